@@ -1,0 +1,74 @@
+# Helpers that every module uses: warnings, sanitizers, tests, fuzz targets.
+
+set(SUITE_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wno-unused-parameter)
+
+if(SUITE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Qt is not built with -fsanitize=vptr and function type checks give false reports on its calls.
+    add_compile_options(-fno-sanitize=vptr,function)
+  endif()
+endif()
+
+if(SUITE_FUZZ_INSTRUMENT AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+set(SUITE_CAN_FUZZ OFF)
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(SUITE_CAN_FUZZ ON)
+endif()
+
+# suite_module(<target> [SHARED|STATIC] [DEPS <libs>...])
+# Builds the module of the current folder from its *.cpp files, and, when
+# tests/ exists, one test executable <target>_tests registered with CTest.
+# Fuzz targets in fuzz/*.cpp build as libFuzzer programs under clang, and
+# every one of them replays its corpus fuzz/corpus/<name>/ as a test.
+function(suite_module target)
+  cmake_parse_arguments(M "SHARED;STATIC" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(M_SHARED)
+    add_library(${target} SHARED ${sources})
+  else()
+    add_library(${target} STATIC ${sources})
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
+  target_link_libraries(${target} PUBLIC ${M_DEPS})
+
+  if(SUITE_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+    if(test_sources)
+      add_executable(${target}_tests ${test_sources})
+      target_compile_options(${target}_tests PRIVATE ${SUITE_WARNINGS})
+      target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} suite_test_main)
+      set_target_properties(${target}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      target_compile_definitions(${target}_tests PRIVATE
+        SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+      add_test(NAME ${target} COMMAND ${target}_tests)
+    endif()
+  endif()
+
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
+    file(GLOB fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/*.cpp)
+    foreach(fuzzer ${fuzzers})
+      get_filename_component(name ${fuzzer} NAME_WE)
+      if(SUITE_CAN_FUZZ)
+        add_executable(${name} ${fuzzer})
+        target_compile_options(${name} PRIVATE ${SUITE_WARNINGS} -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${name} PRIVATE ${target})
+        set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+      endif()
+      if(SUITE_TESTS)
+        add_executable(${name}_replay ${fuzzer})
+        target_compile_options(${name}_replay PRIVATE ${SUITE_WARNINGS})
+        target_link_libraries(${name}_replay PRIVATE ${target} suite_fuzz_replay)
+        set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        add_test(NAME ${name}_corpus
+                 COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+      endif()
+    endforeach()
+  endif()
+endfunction()
