@@ -1,10 +1,58 @@
 #include "platform/foundation/StandardFolders.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
+
+const QString POSIXErrorDomain = QStringLiteral("NSPOSIXErrorDomain");
+
 namespace {
+
+Error posixError(int code, const QString& description, const QString& path)
+{
+    return Error(POSIXErrorDomain, code,
+        { { LocalizedDescriptionKey, description.arg(path, QString::fromLocal8Bit(std::strerror(code))) },
+            { FilePathErrorKey, path } });
+}
+
+// Makes the folder when missing and checks that it is a real folder of this
+// user; its mode is set to 0700 when it is anything else.
+bool makePrivateFolder(const QString& path, Error* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        setError(error, posixError(errno, QStringLiteral("The folder %1 could not be created: %2"), path));
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, posixError(errno, QStringLiteral("The folder %1 could not be opened: %2"), path));
+        return false;
+    }
+    struct stat info { };
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && info.st_uid != ::geteuid()) {
+        setError(error, posixError(EPERM, QStringLiteral("The folder %1 belongs to another user: %2"), path));
+        ok = false;
+    } else if (ok && (info.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        setError(
+            error, posixError(errno, QStringLiteral("The folder %1 could not be made private: %2"), path));
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
 
 QString xdgFolder(const char* variable, const QString& fallbackBelowHome)
 {
@@ -14,7 +62,7 @@ QString xdgFolder(const char* variable, const QString& fallbackBelowHome)
     return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
 }
 
-}  // namespace
+} // namespace
 
 QString applicationSupportFolder(const QString& appName)
 {
@@ -42,4 +90,37 @@ QString documentsFolder()
     return path.isEmpty() ? QDir::homePath() + QStringLiteral("/Documents") : path;
 }
 
-}  // namespace platform
+QString temporaryFolder(Error* error)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString path = !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists()
+        ? QDir::cleanPath(runtime) + QStringLiteral("/varimel")
+        : QDir::tempPath() + QStringLiteral("/varimel-%1").arg(::geteuid());
+    Error failure;
+    if (makePrivateFolder(path, &failure))
+        return path;
+    logError(failure.localizedDescription());
+    setError(error, failure);
+    return {};
+}
+
+bool ensureFolder(const QString& path, Error* error)
+{
+    errno = 0;
+    if (QDir().mkpath(path))
+        return true;
+    setError(error,
+        posixError(errno ? errno : EIO, QStringLiteral("The folder %1 could not be created: %2"), path));
+    return false;
+}
+
+int createFileExclusively(const QString& path, Error* error)
+{
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        setError(error, posixError(errno, QStringLiteral("The file %1 could not be created: %2"), path));
+    return fd;
+}
+
+} // namespace platform

@@ -7,6 +7,8 @@
 
 namespace platform {
 
+extern const QString POSIXErrorDomain; // "NSPOSIXErrorDomain", codes are errno values
+
 // $XDG_DATA_HOME/<app>/ (application support).
 QString applicationSupportFolder(const QString& appName);
 // $XDG_CACHE_HOME/<app>/ (caches and auto-recover copies).
@@ -18,8 +20,9 @@ QString userDefaultsFolder();
 // The user's documents folder.
 QString documentsFolder();
 // A private per-user temporary folder (mode 0700) under $XDG_RUNTIME_DIR or the
-// system temporary folder; created on first use.
-QString temporaryFolder();
+// system temporary folder; created on first use. A folder that is not ours, or
+// not a real folder, is refused: an empty string, an error and a log line.
+QString temporaryFolder(Error* error = nullptr);
 
 // Creates the folder and its parents when missing.
 bool ensureFolder(const QString& path, Error* error = nullptr);
@@ -28,4 +31,4 @@ bool ensureFolder(const QString& path, Error* error = nullptr);
 // 0600 and returns its descriptor, or -1 with an error.
 int createFileExclusively(const QString& path, Error* error = nullptr);
 
-}  // namespace platform
+} // namespace platform

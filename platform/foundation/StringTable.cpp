@@ -1,0 +1,53 @@
+#include "platform/foundation/StringTable.h"
+
+#include "platform/foundation/PropertyList.h"
+
+#include <QFile>
+#include <QMutex>
+
+namespace platform {
+namespace {
+
+QString tablePath(const QString& name, const Bundle& bundle)
+{
+    const QString type = QStringLiteral("strings");
+    const QString path = bundle.pathForResource(name, type);
+    return path.isEmpty() ? bundle.pathForResource(name, type, QStringLiteral("en.lproj")) : path;
+}
+
+} // namespace
+
+std::shared_ptr<const StringTable> StringTable::tableNamed(const QString& name, const Bundle& bundle)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const StringTable>> cache;
+
+    const QString key = bundle.resourcePath() + QLatin1Char('\n') + name;
+    QMutexLocker lock(&mutex);
+    auto& table = cache[key];
+    if (!table) {
+        const QString path = tablePath(name, bundle);
+        QFile file(path);
+        table = std::make_shared<const StringTable>(
+            !path.isEmpty() && file.open(QIODevice::ReadOnly) ? fromData(file.readAll()) : StringTable());
+    }
+    return table;
+}
+
+StringTable StringTable::fromData(const QByteArray& data)
+{
+    QHash<QString, QString> strings;
+    const QVariantMap map = stringsDictionaryFromData(data);
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value().typeId() == QMetaType::QString)
+            strings.insert(it.key(), it.value().toString());
+    }
+    return StringTable(std::move(strings));
+}
+
+QString localizedString(const QString& key, const QString& table, const Bundle& bundle)
+{
+    return bundle.localizedStringForKey(key, QString(), table);
+}
+
+} // namespace platform

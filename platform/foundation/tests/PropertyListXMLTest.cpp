@@ -1,0 +1,135 @@
+#include "platform/foundation/PropertyList.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QByteArray document(const QByteArray& body)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n" + body + "\n</plist>\n";
+}
+
+} // namespace
+
+TEST(PropertyListXML, ReadsTheStandardDocument)
+{
+    const QByteArray data
+        = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<!DOCTYPE plist PUBLIC \"-//X//DTD PLIST 1.0//EN\" \"http://example.com/PropertyList.dtd\">\n"
+          "<plist version=\"1.0\">\n"
+          "<!-- settings -->\n"
+          "<dict>\n"
+          "\t<key>Name</key>\n\t<string>a &amp; b <![CDATA[<c>]]></string>\n"
+          "\t<key>Empty</key>\n\t<string/>\n"
+          "\t<key>Flags</key>\n\t<array><true/><false></false></array>\n"
+          "\t<key>Blob</key>\n\t<data>\n\tAAEC\n\t/w==\n\t</data>\n"
+          "\t<key>When</key>\n\t<date>2011-03-04T05:06:07+01:30</date>\n"
+          "\t<key>Count</key>\n\t<integer> -12 </integer>\n"
+          "\t<key>Ratio</key>\n\t<real>2.5e-1</real>\n"
+          "</dict>\n"
+          "</plist>\n";
+    Error error;
+    const QVariant value = propertyListFromXMLData(data, &error);
+    ASSERT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
+    const QVariantMap expected {
+        { "Name", "a & b <c>" },
+        { "Empty", "" },
+        { "Flags", QVariantList { true, false } },
+        { "Blob", QByteArray("\x00\x01\x02\xff", 4) },
+        { "When", QDateTime(QDate(2011, 3, 4), QTime(3, 36, 7), Qt::UTC) },
+        { "Count", qint64(-12) },
+        { "Ratio", 0.25 },
+    };
+    EXPECT_TRUE(propertyListsEqual(value, expected));
+}
+
+TEST(PropertyListXML, WriterGivesIndentedUtf8)
+{
+    const QByteArray data
+        = dataFromPropertyList(QVariantMap { { "a", QVariantList { 1, true } } }, PropertyListFormat::XML);
+    EXPECT_EQ(data,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\">\n"
+        "\t<dict>\n"
+        "\t\t<key>a</key>\n"
+        "\t\t<array>\n"
+        "\t\t\t<integer>1</integer>\n"
+        "\t\t\t<true/>\n"
+        "\t\t</array>\n"
+        "\t</dict>\n"
+        "</plist>\n");
+}
+
+TEST(PropertyListXML, MalformedDocumentsGiveAnErrorWithLineAndColumn)
+{
+    const QByteArray cases[] = {
+        "",
+        "<?xml version=\"1.0\"?>",
+        "<plist><string>open</plist>",
+        document("<dict><key>a</key><string>x</string>"),
+        "<array><string>x</string></array>",
+        "<plist></plist>",
+        document("<string>a</string><string>b</string>"),
+        document("<thing/>"),
+        document("<key>k</key>"),
+        document("<dict><key>a</key></dict>"),
+        document("<dict><string>a</string></dict>"),
+        document("<dict>text<key>a</key><string/></dict>"),
+        document("<array><string>a<b/></string></array>"),
+        document("<integer>12x</integer>"),
+        document("<integer>99999999999999999999</integer>"),
+        document("<integer></integer>"),
+        document("<real>1.5.2</real>"),
+        document("<date>yesterday</date>"),
+        document("<date>2001-02-30T00:00:00Z</date>"),
+        document("<date>0000-12-31T23:00:00Z</date>"),
+        document("<data>!!!!</data>"),
+        document("<true>yes</true>"),
+        document("<string>&undefined;</string>"),
+        "<!DOCTYPE plist [<!ENTITY e SYSTEM \"file:///etc/hostname\">]><plist><string>&e;</string></plist>",
+        document(
+            QByteArray(600, '#').replace("#", "<array>") + QByteArray(600, '#').replace("#", "</array>")),
+        document("<string>x</string>") + "<extra/>",
+        QByteArray("\xff\xfe<\0p\0l\0i\0s\0t\0>\0<\0s\0t\0r\0i\0n\0g\0>\0\x17\xdf<\0/\0s\0t\0r\0i\0n\0g\0>\0"
+                   "<\0/\0p\0l\0i\0s\0t\0>\0",
+            68),
+    };
+    for (const QByteArray& data : cases) {
+        SCOPED_TRACE(data.left(120).toStdString());
+        Error error;
+        EXPECT_FALSE(propertyListFromXMLData(data, &error).isValid());
+        EXPECT_EQ(error.domain(), PropertyListErrorDomain);
+        EXPECT_EQ(error.code(), PropertyListReadCorruptError);
+        EXPECT_TRUE(error.localizedDescription().contains(QRegularExpression("line \\d+, column \\d+")))
+            << error.localizedDescription().toStdString();
+    }
+}
+
+TEST(PropertyListXML, ErrorNamesTheLineOfTheFault)
+{
+    Error error;
+    propertyListFromXMLData(document("<array>\n<string>a</string>\n<integer>x</integer>\n</array>"), &error);
+    EXPECT_TRUE(error.localizedDescription().contains("line 5"))
+        << error.localizedDescription().toStdString();
+}
+
+TEST(PropertyListXML, WriterRefusesWhatXmlCannotCarry)
+{
+    const QVariant cases[] = {
+        QString("bell\a"),
+        QString(QChar(0xDC00)),
+        QString(QChar(0xFFFE)),
+        QVariantMap { { QString(QChar(1)), "key" } },
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC),
+    };
+    for (const QVariant& value : cases) {
+        Error error;
+        EXPECT_TRUE(dataFromPropertyList(value, PropertyListFormat::XML, &error).isEmpty());
+        EXPECT_EQ(error.code(), PropertyListWriteInvalidError);
+    }
+}
