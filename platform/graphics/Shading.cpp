@@ -1,0 +1,170 @@
+#include "platform/graphics/Shading.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr int kSamples = 256;
+
+QColor colorFromComponents(const ShadingComponents& c)
+{
+    auto unit = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; };
+    return QColor::fromRgbF(unit(c[0]), unit(c[1]), unit(c[2]), unit(c[3]));
+}
+
+// (t, colour) every 1/256 from t = 0 to t = 1.
+std::vector<std::pair<double, QColor>> samples(const ShadingFunction& function)
+{
+    std::vector<std::pair<double, QColor>> result;
+    for (int i = 0; i <= kSamples; ++i) {
+        const double t = static_cast<double>(i) / kSamples;
+        result.emplace_back(t, function ? colorFromComponents(function(t)) : QColor(Qt::transparent));
+    }
+    return result;
+}
+
+// The area to paint, in user coordinates.
+bool paintArea(const QPainter& painter, QRectF& area)
+{
+    if (painter.hasClipping()) {
+        area = painter.clipBoundingRect();
+    } else {
+        bool invertible = false;
+        const QTransform toUser = painter.combinedTransform().inverted(&invertible);
+        if (!invertible)
+            return false;
+        const QPaintDevice* device = painter.device();
+        const double ratio = std::max(1.0, device->devicePixelRatio());
+        const double width = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap
+                                 ? device->width() : device->width() * ratio;
+        const double height = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap
+                                  ? device->height() : device->height() * ratio;
+        area = toUser.mapRect(QRectF(0, 0, width, height));
+    }
+    if (area.isEmpty())
+        return false;
+    // A margin so that edges of the area are covered whole.
+    const double margin = std::max(area.width(), area.height()) * 0.01 + 1.0;
+    area.adjust(-margin, -margin, margin, margin);
+    return true;
+}
+
+}  // namespace
+
+Shading Shading::axial(const QPointF& start, const QPointF& end, const ShadingFunction& function,
+                       bool extendStart, bool extendEnd)
+{
+    Shading shading;
+    shading._kind = Kind::Axial;
+    shading._start = start;
+    shading._end = end;
+    shading._extendStart = extendStart;
+    shading._extendEnd = extendEnd;
+    for (const auto& [t, color] : samples(function))
+        shading._stops.append({t, color});
+    return shading;
+}
+
+Shading Shading::radial(const QPointF& center, double startRadius, double endRadius,
+                        const ShadingFunction& function, bool extendStart, bool extendEnd)
+{
+    Shading shading;
+    shading._kind = Kind::Radial;
+    shading._start = shading._end = center;
+    shading._startRadius = startRadius;
+    shading._endRadius = endRadius;
+    shading._extendStart = extendStart;
+    shading._extendEnd = extendEnd;
+    const bool valid = std::isfinite(startRadius) && std::isfinite(endRadius) && startRadius >= 0.0
+                       && endRadius >= 0.0 && startRadius != endRadius;
+    if (!valid)
+        return shading;
+    // Gradient positions run from the centre (0) to the larger circle (1).
+    const double outer = std::max(startRadius, endRadius);
+    auto list = samples(function);
+    QGradientStops stops;
+    for (const auto& [t, color] : list)
+        stops.append({(startRadius + t * (endRadius - startRadius)) / outer, color});
+    if (startRadius > endRadius)
+        std::reverse(stops.begin(), stops.end());
+    if (stops.front().first > 0.0)
+        stops.prepend({0.0, stops.front().second});
+    shading._stops = stops;
+    return shading;
+}
+
+void Shading::draw(QPainter& painter) const
+{
+    if (_stops.isEmpty() || !painter.isActive() || !std::isfinite(_start.x()) || !std::isfinite(_start.y())
+        || !std::isfinite(_end.x()) || !std::isfinite(_end.y()))
+        return;
+    QRectF area;
+    if (!paintArea(painter, area))
+        return;
+
+    QPainterPath region;
+    QBrush brush;
+    if (_kind == Kind::Axial) {
+        const QPointF axis = _end - _start;
+        const double length = std::hypot(axis.x(), axis.y());
+        if (length == 0.0)
+            return;
+        const QPointF along = axis / length;
+        const QPointF across(-along.y(), along.x());
+        // The area's extent along and across the axis, measured from start.
+        double minAlong = INFINITY, maxAlong = -INFINITY, minAcross = INFINITY, maxAcross = -INFINITY;
+        for (const QPointF& corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+            const QPointF d = corner - _start;
+            const double a = d.x() * along.x() + d.y() * along.y();
+            const double c = d.x() * across.x() + d.y() * across.y();
+            minAlong = std::min(minAlong, a);
+            maxAlong = std::max(maxAlong, a);
+            minAcross = std::min(minAcross, c);
+            maxAcross = std::max(maxAcross, c);
+        }
+        const double from = _extendStart ? std::min(minAlong, 0.0) : 0.0;
+        const double to = _extendEnd ? std::max(maxAlong, length) : length;
+        if (from >= to)
+            return;
+        QPolygonF band;
+        band << _start + along * from + across * minAcross << _start + along * to + across * minAcross
+             << _start + along * to + across * maxAcross << _start + along * from + across * maxAcross;
+        region.addPolygon(band);
+        region.closeSubpath();
+        QLinearGradient gradient(_start, _end);
+        gradient.setStops(_stops);
+        gradient.setSpread(QGradient::PadSpread);
+        brush = QBrush(gradient);
+    } else {
+        if (_stops.size() <= 1)
+            return;
+        const double outer = std::max(_startRadius, _endRadius);
+        const double inner = std::min(_startRadius, _endRadius);
+        const bool startIsOuter = _startRadius > _endRadius;
+        region.addRect(area);
+        QPainterPath outerDisc, innerDisc;
+        outerDisc.addEllipse(_start, outer, outer);
+        innerDisc.addEllipse(_start, inner, inner);
+        // Without extension the outer circle's end paints nothing outside it,
+        // the inner circle's end nothing inside it.
+        if (!(startIsOuter ? _extendStart : _extendEnd))
+            region = region.intersected(outerDisc);
+        if (!(startIsOuter ? _extendEnd : _extendStart) && inner > 0.0)
+            region = region.subtracted(innerDisc);
+        QRadialGradient gradient(_start, outer);
+        gradient.setStops(_stops);
+        gradient.setSpread(QGradient::PadSpread);
+        brush = QBrush(gradient);
+    }
+    painter.fillPath(region, brush);
+}
+
+}  // namespace platform

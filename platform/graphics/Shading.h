@@ -1,0 +1,53 @@
+// Axial and radial shadings driven by a function from t in [0, 1] to device
+// RGB components with alpha (each 0 to 1, not premultiplied), painted into
+// the painter's clip. The function is sampled every 1/256 and drawn as a Qt
+// gradient with those stops: vector output stays vector (PDF, printers) and
+// the parts of the plane that an end without extension leaves unpainted are
+// cut away geometrically.
+#pragma once
+
+#include <QGradientStops>
+#include <QPointF>
+
+#include <array>
+#include <functional>
+
+class QPainter;
+
+namespace platform {
+
+using ShadingComponents = std::array<double, 4>;  // red, green, blue, alpha
+using ShadingFunction = std::function<ShadingComponents(double t)>;
+
+class Shading {
+public:
+    // t runs from 0 at start to 1 at end along the line through both; an end
+    // without extension paints nothing beyond the line perpendicular to the
+    // axis there.
+    static Shading axial(const QPointF& start, const QPointF& end, const ShadingFunction& function,
+                         bool extendStart = false, bool extendEnd = false);
+    // Concentric circles about center: t is 0 on the start circle and 1 on the
+    // end circle; an extended end carries its colour on across the plane
+    // (outwards for the larger circle, to the centre for the smaller one).
+    static Shading radial(const QPointF& center, double startRadius, double endRadius,
+                          const ShadingFunction& function, bool extendStart = true, bool extendEnd = true);
+
+    // Paints the shading into the painter's clip (its whole device without
+    // one). A shading without extent (equal points or radii) paints nothing.
+    void draw(QPainter& painter) const;
+
+private:
+    enum class Kind { Axial, Radial };
+    Shading() = default;
+
+    Kind _kind = Kind::Axial;
+    QPointF _start;
+    QPointF _end;
+    double _startRadius = 0.0;
+    double _endRadius = 0.0;
+    bool _extendStart = false;
+    bool _extendEnd = false;
+    QGradientStops _stops;
+};
+
+}  // namespace platform
