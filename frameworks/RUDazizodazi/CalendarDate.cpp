@@ -1,0 +1,38 @@
+#include "frameworks/RUDazizodazi/CalendarDate.h"
+
+#include <QTimeZone>
+
+#include <unicode/locid.h>
+
+QDateTime calendarDateFromDate(const QDateTime& date)
+{
+    return date.isValid() ? date.toTimeZone(QTimeZone::systemTimeZone()) : QDateTime();
+}
+
+std::unique_ptr<icu::Calendar> calendarWithCalendarIdentifier(const QString& identifier)
+{
+    // ICU's names for the two systems whose identifiers it spells otherwise.
+    QString type = identifier;
+    if (type == QLatin1String("republic-of-china"))
+        type = QStringLiteral("roc");
+    else if (type == QLatin1String("gregory"))
+        type = QStringLiteral("gregorian");
+    if (type.isEmpty() || type.size() > 40)
+        return nullptr;
+
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::getDefault();
+    locale.setKeywordValue("calendar", type.toLatin1().constData(), status);
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(locale, status));
+    // ICU falls back to the Gregorian calendar for names it does not know.
+    if (U_FAILURE(status) || !calendar || QLatin1String(calendar->getType()) != type)
+        return nullptr;
+    return calendar;
+}
+
+std::unique_ptr<icu::Calendar> currentCalendar()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(status));
+    return U_SUCCESS(status) ? std::move(calendar) : nullptr;
+}

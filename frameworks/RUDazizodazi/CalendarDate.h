@@ -1,0 +1,23 @@
+// Calendar dates and calendar systems.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <unicode/calendar.h>
+
+#include <memory>
+
+// The same moment in the default (system) time zone, carrying that zone, so
+// that its year, month, day and time read as the user's calendar shows them.
+// An invalid date stays invalid.
+QDateTime calendarDateFromDate(const QDateTime& date);
+
+// A calendar of the system named by the identifier ("gregorian", "buddhist",
+// "chinese", "hebrew", "islamic", "islamic-civil", "japanese",
+// "republic-of-china", "persian", "indian", "coptic", "ethiopic", …) for the
+// default locale and time zone; none for an identifier that names no system.
+std::unique_ptr<icu::Calendar> calendarWithCalendarIdentifier(const QString& identifier);
+
+// The user's calendar: that of the default locale, in the default time zone.
+std::unique_ptr<icu::Calendar> currentCalendar();
