@@ -72,3 +72,21 @@ function(suite_module target)
     endforeach()
   endif()
 endfunction()
+
+# suite_stage_resources(<target> <deliverable> <folder>)
+# Copies every file below <folder> to <stage>/share/<deliverable>/ before
+# <target> builds, and installs them to share/<deliverable>.
+function(suite_stage_resources target deliverable folder)
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*)
+  set(staged_files)
+  foreach(resource ${resources})
+    set(staged ${SUITE_STAGE_DIR}/share/${deliverable}/${resource})
+    add_custom_command(OUTPUT ${staged}
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different ${folder}/${resource} ${staged}
+                       DEPENDS ${folder}/${resource})
+    list(APPEND staged_files ${staged})
+  endforeach()
+  add_custom_target(${target}_resources DEPENDS ${staged_files})
+  add_dependencies(${target} ${target}_resources)
+  install(DIRECTORY ${folder}/ DESTINATION share/${deliverable})
+endfunction()

@@ -1,0 +1,4 @@
+#include "labelora/model/LabeloraNotifications.h"
+
+const QString RBGraphicDidChange = QStringLiteral("RBGraphicDidChange");
+const QString RBStopBoundsManipulationNotification = QStringLiteral("RBStopBoundsManipulationNotification");

@@ -1,0 +1,439 @@
+// The base of every object on a design page: its frame and rotation, group
+// membership, fill, stroke, opacity, drop shadow, lock and proportion flags,
+// placeholder settings and the fields of the picture pipeline, with the
+// undoable setters, geometry, handles and drawing that all graphics share.
+#pragma once
+
+#include "platform/foundation/Color.h"
+#include "platform/graphics/BezierPath.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QVariantList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class RBDocument;
+class RBGradientFill;
+class RBGraphicView;  // the canvas; graphics only pass it on
+class QMouseEvent;
+
+namespace platform {
+class GraphicsContext;
+class Shadow;
+class UndoManager;
+}  // namespace platform
+
+class RBGraphic : public std::enable_shared_from_this<RBGraphic> {
+public:
+    // Fill types.
+    enum : qint64 { NoFill = 0, SolidFill = 1, LinearGradientFill = 2, RadialGradientFill = 3 };
+
+    // Knob numbers; knob k is bit k - 1 of the knob mask. 0 means no knob.
+    enum Knob : int {
+        NoKnob = 0,
+        UpperLeftKnob = 1,
+        UpperMiddleKnob = 2,
+        UpperRightKnob = 3,
+        MiddleLeftKnob = 4,
+        MiddleRightKnob = 5,
+        LowerLeftKnob = 6,
+        LowerMiddleKnob = 7,
+        LowerRightKnob = 8,
+        ModifierKnob1 = 9,
+        ModifierKnob2 = 10,
+        CurvePointKnob = 11,
+        EffectLocationKnob0 = 12,
+        EffectLocationKnob1 = 13,
+        EffectLocationKnob2 = 14,
+        EffectLocationKnob3 = 15,
+    };
+    static constexpr quint64 knobBit(int knob) { return quint64(1) << (knob - 1); }
+
+    // The defaults of a new graphic (no document, nothing registered for undo).
+    RBGraphic();
+    virtual ~RBGraphic();
+    RBGraphic(const RBGraphic&) = delete;
+    RBGraphic& operator=(const RBGraphic&) = delete;
+
+    // A new graphic of the same class with every setting, without document.
+    // Subclasses name their class in newInstance() and copy their own settings
+    // after the base ones.
+    virtual std::shared_ptr<RBGraphic> copy() const;
+    // The class name.
+    virtual QString graphicType() const;
+
+    void setDocument(RBDocument* document) { _document = document; }
+    RBDocument* document() const { return _document; }
+    platform::UndoManager* undoManager() const;
+
+    virtual bool isTextBox() const { return false; }
+    virtual bool isShape() const { return false; }
+    virtual bool isShapeWithText() const { return false; }
+
+    // Redraws the graphic and posts "RBGraphicDidChange".
+    virtual void didChange();
+    // Redraws the graphic, first dropping the processed pictures when clearCache is set.
+    void refreshGraphic(bool clearCache);
+
+    // Fill and stroke. The colour getters include the graphic's opacity.
+    qint64 fillType() const { return _gFlags.fillType; }
+    void setFillType(qint64 type);
+    platform::ColorRef fillColor() const;
+    void setFillColor(const platform::ColorRef& color);
+    platform::ColorRef fillColor1() const;
+    void setFillColor1(const platform::ColorRef& color);
+    bool drawsStroke() const { return _gFlags.drawsStroke; }
+    void setDrawsStroke(bool draws);
+    platform::ColorRef strokeColor() const;
+    void setStrokeColor(const platform::ColorRef& color);
+    double strokeLineWidth() const { return _lineWidth; }
+    void setStrokeLineWidth(double width);
+    // Dash lengths are multiples of the stroke width; a count of 0 draws solid lines.
+    std::array<double, 4> getLineDashPattern() const { return _lineDashPattern; }
+    std::array<double, 4> getLineDashPatternForDrawing() const;
+    qint64 lineDashCount() const { return _lineDashCount; }
+    void setLineDash(const std::array<double, 4>& pattern, qint64 count);
+    // Gives the path the dash in use (at most four lengths), scaled by the stroke width, phase 0.
+    void applyLineDashForDrawing(platform::BezierPath& path) const;
+    double graphicAlpha() const { return _graphicAlpha; }
+    void setGraphicAlpha(double alpha);
+
+    // Gradients.
+    double gradientAngle() const { return _gradientAngle; }
+    void setGradientAngle(double degrees);
+    double gradientCenter() const { return _gradientCenter; }
+    void setGradientCenter(double center);
+    double gradientCenterSize() const;
+    void setGradientCenterSize(double size);
+
+    // Lock, groups and proportions.
+    bool locked() const { return _locked; }
+    void setLocked(bool locked);
+    bool isGrouped() const { return _isGrouped; }
+    void setIsGrouped(bool grouped);
+    qint64 groupedChildrenCount() const { return _groupedChildrenCount; }
+    void setGroupedChildrenCount(qint64 count);
+    bool constrainProportions() const { return _constrainProportions; }
+    void setConstrainProportions(bool constrain);
+    void setIsDragTarget(bool target) { _isDragTarget = target; }
+
+    // Placeholders.
+    bool isPlaceholder() const { return _isPlaceholder; }
+    void setIsPlaceholder(bool placeholder);
+    bool drawsPlaceholderText() const { return _drawPlaceholderText; }
+    void setDrawPlaceholderText(bool draws);
+    double placeholderSizeRatio() const { return _placeholderSizeRatio; }
+    void setPlaceholderSizeRatio(double ratio) { _placeholderSizeRatio = ratio; }
+    QString placeholderLabel() const { return _placeholderLabel; }
+    void setPlaceholderLabel(const QString& label);
+    qint64 placeholderLabelPosition() const { return _placeholderLabelPosition; }
+    void setPlaceholderLabelPosition(qint64 position);
+    bool placeholderLabelIsVertical() const { return _placeholderLabelIsVertical; }
+    void setPlaceholderLabelIsVertical(bool vertical);
+    QString placeholderTypeString() const { return _placeholderTypeString; }
+    void setPlaceholderTypeString(const QString& type);
+    bool hidePlaceholderOutline() const { return _hidePlaceholderOutline; }
+    void setHidePlaceholderOutline(bool hide);
+    platform::ColorRef placeholderColor() const { return _placeholderColor; }
+    void setPlaceholderColor(const platform::ColorRef& color);
+    qint64 placeholderPatternIndex() const { return _placeholderPatternIndex; }
+    void setPlaceholderPatternIndex(qint64 index);
+    platform::ColorRef placeholderLabelColor() const { return _placeholderLabelColor; }
+    void setPlaceholderLabelColor(const platform::ColorRef& color);
+
+    // Zoom of the canvas showing the graphic; a view setting, not undoable.
+    double zoomFactor() const { return _zoomFactor; }
+    virtual void setZoomFactor(double zoom);
+
+    // Drop shadow: type 0 none, 1 drop shadow. In setShadowInfo -1 (or a null
+    // colour) keeps the current value.
+    qint64 shadowType() const { return _shadowType; }
+    qint64 shadowInfo(qint64* height, qint64* radius, qint64* azimuth, double* alpha,
+                      platform::ColorRef* color = nullptr) const;
+    void setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 azimuth, double alpha,
+                       const platform::ColorRef& color);
+    const platform::Shadow* shadow() const { return _shadow.get(); }
+    // Everything drawn between them casts the shadow (nothing without one).
+    // drawingArea, in the current user coordinates, bounds what will be drawn;
+    // a null rectangle stands for the whole visible area.
+    void startShadow(const QRectF& drawingArea = {}) const;
+    void stopShadow() const;
+
+    // Operations subclasses refine.
+    virtual void scaleOtherSettingsByFactor(double factor) {}
+    virtual int moveModifierKnob(int knob, const QPointF& point, bool constrainProportions) { return 0; }
+    virtual bool canDrawStroke() const { return true; }
+    virtual bool canDrawFill() const { return true; }
+    virtual bool hasNaturalSize() const { return true; }
+    virtual bool shouldCreateHiResImageWhenPrinting() const { return fillType() > SolidFill; }
+    virtual std::optional<platform::BezierPath> bezierPath() const { return std::nullopt; }
+    virtual std::optional<platform::BezierPath> bezierPathForStrokeWidth(double width) const { return std::nullopt; }
+    // The outline hit tests use; graphics that have none answer nullopt and are tested by bezierPath.
+    virtual std::optional<platform::BezierPath> shapeBezierPath() const { return std::nullopt; }
+    virtual qint64 arrow1Type() const { return 0; }
+    virtual qint64 arrow2Type() const { return 0; }
+    virtual void drawArrowsInView(RBGraphicView* view, bool drawShadow) {}
+    virtual bool isEditable() const;
+    virtual void startEditingWithEvent(const QMouseEvent* event, RBGraphicView* view, bool selectContents) {}
+    virtual void endEditingInView(RBGraphicView* view) {}
+    virtual bool scaledForPrinting() const { return false; }
+
+    // Geometry. Bounds are the unrotated frame in flipped page coordinates;
+    // every store raises width and height to at least 1. The graphic is turned
+    // about their centre by rotation + group rotation (degrees).
+    QRectF bounds() const { return _bounds; }
+    virtual void setBounds(const QRectF& bounds);
+    virtual void setBoundsNoOtherChanges(const QRectF& bounds);
+    QRectF groupBounds() const { return _groupBounds; }
+    void setGroupBounds(const QRectF& bounds);
+    QPointF visiblePageOrigin() const { return _visiblePageOrigin; }
+    void setVisiblePageOrigin(const QPointF& origin) { _visiblePageOrigin = origin; }
+    void moveBy(const QPointF& delta);
+    void startBoundsManipulation();
+    void stopBoundsManipulation();
+    bool isManipulatingBounds() const { return _gFlags.manipulatingBounds; }
+    virtual void makeNaturalSize();
+
+    double rotation() const { return _rotationDegrees; }
+    void setRotation(double degrees);
+    double groupRotation() const { return _groupRotationDegrees; }
+    void setGroupRotation(double degrees);
+    bool flippedHorizontally() const { return _flippedHorizontally; }
+    void setFlippedHorizontally(bool flipped);
+    bool flippedVertically() const { return _flippedVertically; }
+    void setFlippedVertically(bool flipped);
+    virtual void flipHorizontally();
+    virtual void flipVertically();
+
+    QPointF rotatedPoint(const QPointF& point, bool groupOnly) const;
+    QPointF unrotatedPoint(const QPointF& point, bool groupOnly) const;
+    QPointF rotatedPoint(const QPointF& point, const QRectF& bounds, bool groupOnly) const;
+    QPointF unrotatedPoint(const QPointF& point, const QRectF& bounds, bool groupOnly) const;
+    // The rectangle's outline turned by rotation + group rotation about center
+    // (the rectangle's centre when none is given).
+    platform::BezierPath rotatedPathFromRect(const QRectF& rect, const std::optional<QPointF>& center = {}) const;
+    virtual QRectF rotatedBounds() const;
+    virtual QRectF rotatedDrawingBounds() const;
+    QRectF groupRotatedDrawingBounds() const;
+    virtual QRectF drawingBounds() const;
+    QRectF groupDrawingBounds() const;
+    virtual QRectF shadowDrawingBoundsWithHandles(bool withHandles) const;
+    virtual bool hitTest(const QPointF& point, bool isSelected) const;
+
+    static QRectF roundRectToIntegerBoundaries(const QRectF& rect);
+    static QPointF pinPoint(const QPointF& point, const QRectF& rect);
+    // Mirrors and turns what is drawn next about the centre of bounds; answers
+    // the context whose state it saved (the caller restores it), or null when
+    // there is nothing to do.
+    static platform::GraphicsContext* applyTransformForBounds(const QRectF& bounds, bool vFlip, bool hFlip,
+                                                               double rotation);
+
+    // Scripting accessors over the bounds.
+    double xPosition() const { return _bounds.x(); }
+    double yPosition() const { return _bounds.y(); }
+    double width() const { return _bounds.width(); }
+    double height() const { return _bounds.height(); }
+    void setXPosition(double x);
+    void setYPosition(double y);
+    void setWidth(double width);
+    void setHeight(double height);
+
+    // Knobs.
+    virtual quint64 knobMask() const;
+    int knobUnderPoint(const QPointF& point) const;
+    virtual QPointF modifierKnob1Point() const { return {}; }
+    virtual QPointF modifierKnob2Point() const { return {}; }
+    // The location point i of the effect whose handles are shown, on the page;
+    // the zero point while the graphic has no effects.
+    QPointF effectLocationKnobPointForIndex(int index) const;
+    qint64 effectLocationKnobType() const { return _effectLocationKnobType; }
+    qint64 effectIndexForEffectKnob() const { return _effectIndexForEffectKnob; }
+    void setEffectLocationKnobType(qint64 type, qint64 effectIndex);
+    static int flipKnob(int knob, bool horizontal);
+    virtual void drawHandlesInView(RBGraphicView* view);
+    void drawHandleAtPoint(const QPointF& point, RBGraphicView* view);
+    void drawModifierHandleAtPoint(const QPointF& point, RBGraphicView* view);
+    void drawEffectLocationHandleAtPoint(const QPointF& point, int knobIndex, RBGraphicView* view);
+
+    // Drawing into the current graphics context; a null view means output.
+    virtual void drawInView(RBGraphicView* view, bool isSelected);
+    void drawPlaceholderText();
+    // The square of the placeholder silhouette in a frame.
+    static QRectF placeholderSilhouetteRect(const QRectF& frame);
+    // Renders the graphic alone into a new image; changes the receiver's
+    // settings, so callers use it on a copy. fi gives the image a top-left origin.
+    virtual QImage copyToImageWithScale(double scale, double alphaScaleFactor, bool flipVertically,
+                                        bool flippedImage);
+    static double dpiOfImage(const QImage& image, const QSizeF& drawingSize);
+
+    // Pictures, masks, crop, adjustments, effects and colour mask: settings
+    // that are kept and copied with the graphic.
+    QImage imageOfType(int type) const;
+    void setImage(const QImage& image, int type);
+    QString imageFilePathOfType(int type) const;
+    virtual bool isImageCrop() const;
+    // The fill picture as drawn inside the outline; none while no picture is processed.
+    QImage fillImage() const { return {}; }
+    void clearCachedImage();
+    void updateColorMask() {}
+    QImage colorMaskImage() const { return _colorMaskImage; }
+    QRectF origCropImageBounds() const { return _origCropImageBounds; }
+    QRectF origCropGraphicBounds() const { return _origCropGraphicBounds; }
+    void setCropImageBounds(const QRectF& imageBounds, const QRectF& shapeBounds);
+    qint64 fillImageScaling() const { return _fillImageScaling; }
+    void setFillImageScaling(qint64 scaling) { _fillImageScaling = scaling; }
+    double fillImageTransparency() const { return _fillImageTransparency; }
+    void setFillImageTransparency(double transparency) { _fillImageTransparency = transparency; }
+    void getFillImageRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const;
+    void setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
+    void getOrigShapeRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const;
+    void setOrigShapeRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
+    double brightness() const { return _brightness; }
+    void setBrightness(double value) { _brightness = value; }
+    double contrast() const { return _contrast; }
+    void setContrast(double value) { _contrast = value; }
+    double hue() const { return _hue; }
+    void setHue(double value) { _hue = value; }
+    double saturation() const { return _saturation; }
+    void setSaturation(double value) { _saturation = value; }
+    double sharpness() const { return _sharpness; }
+    void setSharpness(double value) { _sharpness = value; }
+    double exposure() const { return _exposure; }
+    void setExposure(double value) { _exposure = value; }
+    QImage maskImage() const { return _maskImage; }
+    void setMaskImage(const QImage& mask) { _maskImage = mask; }
+    QVariantList effects() const { return _effects; }
+    void copyImageEffectsFromGraphic(const RBGraphic& other);
+    void setColorMaskType(qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle);
+    qint64 colorMaskType() const { return _colorMaskType; }
+
+protected:
+    // A graphic of the receiver's class with the defaults; copy() fills it in.
+    virtual std::shared_ptr<RBGraphic> newInstance() const;
+    // Registers inverse (called with this graphic) with the undo manager; nothing without one.
+    void registerUndo(std::function<void(RBGraphic&)> inverse);
+    // Registers setter with the stored value as the inverse, then stores value.
+    template <typename T, typename Setter>
+    void storeUndoably(T& field, const T& value, Setter setter)
+    {
+        registerUndo([old = field, setter](RBGraphic& g) { std::invoke(setter, g, old); });
+        field = value;
+    }
+    void invalidateInDocument() const;
+    void updateGradientFillSettings();
+    void updateGradientFillColors();
+
+private:
+    // Rectangles and points are compared exactly; Qt's operators allow a tolerance.
+    static bool sameRect(const QRectF& a, const QRectF& b);
+    // Inside when minX <= x < maxX and minY <= y < maxY.
+    static bool pointInRect(const QPointF& point, const QRectF& rect);
+    static QPointF resizeKnobPoint(int knob, const QRectF& frame);
+    void compositeKnobImage(const QString& name, const QPointF& lowerLeft) const;
+    struct GFlags {
+        quint64 fillType : 3;
+        quint64 drawsStroke : 1;
+        quint64 manipulatingBounds : 1;
+        quint64 _pad : 29;
+    };
+    void applyShadowSettings();
+
+    double _rotationDegrees = 0;
+    double _groupRotationDegrees = 0;
+    double _zoomFactor = 1.0;
+    double _graphicAlpha = 1.0;
+    platform::ColorRef _fillColor;
+    platform::ColorRef _fillColor1;
+    QImage _image;
+    QImage _origImage;
+    QImage _objectMask;
+    QImage _externalMask;
+    QImage _cachedImage;
+    QImage _cachedCIImage;
+    QString _imageFilePath;
+    QString _objectMaskFilePath;
+    QString _externalMaskFilePath;
+    QImage _maskImage;
+    QRectF _origCropImageBounds;
+    QRectF _origCropGraphicBounds;
+    QPointF _visiblePageOrigin;
+    std::unique_ptr<RBGradientFill> _gradientFill;
+    RBDocument* _document = nullptr;
+    QRectF _bounds{0, 0, 1, 1};
+    QRectF _origBounds;
+    bool _flippedHorizontally = false;
+    bool _flippedVertically = false;
+    double _lineWidth = 1.0;
+    platform::ColorRef _strokeColor;
+    GFlags _gFlags{NoFill, 1, 0, 0};
+    std::array<double, 4> _lineDashPattern{0, 0, 0, 0};
+    qint64 _lineDashCount = 0;
+    std::unique_ptr<platform::Shadow> _shadow;
+    qint64 _shadowType = 0;
+    qint64 _shadowHeight = 3;
+    qint64 _shadowRadius = 3;
+    qint64 _shadowAzimuth = 90;
+    double _shadowAlpha = 0.25;
+    platform::ColorRef _shadowColor;
+    double _gradientAngle = 0;
+    double _gradientCenter = 1.0;
+    double _gradientCenterSize = 0;
+    bool _locked = false;
+    bool _isGrouped = false;
+    qint64 _groupedChildrenCount = 0;
+    QRectF _groupBounds;
+    QRectF _origGroupBounds;
+    bool _constrainProportions = false;
+    bool _isDragTarget = false;
+    qint64 _fillImageScaling = 2;
+    double _fillImageTransparency = 1.0;
+    double _fillImageRotation = 0;
+    bool _fillImageFlippedHorizontally = false;
+    bool _fillImageFlippedVertically = false;
+    double _origShapeRotation = 0;
+    bool _origShapeFlippedHorizontally = false;
+    bool _origShapeFlippedVertically = false;
+    double _brightness = 0;
+    double _contrast = 0;
+    double _hue = 0;
+    double _saturation = 0;
+    double _sharpness = 0;
+    double _exposure = 0;
+    QVariantList _effects;
+    qint64 _effectIndexForEffectKnob = 0;
+    qint64 _effectLocationKnobType = 0;
+    QPointF _origEffectLocation0;
+    QPointF _origEffectLocation1;
+    QPointF _origEffectLocation2;
+    QPointF _origEffectLocation3;
+    QPointF _perspectiveDrawingOffset;
+    bool _isPlaceholder = false;
+    bool _drawPlaceholderText = false;
+    double _placeholderSizeRatio = 0;
+    QString _placeholderLabel;
+    qint64 _placeholderLabelPosition = 0;
+    bool _placeholderLabelIsVertical = false;
+    QString _placeholderTypeString;
+    bool _hidePlaceholderOutline = false;
+    platform::ColorRef _placeholderColor;
+    qint64 _placeholderPatternIndex = 0;
+    platform::ColorRef _placeholderLabelColor;
+    qint64 _colorMaskType = 0;
+    qint64 _colorMaskSize = 0;
+    qint64 _colorMaskSoftness = 0;
+    qint64 _colorMaskOpacity = 0;
+    qint64 _colorMaskOffset = 0;
+    qint64 _colorMaskAngle = 0;
+    QImage _colorMaskImage;
+    bool _imageWasDownsampled = false;
+    bool _downSampledImageWasResampled = false;
+    bool _downSampledImageBoundsWereChanged = false;
+    bool _downsampleFillImage = true;
+    bool _skipImageEffects = false;
+};
