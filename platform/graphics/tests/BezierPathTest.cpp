@@ -330,8 +330,9 @@ TEST(BezierPath, FlatteningReplacesCurvesWithinTheFlatness)
     for (int i = 0; i < flat.elementCount(); ++i) {
         const BezierPathElement type = flat.elementAtIndex(i, points);
         EXPECT_NE(type, BezierPathElement::CurveTo);
-        if (type == BezierPathElement::LineTo)
+        if (type == BezierPathElement::LineTo) {
             EXPECT_NEAR(std::hypot(points[0].x() - 50, points[0].y() - 50), 50, 0.1);
+        }
     }
     EXPECT_DOUBLE_EQ(flat.flatness(), 0.1);
 }
