@@ -1,0 +1,131 @@
+// Multi-value entries and the type of their values.
+#include "platform/addressbook/ABMultiValue.h"
+
+#include "platform/foundation/Uuid.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariantMap>
+
+namespace platform {
+
+QVariant ABMultiValue::valueAtIndex(int index) const
+{
+    return isValidIndex(index) ? _entries[index].value : QVariant();
+}
+
+QString ABMultiValue::labelAtIndex(int index) const
+{
+    return isValidIndex(index) ? _entries[index].label : QString();
+}
+
+QString ABMultiValue::identifierAtIndex(int index) const
+{
+    return isValidIndex(index) ? _entries[index].identifier : QString();
+}
+
+int ABMultiValue::indexForIdentifier(const QString& identifier) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (_entries[i].identifier == identifier)
+            return i;
+    }
+    return -1;
+}
+
+QString ABMultiValue::primaryIdentifier() const
+{
+    if (!_primaryIdentifier.isEmpty() && indexForIdentifier(_primaryIdentifier) >= 0)
+        return _primaryIdentifier;
+    return identifierAtIndex(0);
+}
+
+bool ABMultiValue::setPrimaryIdentifier(const QString& identifier)
+{
+    if (identifier.isEmpty() || indexForIdentifier(identifier) < 0)
+        return false;
+    _primaryIdentifier = identifier;
+    return true;
+}
+
+ABPropertyType ABMultiValue::propertyType() const
+{
+    if (_entries.isEmpty())
+        return kABErrorInProperty;
+    const ABPropertyType type = propertyTypeOfValue(_entries.first().value);
+    for (const Entry& entry : _entries) {
+        if (propertyTypeOfValue(entry.value) != type)
+            return kABErrorInProperty;
+    }
+    return type == kABErrorInProperty ? kABErrorInProperty : ABPropertyType(type | kABMultiValueMask);
+}
+
+QString ABMultiValue::addValue(const QVariant& value, const QString& label)
+{
+    return insertValue(value, label, count());
+}
+
+QString ABMultiValue::insertValue(const QVariant& value, const QString& label, int index)
+{
+    if (index < 0 || index > count())
+        return {};
+    Entry entry { uuidString(), label, value };
+    _entries.insert(index, entry);
+    return entry.identifier;
+}
+
+bool ABMultiValue::removeValueAndLabelAtIndex(int index)
+{
+    if (!isValidIndex(index))
+        return false;
+    _entries.removeAt(index);
+    return true;
+}
+
+bool ABMultiValue::replaceValueAtIndex(int index, const QVariant& value)
+{
+    if (!isValidIndex(index))
+        return false;
+    _entries[index].value = value;
+    return true;
+}
+
+bool ABMultiValue::replaceLabelAtIndex(int index, const QString& label)
+{
+    if (!isValidIndex(index))
+        return false;
+    _entries[index].label = label;
+    return true;
+}
+
+ABPropertyType propertyTypeOfValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return kABStringProperty;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return kABIntegerProperty;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return kABRealProperty;
+    case QMetaType::QDateTime:
+        return kABDateProperty;
+    case QMetaType::QVariantList:
+        return kABArrayProperty;
+    case QMetaType::QVariantMap:
+        return kABDictionaryProperty;
+    case QMetaType::QByteArray:
+        return kABDataProperty;
+    default:
+        return kABErrorInProperty;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,22 @@
+// Something that draws pages for printing or PDF output.
+#pragma once
+
+#include <QPainter>
+#include <QRectF>
+
+namespace platform {
+
+class PageRenderer {
+public:
+    virtual ~PageRenderer() = default;
+
+    virtual int pageCount() const = 0;
+    // The part of the renderer's own coordinates (y downwards, points) that
+    // page index (from 0) shows.
+    virtual QRectF pageRect(int index) const = 0;
+    // Draws page index; the painter maps rect, that page's rectangle, onto
+    // the paper and clips to the area between the margins.
+    virtual void drawPage(int index, QPainter& painter, const QRectF& rect) = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,14 @@
+// The printers the print system (CUPS) knows.
+#pragma once
+
+#include "platform/appkit/PrinterProvider.h"
+
+namespace platform {
+
+class SystemPrinterProvider : public PrinterProvider {
+public:
+    QList<Printer> printers() const override;
+    QString defaultPrinterName() const override;
+};
+
+} // namespace platform

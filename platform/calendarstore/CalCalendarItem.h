@@ -1,0 +1,37 @@
+// What events and tasks of the calendar store have in common: identifier,
+// title, notes and address.
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+class CalCalendarItem {
+public:
+    virtual ~CalCalendarItem() = default;
+
+    // Unique within the store; a new item gets a fresh one.
+    const QString& uid() const { return _uid; }
+
+    const QString& title() const { return _title; }
+    void setTitle(const QString& title) { _title = title; }
+    const QString& notes() const { return _notes; }
+    void setNotes(const QString& notes) { _notes = notes; }
+    const QUrl& url() const { return _url; }
+    void setUrl(const QUrl& url) { _url = url; }
+
+protected:
+    CalCalendarItem();
+    explicit CalCalendarItem(QString uid);
+    CalCalendarItem(const CalCalendarItem&) = default;
+    CalCalendarItem& operator=(const CalCalendarItem&) = default;
+
+private:
+    QString _uid;
+    QString _title;
+    QString _notes;
+    QUrl _url;
+};
+
+} // namespace platform

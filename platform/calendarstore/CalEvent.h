@@ -1,0 +1,39 @@
+// An event of the calendar store: a span of time with a place.
+#pragma once
+
+#include "platform/calendarstore/CalCalendarItem.h"
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace platform {
+
+class CalEvent : public CalCalendarItem {
+public:
+    CalEvent() = default;
+    explicit CalEvent(QString uid)
+        : CalCalendarItem(std::move(uid))
+    {
+    }
+
+    // A new event with a fresh identifier and nothing else set.
+    static std::shared_ptr<CalEvent> event() { return std::make_shared<CalEvent>(); }
+
+    const QDateTime& startDate() const { return _startDate; }
+    void setStartDate(const QDateTime& date) { _startDate = date; }
+    const QDateTime& endDate() const { return _endDate; }
+    void setEndDate(const QDateTime& date) { _endDate = date; }
+    bool isAllDay() const { return _isAllDay; }
+    void setIsAllDay(bool allDay) { _isAllDay = allDay; }
+    const QString& location() const { return _location; }
+    void setLocation(const QString& location) { _location = location; }
+
+private:
+    QDateTime _startDate;
+    QDateTime _endDate;
+    bool _isAllDay = false;
+    QString _location;
+};
+
+} // namespace platform
