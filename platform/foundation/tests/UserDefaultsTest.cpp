@@ -5,6 +5,8 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StandardFolders.h"
 
+#include "testing/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -20,18 +22,8 @@
 namespace platform {
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 // A domain of its own for each test, and the log kept for inspection.
 class UserDefaultsTest : public ::testing::Test {

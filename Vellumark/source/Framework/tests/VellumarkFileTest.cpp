@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "testing/TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -20,18 +22,8 @@ using platform::Color;
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using testing_support::readBytes;
+using testing_support::writeBytes;
 
 QImage picture(int index)
 {
