@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <array>
 #include <functional>
@@ -67,6 +68,17 @@ public:
     virtual std::shared_ptr<RBGraphic> copy() const;
     // The class name.
     virtual QString graphicType() const;
+
+    // The archive dictionary: string keys, every value in property-list form.
+    // Subclasses add their keys after the base ones and read theirs after the
+    // base has read its own.
+    virtual QVariantMap propertyListRepresentation() const;
+    virtual void loadPropertyListRepresentation(const QVariantMap& dictionary);
+    // The old-style text form of the dictionary.
+    QString description() const;
+    // A new graphic of the class named under "Class" (one registered with
+    // RBGraphicFactory), loaded from the dictionary; null when there is none.
+    static std::shared_ptr<RBGraphic> graphicWithPropertyListRepresentation(const QVariantMap& dictionary);
 
     void setDocument(RBDocument* document) { _document = document; }
     RBDocument* document() const { return _document; }
