@@ -1,27 +1,440 @@
-// A design document: owns the pages, layers and graphics of one design and the
-// undo manager that records every change made to them.
+// A design document: owns the pages, layers and graphics of one design, the
+// paper layout and the other document-wide settings, and the undo manager
+// that records every change made to them. It reads and writes design
+// packages and keeps an auto-recover copy while it is open.
 #pragma once
 
-#include "platform/foundation/UndoManager.h"
+#include "labelora/model/RBDocumentWindowDelegate.h"
+
+#include "platform/appkit/Document.h"
+#include "platform/foundation/Color.h"
+#include "platform/foundation/FontDescriptor.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class RBGraphic;
 
-class RBDocument {
+namespace platform {
+class Timer;
+}
+
+using RBGraphicRef = std::shared_ptr<RBGraphic>;
+// Within a layer index 0 is the frontmost graphic, drawn last and hit first.
+using RBLayer = QList<RBGraphicRef>;
+// Layer 0 lies at the bottom and is drawn first.
+using RBPage = QList<RBLayer>;
+using RBGraphicsStore = QList<RBPage>;
+
+// The graphics of a "GraphicsList": pages of layers, or the flat list of the pasteboard form.
+struct RBGraphicsList {
+    RBGraphicsStore pages;
+    RBLayer graphics;
+    bool isFlat = false;
+};
+
+// Posted by the document when every canvas must redraw; object: the document.
+extern const QString RBRedrawGraphicViews; // "RBRedrawGraphicViews"
+// Observed: the setting "AutoRecover Save Interval" changed.
+extern const QString RBAutoRecoverIntervalChanged; // "RBAutoRecoverIntervalChanged"
+// Observed: the setting "Image Quality" changed.
+extern const QString RBImageQualityChanged; // "RBImageQualityChanged"
+
+// Document types.
+extern const QString RBLabelsDocumentType; // "QUOM Labels Format"
+extern const QString RBEnvelopeDocumentType; // "QUOM Envelope Format"
+extern const QString RBPageDocumentType; // "QUOM Page Format"
+extern const QString RBContactListDocumentType; // "QUOM Contact List Format"
+extern const QString RBActivityReportDocumentType; // "QUOM Activity Report Format"
+extern const QString RBOldDocumentType; // "Labelora Format"
+extern const QString RBWorkOrderDocumentType; // "Vantry Work Order"
+
+// The screen resolution of pictures in dots per inch, process-wide.
+extern qint64 RBCurrentImageDPI;
+
+class RBDocument : public platform::Document {
 public:
-    RBDocument() = default;
-    RBDocument(const RBDocument&) = delete;
-    RBDocument& operator=(const RBDocument&) = delete;
+    // ---- Construction and lifetime ----
 
-    platform::UndoManager* undoManager() { return &_undoManager; }
+    RBDocument();
+    ~RBDocument() override;
 
-    // Asks for the graphic to be drawn again where it is shown.
+    // The window controller that makeWindowControllers adds; set by the application.
+    using WindowControllerFactory = std::function<std::unique_ptr<RBDocumentWindowDelegate>()>;
+    static void setWindowControllerFactory(WindowControllerFactory factory);
+    void makeWindowControllers() override;
+    // The first window controller, or null.
+    RBDocumentWindowDelegate* windowController() const;
+    QWidget* appropriateWindowForDocModalOperations() const { return windowForSheet(); }
+
+    // Stops the timer, drops undo actions, observations and deferred calls, then closes.
+    void close() override;
+    void removeRetainers();
+
+    // ---- Pages ----
+
+    qint64 numPages() const { return _graphics.size(); }
+    // The layers of the page, null when there is no such page.
+    const RBPage* graphicsOnPage(qint64 page) const;
+    const RBGraphicsStore& graphicsArray() const { return _graphics; }
+    // Plain edits of the page list, without undo or checks.
+    void addPageWithGraphics(const RBPage& page);
+    void insertPageWithGraphics(const RBPage& page, qint64 index);
+    void removePageAtIndex(qint64 index);
+
+    // ---- Graphics ----
+    // Out-of-range page, layer or index beeps and changes nothing.
+
+    void insertGraphic(const RBGraphicRef& graphic, qint64 index, qint64 layer, qint64 page);
+    void removeGraphicAtIndex(qint64 index, qint64 layer, qint64 page);
+    void removeGraphic(const RBGraphicRef& graphic, qint64 layer, qint64 page);
+    // toIndex is a gap counted before the move: 0 in front of all, the count behind all.
+    void moveGraphic(const RBGraphicRef& graphic, qint64 toIndex, qint64 layer, qint64 page);
+    void setGraphics(const RBPage& layers, qint64 page);
+
+    // Asks the windows to draw the graphic again where it is shown.
     void invalidateGraphic(const RBGraphic* graphic);
-    // Where redraw requests go.
+    void invalidateGraphic(const RBGraphic* graphic, qint64 layer, qint64 page);
+    // Also told of every redraw request (for hosts without a window).
     void setInvalidateGraphicHandler(std::function<void(const RBGraphic*)> handler);
 
+    // ---- Layers ----
+
+    qint64 layerCount() const { return _layerNameArray.size(); }
+    QString layerNameAtIndex(qint64 index) const;
+    void replaceLayerNameAtIndex(qint64 index, const QString& name);
+    qint64 selectedLayerIndex() const { return _selectedLayerIndex; }
+    void setSelectedLayerIndex(qint64 index);
+    // An index past the flags adds one visible flag and one name "New Layer".
+    bool layerAtIndexIsVisible(qint64 index);
+    void showLayerAtIndex(qint64 index, bool show);
+    void insertLayerWithName(const QString& name, qint64 index);
+    void deleteLayerAtIndex(qint64 index);
+    void duplicateLayerAtIndex(qint64 index);
+    void moveLayerAtIndex(qint64 from, qint64 to);
+    // Moves the listed graphics (every graphic without a list) on every page.
+    void moveGraphics(const std::optional<RBLayer>& graphics, qint64 fromLayer, qint64 toLayer);
+    void deleteGraphicsOnLayer(qint64 layer);
+
+    // ---- Bounds of a list of graphics ----
+
+    static QRectF drawingBoundsForGraphics(const RBLayer& graphics);
+    static QRectF shadowBoundsForGraphics(const RBLayer& graphics);
+    static QRectF boundsForGraphics(const RBLayer& graphics);
+
+    // ---- Change tracking ----
+
+    // A change named "Selection Change" never marks the design edited; a
+    // cleared count (a save) also ends the undo history.
+    void updateChangeCount(platform::DocumentChangeType change) override;
+    bool isDocumentEdited() const override;
+    void resetChangeCount();
+    void resetThenSetChangeCount();
+    // For the actions "saveDocument:" and "revertDocumentToSaved:"; others are enabled.
+    bool validateMenuItem(const QString& action) const;
+    bool shouldRunSavePanelWithAccessoryView() const { return false; }
+
+    // ---- Settings: layout record and page setup ----
+
+    // The paper layout record; callers may change entries in place.
+    QVariantMap& dimensionInfo() { return _dimensionInfo; }
+    const QVariantMap& dimensionInfo() const { return _dimensionInfo; }
+    // Undoable ("Change Dimensions"); replaces the entries and refreshes the windows.
+    void setDimensionInfo(const QVariantMap& layout);
+    qint64 dimensionType() const;
+    QSizeF documentSize() const;
+    QSizeF editableDocumentSize() const;
+
+    // The document's own copy of the page setup.
+    platform::PrintInfoRef printInfo() override;
+    // Re-lays the design out when the orientation no longer fits its label type.
+    void setPrintInfo(platform::PrintInfoRef printInfo) override;
+    // Sets the page setup without re-laying anything out.
+    void ourSetPrintInfo(platform::PrintInfoRef printInfo);
+
+    // ---- Settings: background and its placeholder ----
+
+    platform::ColorRef backgroundColor() const { return _backgroundColor; }
+    void setBackgroundColor(const platform::ColorRef& color);
+    bool drawBackgroundColor() const { return _drawBackgroundColor; }
+    void setDrawBackgroundColor(bool draw);
+    bool printBackgroundColor() const { return _printBackgroundColor; }
+    void setPrintBackgroundColor(bool print);
+    qint64 backgroundImageScaling() const { return _backgroundImageScaling; }
+    void setBackgroundImageScaling(qint64 scaling);
+    double backgroundImageTransparency() const { return _backgroundImageTransparency; }
+    void setBackgroundImageTransparency(double transparency);
+    bool hasBackgroundPlaceholder() const { return _hasBackgroundPlaceholder; }
+    void setHasBackgroundPlaceholder(bool placeholder);
+    QString placeholderLabel() const { return _placeholderLabel; }
+    void setPlaceholderLabel(const QString& label);
+    qint64 placeholderLabelPosition() const { return _placeholderLabelPosition; }
+    void setPlaceholderLabelPosition(qint64 position);
+    bool placeholderLabelIsVertical() const { return _placeholderLabelIsVertical; }
+    void setPlaceholderLabelIsVertical(bool vertical);
+    platform::ColorRef placeholderLabelColor() const { return _placeholderLabelColor; }
+    void setPlaceholderLabelColor(const platform::ColorRef& color);
+    platform::ColorRef placeholderColor() const { return _placeholderColor; }
+    void setPlaceholderColor(const platform::ColorRef& color);
+    qint64 placeholderPatternIndex() const { return _placeholderPatternIndex; }
+    void setPlaceholderPatternIndex(qint64 index);
+
+    // ---- Settings: project, envelope, print extras, imported text, activity report ----
+
+    QVariantMap projectDescription() const { return _projectDescription.value_or(QVariantMap()); }
+    void setProjectDescription(const std::optional<QVariantMap>& description);
+    qint64 postnetBarcodeLocation() const { return _postnetBarcodeLocation; }
+    void setPostnetBarcodeLocation(qint64 location) { _postnetBarcodeLocation = location; }
+    qint64 FIMType() const { return _FIMType; }
+    void setFIMType(qint64 type) { _FIMType = type; }
+    qint64 drawAuxiliaryInfo() const { return _drawAuxiliaryInfo; }
+    void setDrawAuxiliaryInfo(qint64 code, bool updateUserDefaults);
+    qint64 labelRepeatCount() const { return _labelRepeatCount; }
+    void setLabelRepeatCount(qint64 count);
+
+    void setImportTextArray(const std::optional<QStringList>& rows, qint64 numImportColumns);
+    std::optional<QStringList> importTextArrayAndColumnCount(qint64* numImportColumns) const;
+    // Null when there is no such string.
+    QString stringForImportColumn(qint64 column, qint64 recordIndex) const;
+
+    // The start is kept at 0:00:00 and the end at 23:59:59 of its day, local time.
+    QDateTime activityStartDate() const { return _activityStartDate; }
+    void setActivityStartDate(const QDateTime& date);
+    QDateTime activityEndDate() const { return _activityEndDate; }
+    void setActivityEndDate(const QDateTime& date);
+    std::optional<QVariantList> calendarsEnabledArray() const { return _calendarsEnabledArray; }
+    void setCalendarsEnabledArray(const std::optional<QVariantList>& calendars);
+    qint64 calendarColorTextType() const { return _calendarColorTextType; }
+    void setCalendarColorTextType(qint64 type);
+    bool showEvents() const { return _showEvents; }
+    void setShowEvents(bool show);
+    bool showTasks() const { return _showTasks; }
+    void setShowTasks(bool show) { _showTasks = show; }
+    bool insertActivityDate() const { return _insertActivityDate; }
+    void setInsertActivityDate(bool insert);
+    bool insertActivityBlankLine() const { return _insertActivityBlankLine; }
+    void setInsertActivityBlankLine(bool insert);
+    platform::FontDescriptor activityHeaderFont() const { return _activityHeaderFont; }
+    void setActivityHeaderFont(const platform::FontDescriptor& font);
+    platform::ColorRef activityHeaderColor() const { return _activityHeaderColor; }
+    void setActivityHeaderColor(const platform::ColorRef& color);
+    qint64 activityHeaderHAlignment() const { return _activityHeaderHAlignment; }
+    void setActivityHeaderHAlignment(qint64 alignment);
+    qint64 activityHeaderVAlignment() const { return _activityHeaderVAlignment; }
+    void setActivityHeaderVAlignment(qint64 alignment);
+
+    // ---- Linked text flow (page bookkeeping) ----
+
+    void setParentPageNum(qint64 number, qint64 page);
+    qint64 parentPageNumForPage(qint64 page) const;
+
+    // ---- Design package ----
+
+    std::vector<platform::DocumentType> documentTypes() const override;
+    // The type of an extension; unknown extensions are labels.
+    static QString documentTypeStringForExtension(const QString& extension);
+    QString typeForExtension(const QString& extension) const override
+    {
+        return documentTypeStringForExtension(extension);
+    }
+    static bool isDesignType(const QString& type);
+    // The extension that fits the layout record.
+    QString docExtensionForSelectedCardType() const;
+
+    // {"GraphicsList": pages of layers of graphic dictionaries}, or of the flat list.
+    static QVariantMap dictionaryForGraphics(const RBGraphicsStore& pages);
+    static QVariantMap dictionaryForGraphics(const RBLayer& graphics);
+    // The property list in the data; nullopt and an error when it is not a dictionary.
+    static std::optional<QVariantMap> dictionaryFromDocumentData(
+        const QByteArray& data, platform::Error* error);
+    static RBGraphicsList graphicsFromDocumentDictionary(const QVariantMap& dictionary);
+
+    QByteArray documentData();
+    // Empty for the types that are not designs.
+    QByteArray dataRepresentationOfType(const QString& type);
+    bool loadDataRepresentation(const QByteArray& data, const QString& type, platform::Error* error);
+
+    bool readFromFile(const QString& path, const QString& type, platform::Error* error) override;
+    bool writeToFile(const QString& path, const QString& type, platform::Error* error) override;
+    bool writeWithBackupToFile(const QString& path, const QString& type, platform::SaveOperation operation,
+        platform::Error* error) override;
+    bool initWithContentsOfFile(const QString& path, const QString& type, platform::Error* error) override;
+    bool openedExistingFile() const { return _openedExistingFile; }
+    // The "Spotlight" dictionary.
+    QVariantMap metadataDictionary() const;
+
+    // An older generic design asks first (false, without an error, while the
+    // alert decides); it is saved in the form of its layout.
+    bool saveDocument(platform::Error* error) override;
+    void displayOldFileAlert();
+    void oldFileAlertDidEnd(qint64 returnCode);
+
+    bool graphicsAreRepositioned() const { return _graphicsAreRepositioned; }
+    void setGraphicsAreRepositioned(bool repositioned) { _graphicsAreRepositioned = repositioned; }
+    // The picture of the first page from which the previews are made, one
+    // pixel per point of pagePictureSize; null without one.
+    QImage TIFFRepresentationForPageWithGraphics(const RBGraphicsStore& graphics);
+    // The editable size, scaled down to at most 128 points on its longer side.
+    static QSizeF pagePictureSize(const QSizeF& editableSize);
+
+    // Called after each entry a package write puts down; false stops the
+    // write there, as a kill would (for tests).
+    using PackageWriteHook = std::function<bool(const QString& entryName)>;
+    void setPackageWriteHook(PackageWriteHook hook) { _packageWriteHook = std::move(hook); }
+
+    // ---- Pictures ----
+
+    QImage backgroundImage() const { return _backgroundImage; }
+    QString backgroundImagePath() const { return _backgroundImagePath; }
+    // Undoable; with updateImage the picture is loaded (and downsampled) too.
+    void setBackgroundImagePath(const QString& path, bool updateImage);
+    // The image, or a copy downsampled to RBCurrentImageDPI for the drawing size.
+    static QImage downsampleImage(const QImage& image, const QSizeF& drawingSize);
+    void imageQualityChanged(bool notified);
+    qint64 downsampledImageDPI() const { return _downsampledImageDPI; }
+
+    // ---- Auto-recover copy ----
+
+    // The folder of the copies and of new picture files; ends with a separator.
+    static QString autoRecoverFolder();
+    static void setAutoRecoverFolder(const QString& folder);
+    void createTemporaryFilePath();
+    QString temporaryFilePath() const { return _temporaryFilePath; }
+    void setTemporaryFilePath(const QString& path) { _temporaryFilePath = path; }
+    void createTempFileTimer();
+    void killTempFileTimer();
+    // Seconds between copies; 0 while auto-recover is off.
+    double tempFileTimerInterval() const;
+    void saveTemporaryFileIfDirty();
+    void forceSaveTemporaryFile();
+    void deleteTemporaryFile();
+    bool temporaryFileExists() const { return _temporaryFileExists; }
+
+    // ---- Printing state ----
+
+    bool printing() const { return _printing; }
+    void setPrinting(bool printing) { _printing = printing; }
+
 private:
-    platform::UndoManager _undoManager;
+    struct DocumentContents;
+    struct PackageWriter;
+
+    // Graphics store helpers.
+    bool validPlace(qint64 layer, qint64 page) const;
+    void registerUndo(std::function<void(RBDocument&)> inverse);
+    void postRedrawGraphicViews();
+    void markChanged() { updateChangeCount(platform::ChangeDone); }
+
+    // Package reading and writing.
+    std::optional<DocumentContents> parseDocument(
+        const QByteArray& data, const QString& packagePath, platform::Error* error) const;
+    void applyDocumentContents(DocumentContents& contents);
+    QVariantMap addAuxiliaryDocumentInfoToDict(QVariantMap dictionary);
+    bool writePreviews(PackageWriter& writer);
+    void writeQuickLookAndSpotlight(PackageWriter& writer);
+    QString convertOldPackage(const QString& path);
+    QStringList earlierPackages() const;
+    // The regular file of that name inside the package, reached through no
+    // link that leads out of it; nullopt when there is none.
+    static std::optional<QByteArray> readPackageEntry(const QString& packagePath, const QString& name);
+    // The file, unless it lies inside one of the given packages (whose entries
+    // are read only through readPackageEntry).
+    static std::optional<QByteArray> readPictureFile(const QString& path, const QStringList& packages);
+    // Inside the folders that belong to the application.
+    static bool isInApplicationFolders(const QString& path);
+    // Seconds since the reference date, "%f", never the same twice in a process.
+    static QString timeStampString();
+
+    // Pictures.
+    void moveImageFilesIntoDocumentPackage(PackageWriter& writer);
+    void moveBackgroundImageIntoDocumentPackage(PackageWriter& writer);
+    void loadImageFilesFromDocumentFileWrappers(const QString& packagePath);
+    void loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath);
+    // A new file of the data in the auto-recover folder; empty when it cannot be written.
+    static QString writeAutoRecoverPicture(const QByteArray& data, const QString& extension);
+    // The background picture that older designs embedded, put in a file; empty on failure.
+    QString extractEmbeddedBackgroundImageWithData(const QByteArray& data);
+    // The picture at path; a bare name is looked up in the earlier packages.
+    QImage loadPicture(const QString& path) const;
+
+    // Auto-recover.
+    QString newTemporaryFilePath() const;
+    bool writeTemporaryCopy();
+
+    // Settings.
+    void initializeSettings();
+    double dimensionValue(const QString& key) const;
+
+    // ---- Fields ----
+
+    QVariantMap _dimensionInfo;
+    std::optional<QVariantMap> _origDimensionInfo;
+    QImage _backgroundImage;
+    QString _backgroundImagePath;
+    platform::ColorRef _backgroundColor;
+    bool _drawBackgroundColor = false;
+    bool _printBackgroundColor = false;
+    qint64 _backgroundImageScaling = 1;
+    double _backgroundImageTransparency = 1.0;
+    bool _hasBackgroundPlaceholder = false;
+    QString _placeholderLabel;
+    qint64 _placeholderLabelPosition = 0;
+    bool _placeholderLabelIsVertical = false;
+    platform::ColorRef _placeholderColor;
+    qint64 _placeholderPatternIndex = 0;
+    platform::ColorRef _placeholderLabelColor;
+    std::optional<QList<qint64>> _parentPages;
+    RBGraphicsStore _graphics;
+    bool _openedExistingFile = false;
+    QString _temporaryFilePath;
+    QString _oldTemporaryFilePath;
+    bool _temporaryFileExists = false;
+    std::unique_ptr<platform::Timer> _saveTempFileTimer;
+    bool _temporaryFileIsDirty = false;
+    bool _createFilePreview = true;
+    double _prePrintZoomFactor = 1.0;
+    std::optional<QVariantMap> _projectDescription;
+    std::optional<QStringList> _importTextArray;
+    qint64 _numImportColumns = 0;
+    qint64 _postnetBarcodeLocation = 0;
+    qint64 _FIMType = 0;
+    bool _addQUOMLabelControls = false;
+    quint8 _drawAuxiliaryInfo = 0;
+    QDateTime _activityStartDate;
+    QDateTime _activityEndDate;
+    std::optional<QVariantList> _calendarsEnabledArray;
+    qint64 _calendarColorTextType = 0;
+    bool _showEvents = true;
+    bool _showTasks = true;
+    bool _insertActivityDate = true;
+    bool _insertActivityBlankLine = true;
+    platform::FontDescriptor _activityHeaderFont;
+    platform::ColorRef _activityHeaderColor;
+    qint64 _activityHeaderHAlignment = 0;
+    qint64 _activityHeaderVAlignment = 2;
+    qint64 _labelRepeatCount = 1;
+    qint64 _downsampledImageDPI = 0;
+    bool _graphicsAreRepositioned = false;
+    bool _printing = false;
+    QStringList _layerNameArray;
+    QList<bool> _layerVisibilityArray;
+    qint64 _selectedLayerIndex = 1;
+    bool _checkForOldFiles = true;
+    bool _documentWasReallyChanged = false;
+    bool _updateDocumentForPrintInfoChanges = true;
+
     std::function<void(const RBGraphic*)> _invalidateGraphicHandler;
+    PackageWriteHook _packageWriteHook;
+    // Picture names a write gave; they become the document's only once the write succeeded.
+    std::optional<QString> _pendingBackgroundImagePath;
 };

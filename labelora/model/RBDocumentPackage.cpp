@@ -1,0 +1,969 @@
+// RBDocument's design package: document types and extensions, the document
+// dictionary in "Contents.quomd", reading a package, writing one with its
+// previews, "QuickLook" folder and "Spotlight" file, and the conversion of
+// older generic designs.
+//
+// A package comes from outside: its entries are read only as regular files
+// inside it (never through a link that leads out), picture paths in its
+// dictionary name entries of the package only, and a dictionary that cannot
+// be parsed gives an error and leaves the document as it was.
+#include "labelora/model/RBDocument.h"
+
+#include "labelora/model/ImageScaling.h"
+#include "labelora/model/RBDocumentPackageFiles.h"
+#include "labelora/model/RBDocumentValues.h"
+#include "labelora/model/RBGraphic.h"
+
+#include "platform/foundation/Archive.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StandardFolders.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::ArchiveKind;
+using platform::Error;
+using namespace rbdocument_values;
+
+const QString RBLabelsDocumentType = QStringLiteral("QUOM Labels Format");
+const QString RBEnvelopeDocumentType = QStringLiteral("QUOM Envelope Format");
+const QString RBPageDocumentType = QStringLiteral("QUOM Page Format");
+const QString RBContactListDocumentType = QStringLiteral("QUOM Contact List Format");
+const QString RBActivityReportDocumentType = QStringLiteral("QUOM Activity Report Format");
+const QString RBOldDocumentType = QStringLiteral("Labelora Format");
+const QString RBWorkOrderDocumentType = QStringLiteral("Vantry Work Order");
+
+namespace {
+
+const QString ContentsName = QStringLiteral("Contents.quomd");
+const QString GraphicsListKey = QStringLiteral("GraphicsList");
+
+struct TypeRow {
+    QString extension;
+    const QString* type;
+};
+
+const std::vector<TypeRow>& typeTable()
+{
+    static const std::vector<TypeRow> rows {
+        { QStringLiteral("quomlb"), &RBLabelsDocumentType },
+        { QStringLiteral("quomev"), &RBEnvelopeDocumentType },
+        { QStringLiteral("quompg"), &RBPageDocumentType },
+        { QStringLiteral("quomcl"), &RBContactListDocumentType },
+        { QStringLiteral("quomar"), &RBActivityReportDocumentType },
+        { QStringLiteral("quomh"), &RBOldDocumentType },
+        { QStringLiteral("quomjvwork"), &RBWorkOrderDocumentType },
+    };
+    return rows;
+}
+
+bool isList(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantList;
+}
+
+bool isMap(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QVariantMap;
+}
+
+bool isString(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QString;
+}
+
+bool isData(const QVariant& value)
+{
+    return value.typeId() == QMetaType::QByteArray;
+}
+
+Error corruptError(const QString& description, const QString& path)
+{
+    return Error(platform::DocumentErrorDomain, platform::DocumentReadCorruptFileError,
+        { { platform::LocalizedDescriptionKey, description }, { platform::FilePathErrorKey, path } });
+}
+
+// Graphics of graphic dictionaries; dictionaries that make no graphic are left out.
+RBLayer graphicsFromList(const QVariantList& list)
+{
+    RBLayer graphics;
+    for (const QVariant& item : list) {
+        if (!isMap(item))
+            continue;
+        if (RBGraphicRef graphic = RBGraphic::graphicWithPropertyListRepresentation(item.toMap()))
+            graphics.append(std::move(graphic));
+    }
+    return graphics;
+}
+
+// The picture keys of graphic dictionaries in a design file name entries of
+// its package: only the last path component counts, joined with the package.
+// Paths of pictures that are not loaded yet do not belong in a design file.
+QVariantMap withPackagePicturePaths(QVariantMap graphic, const QString& packagePath)
+{
+    static const QStringList pathKeys { QStringLiteral("FillImageFilePath"),
+        QStringLiteral("ObjectMaskFilePath"), QStringLiteral("ImageMaskFilePath"),
+        QStringLiteral("ImageFilePath"), QStringLiteral("ImageMaskPath") };
+    for (const QString& key : pathKeys) {
+        const auto found = graphic.find(key);
+        if (found == graphic.end())
+            continue;
+        const QString name = isString(*found) ? QFileInfo(found->toString()).fileName() : QString();
+        if (name.isEmpty() || name == QLatin1String(".."))
+            graphic.erase(found);
+        else
+            *found = packagePath.isEmpty() ? name : packagePath + QLatin1Char('/') + name;
+    }
+    graphic.remove(QStringLiteral("LazyImagePathKey"));
+    return graphic;
+}
+
+// Applies withPackagePicturePaths to every graphic dictionary of the three forms of "GraphicsList".
+QVariant withPackagePicturePaths(const QVariant& value, const QString& packagePath, int depth = 0)
+{
+    if (isMap(value))
+        return withPackagePicturePaths(value.toMap(), packagePath);
+    if (!isList(value) || depth >= 3)
+        return value;
+    QVariantList list = value.toList();
+    for (QVariant& item : list)
+        item = withPackagePicturePaths(item, packagePath, depth + 1);
+    return list;
+}
+
+// Archived values.
+
+QByteArray archived(const QVariant& value)
+{
+    Error error;
+    const QByteArray data = platform::archivedDataWithRootObject(value, ArchiveKind::NonKeyed, &error);
+    if (data.isEmpty())
+        platform::logWarning(
+            QStringLiteral("A design setting could not be archived: %1").arg(error.localizedDescription()));
+    return data;
+}
+
+QByteArray archivedColor(const platform::ColorRef& color)
+{
+    return archived(color ? QVariant::fromValue(color) : QVariant::fromValue(nullptr));
+}
+
+platform::ColorRef unarchivedColor(const QVariant& value)
+{
+    return isData(value) ? platform::unarchiveColor(value.toByteArray(), ArchiveKind::NonKeyed) : nullptr;
+}
+
+std::optional<QVariantList> unarchivedList(const QVariant& value)
+{
+    if (!isData(value))
+        return std::nullopt;
+    const QVariant root = platform::unarchiveObjectWithData(value.toByteArray(), ArchiveKind::NonKeyed);
+    return isList(root) ? std::optional(root.toList()) : std::nullopt;
+}
+
+QStringList stringsOf(const QVariantList& list)
+{
+    QStringList strings;
+    for (const QVariant& item : list)
+        strings.append(isString(item) ? item.toString() : QString());
+    return strings;
+}
+
+QVariantList listOf(const QStringList& strings)
+{
+    return QVariantList(strings.begin(), strings.end());
+}
+
+// Calendar dates in their description form, "2001-01-01 00:00:00 +0000".
+QString dateDescription(const QDateTime& date)
+{
+    const int offset = date.offsetFromUtc() / 60;
+    const QChar sign = offset < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    return date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss "))
+        + QStringLiteral("%1%2%3")
+              .arg(sign)
+              .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+              .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+}
+
+QDateTime dateFromDescription(const QVariant& value)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2}) ([+-])(\\d{2})(\\d{2})"));
+    const QRegularExpressionMatch match
+        = isString(value) ? form.match(value.toString()) : QRegularExpressionMatch();
+    if (!match.hasMatch())
+        return {};
+    const auto number = [&match](int group) { return match.captured(group).toInt(); };
+    const int offset
+        = (match.captured(7) == QLatin1String("-") ? -1 : 1) * (number(8) * 3600 + number(9) * 60);
+    const QDateTime date(QDate(number(1), number(2), number(3)), QTime(number(4), number(5), number(6)),
+        Qt::OffsetFromUTC, offset);
+    return date.isValid() ? date.toLocalTime() : QDateTime();
+}
+
+QByteArray jpegData(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "JPG", 70) ? data : QByteArray();
+}
+
+} // namespace
+
+// Reading the data of the package being opened.
+struct RBDocument::DocumentContents {
+    QVariantMap dictionary;
+    RBGraphicsList graphics;
+};
+
+// Types.
+
+std::vector<platform::DocumentType> RBDocument::documentTypes() const
+{
+    std::vector<platform::DocumentType> types;
+    for (const TypeRow& row : typeTable()) {
+        const bool design = *row.type != RBWorkOrderDocumentType;
+        types.push_back({ *row.type, { row.extension }, design, design });
+    }
+    return types;
+}
+
+QString RBDocument::documentTypeStringForExtension(const QString& extension)
+{
+    for (const TypeRow& row : typeTable()) {
+        if (row.extension == extension)
+            return *row.type;
+    }
+    return RBLabelsDocumentType;
+}
+
+bool RBDocument::isDesignType(const QString& type)
+{
+    return type == RBLabelsDocumentType || type == RBEnvelopeDocumentType || type == RBPageDocumentType
+        || type == RBContactListDocumentType || type == RBActivityReportDocumentType
+        || type == RBOldDocumentType;
+}
+
+QString RBDocument::docExtensionForSelectedCardType() const
+{
+    const qint64 labelType = integerValue(_dimensionInfo.value(QStringLiteral("labelType")));
+    const QString maker = _dimensionInfo.value(QStringLiteral("paperManufacturer")).toString();
+    const bool page = labelType == 7 || labelType == 8;
+    // 1. A label printer.
+    if (maker == QLatin1String("DYMO"))
+        return page ? QStringLiteral("quompg") : QStringLiteral("quomlb");
+    // 2. Envelopes.
+    if ((labelType == 5 || labelType == 6) && maker != QLatin1String("Seiko")
+        && maker != QLatin1String("Brother"))
+        return QStringLiteral("quomev");
+    // 3. Pages or labels.
+    return page ? QStringLiteral("quompg") : QStringLiteral("quomlb");
+}
+
+// The document dictionary.
+
+QVariantMap RBDocument::dictionaryForGraphics(const RBGraphicsStore& pages)
+{
+    QVariantList pageList;
+    for (const RBPage& page : pages) {
+        QVariantList layerList;
+        for (const RBLayer& layer : page) {
+            QVariantList graphics;
+            for (const RBGraphicRef& graphic : layer)
+                graphics.append(graphic->propertyListRepresentation());
+            layerList.append(QVariant(graphics));
+        }
+        pageList.append(QVariant(layerList));
+    }
+    return { { GraphicsListKey, pageList } };
+}
+
+QVariantMap RBDocument::dictionaryForGraphics(const RBLayer& graphics)
+{
+    QVariantList list;
+    for (const RBGraphicRef& graphic : graphics)
+        list.append(graphic->propertyListRepresentation());
+    return { { GraphicsListKey, list } };
+}
+
+std::optional<QVariantMap> RBDocument::dictionaryFromDocumentData(const QByteArray& data, Error* error)
+{
+    Error parseError;
+    const QVariant root = platform::propertyListFromData(data, nullptr, &parseError);
+    if (!root.isValid()) {
+        platform::setError(error, parseError);
+        return std::nullopt;
+    }
+    if (!isMap(root)) {
+        platform::setError(error, corruptError(QStringLiteral("The document data hold no dictionary."), {}));
+        return std::nullopt;
+    }
+    return root.toMap();
+}
+
+RBGraphicsList RBDocument::graphicsFromDocumentDictionary(const QVariantMap& dictionary)
+{
+    RBGraphicsList result;
+    // 1. Nothing listed.
+    const QVariant value = dictionary.value(GraphicsListKey);
+    const QVariantList list = isList(value) ? value.toList() : QVariantList();
+    if (list.isEmpty())
+        return result;
+    const QVariant& first = list.first();
+    // 2. Pages of layers.
+    if (isList(first) && !first.toList().isEmpty() && isList(first.toList().first())) {
+        for (const QVariant& page : list) {
+            RBPage layers;
+            for (const QVariant& layer : page.toList())
+                layers.append(graphicsFromList(layer.toList()));
+            result.pages.append(layers);
+        }
+        return result;
+    }
+    // 3. Pages of graphics: an empty layer below the page's graphics.
+    if (isList(first)) {
+        for (const QVariant& page : list)
+            result.pages.append(RBPage { RBLayer(), graphicsFromList(page.toList()) });
+        return result;
+    }
+    // 4. A flat list.
+    result.graphics = graphicsFromList(list);
+    result.isFlat = true;
+    return result;
+}
+
+QVariantMap RBDocument::addAuxiliaryDocumentInfoToDict(QVariantMap d)
+{
+    d.insert(QStringLiteral("DocumentVersion"), QStringLiteral("4400"));
+    d.insert(QStringLiteral("PrintInfo"), printInfo()->archivedData(ArchiveKind::NonKeyed));
+    d.insert(QStringLiteral("DimensionInfo"), _dimensionInfo);
+    const QString backgroundPath = _pendingBackgroundImagePath.value_or(_backgroundImagePath);
+    if (!backgroundPath.isEmpty()) {
+        d.insert(QStringLiteral("BackgroundImageName"), QFileInfo(backgroundPath).fileName());
+        d.insert(QStringLiteral("BackgroundImageScaling"), QString::number(_backgroundImageScaling));
+        d.insert(QStringLiteral("BackgroundImageTransparency"),
+            QString::number(_backgroundImageTransparency, 'f', 6));
+    }
+    d.insert(QStringLiteral("BackgroundColor"), archivedColor(_backgroundColor));
+    d.insert(QStringLiteral("DrawBackgroundColor"), flagString(_drawBackgroundColor));
+    d.insert(QStringLiteral("PrintBackgroundColor"), flagString(_printBackgroundColor));
+    if (_hasBackgroundPlaceholder) {
+        d.insert(QStringLiteral("HasBackgroundPlaceholder"), flagString(true));
+        if (!_placeholderLabel.isNull())
+            d.insert(QStringLiteral("BackgroundPlaceholderLabel"), _placeholderLabel);
+        d.insert(
+            QStringLiteral("BackgroundPlaceholderLabelPosition"), QString::number(_placeholderLabelPosition));
+        d.insert(
+            QStringLiteral("BackgroundPlaceholderLabelIsVertical"), flagString(_placeholderLabelIsVertical));
+        if (_placeholderColor)
+            d.insert(QStringLiteral("BackgroundPlaceholderColor"), archivedColor(_placeholderColor));
+        d.insert(
+            QStringLiteral("BackgroundPlaceholderPatternIndex"), QString::number(_placeholderPatternIndex));
+        if (_placeholderLabelColor)
+            d.insert(
+                QStringLiteral("BackgroundPlaceholderLabelColor"), archivedColor(_placeholderLabelColor));
+    }
+    if (_projectDescription)
+        d.insert(QStringLiteral("ProjectDescription"), *_projectDescription);
+    if (_importTextArray) {
+        d.insert(QStringLiteral("ImportTextArray"), archived(listOf(*_importTextArray)));
+        d.insert(QStringLiteral("NumImportColumns"), _numImportColumns);
+    }
+    d.insert(QStringLiteral("PostnetBarcode"), _postnetBarcodeLocation);
+    d.insert(QStringLiteral("FIMType"), _FIMType);
+    d.insert(QStringLiteral("DrawAuxiliaryInfo"), qint64(_drawAuxiliaryInfo));
+    d.insert(QStringLiteral("Label Repeat Count"), _labelRepeatCount);
+    if (_parentPages)
+        d.insert(QStringLiteral("ParentPages"),
+            archived(QVariantList(_parentPages->begin(), _parentPages->end())));
+    d.insert(QStringLiteral("LayerNameArray"), archived(listOf(_layerNameArray)));
+    d.insert(QStringLiteral("LayerVisibilityArray"),
+        archived(QVariantList(_layerVisibilityArray.begin(), _layerVisibilityArray.end())));
+    d.insert(QStringLiteral("SelectedLayerIndex"), _selectedLayerIndex);
+    if (_activityStartDate.isValid())
+        d.insert(QStringLiteral("ARStartDateKey"), dateDescription(_activityStartDate));
+    if (_activityEndDate.isValid())
+        d.insert(QStringLiteral("AREndDateKey"), dateDescription(_activityEndDate));
+    if (_calendarsEnabledArray) {
+        if (const QByteArray data = archived(*_calendarsEnabledArray); !data.isEmpty())
+            d.insert(QStringLiteral("ARCalendarsEnabledKey"), data);
+    }
+    d.insert(QStringLiteral("ARCalendarColorTextTypeKey"), _calendarColorTextType);
+    d.insert(QStringLiteral("ARShowEventsKey"), _showEvents);
+    d.insert(QStringLiteral("ARShowTasksKey"), _showTasks);
+    d.insert(QStringLiteral("ARInsertActivityDateKey"), _insertActivityDate);
+    d.insert(QStringLiteral("ARInsertBlankLineKey"), _insertActivityBlankLine);
+    d.insert(QStringLiteral("ARHeaderFontKey"), archived(QVariant::fromValue(_activityHeaderFont)));
+    d.insert(QStringLiteral("ARHeaderColorKey"), archivedColor(_activityHeaderColor));
+    d.insert(QStringLiteral("ARHeaderHAlignmentKey"), _activityHeaderHAlignment);
+    d.insert(QStringLiteral("ARHeaderVAlignmentKey"), _activityHeaderVAlignment);
+    d.insert(QStringLiteral("RBDownsampledImageDPI"), RBCurrentImageDPI);
+    return d;
+}
+
+QByteArray RBDocument::documentData()
+{
+    const QVariantMap dictionary = addAuxiliaryDocumentInfoToDict(dictionaryForGraphics(_graphics));
+    return platform::dataFromPropertyList(dictionary, platform::PropertyListFormat::OpenStep);
+}
+
+QByteArray RBDocument::dataRepresentationOfType(const QString& type)
+{
+    return isDesignType(type) ? documentData() : QByteArray();
+}
+
+// Reading.
+
+std::optional<RBDocument::DocumentContents> RBDocument::parseDocument(
+    const QByteArray& data, const QString& packagePath, Error* error) const
+{
+    std::optional<QVariantMap> dictionary = dictionaryFromDocumentData(data, error);
+    if (!dictionary)
+        return std::nullopt;
+    const auto list = dictionary->find(GraphicsListKey);
+    if (list != dictionary->end())
+        *list = withPackagePicturePaths(*list, packagePath);
+    DocumentContents contents { *dictionary, graphicsFromDocumentDictionary(*dictionary) };
+    // A flat list is no design form; it becomes one page with the graphics in front.
+    if (contents.graphics.isFlat)
+        contents.graphics.pages = { RBPage { RBLayer(), contents.graphics.graphics } };
+    return contents;
+}
+
+void RBDocument::applyDocumentContents(DocumentContents& contents)
+{
+    const QVariantMap& d = contents.dictionary;
+    const auto has = [&d](const char* key) { return d.contains(QLatin1String(key)); };
+    const auto value = [&d](const char* key) { return d.value(QLatin1String(key)); };
+    // Loading is no edit: the history is dropped at the end in any case.
+    const platform::UndoRegistrationDisabler noUndo(undoManager());
+
+    // 3. One page per listed page, filled through setGraphics.
+    for (const RBPage& page : std::as_const(_graphics)) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer)
+                graphic->setDocument(nullptr);
+        }
+    }
+    _graphics.clear();
+    for (qsizetype page = 0; page < contents.graphics.pages.size(); ++page) {
+        _graphics.append(RBPage { RBLayer() });
+        setGraphics(contents.graphics.pages[page], page);
+    }
+    if (_graphics.isEmpty())
+        _graphics.append(RBPage { RBLayer(), RBLayer() });
+
+    // 4. The other keys in table order, the picture's scaling and transparency first.
+    if (const QVariant data = value("PrintInfo"); isData(data)) {
+        if (platform::PrintInfoRef info = platform::PrintInfo::printInfoWithArchivedData(data.toByteArray()))
+            ourSetPrintInfo(info);
+    }
+    if (const QVariant layout = value("DimensionInfo"); isMap(layout))
+        setDimensionInfo(layout.toMap());
+    if (has("BackgroundImageScaling"))
+        setBackgroundImageScaling(integerValue(value("BackgroundImageScaling")));
+    if (has("BackgroundImageTransparency"))
+        setBackgroundImageTransparency(floatValue(value("BackgroundImageTransparency")));
+    // 5. The background picture: embedded by older versions, else a file of the package.
+    QString embedded;
+    if (const QVariant data = value("BackgroundImage"); isData(data))
+        embedded = extractEmbeddedBackgroundImageWithData(data.toByteArray());
+    if (!embedded.isEmpty())
+        setBackgroundImagePath(embedded, true);
+    else if (const QVariant name = value("BackgroundImageName"); isString(name))
+        setBackgroundImagePath(name.toString(), false);
+    if (const platform::ColorRef color = unarchivedColor(value("BackgroundColor")))
+        setBackgroundColor(color);
+    if (has("DrawBackgroundColor"))
+        setDrawBackgroundColor(flagValue(value("DrawBackgroundColor")));
+    if (has("PrintBackgroundColor"))
+        setPrintBackgroundColor(flagValue(value("PrintBackgroundColor")));
+    if (has("HasBackgroundPlaceholder"))
+        setHasBackgroundPlaceholder(flagValue(value("HasBackgroundPlaceholder")));
+    if (const QVariant label = value("BackgroundPlaceholderLabel"); isString(label))
+        setPlaceholderLabel(label.toString());
+    if (has("BackgroundPlaceholderLabelPosition"))
+        setPlaceholderLabelPosition(integerValue(value("BackgroundPlaceholderLabelPosition")));
+    if (has("BackgroundPlaceholderLabelIsVertical"))
+        setPlaceholderLabelIsVertical(flagValue(value("BackgroundPlaceholderLabelIsVertical")));
+    if (has("BackgroundPlaceholderColor"))
+        setPlaceholderColor(unarchivedColor(value("BackgroundPlaceholderColor")));
+    if (has("BackgroundPlaceholderPatternIndex"))
+        setPlaceholderPatternIndex(integerValue(value("BackgroundPlaceholderPatternIndex")));
+    if (has("BackgroundPlaceholderLabelColor"))
+        setPlaceholderLabelColor(unarchivedColor(value("BackgroundPlaceholderLabelColor")));
+    if (const QVariant project = value("ProjectDescription"); isMap(project))
+        setProjectDescription(project.toMap());
+    if (const qint64 columns = integerValue(value("NumImportColumns")); columns != 0) {
+        if (const std::optional<QVariantList> rows = unarchivedList(value("ImportTextArray")))
+            setImportTextArray(stringsOf(*rows), columns);
+    }
+    if (has("PostnetBarcode"))
+        _postnetBarcodeLocation = integerValue(value("PostnetBarcode"));
+    if (has("FIMType"))
+        _FIMType = integerValue(value("FIMType"));
+    if (has("DrawAuxiliaryInfo"))
+        _drawAuxiliaryInfo = static_cast<quint8>(integerValue(value("DrawAuxiliaryInfo")));
+    if (has("Label Repeat Count"))
+        _labelRepeatCount = integerValue(value("Label Repeat Count"));
+    if (const std::optional<QVariantList> pages = unarchivedList(value("ParentPages"))) {
+        _parentPages = QList<qint64>();
+        for (const QVariant& page : *pages)
+            _parentPages->append(integerValue(page));
+    }
+    if (const std::optional<QVariantList> names = unarchivedList(value("LayerNameArray")))
+        _layerNameArray = stringsOf(*names);
+    if (const std::optional<QVariantList> flags = unarchivedList(value("LayerVisibilityArray"))) {
+        _layerVisibilityArray.clear();
+        for (const QVariant& flag : *flags)
+            _layerVisibilityArray.append(boolValue(flag));
+    }
+    if (has("SelectedLayerIndex"))
+        _selectedLayerIndex = integerValue(value("SelectedLayerIndex"));
+    if (has("ARStartDateKey"))
+        _activityStartDate = dateFromDescription(value("ARStartDateKey"));
+    if (has("AREndDateKey"))
+        _activityEndDate = dateFromDescription(value("AREndDateKey"));
+    if (const std::optional<QVariantList> calendars = unarchivedList(value("ARCalendarsEnabledKey")))
+        _calendarsEnabledArray = calendars;
+    if (has("ARCalendarColorTextTypeKey"))
+        _calendarColorTextType = integerValue(value("ARCalendarColorTextTypeKey"));
+    if (has("ARShowEventsKey"))
+        _showEvents = boolValue(value("ARShowEventsKey"));
+    if (has("ARShowTasksKey"))
+        _showTasks = boolValue(value("ARShowTasksKey"));
+    if (has("ARInsertActivityDateKey"))
+        _insertActivityDate = boolValue(value("ARInsertActivityDateKey"));
+    if (has("ARInsertBlankLineKey"))
+        _insertActivityBlankLine = boolValue(value("ARInsertBlankLineKey"));
+    if (const QVariant font = value("ARHeaderFontKey"); isData(font)) {
+        const QVariant root = platform::unarchiveObjectWithData(font.toByteArray(), ArchiveKind::NonKeyed);
+        if (root.userType() == qMetaTypeId<platform::FontDescriptor>())
+            _activityHeaderFont = root.value<platform::FontDescriptor>();
+    }
+    if (const platform::ColorRef color = unarchivedColor(value("ARHeaderColorKey")))
+        _activityHeaderColor = color;
+    if (has("ARHeaderHAlignmentKey"))
+        _activityHeaderHAlignment = integerValue(value("ARHeaderHAlignmentKey"));
+    if (has("ARHeaderVAlignmentKey"))
+        _activityHeaderVAlignment = integerValue(value("ARHeaderVAlignmentKey"));
+    if (has("RBDownsampledImageDPI"))
+        _downsampledImageDPI = integerValue(value("RBDownsampledImageDPI"));
+
+    // 7. No history.
+    undoManager()->removeAllActions();
+}
+
+bool RBDocument::loadDataRepresentation(const QByteArray& data, const QString& type, Error* error)
+{
+    // 1. Work orders are read elsewhere; other types are no designs.
+    if (type == RBWorkOrderDocumentType)
+        return true;
+    if (!isDesignType(type)) {
+        platform::setError(error,
+            Error(platform::DocumentErrorDomain, platform::DocumentUnknownTypeError,
+                { { platform::LocalizedDescriptionKey,
+                    QStringLiteral("“%1” is not a kind of design.").arg(type) } }));
+        return false;
+    }
+    // 2. Parsed and rebuilt before anything of the document changes.
+    std::optional<DocumentContents> contents = parseDocument(data, {}, error);
+    if (!contents)
+        return false;
+    applyDocumentContents(*contents);
+    return true;
+}
+
+std::optional<QByteArray> RBDocument::readPackageEntry(const QString& packagePath, const QString& name)
+{
+    const QString entry = QFileInfo(name).fileName();
+    if (entry.isEmpty() || entry == QLatin1String(".") || entry == QLatin1String(".."))
+        return std::nullopt;
+    const QString root = QFileInfo(packagePath).canonicalFilePath();
+    if (root.isEmpty())
+        return std::nullopt;
+    const QString real = QFileInfo(root + QLatin1Char('/') + entry).canonicalFilePath();
+    if (real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
+        return std::nullopt;
+    return rbdocument_files::readRegularFile(real);
+}
+
+std::optional<QByteArray> rbdocument_files::readRegularFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info;
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+bool RBDocument::readFromFile(const QString& path, const QString& type, Error* error)
+{
+    if (type == RBWorkOrderDocumentType)
+        return true;
+    const QString designName = QFileInfo(path).fileName();
+    // 1. A folder holding "Contents.quomd".
+    std::optional<QByteArray> data;
+    if (isDesignType(type) && QFileInfo(path).isDir())
+        data = readPackageEntry(path, ContentsName);
+    if (!data) {
+        platform::setError(error,
+            corruptError(
+                QStringLiteral("The design “%1” has no file “%2”.").arg(designName, ContentsName), path));
+        return false;
+    }
+    // 2. The document dictionary, parsed whole before the document changes.
+    Error parseError;
+    std::optional<DocumentContents> contents = parseDocument(*data, path, &parseError);
+    if (!contents) {
+        platform::setError(error,
+            corruptError(QStringLiteral("The file “%1” of the design “%2” is damaged: %3")
+                             .arg(ContentsName, designName, parseError.localizedDescription()),
+                path + QLatin1Char('/') + ContentsName));
+        return false;
+    }
+    applyDocumentContents(*contents);
+    // 3. The pictures from the package.
+    loadImageFilesFromDocumentFileWrappers(path);
+    if (_backgroundImage.isNull())
+        loadBackgroundImageFromDocumentFileWrappers(path);
+    // 4. Opened, not edited.
+    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { resetChangeCount(); });
+    return true;
+}
+
+bool RBDocument::initWithContentsOfFile(const QString& path, const QString& type, Error* error)
+{
+    _openedExistingFile = true;
+    if (!platform::Document::initWithContentsOfFile(path, type, error)) {
+        _openedExistingFile = false;
+        return false;
+    }
+    _addQUOMLabelControls = true;
+    return true;
+}
+
+QVariantMap RBDocument::metadataDictionary() const
+{
+    // "kMDItemTextContent" joins the texts of text boxes and shapes with text;
+    // until graphics carry text there is none, and an empty text leaves the key out.
+    return {};
+}
+
+// Writing.
+
+bool RBDocument::PackageWriter::fail(const Error& reason)
+{
+    stopped = true;
+    error = reason;
+    return false;
+}
+
+bool RBDocument::PackageWriter::entryWritten(const QString& name)
+{
+    names.insert(name);
+    if (hook && !hook(name))
+        return fail(Error(platform::DocumentErrorDomain, platform::DocumentWriteError,
+            { { platform::LocalizedDescriptionKey, QStringLiteral("The design was not written completely.") },
+                { platform::FilePathErrorKey, path } }));
+    return true;
+}
+
+bool RBDocument::PackageWriter::addFile(const QString& name, const QByteArray& data)
+{
+    if (stopped)
+        return false;
+    const QString file = path + QLatin1Char('/') + name;
+    const int fd = ::open(
+        QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(Error::withDescription(platform::POSIXErrorDomain, errno,
+            QStringLiteral("The file %1 could not be made: %2")
+                .arg(file, QString::fromLocal8Bit(std::strerror(errno)))));
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
+            QStringLiteral("The file %1 could not be written.").arg(file)));
+    }
+    if (out.write(data) != data.size() || !out.flush())
+        return fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
+            QStringLiteral("The file %1 could not be written: %2").arg(file, out.errorString())));
+    return entryWritten(name);
+}
+
+bool RBDocument::PackageWriter::addFolder(const QString& name)
+{
+    if (stopped)
+        return false;
+    if (::mkdir(QFile::encodeName(path + QLatin1Char('/') + name).constData(), 0755) != 0)
+        return fail(Error::withDescription(platform::POSIXErrorDomain, errno,
+            QStringLiteral("The folder %1 could not be made: %2")
+                .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
+    return entryWritten(name);
+}
+
+bool RBDocument::PackageWriter::addLink(const QString& name, const QString& target)
+{
+    if (stopped)
+        return false;
+    if (::symlink(QFile::encodeName(target).constData(),
+            QFile::encodeName(path + QLatin1Char('/') + name).constData())
+        != 0)
+        return fail(Error::withDescription(platform::POSIXErrorDomain, errno,
+            QStringLiteral("The link %1 could not be made: %2")
+                .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
+    return entryWritten(name);
+}
+
+bool RBDocument::PackageWriter::finish(Error* out) const
+{
+    if (stopped)
+        platform::setError(out, error);
+    return !stopped;
+}
+
+QStringList RBDocument::earlierPackages() const
+{
+    QStringList packages;
+    for (const QString& candidate : { fileName(), _temporaryFilePath, _oldTemporaryFilePath }) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir())
+            packages.append(candidate);
+    }
+    return packages;
+}
+
+bool RBDocument::writeToFile(const QString& path, const QString& type, Error* error)
+{
+    // 1. Designs only.
+    if (!isDesignType(type)) {
+        platform::setError(error,
+            Error::withDescription(platform::DocumentErrorDomain, platform::DocumentUnknownTypeError,
+                QStringLiteral("“%1” is not a kind of design.").arg(type)));
+        return false;
+    }
+    // 2. The package folder, which must be new.
+    if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0) {
+        platform::setError(error,
+            Error(platform::POSIXErrorDomain, errno,
+                { { platform::LocalizedDescriptionKey,
+                      QStringLiteral("The design package %1 could not be made: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))) },
+                    { platform::FilePathErrorKey, path } }));
+        return false;
+    }
+    PackageWriter writer(path, _packageWriteHook);
+    // 3. The pages at their origin while the package is written.
+    RBDocumentWindowDelegate* window = windowController();
+    if (window) {
+        window->repositionGraphicsIfNeccessary();
+        _graphicsAreRepositioned = true;
+    }
+    // 4. The pictures first: placing them may rename them.
+    moveImageFilesIntoDocumentPackage(writer);
+    if (!_backgroundImagePath.isEmpty())
+        moveBackgroundImageIntoDocumentPackage(writer);
+    // 5. The document dictionary.
+    const QByteArray contents = dataRepresentationOfType(type);
+    if (contents.isEmpty())
+        writer.fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
+            QStringLiteral("The document dictionary could not be written.")));
+    writer.addFile(ContentsName, contents);
+    // 6.-8. Previews, the "QuickLook" folder and the "Spotlight" file.
+    if (_createFilePreview) {
+        writePreviews(writer);
+        writeQuickLookAndSpotlight(writer);
+    }
+    // 9. The pages back in their places.
+    if (window) {
+        window->repositionGraphicsIfNeccessary();
+        _graphicsAreRepositioned = false;
+    }
+    return writer.finish(error);
+}
+
+bool RBDocument::writePreviews(PackageWriter& writer)
+{
+    const QImage picture = TIFFRepresentationForPageWithGraphics(_graphics);
+    if (picture.isNull())
+        return false;
+    if (!writer.addFile(QStringLiteral("Preview.jpg"), jpegData(picture)))
+        return false;
+    const bool spread = boolValue(_dimensionInfo.value(QStringLiteral("isPageSpread")));
+    const QImage small = imageScaledToSize(picture, QSize(spread ? 240 : 120, 120), true, true);
+    return writer.addFile(QStringLiteral("Preview120.jpg"), jpegData(small));
+}
+
+void RBDocument::writeQuickLookAndSpotlight(PackageWriter& writer)
+{
+    const QString folder = QStringLiteral("QuickLook");
+    writer.addFolder(folder);
+    writer.addLink(folder + QStringLiteral("/Thumbnail.jpg"), QStringLiteral("../Preview.jpg"));
+    writer.addLink(folder + QStringLiteral("/Preview.jpg"), QStringLiteral("../Preview.jpg"));
+    writer.addFile(QStringLiteral("Spotlight"),
+        platform::dataFromPropertyList(metadataDictionary(), platform::PropertyListFormat::XML));
+}
+
+QSizeF RBDocument::pagePictureSize(const QSizeF& editableSize)
+{
+    const double longer = std::max(editableSize.width(), editableSize.height());
+    if (longer <= 128)
+        return editableSize;
+    return editableSize * (128 / longer);
+}
+
+QImage RBDocument::TIFFRepresentationForPageWithGraphics(const RBGraphicsStore& graphics)
+{
+    // 1. The size of the picture.
+    const QSizeF editable = editableDocumentSize();
+    if (graphics.isEmpty() || editable.width() <= 0 || editable.height() <= 0)
+        return {};
+    const QSizeF size = pagePictureSize(editable);
+    // 2. The pages at their origin.
+    RBDocumentWindowDelegate* window = windowController();
+    if (!_graphicsAreRepositioned && window)
+        window->repositionGraphicsIfNeccessary();
+    // 3.-4. The first page drawn for output: background, then the visible layers from the bottom.
+    QImage picture(QSize(std::max(1, qCeil(size.width())), std::max(1, qCeil(size.height()))),
+        QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(size.width() / editable.width(), size.height() / editable.height());
+        if (_drawBackgroundColor && _backgroundColor)
+            painter.fillRect(QRectF(QPointF(), editable), _backgroundColor->toQColor());
+        if (!_backgroundImage.isNull()) {
+            painter.setOpacity(std::clamp(_backgroundImageTransparency, 0.0, 1.0));
+            painter.drawImage(QRectF(QPointF(), editable), _backgroundImage);
+            painter.setOpacity(1);
+        }
+        platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
+        const RBPage& page = graphics.first();
+        for (qsizetype layer = 0; layer < page.size(); ++layer) {
+            if (layer < _layerVisibilityArray.size() && !_layerVisibilityArray[layer])
+                continue;
+            for (qsizetype index = page[layer].size() - 1; index >= 0; --index) {
+                RBGraphic& graphic = *page[layer][index];
+                painter.save();
+                painter.translate(-graphic.visiblePageOrigin());
+                graphic.drawInView(nullptr, false);
+                painter.restore();
+            }
+        }
+    }
+    // 5. The pages back.
+    if (!_graphicsAreRepositioned && window)
+        window->repositionGraphicsIfNeccessary();
+    return picture;
+}
+
+bool RBDocument::writeWithBackupToFile(
+    const QString& path, const QString& type, platform::SaveOperation operation, Error* error)
+{
+    _pendingBackgroundImagePath.reset();
+    const bool written = platform::Document::writeWithBackupToFile(path, type, operation, error);
+    // Picture names given by the write hold only for a package that exists.
+    if (written && _pendingBackgroundImagePath)
+        _backgroundImagePath = *_pendingBackgroundImagePath;
+    _pendingBackgroundImagePath.reset();
+    // 10. An older generic design takes the extension of its layout.
+    if (written && QFileInfo(path).suffix() == QLatin1String("quomh")) {
+        const QString converted = convertOldPackage(QFileInfo(path).absoluteFilePath());
+        if (!converted.isEmpty() && operation != platform::SaveOperation::SaveTo)
+            platform::RunLoop::mainRunLoop().performOnNextTurn(
+                this, [this, converted] { setFileName(converted); });
+    }
+    return written;
+}
+
+QString RBDocument::convertOldPackage(const QString& path)
+{
+    const QFileInfo old(path);
+    const QString stem = old.absolutePath() + QLatin1Char('/') + old.completeBaseName();
+    const QString extension = docExtensionForSelectedCardType();
+    QString target = stem + QLatin1Char('.') + extension;
+    for (int number = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
+        target = QStringLiteral("%1[%2].%3").arg(stem).arg(number).arg(extension);
+    if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+            QFile::encodeName(target).constData(), RENAME_NOREPLACE)
+        != 0) {
+        platform::logError(QStringLiteral("The design %1 could not be renamed to %2.").arg(path, target));
+        return {};
+    }
+    return target;
+}
+
+// Older generic designs.
+
+bool RBDocument::saveDocument(Error* error)
+{
+    if (_checkForOldFiles && QFileInfo(fileName()).suffix() == QLatin1String("quomh") && windowController()) {
+        displayOldFileAlert();
+        return false;
+    }
+    return platform::Document::saveDocument(error);
+}
+
+void RBDocument::displayOldFileAlert()
+{
+    const auto text
+        = [](const QString& key) { return platform::localizedString(key, QStringLiteral("DialogStrings")); };
+    RBDocumentAlert alert;
+    alert.messageText
+        = text(QStringLiteral("This document was created with an older version of the application."));
+    alert.informativeText
+        = text(QStringLiteral("Do you want to save the document as a new file or replace the old "
+                              "file? If you replace the old file, you will no longer be able to "
+                              "open it with older versions."));
+    alert.buttonTitles
+        = { QStringLiteral("New File..."), QStringLiteral("Cancel"), QStringLiteral("Replace Old File") };
+    alert.warningStyle = true;
+    if (RBDocumentWindowDelegate* window = windowController())
+        window->beginAlertSheet(alert, [this](qint64 returnCode) { oldFileAlertDidEnd(returnCode); });
+}
+
+void RBDocument::oldFileAlertDidEnd(qint64 returnCode)
+{
+    switch (returnCode) {
+    case RBDocumentWindowDelegate::AlertFirstButtonReturn: {
+        // A new file beside the old one, in the form of the layout.
+        const QFileInfo old(fileName());
+        const QString extension = docExtensionForSelectedCardType();
+        saveDocumentAs(
+            old.absolutePath() + QLatin1Char('/') + old.completeBaseName() + QLatin1Char('.') + extension,
+            documentTypeStringForExtension(extension), nullptr);
+        break;
+    }
+    case RBDocumentWindowDelegate::AlertThirdButtonReturn:
+        _checkForOldFiles = false;
+        platform::Document::saveDocument(nullptr);
+        _checkForOldFiles = true;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,360 @@
+// RBDocument's picture files: the background picture and its path, the
+// downsampling rule, and the placing and loading of the graphics' and the
+// background's picture files in a design package.
+#include "labelora/model/RBDocument.h"
+
+#include "labelora/model/ImageScaling.h"
+#include "labelora/model/RBDocumentPackageFiles.h"
+#include "labelora/model/RBGraphic.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StandardFolders.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSet>
+
+#include <unistd.h>
+
+qint64 RBCurrentImageDPI = 150;
+
+namespace {
+
+constexpr double MetersPerInch = 0.0254;
+
+// The size of the picture in points, from the resolution it carries (72 dpi when none).
+QSizeF imagePointSize(const QImage& image)
+{
+    const double dpiX = image.dotsPerMeterX() * MetersPerInch;
+    const double dpiY = image.dotsPerMeterY() * MetersPerInch;
+    return { image.width() * 72.0 / (dpiX > 0 ? dpiX : 72.0),
+        image.height() * 72.0 / (dpiY > 0 ? dpiY : 72.0) };
+}
+
+QByteArray encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, format, quality) ? data : QByteArray();
+}
+
+// The canonical form of the path and whether it lies inside the folder.
+bool isInside(const QString& canonicalPath, const QString& folder)
+{
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !root.isEmpty() && canonicalPath.startsWith(root + QLatin1Char('/'));
+}
+
+// Pictures of designs are raster files only: a vector picture could draw in other files.
+QImage rasterPicture(const QByteArray& data)
+{
+    static const QSet<QByteArray> rasterFormats { "png", "jpeg", "jpg", "tiff", "tif", "gif", "bmp" };
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return rasterFormats.contains(reader.format()) ? reader.read() : QImage();
+}
+
+QImage rasterPictureFile(const QString& path)
+{
+    const std::optional<QByteArray> data = rbdocument_files::readRegularFile(path);
+    return data ? rasterPicture(*data) : QImage();
+}
+
+void logCopyFailure(const QString& path)
+{
+    platform::log(platform::LogLevel::Warning,
+        QStringLiteral("Couldn't copy image file into document package: %1").arg(path));
+}
+
+} // namespace
+
+// Reading picture files.
+
+std::optional<QByteArray> RBDocument::readPictureFile(const QString& path, const QStringList& packages)
+{
+    if (path.isEmpty() || QFileInfo(path).isRelative())
+        return std::nullopt;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    for (const QString& package : packages) {
+        const QString root = QFileInfo(package).absoluteFilePath();
+        if (absolute.startsWith(root + QLatin1Char('/')) || isInside(canonical, package))
+            return std::nullopt;
+    }
+    return rbdocument_files::readRegularFile(path);
+}
+
+bool RBDocument::isInApplicationFolders(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    const QString application = QStringLiteral("Labelora");
+    for (const QString& folder : { autoRecoverFolder(), platform::applicationSupportFolder(application),
+             platform::cachesFolder(application), platform::Bundle::mainBundle().resourcePath() }) {
+        if (!folder.isEmpty() && isInside(canonical, folder))
+            return true;
+    }
+    return false;
+}
+
+QImage RBDocument::loadPicture(const QString& path) const
+{
+    if (!QFileInfo(path).isRelative())
+        return rasterPictureFile(path);
+    for (const QString& package : earlierPackages()) {
+        if (const std::optional<QByteArray> data = readPackageEntry(package, path))
+            return rasterPicture(*data);
+    }
+    return {};
+}
+
+QString RBDocument::writeAutoRecoverPicture(const QByteArray& data, const QString& extension)
+{
+    const QString folder = autoRecoverFolder();
+    if (data.isEmpty() || !platform::ensureFolder(folder))
+        return {};
+    const QString path = folder + timeStampString() + QLatin1Char('.') + extension;
+    const int fd = platform::createFileExclusively(path);
+    if (fd < 0)
+        return {};
+    QFile file;
+    const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        && file.write(data) == data.size() && file.flush();
+    if (!file.isOpen())
+        ::close(fd);
+    file.close();
+    if (!written) {
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
+// The background picture.
+
+void RBDocument::setBackgroundImagePath(const QString& path, bool updateImage)
+{
+    // 1. The inverse; the path (and with it the picture) is cleared.
+    registerUndo([old = _backgroundImagePath, updateImage](
+                     RBDocument& d) { d.setBackgroundImagePath(old, updateImage); });
+    _backgroundImagePath.clear();
+    if (updateImage)
+        _backgroundImage = QImage();
+    // 2. No picture.
+    if (path.isEmpty()) {
+        if (updateImage)
+            postRedrawGraphicViews();
+        return;
+    }
+    // Without the picture only the path is kept: a design being read names an
+    // entry of its package, which is loaded from there.
+    if (!updateImage) {
+        _backgroundImagePath = path;
+        return;
+    }
+    // 4. The picture, fitted to fill the page.
+    QImage image = loadPicture(path);
+    if (image.isNull()) {
+        _backgroundImagePath = path;
+        postRedrawGraphicViews();
+        return;
+    }
+    const QSizeF page = documentSize();
+    const QSizeF size = imagePointSize(image);
+    QSizeF drawing = page;
+    if (size.width() > 0 && size.height() > 0) {
+        drawing = page.width() / size.width() > page.height() / size.height()
+            ? QSizeF(page.width(), page.width() / size.width() * size.height())
+            : QSizeF(page.height() / size.height() * size.width(), page.height());
+    }
+    // 5. Downsampled for printing quality when that is higher.
+    const qint64 screenDPI = RBCurrentImageDPI;
+    const qint64 printDPI
+        = platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"));
+    RBCurrentImageDPI = std::max(screenDPI, printDPI);
+    const QImage smaller = downsampleImage(image, drawing);
+    RBCurrentImageDPI = screenDPI;
+    // 6. A smaller picture gets a file of its own.
+    _backgroundImagePath = path;
+    if (smaller.cacheKey() != image.cacheKey()) {
+        const QString extension = QFileInfo(path).suffix();
+        const bool jpeg = extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0
+            || extension.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0;
+        const QString file = jpeg
+            ? writeAutoRecoverPicture(encoded(smaller, "JPG", 70), QStringLiteral("jpg"))
+            : writeAutoRecoverPicture(encoded(smaller, "PNG"), QStringLiteral("png"));
+        if (!file.isEmpty())
+            _backgroundImagePath = file;
+        image = smaller;
+    }
+    // 7. The picture itself.
+    _backgroundImage = image;
+    postRedrawGraphicViews();
+}
+
+QImage RBDocument::downsampleImage(const QImage& image, const QSizeF& drawingSize)
+{
+    // 1. Only a bitmap is downsampled.
+    if (image.isNull() || drawingSize.width() <= 0 || drawingSize.height() <= 0 || RBCurrentImageDPI <= 0)
+        return image;
+    // 2. Sharp enough, not much more.
+    const double ratio = std::min(image.width() / drawingSize.width(), image.height() / drawingSize.height());
+    const qint64 effectiveDPI = static_cast<qint64>(ratio * 72);
+    if (double(effectiveDPI) / double(RBCurrentImageDPI) <= 1.1)
+        return image;
+    // 3. One pixel per point at the current resolution.
+    const double k = RBCurrentImageDPI / 72.0;
+    QImage smaller
+        = imageScaledToSize(image, QSize(qRound(drawingSize.width() * k), qRound(drawingSize.height() * k)));
+    if (smaller.isNull())
+        return image;
+    smaller.setDotsPerMeterX(qRound(72 / MetersPerInch));
+    smaller.setDotsPerMeterY(qRound(72 / MetersPerInch));
+    return smaller;
+}
+
+void RBDocument::imageQualityChanged(bool notified)
+{
+    if (RBDocumentWindowDelegate* window = windowController())
+        window->refreshWindow();
+    if (notified)
+        markChanged();
+}
+
+QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& data)
+{
+    const QString folder = platform::temporaryFolder();
+    if (folder.isEmpty() || data.isEmpty())
+        return {};
+    const QString path = folder + QLatin1Char('/') + timeStampString();
+    const int fd = platform::createFileExclusively(path);
+    if (fd < 0)
+        return {};
+    QFile file;
+    const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+        && file.write(data) == data.size() && file.flush();
+    if (!file.isOpen())
+        ::close(fd);
+    file.close();
+    if (!written)
+        return {};
+    markChanged();
+    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { saveDocument(nullptr); });
+    return path;
+}
+
+// Placing pictures in a package being written.
+
+void RBDocument::moveImageFilesIntoDocumentPackage(PackageWriter& writer)
+{
+    const QStringList earlier = earlierPackages();
+    for (const RBPage& page : std::as_const(_graphics)) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer) {
+                for (int type = 0; type < 3; ++type) {
+                    const QString path = graphic->imageFilePathOfType(type);
+                    const QString name = QFileInfo(path).fileName();
+                    if (name.isEmpty() || writer.hasEntry(name))
+                        continue;
+                    // An entry of that name in an earlier package is taken unchanged; else the file itself.
+                    std::optional<QByteArray> data;
+                    for (const QString& package : earlier) {
+                        if ((data = readPackageEntry(package, name)))
+                            break;
+                    }
+                    if (!data)
+                        data = readPictureFile(path, earlier);
+                    if (!data) {
+                        logCopyFailure(path);
+                        continue;
+                    }
+                    writer.addFile(name, *data);
+                }
+            }
+        }
+    }
+}
+
+void RBDocument::moveBackgroundImageIntoDocumentPackage(PackageWriter& writer)
+{
+    const QStringList earlier = earlierPackages();
+    const QString name = QFileInfo(_backgroundImagePath).fileName();
+    for (const QString& package : earlier) {
+        if (const std::optional<QByteArray> data = readPackageEntry(package, name)) {
+            if (!writer.hasEntry(name))
+                writer.addFile(name, *data);
+            return;
+        }
+    }
+    const QString newName = timeStampString() + QLatin1Char('.') + QFileInfo(_backgroundImagePath).suffix();
+    if (const std::optional<QByteArray> data = readPictureFile(_backgroundImagePath, earlier))
+        writer.addFile(newName, *data);
+    else
+        logCopyFailure(_backgroundImagePath);
+    _pendingBackgroundImagePath = newName;
+}
+
+// Loading the pictures of an opened package.
+
+void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePath)
+{
+    static const QStringList withoutCopies { QStringLiteral("eps"), QStringLiteral("EPS"),
+        QStringLiteral("pdf"), QStringLiteral("psd"), QStringLiteral("PSD") };
+    const auto pictureOf = [&packagePath](const QString& name) {
+        const std::optional<QByteArray> data = readPackageEntry(packagePath, name);
+        return data ? rasterPicture(*data) : QImage();
+    };
+    for (const RBPage& page : std::as_const(_graphics)) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer) {
+                // 1. The fill picture, from its downsampled copy when the package holds one.
+                if (const QString path = graphic->imageFilePathOfType(0); !path.isEmpty()) {
+                    const QFileInfo file(path);
+                    QImage picture;
+                    if (!withoutCopies.contains(file.suffix()))
+                        picture = pictureOf(QStringLiteral("D") + file.fileName());
+                    if (picture.isNull())
+                        picture = pictureOf(file.fileName());
+                    if (!picture.isNull())
+                        graphic->setImage(picture, 0);
+                }
+                // 2.-3. The object mask and the picture mask.
+                for (int type = 1; type < 3; ++type) {
+                    if (const QString path = graphic->imageFilePathOfType(type); !path.isEmpty()) {
+                        if (const QImage mask = pictureOf(QFileInfo(path).fileName()); !mask.isNull())
+                            graphic->setImage(mask, type);
+                    }
+                }
+            }
+        }
+    }
+    // 5.
+    _downsampledImageDPI = RBCurrentImageDPI;
+}
+
+void RBDocument::loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath)
+{
+    if (_backgroundImagePath.isEmpty())
+        return;
+    const QString name = QFileInfo(_backgroundImagePath).fileName();
+    if (const std::optional<QByteArray> data = readPackageEntry(packagePath, name)) {
+        const QImage picture = rasterPicture(*data);
+        if (!picture.isNull()) {
+            _backgroundImage = picture;
+            _backgroundImagePath = packagePath + QLatin1Char('/') + name;
+            return;
+        }
+    }
+    // Older designs held absolute paths; only the application's own folders are read.
+    if (isInApplicationFolders(_backgroundImagePath))
+        _backgroundImage = rasterPictureFile(_backgroundImagePath);
+}
