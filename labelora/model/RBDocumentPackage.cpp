@@ -11,7 +11,7 @@
 
 #include "labelora/model/ImageScaling.h"
 #include "labelora/model/RBDocumentPackageFiles.h"
-#include "labelora/model/RBDocumentValues.h"
+#include "labelora/model/RBValueForms.h"
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/foundation/Archive.h"
@@ -37,7 +37,7 @@
 
 using platform::ArchiveKind;
 using platform::Error;
-using namespace rbdocument_values;
+using namespace rbvalues;
 
 const QString RBLabelsDocumentType = QStringLiteral("QUOM Labels Format");
 const QString RBEnvelopeDocumentType = QStringLiteral("QUOM Envelope Format");

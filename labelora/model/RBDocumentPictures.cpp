@@ -2,6 +2,7 @@
 // downsampling rule, and the placing and loading of the graphics' and the
 // background's picture files in a design package.
 #include "labelora/model/RBDocument.h"
+#include "labelora/model/RBValueForms.h"
 
 #include "labelora/model/ImageScaling.h"
 #include "labelora/model/RBDocumentPackageFiles.h"
@@ -16,7 +17,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSet>
 
 #include <unistd.h>
@@ -51,21 +51,10 @@ bool isInside(const QString& canonicalPath, const QString& folder)
     return !root.isEmpty() && canonicalPath.startsWith(root + QLatin1Char('/'));
 }
 
-// Pictures of designs are raster files only: a vector picture could draw in other files.
-QImage rasterPicture(const QByteArray& data)
-{
-    static const QSet<QByteArray> rasterFormats { "png", "jpeg", "jpg", "tiff", "tif", "gif", "bmp" };
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return rasterFormats.contains(reader.format()) ? reader.read() : QImage();
-}
-
 QImage rasterPictureFile(const QString& path)
 {
     const std::optional<QByteArray> data = rbdocument_files::readRegularFile(path);
-    return data ? rasterPicture(*data) : QImage();
+    return data ? rbvalues::rasterPicture(*data) : QImage();
 }
 
 void logCopyFailure(const QString& path)
@@ -112,7 +101,7 @@ QImage RBDocument::loadPicture(const QString& path) const
         return rasterPictureFile(path);
     for (const QString& package : earlierPackages()) {
         if (const std::optional<QByteArray> data = readPackageEntry(package, path))
-            return rasterPicture(*data);
+            return rbvalues::rasterPicture(*data);
     }
     return {};
 }
@@ -311,7 +300,7 @@ void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
         QStringLiteral("pdf"), QStringLiteral("psd"), QStringLiteral("PSD") };
     const auto pictureOf = [&packagePath](const QString& name) {
         const std::optional<QByteArray> data = readPackageEntry(packagePath, name);
-        return data ? rasterPicture(*data) : QImage();
+        return data ? rbvalues::rasterPicture(*data) : QImage();
     };
     for (const RBPage& page : std::as_const(_graphics)) {
         for (const RBLayer& layer : page) {
@@ -347,7 +336,7 @@ void RBDocument::loadBackgroundImageFromDocumentFileWrappers(const QString& pack
         return;
     const QString name = QFileInfo(_backgroundImagePath).fileName();
     if (const std::optional<QByteArray> data = readPackageEntry(packagePath, name)) {
-        const QImage picture = rasterPicture(*data);
+        const QImage picture = rbvalues::rasterPicture(*data);
         if (!picture.isNull()) {
             _backgroundImage = picture;
             _backgroundImagePath = packagePath + QLatin1Char('/') + name;

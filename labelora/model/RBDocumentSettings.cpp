@@ -4,7 +4,7 @@
 // activity-report options.
 #include "labelora/model/RBDocument.h"
 
-#include "labelora/model/RBDocumentValues.h"
+#include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringTable.h"
@@ -104,18 +104,18 @@ void RBDocument::setDimensionInfo(const QVariantMap& layout)
 
 double RBDocument::dimensionValue(const QString& key) const
 {
-    return rbdocument_values::realValue(_dimensionInfo.value(key));
+    return rbvalues::realValue(_dimensionInfo.value(key));
 }
 
 qint64 RBDocument::dimensionType() const
 {
-    return rbdocument_values::integerValue(_dimensionInfo.value(QStringLiteral("documentType")));
+    return rbvalues::integerValue(_dimensionInfo.value(QStringLiteral("documentType")));
 }
 
 QSizeF RBDocument::documentSize() const
 {
-    return { rbdocument_values::floatValue(_dimensionInfo.value(QStringLiteral("pageWidth"))),
-        rbdocument_values::floatValue(_dimensionInfo.value(QStringLiteral("pageHeight"))) };
+    return { rbvalues::floatValue(_dimensionInfo.value(QStringLiteral("pageWidth"))),
+        rbvalues::floatValue(_dimensionInfo.value(QStringLiteral("pageHeight"))) };
 }
 
 QSizeF RBDocument::editableDocumentSize() const
@@ -154,7 +154,7 @@ void RBDocument::setPrintInfo(platform::PrintInfoRef printInfo)
     RBDocumentWindowDelegate* window = windowController();
     if (window && _updateDocumentForPrintInfoChanges) {
         const OrientationRule rule
-            = orientationRuleForLabelType(rbdocument_values::integerValue(_dimensionInfo.value("labelType")));
+            = orientationRuleForLabelType(rbvalues::integerValue(_dimensionInfo.value("labelType")));
         const platform::PaperOrientation expected = rule.expected.value_or(oldOrientation);
         // 4. A page turned against it re-lays the design out.
         if (expected != newOrientation) {

@@ -9,6 +9,7 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "labelora/model/RBGraphicFactory.h"
+#include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/Archive.h"
 #include "platform/foundation/GeometryStrings.h"
@@ -16,15 +17,9 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QSet>
 
 #include <array>
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <string>
 
 using platform::ArchiveKind;
 using platform::Color;
@@ -32,18 +27,10 @@ using platform::ColorRef;
 
 namespace {
 
-const QString Yes = QStringLiteral("YES");
-const QString No = QStringLiteral("NO");
-
 // Only four dash lengths are stored.
 constexpr qint64 MaximumDashCount = 4;
 
 // Writing.
-
-QString flagString(bool flag)
-{
-    return flag ? Yes : No;
-}
 
 QString integerString(qint64 value)
 {
@@ -106,139 +93,30 @@ bool isString(const QVariant& value)
     return value.typeId() == QMetaType::QString;
 }
 
-// A number of a binary or XML property list.
-std::optional<double> numberValue(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        return std::nullopt;
-    }
-}
-
-qint64 saturatedInteger(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 9.2233720368547758e18)
-        return std::numeric_limits<qint64>::max();
-    if (value <= -9.2233720368547758e18)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(value);
-}
-
-qsizetype skipSpaces(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return i;
-}
-
-bool isDigitAt(QStringView text, qsizetype i)
-{
-    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
-}
-
-// The integer the text begins with (after blanks), limited to the 64-bit range; 0 when there is none.
-qint64 leadingInteger(QStringView text)
-{
-    qsizetype i = skipSpaces(text);
-    const bool negative = i < text.size() && text[i] == u'-';
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    qint64 value = 0;
-    for (; isDigitAt(text, i); ++i) {
-        const int digit = text[i].unicode() - u'0';
-        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-// The decimal number the text begins with (after blanks): sign, digits,
-// fraction and exponent; 0 when there is none or it is out of range.
-double leadingReal(QStringView text)
-{
-    qsizetype i = skipSpaces(text);
-    std::string number;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        number += text[i++] == u'-' ? "-" : "";
-    const auto takeDigits = [&] {
-        const qsizetype start = i;
-        for (; isDigitAt(text, i); ++i)
-            number += static_cast<char>(text[i].unicode());
-        return i > start;
-    };
-    bool digits = takeDigits();
-    if (i < text.size() && text[i] == u'.') {
-        number += '.';
-        ++i;
-        digits = takeDigits() || digits;
-    }
-    if (!digits)
-        return 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype k = i + 1;
-        if (k < text.size() && (text[k] == u'-' || text[k] == u'+'))
-            ++k;
-        if (isDigitAt(text, k)) {
-            number += 'e';
-            number += text[i + 1] == u'-' ? "-" : "";
-            i = k;
-            takeDigits();
-        }
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return error == std::errc() ? value : 0;
-}
-
-// Reals are read in single precision and widened; what a float cannot hold reads as 0.
-double throughSinglePrecision(double value)
-{
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
-        return 0;
-    return static_cast<double>(static_cast<float>(value));
-}
-
 // A flag is YES exactly when its value is the text "YES".
 std::optional<bool> readFlag(const QVariantMap& d, const QString& key)
 {
     const auto found = d.constFind(key);
     if (found == d.constEnd())
         return std::nullopt;
-    return isString(*found) && found->toString() == Yes;
+    return rbvalues::flagValue(*found);
 }
 
 std::optional<qint64> readInteger(const QVariantMap& d, const QString& key)
 {
     const QVariant value = d.value(key);
-    if (isString(value))
-        return leadingInteger(value.toString());
-    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-        return value.toLongLong();
-    if (const std::optional<double> number = numberValue(value))
-        return saturatedInteger(*number);
-    return std::nullopt;
+    if (!isString(value) && !rbvalues::isNumber(value))
+        return std::nullopt;
+    return rbvalues::integerValue(value);
 }
 
+// Reals are read in single precision and widened.
 std::optional<double> readReal(const QVariantMap& d, const QString& key)
 {
     const QVariant value = d.value(key);
-    if (isString(value))
-        return throughSinglePrecision(leadingReal(value.toString()));
-    if (const std::optional<double> number = numberValue(value))
-        return throughSinglePrecision(*number);
-    return std::nullopt;
+    if (!isString(value) && !rbvalues::isNumber(value))
+        return std::nullopt;
+    return rbvalues::floatValue(value);
 }
 
 // A string that is there is never the missing string, empty or not.
@@ -276,22 +154,11 @@ std::optional<ColorRef> readColor(const QVariantMap& d, const QString& key, Arch
     return data ? std::optional(platform::unarchiveColor(*data, kind)) : std::nullopt;
 }
 
-// Only raster codecs decode pictures from files: a vector picture could draw in other files.
-QImage rasterPicture(const QByteArray& data)
-{
-    static const QSet<QByteArray> rasterFormats { "png", "jpeg", "jpg", "tiff", "tif", "gif", "bmp" };
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    return rasterFormats.contains(reader.format()) ? reader.read() : QImage();
-}
-
 // A null image when no picture can be made from the data.
 std::optional<QImage> readPicture(const QVariantMap& d, const QString& key)
 {
     const std::optional<QByteArray> data = readData(d, key);
-    return data ? std::optional(rasterPicture(*data)) : std::nullopt;
+    return data ? std::optional(rbvalues::rasterPicture(*data)) : std::nullopt;
 }
 
 // One entry of the effect stack, as the archive gives it.
@@ -394,7 +261,7 @@ QVariantMap RBGraphic::propertyListRepresentation() const
     d.insert(QStringLiteral("Class"), graphicType());
     d.insert(QStringLiteral("Bounds"), platform::stringFromRect(_bounds.translated(-_visiblePageOrigin)));
     d.insert(QStringLiteral("FillType"), integerString(fillType()));
-    d.insert(QStringLiteral("DrawsStroke"), flagString(drawsStroke()));
+    d.insert(QStringLiteral("DrawsStroke"), rbvalues::flagString(drawsStroke()));
     if (_fillColor)
         insertColor(QStringLiteral("FillColor"), _fillColor);
     if (_fillColor1)
@@ -403,14 +270,14 @@ QVariantMap RBGraphic::propertyListRepresentation() const
         insertColor(QStringLiteral("StrokeColor"), _strokeColor);
     d.insert(QStringLiteral("StrokeLineWidth"), real2String(_lineWidth));
     d.insert(QStringLiteral("Rotation"), real2String(_rotationDegrees));
-    d.insert(QStringLiteral("FlippedHorizontally"), flagString(_flippedHorizontally));
-    d.insert(QStringLiteral("FlippedVertically"), flagString(_flippedVertically));
+    d.insert(QStringLiteral("FlippedHorizontally"), rbvalues::flagString(_flippedHorizontally));
+    d.insert(QStringLiteral("FlippedVertically"), rbvalues::flagString(_flippedVertically));
     d.insert(QStringLiteral("GroupRotation"), real2String(_groupRotationDegrees));
     d.insert(QStringLiteral("LineDashCount"), integerString(_lineDashCount));
     d.insert(QStringLiteral("LineDashPattern"),
         platform::stringFromRect(
             QRectF(_lineDashPattern[0], _lineDashPattern[1], _lineDashPattern[2], _lineDashPattern[3])));
-    d.insert(QStringLiteral("ShadowOn"), flagString(_shadowType == 1));
+    d.insert(QStringLiteral("ShadowOn"), rbvalues::flagString(_shadowType == 1));
     d.insert(QStringLiteral("ShadowHeight"), integerString(_shadowHeight));
     d.insert(QStringLiteral("ShadowRadius"), integerString(_shadowRadius));
     d.insert(QStringLiteral("ShadowAzimuth"), integerString(_shadowAzimuth));
@@ -432,30 +299,30 @@ QVariantMap RBGraphic::propertyListRepresentation() const
     d.insert(QStringLiteral("FillImageScaling"), integerString(_fillImageScaling));
     d.insert(QStringLiteral("FillImageTransparency"), real2String(_fillImageTransparency));
     d.insert(QStringLiteral("FillImageRotation"), real2String(_fillImageRotation));
-    d.insert(QStringLiteral("FillImageFlippedHorizontally"), flagString(_fillImageFlippedHorizontally));
-    d.insert(QStringLiteral("FillImageFlippedVertically"), flagString(_fillImageFlippedVertically));
+    d.insert(QStringLiteral("FillImageFlippedHorizontally"), rbvalues::flagString(_fillImageFlippedHorizontally));
+    d.insert(QStringLiteral("FillImageFlippedVertically"), rbvalues::flagString(_fillImageFlippedVertically));
     d.insert(QStringLiteral("OrigShapeRotation"), real2String(_origShapeRotation));
-    d.insert(QStringLiteral("OrigShapeFlippedHorizontally"), flagString(_origShapeFlippedHorizontally));
-    d.insert(QStringLiteral("OrigShapeFlippedVertically"), flagString(_origShapeFlippedVertically));
+    d.insert(QStringLiteral("OrigShapeFlippedHorizontally"), rbvalues::flagString(_origShapeFlippedHorizontally));
+    d.insert(QStringLiteral("OrigShapeFlippedVertically"), rbvalues::flagString(_origShapeFlippedVertically));
     d.insert(QStringLiteral("GradientAngle"), real2String(_gradientAngle));
     d.insert(QStringLiteral("GradientCenter"), real2String(_gradientCenter));
     d.insert(QStringLiteral("GradientCenterSize"), real2String(gradientCenterSize()));
-    d.insert(QStringLiteral("Locked"), flagString(_locked));
-    d.insert(QStringLiteral("IsGrouped"), flagString(_isGrouped));
+    d.insert(QStringLiteral("Locked"), rbvalues::flagString(_locked));
+    d.insert(QStringLiteral("IsGrouped"), rbvalues::flagString(_isGrouped));
     d.insert(QStringLiteral("GroupedChildrenCount"), integerString(_groupedChildrenCount));
     d.insert(QStringLiteral("GroupBounds"),
         platform::stringFromRect(_isGrouped ? _groupBounds.translated(-_visiblePageOrigin) : _groupBounds));
-    d.insert(QStringLiteral("ConstrainProportions"), flagString(_constrainProportions));
-    d.insert(QStringLiteral("IsPlaceholder"), flagString(_isPlaceholder));
-    d.insert(QStringLiteral("DrawsPlaceholderText"), flagString(_drawPlaceholderText));
+    d.insert(QStringLiteral("ConstrainProportions"), rbvalues::flagString(_constrainProportions));
+    d.insert(QStringLiteral("IsPlaceholder"), rbvalues::flagString(_isPlaceholder));
+    d.insert(QStringLiteral("DrawsPlaceholderText"), rbvalues::flagString(_drawPlaceholderText));
     d.insert(QStringLiteral("PlaceholderSizeRatio"), real6String(_placeholderSizeRatio));
     if (!_placeholderTypeString.isNull())
         d.insert(QStringLiteral("PlaceholderType"), _placeholderTypeString);
     if (!_placeholderLabel.isNull())
         d.insert(QStringLiteral("PlaceholderLabel"), _placeholderLabel);
     d.insert(QStringLiteral("PlaceholderLabelPosition"), integerString(_placeholderLabelPosition));
-    d.insert(QStringLiteral("PlaceholderLabelIsVertical"), flagString(_placeholderLabelIsVertical));
-    d.insert(QStringLiteral("HidePlaceholderOutline"), flagString(_hidePlaceholderOutline));
+    d.insert(QStringLiteral("PlaceholderLabelIsVertical"), rbvalues::flagString(_placeholderLabelIsVertical));
+    d.insert(QStringLiteral("HidePlaceholderOutline"), rbvalues::flagString(_hidePlaceholderOutline));
     insertColor(QStringLiteral("PlaceholderColor"), _placeholderColor);
     d.insert(QStringLiteral("PlaceholderPatternIndex"), _placeholderPatternIndex);
     insertColor(QStringLiteral("PlaceholderLabelColor"), _placeholderLabelColor);
@@ -547,7 +414,7 @@ void RBGraphic::loadPropertyListRepresentation(const QVariantMap& d)
     if (readFlag(d, key("TintOn")).value_or(false)) {
         ArchivedEffect tint;
         tint.kind = TintEffect;
-        tint.modifiers[0] = saturatedInteger(readReal(d, key("TintSaturation")).value_or(0) * 100);
+        tint.modifiers[0] = rbvalues::integerValue(readReal(d, key("TintSaturation")).value_or(0) * 100);
         tint.color = color(key("TintColor")).value_or(nullptr);
         _effects.append(effectDictionary(tint));
     }

@@ -1,13 +1,95 @@
-#include "labelora/model/RBDocumentValues.h"
+#include "labelora/model/RBValueForms.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QSet>
 
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
 
-namespace rbdocument_values {
+namespace rbvalues {
 
 namespace {
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+qsizetype skipSpaces(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i].isSpace())
+        ++i;
+    return i;
+}
+
+// The longest prefix of the text, after blanks, that forms a decimal number.
+std::string leadingNumber(QStringView text)
+{
+    qsizetype i = skipSpaces(text);
+    std::string number;
+    const auto takeDigits = [&] {
+        while (i < text.size() && isDigit(text[i].unicode()))
+            number += static_cast<char>(text[i++].unicode());
+    };
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        if (text[i] == u'-')
+            number += '-';
+        ++i;
+    }
+    takeDigits();
+    if (i < text.size() && text[i] == u'.') {
+        number += '.';
+        ++i;
+        takeDigits();
+    }
+    if (i + 1 < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        const qsizetype mark = i;
+        std::string exponent = "e";
+        ++i;
+        if (text[i] == u'-' || text[i] == u'+')
+            exponent += static_cast<char>(text[i++].unicode());
+        if (i < text.size() && isDigit(text[i].unicode())) {
+            number += exponent;
+            takeDigits();
+        } else {
+            i = mark;
+        }
+    }
+    return number;
+}
+
+qint64 leadingInteger(QStringView text)
+{
+    qsizetype i = skipSpaces(text);
+    const bool negative = i < text.size() && text[i] == u'-';
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    qint64 value = 0;
+    for (; i < text.size() && isDigit(text[i].unicode()); ++i) {
+        const int digit = text[i].unicode() - u'0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+qint64 saturatedInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9.2233720368547758e18)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9.2233720368547758e18)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+} // namespace
 
 bool isNumber(const QVariant& value)
 {
@@ -25,47 +107,6 @@ bool isNumber(const QVariant& value)
     }
 }
 
-// The longest prefix of the text, after blanks, that forms a decimal number.
-std::string leadingNumber(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    std::string number;
-    const auto take = [&](auto accept) {
-        while (i < text.size() && accept(text[i].unicode()))
-            number += static_cast<char>(text[i++].unicode());
-    };
-    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
-        if (text[i] == u'-')
-            number += '-';
-        ++i;
-    }
-    take(digit);
-    if (i < text.size() && text[i] == u'.') {
-        number += '.';
-        ++i;
-        take(digit);
-    }
-    if (i + 1 < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        const qsizetype mark = i;
-        std::string exponent = "e";
-        ++i;
-        if (text[i] == u'-' || text[i] == u'+')
-            exponent += static_cast<char>(text[i++].unicode());
-        if (i < text.size() && digit(text[i].unicode())) {
-            number += exponent;
-            take(digit);
-        } else {
-            i = mark;
-        }
-    }
-    return number;
-}
-
-} // namespace
-
 double realValue(const QVariant& value)
 {
     if (isNumber(value))
@@ -82,12 +123,9 @@ qint64 integerValue(const QVariant& value)
 {
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
         return value.toLongLong();
-    const double real = realValue(value);
-    if (real >= 9.2233720368547758e18)
-        return std::numeric_limits<qint64>::max();
-    if (real <= -9.2233720368547758e18)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(real);
+    if (value.typeId() == QMetaType::QString)
+        return leadingInteger(value.toString());
+    return isNumber(value) ? saturatedInteger(value.toDouble()) : 0;
 }
 
 double floatValue(const QVariant& value)
@@ -105,9 +143,7 @@ bool boolValue(const QVariant& value)
     if (value.typeId() != QMetaType::QString)
         return false;
     const QString text = value.toString();
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
+    qsizetype i = skipSpaces(text);
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ++i;
     while (i < text.size() && text[i] == u'0')
@@ -128,4 +164,14 @@ QString flagString(bool flag)
     return flag ? QStringLiteral("YES") : QStringLiteral("NO");
 }
 
-} // namespace rbdocument_values
+QImage rasterPicture(const QByteArray& data)
+{
+    static const QSet<QByteArray> rasterFormats { "png", "jpeg", "jpg", "tiff", "tif", "gif", "bmp" };
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return rasterFormats.contains(reader.format()) ? reader.read() : QImage();
+}
+
+} // namespace rbvalues

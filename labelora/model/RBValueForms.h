@@ -1,0 +1,37 @@
+// The value forms of design and graphic dictionaries. Designs are old-style
+// text property lists, so numbers and flags come back as text; other
+// property-list forms give real numbers. Everything is read and written in the
+// C locale, and a value of the wrong kind reads as 0, NO or absent.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVariant>
+
+namespace rbvalues {
+
+// True for the numbers of binary and XML property lists (booleans included).
+bool isNumber(const QVariant& value);
+
+// The decimal number the text begins with (after blanks), or the number
+// itself; 0 when there is none or it is out of range.
+double realValue(const QVariant& value);
+// The integer the text begins with (after blanks; "1e3" gives 1), or the
+// number itself, limited to the 64-bit range; 0 when there is none.
+qint64 integerValue(const QVariant& value);
+// realValue read through single precision and widened; what a float cannot
+// hold reads as 0.
+double floatValue(const QVariant& value);
+// YES for a true number, or for text that begins (after blanks and zeros) with
+// Y, y, T, t or a digit 1 to 9.
+bool boolValue(const QVariant& value);
+// A flag is YES exactly when it is the text "YES".
+bool flagValue(const QVariant& value);
+QString flagString(bool flag);
+
+// A picture decoded from file data by a raster codec only: a vector picture
+// could draw in other files. A null image when the data holds none.
+QImage rasterPicture(const QByteArray& data);
+
+} // namespace rbvalues
