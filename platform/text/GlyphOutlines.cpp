@@ -1,0 +1,149 @@
+#include "platform/text/GlyphOutlines.h"
+
+#include "platform/graphics/AffineTransform.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextAttributes.h"
+#include "platform/text/TextFormats.h"
+
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace platform {
+
+namespace {
+
+// The string shaped as one line whose baseline is at y = 0.
+std::unique_ptr<QTextLayout> singleLineLayout(const AttributedString& string)
+{
+    auto layout = std::make_unique<QTextLayout>(
+        string.string(), shapingFont(string.attributeSetAtIndex(0)), pointsPaintDevice());
+    QList<QTextLayout::FormatRange> formats;
+    for (const AttributedString::Run& run : string.runs())
+        formats.append(
+            { static_cast<int>(run.start), static_cast<int>(run.length), shapingFormat(run.attributes) });
+    layout->setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e9);
+        line.setPosition(QPointF(0, -line.ascent()));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+BezierPath oriented(BezierPath path, GlyphOrientation orientation, const QPointF& at)
+{
+    AffineTransform transform;
+    transform.translateXBy(at.x(), at.y());
+    if (orientation == GlyphOrientation::Upright)
+        transform.scaleXBy(1, -1);
+    path.transformUsingAffineTransform(transform);
+    return path;
+}
+
+void appendLine(BezierPath& path, const QTextLayout& layout, GlyphOrientation orientation)
+{
+    const QPointF start = path.currentPoint();
+    const QTextLine line = layout.lineAt(0);
+    if (!line.isValid())
+        return;
+    path.appendBezierPath(oriented(bezierPathForGlyphRuns(line.glyphRuns()), orientation, start));
+    path.moveToPoint(start + QPointF(line.naturalTextWidth(), 0));
+}
+
+} // namespace
+
+BezierPath bezierPathFromQPainterPath(const QPainterPath& qpath)
+{
+    BezierPath path;
+    for (int i = 0; i < qpath.elementCount(); ++i) {
+        const QPainterPath::Element e = qpath.elementAt(i);
+        if (e.isMoveTo()) {
+            path.moveToPoint(e);
+        } else if (e.isLineTo()) {
+            path.lineToPoint(e);
+        } else if (e.isCurveTo() && i + 2 < qpath.elementCount()) {
+            path.curveToPoint(qpath.elementAt(i + 2), e, qpath.elementAt(i + 1));
+            i += 2;
+        }
+    }
+    path.setWindingRule(qpath.fillRule() == Qt::WindingFill ? WindingRule::NonZero : WindingRule::EvenOdd);
+    return path;
+}
+
+BezierPath bezierPathForGlyphRuns(const QList<QGlyphRun>& runs, const QPointF& offset)
+{
+    QPainterPath outline;
+    for (const QGlyphRun& run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            const QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            if (!glyph.isEmpty())
+                outline.addPath(glyph.translated(positions[i] + offset));
+        }
+    }
+    BezierPath path = bezierPathFromQPainterPath(outline);
+    path.setWindingRule(WindingRule::NonZero);
+    return path;
+}
+
+void appendBezierPathWithString(
+    BezierPath& path, const QString& string, const Font& font, GlyphOrientation orientation)
+{
+    appendBezierPathWithAttributedString(
+        path, AttributedString(string, { { FontAttributeName, font.attributeValue() } }), orientation);
+}
+
+void appendBezierPathWithAttributedString(
+    BezierPath& path, const AttributedString& string, GlyphOrientation orientation)
+{
+    if (string.length() == 0)
+        return;
+    appendLine(path, *singleLineLayout(string), orientation);
+}
+
+void appendBezierPathWithGlyph(
+    BezierPath& path, LayoutManager& layoutManager, qint64 glyphIndex, GlyphOrientation orientation)
+{
+    const QList<QGlyphRun> runs = layoutManager.glyphRunsForGlyphRange({ glyphIndex, 1 });
+    if (runs.isEmpty())
+        return;
+    const QPointF origin = layoutManager.lineFragmentRectForGlyphAtIndex(glyphIndex).topLeft()
+        + layoutManager.locationForGlyphAtIndex(glyphIndex);
+    const QPointF start = path.currentPoint();
+    path.appendBezierPath(oriented(bezierPathForGlyphRuns(runs, -origin), orientation, start));
+}
+
+std::vector<GlyphOutline> glyphOutlinesForString(const AttributedString& string)
+{
+    std::vector<GlyphOutline> outlines;
+    if (string.length() == 0)
+        return outlines;
+    const auto layout = singleLineLayout(string);
+    const QTextLine line = layout->lineAt(0);
+    for (qint64 start = 0; start < string.length();) {
+        const qint64 end = layout->nextCursorPosition(static_cast<int>(start));
+        if (end <= start)
+            break;
+        const double x
+            = std::min(line.cursorToX(static_cast<int>(start)), line.cursorToX(static_cast<int>(end)));
+        const QPointF position(x, 0);
+        outlines.push_back({ { start, end - start }, position,
+            bezierPathForGlyphRuns(
+                line.glyphRuns(static_cast<int>(start), static_cast<int>(end - start)), -position) });
+        start = end;
+    }
+    return outlines;
+}
+
+} // namespace platform

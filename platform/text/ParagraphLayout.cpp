@@ -1,0 +1,133 @@
+#include "platform/text/ParagraphLayout.h"
+
+#include "platform/text/AttributedString.h"
+#include "platform/text/TextFormats.h"
+
+namespace platform {
+
+namespace {
+
+// Neighbouring runs that shape alike share one format, so kerning and
+// ligatures carry across colour changes.
+QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range)
+{
+    QList<QTextLayout::FormatRange> formats;
+    qint64 index = range.location;
+    while (index < maxRange(range)) {
+        Range run;
+        const QTextCharFormat format = shapingFormat(text.attributeSetAtIndex(index, &run));
+        const qint64 end = std::min(maxRange(run), maxRange(range));
+        const int start = static_cast<int>(index - range.location);
+        if (!formats.isEmpty() && formats.last().format == format)
+            formats.last().length += static_cast<int>(end - index);
+        else
+            formats.append({ start, static_cast<int>(end - index), format });
+        index = end;
+    }
+    return formats;
+}
+
+qint64 terminatorLength(const QString& string, Range paragraph)
+{
+    if (paragraph.length == 0)
+        return 0;
+    const qint64 last = maxRange(paragraph) - 1;
+    const QChar c = string.at(last);
+    if (c == QLatin1Char('\n') && paragraph.length >= 2 && string.at(last - 1) == QLatin1Char('\r'))
+        return 2;
+    if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::ParagraphSeparator)
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+ParagraphLayout::ParagraphLayout(const AttributedString& text, Range paragraph)
+    : _characters(paragraph)
+{
+    const Range body { paragraph.location, paragraph.length - terminatorLength(text.string(), paragraph) };
+    const qint64 styleIndex
+        = paragraph.length > 0 ? paragraph.location : std::max<qint64>(paragraph.location - 1, 0);
+    const AttributeSet& first = text.attributeSetAtIndex(styleIndex);
+    _style = paragraphStyleOfAttributes(first);
+    const QString bodyText = text.string().mid(body.location, body.length);
+    _rightToLeft = isRightToLeftParagraph(_style, bodyText);
+    const qint64 fontIndex = paragraph.length > 0 ? maxRange(paragraph) - 1 : styleIndex;
+    // Formats take the base font's resolution: 72 dots per inch.
+    _layout.setFont(QFont(shapingFont(text.attributeSetAtIndex(fontIndex)), pointsPaintDevice()));
+    _layout.setText(bodyText);
+    _layout.setFormats(shapingFormats(text, body));
+    _layout.setTextOption(textOptionForParagraph(_style, _rightToLeft));
+    _layout.setCacheEnabled(true);
+}
+
+QTextLine ParagraphLayout::lineAt(int index, double width)
+{
+    const int count = _layout.lineCount();
+    if (index < count && _widths[index] == width)
+        return _layout.lineAt(index);
+    if (_open && index == count - 1) {
+        QTextLine line = _layout.lineAt(index);
+        line.setLineWidth(width);
+        _widths[index] = width;
+        return line;
+    }
+    if (!_open || index != count)
+        relayoutTo(index);
+    QTextLine line = _layout.createLine();
+    if (!line.isValid())
+        return line;
+    line.setLineWidth(width);
+    _widths.push_back(width);
+    _positions.resize(_widths.size());
+    return line;
+}
+
+// Starts the layout again and makes the lines before index at the widths they had.
+void ParagraphLayout::relayoutTo(int index)
+{
+    if (_open)
+        _layout.endLayout();
+    _layout.beginLayout();
+    _open = true;
+    _widths.resize(std::min<size_t>(index, _widths.size()));
+    _positions.resize(_widths.size());
+    for (size_t i = 0; i < _widths.size(); ++i) {
+        QTextLine line = _layout.createLine();
+        line.setLineWidth(_widths[i]);
+        line.setPosition(_positions[i]);
+    }
+}
+
+void ParagraphLayout::setLinePosition(int index, const QPointF& position)
+{
+    if (index < 0 || index >= _layout.lineCount())
+        return;
+    _layout.lineAt(index).setPosition(position);
+    if (static_cast<size_t>(index) >= _positions.size())
+        _positions.resize(index + 1);
+    _positions[index] = position;
+}
+
+void ParagraphLayout::finish()
+{
+    if (!_open)
+        return;
+    _layout.endLayout();
+    _open = false;
+}
+
+bool ParagraphLayout::isClusterStart(qint64 position) const
+{
+    return position <= 0 || position >= textLength()
+        || _layout.isValidCursorPosition(static_cast<int>(position));
+}
+
+qint64 ParagraphLayout::nextClusterStart(qint64 position) const
+{
+    if (position >= textLength())
+        return textLength();
+    return _layout.nextCursorPosition(static_cast<int>(position));
+}
+
+} // namespace platform

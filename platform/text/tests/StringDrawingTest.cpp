@@ -1,0 +1,52 @@
+#include "LayoutTestSupport.h"
+
+#include "platform/text/StringDrawing.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::testing;
+
+TEST(StringDrawingTest, SizesAndBoundingRectsMeasureTheText)
+{
+    const QSizeF size = sizeWithAttributes(QStringLiteral("abcd\nef"), monospacedAttributes());
+    EXPECT_NEAR(size.width(), 4 * characterAdvance(), 0.01);
+    EXPECT_NEAR(size.height(), 2 * lineHeight(), 0.01);
+
+    const AttributedString text(QStringLiteral("abcd abcd"), monospacedAttributes());
+    const QRectF wrapped
+        = boundingRectWithSize(text, QSizeF(5 * characterAdvance(), 0), StringDrawingUsesLineFragmentOrigin);
+    EXPECT_NEAR(wrapped.height(), 2 * lineHeight(), 0.01);
+    // Without the line fragment origin the first line is measured from its baseline.
+    const QRectF line = boundingRectWithSize(text, QSizeF(), 0);
+    EXPECT_NEAR(line.top(), -lineHeight() - monospacedFont().descender(), 0.01);
+    const QRectF ink = boundingRectWithSize(AttributedString(QStringLiteral("x"), monospacedAttributes()),
+        QSizeF(), StringDrawingUsesDeviceMetrics);
+    EXPECT_NEAR(ink.top(), -monospacedFont().xHeight(), 0.5);
+    EXPECT_LT(ink.height(), lineHeight() / 2 + 1);
+}
+
+TEST(StringDrawingTest, DrawsAtTheTopLeftPoint)
+{
+    QImage image(100, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        drawStringAtPoint(QStringLiteral("MMMM"), monospacedAttributes(), QPointF(50, 20), painter);
+    }
+    int left = 100;
+    int top = 40;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    EXPECT_GE(left, 50);
+    EXPECT_LE(left, 52);
+    EXPECT_GE(top, 20);
+    EXPECT_LE(top, 24);
+}
