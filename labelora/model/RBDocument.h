@@ -4,11 +4,17 @@
 // packages and keeps an auto-recover copy while it is open.
 #pragma once
 
+#include "labelora/model/RBCalEvent.h"
+#include "labelora/model/RBCalTask.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
+
+#include "platform/addressbook/ABPerson.h"
 
 #include "platform/appkit/Document.h"
 #include "platform/foundation/Color.h"
 #include "platform/foundation/FontDescriptor.h"
+#include "platform/text/LayoutManagerDelegate.h"
+#include "platform/text/TextStorage.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -24,6 +30,7 @@
 #include <optional>
 
 class RBGraphic;
+class RBRenderingView;
 
 namespace platform {
 class Timer;
@@ -49,6 +56,8 @@ extern const QString RBRedrawGraphicViews; // "RBRedrawGraphicViews"
 extern const QString RBAutoRecoverIntervalChanged; // "RBAutoRecoverIntervalChanged"
 // Observed: the setting "Image Quality" changed.
 extern const QString RBImageQualityChanged; // "RBImageQualityChanged"
+// Observed: a renderer asks for the flow's containers of its pages.
+extern const QString RBCreateMultitextContainersNotification; // "RBCreateMultitextContainersNotification"
 
 // Document types.
 extern const QString RBLabelsDocumentType; // "QUOM Labels Format"
@@ -233,10 +242,42 @@ public:
     qint64 activityHeaderVAlignment() const { return _activityHeaderVAlignment; }
     void setActivityHeaderVAlignment(qint64 alignment);
 
-    // ---- Linked text flow (page bookkeeping) ----
+    // ---- Linked text flow ----
+    // One text may run through a chain of text boxes over several pages. The
+    // document owns the text and its layout manager, and from the layout it
+    // learns when the text overflows the last box or leaves trailing pages
+    // empty: in design mode the window then adds or removes a page on a later
+    // turn of the run loop (closing the document cancels that); in preview
+    // mode the renderer is told.
 
+    // Makes an empty flow when there is none.
+    void createMultitextStorage();
+    // Gives the flow text a layout manager that reports to the document.
+    void setupMultitextStorage();
+    void deleteMultitextStorage();
+    // The flow's layout manager moves onto the new text, which replaces the old.
+    void setMultitextStorage(const std::shared_ptr<platform::TextStorage>& storage);
+    std::shared_ptr<platform::TextStorage> multitextStorage() const { return _multitextStorage; }
+    // The first layout manager of the flow text; null without a flow.
+    std::shared_ptr<platform::LayoutManager> multitextLayoutManager() const;
+    // The flow's text boxes on the page, over all layers; 0 for a page that does not exist.
+    qint64 numMultitextContainersOnPage(qint64 page) const;
+    // The page whose flow the page continues; the list starts as one entry 0.
     void setParentPageNum(qint64 number, qint64 page);
     qint64 parentPageNumForPage(qint64 page) const;
+    // Told by the flow's layout manager; queues the page changes.
+    void layoutManagerDidCompleteLayoutForTextContainer(
+        platform::LayoutManager& layoutManager, platform::TextContainer* container, bool atEnd);
+    // The deferred page changes; each does nothing unless it is pending.
+    void multitextAddPage();
+    void removePagesAfterContainerIndex(qint64 index);
+    bool multitextAddPagePending() const { return _doMultitextAddPage; }
+    bool multitextRemovePagePending() const { return _doMultitextRemovePage; }
+    // Trims the containers and the parent-page list back to the document's own pages.
+    void resetTextContainers();
+    // For a renderer: the containers are made anew, one per flow box on as
+    // many of the document's pages as the array holds.
+    void createMultitextContainersForArray(const RBGraphicsStore& pages);
 
     // ---- Design package ----
 
@@ -292,6 +333,58 @@ public:
     using PackageWriteHook = std::function<bool(const QString& entryName)>;
     void setPackageWriteHook(PackageWriteHook hook) { _packageWriteHook = std::move(hook); }
 
+    // ---- Work orders ----
+    // Contacts, or events and tasks, handed over by the organizer. They are the
+    // records of the merge and are never saved with the design.
+
+    // A row of the order types: the project type name (a key of table
+    // "Layout Sheet") and the setting that holds the design last used for it.
+    struct WorkOrderType {
+        qint64 orderType = 0;
+        QString projectTypeName;
+        QString designPathSetting;
+        // Events and tasks rather than contacts.
+        bool holdsActivities() const { return orderType >= 100; }
+    };
+    // Order types 1 to 6 and 101 and 102; nullopt for any other.
+    static std::optional<WorkOrderType> workOrderType(qint64 orderType);
+
+    using PersonList = QList<platform::ABPersonRef>;
+    using EventList = QList<RBCalEventRef>;
+    using TaskList = QList<RBCalTaskRef>;
+    // What a work order holds: the contacts, or the events and tasks.
+    struct WorkOrderRecords {
+        std::optional<PersonList> persons;
+        std::optional<EventList> events;
+        std::optional<TaskList> tasks;
+    };
+
+    // The root dictionary of a work order in any property-list form; nullopt
+    // and an error naming the file when the data holds none.
+    static std::optional<QVariantMap> workOrderDictionaryFromData(
+        const QByteArray& data, const QString& fileName, platform::Error* error);
+    // The records of the order's lists that its type reads.
+    static WorkOrderRecords workOrderRecords(const QVariantMap& order, const WorkOrderType& type);
+    static platform::ABPersonRef personFromWorkOrderContact(const QVariantMap& contact);
+    static RBCalEventRef eventFromWorkOrderEntry(const QVariantMap& entry);
+    static RBCalTaskRef taskFromWorkOrderEntry(const QVariantMap& entry);
+    // The address-book property a contact key fills; empty for other keys.
+    static QString addressBookPropertyForWorkOrderKey(const QString& key);
+
+    // Makes this new document the design of a work order: it keeps the
+    // records, stays untitled and stores the project type the order implies
+    // in the settings, where the layout sheet starts. False, with the reason,
+    // for a file that holds no work order or one of an unknown type.
+    bool initWithWorkOrder(const QString& path, platform::Error* error);
+
+    // Nullopt when the document holds no work order of that kind.
+    const std::optional<PersonList>& quomContactsPersonArray() const { return _daymoraPersonArray; }
+    // A list replaces the contacts with its elements; nullopt changes nothing.
+    void setQUOMContactsPersonArray(const std::optional<PersonList>& persons);
+    const std::optional<EventList>& daymoraEventsArray() const { return _daymoraEventsArray; }
+    const std::optional<TaskList>& daymoraTasksArray() const { return _daymoraTasksArray; }
+    bool hasOrganizerWorkOrder() const;
+
     // ---- Pictures ----
 
     QImage backgroundImage() const { return _backgroundImage; }
@@ -324,6 +417,30 @@ public:
 
     bool printing() const { return _printing; }
     void setPrinting(bool printing) { _printing = printing; }
+
+    // ---- Printing ----
+    // A job hands the whole store to a renderer; the document prepares itself
+    // first and is put back when the renderer goes away at the end of the job.
+
+    // Runs the job through the print panel when asked, as a sheet on the
+    // document window when there is one.
+    void printShowingPrintPanel(bool showPanels);
+    // Runs the job at once into a PDF file, one page per renderer page at the
+    // paper size of the print info; false with the reason when it fails.
+    bool printToPDFFile(const QString& path, platform::Error* error);
+    // The clean-up after a job; the renderer calls it when it is destroyed.
+    void printingComplete();
+    // Gives every graphic the zoom; returns the zoom that the last graphic had
+    // before (1.0 without graphics).
+    double setZoomFactorForAllGraphics(double zoom);
+    // A full-sheet layout record for envelopes that the printer does not align.
+    void setupForEnvelopePrinting();
+    // Page numbers and date only where the layout has room for them.
+    void resetDrawAuxiliaryInfoFlagIfNecessary();
+    // The renderer of the job under way, which the document does not own; null otherwise.
+    RBRenderingView* printRenderingView() const { return _printRenderingView; }
+    // Expires when the document goes: a renderer that outlives it must not call it.
+    std::weak_ptr<const int> printingDocumentToken() const { return _printingDocumentToken; }
 
 private:
     struct DocumentContents;
@@ -371,6 +488,14 @@ private:
     QString newTemporaryFilePath() const;
     bool writeTemporaryCopy();
 
+    // Work orders.
+    bool refuseWorkOrderType(qint64 orderType, const QString& path, platform::Error* error);
+
+    // Printing.
+    std::shared_ptr<RBRenderingView> preparePrintJob();
+    bool printJobUnderWay() const { return _printRenderingView != nullptr; }
+    void choosePrinterForJob(platform::PrintInfo& printInfo) const;
+
     // Settings.
     void initializeSettings();
     double dimensionValue(const QString& key) const;
@@ -394,6 +519,33 @@ private:
     qint64 _placeholderPatternIndex = 0;
     platform::ColorRef _placeholderLabelColor;
     std::optional<QList<qint64>> _parentPages;
+    // Linked text flow.
+    class MultitextLayoutDelegate : public platform::LayoutManagerDelegate {
+    public:
+        explicit MultitextLayoutDelegate(RBDocument& document)
+            : _document(document)
+        {
+        }
+        // Leaves the layout manager when the document goes.
+        ~MultitextLayoutDelegate() override;
+        MultitextLayoutDelegate(const MultitextLayoutDelegate&) = delete;
+        MultitextLayoutDelegate& operator=(const MultitextLayoutDelegate&) = delete;
+        void attach(const std::shared_ptr<platform::LayoutManager>& layoutManager);
+        void layoutManagerDidCompleteLayoutForTextContainer(
+            platform::LayoutManager& layoutManager, platform::TextContainer* container, bool atEnd) override
+        {
+            _document.layoutManagerDidCompleteLayoutForTextContainer(layoutManager, container, atEnd);
+        }
+
+    private:
+        RBDocument& _document;
+        std::weak_ptr<platform::LayoutManager> _layoutManager;
+    };
+    std::shared_ptr<platform::TextStorage> _multitextStorage;
+    MultitextLayoutDelegate _multitextLayoutDelegate { *this };
+    bool _doMultitextAddPage = false;
+    bool _doMultitextRemovePage = false;
+    int _runLoopOrder = 1;
     RBGraphicsStore _graphics;
     bool _openedExistingFile = false;
     QString _temporaryFilePath;
@@ -426,6 +578,11 @@ private:
     qint64 _downsampledImageDPI = 0;
     bool _graphicsAreRepositioned = false;
     bool _printing = false;
+    RBRenderingView* _printRenderingView = nullptr;
+    std::shared_ptr<const int> _printingDocumentToken = std::make_shared<const int>(0);
+    std::optional<PersonList> _daymoraPersonArray;
+    std::optional<EventList> _daymoraEventsArray;
+    std::optional<TaskList> _daymoraTasksArray;
     QStringList _layerNameArray;
     QList<bool> _layerVisibilityArray;
     qint64 _selectedLayerIndex = 1;

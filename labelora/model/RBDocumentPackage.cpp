@@ -656,6 +656,10 @@ bool RBDocument::readFromFile(const QString& path, const QString& type, Error* e
 
 bool RBDocument::initWithContentsOfFile(const QString& path, const QString& type, Error* error)
 {
+    // A work order becomes a new untitled design holding its records.
+    const QString typeName = type.isEmpty() ? typeForExtension(QFileInfo(path).suffix()) : type;
+    if (typeName == RBWorkOrderDocumentType)
+        return initWithWorkOrder(path, error);
     _openedExistingFile = true;
     if (!platform::Document::initWithContentsOfFile(path, type, error)) {
         _openedExistingFile = false;

@@ -38,6 +38,12 @@ public:
     // Redraws the graphic on that page's canvas when drawing to the screen.
     virtual void invalidateGraphic(const RBGraphic* graphic, qint64 page) { }
     virtual void refreshWindow() { }
+    // Design mode deselects every graphic; preview mode closes the label editor.
+    virtual void deselectAll() { }
+    // Whether the design's texts hold an activity merge field.
+    virtual bool isActivityReport() const { return false; }
+    // The print sheet has ended.
+    virtual void printOpDidRun() { }
     // Puts the canvases' page rectangles at their origin, or lays them out again.
     virtual void repositionGraphicsIfNeccessary() { }
     // Exchanges width with height, rows with columns, top with left margin and
@@ -48,6 +54,12 @@ public:
         bool isVertical, bool isNewDocument)
     {
     }
+    // Linked text flow, design mode: adds a flow page at the end, or removes a page.
+    virtual void multitextAddPage() { }
+    virtual void multitextRemovePageAtIndex(qint64 page) { }
+    // Linked text flow, preview mode: passed on to the preview's renderer.
+    virtual void setTextOverflow(bool overflow) { }
+    virtual void setTextUnderflow(bool underflow) { }
     // Curve-making mode.
     virtual bool bezierMode() const { return false; }
     virtual void setBezierMode(bool on) { }

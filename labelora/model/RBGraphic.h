@@ -114,7 +114,7 @@ public:
     // Gives the path the dash in use (at most four lengths), scaled by the stroke width, phase 0.
     void applyLineDashForDrawing(platform::BezierPath& path) const;
     double graphicAlpha() const { return _graphicAlpha; }
-    void setGraphicAlpha(double alpha);
+    virtual void setGraphicAlpha(double alpha);
 
     // Gradients.
     double gradientAngle() const { return _gradientAngle; }

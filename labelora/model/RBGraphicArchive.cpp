@@ -27,6 +27,16 @@ using platform::ColorRef;
 
 namespace {
 
+using rbvalues::readColor;
+using rbvalues::readData;
+using rbvalues::readFlag;
+using rbvalues::readInteger;
+using rbvalues::readPicture;
+using rbvalues::readPoint;
+using rbvalues::readReal;
+using rbvalues::readRect;
+using rbvalues::readString;
+
 // Only four dash lengths are stored.
 constexpr qint64 MaximumDashCount = 4;
 
@@ -83,82 +93,6 @@ void insertPicture(QVariantMap& d, const QString& pathKey, const QString& pictur
         if (const QByteArray data = losslessPictureData(picture); !data.isEmpty())
             d.insert(pictureKey, data);
     }
-}
-
-// Reading. Each reader answers nullopt for an absent key and, but for flags, for a value of the
-// wrong kind.
-
-bool isString(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString;
-}
-
-// A flag is YES exactly when its value is the text "YES".
-std::optional<bool> readFlag(const QVariantMap& d, const QString& key)
-{
-    const auto found = d.constFind(key);
-    if (found == d.constEnd())
-        return std::nullopt;
-    return rbvalues::flagValue(*found);
-}
-
-std::optional<qint64> readInteger(const QVariantMap& d, const QString& key)
-{
-    const QVariant value = d.value(key);
-    if (!isString(value) && !rbvalues::isNumber(value))
-        return std::nullopt;
-    return rbvalues::integerValue(value);
-}
-
-// Reals are read in single precision and widened.
-std::optional<double> readReal(const QVariantMap& d, const QString& key)
-{
-    const QVariant value = d.value(key);
-    if (!isString(value) && !rbvalues::isNumber(value))
-        return std::nullopt;
-    return rbvalues::floatValue(value);
-}
-
-// A string that is there is never the missing string, empty or not.
-std::optional<QString> readString(const QVariantMap& d, const QString& key)
-{
-    const QVariant value = d.value(key);
-    if (!isString(value))
-        return std::nullopt;
-    const QString text = value.toString();
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
-std::optional<QRectF> readRect(const QVariantMap& d, const QString& key)
-{
-    const std::optional<QString> text = readString(d, key);
-    return text ? std::optional(platform::rectFromString(*text)) : std::nullopt;
-}
-
-std::optional<QPointF> readPoint(const QVariantMap& d, const QString& key)
-{
-    const std::optional<QString> text = readString(d, key);
-    return text ? std::optional(platform::pointFromString(*text)) : std::nullopt;
-}
-
-std::optional<QByteArray> readData(const QVariantMap& d, const QString& key)
-{
-    const QVariant value = d.value(key);
-    return value.typeId() == QMetaType::QByteArray ? std::optional(value.toByteArray()) : std::nullopt;
-}
-
-// nullptr when the data holds no colour.
-std::optional<ColorRef> readColor(const QVariantMap& d, const QString& key, ArchiveKind kind)
-{
-    const std::optional<QByteArray> data = readData(d, key);
-    return data ? std::optional(platform::unarchiveColor(*data, kind)) : std::nullopt;
-}
-
-// A null image when no picture can be made from the data.
-std::optional<QImage> readPicture(const QVariantMap& d, const QString& key)
-{
-    const std::optional<QByteArray> data = readData(d, key);
-    return data ? std::optional(rbvalues::rasterPicture(*data)) : std::nullopt;
 }
 
 // One entry of the effect stack, as the archive gives it.

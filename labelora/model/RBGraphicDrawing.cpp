@@ -1,5 +1,6 @@
 // RBGraphic drawing: fill, gradient, stroke and drop shadow of the outline,
 // the placeholder look with its label, and rendering a graphic into an image.
+#include "labelora/model/RBDrawingSupport.h"
 #include "labelora/model/RBGraphic.h"
 
 #include "labelora/model/RBGradientFill.h"
@@ -21,19 +22,8 @@ using platform::GraphicsContext;
 
 namespace {
 
-// Fill and stroke go to the context's painter of the moment: while a shadow
-// is set that is the shadow's layer.
-void fillPath(const BezierPath& path, const ColorRef& color)
-{
-    if (GraphicsContext* context = GraphicsContext::current(); context && color)
-        path.fill(*context->painter(), color->toQColor());
-}
-
-void strokePath(const BezierPath& path, const ColorRef& color)
-{
-    if (GraphicsContext* context = GraphicsContext::current(); context && color)
-        path.stroke(*context->painter(), color->toQColor());
-}
+using rbdrawing::fillPath;
+using rbdrawing::strokePath;
 
 // A named picture rendered fine enough to fill the frame on the device,
 // in steps of powers of two so that few renderings are kept.

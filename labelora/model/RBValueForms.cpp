@@ -1,5 +1,7 @@
 #include "labelora/model/RBValueForms.h"
 
+#include "platform/foundation/GeometryStrings.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QSet>
@@ -172,6 +174,69 @@ QImage rasterPicture(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return rasterFormats.contains(reader.format()) ? reader.read() : QImage();
+}
+
+std::optional<bool> readFlag(const QVariantMap& d, const QString& key)
+{
+    const auto found = d.constFind(key);
+    if (found == d.constEnd())
+        return std::nullopt;
+    return flagValue(*found);
+}
+
+std::optional<qint64> readInteger(const QVariantMap& d, const QString& key)
+{
+    const QVariant value = d.value(key);
+    if (value.typeId() != QMetaType::QString && !isNumber(value))
+        return std::nullopt;
+    return integerValue(value);
+}
+
+std::optional<double> readReal(const QVariantMap& d, const QString& key)
+{
+    const QVariant value = d.value(key);
+    if (value.typeId() != QMetaType::QString && !isNumber(value))
+        return std::nullopt;
+    return floatValue(value);
+}
+
+std::optional<QString> readString(const QVariantMap& d, const QString& key)
+{
+    const QVariant value = d.value(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+std::optional<QRectF> readRect(const QVariantMap& d, const QString& key)
+{
+    const std::optional<QString> text = readString(d, key);
+    return text ? std::optional(platform::rectFromString(*text)) : std::nullopt;
+}
+
+std::optional<QPointF> readPoint(const QVariantMap& d, const QString& key)
+{
+    const std::optional<QString> text = readString(d, key);
+    return text ? std::optional(platform::pointFromString(*text)) : std::nullopt;
+}
+
+std::optional<QByteArray> readData(const QVariantMap& d, const QString& key)
+{
+    const QVariant value = d.value(key);
+    return value.typeId() == QMetaType::QByteArray ? std::optional(value.toByteArray()) : std::nullopt;
+}
+
+std::optional<platform::ColorRef> readColor(const QVariantMap& d, const QString& key, platform::ArchiveKind kind)
+{
+    const std::optional<QByteArray> data = readData(d, key);
+    return data ? std::optional(platform::unarchiveColor(*data, kind)) : std::nullopt;
+}
+
+std::optional<QImage> readPicture(const QVariantMap& d, const QString& key)
+{
+    const std::optional<QByteArray> data = readData(d, key);
+    return data ? std::optional(rasterPicture(*data)) : std::nullopt;
 }
 
 } // namespace rbvalues

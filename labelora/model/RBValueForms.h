@@ -4,10 +4,18 @@
 // C locale, and a value of the wrong kind reads as 0, NO or absent.
 #pragma once
 
+#include "platform/foundation/Archive.h"
+#include "platform/foundation/Color.h"
+
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
 
 namespace rbvalues {
 
@@ -33,5 +41,21 @@ QString flagString(bool flag);
 // A picture decoded from file data by a raster codec only: a vector picture
 // could draw in other files. A null image when the data holds none.
 QImage rasterPicture(const QByteArray& data);
+
+// Readers of one key of a dictionary. Each answers nullopt for an absent key
+// and, but for flags, for a value of the wrong kind.
+std::optional<bool> readFlag(const QVariantMap& d, const QString& key);
+std::optional<qint64> readInteger(const QVariantMap& d, const QString& key);
+// Read through single precision and widened.
+std::optional<double> readReal(const QVariantMap& d, const QString& key);
+// A string that is there is never the missing string, empty or not.
+std::optional<QString> readString(const QVariantMap& d, const QString& key);
+std::optional<QRectF> readRect(const QVariantMap& d, const QString& key);
+std::optional<QPointF> readPoint(const QVariantMap& d, const QString& key);
+std::optional<QByteArray> readData(const QVariantMap& d, const QString& key);
+// nullptr when the data holds no colour.
+std::optional<platform::ColorRef> readColor(const QVariantMap& d, const QString& key, platform::ArchiveKind kind);
+// A null image when no picture can be made from the data.
+std::optional<QImage> readPicture(const QVariantMap& d, const QString& key);
 
 } // namespace rbvalues
