@@ -3,35 +3,22 @@
 // of its attendees.
 #pragma once
 
+#include "labelora/model/RBCalActivityInfo.h"
 #include "platform/calendarstore/CalEvent.h"
-#include "platform/foundation/Color.h"
 
-#include <QDateTime>
-#include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class RBCalEvent : public platform::CalEvent {
+class RBCalEvent : public platform::CalEvent, public RBCalActivityInfo {
 public:
     // A new, empty event.
-    static std::shared_ptr<RBCalEvent> event();
+    static std::shared_ptr<RBCalEvent> event() { return std::make_shared<RBCalEvent>(); }
 
-    const QString& calendarTitle() const { return _calendarTitle; }
-    void setCalendarTitle(const QString& title);
-    // Null when the calendar has no colour.
-    const platform::ColorRef& calendarColor() const { return _calendarColor; }
-    void setCalendarColor(const platform::ColorRef& color);
-    // Invalid when there is no alarm.
-    const QDateTime& nextAlarmDate() const { return _nextAlarmDate; }
-    void setNextAlarmDate(const QDateTime& date);
     const QStringList& attendees() const { return _attendeesArray; }
-    void setAttendees(const QStringList& attendees);
+    void setAttendees(const QStringList& attendees) { _attendeesArray = attendees; }
 
 private:
-    QString _calendarTitle;
-    platform::ColorRef _calendarColor;
-    QDateTime _nextAlarmDate;
     QStringList _attendeesArray;
 };
 
