@@ -15,11 +15,9 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
-#include <unistd.h>
 
 qint64 RBCurrentImageDPI = 150;
 
@@ -112,20 +110,7 @@ QString RBDocument::writeAutoRecoverPicture(const QByteArray& data, const QStrin
     if (data.isEmpty() || !platform::ensureFolder(folder))
         return {};
     const QString path = folder + timeStampString() + QLatin1Char('.') + extension;
-    const int fd = platform::createFileExclusively(path);
-    if (fd < 0)
-        return {};
-    QFile file;
-    const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
-        && file.write(data) == data.size() && file.flush();
-    if (!file.isOpen())
-        ::close(fd);
-    file.close();
-    if (!written) {
-        QFile::remove(path);
-        return {};
-    }
-    return path;
+    return platform::writeNewFile(path, data) ? path : QString();
 }
 
 // The background picture.
@@ -225,16 +210,7 @@ QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& dat
     if (folder.isEmpty() || data.isEmpty())
         return {};
     const QString path = folder + QLatin1Char('/') + timeStampString();
-    const int fd = platform::createFileExclusively(path);
-    if (fd < 0)
-        return {};
-    QFile file;
-    const bool written = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
-        && file.write(data) == data.size() && file.flush();
-    if (!file.isOpen())
-        ::close(fd);
-    file.close();
-    if (!written)
+    if (!platform::writeNewFile(path, data))
         return {};
     markChanged();
     platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { saveDocument(nullptr); });

@@ -123,4 +123,22 @@ int createFileExclusively(const QString& path, Error* error)
     return fd;
 }
 
+bool writeNewFile(const QString& path, const QByteArray& data, Error* error)
+{
+    const int fd = createFileExclusively(path, error);
+    if (fd < 0)
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+    } else if (file.write(data) == data.size() && file.flush()) {
+        file.close();
+        return true;
+    }
+    setError(error, posixError(errno ? errno : EIO, QStringLiteral("The file %1 could not be written: %2"), path));
+    file.close();
+    QFile::remove(path);
+    return false;
+}
+
 } // namespace platform

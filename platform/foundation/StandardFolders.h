@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Error.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -30,5 +31,9 @@ bool ensureFolder(const QString& path, Error* error = nullptr);
 // Creates a new file exclusively (never an existing file or a link) with mode
 // 0600 and returns its descriptor, or -1 with an error.
 int createFileExclusively(const QString& path, Error* error = nullptr);
+
+// Creates a new file exclusively and writes the data into it; on any failure
+// the file is removed again and false returned with an error.
+bool writeNewFile(const QString& path, const QByteArray& data, Error* error = nullptr);
 
 } // namespace platform

@@ -130,6 +130,20 @@ TEST(CreateFileExclusively, RefusesWhatAlreadyExists)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("nowhere"))));
 }
 
+TEST(WriteNewFile, WritesANewFileAndLeavesAnExistingOneAlone)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(writeNewFile(path, "first"));
+    Error error;
+    EXPECT_FALSE(writeNewFile(path, "second", &error));
+    EXPECT_EQ(error.code(), EEXIST);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "first");
+    EXPECT_EQ(modeOf(path), 0600u);
+}
+
 TEST(EnsureFolder, CreatesParentsAndReportsFailure)
 {
     QTemporaryDir folder;
