@@ -2,15 +2,35 @@
 #include "labelora/model/RBGraphicFactory.h"
 
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBPlainShapes.h"
+#include "labelora/model/RBTextArea.h"
 
 #include <QHash>
 
 namespace {
 
+template <typename T> RBGraphicFactory::Maker maker()
+{
+    return [] { return std::make_shared<T>(); };
+}
+
+// The built-in classes are listed here rather than registering themselves from
+// static initialisers, which a static library's linker may leave out.
 QHash<QString, RBGraphicFactory::Maker>& registry()
 {
     static QHash<QString, RBGraphicFactory::Maker> makers {
-        { QStringLiteral("RBGraphic"), [] { return std::make_shared<RBGraphic>(); } },
+        { QStringLiteral("RBGraphic"), maker<RBGraphic>() },
+        { QStringLiteral("RBTextArea"), maker<RBTextArea>() },
+        { QStringLiteral("RBRectangle"), maker<RBRectangle>() },
+        { QStringLiteral("RBCircle"), maker<RBCircle>() },
+        { QStringLiteral("RBDiamond"), maker<RBDiamond>() },
+        { QStringLiteral("RBSemiCircle"), maker<RBSemiCircle>() },
+        { QStringLiteral("RBFlowDocument"), maker<RBFlowDocument>() },
+        { QStringLiteral("RBStar"), maker<RBStar>() },
+        { QStringLiteral("RBCloud"), maker<RBCloud>() },
+        { QStringLiteral("RBSpeechBubble"), maker<RBSpeechBubble>() },
+        { QStringLiteral("RBTriangle"), maker<RBTriangle>() },
+        { QStringLiteral("RBRightTriangle"), maker<RBRightTriangle>() },
     };
     return makers;
 }

@@ -1,7 +1,7 @@
 // The graphic classes that an archive dictionary may name under "Class".
 //
-// Only classes registered here are ever made from file data; each graphic
-// class registers itself under its class name. RBGraphic is always there.
+// Only classes registered here are ever made from file data; every
+// built-in class is listed in the registry; others may register themselves.
 #pragma once
 
 #include <QString>

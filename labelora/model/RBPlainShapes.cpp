@@ -1,6 +1,5 @@
 #include "labelora/model/RBPlainShapes.h"
 
-#include "labelora/model/RBGraphicFactory.h"
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/appkit/Document.h"
@@ -12,18 +11,6 @@
 using platform::BezierPath;
 
 namespace {
-
-template <typename T> bool registerShape(const char* name)
-{
-    RBGraphicFactory::registerClass<T>(QString::fromLatin1(name));
-    return true;
-}
-
-const bool registered = registerShape<RBRectangle>("RBRectangle") && registerShape<RBCircle>("RBCircle")
-    && registerShape<RBDiamond>("RBDiamond") && registerShape<RBSemiCircle>("RBSemiCircle")
-    && registerShape<RBFlowDocument>("RBFlowDocument") && registerShape<RBStar>("RBStar")
-    && registerShape<RBCloud>("RBCloud") && registerShape<RBSpeechBubble>("RBSpeechBubble")
-    && registerShape<RBTriangle>("RBTriangle") && registerShape<RBRightTriangle>("RBRightTriangle");
 
 // The edges of a rectangle as given, also when its size is negative.
 struct Edges {
@@ -52,64 +39,53 @@ BezierPath polygon(std::initializer_list<QPointF> points)
 
 }  // namespace
 
-// Each names the registration so that it is never dropped as unused.
 std::shared_ptr<RBGraphic> RBRectangle::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBRectangle>();
 }
 
 std::shared_ptr<RBGraphic> RBCircle::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBCircle>();
 }
 
 std::shared_ptr<RBGraphic> RBDiamond::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBDiamond>();
 }
 
 std::shared_ptr<RBGraphic> RBSemiCircle::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBSemiCircle>();
 }
 
 std::shared_ptr<RBGraphic> RBFlowDocument::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBFlowDocument>();
 }
 
 std::shared_ptr<RBGraphic> RBStar::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBStar>();
 }
 
 std::shared_ptr<RBGraphic> RBCloud::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBCloud>();
 }
 
 std::shared_ptr<RBGraphic> RBSpeechBubble::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBSpeechBubble>();
 }
 
 std::shared_ptr<RBGraphic> RBTriangle::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBTriangle>();
 }
 
 std::shared_ptr<RBGraphic> RBRightTriangle::newInstance() const
 {
-    (void)registered;
     return std::make_shared<RBRightTriangle>();
 }
 

@@ -1,7 +1,6 @@
 // RBTextArea: fields, copying, setters, per-contact records, merge fields and measuring.
 #include "labelora/model/RBTextArea.h"
 
-#include "labelora/model/RBGraphicFactory.h"
 
 #include "platform/appkit/Document.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -27,8 +26,6 @@ const QString EditedTextSaved = QStringLiteral("EditedTextSaved");
 const QString ABSFieldAttributeName = QStringLiteral("ABSFieldAttributeName");
 
 namespace {
-
-const bool registered = (RBGraphicFactory::registerClass<RBTextArea>(QStringLiteral("RBTextArea")), true);
 
 RBTextArea::TextFlowAccess& flowAccess()
 {
@@ -64,7 +61,6 @@ private:
 
 RBTextArea::RBTextArea()
 {
-    (void)registered;
     setDrawsStroke(false);
     _backgroundColor = platform::Color::whiteColor();
 }
