@@ -1,0 +1,157 @@
+// The interactive canvas of one page of a design: it owns the selection,
+// finds the graphic under a point, keeps the geometry of the page it shows
+// and paints the page with its graphics.
+#pragma once
+
+#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBGraphic.h"
+
+#include "platform/graphics/Shadow.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QWidget>
+
+#include <optional>
+
+extern const QString
+    RBGraphicViewSelectionWillChangeNotification; // "RBGraphicViewSelectionWillChangeNotification"
+extern const QString RBGraphicViewSelectionDidChangeNotification; // "RBGraphicViewSelectionDidChange"
+
+class RBGraphicView : public QWidget {
+public:
+    // What the canvas needs from the document window: the document, the zoom
+    // factor, the editing mode and the page decorations it draws.
+    class WindowController {
+    public:
+        virtual ~WindowController() = default;
+        virtual RBDocument* document() const = 0;
+        virtual double zoomFactor() const { return 1.0; }
+        virtual bool textMode() const { return false; }
+        virtual void drawBackgroundColor(const QRectF& pageRect) { }
+        virtual void drawUnderlay(const QRectF& dirtyRect, const QRectF& pageRect) { }
+        virtual void drawBackgroundImage(const QRectF& dirtyRect, const QRectF& pageRect) { }
+        virtual void drawOverlay(const QRectF& dirtyRect, const QRectF& pageRect, bool printing) { }
+    };
+
+    static QColor canvasColor();
+    static QColor pageOutlineColor();
+
+    explicit RBGraphicView(QWidget* parent = nullptr);
+    ~RBGraphicView() override;
+    RBGraphicView(const RBGraphicView&) = delete;
+    RBGraphicView& operator=(const RBGraphicView&) = delete;
+
+    // Accessors.
+    WindowController* windowController() const { return _windowController; }
+    void setWindowController(WindowController* controller) { _windowController = controller; }
+    qint64 multitextPageNum() const { return _multitextPageNum; }
+    void setMultitextPageNum(qint64 page) { _multitextPageNum = page; }
+    RBDocument* document() const;
+    // The layers of the canvas's page; null without a document.
+    const RBPage* graphics() const;
+    double zoomFactor() const;
+    RBGraphic* editingGraphic() const { return _editingGraphic; }
+    QWidget* editorView() const { return _editorView; }
+    void setEditingGraphic(RBGraphic* graphic, QWidget* editorView);
+
+    // Settings, read from the user defaults when the canvas is made.
+    bool snapsToGrid() const { return _snapsToGrid; }
+    bool showsGridAbove() const { return _showsGridAbove; }
+    bool showsGridBelow() const { return _showsGridBelow; }
+    // 2: grid under the graphics, 1: over them, 0: none.
+    int showsGrid() const;
+    double gridSpacing() const { return _gridSpacing; }
+    QColor gridColor() const { return _gridColor; }
+    bool trimToPage() const { return _trimToPage; }
+    bool drawPostalGuidelines() const { return _drawPostalGuidelines; }
+    bool knobsHidden() const { return _knobsHidden; }
+    void setKnobsHidden(bool hidden);
+    QPointF pasteCascadeDelta() const { return _pasteCascadeDelta; }
+    void setPasteCascadeDelta(const QPointF& delta) { _pasteCascadeDelta = delta; }
+
+    // Page geometry. The rectangle given is in scaled view units.
+    QRectF visiblePageRect() const { return _visiblePageRect; }
+    void setVisiblePageRect(const QRectF& rect);
+    qint64 numSubpages() const { return _numSubpages; }
+    qint64 numColumns() const { return _numColumns; }
+    void setNumSubpages(qint64 subpages, qint64 columns);
+    QRectF pageRectForSubpageNum(qint64 subpage) const;
+
+    // Selection.
+    QList<RBGraphicRef> selectedGraphics(bool includeLocked) const;
+    // The unlocked selected graphics, front to back in the selected layer.
+    QList<RBGraphicRef> orderedSelectedGraphics() const;
+    bool graphicIsSelected(const RBGraphic* graphic) const;
+    void selectGraphic(const RBGraphicRef& graphic);
+    void deselectGraphic(const RBGraphicRef& graphic);
+    void selectGraphic2(const RBGraphicRef& graphic);
+    void deselectGraphic2(const RBGraphicRef& graphic);
+    void clearSelection();
+    void selectAll();
+    void deselectAll() { clearSelection(); }
+    void lock();
+    void unlock();
+
+    // Hit testing, in canvas coordinates.
+    RBGraphicRef graphicUnderPoint(const QPointF& point, bool checkForPlaceholder) const;
+    QList<RBGraphicRef> graphicsIntersectingRect(const QRectF& rect, bool checkSelectedLayerOnly) const;
+    // The rubber band being dragged; a zero rectangle when none.
+    QRectF rubberbandRect() const { return _rubberbandRect; }
+    void setRubberband(
+        const QRectF& rect, const std::optional<QList<RBGraphicRef>>& graphics, bool deselecting);
+
+    // Redrawing.
+    void invalidateGraphic(const RBGraphicRef& graphic);
+    void invalidateGraphics(const QList<RBGraphicRef>& graphics);
+
+    // Drop shadow for drawing graphics, around their drawing.
+    void startShadow();
+    void stopShadow();
+
+    // Painting, also used for offscreen renders: draws the dirty rectangle
+    // with the painter already set up for canvas coordinates.
+    void drawRect(QPainter& painter, const QRectF& dirtyRect);
+    void drawDocumentOutline(QPainter& painter, const QRectF& pageRect);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qint64 selectedLayerIndex() const;
+    const RBLayer* selectedLayer() const;
+    qint64 indexInSelectedLayer(const RBGraphic* graphic) const;
+    void registerSelectionUndo(const RBGraphicRef& graphic, bool reselect);
+    void nameUndoAction(const QString& name);
+    void postSelectionWillChange();
+    void postSelectionDidChange();
+    // The group members at the parent's run, or g alone; empty when g is a
+    // grouped graphic outside the selected layer.
+    QList<RBGraphicRef> groupRunOfGraphic(const RBGraphicRef& graphic) const;
+    void drawGrid(QPainter& painter, const QRectF& area);
+
+    WindowController* _windowController = nullptr;
+    QList<RBGraphicRef> _selectedGraphics;
+    QRectF _rubberbandRect;
+    std::optional<QList<RBGraphicRef>> _rubberbandGraphics;
+    bool _rubberbandIsDeselecting = false;
+    RBGraphic* _editingGraphic = nullptr;
+    QWidget* _editorView = nullptr;
+    QPointF _pasteCascadeDelta { 10, 10 };
+    QColor _gridColor;
+    bool _snapsToGrid = false;
+    bool _showsGridAbove = false;
+    bool _showsGridBelow = false;
+    bool _knobsHidden = false;
+    double _gridSpacing = 0;
+    bool _trimToPage = false;
+    bool _drawPostalGuidelines = false;
+    qint64 _multitextPageNum = 0;
+    QRectF _visiblePageRect;
+    qint64 _numSubpages = 1;
+    qint64 _numColumns = 1;
+    platform::Shadow _shadow;
+};

@@ -1,0 +1,184 @@
+#include "labelora/canvas/RBGraphicView.h"
+
+#include "platform/foundation/StringTable.h"
+#include "platform/graphics/GraphicsContext.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+QColor RBGraphicView::canvasColor()
+{
+    return QColor::fromRgbF(131 / 255.0f, 148 / 255.0f, 165 / 255.0f, 1.0f);
+}
+
+QColor RBGraphicView::pageOutlineColor()
+{
+    return QColor::fromRgbF(0, 0, 0, 0.4f);
+}
+
+void RBGraphicView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const double zoom = zoomFactor();
+    painter.scale(zoom, zoom);
+    const QRectF dirty = event->rect();
+    drawRect(painter, QRectF(dirty.topLeft() / zoom, dirty.size() / zoom));
+}
+
+void RBGraphicView::drawGrid(QPainter& painter, const QRectF& area)
+{
+    // A spacing too small for the zoom would fill the page with lines.
+    const double zoom = zoomFactor();
+    if (!(_gridSpacing * zoom >= 2) || area.isEmpty())
+        return;
+    const QPointF origin = _visiblePageRect.topLeft();
+    painter.save();
+    QPen pen(_gridColor);
+    pen.setWidthF(0);
+    painter.setPen(pen);
+    const double firstX = origin.x() + std::ceil((area.left() - origin.x()) / _gridSpacing) * _gridSpacing;
+    for (double x = firstX; x <= area.right(); x += _gridSpacing)
+        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+    const double firstY = origin.y() + std::ceil((area.top() - origin.y()) / _gridSpacing) * _gridSpacing;
+    for (double y = firstY; y <= area.bottom(); y += _gridSpacing)
+        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+    painter.restore();
+}
+
+void RBGraphicView::drawDocumentOutline(QPainter& painter, const QRectF& pageRect)
+{
+    const double grow = 1 / zoomFactor();
+    painter.save();
+    QPen pen(pageOutlineColor());
+    pen.setWidthF(0);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(pageRect.adjusted(-grow, -grow, grow, grow));
+    painter.restore();
+}
+
+void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
+{
+    platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Screen);
+    const double zoom = zoomFactor();
+    const QRectF viewBounds(QPointF(0, 0), QSizeF(width() / zoom, height() / zoom));
+    const QRectF dirty = dirtyRect;
+    QList<QRectF> pages;
+    for (qint64 i = 0; i < _numSubpages; ++i)
+        pages.append(pageRectForSubpageNum(i));
+
+    painter.fillRect(dirty.intersected(viewBounds), canvasColor());
+
+    // While the design prints, the canvas says so and shows nothing else.
+    RBDocument* printingDocument = document();
+    if (printingDocument && printingDocument->printing()) {
+        QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        font.setBold(true);
+        font.setPointSizeF(16 / zoom);
+        const QString text
+            = platform::localizedString(QStringLiteral("Printing..."), QStringLiteral("Miscellaneous"));
+        const QFontMetricsF metrics(font, painter.device());
+        const QRect shown = visibleRegion().boundingRect();
+        const QRectF visible
+            = shown.isEmpty() ? viewBounds : QRectF(shown.topLeft() / zoom, shown.size() / zoom);
+        painter.save();
+        painter.setFont(font);
+        painter.setPen(QColor::fromRgbF(0.28f, 0.28f, 0.28f, 1.0f));
+        const QPointF at(visible.center().x() - metrics.horizontalAdvance(text) / 2, visible.center().y());
+        painter.drawText(at + QPointF(0, metrics.ascent()), text);
+        painter.restore();
+        return;
+    }
+
+    startShadow();
+    if (_windowController) {
+        for (const QRectF& page : pages)
+            _windowController->drawBackgroundColor(page);
+    }
+    stopShadow();
+    if (_windowController) {
+        for (const QRectF& page : pages)
+            _windowController->drawUnderlay(page.intersected(dirty), page);
+        for (const QRectF& page : pages)
+            _windowController->drawBackgroundImage(page.intersected(dirty), page);
+    }
+
+    context.saveGraphicsState();
+    if (_trimToPage && !pages.isEmpty()) {
+        QPainterPath clip;
+        for (const QRectF& page : pages)
+            clip.addRect(page);
+        painter.setClipPath(clip, Qt::IntersectClip);
+    }
+
+    if (showsGrid() == 2) {
+        for (const QRectF& page : pages)
+            drawGrid(painter, page.intersected(dirty));
+    }
+
+    QList<RBGraphicRef> withHandles;
+    const RBPage* page = graphics();
+    RBDocument* doc = document();
+    if (page && doc) {
+        const double margin = 8 / zoom;
+        for (qint64 layerIndex = 0; layerIndex < page->size(); ++layerIndex) {
+            if (!doc->layerAtIndexIsVisible(layerIndex))
+                continue;
+            const RBLayer& layer = (*page)[layerIndex];
+            for (qint64 i = layer.size() - 1; i >= 0; --i) {
+                const RBGraphicRef& graphic = layer[i];
+                const QRectF drawn = graphic->shadowDrawingBoundsWithHandles(false).adjusted(
+                    -margin, -margin, margin, margin);
+                if (!drawn.intersects(dirty))
+                    continue;
+                context.saveGraphicsState();
+                if (_knobsHidden || graphic.get() == _editingGraphic) {
+                    graphic->drawInView(this, false);
+                } else {
+                    bool selected = graphicIsSelected(graphic.get());
+                    if (_rubberbandGraphics && selected == _rubberbandIsDeselecting
+                        && std::any_of(_rubberbandGraphics->begin(), _rubberbandGraphics->end(),
+                            [&](const RBGraphicRef& g) { return g.get() == graphic.get(); }))
+                        selected = !selected;
+                    graphic->drawInView(this, selected);
+                    if (selected && (!graphic->isGrouped() || graphic->groupedChildrenCount() > 0))
+                        withHandles.append(graphic);
+                }
+                context.restoreGraphicsState();
+            }
+        }
+    }
+
+    if (!_rubberbandRect.isNull()) {
+        painter.save();
+        QPen pen(palette().color(QPalette::Highlight));
+        pen.setWidthF(1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(_rubberbandRect.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.restore();
+    }
+
+    if (showsGrid() == 1) {
+        for (const QRectF& pageRect : pages)
+            drawGrid(painter, pageRect.intersected(dirty));
+    }
+
+    for (const QRectF& pageRect : pages)
+        drawDocumentOutline(painter, pageRect);
+    if (_windowController) {
+        for (const QRectF& pageRect : pages)
+            _windowController->drawOverlay(pageRect.intersected(dirty), pageRect, false);
+    }
+
+    for (qint64 i = withHandles.size() - 1; i >= 0; --i)
+        withHandles[i]->drawHandlesInView(this);
+    context.restoreGraphicsState();
+}

@@ -1,0 +1,383 @@
+#include "labelora/canvas/RBGraphicView.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ImageResources.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A shape outlined by its bounds' rectangle.
+class Box : public RBGraphic {
+public:
+    QString graphicType() const override { return QStringLiteral("Box"); }
+    bool isShape() const override { return true; }
+    std::optional<platform::BezierPath> bezierPath() const override
+    {
+        return platform::BezierPath::bezierPathWithRect(bounds());
+    }
+    std::optional<platform::BezierPath> shapeBezierPath() const override { return bezierPath(); }
+
+protected:
+    std::shared_ptr<RBGraphic> newInstance() const override { return std::make_shared<Box>(); }
+};
+
+class Controller : public RBGraphicView::WindowController {
+public:
+    explicit Controller(RBDocument* document)
+        : _document(document)
+    {
+    }
+    RBDocument* document() const override { return _document; }
+    double zoomFactor() const override { return zoom; }
+    void drawUnderlay(const QRectF&, const QRectF& page) override { underlayPages.append(page); }
+    double zoom = 1.0;
+    QList<QRectF> underlayPages;
+
+private:
+    RBDocument* _document;
+};
+
+std::shared_ptr<Box> makeBox(const QRectF& bounds, QColor fill)
+{
+    auto box = std::make_shared<Box>();
+    box->setBounds(bounds);
+    box->setFillColor(platform::Color::colorWithCalibratedRed(fill.redF(), fill.greenF(), fill.blueF(), 1));
+    box->setFillType(RBGraphic::SolidFill);
+    box->setDrawsStroke(false);
+    return box;
+}
+
+class RBGraphicViewTest : public ::testing::Test {
+protected:
+    RBGraphicViewTest()
+    {
+        document.setSelectedLayerIndex(0);
+        view.setWindowController(&controller);
+        view.resize(200, 200);
+        view.setNumSubpages(1, 1);
+        view.setVisiblePageRect(QRectF(0, 0, 200, 200));
+    }
+
+    std::shared_ptr<Box> add(const QRectF& bounds, qint64 index, qint64 layer = 0, QColor fill = Qt::red)
+    {
+        auto box = makeBox(bounds, fill);
+        document.insertGraphic(box, index, layer, 0);
+        return box;
+    }
+
+    platform::UndoManager& undo() { return *document.undoManager(); }
+    void startFresh()
+    {
+        undo().closeAutomaticGroup();
+        undo().removeAllActions();
+        document.resetChangeCount();
+    }
+
+    RBDocument document;
+    Controller controller { &document };
+    RBGraphicView view;
+};
+
+struct NotificationLog {
+    QStringList names;
+    platform::ScopedObserver will;
+    platform::ScopedObserver did;
+    explicit NotificationLog(const RBGraphicView* view)
+    {
+        will.observe(RBGraphicViewSelectionWillChangeNotification, view,
+            [this](const platform::Notification& n) { names << n.name; });
+        did.observe(RBGraphicViewSelectionDidChangeNotification, view,
+            [this](const platform::Notification& n) { names << n.name; });
+    }
+};
+
+TEST_F(RBGraphicViewTest, SelectingPostsWillThenDidAndUndoDeselects)
+{
+    auto a = add(QRectF(10, 10, 20, 20), 0);
+    startFresh();
+    NotificationLog log(&view);
+
+    view.selectGraphic(a);
+    view.selectGraphic(a); // already selected: nothing happens
+    EXPECT_EQ(log.names,
+        QStringList(
+            { RBGraphicViewSelectionWillChangeNotification, RBGraphicViewSelectionDidChangeNotification }));
+    EXPECT_TRUE(view.graphicIsSelected(a.get()));
+
+    undo().closeAutomaticGroup();
+    ASSERT_TRUE(undo().undo());
+    EXPECT_FALSE(view.graphicIsSelected(a.get()));
+    ASSERT_TRUE(undo().redo());
+    EXPECT_TRUE(view.graphicIsSelected(a.get()));
+}
+
+TEST_F(RBGraphicViewTest, ClearSelectionIsOneNamedStepThatRestoresTheSelection)
+{
+    auto a = add(QRectF(10, 10, 20, 20), 0);
+    auto b = add(QRectF(40, 40, 20, 20), 0);
+    view.selectGraphic(b);
+    view.selectGraphic(a);
+    startFresh();
+
+    NotificationLog log(&view);
+    view.clearSelection();
+    EXPECT_EQ(log.names.size(), 2);
+    EXPECT_TRUE(view.selectedGraphics(true).isEmpty());
+    undo().closeAutomaticGroup();
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Selection Change"));
+    EXPECT_FALSE(document.isDocumentEdited());
+
+    ASSERT_TRUE(undo().undo());
+    EXPECT_TRUE(view.graphicIsSelected(a.get()));
+    EXPECT_TRUE(view.graphicIsSelected(b.get()));
+
+    // Nothing selected: no notification and nothing to undo.
+    view.clearSelection();
+    startFresh();
+    log.names.clear();
+    view.clearSelection();
+    EXPECT_TRUE(log.names.isEmpty());
+    undo().closeAutomaticGroup();
+    EXPECT_FALSE(undo().canUndo());
+}
+
+TEST_F(RBGraphicViewTest, GroupMembersSelectAndDeselectTogether)
+{
+    auto parent = add(QRectF(10, 10, 20, 20), 0);
+    auto child = add(QRectF(40, 10, 20, 20), 1);
+    auto loose = add(QRectF(70, 10, 20, 20), 2);
+    parent->setIsGrouped(true);
+    parent->setGroupedChildrenCount(1);
+    child->setIsGrouped(true);
+
+    view.selectGraphic(child);
+    const QList<RBGraphicRef> selected = view.selectedGraphics(true);
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected[0].get(), parent.get());
+    EXPECT_EQ(selected[1].get(), child.get());
+    EXPECT_FALSE(view.graphicIsSelected(loose.get()));
+
+    view.deselectGraphic(parent);
+    EXPECT_TRUE(view.selectedGraphics(true).isEmpty());
+}
+
+TEST_F(RBGraphicViewTest, LockedGraphicsAreLeftOutUnlessAsked)
+{
+    auto front = add(QRectF(10, 10, 20, 20), 0);
+    auto back = add(QRectF(40, 10, 20, 20), 1);
+    view.selectGraphic(back);
+    view.selectGraphic(front);
+    back->setLocked(true);
+    EXPECT_EQ(view.selectedGraphics(true).size(), 2);
+    ASSERT_EQ(view.selectedGraphics(false).size(), 1);
+    EXPECT_EQ(view.orderedSelectedGraphics().front().get(), front.get());
+
+    view.unlock();
+    ASSERT_EQ(view.selectedGraphics(true).size(), 1);
+    EXPECT_EQ(view.selectedGraphics(true).front().get(), back.get());
+    EXPECT_FALSE(back->locked());
+}
+
+TEST_F(RBGraphicViewTest, RemovedGraphicLeavesTheSelectionWhenInvalidated)
+{
+    auto a = add(QRectF(10, 10, 20, 20), 0);
+    view.selectAll();
+    ASSERT_TRUE(view.graphicIsSelected(a.get()));
+    document.removeGraphic(a, 0, 0);
+    view.invalidateGraphic(a);
+    EXPECT_FALSE(view.graphicIsSelected(a.get()));
+}
+
+TEST_F(RBGraphicViewTest, HitTestingFindsTheFrontmostGraphicOfTheSelectedLayer)
+{
+    auto front = add(QRectF(10, 10, 40, 40), 0);
+    auto back = add(QRectF(30, 30, 40, 40), 1);
+    auto otherLayer = add(QRectF(100, 100, 40, 40), 0, 1);
+
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(40, 40), false).get(), front.get());
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(60, 60), false).get(), back.get());
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(120, 120), false), nullptr);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(5, 5), false), nullptr);
+
+    // A placeholder behind a plain graphic is found when asked for.
+    back->setIsPlaceholder(true);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(40, 40), true).get(), back.get());
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(20, 20), true).get(), front.get());
+
+    // Locked graphics are still hit.
+    front->setLocked(true);
+    EXPECT_EQ(view.graphicUnderPoint(QPointF(40, 40), false).get(), front.get());
+}
+
+TEST_F(RBGraphicViewTest, GraphicsInARectSkipHiddenLayers)
+{
+    auto a = add(QRectF(10, 10, 20, 20), 0);
+    auto b = add(QRectF(15, 15, 20, 20), 0, 1);
+    QList<RBGraphicRef> found = view.graphicsIntersectingRect(QRectF(0, 0, 50, 50), false);
+    EXPECT_EQ(found.size(), 2);
+
+    document.showLayerAtIndex(1, false);
+    found = view.graphicsIntersectingRect(QRectF(0, 0, 50, 50), false);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().get(), a.get());
+
+    // The selected layer alone is scanned whatever its visibility.
+    document.setSelectedLayerIndex(1);
+    found = view.graphicsIntersectingRect(QRectF(0, 0, 50, 50), true);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().get(), b.get());
+}
+
+TEST_F(RBGraphicViewTest, PageGeometryFollowsTheZoomAndMovesGraphics)
+{
+    auto a = add(QRectF(10, 10, 20, 20), 0);
+    controller.zoom = 2;
+    view.setVisiblePageRect(QRectF(101, 40, 400, 300));
+    EXPECT_EQ(view.visiblePageRect(), QRectF(51, 20, 200, 150));
+    EXPECT_EQ(a->bounds(), QRectF(61, 30, 20, 20));
+    EXPECT_EQ(a->visiblePageOrigin(), QPointF(51, 20));
+
+    view.setNumSubpages(4, 2);
+    EXPECT_EQ(view.pageRectForSubpageNum(3), QRectF(51 + 207, 20 + 157, 200, 150));
+    view.setNumSubpages(4, 0);
+    EXPECT_EQ(view.pageRectForSubpageNum(3), view.pageRectForSubpageNum(0));
+}
+
+TEST(RBGraphicViewSettingsTest, SettingsComeFromTheUserDefaults)
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(true, QStringLiteral("Show Grid Below"));
+    defaults.setBool(true, QStringLiteral("Snap To Grid"));
+    defaults.setDouble(12, QStringLiteral("Grid Spacing"));
+    defaults.setBool(true, QStringLiteral("Trim To Page"));
+    RBGraphicView view;
+    EXPECT_EQ(view.showsGrid(), 2);
+    EXPECT_TRUE(view.snapsToGrid());
+    EXPECT_EQ(view.gridSpacing(), 12);
+    EXPECT_TRUE(view.trimToPage());
+    for (const char* key : { "Show Grid Below", "Snap To Grid", "Grid Spacing", "Trim To Page" })
+        defaults.removeObjectForKey(QString::fromLatin1(key));
+    RBGraphicView plain;
+    EXPECT_EQ(plain.showsGrid(), 0);
+    EXPECT_FALSE(plain.snapsToGrid());
+}
+
+TEST_F(RBGraphicViewTest, PaintsGraphicsBackToFrontWithKnobsOnTheSelection)
+{
+    platform::ImageResources::sharedResources().setResourceFolder(
+        QDir::cleanPath(QStringLiteral(SUITE_TEST_DATA_DIR "/../../../resources")));
+    auto front = add(QRectF(20, 20, 60, 60), 0, 0, Qt::red);
+    auto back = add(QRectF(50, 50, 60, 60), 1, 0, Qt::blue);
+    auto hidden = add(QRectF(120, 120, 40, 40), 0, 1, Qt::green);
+    document.showLayerAtIndex(1, false);
+    view.selectGraphic(back);
+    EXPECT_TRUE(view.graphicIsSelected(back.get()));
+
+    const QImage image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(40, 40), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(70, 70), QColor(Qt::red)); // the front graphic covers the back one
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::blue));
+    EXPECT_NE(image.pixelColor(140, 140), QColor(Qt::green));
+    EXPECT_EQ(controller.underlayPages, QList<QRectF>({ QRectF(0, 0, 200, 200) }));
+
+    // The knob at the lower right corner of the selected graphic.
+    EXPECT_NE(image.pixelColor(110, 110), QColor(Qt::blue));
+    EXPECT_NE(image.pixelColor(109, 109), QColor(Qt::blue));
+    // No knob on the unselected one.
+    EXPECT_EQ(image.pixelColor(21, 21), QColor(Qt::red));
+
+    view.setKnobsHidden(true);
+    const QImage noKnobs = view.grab().toImage();
+    EXPECT_EQ(noKnobs.pixelColor(109, 109), QColor(Qt::blue));
+}
+
+TEST_F(RBGraphicViewTest, RubberbandShowsGraphicsAsTheyWillBeSelected)
+{
+    platform::ImageResources::sharedResources().setResourceFolder(
+        QDir::cleanPath(QStringLiteral(SUITE_TEST_DATA_DIR "/../../../resources")));
+    auto inBand = add(QRectF(20, 20, 40, 40), 0, 0, Qt::blue);
+    auto selected = add(QRectF(100, 100, 40, 40), 1, 0, Qt::blue);
+    view.selectGraphic(selected);
+
+    // Selecting: the graphic in the band shows knobs although it is not selected yet.
+    view.setRubberband(QRectF(10, 10, 60, 60), QList<RBGraphicRef>({ inBand }), false);
+    QImage image = view.grab().toImage();
+    EXPECT_NE(image.pixelColor(59, 59), QColor(Qt::blue));
+    EXPECT_FALSE(view.graphicIsSelected(inBand.get()));
+
+    // Deselecting: a selected graphic in the band shows without knobs.
+    view.setRubberband(QRectF(90, 90, 60, 60), QList<RBGraphicRef>({ selected }), true);
+    image = view.grab().toImage();
+    EXPECT_EQ(image.pixelColor(139, 139), QColor(Qt::blue));
+    EXPECT_TRUE(view.graphicIsSelected(selected.get()));
+}
+
+TEST_F(RBGraphicViewTest, PrintingDesignShowsOnlyTheCanvasColourAndNoGraphics)
+{
+    add(QRectF(20, 20, 60, 60), 0, 0, Qt::red);
+    document.setPrinting(true);
+    const QImage image = view.grab().toImage();
+    document.setPrinting(false);
+    EXPECT_EQ(image.pixelColor(40, 40), RBGraphicView::canvasColor());
+    EXPECT_TRUE(controller.underlayPages.isEmpty());
+}
+
+struct GridCase {
+    const char* key;
+    bool gridOverGraphic;
+};
+
+class RBGraphicViewGridTest : public RBGraphicViewTest, public ::testing::WithParamInterface<GridCase> { };
+
+TEST_P(RBGraphicViewGridTest, GridLiesUnderOrOverTheGraphics)
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(true, QString::fromLatin1(GetParam().key));
+    defaults.setDouble(10, QStringLiteral("Grid Spacing"));
+    RBGraphicView gridView;
+    defaults.removeObjectForKey(QString::fromLatin1(GetParam().key));
+    defaults.removeObjectForKey(QStringLiteral("Grid Spacing"));
+    gridView.setWindowController(&controller);
+    gridView.resize(100, 100);
+    gridView.setVisiblePageRect(QRectF(0, 0, 100, 100));
+    add(QRectF(15, 15, 30, 30), 0, 0, Qt::red);
+
+    const QImage image = gridView.grab().toImage();
+    // A grid line crosses the graphic at x = 30; the canvas between lines shows.
+    EXPECT_EQ(image.pixelColor(30, 25) == gridView.gridColor(), GetParam().gridOverGraphic);
+    EXPECT_EQ(image.pixelColor(30, 25) == QColor(Qt::red), !GetParam().gridOverGraphic);
+    EXPECT_EQ(image.pixelColor(70, 75), gridView.gridColor()); // away from the graphic, the grid shows
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, RBGraphicViewGridTest,
+    ::testing::Values(GridCase { "Show Grid", true }, GridCase { "Show Grid Below", false }));
+
+TEST_F(RBGraphicViewTest, TrimToPageKeepsTheGapBetweenSubpagesEmpty)
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(true, QStringLiteral("Trim To Page"));
+    RBGraphicView trimmed;
+    defaults.removeObjectForKey(QStringLiteral("Trim To Page"));
+    trimmed.setWindowController(&controller);
+    trimmed.resize(100, 50);
+    trimmed.setNumSubpages(2, 2);
+    trimmed.setVisiblePageRect(QRectF(0, 0, 40, 40));
+    add(QRectF(30, 10, 25, 20), 0, 0, Qt::red); // spans both pages and the gap
+
+    const QImage image = trimmed.grab().toImage();
+    EXPECT_EQ(image.pixelColor(35, 20), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(50, 20), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(43, 20), RBGraphicView::canvasColor());
+}
+
+} // namespace
