@@ -239,6 +239,27 @@ std::optional<BezierPath> RBSpeechBubble::bezierPathForStrokeWidth(double width)
 
 // ---- Triangles ----
 
+std::shared_ptr<RBGraphic> RBQuarterTurnShape::copy() const
+{
+    std::shared_ptr<RBGraphic> g = RBShape::copy();
+    static_cast<RBQuarterTurnShape*>(g.get())->setAngle(_angle);
+    return g;
+}
+
+QVariantMap RBQuarterTurnShape::propertyListRepresentation() const
+{
+    QVariantMap d = RBShape::propertyListRepresentation();
+    d.insert(angleKey(), QString::number(_angle));
+    return d;
+}
+
+void RBQuarterTurnShape::loadPropertyListRepresentation(const QVariantMap& dictionary)
+{
+    RBShape::loadPropertyListRepresentation(dictionary);
+    if (const std::optional<qint64> a = rbvalues::readInteger(dictionary, angleKey()))
+        setAngle(*a);
+}
+
 std::optional<BezierPath> RBTriangle::bezierPathForStrokeWidth(double width) const
 {
     // Inset by the full width so the pointed corners stay inside.
@@ -263,27 +284,6 @@ std::optional<BezierPath> RBTriangle::bezierPathForStrokeWidth(double width) con
     }
     applyStroke(path);
     return path;
-}
-
-std::shared_ptr<RBGraphic> RBTriangle::copy() const
-{
-    std::shared_ptr<RBGraphic> g = RBShape::copy();
-    static_cast<RBTriangle*>(g.get())->setAngle(_angle);
-    return g;
-}
-
-QVariantMap RBTriangle::propertyListRepresentation() const
-{
-    QVariantMap d = RBShape::propertyListRepresentation();
-    d.insert(QStringLiteral("TriangleAngle"), QString::number(_angle));
-    return d;
-}
-
-void RBTriangle::loadPropertyListRepresentation(const QVariantMap& dictionary)
-{
-    RBShape::loadPropertyListRepresentation(dictionary);
-    if (const std::optional<qint64> a = rbvalues::readInteger(dictionary, QStringLiteral("TriangleAngle")))
-        setAngle(*a);
 }
 
 void RBTriangle::flipHorizontally()
@@ -325,27 +325,6 @@ std::optional<BezierPath> RBRightTriangle::bezierPathForStrokeWidth(double width
     }
     applyStroke(path);
     return path;
-}
-
-std::shared_ptr<RBGraphic> RBRightTriangle::copy() const
-{
-    std::shared_ptr<RBGraphic> g = RBShape::copy();
-    static_cast<RBRightTriangle*>(g.get())->setAngle(_angle);
-    return g;
-}
-
-QVariantMap RBRightTriangle::propertyListRepresentation() const
-{
-    QVariantMap d = RBShape::propertyListRepresentation();
-    d.insert(QStringLiteral("RightTriangleAngle"), QString::number(_angle));
-    return d;
-}
-
-void RBRightTriangle::loadPropertyListRepresentation(const QVariantMap& dictionary)
-{
-    RBShape::loadPropertyListRepresentation(dictionary);
-    if (const std::optional<qint64> a = rbvalues::readInteger(dictionary, QStringLiteral("RightTriangleAngle")))
-        setAngle(*a);
 }
 
 void RBRightTriangle::flipHorizontally()

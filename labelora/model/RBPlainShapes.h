@@ -84,11 +84,10 @@ protected:
     std::shared_ptr<RBGraphic> newInstance() const override;
 };
 
-// A triangle whose apex points up (0), left (90), down (180) or right (270).
-class RBTriangle : public RBShape {
+// A shape turned in quarter turns by an angle kept as a plain value, which
+// its archive dictionary holds under its own key.
+class RBQuarterTurnShape : public RBShape {
 public:
-    QString graphicType() const override { return QStringLiteral("RBTriangle"); }
-    std::optional<platform::BezierPath> bezierPathForStrokeWidth(double width) const override;
     std::shared_ptr<RBGraphic> copy() const override;
     QVariantMap propertyListRepresentation() const override;
     void loadPropertyListRepresentation(const QVariantMap& dictionary) override;
@@ -96,34 +95,36 @@ public:
     // Stores only: no undo, no change notice.
     qint64 angle() const { return _angle; }
     void setAngle(qint64 angle) { _angle = angle; }
+
+protected:
+    virtual QString angleKey() const = 0;
+
+    qint64 _angle = 0;
+};
+
+// A triangle whose apex points up (0), left (90), down (180) or right (270).
+class RBTriangle : public RBQuarterTurnShape {
+public:
+    QString graphicType() const override { return QStringLiteral("RBTriangle"); }
+    std::optional<platform::BezierPath> bezierPathForStrokeWidth(double width) const override;
     void flipHorizontally() override;
     void flipVertically() override;
 
 protected:
+    QString angleKey() const override { return QStringLiteral("TriangleAngle"); }
     std::shared_ptr<RBGraphic> newInstance() const override;
-
-private:
-    qint64 _angle = 0;
 };
 
 // A right triangle with its right angle at the bottom-right (0), top-right
 // (90), bottom-left (180) or top-left (270) corner.
-class RBRightTriangle : public RBShape {
+class RBRightTriangle : public RBQuarterTurnShape {
 public:
     QString graphicType() const override { return QStringLiteral("RBRightTriangle"); }
     std::optional<platform::BezierPath> bezierPathForStrokeWidth(double width) const override;
-    std::shared_ptr<RBGraphic> copy() const override;
-    QVariantMap propertyListRepresentation() const override;
-    void loadPropertyListRepresentation(const QVariantMap& dictionary) override;
-
-    qint64 angle() const { return _angle; }
-    void setAngle(qint64 angle) { _angle = angle; }
     void flipHorizontally() override;
     void flipVertically() override;
 
 protected:
+    QString angleKey() const override { return QStringLiteral("RightTriangleAngle"); }
     std::shared_ptr<RBGraphic> newInstance() const override;
-
-private:
-    qint64 _angle = 0;
 };
