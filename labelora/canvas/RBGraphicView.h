@@ -154,4 +154,71 @@ private:
     qint64 _numSubpages = 1;
     qint64 _numColumns = 1;
     platform::Shadow _shadow;
+
+public:
+    // ---- Snapping, guides and grid ----
+    // The grid spacing while snapping is on, else 1; read from the settings on every use.
+    double snapSpacing() const;
+    // P + floor(0.5 + (v - P) / g) * g, P the page origin and g the snap spacing.
+    double roundToGrid(double value, double origin) const;
+    QPointF snapPointToGrid(const QPointF& point) const;
+    // Moves the top-left corner to the grid and keeps the size.
+    QRectF snapRectToGrid(const QRectF& rect) const;
+    void setSnapsToGrid(bool snaps) { _snapsToGrid = snaps; }
+    // The point moved so that the dragged selection lines up with the nearest
+    // graphic or page edge within the sensitivity; shows the guides it follows.
+    QPointF checkDynamicGuidesAtPoint(const QPointF& point, const QPointF& selOriginOffset,
+        const QSizeF& draggedImageSize, double sensitivity, const QList<RBGraphicRef>& ignoreGraphics);
+    QPointF checkPoint(const QPointF& point, const QPointF& selOriginOffset, const QSizeF& selectionSize,
+        double sensitivity, const QRectF& candidate, bool& foundHMatch, double& hDistance, bool& foundVMatch,
+        double& vDistance);
+    void addHorizontalDynamicGuide(const QRectF& guide);
+    void addVerticalDynamicGuide(const QRectF& guide);
+    const QList<QRectF>& horizontalDynamicGuides() const { return _horizontalDynamicGuides; }
+    const QList<QRectF>& verticalDynamicGuides() const { return _verticalDynamicGuides; }
+    void resetDynamicGuides();
+    // Removes the guides after a short while; every call restarts the wait.
+    void scheduleHideDynamicGuides();
+    bool hideDynamicGuidesPending() const;
+    // Strokes the guides shown as hairlines in the system blue, over the graphics.
+    void drawDynamicGuides(QPainter& painter) const;
+    static constexpr double dynamicGuidesLifetime = 0.15;
+    // 0 hides the grid, 1 shows it over the graphics, 2 under them; other values hide it.
+    void setShowsGrid(int where);
+    void setGridColor(const QColor& color);
+    // Every how many grid lines a major line is drawn ("Grid Guide Spacing").
+    qint64 guideSpacing() const;
+    void trimToPageAction();
+    void postalGuidelinesAction();
+    // Minor lines every spacing units from the origin at half the colour's alpha, and
+    // every majorInterval-th line in the colour itself, inside rect.
+    static void drawGridLines(QPainter& painter, qint64 majorInterval, const QColor& color, double spacing,
+        const QPointF& origin, double zoom, const QRectF& rect);
+
+private:
+    static bool drawsDynamicGuides();
+    void addDynamicGuide(const QRectF& guide, QList<QRectF>& guides, bool horizontal);
+    void redisplayGuideArea(const QRectF& area);
+
+    // The target of the pending hide; its destructor cancels the request.
+    struct HideGuidesRequest {
+        ~HideGuidesRequest();
+    };
+    QList<QRectF> _horizontalDynamicGuides;
+    QList<QRectF> _verticalDynamicGuides;
+    HideGuidesRequest _hideGuidesRequest;
+
+public:
+    // ---- Groups ----
+    // The parent of the group the graphic belongs to (itself when it has children),
+    // searched in the selected layer or in the page's layer that holds it; null when none.
+    RBGraphicRef groupParentOfGraphic(const RBGraphicRef& graphic, bool checkSelectedLayerOnly) const;
+    // The parent followed by its children in the selected layer.
+    QList<RBGraphicRef> groupMembersOfParent(const RBGraphicRef& parent) const;
+    void group();
+    void ungroup();
+    bool groupCommandEnabled() const;
+    bool ungroupCommandEnabled() const;
+    // Turns the whole group about the centre of its group bounds.
+    void setRotation(double degrees, const RBGraphicRef& parent);
 };

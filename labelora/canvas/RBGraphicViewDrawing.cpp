@@ -155,6 +155,8 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
         }
     }
 
+    drawDynamicGuides(painter);
+
     if (!_rubberbandRect.isNull()) {
         painter.save();
         QPen pen(palette().color(QPalette::Highlight));

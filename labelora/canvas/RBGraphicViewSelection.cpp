@@ -93,18 +93,10 @@ QList<RBGraphicRef> RBGraphicView::groupRunOfGraphic(const RBGraphicRef& graphic
 {
     if (!graphic->isGrouped())
         return { graphic };
-    const RBLayer* layer = selectedLayer();
-    const qint64 index = indexInSelectedLayer(graphic.get());
-    if (!layer || index < 0)
+    if (indexInSelectedLayer(graphic.get()) < 0)
         return {};
-    for (qint64 p = index; p >= 0; --p) {
-        const qint64 count = (*layer)[p]->groupedChildrenCount();
-        if (count != 0) {
-            const qint64 last = std::min<qint64>(p + count, layer->size() - 1);
-            return layer->mid(p, last - p + 1);
-        }
-    }
-    return { graphic };
+    const RBGraphicRef parent = groupParentOfGraphic(graphic, true);
+    return parent ? groupMembersOfParent(parent) : QList<RBGraphicRef> { graphic };
 }
 
 void RBGraphicView::selectGraphic(const RBGraphicRef& graphic)
