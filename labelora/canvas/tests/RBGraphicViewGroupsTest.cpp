@@ -1,4 +1,5 @@
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
 #include "platform/foundation/UndoManager.h"
 
@@ -8,30 +9,8 @@
 
 namespace {
 
-class Box : public RBGraphic {
-public:
-    QString graphicType() const override { return QStringLiteral("Box"); }
-    bool isShape() const override { return true; }
-    std::optional<platform::BezierPath> bezierPath() const override
-    {
-        return platform::BezierPath::bezierPathWithRect(bounds());
-    }
-
-protected:
-    std::shared_ptr<RBGraphic> newInstance() const override { return std::make_shared<Box>(); }
-};
-
-class Controller : public RBGraphicView::WindowController {
-public:
-    explicit Controller(RBDocument* document)
-        : _document(document)
-    {
-    }
-    RBDocument* document() const override { return _document; }
-
-private:
-    RBDocument* _document;
-};
+using canvas_test::Box;
+using canvas_test::Controller;
 
 class RBGraphicViewGroupsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -12,26 +13,14 @@
 
 namespace {
 
+using canvas_test::Controller;
+
 class Plain : public RBGraphic {
 public:
     QString graphicType() const override { return QStringLiteral("Plain"); }
 
 protected:
     std::shared_ptr<RBGraphic> newInstance() const override { return std::make_shared<Plain>(); }
-};
-
-class Controller : public RBGraphicView::WindowController {
-public:
-    explicit Controller(RBDocument* document)
-        : _document(document)
-    {
-    }
-    RBDocument* document() const override { return _document; }
-    double zoomFactor() const override { return zoom; }
-    double zoom = 1.0;
-
-private:
-    RBDocument* _document;
 };
 
 platform::UserDefaults& defaults()

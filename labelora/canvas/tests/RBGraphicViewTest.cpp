@@ -1,4 +1,5 @@
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -16,36 +17,8 @@
 
 namespace {
 
-// A shape outlined by its bounds' rectangle.
-class Box : public RBGraphic {
-public:
-    QString graphicType() const override { return QStringLiteral("Box"); }
-    bool isShape() const override { return true; }
-    std::optional<platform::BezierPath> bezierPath() const override
-    {
-        return platform::BezierPath::bezierPathWithRect(bounds());
-    }
-    std::optional<platform::BezierPath> shapeBezierPath() const override { return bezierPath(); }
-
-protected:
-    std::shared_ptr<RBGraphic> newInstance() const override { return std::make_shared<Box>(); }
-};
-
-class Controller : public RBGraphicView::WindowController {
-public:
-    explicit Controller(RBDocument* document)
-        : _document(document)
-    {
-    }
-    RBDocument* document() const override { return _document; }
-    double zoomFactor() const override { return zoom; }
-    void drawUnderlay(const QRectF&, const QRectF& page) override { underlayPages.append(page); }
-    double zoom = 1.0;
-    QList<QRectF> underlayPages;
-
-private:
-    RBDocument* _document;
-};
+using canvas_test::Box;
+using canvas_test::Controller;
 
 std::shared_ptr<Box> makeBox(const QRectF& bounds, QColor fill)
 {
