@@ -13,6 +13,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
+#include <QVariantMap>
 #include <QWidget>
 
 #include <optional>
@@ -35,6 +36,16 @@ public:
         virtual void drawUnderlay(const QRectF& dirtyRect, const QRectF& pageRect) { }
         virtual void drawBackgroundImage(const QRectF& dirtyRect, const QRectF& pageRect) { }
         virtual void drawOverlay(const QRectF& dirtyRect, const QRectF& pageRect, bool printing) { }
+        // Curve mode: clicks add points to a curve being made.
+        virtual bool bezierMode() const { return false; }
+        virtual void setBezierMode(bool on) { }
+        // Opens the settings of a counter field of the text graphic.
+        virtual void customizeCounterField(const QVariantMap& rolloverEntry, RBGraphic* textObject) { }
+        // The contextual inspector: hidden while a gesture runs, refreshed from the
+        // canvas (and shown again) after it; its rotate and flip tools follow rotations.
+        virtual void hideContextualInspector() { }
+        virtual void updateInspectorFromGraphicView(RBGraphicView* view) { }
+        virtual void updateRotateFlipTools() { }
     };
 
     static QColor canvasColor();
@@ -70,6 +81,12 @@ public:
     bool drawPostalGuidelines() const { return _drawPostalGuidelines; }
     bool knobsHidden() const { return _knobsHidden; }
     void setKnobsHidden(bool hidden);
+    // Keys held, as the key handling reports them: Space makes the next click drag the
+    // page, Command turns resize handles into rotate handles.
+    bool spaceKeyIsDown() const { return _spaceKeyIsDown; }
+    void setSpaceKeyIsDown(bool down) { _spaceKeyIsDown = down; }
+    bool commandKeyDown() const { return _commandKeyDown; }
+    void setCommandKeyDown(bool down) { _commandKeyDown = down; }
     QPointF pasteCascadeDelta() const { return _pasteCascadeDelta; }
     void setPasteCascadeDelta(const QPointF& delta) { _pasteCascadeDelta = delta; }
 
@@ -154,6 +171,8 @@ private:
     qint64 _numSubpages = 1;
     qint64 _numColumns = 1;
     platform::Shadow _shadow;
+    bool _spaceKeyIsDown = false;
+    bool _commandKeyDown = false;
 
 public:
     // ---- Snapping, guides and grid ----
@@ -221,4 +240,24 @@ public:
     bool ungroupCommandEnabled() const;
     // Turns the whole group about the centre of its group bounds.
     void setRotation(double degrees, const RBGraphicRef& parent);
+
+public:
+    // ---- Mouse tracking ----
+
+public:
+    // ---- Knob tracking ----
+
+public:
+    // ---- Graphics under the mouse, graphic names and regrouping ----
+
+public:
+    // ---- Text editing and cursor rectangles ----
+
+public:
+    // ---- Rulers ----
+    // The rulers are not shown yet; the echo of a moved selection goes nowhere.
+    bool rulersShown() const { return false; }
+    void beginEchoingMoveToRulers(const QRectF& rect) { }
+    void continueEchoingMoveToRulers(const QRectF& rect) { }
+    void stopEchoingMoveToRulers() { }
 };

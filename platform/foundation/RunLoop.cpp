@@ -79,8 +79,22 @@ void RunLoop::scheduleTurn()
     });
 }
 
+RunLoop::TrackingScope::TrackingScope()
+{
+    ++mainRunLoop()._trackingDepth;
+}
+
+RunLoop::TrackingScope::~TrackingScope()
+{
+    RunLoop& loop = mainRunLoop();
+    if (--loop._trackingDepth == 0 && !loop._pending.empty())
+        loop.scheduleTurn();
+}
+
 void RunLoop::runTurn()
 {
+    if (_trackingDepth > 0)
+        return; // the scope's end schedules the turn again
     const quint64 pass = ++_pass;
     std::vector<std::shared_ptr<Request>> batch;
     for (const auto& r : _pending) {
@@ -103,6 +117,16 @@ void RunLoop::runTurn()
 
 void RunLoop::fireDelayed(quint64 id)
 {
+    if (_trackingDepth > 0) {
+        // Due now: it runs with the first turn after tracking.
+        for (const auto& r : _pending) {
+            if (r->id == id) {
+                r->delayed = false;
+                r->pass = _pass;
+            }
+        }
+        return;
+    }
     if (const auto r = take(id))
         r->fn();
 }

@@ -30,6 +30,17 @@ public:
     void cancelPreviousPerformRequests(const void* target);
     bool hasPendingRequests(const void* target) const;
 
+    // While a scope lives (a mouse gesture being tracked), deferred calls and
+    // delayed performs that come due wait; they run once the last scope ends.
+    class TrackingScope {
+    public:
+        TrackingScope();
+        ~TrackingScope();
+        TrackingScope(const TrackingScope&) = delete;
+        TrackingScope& operator=(const TrackingScope&) = delete;
+    };
+    bool isTracking() const { return _trackingDepth > 0; }
+
 private:
     struct Request {
         quint64 id;
@@ -49,6 +60,7 @@ private:
     quint64 _nextId = 1;
     quint64 _pass = 0;
     bool _turnScheduled = false;
+    int _trackingDepth = 0;
 };
 
 // A one-shot or repeating timer on the main event loop; it is scheduled when made and

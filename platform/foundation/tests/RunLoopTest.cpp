@@ -44,6 +44,22 @@ TEST(RunLoop, CallQueuedDuringAPassWaitsForTheNextPass)
     EXPECT_TRUE(platform::runUntil([&] { return runs == 3; }, 5));
 }
 
+TEST(RunLoop, CallsWaitWhileAGestureIsTracked)
+{
+    int target = 0;
+    std::vector<std::string> calls;
+    {
+        RunLoop::TrackingScope tracking;
+        loop().performOnNextTurn(&target, [&] { calls.push_back("turn"); });
+        loop().performAfterDelay(&target, [&] { calls.push_back("delayed"); }, 0.01);
+        platform::runUntil(0.05);
+        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(loop().hasPendingRequests(&target));
+    }
+    EXPECT_TRUE(platform::runUntil([&] { return calls.size() == 2; }, 5));
+    EXPECT_THAT(calls, ElementsAre("turn", "delayed"));
+}
+
 TEST(RunLoop, CancellingATargetDropsAllItsCalls)
 {
     int closing = 0, other = 0;
