@@ -16,7 +16,11 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
+
+class QMenu;
+class QMouseEvent;
 
 extern const QString
     RBGraphicViewSelectionWillChangeNotification; // "RBGraphicViewSelectionWillChangeNotification"
@@ -65,6 +69,8 @@ public:
     // The layers of the canvas's page; null without a document.
     const RBPage* graphics() const;
     double zoomFactor() const;
+    // Widget positions are canvas coordinates scaled by the zoom factor.
+    QPointF canvasPointFromWidget(const QPointF& point) const { return point / zoomFactor(); }
     RBGraphic* editingGraphic() const { return _editingGraphic; }
     QWidget* editorView() const { return _editorView; }
     void setEditingGraphic(RBGraphic* graphic, QWidget* editorView);
@@ -244,14 +250,30 @@ public:
 public:
     // ---- Mouse tracking ----
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 public:
     // ---- Knob tracking ----
+    void trackKnob(int knob, const RBGraphicRef& graphic, const QMouseEvent& event);
 
 public:
     // ---- Graphics under the mouse, graphic names and regrouping ----
+    // Null when it would list fewer than two items.
+    std::unique_ptr<QMenu> buildMenuOfGraphicsUnderPoint(const QPointF& point);
+    QString nameForGraphic(const RBGraphic& graphic) const;
+    void selectSubGraphicInGroup(const RBGraphicRef& graphic);
 
 public:
     // ---- Text editing and cursor rectangles ----
+    void startEditingGraphic(const RBGraphicRef& graphic, const QMouseEvent* event, bool selectContents);
+    void endEditing();
+    void invalidateCursorRects();
+    // Shows the cursor of the cursor rectangles under the pointer.
+    void updateCursorAt(const QPointF& widgetPoint);
 
 public:
     // ---- Rulers ----

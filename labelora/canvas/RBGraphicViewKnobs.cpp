@@ -1,0 +1,5 @@
+#include "labelora/canvas/RBGraphicView.h"
+
+#include <QMouseEvent>
+
+void RBGraphicView::trackKnob(int, const RBGraphicRef&, const QMouseEvent&) { }
