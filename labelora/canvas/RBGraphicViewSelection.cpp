@@ -132,9 +132,7 @@ void RBGraphicView::deselectGraphic2(const RBGraphicRef& graphic)
     if (!graphic || !graphicIsSelected(graphic.get()))
         return;
     if (graphic.get() == _editingGraphic)
-        graphic->endEditingInView(this);
-    if (graphic.get() == _editingGraphic)
-        setEditingGraphic(nullptr, nullptr);
+        endEditing();
     postSelectionWillChange();
     registerSelectionUndo(graphic, true);
     _selectedGraphics.removeIf([&graphic](const RBGraphicRef& g) { return g.get() == graphic.get(); });
