@@ -20,6 +20,7 @@ RBGraphicView::RBGraphicView(QWidget* parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the cursor follows the cursor rectangles
     const platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
     _snapsToGrid = defaults.boolForKey(QStringLiteral("Snap To Grid"));
     _showsGridAbove = defaults.boolForKey(QStringLiteral("Show Grid"));
