@@ -5,6 +5,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/text/TextView.h"
 
 #include <cmath>
 
@@ -105,8 +106,11 @@ void RBGraphicView::setVisiblePageRect(const QRectF& rect)
                 const QRectF shifted = graphic->bounds().translated(shift);
                 graphic->setBoundsNoOtherChanges(shifted);
                 graphic->setVisiblePageOrigin(origin);
-                if (graphic.get() == _editingGraphic && _editorView)
-                    _editorView->setGeometry(shifted.toAlignedRect());
+                // The text view places itself by its frame in canvas coordinates.
+                if (graphic.get() == _editingGraphic) {
+                    if (auto* editor = dynamic_cast<platform::TextView*>(_editorView))
+                        editor->setFrame(shifted);
+                }
             }
         }
     }

@@ -6,6 +6,7 @@
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 
+#include "platform/appkit/CursorRects.h"
 #include "platform/graphics/Shadow.h"
 
 #include <QColor>
@@ -249,6 +250,77 @@ public:
 
 public:
     // ---- Mouse tracking ----
+    // Posted with the canvas as object.
+    static const QString RBMouseDownInGraphicViewNotification; // "RBMouseDownInGraphicViewNotification"
+    static const QString RBStopEditingTextDuringDrag; // "RBStopEditingTextDuringDrag"
+    // User info "placeholderTypeStr": the placeholder's type, "Photo" or "Paper".
+    static const QString RBPlaceholderDoubleClicked; // "RBPlaceholderDoubleClicked"
+    // Posted with each moved graphic as object.
+    static const QString RBDraggingGraphicNotification; // "RBDraggingGraphicNotification"
+
+    // The mouse-down from which a drag of the selection may start; kept as a copy.
+    const QMouseEvent* downEvent() const { return _downEvent.get(); }
+    void setDownEvent(const QMouseEvent* event);
+    // A press (or, as a double-click event, the second click) of the left button.
+    void mouseDown(const QMouseEvent& event);
+    void mouseDragged(const QMouseEvent& event);
+    void mouseUp(const QMouseEvent& event);
+    void selectAndTrackMouseWithEvent(const QMouseEvent& event);
+    // One move step of the dragged selection to the canvas point; an x of -1 stands
+    // for the pointer of the event being handled.
+    void performMoveLoop(const QPointF& point);
+    // Scrolls the enclosing scroll area so that the page follows the pointer.
+    void handDragWithEvent(const QMouseEvent& event);
+    void rubberbandSelectWithEvent(const QMouseEvent& event);
+    // True when the point lies on the tab of the one selected address box; the
+    // text-type menu then acts on that box.
+    bool textTabUnderPoint(const QPointF& point);
+    // Moves the selection with the pointer from the mouse-down until the button goes up.
+    void startDrag(const QMouseEvent& event);
+    bool dragOriginatedInThisView() const { return _dragOriginatedInThisView; }
+    bool draggingGraphic() const { return _draggingGraphic; }
+    bool rubberbandIsDeselecting() const { return _rubberbandIsDeselecting; }
+    // What the field and text-type menus act on.
+    void displayFieldMenuAtPoint(const QPointF& point, const QString& propertyName);
+    void displayTextTypeMenuAtPoint(const QPointF& point);
+    const std::shared_ptr<class RBTextArea>& targetTextObject() const { return _targetTextObject; }
+    const QVariantMap& fieldMenuRolloverDict() const { return _fieldMenuRolloverDict; }
+
+private:
+    // The pointer of the mouse event being handled, kept on the screen so that it
+    // stays right while the canvas scrolls under it.
+    struct CurrentMouse {
+        QPointF globalPoint;
+        Qt::KeyboardModifiers modifiers;
+    };
+    void setCurrentMouse(const QMouseEvent& event);
+    QPointF currentMousePoint() const;
+    void draggingUpdated();
+    void draggingEnded();
+    void alignSelectionToDynamicGuides();
+    bool trackKnobUnderPoint(const RBGraphicRef& graphic, const QPointF& point, const QMouseEvent& event);
+    bool trackRolloverFieldAtPoint(const RBGraphicRef& graphic, const QPointF& point);
+    void selectWithUndoName(const RBGraphicRef& graphic);
+    void deselectWithUndoName(const RBGraphicRef& graphic);
+    void swallowMouseUntilUp();
+
+    // Deletes where the event's class is complete.
+    struct MouseEventDeleter {
+        void operator()(QMouseEvent* event) const;
+    };
+    std::unique_ptr<QMouseEvent, MouseEventDeleter> _downEvent;
+    CurrentMouse _currentMouse;
+    QPointF _lastPoint;
+    QPointF _origPoint;
+    QPointF _selOriginOffset;
+    QRectF _selBounds;
+    QRectF _selShadowBounds;
+    bool _constrainedH = false;
+    bool _constrainedV = false;
+    bool _dragOriginatedInThisView = false;
+    bool _draggingGraphic = false;
+    std::shared_ptr<class RBTextArea> _targetTextObject;
+    QVariantMap _fieldMenuRolloverDict;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -258,22 +330,108 @@ protected:
 
 public:
     // ---- Knob tracking ----
+    // Drags the knob until the mouse goes up: resize handles resize (several selected
+    // graphics together), with Command any handle rotates; one undo step.
     void trackKnob(int knob, const RBGraphicRef& graphic, const QMouseEvent& event);
+    // Resizes the graphic (a group parent with its members) so that the knob follows the
+    // canvas point; answers the knob to go on with, its mirror once the pointer has
+    // crossed the opposite side. The size is measured from preResizeBounds, which moves
+    // only on such a crossing.
+    int resizeGraphic(const RBGraphicRef& graphic, int knob, const QPointF& point, QRectF& preResizeBounds,
+        bool constrainProportions, bool constrainCenter, bool resetStaticPoint, QSizeF minimumSize);
+    // Sets the rotation (the group's when grouped) to the pointer's turn about the centre
+    // since initialAngle was taken, in whole degrees; with constrainAngle in steps of 45.
+    // Answers the initial angle for the next event.
+    double rotateGraphic(
+        const RBGraphicRef& graphic, int knob, const QPointF& point, double initialAngle, bool constrainAngle);
+    // As a minimum size: no minimum; as an initial angle: none taken yet.
+    static constexpr double knobUnsetValue = 65535.0;
+
+private:
+    // The members' bounds when a group resize began: every step scales them from there,
+    // so that a member raised to its minimum size on the way keeps its proportions.
+    QHash<const RBGraphic*, QRectF> _groupResizeStartBounds;
 
 public:
     // ---- Graphics under the mouse, graphic names and regrouping ----
-    // Null when it would list fewer than two items.
+    // Lists the graphics of the selected layer under the point (canvas coordinates),
+    // a group as "GROUP" followed by its members; the item tagged n in its data
+    // selects the n-th entry. Null when it would list fewer than two items.
     std::unique_ptr<QMenu> buildMenuOfGraphicsUnderPoint(const QPointF& point);
+    // Selects what the item with this tag stands for, found again under the point
+    // of the last menu built; an unknown tag changes nothing.
+    void hitGraphicsMenuAction(qint64 tag);
+    // The display name of the graphic's kind, from table "Graphic Type Names".
     QString nameForGraphic(const RBGraphic& graphic) const;
+    // Takes the selected group apart and selects the graphic alone; the next
+    // selection change groups the former members again.
     void selectSubGraphicInGroup(const RBGraphicRef& graphic);
+    // Selects those of the graphics still in the selected layer and groups them
+    // when there are several; given the waiting members, it forgets them first.
+    void regroupGraphics(const QList<RBGraphicRef>& graphics);
+
+private:
+    // One entry of the graphics-under-the-mouse menu, in menu order.
+    struct HitGraphicsEntry {
+        enum Kind { Single, Group, Member };
+        Kind kind;
+        RBGraphicRef graphic; // for a group, the member that was hit
+    };
+    QList<HitGraphicsEntry> hitGraphicsEntriesAtPoint(const QPointF& point) const;
+    // Regroups the members of a group taken apart for editing one of them, if any.
+    void regroupWaitingGraphics();
+    // Undoably, so that undo and redo bring back a regrouping still to come.
+    void setGraphicsToRegroup(const std::optional<QList<RBGraphicRef>>& graphics);
+
+    QPointF _hitGraphicsMenuPoint;
+    std::optional<QList<RBGraphicRef>> _graphicsToRegroup;
 
 public:
     // ---- Text editing and cursor rectangles ----
+    // Lays a text editor over the graphic; undoing ends the editing again.
     void startEditingGraphic(const RBGraphicRef& graphic, const QMouseEvent* event, bool selectContents);
+    // Takes the editor away; undoing starts the editing again.
     void endEditing();
+    // The cursor rectangles are rebuilt on their next use.
     void invalidateCursorRects();
     // Shows the cursor of the cursor rectangles under the pointer.
     void updateCursorAt(const QPointF& widgetPoint);
+    // Installs the cursor rectangles for the mode, the keys held and the selection.
+    void resetCursorRects();
+    // The installed cursor rectangles, in canvas coordinates; rebuilt first when invalidated.
+    const platform::CursorRects& cursorRects();
+
+private:
+    friend class RBCanvasEditingHost;
+
+    // The cursors made at set-up from the named images.
+    struct Cursors {
+        Cursors();
+        platform::Cursor bezierTool, bezierControl, bezierModifier, dottedIBeam, hResize, vResize,
+            upperRightResize, upperLeftResize, fieldPopup, modifierKnob, upperLeftRotate, upperMiddleRotate,
+            upperRightRotate, middleLeftRotate, middleRightRotate, lowerLeftRotate, lowerMiddleRotate,
+            lowerRightRotate;
+    };
+    // Joins the canvas to the editing host while it lives; on the way out it
+    // ends the editing and takes the editors back before the canvas's children go.
+    struct EditingSession {
+        explicit EditingSession(RBGraphicView* view);
+        ~EditingSession();
+        EditingSession(const EditingSession&) = delete;
+        EditingSession& operator=(const EditingSession&) = delete;
+        RBGraphicView* view;
+    };
+    QRectF visibleCanvasRect() const;
+    void addTextCursorRects(const QRectF& visible);
+    void addHandleCursorRects();
+
+    Cursors _cursors;
+    platform::CursorRects _cursorRects;
+    bool _cursorRectsValid = false;
+    bool _cursorUpdatePending = false;
+    // The graphic being edited, to know at the end whether it still exists.
+    std::weak_ptr<RBGraphic> _editingGraphicRef;
+    EditingSession _editingSession { this };
 
 public:
     // ---- Rulers ----

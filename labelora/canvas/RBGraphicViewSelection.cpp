@@ -101,6 +101,7 @@ QList<RBGraphicRef> RBGraphicView::groupRunOfGraphic(const RBGraphicRef& graphic
 
 void RBGraphicView::selectGraphic(const RBGraphicRef& graphic)
 {
+    regroupWaitingGraphics();
     if (!graphic || graphicIsSelected(graphic.get()))
         return;
     for (const RBGraphicRef& member : groupRunOfGraphic(graphic))
@@ -109,6 +110,7 @@ void RBGraphicView::selectGraphic(const RBGraphicRef& graphic)
 
 void RBGraphicView::deselectGraphic(const RBGraphicRef& graphic)
 {
+    regroupWaitingGraphics();
     if (!graphic || !graphicIsSelected(graphic.get()))
         return;
     for (const RBGraphicRef& member : groupRunOfGraphic(graphic))
@@ -143,6 +145,7 @@ void RBGraphicView::deselectGraphic2(const RBGraphicRef& graphic)
 
 void RBGraphicView::clearSelection()
 {
+    regroupWaitingGraphics();
     if (_selectedGraphics.isEmpty())
         return;
     postSelectionWillChange();

@@ -180,6 +180,10 @@ public:
     // Operations subclasses refine.
     virtual void scaleOtherSettingsByFactor(double factor) {}
     virtual int moveModifierKnob(int knob, const QPointF& point, bool constrainProportions) { return 0; }
+    // Effect location handles: a drag first remembers the locations, then moves one
+    // per mouse position and answers the knob to go on with.
+    virtual int moveEffectKnob(int knob, const QPointF& point, bool constrainProportions) { return knob; }
+    virtual void saveOriginalEffectLocations() {}
     virtual bool canDrawStroke() const { return true; }
     virtual bool canDrawFill() const { return true; }
     virtual bool hasNaturalSize() const { return true; }
