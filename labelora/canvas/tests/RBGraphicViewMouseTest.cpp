@@ -29,30 +29,11 @@ using canvas_test::Box;
 using testing_support::click;
 using testing_support::doubleClick;
 using testing_support::drag;
+using testing_support::dragTrackedFromFirstMove;
 
 constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers kOption = Qt::AltModifier;
-
-// A drag of the selection starts at a movement, from inside its delivery. The
-// tracking loop it runs only sees what waits in the queue when that movement was
-// sent rather than posted, so: the rest posted, then the press and the first
-// movement sent.
-void dragSelection(QWidget* widget, const std::vector<QPointF>& points,
-    const std::vector<Qt::KeyboardModifiers>& modifiers = { Qt::NoModifier })
-{
-    using testing_support::postMouse;
-    using testing_support::sendMouse;
-    const auto modifiersAt
-        = [&](size_t i) { return modifiers.size() > i ? modifiers[i] : modifiers.front(); };
-    for (size_t i = 2; i < points.size(); ++i)
-        postMouse(widget, QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton, modifiersAt(i));
-    postMouse(widget, QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton,
-        modifiersAt(points.size() - 1));
-    sendMouse(widget, QEvent::MouseButtonPress, points[0], Qt::LeftButton, Qt::LeftButton, modifiersAt(0));
-    sendMouse(widget, QEvent::MouseMove, points[1], Qt::NoButton, Qt::LeftButton, modifiersAt(1));
-    QCoreApplication::processEvents();
-}
 
 platform::UserDefaults& defaults()
 {
@@ -154,7 +135,7 @@ TEST_P(MoveTest, DragMovesTheSelectionOnTheGridAsOneUndoStep)
     observer.observe(RBGraphicView::RBDraggingGraphicNotification, nullptr,
         [&](const platform::Notification& n) { moved.push_back(n.object); });
     const QPointF start = page + QPointF(20, 20);
-    dragSelection(&view, { start, start + c.by / 2, start + c.by });
+    dragTrackedFromFirstMove(&view, { start, start + c.by / 2, start + c.by });
 
     EXPECT_EQ(box->bounds(), QRectF(page + c.expectedOrigin, QSizeF(40, 40)));
     ASSERT_FALSE(moved.empty());
@@ -195,7 +176,7 @@ TEST_P(DragThresholdTest, MoveStartsBeyondThreeUnits)
     auto box = add(QRectF(10, 10, 40, 40));
     view.selectGraphic(box);
     startFresh();
-    dragSelection(&view, { QPointF(20, 20), QPointF(20, 20) + GetParam().by });
+    dragTrackedFromFirstMove(&view, { QPointF(20, 20), QPointF(20, 20) + GetParam().by });
     EXPECT_EQ(box->bounds().topLeft(), GetParam().expectedOrigin);
     endTurn();
     EXPECT_EQ(undo().canUndo(), GetParam().expectedOrigin != QPointF(10, 10));
@@ -216,7 +197,7 @@ TEST_F(MouseTest, DropAlignsTheSelectionExactlyToTheGuideShown)
 
     // The top comes within reach of the other top (102 against 100.4); the move's
     // whole steps leave it at 100, the drop puts it on the guide.
-    dragSelection(&view, { QPointF(20, 20), QPointF(110, 66), QPointF(200, 112) });
+    dragTrackedFromFirstMove(&view, { QPointF(20, 20), QPointF(110, 66), QPointF(200, 112) });
     EXPECT_EQ(box->bounds(), QRectF(190, 100.4, 20, 20));
     EXPECT_TRUE(view.horizontalDynamicGuides().isEmpty());
     EXPECT_TRUE(view.verticalDynamicGuides().isEmpty());
@@ -236,7 +217,7 @@ TEST_F(MouseTest, ShiftLocksTheAxisUntilThePointerComesBack)
     observer.observe(RBGraphicView::RBDraggingGraphicNotification, box.get(),
         [&](const platform::Notification&) { origins.push_back(box->bounds().topLeft()); });
 
-    dragSelection(&view,
+    dragTrackedFromFirstMove(&view,
         { QPointF(20, 20), QPointF(30, 22), // 10 right, 2 down: horizontal only
             QPointF(21.5, 30), // back within 3 horizontally: the lock lets go, a vertical one starts
             QPointF(25, 35) }, // Shift up: free
@@ -494,7 +475,7 @@ TEST_P(RolloverFieldTest, ClickOnAFieldWithOptionsOpensItsSettings)
               .translated(box->bounds().topLeft());
 
     // The click is done with the field: dragging from it moves nothing.
-    dragSelection(&view, { rect.center(), rect.center() + QPointF(30, 0) });
+    dragTrackedFromFirstMove(&view, { rect.center(), rect.center() + QPointF(30, 0) });
     EXPECT_EQ(box->bounds(), QRectF(20, 20, 300, 40));
     EXPECT_EQ(selection(), (std::vector<const RBGraphic*> { box.get() }));
     EXPECT_EQ(view.targetTextObject() == box, c.opensFieldMenu);
@@ -503,7 +484,7 @@ TEST_P(RolloverFieldTest, ClickOnAFieldWithOptionsOpensItsSettings)
     EXPECT_EQ(controller.counterTextObject == box.get(), c.opensCounterSettings);
 
     // Away from the field the box moves.
-    dragSelection(&view, { QPointF(300, 50), QPointF(310, 50) });
+    dragTrackedFromFirstMove(&view, { QPointF(300, 50), QPointF(310, 50) });
     EXPECT_EQ(box->bounds(), QRectF(30, 20, 300, 40));
 }
 
