@@ -39,16 +39,8 @@ QStringList namesOf(const platform::CursorRects& rects)
     return names;
 }
 
-class RBGraphicViewCursorsTest : public ::testing::Test {
+class RBGraphicViewCursorsTest : public ::testing::Test, public canvas_test::CanvasScene<ModeController> {
 protected:
-    RBGraphicViewCursorsTest()
-    {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(400, 400);
-        view.setVisiblePageRect(QRectF(0, 0, 400, 400));
-    }
-
     template <class Graphic> std::shared_ptr<Graphic> add(const QRectF& bounds)
     {
         auto graphic = std::make_shared<Graphic>();
@@ -81,10 +73,6 @@ protected:
         }
         return rects;
     }
-
-    RBDocument document;
-    ModeController controller { &document };
-    RBGraphicView view;
 };
 
 TEST_F(RBGraphicViewCursorsTest, TextModeInstallsOnlyIBeamAndFieldRectangles)

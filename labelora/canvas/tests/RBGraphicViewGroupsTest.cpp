@@ -12,16 +12,8 @@ namespace {
 using canvas_test::Box;
 using canvas_test::Controller;
 
-class RBGraphicViewGroupsTest : public ::testing::Test {
+class RBGraphicViewGroupsTest : public ::testing::Test, public canvas_test::CanvasScene<> {
 protected:
-    RBGraphicViewGroupsTest()
-    {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(400, 400);
-        view.setVisiblePageRect(QRectF(0, 0, 400, 400));
-    }
-
     // n boxes at layer indexes 0 … n−1, box i at (10 + 30 i, 10 + 20 i).
     void addBoxes(qint64 n)
     {
@@ -39,16 +31,7 @@ protected:
         for (qint64 i : indexes)
             view.selectGraphic(boxes[i]);
     }
-    platform::UndoManager& undo() { return *document.undoManager(); }
-    void startFresh()
-    {
-        undo().closeAutomaticGroup();
-        undo().removeAllActions();
-    }
 
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
     QList<RBGraphicRef> boxes;
 };
 

@@ -85,16 +85,8 @@ void expectRectNear(const QRectF& actual, const QRectF& expected)
     EXPECT_NEAR(actual.height(), expected.height(), 1e-9) << "height";
 }
 
-class RBGraphicViewKnobsTest : public ::testing::Test {
+class RBGraphicViewKnobsTest : public ::testing::Test, public canvas_test::CanvasScene<Controller, KnobView> {
 protected:
-    RBGraphicViewKnobsTest()
-    {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(400, 400);
-        view.setVisiblePageRect(QRectF(0, 0, 400, 400));
-    }
-
     template <typename T = Box> std::shared_ptr<T> add(const QRectF& bounds, double rotation = 0)
     {
         auto graphic = std::make_shared<T>();
@@ -104,12 +96,6 @@ protected:
         return graphic;
     }
     const RBLayer& layer() const { return (*document.graphicsOnPage(0))[0]; }
-    platform::UndoManager& undo() { return *document.undoManager(); }
-    void startFresh()
-    {
-        undo().closeAutomaticGroup();
-        undo().removeAllActions();
-    }
     // Drags the knob of the graphic through the points (canvas and widget agree at zoom 1).
     void dragKnob(int knob, const RBGraphicRef& graphic, const std::vector<QPointF>& points,
         const std::vector<Qt::KeyboardModifiers>& modifiers = { Qt::NoModifier })
@@ -119,10 +105,6 @@ protected:
         testing_support::drag(&view, points, modifiers);
         undo().closeAutomaticGroup();
     }
-
-    RBDocument document;
-    Controller controller { &document };
-    KnobView view;
 };
 
 TEST_F(RBGraphicViewKnobsTest, ResizeFollowsTheTableOfKnobs)

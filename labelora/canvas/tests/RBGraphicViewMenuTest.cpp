@@ -27,15 +27,11 @@ template <typename Shape> RBGraphicRef makeShape(const QRectF& bounds)
 
 // Front to back: a group of a rectangle, a circle and a star (only the first two
 // under the point), a diamond behind it under the point too, and a cloud elsewhere.
-struct Scene {
+struct Scene : canvas_test::CanvasScene<> {
     static constexpr QPointF point { 30, 30 };
 
     Scene()
     {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(400, 400);
-        view.setVisiblePageRect(QRectF(0, 0, 400, 400));
         const QList<RBGraphicRef> graphics { rectangle, circle, star, diamond, cloud };
         for (qint64 i = 0; i < graphics.size(); ++i)
             document.insertGraphic(graphics[i], i, 0, 0);
@@ -59,11 +55,6 @@ struct Scene {
         ASSERT_LT(tag, menu->actions().size());
         menu->actions()[tag]->trigger();
     }
-    platform::UndoManager& undo() { return *document.undoManager(); }
-
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
     RBGraphicRef rectangle = makeShape<RBRectangle>(QRectF(0, 0, 40, 40));
     RBGraphicRef circle = makeShape<RBCircle>(QRectF(10, 10, 40, 40));
     RBGraphicRef star = makeShape<RBStar>(QRectF(100, 100, 40, 40));

@@ -62,18 +62,14 @@ std::shared_ptr<RBTextArea> textBox(const QRectF& bounds, const QString& text)
     return box;
 }
 
-class MouseTest : public ::testing::Test {
+class MouseTest : public ::testing::Test, public canvas_test::CanvasScene<Controller> {
 protected:
     MouseTest()
+        : canvas_test::CanvasScene<Controller>(300)
     {
         defaults().setBool(false, QStringLiteral("Draw Dynamic Guides"));
         defaults().setDouble(8.0, QStringLiteral("Grid Spacing"));
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
         view.setSnapsToGrid(false);
-        view.resize(300, 300);
-        view.setNumSubpages(1, 1);
-        view.setVisiblePageRect(QRectF(0, 0, 300, 300));
     }
 
     std::shared_ptr<Box> add(const QRectF& bounds)
@@ -84,12 +80,6 @@ protected:
         return box;
     }
 
-    platform::UndoManager& undo() { return *document.undoManager(); }
-    void startFresh()
-    {
-        undo().closeAutomaticGroup();
-        undo().removeAllActions();
-    }
     // Closes the gesture's automatic undo group.
     void endTurn()
     {
@@ -103,10 +93,6 @@ protected:
             result.push_back(graphic.get());
         return result;
     }
-
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
 };
 
 // ---- Moving the selection ----

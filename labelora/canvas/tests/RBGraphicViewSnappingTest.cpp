@@ -28,17 +28,13 @@ platform::UserDefaults& defaults()
     return platform::UserDefaults::standardUserDefaults();
 }
 
-class SnappingTest : public ::testing::Test {
+class SnappingTest : public ::testing::Test, public canvas_test::CanvasScene<> {
 protected:
     SnappingTest()
+        : canvas_test::CanvasScene<>(400, 300)
     {
         defaults().setBool(true, QStringLiteral("Draw Dynamic Guides"));
         defaults().setDouble(9.0, QStringLiteral("Grid Spacing"));
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(400, 400);
-        view.setNumSubpages(1, 1);
-        view.setVisiblePageRect(QRectF(0, 0, 300, 300));
     }
 
     RBGraphicRef add(const QRectF& bounds, qint64 layer = 0)
@@ -55,10 +51,6 @@ protected:
         return view.checkDynamicGuidesAtPoint(
             topLeft, QPointF(0, 0), size * controller.zoom, sensitivity, {});
     }
-
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
 };
 
 struct GridCase {

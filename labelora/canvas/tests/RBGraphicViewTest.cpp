@@ -30,15 +30,11 @@ std::shared_ptr<Box> makeBox(const QRectF& bounds, QColor fill)
     return box;
 }
 
-class RBGraphicViewTest : public ::testing::Test {
+class RBGraphicViewTest : public ::testing::Test, public canvas_test::CanvasScene<> {
 protected:
     RBGraphicViewTest()
+        : canvas_test::CanvasScene<>(200)
     {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(200, 200);
-        view.setNumSubpages(1, 1);
-        view.setVisiblePageRect(QRectF(0, 0, 200, 200));
     }
 
     std::shared_ptr<Box> add(const QRectF& bounds, qint64 index, qint64 layer = 0, QColor fill = Qt::red)
@@ -48,17 +44,12 @@ protected:
         return box;
     }
 
-    platform::UndoManager& undo() { return *document.undoManager(); }
     void startFresh()
     {
         undo().closeAutomaticGroup();
         undo().removeAllActions();
         document.resetChangeCount();
     }
-
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
 };
 
 struct NotificationLog {

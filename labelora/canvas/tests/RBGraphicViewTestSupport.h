@@ -1,8 +1,11 @@
-// What the canvas tests share: a shape outlined by its bounds and a window
-// controller that gives the canvas its document and zoom.
+// What the canvas tests share: a shape outlined by its bounds, a window
+// controller that gives the canvas its document and zoom, and a canvas that
+// shows page 0 of a document with layer 0 selected.
 #pragma once
 
 #include "labelora/canvas/RBGraphicView.h"
+
+#include "platform/foundation/UndoManager.h"
 
 #include <QList>
 #include <QRectF>
@@ -41,6 +44,31 @@ public:
 
 private:
     RBDocument* _document;
+};
+
+// The canvas shows one subpage of pageSize at the widget's top-left corner.
+template <class WindowController = Controller, class View = RBGraphicView> struct CanvasScene {
+    explicit CanvasScene(double widgetSize = 400, double pageSize = 0)
+    {
+        document.setSelectedLayerIndex(0);
+        view.setWindowController(&controller);
+        view.resize(int(widgetSize), int(widgetSize));
+        view.setNumSubpages(1, 1);
+        const double page = pageSize > 0 ? pageSize : widgetSize;
+        view.setVisiblePageRect(QRectF(0, 0, page, page));
+    }
+
+    platform::UndoManager& undo() { return *document.undoManager(); }
+    // Closes the open undo group and forgets the history so far.
+    void startFresh()
+    {
+        undo().closeAutomaticGroup();
+        undo().removeAllActions();
+    }
+
+    RBDocument document;
+    WindowController controller { &document };
+    View view;
 };
 
 } // namespace canvas_test

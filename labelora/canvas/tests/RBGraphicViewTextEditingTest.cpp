@@ -28,14 +28,10 @@ void type(QWidget* widget, const QString& text)
     }
 }
 
-class RBGraphicViewTextEditingTest : public ::testing::Test {
+class RBGraphicViewTextEditingTest : public ::testing::Test, public canvas_test::CanvasScene<> {
 protected:
     RBGraphicViewTextEditingTest()
     {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(400, 400);
-        view.setVisiblePageRect(QRectF(0, 0, 400, 400));
         area->setBounds(QRectF(20, 30, 120, 40));
         area->setContents(QStringLiteral("Hello"));
         document.insertGraphic(area, 0, 0, 0);
@@ -43,18 +39,9 @@ protected:
         startFresh();
     }
 
-    platform::UndoManager& undo() { return *document.undoManager(); }
-    void startFresh()
-    {
-        undo().closeAutomaticGroup();
-        undo().removeAllActions();
-    }
     RBTextView* editor() const { return dynamic_cast<RBTextView*>(view.editorView()); }
     QString text() const { return area->contents()->string(); }
 
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
     std::shared_ptr<RBTextArea> area = std::make_shared<RBTextArea>();
 };
 
