@@ -123,6 +123,9 @@ public:
     // Hit testing, in canvas coordinates.
     RBGraphicRef graphicUnderPoint(const QPointF& point, bool checkForPlaceholder) const;
     QList<RBGraphicRef> graphicsIntersectingRect(const QRectF& rect, bool checkSelectedLayerOnly) const;
+    // In the graphic's drawing bounds (its group's for a parent), as a click in a
+    // flipped view, and hit by its own test with the selection state given.
+    static bool graphicIsUnderPoint(const RBGraphic& graphic, const QPointF& point, bool isSelected);
     // The rubber band being dragged; a zero rectangle when none.
     QRectF rubberbandRect() const { return _rubberbandRect; }
     void setRubberband(

@@ -9,20 +9,21 @@ bool mouseInRect(const QPointF& p, const QRectF& r)
     return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
 }
 
-QRectF hitBounds(const RBGraphic& graphic)
-{
-    return graphic.groupedChildrenCount() != 0 ? graphic.groupDrawingBounds() : graphic.drawingBounds();
-}
-
 } // namespace
+
+bool RBGraphicView::graphicIsUnderPoint(const RBGraphic& graphic, const QPointF& point, bool isSelected)
+{
+    const QRectF bounds
+        = graphic.groupedChildrenCount() != 0 ? graphic.groupDrawingBounds() : graphic.drawingBounds();
+    return mouseInRect(point, bounds) && graphic.hitTest(point, isSelected);
+}
 
 RBGraphicRef RBGraphicView::graphicUnderPoint(const QPointF& point, bool checkForPlaceholder) const
 {
     // Knobs of selected graphics win over everything in front of them.
     if (!checkForPlaceholder) {
         for (const RBGraphicRef& graphic : selectedGraphics(false)) {
-            if (mouseInRect(point, hitBounds(*graphic)) && graphic->hitTest(point, true)
-                && graphic->knobUnderPoint(point) != RBGraphic::NoKnob)
+            if (graphicIsUnderPoint(*graphic, point, true) && graphic->knobUnderPoint(point) != RBGraphic::NoKnob)
                 return graphic;
         }
     }
@@ -32,8 +33,7 @@ RBGraphicRef RBGraphicView::graphicUnderPoint(const QPointF& point, bool checkFo
         return nullptr;
     RBGraphicRef firstHit;
     for (const RBGraphicRef& graphic : *layer) {
-        if (!mouseInRect(point, hitBounds(*graphic))
-            || !graphic->hitTest(point, graphicIsSelected(graphic.get())))
+        if (!graphicIsUnderPoint(*graphic, point, graphicIsSelected(graphic.get())))
             continue;
         if (!checkForPlaceholder)
             return graphic;

@@ -15,16 +15,6 @@ namespace {
 const QString graphicTypeNamesTable = QStringLiteral("Graphic Type Names");
 const QString memberIndent = QStringLiteral("   ");
 
-// In the graphic's bounds (the group's for a parent), as a click in a flipped view,
-// and hit by its own test.
-bool graphicIsUnderPoint(const RBGraphic& graphic, const QPointF& p, bool isSelected)
-{
-    const QRectF r
-        = graphic.groupedChildrenCount() != 0 ? graphic.groupDrawingBounds() : graphic.drawingBounds();
-    const bool inRect = p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
-    return inRect && graphic.hitTest(p, isSelected);
-}
-
 template <typename... Classes> bool isKindOf(const RBGraphic& graphic)
 {
     return (... || (dynamic_cast<const Classes*>(&graphic) != nullptr));
