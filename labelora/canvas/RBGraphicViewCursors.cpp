@@ -101,17 +101,14 @@ void RBGraphicView::resetCursorRects()
     if (!_editingGraphic)
         addTextCursorRects(visible);
 
-    // 4.
     if (textMode) {
         if (_editingGraphic)
             _cursorRects.add(_editingGraphic->bounds() & visible, Cursor::iBeam());
         return;
     }
 
-    // 5.
     _cursorRects.add(visible, Cursor::arrow());
 
-    // 6.
     addHandleCursorRects();
 }
 

@@ -117,7 +117,6 @@ double angleStep(double r)
 
 void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMouseEvent& event)
 {
-    // 1.
     if (!graphic || graphic->locked())
         return;
     const int startKnob = knob;
@@ -141,7 +140,6 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
         }
     }
 
-    // 4.
     QRectF preResizeBounds = g->bounds();
     QList<RBGraphicRef> children;
     bool alwaysProportional = false;
@@ -159,11 +157,9 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
                 [](const RBGraphicRef& child) { return child->rotation() != 0; });
     }
 
-    // 5.
     if (rulers)
         beginEchoingMoveToRulers(g->rotatedBounds());
 
-    // 6.
     if (rotate || isModifierKnob(knob))
         alwaysProportional = false;
     if (isResizeKnob(knob) && _windowController)
@@ -171,7 +167,6 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
     if (isEffectKnob(knob) && g->effectLocationKnobType() != 3)
         g->saveOriginalEffectLocations();
 
-    // 7.
     double angle = knobUnsetValue;
     bool centreBefore = false;
     const bool isGroupParent = g->groupedChildrenCount() > 0;
@@ -181,36 +176,26 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
         : textArea                           ? RBTextArea::minSize()
                                              : QSizeF(knobUnsetValue, knobUnsetValue);
 
-    // 8.
     const QPointer<RBGraphicView> self(this);
     platform::trackMouse(this, [&](const QMouseEvent& e) {
-        // a.
         invalidateGraphic(g);
         invalidateGraphics(children);
-        // b.
         const QPointF p = snapPointToGrid(canvasPointFromWidget(e.position()));
-        // c.
         const bool centre = e.modifiers().testFlag(Qt::AltModifier) || isCurvedText;
-        // d.
         bool proportional
             = g->constrainProportions() && !rotate && !isModifierKnob(knob) && !isEffectKnob(knob);
         if (e.modifiers().testFlag(Qt::ShiftModifier) || alwaysProportional)
             proportional = true;
         if (rotate) {
-            // e.
             angle = rotateGraphic(g, knob, p, angle, proportional);
         } else if (isResizeKnob(knob)) {
-            // f.
             knob = resizeGraphic(
                 g, knob, p, preResizeBounds, proportional, centre, centreBefore && !centre, minimumSize);
         } else if (isModifierKnob(knob)) {
-            // g.
             knob = g->moveModifierKnob(knob, g->unrotatedPoint(p, false), proportional);
         } else if (isEffectKnob(knob)) {
-            // h.
             knob = g->moveEffectKnob(knob, g->unrotatedPoint(p, false), proportional);
         }
-        // i.
         invalidateGraphic(g);
         invalidateGraphics(children);
         if (rulers)
@@ -220,7 +205,6 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
         centreBefore = centre;
     });
 
-    // 9.
     if (!self) {
         g->stopBoundsManipulation();
         for (const RBGraphicRef& child : children)
@@ -265,10 +249,8 @@ int RBGraphicView::resizeGraphic(const RBGraphicRef& graphic, int knob, const QP
     const QPointF q = g.unrotatedPoint(point, b, groupOnly);
     const double f = constrainCenter ? 2 : 1;
 
-    // 2.
     const QPointF s = g.rotatedPoint(staticPoint(knob, resetStaticPoint ? b : c), c, groupOnly);
 
-    // 3.
     double w = b.width();
     double h = b.height();
     if (movesLeftEdge(knob))
@@ -280,7 +262,6 @@ int RBGraphicView::resizeGraphic(const RBGraphicRef& graphic, int knob, const QP
     else if (movesBottomEdge(knob))
         h += f * (q.y() - (b.y() + b.height()));
 
-    // 4.
     const bool hasMinimumWidth = minimumSize.width() != knobUnsetValue;
     const bool hasMinimumHeight = minimumSize.height() != knobUnsetValue;
     if (hasMinimumWidth && w < minimumSize.width())
@@ -362,7 +343,6 @@ int RBGraphicView::resizeGraphic(const RBGraphicRef& graphic, int knob, const QP
         b.translate(g.rotatedPoint(b.center() + shift, b, groupOnly) - b.center());
     g.setBounds(n);
 
-    // 9.
     return knob;
 }
 
@@ -373,15 +353,12 @@ double RBGraphicView::rotateGraphic(
         return initialAngle;
     RBGraphic& g = *graphic;
 
-    // 1.
     const bool grouped = g.isGrouped();
     const QPointF o = (grouped ? g.groupBounds() : g.bounds()).center();
     const QPointF q = g.unrotatedPoint(point, grouped);
 
-    // 2.
     const double theta = directionFrom(o, q);
 
-    // 3.
     if (initialAngle == knobUnsetValue)
         initialAngle = theta;
 
@@ -393,7 +370,6 @@ double RBGraphicView::rotateGraphic(
     else if (r > 360)
         r -= 360;
 
-    // 5.
     if (constrainAngle)
         r = angleStep(r);
 
@@ -401,7 +377,6 @@ double RBGraphicView::rotateGraphic(
     // the turning back of the pointer; it keeps that whole number.
     r = std::trunc(r + std::copysign(kWholeDegreeTolerance, r));
 
-    // 7.
     if (grouped) {
         const RBGraphicRef parent = groupParentOfGraphic(graphic, true);
         setRotation(r, parent ? parent : graphic);
@@ -409,10 +384,8 @@ double RBGraphicView::rotateGraphic(
         g.setRotation(r);
     }
 
-    // 8.
     if (_windowController)
         _windowController->updateRotateFlipTools();
 
-    // 9.
     return initialAngle;
 }
