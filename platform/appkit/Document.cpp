@@ -3,21 +3,11 @@
 #include "platform/appkit/DocumentController.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/StandardFolders.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -35,108 +25,6 @@ Error documentError(qint64 code, const QString& description, const QString& path
 {
     return Error(
         DocumentErrorDomain, code, { { LocalizedDescriptionKey, description }, { FilePathErrorKey, path } });
-}
-
-Error posixError(int number, const QString& description, const QString& path)
-{
-    return Error(POSIXErrorDomain, number,
-        { { LocalizedDescriptionKey, description.arg(QString::fromLocal8Bit(std::strerror(number))) },
-            { FilePathErrorKey, path } });
-}
-
-QByteArray nativePath(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
-bool itemExists(const QString& path)
-{
-    struct stat info;
-    return ::lstat(nativePath(path).constData(), &info) == 0;
-}
-
-// Flushes one file or folder to the disk; links are left alone.
-bool syncOne(const QString& path, bool folder, Error* error)
-{
-    const int fd = ::open(
-        nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) {
-        setError(error, posixError(errno, QStringLiteral("The file %2 could not be flushed: %1"), path));
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const int number = errno;
-    ::close(fd);
-    if (!synced)
-        setError(error, posixError(number, QStringLiteral("The file %2 could not be flushed: %1"), path));
-    return synced;
-}
-
-// Flushes the files and folders of a tree before it replaces anything.
-bool syncTree(const QString& path, Error* error)
-{
-    struct stat info;
-    if (::lstat(nativePath(path).constData(), &info) != 0)
-        return true;
-    if (S_ISLNK(info.st_mode))
-        return true;
-    if (!S_ISDIR(info.st_mode))
-        return syncOne(path, false, error);
-    QDirIterator entries(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo entry = entries.fileInfo();
-        if (entry.isSymLink())
-            continue;
-        if (!syncOne(entries.filePath(), entry.isDir(), error))
-            return false;
-    }
-    return syncOne(path, true, error);
-}
-
-bool renameUnsupported(int number)
-{
-    return number == EINVAL || number == ENOSYS || number == ENOTSUP;
-}
-
-// Puts the new item at target. Answers the path where the old item now lies
-// (empty when there was none), or nullopt when nothing moved.
-std::optional<QString> swapIntoPlace(const QString& fresh, const QString& target, Error* error)
-{
-    const QByteArray from = nativePath(fresh);
-    const QByteArray to = nativePath(target);
-    if (!itemExists(target)) {
-        int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-        if (result != 0 && renameUnsupported(errno))
-            result = ::rename(from.constData(), to.constData());
-        if (result != 0) {
-            setError(error,
-                posixError(errno, QStringLiteral("The file %2 could not be put in place: %1"), target));
-            return std::nullopt;
-        }
-        return QString();
-    }
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
-        return fresh;
-    if (!renameUnsupported(errno)) {
-        setError(error, posixError(errno, QStringLiteral("The file %2 could not be replaced: %1"), target));
-        return std::nullopt;
-    }
-    // No atomic exchange on this file system: the old item steps aside first,
-    // so that one of the two is always whole.
-    const QString aside = siblingTemporaryPath(target, QStringLiteral("old"));
-    if (::rename(to.constData(), nativePath(aside).constData()) != 0) {
-        setError(error, posixError(errno, QStringLiteral("The file %2 could not be replaced: %1"), target));
-        return std::nullopt;
-    }
-    if (::rename(from.constData(), to.constData()) != 0) {
-        const int number = errno;
-        ::rename(nativePath(aside).constData(), to.constData());
-        setError(error, posixError(number, QStringLiteral("The file %2 could not be replaced: %1"), target));
-        return std::nullopt;
-    }
-    return aside;
 }
 
 // The path a save writes to: absolute, and through a link to where the file really is.
@@ -163,29 +51,6 @@ void beep()
 BeepHandler setBeepHandler(BeepHandler handler)
 {
     return std::exchange(beepHandler(), std::move(handler));
-}
-
-QString siblingTemporaryPath(const QString& path, const QString& mark)
-{
-    const QFileInfo info(path);
-    const QString folder = info.absolutePath();
-    for (;;) {
-        const QString candidate = QStringLiteral("%1/.%2.%3-%4")
-                                      .arg(folder, info.fileName(), mark)
-                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        if (!itemExists(candidate))
-            return candidate;
-    }
-}
-
-bool removeItemAtPath(const QString& path)
-{
-    struct stat info;
-    if (::lstat(nativePath(path).constData(), &info) != 0)
-        return errno == ENOENT;
-    if (S_ISDIR(info.st_mode))
-        return QDir(path).removeRecursively();
-    return ::unlink(nativePath(path).constData()) == 0;
 }
 
 WindowController::~WindowController() = default;
@@ -392,16 +257,16 @@ bool Document::writeWithBackupToFile(const QString& path, const QString& type, S
     if (!writeToFile(fresh, type, &reason) || !itemExists(fresh))
         return fail(reason);
     // 2. It reaches the disk before it replaces anything.
-    if (!syncTree(fresh, &reason))
+    if (!syncItem(fresh, &reason))
         return fail(reason);
     // 3. One rename swaps the new file in.
-    const std::optional<QString> old = swapIntoPlace(fresh, target, &reason);
+    const std::optional<QString> old = replaceItem(fresh, target, &reason);
     if (!old)
         return fail(reason);
-    // 4. The old file, now beside the new one, goes.
+    // 4. The old file, now beside the new one, goes; the folder records the swap.
     if (!old->isEmpty())
         removeItemAtPath(*old);
-    syncOne(QFileInfo(target).absolutePath(), true, nullptr);
+    syncItem(QFileInfo(target).absolutePath());
     return true;
 }
 

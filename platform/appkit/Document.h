@@ -5,6 +5,7 @@
 
 #include "platform/appkit/PrintInfo.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QString>
@@ -162,12 +163,5 @@ private:
     int _changeCount = 0;
     std::vector<std::unique_ptr<WindowController>> _windowControllers;
 };
-
-// The path of a new entry beside path that nothing uses yet: the same folder,
-// a hidden name made from path's name, a mark and a random part.
-QString siblingTemporaryPath(const QString& path, const QString& mark);
-
-// Removes a file, link or folder tree; a link is removed, never followed.
-bool removeItemAtPath(const QString& path);
 
 } // namespace platform

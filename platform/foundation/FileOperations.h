@@ -42,7 +42,7 @@ std::optional<QString> replaceItem(const QString& from, const QString& to, Error
 
 // Removes the item; a folder with everything in it. Links are removed, never
 // followed. A missing item is no error.
-bool removeItem(const QString& path, Error* error = nullptr);
+bool removeItemAtPath(const QString& path, Error* error = nullptr);
 
 // Flushes a file, or a folder and everything in it, to the disk; links are
 // left alone.

@@ -1,5 +1,6 @@
 #include "platform/foundation/StandardFolders.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,16 +15,7 @@
 
 namespace platform {
 
-const QString POSIXErrorDomain = QStringLiteral("NSPOSIXErrorDomain");
-
 namespace {
-
-Error posixError(int code, const QString& description, const QString& path)
-{
-    return Error(POSIXErrorDomain, code,
-        { { LocalizedDescriptionKey, description.arg(path, QString::fromLocal8Bit(std::strerror(code))) },
-            { FilePathErrorKey, path } });
-}
 
 // Makes the folder when missing and checks that it is a real folder of this
 // user; its mode is set to 0700 when it is anything else.
@@ -32,22 +23,22 @@ bool makePrivateFolder(const QString& path, Error* error)
 {
     const QByteArray name = QFile::encodeName(path);
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        setError(error, posixError(errno, QStringLiteral("The folder %1 could not be created: %2"), path));
+        setError(error, posixError(errno, QStringLiteral("The folder %2 could not be created: %1"), path));
         return false;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        setError(error, posixError(errno, QStringLiteral("The folder %1 could not be opened: %2"), path));
+        setError(error, posixError(errno, QStringLiteral("The folder %2 could not be opened: %1"), path));
         return false;
     }
     struct stat info { };
     bool ok = ::fstat(fd, &info) == 0;
     if (ok && info.st_uid != ::geteuid()) {
-        setError(error, posixError(EPERM, QStringLiteral("The folder %1 belongs to another user: %2"), path));
+        setError(error, posixError(EPERM, QStringLiteral("The folder %2 belongs to another user: %1"), path));
         ok = false;
     } else if (ok && (info.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0) {
         setError(
-            error, posixError(errno, QStringLiteral("The folder %1 could not be made private: %2"), path));
+            error, posixError(errno, QStringLiteral("The folder %2 could not be made private: %1"), path));
         ok = false;
     }
     ::close(fd);
@@ -110,34 +101,7 @@ bool ensureFolder(const QString& path, Error* error)
     if (QDir().mkpath(path))
         return true;
     setError(error,
-        posixError(errno ? errno : EIO, QStringLiteral("The folder %1 could not be created: %2"), path));
-    return false;
-}
-
-int createFileExclusively(const QString& path, Error* error)
-{
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        setError(error, posixError(errno, QStringLiteral("The file %1 could not be created: %2"), path));
-    return fd;
-}
-
-bool writeNewFile(const QString& path, const QByteArray& data, Error* error)
-{
-    const int fd = createFileExclusively(path, error);
-    if (fd < 0)
-        return false;
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-    } else if (file.write(data) == data.size() && file.flush()) {
-        file.close();
-        return true;
-    }
-    setError(error, posixError(errno ? errno : EIO, QStringLiteral("The file %1 could not be written: %2"), path));
-    file.close();
-    QFile::remove(path);
+        posixError(errno ? errno : EIO, QStringLiteral("The folder %2 could not be created: %1"), path));
     return false;
 }
 

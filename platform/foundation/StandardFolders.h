@@ -2,13 +2,11 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/FileOperations.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace platform {
-
-extern const QString POSIXErrorDomain; // "NSPOSIXErrorDomain", codes are errno values
 
 // $XDG_DATA_HOME/<app>/ (application support).
 QString applicationSupportFolder(const QString& appName);
@@ -27,13 +25,5 @@ QString temporaryFolder(Error* error = nullptr);
 
 // Creates the folder and its parents when missing.
 bool ensureFolder(const QString& path, Error* error = nullptr);
-
-// Creates a new file exclusively (never an existing file or a link) with mode
-// 0600 and returns its descriptor, or -1 with an error.
-int createFileExclusively(const QString& path, Error* error = nullptr);
-
-// Creates a new file exclusively and writes the data into it; on any failure
-// the file is removed again and false returned with an error.
-bool writeNewFile(const QString& path, const QByteArray& data, Error* error = nullptr);
 
 } // namespace platform
