@@ -7,6 +7,7 @@
 #include "Vellumark/source/Framework/VellumarkValues.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StandardFolders.h"
@@ -33,6 +34,8 @@ const QString PreviewPNG = QStringLiteral("Kit_Preview.png");
 const QString PreviewJPG = QStringLiteral("Kit_Preview.jpg");
 const QString ArtistFile = QStringLiteral("Artist.jpg");
 const QString CopyrightFile = QStringLiteral("Copyright.txt");
+// A kit's description is small; anything larger is no kit.
+constexpr qint64 MaxContentsSize = 64 * 1024 * 1024;
 
 QString join(const QString& folder, const QString& name)
 {
@@ -46,7 +49,7 @@ QString packagePath(const QUrl& url)
 
 platform::Error notLocalError(const QUrl& url)
 {
-    return FS::error(EINVAL, url.toString());
+    return platform::posixError(EINVAL, url.toString());
 }
 
 platform::Error unsafeError(const QString& name)
@@ -73,31 +76,41 @@ QStringList namesOf(const VellumarkImage& image)
 QString unsafeNameOf(const VellumarkImage& image)
 {
     for (const QString& name : namesOf(image)) {
-        if (!name.isEmpty() && !FS::isPlainFileName(name))
+        if (!name.isEmpty() && !platform::isPlainFileName(name))
             return name;
     }
     return {};
 }
 
-// The regular file at root/relative, or an empty path when nothing readable
-// is there; an entry that leads outside the package is refused.
-bool locateEntry(const QString& root, const QString& relative, QString* path, platform::Error* error)
+// The regular file of the name in the package, inside its folder when one is
+// given, or an empty path when nothing readable is there; a name that leads
+// outside the package is refused.
+bool locateEntry(
+    const QString& root, const QString& folder, const QString& name, QString* path, platform::Error* error)
 {
     path->clear();
-    if (QFileInfo(relative).fileName().isEmpty())
+    if (name.isEmpty())
         return true;
-    switch (FS::locate(root, relative, path)) {
-    case FS::Location::Missing:
-        path->clear();
-        return true;
-    case FS::Location::Inside:
+    QString base = root;
+    platform::NameLocation location = platform::NameLocation::Inside;
+    if (!folder.isEmpty())
+        location = platform::locateNameInFolder(root, folder, &base);
+    if (location == platform::NameLocation::Inside)
+        location = platform::locateNameInFolder(base, name, path);
+    switch (location) {
+    case platform::NameLocation::Inside:
         if (!FS::isRegularFile(*path))
             path->clear();
         return true;
-    case FS::Location::Outside:
-        platform::setError(error, unsafeError(relative));
-        return false;
+    case platform::NameLocation::Missing:
+        path->clear();
+        return true;
+    case platform::NameLocation::Outside:
+    case platform::NameLocation::NotPlain:
+        break;
     }
+    path->clear();
+    platform::setError(error, unsafeError(join(folder, name)));
     return false;
 }
 
@@ -217,40 +230,47 @@ bool VellumarkFile::readFromURL(const QUrl& url, platform::Error* error)
         platform::setError(error, failure);
         return false;
     };
+    const auto refuseContents = [&](const platform::Error& failure) {
+        platform::log(
+            platform::LogLevel::Error, QStringLiteral("Unable to read contents.xml from %1").arg(root));
+        platform::setError(error, failure);
+        return false;
+    };
     const platform::Error unreadable = vellumarkError(VellumarkMissingContentsError,
         VellumarkBundle::localizedString(QStringLiteral("Unable to read contents.xml from %1"))
             .arg(folderName));
     if (root.isEmpty() || !QFileInfo(root).isDir())
-        return refuse(unreadable);
+        return refuseContents(unreadable);
 
     platform::Error failure;
     QString contentsPath;
-    if (!locateEntry(root, ContentsFile, &contentsPath, &failure))
-        return refuse(failure);
-    QFile file(contentsPath);
-    if (contentsPath.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return refuse(unreadable);
+    if (!locateEntry(root, {}, ContentsFile, &contentsPath, &failure))
+        return refuseContents(failure);
+    const std::optional<QByteArray> data
+        = contentsPath.isEmpty() ? std::nullopt : platform::readRegularFile(contentsPath, MaxContentsSize);
+    if (!data)
+        return refuseContents(unreadable);
     QVariantMap contents;
     QList<std::shared_ptr<VellumarkImage>> images;
-    if (!parseContents(file.readAll(), &contents, &images, &failure))
-        return refuse(failure);
+    if (!parseContents(*data, &contents, &images, &failure))
+        return refuseContents(failure);
 
     // Each picture is read only once it is known to lie inside the package.
     for (const auto& image : images) {
         QString full, thumbnail, detail;
-        if (!locateEntry(root, join(ImagesFolder, image->filename()), &full, &failure)
-            || !locateEntry(root, join(ThumbnailsFolder, image->thumbnailFilename()), &thumbnail, &failure)
+        if (!locateEntry(root, ImagesFolder, image->filename(), &full, &failure)
+            || !locateEntry(root, ThumbnailsFolder, image->thumbnailFilename(), &thumbnail, &failure)
             || !locateEntry(
-                root, join(DetailedThumbnailsFolder, image->detailThumbnailFilename()), &detail, &failure))
+                root, DetailedThumbnailsFolder, image->detailThumbnailFilename(), &detail, &failure))
             return refuse(failure);
         image->setThumbnail(loadImageAtPath(thumbnail));
         if (!image->detailThumbnailFilename().isNull())
             image->setDetailThumbnail(loadImageAtPath(detail));
     }
     QString previewPNG, previewJPG, artist;
-    if (!locateEntry(root, PreviewPNG, &previewPNG, &failure)
-        || !locateEntry(root, PreviewJPG, &previewJPG, &failure)
-        || !locateEntry(root, ArtistFile, &artist, &failure))
+    if (!locateEntry(root, {}, PreviewPNG, &previewPNG, &failure)
+        || !locateEntry(root, {}, PreviewJPG, &previewJPG, &failure)
+        || !locateEntry(root, {}, ArtistFile, &artist, &failure))
         return refuse(failure);
 
     _info->takeValuesFromDictionary(contents);
@@ -274,14 +294,14 @@ QImage VellumarkFile::loadImageAtPath(const QString& path)
 bool VellumarkFile::loadImageForObject(VellumarkImage& image, const QUrl& url)
 {
     const QString name = image.filename();
-    if (!FS::isPlainFileName(name))
+    if (!platform::isPlainFileName(name))
         return !image.image().isNull();
     if (temporaryFileExists())
         image.setImage(loadImageAtPath(join(_tmpPath, join(ImagesFolder, name))));
     const QString root = packagePath(url);
     if (image.image().isNull() && !root.isEmpty()) {
         QString path;
-        if (locateEntry(root, join(ImagesFolder, name), &path, nullptr))
+        if (locateEntry(root, ImagesFolder, name, &path, nullptr))
             image.setImage(loadImageAtPath(path));
     }
     return !image.image().isNull();
@@ -325,15 +345,16 @@ QString VellumarkFile::nameForImage(const QString& name) const
 
 bool VellumarkFile::createPackageAtPath(const QString& path, platform::Error* error)
 {
-    const bool existed = FS::exists(path);
+    const bool existed = platform::itemExists(path);
     if (!platform::ensureFolder(path, error))
         return false;
     for (const QString& folder : { ImagesFolder, ThumbnailsFolder, DetailedThumbnailsFolder }) {
         const QString subfolder = join(path, folder);
         if (!QDir().mkdir(subfolder)) {
-            platform::setError(error, FS::error(FS::exists(subfolder) ? EEXIST : EACCES, subfolder));
+            platform::setError(
+                error, platform::posixError(platform::itemExists(subfolder) ? EEXIST : EACCES, subfolder));
             if (!existed)
-                FS::removeTree(path);
+                platform::removeItemAtPath(path);
             return false;
         }
     }
@@ -342,7 +363,7 @@ bool VellumarkFile::createPackageAtPath(const QString& path, platform::Error* er
 
 bool VellumarkFile::temporaryFileExists() const
 {
-    return !_tmpPath.isEmpty() && FS::exists(_tmpPath);
+    return !_tmpPath.isEmpty() && platform::itemExists(_tmpPath);
 }
 
 bool VellumarkFile::createTemporaryFileIfNeeded()
@@ -372,7 +393,7 @@ void VellumarkFile::removeTemporaryFile()
     if (_tmpPath.isEmpty())
         return;
     platform::Error error;
-    if (!FS::removeTree(_tmpPath, &error))
+    if (!platform::removeItemAtPath(_tmpPath, &error))
         platform::logError(
             QStringLiteral("Unable to delete temporary file: %1").arg(error.localizedDescription()));
     _tmpPath.clear();
@@ -388,7 +409,7 @@ bool VellumarkFile::saveImageToTemporaryFile(const QImage& image, const QString&
         platform::logError(QStringLiteral("Must be PNG file."));
         return false;
     }
-    if (!FS::isPlainFileName(name)) {
+    if (!platform::isPlainFileName(name)) {
         platform::logError(
             QStringLiteral("Unable to save image %1 to temporary file: not a file name").arg(name));
         return false;
@@ -408,13 +429,13 @@ bool VellumarkFile::deleteImageFromTemporaryFile(const QString& name, const QStr
         platform::logError(QStringLiteral("Vellumark temporary file not created yet."));
         return false;
     }
-    if (!FS::isPlainFileName(name))
+    if (!platform::isPlainFileName(name))
         return true; // nothing of that name can be in the folder
     const QString path = join(_tmpPath, join(folder, name));
-    if (!FS::exists(path))
+    if (!platform::itemExists(path))
         return true;
     platform::Error error;
-    if (!FS::removeTree(path, &error)) {
+    if (!platform::removeItemAtPath(path, &error)) {
         platform::logError(QStringLiteral("Unable to delete image %1 from temporary file: %2")
                                .arg(name, error.localizedDescription()));
         return false;
@@ -441,7 +462,8 @@ void VellumarkFile::addImage(VellumarkImage& image)
             // A picture staged before is replaced by the new one.
             if (!FS::remove(target, &error) || !QFile::copy(image.originalPath(), target)) {
                 if (error.isNull())
-                    error = FS::error(FS::exists(image.originalPath()) ? EIO : ENOENT, image.originalPath());
+                    error = platform::posixError(
+                        platform::itemExists(image.originalPath()) ? EIO : ENOENT, image.originalPath());
                 platform::logError(QStringLiteral("error copying file %1 to %2: %3")
                                        .arg(image.originalPath(), target, error.localizedDescription()));
             }
@@ -525,21 +547,22 @@ bool VellumarkFile::writeToURLForNewFile(const QUrl& url, platform::Error* error
     }
     if (hasUnsafeName(error))
         return false;
-    if (FS::exists(path)) {
-        platform::setError(error, FS::error(EEXIST, path));
+    if (platform::itemExists(path)) {
+        platform::setError(error, platform::posixError(EEXIST, path));
         return false;
     }
     if (!platform::ensureFolder(QFileInfo(path).absolutePath(), error))
         return false;
 
     // The package is made beside its place and renamed into it once complete.
-    const QString staging = FS::siblingPath(path, QStringLiteral("new"));
+    const QString staging = platform::siblingTemporaryPath(path, QStringLiteral("new"));
     const bool written
         = (temporaryFileExists() ? FS::mirror(_tmpPath, staging, error) : createPackageAtPath(staging, error))
         && writeContentsToURL(QUrl::fromLocalFile(staging), error)
-        && writeSideFiles(QUrl::fromLocalFile(staging), error) && FS::moveNoReplace(staging, path, error);
+        && writeSideFiles(QUrl::fromLocalFile(staging), error)
+        && platform::moveItemNoReplace(staging, path, error);
     if (!written) {
-        FS::removeTree(staging);
+        platform::removeItemAtPath(staging);
         return false;
     }
     removeTemporaryFile();
@@ -555,14 +578,14 @@ bool VellumarkFile::writeToURLForExistingFile(const QUrl& url, platform::Error* 
     }
     const QString path = QFileInfo(given).canonicalFilePath();
     if (path.isEmpty() || !FS::isRealFolder(path)) {
-        platform::setError(error, FS::error(ENOENT, given));
+        platform::setError(error, platform::posixError(ENOENT, given));
         return false;
     }
     if (hasUnsafeName(error))
         return false;
     for (const QString& folder : { ImagesFolder, ThumbnailsFolder, DetailedThumbnailsFolder }) {
         const QString subfolder = join(path, folder);
-        if (FS::exists(subfolder) && !FS::isRealFolder(subfolder)) {
+        if (platform::itemExists(subfolder) && !FS::isRealFolder(subfolder)) {
             platform::setError(error, unsafeError(folder));
             return false;
         }
@@ -570,11 +593,11 @@ bool VellumarkFile::writeToURLForExistingFile(const QUrl& url, platform::Error* 
 
     // The new package is built beside the old one from links to its files;
     // every file that changes is replaced, never written through a link.
-    const QString staging = FS::siblingPath(path, QStringLiteral("update"));
+    const QString staging = platform::siblingTemporaryPath(path, QStringLiteral("update"));
     const QUrl stagingURL = QUrl::fromLocalFile(staging);
     bool written = FS::mirror(path, staging, error, ContentsFile);
     for (const QString& folder : { ImagesFolder, ThumbnailsFolder, DetailedThumbnailsFolder }) {
-        if (written && !FS::exists(join(staging, folder)))
+        if (written && !platform::itemExists(join(staging, folder)))
             written = platform::ensureFolder(join(staging, folder), error);
     }
     written = written && writeContentsToURL(stagingURL, error)
@@ -582,7 +605,7 @@ bool VellumarkFile::writeToURLForExistingFile(const QUrl& url, platform::Error* 
         && deleteUnreferencedImagesFromURL(stagingURL, error) && writeSideFiles(stagingURL, error)
         && FS::replace(staging, path, error);
     if (!written) {
-        FS::removeTree(staging);
+        platform::removeItemAtPath(staging);
         return false;
     }
     removeTemporaryFile();
@@ -605,7 +628,7 @@ bool VellumarkFile::moveImagesFromTempFileFolder(
         const QString relative = join(folder, entry.fileName());
         const QString target = join(root, relative);
         if (entry.isDir() && !entry.isSymLink()) {
-            if (FS::exists(target) && !FS::isRealFolder(target)) {
+            if (platform::itemExists(target) && !FS::isRealFolder(target)) {
                 platform::setError(error, unsafeError(relative));
                 return false;
             }
@@ -721,7 +744,7 @@ bool VellumarkFile::writeLicenseResource(const QUrl& url, const QString& type, p
         platform::setError(error, notLocalError(url));
         return false;
     }
-    if (FS::exists(join(root, name)))
+    if (platform::itemExists(join(root, name)))
         return true;
     const QString resource = VellumarkBundle::bundle().pathForResource(QStringLiteral("License"), type);
     if (resource.isEmpty() || !QFile::copy(resource, join(root, name))) {

@@ -3,6 +3,7 @@
 #include "Vellumark/source/Framework/VellumarkConstants.h"
 #include "Vellumark/source/Framework/VellumarkError.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/StringTable.h"
@@ -445,9 +446,13 @@ TEST_F(VellumarkFileTest, MissingOrMalformedPackagesAreErrors)
             },
             VellumarkMalformedContentsError },
     };
+    QStringList logged;
+    const platform::LogHandler previous
+        = platform::setLogHandler([&](platform::LogLevel, const QString& text) { logged.append(text); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.prepare();
+        logged.clear();
         VellumarkFile read;
         platform::Error error;
         EXPECT_FALSE(read.readFromURL(QUrl::fromLocalFile(c.package), &error));
@@ -455,7 +460,9 @@ TEST_F(VellumarkFileTest, MissingOrMalformedPackagesAreErrors)
         EXPECT_EQ(error.code(), c.code);
         EXPECT_TRUE(read.objects().isEmpty());
         EXPECT_TRUE(read.name().isNull());
+        EXPECT_EQ(logged, QStringList { "Unable to read contents.xml from " + c.package });
     }
+    platform::setLogHandler(previous);
 }
 
 TEST_F(VellumarkFileTest, KitWithoutNameIsNotWritten)
