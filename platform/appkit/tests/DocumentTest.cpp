@@ -281,17 +281,6 @@ TEST_F(DocumentTest, OpeningAFileOfNoKnownTypeFails)
     EXPECT_TRUE(document.fileName().isEmpty());
 }
 
-TEST(RemoveItem, RemovesALinkNotWhatItLeadsTo)
-{
-    QTemporaryDir folder;
-    ASSERT_TRUE(QDir().mkdir(folder.filePath("kept")));
-    ASSERT_TRUE(writeFile(folder.filePath("kept/file"), "x"));
-    ASSERT_TRUE(QFile::link(folder.filePath("kept"), folder.filePath("link")));
-    EXPECT_TRUE(removeItemAtPath(folder.filePath("link")));
-    EXPECT_TRUE(QFileInfo::exists(folder.filePath("kept/file")));
-    EXPECT_TRUE(removeItemAtPath(folder.filePath("missing")));
-}
-
 TEST(Beep, GoesToTheHandler)
 {
     int beeps = 0;

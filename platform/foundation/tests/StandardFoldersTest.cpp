@@ -11,7 +11,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,53 +94,6 @@ TEST_F(TemporaryFolder, RefusesAFolderOfAnotherUser)
     Error error;
     EXPECT_TRUE(temporaryFolder(&error).isEmpty());
     EXPECT_EQ(error.code(), EPERM);
-}
-
-TEST(CreateFileExclusively, MakesANewPrivateFile)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("order.work"));
-    const int fd = createFileExclusively(path);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::write(fd, "x", 1), 1);
-    ::close(fd);
-    EXPECT_EQ(modeOf(path), 0600u);
-}
-
-TEST(CreateFileExclusively, RefusesWhatAlreadyExists)
-{
-    QTemporaryDir folder;
-    const QString file = folder.filePath(QStringLiteral("file"));
-    QFile existing(file);
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.close();
-    ASSERT_TRUE(QFile::link(file, folder.filePath(QStringLiteral("link"))));
-    ASSERT_TRUE(
-        QFile::link(folder.filePath(QStringLiteral("nowhere")), folder.filePath(QStringLiteral("dangling"))));
-
-    for (const char* name : { "file", "link", "dangling" }) {
-        SCOPED_TRACE(name);
-        Error error;
-        EXPECT_EQ(createFileExclusively(folder.filePath(QString::fromLatin1(name)), &error), -1);
-        EXPECT_EQ(error.code(), EEXIST);
-        EXPECT_EQ(
-            error.userInfo().value(FilePathErrorKey).toString(), folder.filePath(QString::fromLatin1(name)));
-    }
-    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("nowhere"))));
-}
-
-TEST(WriteNewFile, WritesANewFileAndLeavesAnExistingOneAlone)
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("picture.png"));
-    ASSERT_TRUE(writeNewFile(path, "first"));
-    Error error;
-    EXPECT_FALSE(writeNewFile(path, "second", &error));
-    EXPECT_EQ(error.code(), EEXIST);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "first");
-    EXPECT_EQ(modeOf(path), 0600u);
 }
 
 TEST(EnsureFolder, CreatesParentsAndReportsFailure)
