@@ -1,0 +1,44 @@
+// The SQLite file of an object store: opened with its model, its schema made
+// in an empty file, and a file SQLite finds damaged replaced by an empty one.
+#pragma once
+
+#include "platform/store/Connection.h"
+#include "platform/store/ObjectModel.h"
+
+#include "platform/foundation/Error.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+class PersistentStore {
+public:
+    // The store at path for the model, or nullptr with an error. A file that
+    // is not a database or is corrupt is removed with its -wal and -shm files
+    // and made anew once; a busy file is waited for and never replaced; a
+    // file of another model version is refused.
+    static std::shared_ptr<PersistentStore> open(
+        std::shared_ptr<const ObjectModel> model, const QString& path, Error* error);
+
+    const ObjectModel& model() const { return *_model; }
+    const QString& path() const { return _path; }
+    Connection& connection() { return _connection; }
+
+    // Whether the store replaced a damaged file when it opened.
+    bool replacedDamagedFile() const { return _replacedDamagedFile; }
+
+private:
+    PersistentStore(std::shared_ptr<const ObjectModel> model, QString path);
+    // SQLite's result code, or SQLITE_OK.
+    int configure(Error* error);
+    int createSchemaIfEmpty(Error* error);
+
+    std::shared_ptr<const ObjectModel> _model;
+    QString _path;
+    Connection _connection;
+    bool _replacedDamagedFile = false;
+};
+
+} // namespace platform

@@ -1,0 +1,175 @@
+#include "platform/store/ObjectContext.h"
+#include "platform/store/StoreError.h"
+
+#include "StoreTestModel.h"
+
+#include "testing/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sqlite3.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QString storePath(const QString& name)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+std::shared_ptr<PersistentStore> openStore(const QString& path, Error* error = nullptr)
+{
+    return PersistentStore::open(bookModel(), path, error);
+}
+
+int bookCount(ObjectContext& context)
+{
+    const auto books = context.executeFetchRequest({ QStringLiteral("Book"), std::nullopt, {} });
+    return books ? static_cast<int>(books->size()) : -1;
+}
+
+void addBooks(ObjectContext& context, int count)
+{
+    auto shelf = context.insertNewObject(QStringLiteral("Shelf"));
+    shelf->setValue(QStringLiteral("name"), QStringLiteral("Shelf"));
+    for (int i = 0; i < count; ++i) {
+        auto book = context.insertNewObject(QStringLiteral("Book"));
+        book->setValue(QStringLiteral("title"), QStringLiteral("Book %1").arg(i));
+        book->setValue(QStringLiteral("pages"), 100 + i);
+        book->setRelationship(QStringLiteral("shelf"), shelf);
+    }
+}
+
+TEST(ObjectContext, SavesRelationsAndDeletesCascade)
+{
+    const QString path = storePath(QStringLiteral("cascade.sqlite"));
+    {
+        ObjectContext context(openStore(path));
+        addBooks(context, 3);
+        ASSERT_TRUE(context.save());
+    }
+    ObjectContext context(openStore(path));
+    const auto books = context.executeFetchRequest(
+        { QStringLiteral("Book"), std::nullopt, { { QStringLiteral("title") } } });
+    ASSERT_TRUE(books && books->size() == 3);
+    EXPECT_EQ(books->at(2)->value(QStringLiteral("pages")).toLongLong(), 102);
+    EXPECT_EQ(books->at(0)->valueForKeyPath(QStringLiteral("shelf.name")).toString(), "Shelf");
+    context.deleteObject(books->at(0)->relationship(QStringLiteral("shelf")));
+    // Deleted in the context: gone from fetches before the save too.
+    EXPECT_EQ(context.executeFetchRequest({ QStringLiteral("Shelf"), std::nullopt, {} })->size(), 0);
+    ASSERT_TRUE(context.save());
+    EXPECT_EQ(bookCount(context), 0);
+}
+
+TEST(ObjectContext, AFailedSaveChangesNothingAndRollsBack)
+{
+    const QString path = storePath(QStringLiteral("failing.sqlite"));
+    auto store = openStore(path);
+    ObjectContext context(store);
+    addBooks(context, 2);
+    ASSERT_TRUE(context.save());
+    ASSERT_TRUE(store->connection().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Book WHEN NEW.title = 'bad' BEGIN SELECT "
+                       "RAISE(ABORT, 'refused'); END"),
+        nullptr));
+
+    const auto books = context.executeFetchRequest({ QStringLiteral("Book"), std::nullopt, {} });
+    context.deleteObject(books->at(0));
+    books->at(1)->setValue(QStringLiteral("title"), QStringLiteral("changed"));
+    context.insertNewObject(QStringLiteral("Book"))->setValue(QStringLiteral("title"), QStringLiteral("bad"));
+    Error error;
+    EXPECT_FALSE(context.save(&error));
+    EXPECT_EQ(error.domain(), StoreErrorDomain);
+    EXPECT_FALSE(context.hasChanges());
+    EXPECT_EQ(books->at(1)->string(QStringLiteral("title")), "Book 1");
+
+    ObjectContext other(openStore(path));
+    EXPECT_EQ(bookCount(other), 2);
+}
+
+TEST(ObjectContext, OtherConnectionsReadTheStateBeforeAnOpenWrite)
+{
+    const QString path = storePath(QStringLiteral("readers.sqlite"));
+    ObjectContext writer(openStore(path));
+    addBooks(writer, 2);
+    ASSERT_TRUE(writer.save());
+
+    ObjectContext reader(openStore(path));
+    WriteTransaction transaction(writer);
+    ASSERT_TRUE(transaction.begin());
+    addBooks(writer, 5);
+    ASSERT_TRUE(writer.save());
+    EXPECT_EQ(bookCount(writer), 7);
+    // Another connection is not refused and sees no half of the batch.
+    EXPECT_EQ(bookCount(reader), 2);
+    // Nor does another process.
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("STORE_TEST_READ"), path);
+    process.setProcessEnvironment(environment);
+    process.start(
+        QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=StoreReaderProcess.*") });
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_TRUE(process.readAllStandardOutput().contains("books 2"))
+        << process.readAllStandardError().toStdString();
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_EQ(bookCount(reader), 7);
+}
+
+// Run by the test above in a second process.
+TEST(StoreReaderProcess, CountsBooks)
+{
+    const QString path = qEnvironmentVariable("STORE_TEST_READ");
+    if (path.isEmpty())
+        GTEST_SKIP();
+    ObjectContext context(openStore(path));
+    printf("books %d\n", bookCount(context));
+}
+
+TEST(PersistentStore, ReplacesOnlyADamagedFile)
+{
+    const QString path = storePath(QStringLiteral("damaged.sqlite"));
+    testing_support::writeBytes(path, QByteArray(8192, 'x'));
+    testing_support::writeBytes(path + QStringLiteral("-wal"), QByteArray(100, 'y'));
+    Error error;
+    auto store = openStore(path, &error);
+    ASSERT_TRUE(store) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(store->replacedDamagedFile());
+    ObjectContext context(store);
+    EXPECT_EQ(bookCount(context), 0);
+    addBooks(context, 1);
+    EXPECT_TRUE(context.save());
+}
+
+TEST(PersistentStore, WaitsForABusyFileAndRefusesAnotherVersion)
+{
+    const QString path = storePath(QStringLiteral("busy.sqlite"));
+    ObjectContext first(openStore(path));
+    addBooks(first, 1);
+    ASSERT_TRUE(first.save());
+    {
+        // A second store opens while the first holds the write lock.
+        WriteTransaction transaction(first);
+        ASSERT_TRUE(transaction.begin());
+        Error error;
+        auto second = openStore(path, &error);
+        ASSERT_TRUE(second) << error.localizedDescription().toStdString();
+        EXPECT_FALSE(second->replacedDamagedFile());
+    }
+    Error error;
+    EXPECT_FALSE(PersistentStore::open(bookModel(2), path, &error));
+    EXPECT_EQ(error.code(), SQLITE_MISMATCH);
+    EXPECT_EQ(bookCount(first), 1);
+}
+
+} // namespace
