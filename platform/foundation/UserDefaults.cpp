@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/foundation/StandardFolders.h"
 
 #include <QCoreApplication>
@@ -85,20 +86,6 @@ QVariant propertyListValue(const QVariant& value)
     }
     default:
         return {};
-    }
-}
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Int:
-        return true;
-    default:
-        return false;
     }
 }
 
@@ -228,8 +215,10 @@ QVariant UserDefaults::objectForKey(const QString& key) const
 bool UserDefaults::boolForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
-    if (value.typeId() == QMetaType::QString)
+    if (isString(value))
         return boolFromString(value.toString());
+    if (isBoolean(value))
+        return value.toBool();
     return isNumber(value) && value.toDouble() != 0.0;
 }
 
@@ -249,6 +238,8 @@ qint64 UserDefaults::integerForKey(const QString& key) const
         const double real = value.toDouble();
         return std::abs(real) < 9.2e18 ? qint64(real) : 0;
     }
+    if (isBoolean(value))
+        return value.toBool() ? 1 : 0;
     return isNumber(value) ? value.toLongLong() : 0;
 }
 
@@ -257,6 +248,8 @@ double UserDefaults::doubleForKey(const QString& key) const
     const QVariant value = objectForKey(key);
     if (value.typeId() == QMetaType::QString)
         return value.toString().trimmed().toDouble();
+    if (isBoolean(value))
+        return value.toBool() ? 1.0 : 0.0;
     return isNumber(value) ? value.toDouble() : 0.0;
 }
 
@@ -280,13 +273,13 @@ QString UserDefaults::stringForKey(const QString& key) const
 QVariantList UserDefaults::arrayForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
-    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+    return isList(value) ? value.toList() : QVariantList();
 }
 
 QVariantMap UserDefaults::dictionaryForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
-    return value.typeId() == QMetaType::QVariantMap ? value.toMap() : QVariantMap();
+    return isMap(value) ? value.toMap() : QVariantMap();
 }
 
 QByteArray UserDefaults::dataForKey(const QString& key) const

@@ -10,6 +10,7 @@
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/Uuid.h"
@@ -187,15 +188,15 @@ bool parseContents(const QByteArray& data, QVariantMap* contents,
     const QVariant plist = platform::propertyListFromData(data, nullptr, &parseError);
     if (!parseError.isNull() || !plist.isValid())
         return malformed(parseError.localizedDescription());
-    if (!VellumarkValues::isDictionary(plist))
+    if (!platform::isMap(plist))
         return malformed(QStringLiteral("not a dictionary"));
     *contents = plist.toMap();
 
     const QVariant objects = contents->value(VKObjects);
-    if (objects.isValid() && !VellumarkValues::isList(objects))
+    if (objects.isValid() && !platform::isList(objects))
         return malformed(QStringLiteral("%1 is not a list").arg(VKObjects));
     for (const QVariant& entry : objects.toList()) {
-        if (!VellumarkValues::isDictionary(entry))
+        if (!platform::isMap(entry))
             return malformed(QStringLiteral("an entry of %1 is not a dictionary").arg(VKObjects));
         auto image = std::make_shared<VellumarkImage>(entry.toMap());
         const QString unsafe = unsafeNameOf(*image);

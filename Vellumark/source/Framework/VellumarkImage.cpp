@@ -6,6 +6,7 @@
 
 #include "frameworks/RUDazizodazi/ColorExtensions.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyListValues.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -70,9 +71,9 @@ VellumarkImage::VellumarkImage(const QVariantMap& dictionary)
     _primaryColorName = string(dictionary, VKPrimaryColor);
     _primaryColor = colorWithVarimelStringRepresentation(string(dictionary, VKPrimaryColorActual));
     const QVariant secondary = dictionary.value(VKSecondaryColors);
-    if (isList(secondary)) {
+    if (platform::isList(secondary)) {
         for (const QVariant& entry : secondary.toList()) {
-            if (!isDictionary(entry))
+            if (!platform::isMap(entry))
                 continue;
             const QVariantMap colors = entry.toMap();
             _secondaryColors.append({ string(colors, VKName),

@@ -4,6 +4,7 @@
 #include "Vellumark/source/Framework/VellumarkValues.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Uuid.h"
 
@@ -125,9 +126,9 @@ void VellumarkInfo::takeValuesFromDictionary(const QVariantMap& dictionary)
 
     _releaseHistory.clear();
     const QVariant releases = dictionary.value(VKReleaseHistory);
-    if (isList(releases)) {
+    if (platform::isList(releases)) {
         for (const QVariant& release : releases.toList()) {
-            if (isDictionary(release))
+            if (platform::isMap(release))
                 _releaseHistory.append(release.toMap());
         }
     }
@@ -145,7 +146,7 @@ void VellumarkInfo::saveDefaults() const
 void VellumarkInfo::loadDefaults()
 {
     const QVariant stored = platform::UserDefaults::standardUserDefaults().objectForKey(DefaultKitInfo);
-    if (!VellumarkValues::isDictionary(stored))
+    if (!platform::isMap(stored))
         return;
     QVariantMap template_ = stored.toMap();
     template_.remove(UUIDKey);

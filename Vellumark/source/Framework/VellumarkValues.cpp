@@ -1,43 +1,16 @@
 #include "Vellumark/source/Framework/VellumarkValues.h"
 
+#include "platform/foundation/PropertyListValues.h"
+
 #include <cmath>
 #include <limits>
 
 namespace VellumarkValues {
 
-namespace {
-
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-bool isString(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString;
-}
-
-bool isDictionary(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-bool isList(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
+using platform::isList;
+using platform::isMap;
+using platform::isNumber;
+using platform::isString;
 
 QString string(const QVariantMap& dictionary, const QString& key)
 {
@@ -48,7 +21,7 @@ QString string(const QVariantMap& dictionary, const QString& key)
 QVariantMap dictionary(const QVariantMap& dictionary, const QString& key)
 {
     const QVariant value = dictionary.value(key);
-    return isDictionary(value) ? value.toMap() : QVariantMap();
+    return isMap(value) ? value.toMap() : QVariantMap();
 }
 
 QStringList strings(const QVariantMap& dictionary, const QString& key)

@@ -22,8 +22,4 @@ QStringList strings(const QVariantMap& dictionary, const QString& key);
 std::optional<double> real(const QVariantMap& dictionary, const QString& key);
 std::optional<qint64> integer(const QVariantMap& dictionary, const QString& key);
 
-bool isString(const QVariant& value);
-bool isDictionary(const QVariant& value);
-bool isList(const QVariant& value);
-
 } // namespace VellumarkValues

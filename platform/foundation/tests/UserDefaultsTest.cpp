@@ -133,6 +133,7 @@ TEST_F(UserDefaultsTest, TypedGettersConvertLikeThePlatform)
         { qint64(12), true, 12, 12.0, "12" },
         { 2.5, true, 2, 2.5, "2.5" },
         { false, false, 0, 0.0, "0" },
+        { true, true, 1, 1.0, "1" },
         { QVariantList { 1 }, false, 0, 0.0, "" },
     };
     UserDefaults defaults(domain);
