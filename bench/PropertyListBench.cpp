@@ -1,6 +1,7 @@
 // Reading and writing a property list of about 10 MB (dictionaries of arrays of
 // strings, data and nested dictionaries) in the old-style text and XML forms,
-// against libplist's XML reader on the same XML text.
+// against libplist's XML reader on the same XML text; binary reads at growing
+// sizes.
 #include "platform/foundation/PropertyList.h"
 
 #include <plist/plist.h>
@@ -117,6 +118,23 @@ void BM_BinaryWrite(benchmark::State& state)
     write(state, PropertyListFormat::Binary);
 }
 
+// Binary reads of n records (about 1.4 KB each): the time per byte should not
+// grow with the size.
+void BM_BinaryReadScaling(benchmark::State& state)
+{
+    QVariantMap root;
+    for (int n = 0; n < state.range(0); ++n)
+        root.insert(QStringLiteral("record-%1").arg(n, 6, 10, QLatin1Char('0')), record(n));
+    const QByteArray data = platform::dataFromPropertyList(root, PropertyListFormat::Binary);
+    for (auto _ : state) {
+        QVariant value = platform::propertyListFromData(data, nullptr, nullptr);
+        if (!value.isValid())
+            state.SkipWithError("the property list does not read");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
+}
+
 void BM_LibplistXMLRead(benchmark::State& state)
 {
     const QByteArray& data = encoded(PropertyListFormat::XML);
@@ -138,6 +156,7 @@ BENCHMARK(BM_XMLRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XMLWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryReadScaling)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistXMLRead)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -43,17 +43,27 @@ Kind kindOf(const QVariant& value)
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
-        return Kind::Integer;
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()) ? Kind::Integer
-                                                                                  : Kind::Unsupported;
+        return Kind::Integer;
     case QMetaType::Float:
     case QMetaType::Double:
         return Kind::Real;
     default:
         return Kind::Unsupported;
     }
+}
+
+bool isLargeUnsigned(const QVariant& value)
+{
+    return (value.typeId() == QMetaType::ULongLong || value.typeId() == QMetaType::ULong)
+        && value.toULongLong() > quint64(std::numeric_limits<qint64>::max());
+}
+
+QString integerText(const QVariant& value)
+{
+    return isLargeUnsigned(value) ? QString::number(value.toULongLong())
+                                  : QString::number(value.toLongLong());
 }
 
 Error readError(const QString& where, const QString& what)
@@ -248,7 +258,9 @@ bool propertyListsEqual(const QVariant& a, const QVariant& b)
     case Kind::Bool:
         return a.toBool() == b.toBool();
     case Kind::Integer:
-        return a.toLongLong() == b.toLongLong();
+        if (plist::isLargeUnsigned(a) != plist::isLargeUnsigned(b))
+            return false;
+        return a.toULongLong() == b.toULongLong();
     case Kind::Real:
         return realsEqual(a.toDouble(), b.toDouble());
     case Kind::Unsupported:

@@ -249,7 +249,8 @@ bool BinaryReader::readCount(qint64 offset, uchar info, quint64* count, qint64* 
     return true;
 }
 
-// Integers of 1, 2 and 4 bytes are unsigned, of 8 bytes signed; 16-byte ones must fit 8 bytes.
+// Integers of 1, 2 and 4 bytes are unsigned, of 8 bytes signed; 16-byte ones
+// must fit 8 bytes, signed or (as other writers store 2^63 to 2^64 - 1) unsigned.
 bool BinaryReader::readInteger(qint64 offset, uchar info, QVariant* value)
 {
     if (info > 4)
@@ -261,6 +262,10 @@ bool BinaryReader::readInteger(qint64 offset, uchar info, QVariant* value)
     if (size == 16) {
         const quint64 high = readBigEndian(p, 8);
         const quint64 low = readBigEndian(p + 8, 8);
+        if (high == 0 && qint64(low) < 0) {
+            *value = low;
+            return true;
+        }
         if (high != (qint64(low) < 0 ? ~quint64(0) : 0))
             return fail(offset, QStringLiteral("an integer does not fit 64 bits"));
         *value = qint64(low);
@@ -422,7 +427,7 @@ private:
     quint64 addArray(const QVariantList& list);
     quint64 beginObject();
     void appendMarker(uchar type, quint64 count);
-    void appendInteger(qint64 value);
+    void appendInteger(const QVariant& value);
     void appendReferences(const std::vector<quint64>& refs);
     void appendTrailer(quint64 top);
 
@@ -496,9 +501,17 @@ void BinaryWriter::appendMarker(uchar type, quint64 count)
     appendBigEndian(&_out, count, size);
 }
 
-// Non-negative values take the smallest unsigned size; negative ones 8 signed bytes.
-void BinaryWriter::appendInteger(qint64 value)
+// Non-negative values take the smallest unsigned size, negative ones 8 signed
+// bytes, and unsigned ones beyond qint64 16 bytes whose upper half is zero.
+void BinaryWriter::appendInteger(const QVariant& integer)
 {
+    if (plist::isLargeUnsigned(integer)) {
+        _out.append(char(Int | 4));
+        appendBigEndian(&_out, 0, 8);
+        appendBigEndian(&_out, integer.toULongLong(), 8);
+        return;
+    }
+    const qint64 value = integer.toLongLong();
     const int size = value < 0 ? 8 : intSizeFor(quint64(value));
     _out.append(char(Int | std::countr_zero(unsigned(size))));
     appendBigEndian(&_out, quint64(value), size);
@@ -541,7 +554,7 @@ quint64 BinaryWriter::addObject(const QVariant& value)
         _out.append(char(value.toBool() ? True : False));
         break;
     case Kind::Integer:
-        appendInteger(value.toLongLong());
+        appendInteger(value);
         break;
     default:
         _out.append(char(Real | 3));

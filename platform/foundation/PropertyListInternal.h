@@ -13,8 +13,14 @@ constexpr int MaxNestingDepth = 512;
 
 enum class Kind { Unsupported, Dictionary, Array, String, Data, Date, Bool, Integer, Real };
 
-// The kind of a value as the writers see it; integers beyond qint64 are unsupported.
+// The kind of a value as the writers see it.
 Kind kindOf(const QVariant& value);
+
+// An integer from 2^63 to 2^64 - 1, which only quint64 holds. Readers answer
+// such integers as quint64 and writers keep them unsigned.
+bool isLargeUnsigned(const QVariant& value);
+// The decimal text of an integer value, unsigned where it is large.
+QString integerText(const QVariant& value);
 
 // Malformed input; `where` names the position ("line 3", "byte offset 12").
 Error readError(const QString& where, const QString& what);

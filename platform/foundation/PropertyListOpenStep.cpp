@@ -466,7 +466,7 @@ bool OpenStepWriter::writeValue(const QVariant& value, int depth)
         _out.append(value.toBool() ? '1' : '0');
         return true;
     case Kind::Integer:
-        _out.append(QByteArray::number(value.toLongLong()));
+        _out.append(plist::integerText(value).toLatin1());
         return true;
     case Kind::Real:
         writeString(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));

@@ -91,11 +91,16 @@ QVariant parseBool(const QString& text, bool value)
     return text.trimmed().isEmpty() ? QVariant(value) : QVariant();
 }
 
+// Integers beyond qint64 up to 2^64 - 1 are read as quint64, as other writers make them.
 QVariant parseInteger(const QString& text)
 {
+    const QString digits = text.trimmed();
     bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    return ok ? QVariant(value) : QVariant();
+    const qint64 value = digits.toLongLong(&ok, 10);
+    if (ok)
+        return value;
+    const quint64 large = digits.startsWith(u'-') ? 0 : digits.toULongLong(&ok, 10);
+    return ok ? QVariant(large) : QVariant();
 }
 
 QVariant parseData(QString text)
@@ -388,7 +393,7 @@ bool XmlWriter::writeValue(const QVariant& value, int depth)
         _xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
         return true;
     case Kind::Integer:
-        return writeText(QStringLiteral("integer"), QString::number(value.toLongLong()));
+        return writeText(QStringLiteral("integer"), plist::integerText(value));
     case Kind::Real:
         return writeText(
             QStringLiteral("real"), QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));

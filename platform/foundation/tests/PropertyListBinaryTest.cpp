@@ -93,19 +93,31 @@ TEST(PropertyListBinary, ReadsEncodingsTheWriterDoesNotUse)
 {
     float real = 1.5f;
     const QByteArray data = binary({
-        QByteArray("\xC5") + ref(1) + ref(2) + ref(3) + ref(4) + ref(5),
+        QByteArray("\xC6") + ref(1) + ref(2) + ref(3) + ref(4) + ref(5) + ref(6),
         "\x22" + bigEndian(std::bit_cast<quint32>(real), 4),
         "\x14" + bigEndian(~quint64(0), 8) + bigEndian(quint64(-2), 8),
         "\x5F\x10\x03"
         "abc",
         QByteArray("\x63\x00\xe9\xd8\x3d\xde\x00", 7),
         "\x13" + bigEndian(quint64(-5), 8),
+        "\x14" + bigEndian(0, 8) + bigEndian(~quint64(0), 8),
     });
     Error error;
     const QVariant value = propertyListFromBinaryData(data, &error);
     ASSERT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
-    EXPECT_TRUE(propertyListsEqual(
-        value, QVariantList { 1.5, qint64(-2), "abc", QString::fromUtf16(u"\u00e9\U0001F600"), qint64(-5) }));
+    EXPECT_TRUE(propertyListsEqual(value,
+        QVariantList { 1.5, qint64(-2), "abc", QString::fromUtf16(u"\u00e9\U0001F600"), qint64(-5),
+            std::numeric_limits<quint64>::max() }));
+}
+
+TEST(PropertyListBinary, UnsignedIntegersBeyondQint64TakeSixteenBytes)
+{
+    const QByteArray data
+        = dataFromPropertyList(QVariant(std::numeric_limits<quint64>::max()), PropertyListFormat::Binary);
+    EXPECT_EQ(data.mid(8, 17), "\x14" + bigEndian(0, 8) + bigEndian(~quint64(0), 8));
+    const QVariant back = propertyListFromBinaryData(data);
+    EXPECT_EQ(back.typeId(), QMetaType::ULongLong);
+    EXPECT_EQ(back.toULongLong(), std::numeric_limits<quint64>::max());
 }
 
 TEST(PropertyListBinary, WriterSharesEqualStrings)

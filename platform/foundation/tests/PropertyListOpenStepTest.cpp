@@ -92,6 +92,7 @@ TEST(PropertyListOpenStep, ScalarsWithoutTextFormAreWrittenAsTextAndReadAsString
         const char* text;
     } cases[] = {
         { qint64(-9223372036854775807LL - 1), "-9223372036854775808" },
+        { std::numeric_limits<quint64>::max(), "18446744073709551615" },
         { 42, "42" },
         { 0.1, "0.1" },
         { 1e300, "1e+300" },
@@ -213,8 +214,8 @@ TEST(PropertyListOpenStep, MalformedStringTablesGiveAnError)
 
 TEST(PropertyListOpenStep, WriterRefusesValuesWithoutPropertyListForm)
 {
-    const QVariant cases[] = { QVariant(), QPointF(1, 2), QVariantList { "ok", QPointF() }, nested(600, "x"),
-        QVariant(quint64(1) << 63) };
+    const QVariant cases[]
+        = { QVariant(), QPointF(1, 2), QVariantList { "ok", QPointF() }, nested(600, "x") };
     for (const QVariant& value : cases) {
         Error error;
         EXPECT_TRUE(dataFromPropertyList(value, PropertyListFormat::OpenStep, &error).isEmpty());

@@ -42,7 +42,7 @@ QVariantMap everyKind()
         { "integers",
             QVariantList { qint64(0), qint64(255), qint64(256), qint64(65535), qint64(65536),
                 qint64(4294967295LL), qint64(4294967296LL), qint64(-1), std::numeric_limits<qint64>::max(),
-                std::numeric_limits<qint64>::min() } },
+                std::numeric_limits<qint64>::min(), quint64(1) << 63, std::numeric_limits<quint64>::max() } },
         { "reals",
             QVariantList { 0.0, 0.1, -2.5, 1e300, 5e-324, std::numeric_limits<double>::infinity(),
                 -std::numeric_limits<double>::infinity(), std::nan("") } },
@@ -72,10 +72,11 @@ TEST_P(PropertyListRoundTrip, EveryKindReadsBackEqual)
 TEST_P(PropertyListRoundTrip, ReadersGiveTheDocumentedTypes)
 {
     const QVariantList written { short(3), uint(4), quint64(5), 1.5f, true, utc(2010, 5, 6, 7, 8, 9),
-        QStringList { "a" }, QVariantHash { { "k", "v" } } };
+        QStringList { "a" }, QVariantHash { { "k", "v" } }, std::numeric_limits<quint64>::max() };
     const QVariant back = propertyListFromData(dataFromPropertyList(written, GetParam()));
     const QList<int> types { QMetaType::LongLong, QMetaType::LongLong, QMetaType::LongLong, QMetaType::Double,
-        QMetaType::Bool, QMetaType::QDateTime, QMetaType::QVariantList, QMetaType::QVariantMap };
+        QMetaType::Bool, QMetaType::QDateTime, QMetaType::QVariantList, QMetaType::QVariantMap,
+        QMetaType::ULongLong };
     const QVariantList list = back.toList();
     ASSERT_EQ(list.size(), types.size());
     for (qsizetype i = 0; i < list.size(); ++i)
@@ -87,7 +88,7 @@ TEST_P(PropertyListRoundTrip, ReadersGiveTheDocumentedTypes)
 TEST_P(PropertyListRoundTrip, WriterRefusesValuesWithoutPropertyListForm)
 {
     const QVariant cases[] = { QVariant(), QPointF(), QVariantMap { { "a", QVariantList { QPointF() } } },
-        deepList(600), QVariant(std::numeric_limits<quint64>::max()), QDateTime() };
+        deepList(600), QDateTime() };
     for (const QVariant& value : cases) {
         Error error;
         EXPECT_TRUE(dataFromPropertyList(value, GetParam(), &error).isEmpty());

@@ -65,6 +65,21 @@ TEST(PropertyListXML, WriterGivesIndentedUtf8)
         "</plist>\n");
 }
 
+TEST(PropertyListXML, IntegersBeyondQint64ReadAsUnsignedAndWriteBackTheSame)
+{
+    for (const char* text : { "9223372036854775808", "18446744073709551615" }) {
+        SCOPED_TRACE(text);
+        const QByteArray data = document(QByteArray("<integer>") + text + "</integer>");
+        const QVariant value = propertyListFromXMLData(data);
+        EXPECT_EQ(value.typeId(), QMetaType::ULongLong);
+        EXPECT_EQ(QString::number(value.toULongLong()), QString::fromLatin1(text));
+        EXPECT_TRUE(dataFromPropertyList(value, PropertyListFormat::XML)
+                        .contains(QByteArray("<integer>") + text + "</integer>"));
+    }
+    EXPECT_EQ(propertyListFromXMLData(document("<integer>9223372036854775807</integer>")).typeId(),
+        QMetaType::LongLong);
+}
+
 TEST(PropertyListXML, MalformedDocumentsGiveAnErrorWithLineAndColumn)
 {
     const QByteArray cases[] = {
@@ -83,6 +98,8 @@ TEST(PropertyListXML, MalformedDocumentsGiveAnErrorWithLineAndColumn)
         document("<array><string>a<b/></string></array>"),
         document("<integer>12x</integer>"),
         document("<integer>99999999999999999999</integer>"),
+        document("<integer>18446744073709551616</integer>"),
+        document("<integer>-9223372036854775809</integer>"),
         document("<integer></integer>"),
         document("<real>1.5.2</real>"),
         document("<date>yesterday</date>"),
