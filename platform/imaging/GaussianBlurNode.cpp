@@ -1,0 +1,127 @@
+// Separable Gaussian blur over the input region a rectangle needs.
+#include "platform/imaging/GaussianBlurNode.h"
+
+#include "platform/imaging/KernelNode.h"
+#include "platform/imaging/Parallel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// The weights of offsets 0 to span, and the mass of the offsets beyond any offset.
+class Weights {
+public:
+    Weights(double sigma, int reach, int span)
+        : _sigma(sigma)
+        , _reach(reach)
+        , _total(cdf(reach + 0.5) - cdf(-reach - 0.5))
+    {
+        const int count = std::min(reach, span) + 1;
+        _weights.resize(static_cast<size_t>(count));
+        for (int d = 0; d < count; ++d)
+            _weights[static_cast<size_t>(d)] = static_cast<float>((cdf(d + 0.5) - cdf(d - 0.5)) / _total);
+    }
+    float at(int d) const { return _weights[static_cast<size_t>(std::abs(d))]; }
+    // The weights of the offsets from 'from' up to the reach.
+    float beyond(int from) const
+    {
+        if (from > _reach)
+            return 0;
+        return static_cast<float>((cdf(_reach + 0.5) - cdf(from - 0.5)) / _total);
+    }
+
+private:
+    double cdf(double x) const { return 0.5 * std::erfc(-x / (_sigma * std::sqrt(2.0))); }
+
+    double _sigma;
+    int _reach;
+    double _total;
+    std::vector<float> _weights;
+};
+
+// One axis of the blur: out[i] from the line of values line[first .. last], reading beyond
+// them as transparent or as the edge value.
+void blurLine(const Weights& weights, int reach, bool clamp, const Pixel* line, int first, int last,
+    Pixel* out, int outFirst, int outCount, int stride, int outStride)
+{
+    for (int i = 0; i < outCount; ++i) {
+        const int x = outFirst + i;
+        const int from = std::max(first, x - reach), to = std::min(last, x + reach);
+        Pixel sum;
+        for (int k = from; k <= to; ++k)
+            sum += line[static_cast<ptrdiff_t>(k - first) * stride] * weights.at(x - k);
+        if (clamp) {
+            sum += line[0] * weights.beyond(x - first + 1);
+            sum += line[static_cast<ptrdiff_t>(last - first) * stride] * weights.beyond(last - x + 1);
+        }
+        out[static_cast<ptrdiff_t>(i) * outStride] = sum;
+    }
+}
+
+} // namespace
+
+GaussianBlurNode::GaussianBlurNode(FilterImage input, double sigma)
+    : _input(std::move(input))
+    , _sigma(sigma)
+    , _reach(reach(sigma))
+{
+}
+
+int GaussianBlurNode::reach(double sigma)
+{
+    return static_cast<int>(std::min(std::ceil(4 * sigma), double(1 << 28)));
+}
+
+QRectF GaussianBlurNode::extent() const
+{
+    if (_input.isInfinite())
+        return _input.extent();
+    return grown(_input.extent(), _reach);
+}
+
+void GaussianBlurNode::render(PixelBuffer& out) const
+{
+    const QRect rect = out.rect() & alignedRect(extent());
+    if (rect.isEmpty())
+        return;
+    const PixelBuffer input = renderInput(_input, grown(QRectF(rect), _reach));
+    if (input.isEmpty())
+        return;
+    const QRect in = input.rect();
+    const bool clamp = input.outsideMode() == OutsideMode::ClampToEdge;
+    // The largest offset between a pixel of the rectangle and one of the input.
+    const auto farthest = [](int a, int aCount, int b, int bCount) {
+        return std::max(std::abs(a + aCount - 1 - b), std::abs(b + bCount - 1 - a));
+    };
+    const int span = std::max(farthest(rect.x(), rect.width(), in.x(), in.width()),
+        farthest(rect.y(), rect.height(), in.y(), in.height()));
+    const Weights weights(_sigma, _reach, span);
+
+    // Horizontal pass over the input's rows, for the rectangle's columns.
+    PixelBuffer across(QRect(rect.x(), in.y(), rect.width(), in.height()), input.outsideMode());
+    parallelRows(in.y(), in.height(), [&](int y) {
+        blurLine(weights, _reach, clamp, input.row(y), in.x(), in.x() + in.width() - 1, across.row(y),
+            rect.x(), rect.width(), 1, 1);
+    });
+    // Vertical pass into the rectangle.
+    const int columns = rect.width();
+    parallelRows(rect.x(), columns, [&](int x) {
+        const Pixel* column = &across.at(x, in.y());
+        Pixel* target = &out.at(x, rect.y());
+        blurLine(weights, _reach, clamp, column, in.y(), in.y() + in.height() - 1, target, rect.y(),
+            rect.height(), columns, out.rect().width());
+    });
+}
+
+FilterImage gaussianBlur(const FilterImage& input, double sigma)
+{
+    if (input.isNull() || !(sigma > 0))
+        return input;
+    return FilterImage(std::make_shared<GaussianBlurNode>(input, sigma));
+}
+
+} // namespace platform

@@ -1,0 +1,28 @@
+// A Gaussian blur whose standard deviation is the radius. The weight of each
+// offset is the Gaussian's integral over that pixel, cut at four deviations;
+// a rectangle reads at most the input's own pixels, however large the radius.
+#pragma once
+
+#include "platform/imaging/FilterImage.h"
+
+namespace platform {
+
+class GaussianBlurNode : public FilterNode {
+public:
+    GaussianBlurNode(FilterImage input, double sigma);
+    QRectF extent() const override;
+    void render(PixelBuffer& out) const override;
+
+    // How far the blur reaches: four deviations, in whole pixels.
+    static int reach(double sigma);
+
+private:
+    FilterImage _input;
+    double _sigma;
+    int _reach;
+};
+
+// The blurred image; a deviation at or below 0 gives the input.
+FilterImage gaussianBlur(const FilterImage& input, double sigma);
+
+} // namespace platform

@@ -1,0 +1,122 @@
+// Separable Lanczos resampling over the input region a rectangle needs.
+#include "platform/imaging/LanczosScaleNode.h"
+
+#include "platform/imaging/KernelNode.h"
+#include "platform/imaging/Parallel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr double lobes = 3;
+
+double lanczos(double x)
+{
+    x = std::abs(x);
+    if (x < 1e-9)
+        return 1;
+    if (x >= lobes)
+        return 0;
+    const double px = std::numbers::pi * x;
+    return lobes * std::sin(px) * std::sin(px / lobes) / (px * px);
+}
+
+// The taps of one output position: the first input index and its weights.
+struct Taps {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+// Taps for output pixels first .. first + count - 1 along an axis scaled by scale, limited to
+// the input indexes low .. high.
+std::vector<Taps> taps(int first, int count, double scale, int low, int high)
+{
+    const double widen = std::max(1.0, 1 / scale);
+    const double support = lobes * widen;
+    std::vector<Taps> result(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double centre = (first + i + 0.5) / scale;
+        const int from = std::max(low, static_cast<int>(std::floor(centre - support)));
+        const int to = std::min(high, static_cast<int>(std::ceil(centre + support)));
+        Taps& t = result[static_cast<size_t>(i)];
+        t.first = from;
+        for (int k = from; k <= to; ++k) {
+            const double w = lanczos((k + 0.5 - centre) / widen);
+            t.weights.push_back(static_cast<float>(w));
+        }
+        // Normalised over the whole kernel, so that the edge of a finite picture fades as it should.
+        double full = 0;
+        for (double k = std::floor(centre - support); k <= std::ceil(centre + support); ++k)
+            full += lanczos((k + 0.5 - centre) / widen);
+        if (full != 0)
+            for (float& w : t.weights)
+                w = static_cast<float>(w / full);
+    }
+    return result;
+}
+
+} // namespace
+
+LanczosScaleNode::LanczosScaleNode(FilterImage input, double scaleX, double scaleY)
+    : _input(std::move(input))
+    , _scaleX(scaleX)
+    , _scaleY(scaleY)
+{
+}
+
+QRectF LanczosScaleNode::extent() const
+{
+    if (_input.isInfinite())
+        return _input.extent();
+    const QRectF e = _input.extent();
+    return QRectF(e.x() * _scaleX, e.y() * _scaleY, e.width() * _scaleX, e.height() * _scaleY);
+}
+
+void LanczosScaleNode::render(PixelBuffer& out) const
+{
+    const QRect rect = out.rect() & alignedRect(extent());
+    if (rect.isEmpty() || !(_scaleX > 0) || !(_scaleY > 0))
+        return;
+    const double supportX = lobes * std::max(1.0, 1 / _scaleX) + 1;
+    const double supportY = lobes * std::max(1.0, 1 / _scaleY) + 1;
+    const QRectF needed(rect.x() / _scaleX - supportX, rect.y() / _scaleY - supportY,
+        rect.width() / _scaleX + 2 * supportX, rect.height() / _scaleY + 2 * supportY);
+    const PixelBuffer input = renderInput(_input, needed);
+    if (input.isEmpty())
+        return;
+    const QRect in = input.rect();
+    const bool clamp = input.outsideMode() == OutsideMode::ClampToEdge;
+    // A clamped input repeats its edge, so taps beyond it read the edge; else they read nothing.
+    const int lowX = clamp ? INT32_MIN / 4 : in.x(), highX = clamp ? INT32_MAX / 4 : in.x() + in.width() - 1;
+    const int lowY = clamp ? INT32_MIN / 4 : in.y(), highY = clamp ? INT32_MAX / 4 : in.y() + in.height() - 1;
+    const std::vector<Taps> across = taps(rect.x(), rect.width(), _scaleX, lowX, highX);
+    const std::vector<Taps> down = taps(rect.y(), rect.height(), _scaleY, lowY, highY);
+
+    PixelBuffer rows(QRect(rect.x(), in.y(), rect.width(), in.height()), input.outsideMode());
+    parallelRows(in.y(), in.height(), [&](int y) {
+        Pixel* target = rows.row(y);
+        for (int i = 0; i < rect.width(); ++i) {
+            const Taps& t = across[static_cast<size_t>(i)];
+            Pixel sum;
+            for (size_t k = 0; k < t.weights.size(); ++k)
+                sum += input.pixel(t.first + static_cast<int>(k), y) * t.weights[k];
+            target[i] = sum;
+        }
+    });
+    parallelRows(rect.y(), rect.height(), [&](int y) {
+        const Taps& t = down[static_cast<size_t>(y - rect.y())];
+        for (int x = rect.x(); x < rect.x() + rect.width(); ++x) {
+            Pixel sum;
+            for (size_t k = 0; k < t.weights.size(); ++k)
+                sum += rows.pixel(x, t.first + static_cast<int>(k)) * t.weights[k];
+            out.at(x, y) = sum;
+        }
+    });
+}
+
+} // namespace platform
