@@ -1,0 +1,327 @@
+#include "platform/sync/SyncTruth.h"
+
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StandardFolders.h"
+#include "platform/sync/SyncSchema.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+const char* const formatName = "VarimelSyncTruth";
+
+const char* const tables = R"sql(
+CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE schemas (name TEXT PRIMARY KEY, plist BLOB NOT NULL);
+CREATE TABLE clients (id TEXT PRIMARY KEY, description BLOB NOT NULL, alert_tool TEXT);
+CREATE TABLE client_entities (client TEXT NOT NULL, entity TEXT NOT NULL, enabled INTEGER NOT NULL,
+  synced INTEGER NOT NULL, slow INTEGER NOT NULL, reset INTEGER NOT NULL, replace INTEGER NOT NULL,
+  last_seq INTEGER NOT NULL, PRIMARY KEY (client, entity));
+CREATE TABLE client_values (client TEXT NOT NULL, key TEXT NOT NULL, value BLOB NOT NULL,
+  PRIMARY KEY (client, key));
+CREATE TABLE records (id TEXT PRIMARY KEY, entity TEXT NOT NULL, data BLOB NOT NULL, identity TEXT NOT NULL,
+  seq INTEGER NOT NULL, writer TEXT NOT NULL, deleted INTEGER NOT NULL);
+CREATE INDEX records_identity ON records (entity, identity);
+CREATE INDEX records_seq ON records (seq);
+CREATE TABLE property_writes (record TEXT NOT NULL, property TEXT NOT NULL, seq INTEGER NOT NULL,
+  client TEXT NOT NULL, PRIMARY KEY (record, property));
+CREATE TABLE mappings (client TEXT NOT NULL, local_id TEXT NOT NULL, truth_id TEXT NOT NULL,
+  PRIMARY KEY (client, local_id));
+CREATE UNIQUE INDEX mappings_truth ON mappings (client, truth_id);
+CREATE TABLE redeliveries (client TEXT NOT NULL, record TEXT NOT NULL, properties BLOB NOT NULL,
+  PRIMARY KEY (client, record));
+CREATE TABLE staged_pushes (id INTEGER PRIMARY KEY AUTOINCREMENT, client TEXT NOT NULL, slow INTEGER NOT NULL,
+  entity TEXT NOT NULL,
+  change BLOB NOT NULL);
+CREATE TABLE conflicts (id INTEGER PRIMARY KEY AUTOINCREMENT, record TEXT NOT NULL, property TEXT NOT NULL,
+  winner TEXT NOT NULL, loser TEXT NOT NULL, winner_value BLOB, loser_value BLOB, time TEXT NOT NULL);
+)sql";
+
+Error storeError(qint64 code, const QString& description, const QString& path)
+{
+    Error error = Error::withDescription(SyncErrorDomain, code, description);
+    error.userInfo().insert(FilePathErrorKey, path);
+    return error;
+}
+
+} // namespace
+
+bool SyncTruth::open(const QString& path, Error* error)
+{
+    _path = path;
+    _statements.clear();
+    _db.close();
+    if (!ensureFolder(QFileInfo(path).absolutePath(), error))
+        return false;
+    if (!itemExists(path)) {
+        Error createError;
+        const int fd = createFileExclusively(path, &createError);
+        if (fd >= 0)
+            ::close(fd);
+        else if (!itemExists(path)) {
+            setError(error, createError);
+            return false;
+        }
+    }
+    if (!_db.open(path, false)) {
+        setError(error,
+            storeError(SyncStoreUnavailableError,
+                QStringLiteral("The synchronisation store %1 cannot be opened: %2")
+                    .arg(path, _db.lastError()),
+                path));
+        _db.close();
+        return false;
+    }
+    // Read first, write nothing, until the file is known to be ours.
+    SqliteStatement count(_db.handle(), "SELECT count(*) FROM sqlite_master");
+    if (!count.next()) {
+        setError(error,
+            storeError(SyncStoreNotOursError,
+                QStringLiteral("The file %1 is not a synchronisation store.").arg(path), path));
+        _db.close();
+        return false;
+    }
+    const bool fresh = count.integer(0) == 0;
+    count.reset();
+    if (!fresh) {
+        SqliteStatement meta(_db.handle(), "SELECT key, value FROM meta WHERE key IN ('format', 'version')");
+        QMap<QString, QString> values;
+        while (meta.next())
+            values.insert(meta.text(0), meta.text(1));
+        if (!meta.ok() || values.value("format") != formatName) {
+            setError(error,
+                storeError(SyncStoreNotOursError,
+                    QStringLiteral("The file %1 is not a synchronisation store.").arg(path), path));
+            _db.close();
+            return false;
+        }
+        if (values.value("version").toInt() > formatVersion) {
+            setError(error,
+                storeError(SyncStoreNewerVersionError,
+                    QStringLiteral("The synchronisation store %1 was written by a newer version.").arg(path),
+                    path));
+            _db.close();
+            return false;
+        }
+    }
+    if (!_db.execute("PRAGMA journal_mode=WAL") || !_db.execute("PRAGMA synchronous=NORMAL")
+        || (fresh && !createTables())) {
+        setError(error,
+            storeError(SyncStoreUnavailableError,
+                QStringLiteral("The synchronisation store %1 cannot be set up: %2")
+                    .arg(path, _db.lastError()),
+                path));
+        _db.close();
+        return false;
+    }
+    return true;
+}
+
+bool SyncTruth::createTables()
+{
+    SqliteTransaction transaction(_db);
+    // Another process may have set the file up meanwhile.
+    SqliteStatement count(_db.handle(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
+    if (!transaction.isActive() || !count.next())
+        return false;
+    if (count.integer(0) > 0)
+        return true;
+    if (!_db.execute(tables))
+        return false;
+    SqliteStatement meta(_db.handle(), "INSERT INTO meta (key, value) VALUES (?, ?)");
+    if (!meta.bind(1, "format").bind(2, formatName).exec()
+        || !meta.bind(1, "version").bind(2, QString::number(formatVersion)).exec()
+        || !meta.bind(1, "seq").bind(2, "0").exec())
+        return false;
+    return transaction.commit();
+}
+
+SqliteStatement& SyncTruth::statement(const char* sql)
+{
+    auto it = _statements.find(sql);
+    if (it == _statements.end())
+        it = _statements.insert(sql, std::make_shared<SqliteStatement>(_db.handle(), sql));
+    it.value()->reset();
+    return *it.value();
+}
+
+qint64 SyncTruth::currentSeq()
+{
+    SqliteStatement& select = statement("SELECT value FROM meta WHERE key = 'seq'");
+    const qint64 seq = select.next() ? select.text(0).toLongLong() : 0;
+    select.reset();
+    return seq;
+}
+
+qint64 SyncTruth::nextSeq()
+{
+    const qint64 seq = currentSeq() + 1;
+    statement("UPDATE meta SET value = ? WHERE key = 'seq'").bind(1, QString::number(seq)).exec();
+    return seq;
+}
+
+std::optional<TruthRecord> SyncTruth::record(const QString& truthId)
+{
+    SqliteStatement& select
+        = statement("SELECT entity, data, seq, writer, deleted FROM records WHERE id = ?");
+    select.bind(1, truthId);
+    if (!select.next())
+        return std::nullopt;
+    TruthRecord record { select.text(0), decode(select.blob(1)).toMap(), select.integer(2), select.text(3),
+        select.integer(4) != 0 };
+    select.reset();
+    return record;
+}
+
+bool SyncTruth::writeRecord(const QString& truthId, const TruthRecord& record, const QString& identity)
+{
+    return statement("INSERT OR REPLACE INTO records (id, entity, data, identity, seq, writer, deleted) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, truthId)
+        .bind(2, record.entity)
+        .bind(3, encode(record.data))
+        .bind(4, identity)
+        .bind(5, record.seq)
+        .bind(6, record.writer)
+        .bind(7, record.deleted ? 1 : 0)
+        .exec();
+}
+
+QString SyncTruth::truthIdForLocal(const QString& client, const QString& localId)
+{
+    SqliteStatement& select = statement("SELECT truth_id FROM mappings WHERE client = ? AND local_id = ?");
+    select.bind(1, client).bind(2, localId);
+    const QString truthId = select.next() ? select.text(0) : QString();
+    select.reset();
+    return truthId;
+}
+
+QString SyncTruth::localIdForTruth(const QString& client, const QString& truthId)
+{
+    SqliteStatement& select = statement("SELECT local_id FROM mappings WHERE client = ? AND truth_id = ?");
+    select.bind(1, client).bind(2, truthId);
+    const QString localId = select.next() ? select.text(0) : QString();
+    select.reset();
+    return localId;
+}
+
+bool SyncTruth::setMapping(const QString& client, const QString& localId, const QString& truthId)
+{
+    return removeMappingOfTruth(client, truthId)
+        && statement("INSERT OR REPLACE INTO mappings (client, local_id, truth_id) VALUES (?, ?, ?)")
+               .bind(1, client)
+               .bind(2, localId)
+               .bind(3, truthId)
+               .exec();
+}
+
+bool SyncTruth::removeMappingOfTruth(const QString& client, const QString& truthId)
+{
+    return statement("DELETE FROM mappings WHERE client = ? AND truth_id = ?")
+        .bind(1, client)
+        .bind(2, truthId)
+        .exec();
+}
+
+std::optional<PropertyWrite> SyncTruth::lastWrite(const QString& truthId, const QString& property)
+{
+    SqliteStatement& select
+        = statement("SELECT seq, client FROM property_writes WHERE record = ? AND property = ?");
+    select.bind(1, truthId).bind(2, property);
+    if (!select.next())
+        return std::nullopt;
+    PropertyWrite write { select.integer(0), select.text(1) };
+    select.reset();
+    return write;
+}
+
+bool SyncTruth::setLastWrite(const QString& truthId, const QString& property, const PropertyWrite& write)
+{
+    return statement(
+        "INSERT OR REPLACE INTO property_writes (record, property, seq, client) VALUES (?, ?, ?, ?)")
+        .bind(1, truthId)
+        .bind(2, property)
+        .bind(3, write.seq)
+        .bind(4, write.client)
+        .exec();
+}
+
+QMap<QString, ClientEntityState> SyncTruth::clientEntities(const QString& client)
+{
+    SqliteStatement& select = statement("SELECT entity, enabled, synced, slow, reset, replace, last_seq "
+                                        "FROM client_entities WHERE client = ?");
+    select.bind(1, client);
+    QMap<QString, ClientEntityState> states;
+    while (select.next()) {
+        states.insert(select.text(0),
+            ClientEntityState { select.integer(1) != 0, select.integer(2) != 0, select.integer(3) != 0,
+                select.integer(4) != 0, select.integer(5) != 0, select.integer(6) });
+    }
+    return states;
+}
+
+bool SyncTruth::setClientEntity(const QString& client, const QString& entity, const ClientEntityState& state)
+{
+    return statement("INSERT OR REPLACE INTO client_entities "
+                     "(client, entity, enabled, synced, slow, reset, replace, last_seq) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, client)
+        .bind(2, entity)
+        .bind(3, state.enabled)
+        .bind(4, state.synced)
+        .bind(5, state.slow)
+        .bind(6, state.reset)
+        .bind(7, state.replace)
+        .bind(8, state.lastSeq)
+        .exec();
+}
+
+QMap<QString, QStringList> SyncTruth::redeliveries(const QString& client)
+{
+    SqliteStatement& select = statement("SELECT record, properties FROM redeliveries WHERE client = ?");
+    select.bind(1, client);
+    QMap<QString, QStringList> found;
+    while (select.next())
+        found.insert(select.text(0), decode(select.blob(1)).toStringList());
+    return found;
+}
+
+bool SyncTruth::addRedelivery(const QString& client, const QString& truthId, const QStringList& properties)
+{
+    QStringList all = redeliveries(client).value(truthId);
+    for (const QString& property : properties) {
+        if (!all.contains(property))
+            all.append(property);
+    }
+    return statement("INSERT OR REPLACE INTO redeliveries (client, record, properties) VALUES (?, ?, ?)")
+        .bind(1, client)
+        .bind(2, truthId)
+        .bind(3, encode(all))
+        .exec();
+}
+
+bool SyncTruth::removeRedelivery(const QString& client, const QString& truthId)
+{
+    return statement("DELETE FROM redeliveries WHERE client = ? AND record = ?")
+        .bind(1, client)
+        .bind(2, truthId)
+        .exec();
+}
+
+QByteArray SyncTruth::encode(const QVariant& value)
+{
+    return dataFromPropertyList(value, PropertyListFormat::Binary);
+}
+
+QVariant SyncTruth::decode(const QByteArray& data)
+{
+    return propertyListFromBinaryData(data);
+}
+
+} // namespace platform
