@@ -94,8 +94,10 @@ TEST(SyncHelper, DISABLED_Session)
         QThread::sleep(60);
     }
     session->clientCommittedAcceptedChanges();
+    // Still inside the session: the lock goes with finishSyncing.
+    const qint64 end = now();
     session->finishSyncing();
-    say(QStringLiteral("END %1").arg(now()));
+    say(QStringLiteral("END %1").arg(end));
 }
 
 TEST_F(SyncTest, FinishedSessionStartsTheAlertToolsOfOtherClientsOnce)
