@@ -64,11 +64,6 @@ struct Node {
     int height = 0; // levels of containers below the object
 };
 
-struct Memo {
-    Node node;
-    bool done = false; // false while the object is being read
-};
-
 class BinaryReader {
 public:
     explicit BinaryReader(const QByteArray& data)
@@ -81,6 +76,7 @@ public:
 private:
     bool fail(qint64 offset, const QString& what);
     bool readTrailer();
+    void countUses();
     bool objectOffset(quint64 index, qint64* offset);
     bool readObject(quint64 index, int depth, Node* node);
     bool readObjectAt(qint64 offset, int depth, Node* node);
@@ -103,7 +99,11 @@ private:
     quint64 _topObject = 0;
     qint64 _tableOffset = 0;
     quint64 _maxWeight = 0;
-    QHash<quint64, Memo> _memo;
+    // References to each object (0, 1, or 2 for more); only objects referenced
+    // more than once are kept once read, so memory stays linear in the file.
+    std::vector<uchar> _uses;
+    std::vector<bool> _reading; // objects being read, to find cycles
+    QHash<quint64, Node> _shared;
     QString _error;
     qint64 _errorOffset = 0;
 };
@@ -120,8 +120,10 @@ bool BinaryReader::fail(qint64 offset, const QString& what)
 QVariant BinaryReader::read(Error* error)
 {
     Node root;
-    if (readTrailer())
+    if (readTrailer()) {
+        countUses();
         readObject(_topObject, 0, &root);
+    }
     if (!_error.isEmpty()) {
         setError(error, plist::readError(QStringLiteral("byte offset %1").arg(_errorOffset), _error));
         return {};
@@ -153,6 +155,34 @@ bool BinaryReader::readTrailer()
     return true;
 }
 
+// Objects that do not parse here are no error yet: only those that the top
+// object reaches must be sound, and reading them reports the fault.
+void BinaryReader::countUses()
+{
+    _uses.assign(size_t(_objectCount), 0);
+    _reading.assign(size_t(_objectCount), false);
+    std::vector<quint64> refs;
+    for (quint64 index = 0; index < _objectCount; ++index) {
+        qint64 offset = 0;
+        if (!objectOffset(index, &offset))
+            continue;
+        const uchar type = _data[offset] & 0xF0;
+        if (type != Array && type != Set && type != Dict)
+            continue;
+        quint64 count = 0;
+        qint64 start = 0;
+        if (!readCount(offset, _data[offset] & 0x0F, &count, &start))
+            continue;
+        if (type == Dict && count > std::numeric_limits<quint64>::max() / 2)
+            continue;
+        if (!readReferences(offset, start, type == Dict ? count * 2 : count, &refs))
+            continue;
+        for (const quint64 ref : refs)
+            _uses[ref] = uchar(std::min(2, _uses[ref] + 1));
+    }
+    _error.clear();
+}
+
 bool BinaryReader::objectOffset(quint64 index, qint64* offset)
 {
     const qint64 entry = _tableOffset + qint64(index) * _offsetSize;
@@ -163,26 +193,28 @@ bool BinaryReader::objectOffset(quint64 index, qint64* offset)
     return true;
 }
 
-// Reads an object once; later references share the value read.
+// Reads an object once; later references to a shared object share the value read.
 bool BinaryReader::readObject(quint64 index, int depth, Node* node)
 {
     const qint64 entry = _tableOffset + qint64(index) * _offsetSize;
-    const auto found = _memo.constFind(index);
-    if (found != _memo.cend() && !found->done)
+    if (_reading[index])
         return fail(entry, QStringLiteral("object %1 contains itself").arg(index));
-    if (found != _memo.cend())
-        *node = found->node;
+    const auto found = _shared.constFind(index);
+    if (found != _shared.cend())
+        *node = *found;
     if (depth + node->height > plist::MaxNestingDepth)
         return fail(entry, QStringLiteral("the objects are nested too deeply"));
-    if (found != _memo.cend())
+    if (found != _shared.cend())
         return true;
     qint64 offset = 0;
     if (!objectOffset(index, &offset))
         return false;
-    _memo.insert(index, Memo());
+    _reading[index] = true;
     if (!readObjectAt(offset, depth, node))
         return false;
-    _memo.insert(index, Memo { *node, true });
+    _reading[index] = false;
+    if (_uses[index] > 1)
+        _shared.insert(index, *node);
     return true;
 }
 
