@@ -26,7 +26,6 @@ RBGraphicView::RBGraphicView(QWidget* parent)
     _snapsToGrid = defaults.boolForKey(QStringLiteral("Snap To Grid"));
     _showsGridAbove = defaults.boolForKey(QStringLiteral("Show Grid"));
     _showsGridBelow = defaults.boolForKey(QStringLiteral("Show Grid Below"));
-    _gridSpacing = defaults.doubleForKey(QStringLiteral("Grid Spacing"));
     _trimToPage = defaults.boolForKey(QStringLiteral("Trim To Page"));
     _drawPostalGuidelines = defaults.boolForKey(QStringLiteral("DrawPostalGuidelines"));
 }
@@ -62,9 +61,9 @@ void RBGraphicView::setEditingGraphic(RBGraphic* graphic, QWidget* editorView)
 
 int RBGraphicView::showsGrid() const
 {
-    if (_showsGridBelow)
-        return 2;
-    return _showsGridAbove ? 1 : 0;
+    if (_showsGridAbove)
+        return 1;
+    return _showsGridBelow ? 2 : 0;
 }
 
 void RBGraphicView::setKnobsHidden(bool hidden)

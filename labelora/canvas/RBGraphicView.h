@@ -80,9 +80,10 @@ public:
     bool snapsToGrid() const { return _snapsToGrid; }
     bool showsGridAbove() const { return _showsGridAbove; }
     bool showsGridBelow() const { return _showsGridBelow; }
-    // 2: grid under the graphics, 1: over them, 0: none.
+    // 1: grid over the graphics, 2: under them, 0: none.
     int showsGrid() const;
-    double gridSpacing() const { return _gridSpacing; }
+    // The distance between grid lines ("Grid Spacing"), read on every use.
+    double gridSpacing() const;
     QColor gridColor() const { return _gridColor; }
     bool trimToPage() const { return _trimToPage; }
     bool drawPostalGuidelines() const { return _drawPostalGuidelines; }
@@ -158,7 +159,8 @@ private:
     // The group members at the parent's run, or g alone; empty when g is a
     // grouped graphic outside the selected layer.
     QList<RBGraphicRef> groupRunOfGraphic(const RBGraphicRef& graphic) const;
-    void drawGrid(QPainter& painter, const QRectF& area);
+    // The grid over the dirty part of every subpage.
+    void drawGrid(QPainter& painter, const QList<QRectF>& pages, const QRectF& dirtyRect) const;
 
     WindowController* _windowController = nullptr;
     QList<RBGraphicRef> _selectedGraphics;
@@ -173,7 +175,6 @@ private:
     bool _showsGridAbove = false;
     bool _showsGridBelow = false;
     bool _knobsHidden = false;
-    double _gridSpacing = 0;
     bool _trimToPage = false;
     bool _drawPostalGuidelines = false;
     qint64 _multitextPageNum = 0;

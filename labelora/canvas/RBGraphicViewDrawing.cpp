@@ -31,24 +31,14 @@ void RBGraphicView::paintEvent(QPaintEvent* event)
     drawRect(painter, QRectF(dirty.topLeft() / zoom, dirty.size() / zoom));
 }
 
-void RBGraphicView::drawGrid(QPainter& painter, const QRectF& area)
+void RBGraphicView::drawGrid(QPainter& painter, const QList<QRectF>& pages, const QRectF& dirtyRect) const
 {
-    // A spacing too small for the zoom would fill the page with lines.
-    const double zoom = zoomFactor();
-    if (!(_gridSpacing * zoom >= 2) || area.isEmpty())
-        return;
     const QPointF origin = _visiblePageRect.topLeft();
-    painter.save();
-    QPen pen(_gridColor);
-    pen.setWidthF(0);
-    painter.setPen(pen);
-    const double firstX = origin.x() + std::ceil((area.left() - origin.x()) / _gridSpacing) * _gridSpacing;
-    for (double x = firstX; x <= area.right(); x += _gridSpacing)
-        painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-    const double firstY = origin.y() + std::ceil((area.top() - origin.y()) / _gridSpacing) * _gridSpacing;
-    for (double y = firstY; y <= area.bottom(); y += _gridSpacing)
-        painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-    painter.restore();
+    for (const QRectF& page : pages) {
+        const QRectF area = page.intersected(dirtyRect);
+        if (!area.isEmpty())
+            drawGridLines(painter, guideSpacing(), gridColor(), gridSpacing(), origin, zoomFactor(), area);
+    }
 }
 
 void RBGraphicView::drawDocumentOutline(QPainter& painter, const QRectF& pageRect)
@@ -117,10 +107,8 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
         painter.setClipPath(clip, Qt::IntersectClip);
     }
 
-    if (showsGrid() == 2) {
-        for (const QRectF& page : pages)
-            drawGrid(painter, page.intersected(dirty));
-    }
+    if (showsGrid() == 2)
+        drawGrid(painter, pages, dirty);
 
     QList<RBGraphicRef> withHandles;
     const RBPage* page = graphics();
@@ -155,8 +143,6 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
         }
     }
 
-    drawDynamicGuides(painter);
-
     if (!_rubberbandRect.isNull()) {
         painter.save();
         QPen pen(palette().color(QPalette::Highlight));
@@ -168,10 +154,9 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
         painter.restore();
     }
 
-    if (showsGrid() == 1) {
-        for (const QRectF& pageRect : pages)
-            drawGrid(painter, pageRect.intersected(dirty));
-    }
+    if (showsGrid() == 1)
+        drawGrid(painter, pages, dirty);
+    drawDynamicGuides(painter);
 
     for (const QRectF& pageRect : pages)
         drawDocumentOutline(painter, pageRect);

@@ -25,13 +25,17 @@ bool sameGraphic(const QList<RBGraphicRef>& graphics, const RBGraphic* graphic)
 
 // Grid rounding.
 
+double RBGraphicView::gridSpacing() const
+{
+    // Read on every use so that the drawn and the snapped grid follow a change at once.
+    return platform::UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("Grid Spacing"));
+}
+
 double RBGraphicView::snapSpacing() const
 {
     if (!_snapsToGrid)
         return 1.0;
-    // Read on every use so that a change of the setting applies at once.
-    const double spacing
-        = platform::UserDefaults::standardUserDefaults().doubleForKey(QStringLiteral("Grid Spacing"));
+    const double spacing = gridSpacing();
     return spacing > 0 && std::isfinite(spacing) ? spacing : 1.0;
 }
 
@@ -204,7 +208,8 @@ void RBGraphicView::redisplayGuideArea(const QRectF& area)
 
 void RBGraphicView::resetDynamicGuides()
 {
-    // Cleared even with guides switched off, so that none stays on screen.
+    if (!drawsDynamicGuides())
+        return;
     platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(&_hideGuidesRequest);
     const QList<QRectF> horizontal = std::exchange(_horizontalDynamicGuides, {});
     for (const QRectF& g : horizontal)
@@ -332,7 +337,7 @@ void RBGraphicView::drawGridLines(QPainter& painter, qint64 majorInterval, const
     QPainterPath minor;
     addGridLines(minor, spacing, origin, offset, rect);
     QColor minorColor = color;
-    minorColor.setAlphaF(color.alphaF() * 0.5f);
+    minorColor.setAlphaF(0.5f);
     strokeHairlines(painter, minor, minorColor);
     if (majorInterval > 0) {
         QPainterPath major;

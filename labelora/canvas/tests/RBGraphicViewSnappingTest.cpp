@@ -190,13 +190,16 @@ TEST_F(SnappingTest, PageEdgeIsACandidateAndZoomKeepsReachInCanvasUnits)
         view.checkDynamicGuidesAtPoint(QPointF(283, 150), {}, QSizeF(40, 40), 4, {}), QPointF(280, 150));
 }
 
-TEST_F(SnappingTest, SwitchedOffGuidesNeitherSnapNorShow)
+TEST_F(SnappingTest, SwitchedOffGuidesNeitherSnapNorShowNorGoAway)
 {
     add(QRectF(100, 100, 40, 40));
+    view.addVerticalDynamicGuide(QRectF(50, 0, 1, 10));
     defaults().setBool(false, QStringLiteral("Draw Dynamic Guides"));
     EXPECT_EQ(nudge(QPointF(160, 102), QSizeF(20, 20)), QPointF(160, 102));
     view.addHorizontalDynamicGuide(QRectF(0, 0, 10, 1));
     EXPECT_TRUE(view.horizontalDynamicGuides().isEmpty());
+    view.resetDynamicGuides();
+    EXPECT_EQ(view.verticalDynamicGuides(), (QList<QRectF> { QRectF(50, 0, 1, 10) }));
 }
 
 TEST_F(SnappingTest, ShowsGridKeepsAtMostOnePlace)

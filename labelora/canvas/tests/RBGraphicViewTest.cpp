@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -296,35 +298,116 @@ TEST_F(RBGraphicViewTest, PrintingDesignShowsOnlyTheCanvasColourAndNoGraphics)
     EXPECT_TRUE(controller.underlayPages.isEmpty());
 }
 
+// The grid colour at half its alpha over the colour below.
+QColor minorLineOver(const QColor& grid, const QColor& below)
+{
+    auto mix = [](double a, double b) { return 0.5 * a + 0.5 * b; };
+    return QColor::fromRgbF(float(mix(grid.redF(), below.redF())), float(mix(grid.greenF(), below.greenF())),
+        float(mix(grid.blueF(), below.blueF())));
+}
+
+bool nearColor(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
+        && std::abs(a.blue() - b.blue()) <= 2;
+}
+
 struct GridCase {
-    const char* key;
+    std::vector<const char*> keys;
     bool gridOverGraphic;
 };
 
-class RBGraphicViewGridTest : public RBGraphicViewTest, public ::testing::WithParamInterface<GridCase> { };
+// Minor lines every 10 units, a major line every 4th.
+class RBGraphicViewGridDrawingTest : public RBGraphicViewTest {
+protected:
+    RBGraphicViewGridDrawingTest()
+    {
+        defaults().setDouble(10, QStringLiteral("Grid Spacing"));
+        defaults().setInteger(4, QStringLiteral("Grid Guide Spacing"));
+    }
+    ~RBGraphicViewGridDrawingTest() override
+    {
+        for (const char* key : { "Show Grid", "Show Grid Below", "Grid Spacing", "Grid Guide Spacing" })
+            defaults().removeObjectForKey(QString::fromLatin1(key));
+    }
+    static platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
-TEST_P(RBGraphicViewGridTest, GridLiesUnderOrOverTheGraphics)
+    // A canvas made after the grid settings were stored, showing a 100-unit page.
+    std::unique_ptr<RBGraphicView> gridView(qint64 subpages = 1)
+    {
+        auto made = std::make_unique<RBGraphicView>();
+        made->setWindowController(&controller);
+        made->resize(int(100 * subpages + 7 * (subpages - 1)), 100);
+        made->setNumSubpages(subpages, subpages);
+        made->setVisiblePageRect(QRectF(0, 0, 100, 100));
+        return made;
+    }
+};
+
+class RBGraphicViewGridTest : public RBGraphicViewGridDrawingTest,
+                              public ::testing::WithParamInterface<GridCase> { };
+
+TEST_P(RBGraphicViewGridTest, MinorAndMajorLinesLieUnderOrOverTheGraphics)
 {
-    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setBool(true, QString::fromLatin1(GetParam().key));
-    defaults.setDouble(10, QStringLiteral("Grid Spacing"));
-    RBGraphicView gridView;
-    defaults.removeObjectForKey(QString::fromLatin1(GetParam().key));
-    defaults.removeObjectForKey(QStringLiteral("Grid Spacing"));
-    gridView.setWindowController(&controller);
-    gridView.resize(100, 100);
-    gridView.setVisiblePageRect(QRectF(0, 0, 100, 100));
+    for (const char* key : GetParam().keys)
+        defaults().setBool(true, QString::fromLatin1(key));
+    const auto canvas = gridView();
+    EXPECT_EQ(canvas->showsGrid(), GetParam().gridOverGraphic ? 1 : 2);
     add(QRectF(15, 15, 30, 30), 0, 0, Qt::red);
 
-    const QImage image = gridView.grab().toImage();
-    // A grid line crosses the graphic at x = 30; the canvas between lines shows.
-    EXPECT_EQ(image.pixelColor(30, 25) == gridView.gridColor(), GetParam().gridOverGraphic);
-    EXPECT_EQ(image.pixelColor(30, 25) == QColor(Qt::red), !GetParam().gridOverGraphic);
-    EXPECT_EQ(image.pixelColor(70, 75), gridView.gridColor()); // away from the graphic, the grid shows
+    const QImage image = canvas->grab().toImage();
+    const QColor grid = canvas->gridColor();
+    const QColor canvasColor = RBGraphicView::canvasColor();
+    // Minor lines at half the grid's alpha, major ones in the grid colour.
+    EXPECT_TRUE(nearColor(image.pixelColor(70, 75), minorLineOver(grid, canvasColor)));
+    EXPECT_EQ(image.pixelColor(40, 75), grid);
+    EXPECT_EQ(image.pixelColor(75, 80), grid);
+    EXPECT_EQ(image.pixelColor(75, 75), canvasColor);
+    // Over the graphic the lines show only when the grid is above it.
+    const QColor minorOnGraphic = image.pixelColor(30, 25);
+    const QColor majorOnGraphic = image.pixelColor(40, 25);
+    if (GetParam().gridOverGraphic) {
+        EXPECT_TRUE(nearColor(minorOnGraphic, minorLineOver(grid, Qt::red)));
+        EXPECT_EQ(majorOnGraphic, grid);
+    } else {
+        EXPECT_EQ(minorOnGraphic, QColor(Qt::red));
+        EXPECT_EQ(majorOnGraphic, QColor(Qt::red));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, RBGraphicViewGridTest,
-    ::testing::Values(GridCase { "Show Grid", true }, GridCase { "Show Grid Below", false }));
+    ::testing::Values(GridCase { { "Show Grid" }, true }, GridCase { { "Show Grid Below" }, false },
+        // Above wins when both are set.
+        GridCase { { "Show Grid", "Show Grid Below" }, true }));
+
+TEST_F(RBGraphicViewGridDrawingTest, DrawnAndSnappedGridsFollowTheSpacingSetting)
+{
+    defaults().setBool(true, QStringLiteral("Show Grid"));
+    defaults().setBool(true, QStringLiteral("Snap To Grid"));
+    const auto canvas = gridView();
+    defaults().removeObjectForKey(QStringLiteral("Snap To Grid"));
+    defaults().setDouble(25, QStringLiteral("Grid Spacing"));
+    defaults().setInteger(2, QStringLiteral("Grid Guide Spacing"));
+
+    EXPECT_EQ(canvas->gridSpacing(), 25);
+    EXPECT_EQ(canvas->snapPointToGrid(QPointF(36, 64)), QPointF(25, 75));
+    const QImage image = canvas->grab().toImage();
+    const QColor minor = minorLineOver(canvas->gridColor(), RBGraphicView::canvasColor());
+    EXPECT_TRUE(nearColor(image.pixelColor(25, 60), minor));
+    EXPECT_EQ(image.pixelColor(50, 60), canvas->gridColor());
+    EXPECT_EQ(image.pixelColor(40, 60), RBGraphicView::canvasColor()); // a line of the old spacing
+}
+
+TEST_F(RBGraphicViewGridDrawingTest, EachSubpageHasItsGridAndTheGapNone)
+{
+    defaults().setBool(true, QStringLiteral("Show Grid"));
+    const auto canvas = gridView(2);
+    const QImage image = canvas->grab().toImage();
+    // The second page starts at 107; its lines are measured from the first page's corner.
+    EXPECT_EQ(image.pixelColor(120, 55), canvas->gridColor());
+    EXPECT_EQ(image.pixelColor(40, 55), canvas->gridColor());
+    EXPECT_EQ(image.pixelColor(103, 40), RBGraphicView::canvasColor());
+}
 
 TEST_F(RBGraphicViewTest, TrimToPageKeepsTheGapBetweenSubpagesEmpty)
 {
