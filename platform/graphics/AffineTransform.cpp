@@ -14,24 +14,21 @@ namespace {
 // The product a * b: points go through a first, then b.
 AffineTransform::Matrix multiply(const AffineTransform::Matrix& a, const AffineTransform::Matrix& b)
 {
-    return {a.m11 * b.m11 + a.m12 * b.m21,
-            a.m11 * b.m12 + a.m12 * b.m22,
-            a.m21 * b.m11 + a.m22 * b.m21,
-            a.m21 * b.m12 + a.m22 * b.m22,
-            a.tX * b.m11 + a.tY * b.m21 + b.tX,
-            a.tX * b.m12 + a.tY * b.m22 + b.tY};
+    return { a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22, a.m21 * b.m11 + a.m22 * b.m21,
+        a.m21 * b.m12 + a.m22 * b.m22, a.tX * b.m11 + a.tY * b.m21 + b.tX,
+        a.tX * b.m12 + a.tY * b.m22 + b.tY };
 }
 
-}  // namespace
+} // namespace
 
 AffineTransform AffineTransform::fromQTransform(const QTransform& t)
 {
-    return AffineTransform(Matrix{t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()});
+    return AffineTransform(Matrix { t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy() });
 }
 
 void AffineTransform::translateXBy(double dx, double dy)
 {
-    _m = multiply(Matrix{1, 0, 0, 1, dx, dy}, _m);
+    _m = multiply(Matrix { 1, 0, 0, 1, dx, dy }, _m);
 }
 
 void AffineTransform::rotateByDegrees(double degrees)
@@ -40,9 +37,10 @@ void AffineTransform::rotateByDegrees(double degrees)
     const double turns = degrees / 90.0;
     if (turns == std::floor(turns) && std::abs(turns) < 1e9) {
         const long long quarter = ((static_cast<long long>(turns) % 4) + 4) % 4;
-        static constexpr double cosines[] = {1, 0, -1, 0};
-        static constexpr double sines[] = {0, 1, 0, -1};
-        _m = multiply(Matrix{cosines[quarter], sines[quarter], -sines[quarter], cosines[quarter], 0, 0}, _m);
+        static constexpr double cosines[] = { 1, 0, -1, 0 };
+        static constexpr double sines[] = { 0, 1, 0, -1 };
+        _m = multiply(
+            Matrix { cosines[quarter], sines[quarter], -sines[quarter], cosines[quarter], 0, 0 }, _m);
         return;
     }
     rotateByRadians(degrees * std::numbers::pi / 180.0);
@@ -52,7 +50,7 @@ void AffineTransform::rotateByRadians(double radians)
 {
     const double c = std::cos(radians);
     const double s = std::sin(radians);
-    _m = multiply(Matrix{c, s, -s, c, 0, 0}, _m);
+    _m = multiply(Matrix { c, s, -s, c, 0, 0 }, _m);
 }
 
 void AffineTransform::scaleBy(double scale)
@@ -62,7 +60,7 @@ void AffineTransform::scaleBy(double scale)
 
 void AffineTransform::scaleXBy(double sx, double sy)
 {
-    _m = multiply(Matrix{sx, 0, 0, sy, 0, 0}, _m);
+    _m = multiply(Matrix { sx, 0, 0, sy, 0, 0 }, _m);
 }
 
 void AffineTransform::appendTransform(const AffineTransform& other)
@@ -99,12 +97,12 @@ bool AffineTransform::invert()
 
 QPointF AffineTransform::transformPoint(const QPointF& p) const
 {
-    return {_m.m11 * p.x() + _m.m21 * p.y() + _m.tX, _m.m12 * p.x() + _m.m22 * p.y() + _m.tY};
+    return { _m.m11 * p.x() + _m.m21 * p.y() + _m.tX, _m.m12 * p.x() + _m.m22 * p.y() + _m.tY };
 }
 
 QSizeF AffineTransform::transformSize(const QSizeF& s) const
 {
-    return {_m.m11 * s.width() + _m.m21 * s.height(), _m.m12 * s.width() + _m.m22 * s.height()};
+    return { _m.m11 * s.width() + _m.m21 * s.height(), _m.m12 * s.width() + _m.m22 * s.height() };
 }
 
 BezierPath AffineTransform::transformBezierPath(const BezierPath& path) const
@@ -129,4 +127,4 @@ QTransform AffineTransform::toQTransform() const
     return QTransform(_m.m11, _m.m12, _m.m21, _m.m22, _m.tX, _m.tY);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -35,8 +35,8 @@ void splitCubic(const Cubic& c, double t, Cubic& left, Cubic& right)
     const QPointF ab = a + (b - a) * t;
     const QPointF bd = b + (d - b) * t;
     const QPointF mid = ab + (bd - ab) * t;
-    left = {c.p0, a, ab, mid};
-    right = {mid, bd, d, c.p3};
+    left = { c.p0, a, ab, mid };
+    right = { mid, bd, d, c.p3 };
 }
 
 // Parameters in (0, 1) where one coordinate of the cubic has a zero derivative.
@@ -50,7 +50,7 @@ int extremaParameters(double p0, double p1, double p2, double p3, double out[2])
         if (t > 0.0 && t < 1.0)
             out[count++] = t;
     };
-    const double scale = std::max({std::abs(a), std::abs(b), std::abs(c)});
+    const double scale = std::max({ std::abs(a), std::abs(b), std::abs(c) });
     if (scale == 0.0)
         return 0;
     if (std::abs(a) <= 1e-12 * scale) {
@@ -80,7 +80,8 @@ double distanceToLine(const QPointF& p, const QPointF& a, const QPointF& b)
 
 void flattenCubic(const Cubic& c, double flatness, int depth, std::vector<QPointF>& out)
 {
-    if (depth >= 12 || std::max(distanceToLine(c.p1, c.p0, c.p3), distanceToLine(c.p2, c.p0, c.p3)) <= flatness) {
+    if (depth >= 12
+        || std::max(distanceToLine(c.p1, c.p0, c.p3), distanceToLine(c.p2, c.p0, c.p3)) <= flatness) {
         out.push_back(c.p3);
         return;
     }
@@ -119,9 +120,9 @@ int monotoneCubicCrossing(const QPointF& p, const Cubic& piece)
         return 0;
     Cubic c = piece;
     for (int depth = 0; depth < 48; ++depth) {
-        if (std::max({c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x()}) <= p.x())
+        if (std::max({ c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x() }) <= p.x())
             return 0;
-        if (std::min({c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x()}) > p.x())
+        if (std::min({ c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x() }) > p.x())
             return direction;
         Cubic left, right;
         splitCubic(c, 0.5, left, right);
@@ -133,11 +134,11 @@ int monotoneCubicCrossing(const QPointF& p, const Cubic& piece)
 
 int cubicCrossing(const QPointF& p, const Cubic& c)
 {
-    const double minY = std::min({c.p0.y(), c.p1.y(), c.p2.y(), c.p3.y()});
-    const double maxY = std::max({c.p0.y(), c.p1.y(), c.p2.y(), c.p3.y()});
+    const double minY = std::min({ c.p0.y(), c.p1.y(), c.p2.y(), c.p3.y() });
+    const double maxY = std::max({ c.p0.y(), c.p1.y(), c.p2.y(), c.p3.y() });
     if (p.y() < minY || p.y() > maxY)
         return 0;
-    if (std::max({c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x()}) <= p.x())
+    if (std::max({ c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x() }) <= p.x())
         return 0;
     double ts[2];
     const int count = extremaParameters(c.p0.y(), c.p1.y(), c.p2.y(), c.p3.y(), ts);
@@ -168,8 +169,8 @@ bool finite(const QPointF& p)
 }
 
 // Cubic pieces of a circular arc starting at the current point, each at most a quarter turn.
-std::vector<std::array<QPointF, 3>> arcCurves(const QPointF& center, double radius, double startRadians,
-                                               double sweepRadians)
+std::vector<std::array<QPointF, 3>> arcCurves(
+    const QPointF& center, double radius, double startRadians, double sweepRadians)
 {
     std::vector<std::array<QPointF, 3>> curves;
     const int pieces = std::max(1, static_cast<int>(std::ceil(std::abs(sweepRadians) / (kPi / 2) - 1e-9)));
@@ -182,7 +183,7 @@ std::vector<std::array<QPointF, 3>> arcCurves(const QPointF& center, double radi
         const QPointF to = center + radius * QPointF(std::cos(next), std::sin(next));
         const QPointF cp1 = from + k * radius * QPointF(-std::sin(angle), std::cos(angle));
         const QPointF cp2 = to - k * radius * QPointF(-std::sin(next), std::cos(next));
-        curves.push_back({cp1, cp2, to});
+        curves.push_back({ cp1, cp2, to });
         angle = next;
     }
     return curves;
@@ -206,7 +207,7 @@ double arcSweep(double startAngle, double endAngle, bool clockwise)
     return sweep;
 }
 
-}  // namespace
+} // namespace
 
 BezierPath BezierPath::bezierPathWithRect(const QRectF& rect)
 {
@@ -231,7 +232,7 @@ BezierPath BezierPath::bezierPathWithRoundedRect(const QRectF& rect, double xRad
 
 void BezierPath::moveToPoint(const QPointF& point)
 {
-    _elements.push_back({BezierPathElement::MoveTo, {point, {}, {}}});
+    _elements.push_back({ BezierPathElement::MoveTo, { point, {}, {} } });
     _subpathStart = point;
     _subpathClosed = false;
 }
@@ -249,7 +250,7 @@ void BezierPath::lineToPoint(const QPointF& point)
         return;
     }
     continueAfterClose();
-    _elements.push_back({BezierPathElement::LineTo, {point, {}, {}}});
+    _elements.push_back({ BezierPathElement::LineTo, { point, {}, {} } });
 }
 
 void BezierPath::curveToPoint(const QPointF& end, const QPointF& controlPoint1, const QPointF& controlPoint2)
@@ -259,7 +260,7 @@ void BezierPath::curveToPoint(const QPointF& end, const QPointF& controlPoint1, 
         return;
     }
     continueAfterClose();
-    _elements.push_back({BezierPathElement::CurveTo, {controlPoint1, controlPoint2, end}});
+    _elements.push_back({ BezierPathElement::CurveTo, { controlPoint1, controlPoint2, end } });
 }
 
 void BezierPath::relativeMoveToPoint(const QPointF& offset)
@@ -272,8 +273,8 @@ void BezierPath::relativeLineToPoint(const QPointF& offset)
     lineToPoint(currentPoint() + offset);
 }
 
-void BezierPath::relativeCurveToPoint(const QPointF& end, const QPointF& controlPoint1,
-                                      const QPointF& controlPoint2)
+void BezierPath::relativeCurveToPoint(
+    const QPointF& end, const QPointF& controlPoint1, const QPointF& controlPoint2)
 {
     const QPointF origin = currentPoint();
     curveToPoint(origin + end, origin + controlPoint1, origin + controlPoint2);
@@ -283,7 +284,7 @@ void BezierPath::closePath()
 {
     if (_elements.empty() || _subpathClosed)
         return;
-    _elements.push_back({BezierPathElement::ClosePath, {}});
+    _elements.push_back({ BezierPathElement::ClosePath, {} });
     _subpathClosed = true;
 }
 
@@ -311,8 +312,8 @@ QPointF BezierPath::currentPoint() const
     return _subpathStart;
 }
 
-void BezierPath::appendBezierPathWithArcWithCenter(const QPointF& center, double radius, double startAngle,
-                                                   double endAngle, bool clockwise)
+void BezierPath::appendBezierPathWithArcWithCenter(
+    const QPointF& center, double radius, double startAngle, double endAngle, bool clockwise)
 {
     if (!finite(center) || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(endAngle))
         return;
@@ -370,9 +371,9 @@ void BezierPath::appendBezierPathWithArcFromPoint(const QPointF& point1, const Q
 void BezierPath::appendBezierPathWithRect(const QRectF& rect)
 {
     moveToPoint(rect.topLeft());
-    lineToPoint({rect.right(), rect.top()});
+    lineToPoint({ rect.right(), rect.top() });
     lineToPoint(rect.bottomRight());
-    lineToPoint({rect.left(), rect.bottom()});
+    lineToPoint({ rect.left(), rect.bottom() });
     closePath();
 }
 
@@ -384,11 +385,11 @@ void BezierPath::appendBezierPathWithOvalInRect(const QRectF& rect)
     const double ry = rect.height() / 2;
     const double kx = rx * kQuarterKappa;
     const double ky = ry * kQuarterKappa;
-    moveToPoint({cx, cy - ry});
-    curveToPoint({cx + rx, cy}, {cx + kx, cy - ry}, {cx + rx, cy - ky});
-    curveToPoint({cx, cy + ry}, {cx + rx, cy + ky}, {cx + kx, cy + ry});
-    curveToPoint({cx - rx, cy}, {cx - kx, cy + ry}, {cx - rx, cy + ky});
-    curveToPoint({cx, cy - ry}, {cx - rx, cy - ky}, {cx - kx, cy - ry});
+    moveToPoint({ cx, cy - ry });
+    curveToPoint({ cx + rx, cy }, { cx + kx, cy - ry }, { cx + rx, cy - ky });
+    curveToPoint({ cx, cy + ry }, { cx + rx, cy + ky }, { cx + kx, cy + ry });
+    curveToPoint({ cx - rx, cy }, { cx - kx, cy + ry }, { cx - rx, cy + ky });
+    curveToPoint({ cx, cy - ry }, { cx - rx, cy - ky }, { cx - kx, cy - ry });
     closePath();
 }
 
@@ -404,15 +405,15 @@ void BezierPath::appendBezierPathWithRoundedRect(const QRectF& rect, double xRad
     const double kx = rx * (1.0 - kQuarterKappa);
     const double ky = ry * (1.0 - kQuarterKappa);
     const double l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
-    moveToPoint({l + rx, t});
-    lineToPoint({rt - rx, t});
-    curveToPoint({rt, t + ry}, {rt - kx, t}, {rt, t + ky});
-    lineToPoint({rt, b - ry});
-    curveToPoint({rt - rx, b}, {rt, b - ky}, {rt - kx, b});
-    lineToPoint({l + rx, b});
-    curveToPoint({l, b - ry}, {l + kx, b}, {l, b - ky});
-    lineToPoint({l, t + ry});
-    curveToPoint({l + rx, t}, {l, t + ky}, {l + kx, t});
+    moveToPoint({ l + rx, t });
+    lineToPoint({ rt - rx, t });
+    curveToPoint({ rt, t + ry }, { rt - kx, t }, { rt, t + ky });
+    lineToPoint({ rt, b - ry });
+    curveToPoint({ rt - rx, b }, { rt, b - ky }, { rt - kx, b });
+    lineToPoint({ l + rx, b });
+    curveToPoint({ l, b - ry }, { l + kx, b }, { l, b - ky });
+    lineToPoint({ l, t + ry });
+    curveToPoint({ l + rx, t }, { l, t + ky }, { l + kx, t });
     closePath();
 }
 
@@ -442,7 +443,8 @@ BezierPathElement BezierPath::elementAtIndex(int index, QPointF points[3]) const
         return BezierPathElement::ClosePath;
     const Element& e = _elements[static_cast<size_t>(index)];
     if (points) {
-        const int count = e.type == BezierPathElement::CurveTo ? 3 : (e.type == BezierPathElement::ClosePath ? 0 : 1);
+        const int count
+            = e.type == BezierPathElement::CurveTo ? 3 : (e.type == BezierPathElement::ClosePath ? 0 : 1);
         for (int i = 0; i < count; ++i)
             points[i] = e.points[i];
     }
@@ -475,7 +477,7 @@ bool BezierPath::containsPoint(const QPointF& point) const
             open = true;
             break;
         case BezierPathElement::CurveTo:
-            winding += cubicCrossing(point, {current, e.points[0], e.points[1], e.points[2]});
+            winding += cubicCrossing(point, { current, e.points[0], e.points[1], e.points[2] });
             current = e.points[2];
             open = true;
             break;
@@ -506,7 +508,7 @@ QRectF BezierPath::bounds() const
             includePoint(minimum, maximum, current);
             break;
         case BezierPathElement::CurveTo: {
-            const Cubic c{current, e.points[0], e.points[1], e.points[2]};
+            const Cubic c { current, e.points[0], e.points[1], e.points[2] };
             double ts[2];
             for (int n = extremaParameters(c.p0.x(), c.p1.x(), c.p2.x(), c.p3.x(), ts), i = 0; i < n; ++i)
                 includePoint(minimum, maximum, pointOnCubic(c, ts[i]));
@@ -531,7 +533,8 @@ QRectF BezierPath::controlPointBounds() const
     QPointF minimum = _elements.front().points[0];
     QPointF maximum = minimum;
     for (const Element& e : _elements) {
-        const int count = e.type == BezierPathElement::CurveTo ? 3 : (e.type == BezierPathElement::ClosePath ? 0 : 1);
+        const int count
+            = e.type == BezierPathElement::CurveTo ? 3 : (e.type == BezierPathElement::ClosePath ? 0 : 1);
         for (int i = 0; i < count; ++i)
             includePoint(minimum, maximum, e.points[i]);
     }
@@ -564,9 +567,9 @@ BezierPath BezierPath::bezierPathByFlatteningPath() const
             break;
         case BezierPathElement::CurveTo:
             points.clear();
-            flattenCubic({current, e.points[0], e.points[1], e.points[2]}, flatness, 0, points);
+            flattenCubic({ current, e.points[0], e.points[1], e.points[2] }, flatness, 0, points);
             for (const QPointF& p : points)
-                result._elements.push_back({BezierPathElement::LineTo, {p, {}, {}}});
+                result._elements.push_back({ BezierPathElement::LineTo, { p, {}, {} } });
             current = e.points[2];
             break;
         }
@@ -653,12 +656,12 @@ QPen BezierPath::pen(const QColor& color) const
 {
     const double width = std::isfinite(_lineWidth) && _lineWidth > 0.0 ? _lineWidth : 0.0;
     QPen pen(QBrush(color), width);
-    pen.setCapStyle(_lineCap == LineCapStyle::Round    ? Qt::RoundCap
-                    : _lineCap == LineCapStyle::Square ? Qt::SquareCap
-                                                       : Qt::FlatCap);
-    pen.setJoinStyle(_lineJoin == LineJoinStyle::Round   ? Qt::RoundJoin
-                     : _lineJoin == LineJoinStyle::Bevel ? Qt::BevelJoin
-                                                         : Qt::SvgMiterJoin);
+    pen.setCapStyle(_lineCap == LineCapStyle::Round ? Qt::RoundCap
+            : _lineCap == LineCapStyle::Square      ? Qt::SquareCap
+                                                    : Qt::FlatCap);
+    pen.setJoinStyle(_lineJoin == LineJoinStyle::Round ? Qt::RoundJoin
+            : _lineJoin == LineJoinStyle::Bevel        ? Qt::BevelJoin
+                                                       : Qt::SvgMiterJoin);
     // Qt's plain miter join clips long miters; its SVG form bevels them, as
     // the platform does, and takes the limit as the same ratio.
     if (std::isfinite(_miterLimit) && _miterLimit > 0.0)
@@ -706,4 +709,4 @@ void BezierPath::stroke(QPainter& painter) const
     painter.strokePath(toQPainterPath(), p);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -19,8 +19,8 @@ std::vector<int> boxWidths(double sigma)
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const double idealCount =
-        (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
+    const double idealCount
+        = (12.0 * sigma * sigma - n * lower * lower - 4.0 * n * lower - 3.0 * n) / (-4.0 * lower - 4.0);
     const int lowerCount = std::clamp(static_cast<int>(std::lround(idealCount)), 0, n);
     std::vector<int> widths;
     for (int i = 0; i < n; ++i)
@@ -36,7 +36,8 @@ std::vector<float> kernel(double sigma)
     for (int k = -radius; k <= radius; ++k)
         sum += std::exp(-(k * k) / (2.0 * sigma * sigma));
     for (int k = -radius; k <= radius; ++k)
-        weights[static_cast<size_t>(k + radius)] = static_cast<float>(std::exp(-(k * k) / (2.0 * sigma * sigma)) / sum);
+        weights[static_cast<size_t>(k + radius)]
+            = static_cast<float>(std::exp(-(k * k) / (2.0 * sigma * sigma)) / sum);
     return weights;
 }
 
@@ -59,7 +60,7 @@ void accumulateTaps(float* dst, const float* const* sources, const float* weight
 }
 
 void convolveRows(const std::vector<float>& in, std::vector<float>& out, int width, int height,
-                  const std::vector<float>& weights)
+    const std::vector<float>& weights)
 {
     const int radius = static_cast<int>(weights.size() / 2);
     // Each row padded with zeros, so that every tap is one contiguous run.
@@ -77,7 +78,7 @@ void convolveRows(const std::vector<float>& in, std::vector<float>& out, int wid
 }
 
 void convolveColumns(const std::vector<float>& in, std::vector<float>& out, int width, int height,
-                     const std::vector<float>& weights)
+    const std::vector<float>& weights)
 {
     const int radius = static_cast<int>(weights.size() / 2);
     std::vector<const float*> sources;
@@ -141,7 +142,7 @@ void releaseIfLarge(std::vector<float>& buffer)
         std::vector<float>().swap(buffer);
 }
 
-}  // namespace
+} // namespace
 
 void gaussianBlur(std::vector<float>& values, int width, int height, double sigma)
 {
@@ -183,4 +184,4 @@ int gaussianBlurReach(double sigma)
     return std::max(gaussian, boxes);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -46,14 +46,14 @@ QPainter::CompositionMode compositionMode(CompositingOperation operation)
     return QPainter::CompositionMode_SourceOver;
 }
 
-}  // namespace
+} // namespace
 
 GraphicsContext::GraphicsContext(QPainter& painter, Destination destination, double baseScale)
-    : _base(painter),
-      _drawingToScreen(destination == Destination::Screen
-                       || (destination == Destination::Automatic && painter.device()
-                           && painter.device()->devType() == QInternal::Widget)),
-      _baseScale(std::isfinite(baseScale) && baseScale > 0.0 ? baseScale : 1.0)
+    : _base(painter)
+    , _drawingToScreen(destination == Destination::Screen
+          || (destination == Destination::Automatic && painter.device()
+              && painter.device()->devType() == QInternal::Widget))
+    , _baseScale(std::isfinite(baseScale) && baseScale > 0.0 ? baseScale : 1.0)
 {
     _states.emplace_back();
     currentContexts.push_back(this);
@@ -192,7 +192,7 @@ void GraphicsContext::concatTransform(const AffineTransform& transform)
 }
 
 void GraphicsContext::drawImage(const QImage& image, const QRectF& destination, const QRectF& source,
-                                CompositingOperation operation, double fraction)
+    CompositingOperation operation, double fraction)
 {
     if (image.isNull() || destination.isEmpty() || !(fraction > 0.0))
         return;
@@ -204,4 +204,4 @@ void GraphicsContext::drawImage(const QImage& image, const QRectF& destination, 
     p->restore();
 }
 
-}  // namespace platform
+} // namespace platform

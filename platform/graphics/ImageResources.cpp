@@ -20,7 +20,7 @@ constexpr int kLargestSide = 8192;
 bool isPlainName(const QString& name)
 {
     return !name.isEmpty() && !name.startsWith(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))
-           && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 QImage renderSvg(const QString& path, double pixelRatio)
@@ -32,7 +32,7 @@ QImage renderSvg(const QString& path, double pixelRatio)
     if (size.isEmpty())
         size = renderer.viewBoxF().size();
     const QSize pixels(static_cast<int>(std::ceil(size.width() * pixelRatio)),
-                       static_cast<int>(std::ceil(size.height() * pixelRatio)));
+        static_cast<int>(std::ceil(size.height() * pixelRatio)));
     if (pixels.isEmpty() || pixels.width() > kLargestSide || pixels.height() > kLargestSide)
         return {};
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -63,7 +63,7 @@ QImage readPng(const QString& path, double pixelRatio)
     return image;
 }
 
-}  // namespace
+} // namespace
 
 ImageResources& ImageResources::sharedResources()
 {
@@ -71,7 +71,11 @@ ImageResources& ImageResources::sharedResources()
     return shared;
 }
 
-ImageResources::ImageResources(const QString& folder) : _folder(folder), _useMainBundle(folder.isEmpty()) {}
+ImageResources::ImageResources(const QString& folder)
+    : _folder(folder)
+    , _useMainBundle(folder.isEmpty())
+{
+}
 
 void ImageResources::setResourceFolder(const QString& folder)
 {
@@ -132,4 +136,4 @@ QImage imageNamed(const QString& name, double pixelRatio)
     return ImageResources::sharedResources().imageNamed(name, pixelRatio);
 }
 
-}  // namespace platform
+} // namespace platform

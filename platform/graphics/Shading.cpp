@@ -16,7 +16,8 @@ constexpr int kSamples = 256;
 
 QColor colorFromComponents(const ShadingComponents& c)
 {
-    auto unit = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; };
+    auto unit
+        = [](double v) { return std::isfinite(v) ? static_cast<float>(std::clamp(v, 0.0, 1.0)) : 0.0f; };
     return QColor::fromRgbF(unit(c[0]), unit(c[1]), unit(c[2]), unit(c[3]));
 }
 
@@ -44,9 +45,11 @@ bool paintArea(const QPainter& painter, QRectF& area)
         const QPaintDevice* device = painter.device();
         const double ratio = std::max(1.0, device->devicePixelRatio());
         const double width = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap
-                                 ? device->width() : device->width() * ratio;
+            ? device->width()
+            : device->width() * ratio;
         const double height = device->devType() == QInternal::Image || device->devType() == QInternal::Pixmap
-                                  ? device->height() : device->height() * ratio;
+            ? device->height()
+            : device->height() * ratio;
         area = toUser.mapRect(QRectF(0, 0, width, height));
     }
     if (area.isEmpty())
@@ -57,10 +60,10 @@ bool paintArea(const QPainter& painter, QRectF& area)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 Shading Shading::axial(const QPointF& start, const QPointF& end, const ShadingFunction& function,
-                       bool extendStart, bool extendEnd)
+    bool extendStart, bool extendEnd)
 {
     Shading shading;
     shading._kind = Kind::Axial;
@@ -69,12 +72,12 @@ Shading Shading::axial(const QPointF& start, const QPointF& end, const ShadingFu
     shading._extendStart = extendStart;
     shading._extendEnd = extendEnd;
     for (const auto& [t, color] : samples(function))
-        shading._stops.append({t, color});
+        shading._stops.append({ t, color });
     return shading;
 }
 
 Shading Shading::radial(const QPointF& center, double startRadius, double endRadius,
-                        const ShadingFunction& function, bool extendStart, bool extendEnd)
+    const ShadingFunction& function, bool extendStart, bool extendEnd)
 {
     Shading shading;
     shading._kind = Kind::Radial;
@@ -84,7 +87,7 @@ Shading Shading::radial(const QPointF& center, double startRadius, double endRad
     shading._extendStart = extendStart;
     shading._extendEnd = extendEnd;
     const bool valid = std::isfinite(startRadius) && std::isfinite(endRadius) && startRadius >= 0.0
-                       && endRadius >= 0.0 && startRadius != endRadius;
+        && endRadius >= 0.0 && startRadius != endRadius;
     if (!valid)
         return shading;
     // Gradient positions run from the centre (0) to the larger circle (1).
@@ -92,11 +95,11 @@ Shading Shading::radial(const QPointF& center, double startRadius, double endRad
     auto list = samples(function);
     QGradientStops stops;
     for (const auto& [t, color] : list)
-        stops.append({(startRadius + t * (endRadius - startRadius)) / outer, color});
+        stops.append({ (startRadius + t * (endRadius - startRadius)) / outer, color });
     if (startRadius > endRadius)
         std::reverse(stops.begin(), stops.end());
     if (stops.front().first > 0.0)
-        stops.prepend({0.0, stops.front().second});
+        stops.prepend({ 0.0, stops.front().second });
     shading._stops = stops;
     return shading;
 }
@@ -121,7 +124,8 @@ void Shading::draw(QPainter& painter) const
         const QPointF across(-along.y(), along.x());
         // The area's extent along and across the axis, measured from start.
         double minAlong = INFINITY, maxAlong = -INFINITY, minAcross = INFINITY, maxAcross = -INFINITY;
-        for (const QPointF& corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+        for (const QPointF& corner :
+            { area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight() }) {
             const QPointF d = corner - _start;
             const double a = d.x() * along.x() + d.y() * along.y();
             const double c = d.x() * across.x() + d.y() * across.y();
@@ -167,4 +171,4 @@ void Shading::draw(QPainter& painter) const
     painter.fillPath(region, brush);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -6,10 +6,15 @@
 
 namespace platform {
 
-Shadow::Shadow() : _color(QColor::fromRgbF(0, 0, 0, 1.0f / 3.0f)) {}
+Shadow::Shadow()
+    : _color(QColor::fromRgbF(0, 0, 0, 1.0f / 3.0f))
+{
+}
 
 Shadow::Shadow(const QSizeF& offset, double blurRadius, const QColor& color)
-    : _offset(offset), _blurRadius(blurRadius), _color(color)
+    : _offset(offset)
+    , _blurRadius(blurRadius)
+    , _color(color)
 {
 }
 
@@ -21,7 +26,7 @@ double Shadow::blurSigma() const
 bool Shadow::isVisible() const
 {
     return _color.isValid() && _color.alpha() > 0 && std::isfinite(_offset.width())
-           && std::isfinite(_offset.height()) && std::isfinite(_blurRadius);
+        && std::isfinite(_offset.height()) && std::isfinite(_blurRadius);
 }
 
 void Shadow::set(const QRectF& drawingBounds) const
@@ -30,4 +35,4 @@ void Shadow::set(const QRectF& drawingBounds) const
         context->setShadow(*this, drawingBounds);
 }
 
-}  // namespace platform
+} // namespace platform

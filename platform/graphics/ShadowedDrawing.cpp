@@ -29,7 +29,7 @@ QRect devicePixelRect(const QPainter& painter, double pixelRatio)
         return QRect(QPoint(0, 0), static_cast<const QPixmap*>(device)->size());
     default:
         return QRect(0, 0, static_cast<int>(std::ceil(device->width() * pixelRatio)),
-                     static_cast<int>(std::ceil(device->height() * pixelRatio)));
+            static_cast<int>(std::ceil(device->height() * pixelRatio)));
     }
 }
 
@@ -51,7 +51,8 @@ QImage acquireLayer(const QSize& size)
         }
     }
     // Rounded up so that slightly larger layers fit next time.
-    return QImage((size.width() + 63) / 64 * 64, (size.height() + 63) / 64 * 64, QImage::Format_ARGB32_Premultiplied);
+    return QImage(
+        (size.width() + 63) / 64 * 64, (size.height() + 63) / 64 * 64, QImage::Format_ARGB32_Premultiplied);
 }
 
 void releaseLayer(QImage image)
@@ -86,10 +87,10 @@ QRect coveredRect(const QImage& image)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-}  // namespace
+} // namespace
 
-ShadowedDrawing::ShadowedDrawing(QPainter& target, const Shadow& shadow, double baseScale,
-                                 const QRectF& drawingBounds)
+ShadowedDrawing::ShadowedDrawing(
+    QPainter& target, const Shadow& shadow, double baseScale, const QRectF& drawingBounds)
 {
     beginShadow(target, shadow, baseScale, drawingBounds);
 }
@@ -99,8 +100,8 @@ ShadowedDrawing::~ShadowedDrawing()
     endShadow();
 }
 
-void ShadowedDrawing::beginShadow(QPainter& target, const Shadow& shadow, double baseScale,
-                                  const QRectF& drawingBounds)
+void ShadowedDrawing::beginShadow(
+    QPainter& target, const Shadow& shadow, double baseScale, const QRectF& drawingBounds)
 {
     endShadow();
     _target = &target;
@@ -122,8 +123,9 @@ void ShadowedDrawing::beginShadow(QPainter& target, const Shadow& shadow, double
     const double reachX = reach + std::abs(offset.x());
     const double reachY = reach + std::abs(offset.y());
     QRectF layerArea = visible.adjusted(-reachX, -reachY, reachX, reachY);
-    if (!drawingBounds.isNull() && std::isfinite(drawingBounds.width()) && std::isfinite(drawingBounds.height())
-        && std::isfinite(drawingBounds.x()) && std::isfinite(drawingBounds.y()))
+    if (!drawingBounds.isNull() && std::isfinite(drawingBounds.width())
+        && std::isfinite(drawingBounds.height()) && std::isfinite(drawingBounds.x())
+        && std::isfinite(drawingBounds.y()))
         layerArea &= toDevice.mapRect(drawingBounds).adjusted(-1, -1, 1, 1);
     QRect layerRect = layerArea.toAlignedRect();
     if (layerRect.isEmpty())
@@ -135,7 +137,7 @@ void ShadowedDrawing::beginShadow(QPainter& target, const Shadow& shadow, double
     if (_layerStore.isNull())
         return;
     _layer = QImage(_layerStore.bits(), layerRect.width(), layerRect.height(), _layerStore.bytesPerLine(),
-                    QImage::Format_ARGB32_Premultiplied);
+        QImage::Format_ARGB32_Premultiplied);
     _layer.fill(Qt::transparent);
     // Fonts sized in points must come out as on the target.
     _layer.setDotsPerMeterX(qRound(target.device()->logicalDpiX() / 0.0254));
@@ -192,8 +194,10 @@ QPoint ShadowedDrawing::pixelOffset() const
     // Base units have y upwards, device pixels y downwards. Offsets beyond any
     // device are held to a size that cannot overflow.
     const double unit = _baseScale * _pixelRatio;
-    auto pixels = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -kFarthestOffset, kFarthestOffset))); };
-    return {pixels(_shadow.shadowOffset().width() * unit), pixels(-_shadow.shadowOffset().height() * unit)};
+    auto pixels = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, -kFarthestOffset, kFarthestOffset)));
+    };
+    return { pixels(_shadow.shadowOffset().width() * unit), pixels(-_shadow.shadowOffset().height() * unit) };
 }
 
 void ShadowedDrawing::composite()
@@ -210,7 +214,8 @@ void ShadowedDrawing::composite()
     thread_local std::vector<float> coverage;
     coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
     for (int y = 0; y < covered.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(_layer.constScanLine(covered.top() + y)) + covered.left();
+        const auto* row
+            = reinterpret_cast<const QRgb*>(_layer.constScanLine(covered.top() + y)) + covered.left();
         float* out = coverage.data() + static_cast<size_t>(y + reach) * width + reach;
         for (int x = 0; x < covered.width(); ++x)
             out[x] = qAlpha(row[x]) / 255.0f;
@@ -220,13 +225,13 @@ void ShadowedDrawing::composite()
     thread_local std::vector<QRgb> shadowPixels;
     shadowPixels.resize(coverage.size());
     QImage shadowImage(reinterpret_cast<uchar*>(shadowPixels.data()), width, height,
-                       static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+        static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
     QRgb tint[256];
     const QColor color = _shadow.shadowColor().toRgb();
     for (int i = 0; i < 256; ++i) {
         const double alpha = color.alphaF() * i / 255.0;
         tint[i] = qRgba(qRound(color.redF() * alpha * 255), qRound(color.greenF() * alpha * 255),
-                        qRound(color.blueF() * alpha * 255), qRound(alpha * 255));
+            qRound(color.blueF() * alpha * 255), qRound(alpha * 255));
     }
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(shadowImage.scanLine(y));
@@ -252,4 +257,4 @@ void ShadowedDrawing::composite()
     }
 }
 
-}  // namespace platform
+} // namespace platform

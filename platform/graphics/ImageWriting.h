@@ -1,0 +1,15 @@
+// Encoded forms of a bitmap: JPEG at a compression factor, PNG, and TIFF with
+// LZW compression. Each keeps the bitmap's resolution.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace platform {
+
+// factor from 0 (smallest) to 1 (best quality).
+QByteArray JPEGRepresentation(const QImage& image, double factor = 0.7);
+QByteArray PNGRepresentation(const QImage& image);
+QByteArray TIFFRepresentation(const QImage& image);
+
+} // namespace platform

@@ -1,0 +1,311 @@
+// Pictures: formats by content, resolution, EXIF orientation, the size limit,
+// PDF drawn as vectors, EPS and Photoshop data through their converters.
+#include "platform/graphics/Image.h"
+#include "platform/graphics/BitmapReading.h"
+#include "platform/graphics/EPSImageRep.h"
+#include "platform/graphics/ImageConverters.h"
+#include "platform/graphics/ImageWriting.h"
+#include "platform/graphics/PDFImageRep.h"
+
+#include "testing/TestFiles.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+#include <poppler-qt6.h>
+
+using namespace platform;
+
+namespace {
+
+QImage testBitmap(int width = 40, int height = 20)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 100, 50));
+    QPainter(&image).fillRect(0, 0, 8, 8, Qt::blue);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.write(image);
+    return data;
+}
+
+// A one-page PDF of the size in points: a blue rectangle in the lower right quarter.
+QByteArray vectorPDF(QSizeF size)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(size, QPageSize::Point));
+    writer.setPageMargins({});
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    painter.fillRect(
+        QRectF(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2), Qt::blue);
+    painter.end();
+    return data;
+}
+
+const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n"
+                       "%%BoundingBox: 10 20 110 70\n"
+                       "(output that must not reach the PDF) print flush\n"
+                       "0 0 1 setrgbcolor 10 20 100 50 rectfill\n"
+                       "showpage\n";
+
+struct FormatCase {
+    const char* writer;
+    ImageFormat format;
+};
+
+class ImageFormatTest : public ::testing::TestWithParam<FormatCase> { };
+
+TEST_P(ImageFormatTest, IsToldByContentAndLoads)
+{
+    const QByteArray data = encoded(testBitmap(), GetParam().writer);
+    ASSERT_FALSE(data.isEmpty()) << GetParam().writer;
+    EXPECT_EQ(imageFormatOfData(data), GetParam().format);
+    const ImageRef image = Image::imageWithData(data);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bitmap().size(), QSize(40, 20));
+    EXPECT_EQ(image->data(), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmaps, ImageFormatTest,
+    ::testing::Values(FormatCase { "png", ImageFormat::PNG }, FormatCase { "jpeg", ImageFormat::JPEG },
+        FormatCase { "tiff", ImageFormat::TIFF }, FormatCase { "bmp", ImageFormat::BMP },
+        FormatCase { "webp", ImageFormat::WebP }));
+
+TEST(ImageFormat, TellsVectorAndPhotoshopData)
+{
+    EXPECT_EQ(imageFormatOfData(vectorPDF({ 50, 50 })), ImageFormat::PDF);
+    EXPECT_EQ(imageFormatOfData(eps), ImageFormat::EPS);
+    EXPECT_EQ(imageFormatOfData(QByteArray("\xC5\xD0\xD3\xC6", 4) + QByteArray(40, 0)), ImageFormat::EPS);
+    EXPECT_EQ(imageFormatOfData("8BPS\0\1"), ImageFormat::PSD);
+    EXPECT_EQ(imageFormatOfData("plain text"), ImageFormat::Unknown);
+}
+
+TEST(ImageFormat, RefusesADosEPSHeaderPointingOutside)
+{
+    QByteArray data("\xC5\xD0\xD3\xC6", 4);
+    data += QByteArray(26, 0);
+    qToLittleEndian<quint32>(20, data.data() + 4);
+    qToLittleEndian<quint32>(1000, data.data() + 8);
+    EXPECT_TRUE(postScriptOfEPS(data).isEmpty());
+}
+
+TEST(Image, SizeInPointsComesFromTheResolution)
+{
+    QImage bitmap = testBitmap(300, 150);
+    bitmap.setDotsPerMeterX(qRound(144 / 0.0254));
+    bitmap.setDotsPerMeterY(qRound(144 / 0.0254));
+    const ImageRef image = Image::imageWithData(encoded(bitmap, "png"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), QSizeF(150, 75));
+    EXPECT_EQ(Image::imageWithData(encoded(testBitmap(), "png"))->size(), QSizeF(40, 20));
+}
+
+// A JPEG with an EXIF block that gives the orientation.
+QByteArray jpegWithOrientation(const QImage& image, quint16 orientation)
+{
+    const QByteArray jpeg = encoded(image, "jpeg");
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    tiff += QByteArray("\x01\0", 2); // one entry
+    tiff += QByteArray("\x12\x01\x03\0\x01\0\0\0", 8); // orientation, SHORT, count 1
+    QByteArray value(4, 0);
+    qToLittleEndian<quint16>(orientation, value.data());
+    tiff += value + QByteArray(4, 0);
+    QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    QByteArray length(2, 0);
+    qToBigEndian<quint16>(static_cast<quint16>(app1.size() + 2), length.data());
+    segment += length + app1;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+TEST(Image, TurnsJPEGPhotosUprightByTheirOrientation)
+{
+    // Orientation 6: the stored picture must be turned a quarter clockwise.
+    const ImageRef image = Image::imageWithData(jpegWithOrientation(testBitmap(40, 20), 6));
+    ASSERT_TRUE(image);
+    const QImage upright = image->bitmap();
+    EXPECT_EQ(upright.size(), QSize(20, 40));
+    // The stored top-left corner is now the top-right.
+    EXPECT_GT(upright.pixelColor(17, 2).blue(), 200);
+    EXPECT_LT(upright.pixelColor(2, 2).blue(), 100);
+}
+
+// A BMP header claiming the size, without the pixel data.
+QByteArray bmpClaiming(qint32 width, qint32 height)
+{
+    QByteArray header = encoded(testBitmap(1, 1), "bmp");
+    qToLittleEndian<qint32>(width, header.data() + 18);
+    qToLittleEndian<qint32>(height, header.data() + 22);
+    return header;
+}
+
+TEST(Image, RefusesPicturesOfMoreThanAHundredMegapixels)
+{
+    Error error;
+    EXPECT_FALSE(Image::imageWithData(bmpClaiming(10001, 10000), &error));
+    EXPECT_EQ(error.domain(), ImageErrorDomain);
+    EXPECT_EQ(error.code(), ImageTooLarge);
+}
+
+TEST(Image, ReadsPicturesLargerThanQtsDefaultAllocationLimit)
+{
+    // 6000 x 6000 RGB needs 144 MB, above Qt's 128 MB default.
+    QImage large(6000, 6000, QImage::Format_RGB32);
+    large.fill(QColor(10, 20, 30));
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(1);
+    ASSERT_TRUE(writer.write(large));
+    large = QImage();
+    const int limitBefore = QImageReader::allocationLimit();
+    const ImageRef image = Image::imageWithData(data);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->bitmap().size(), QSize(6000, 6000));
+    EXPECT_EQ(QImageReader::allocationLimit(), limitBefore);
+}
+
+TEST(Image, BrokenDataGiveAnErrorNamingTheFile)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("broken.png");
+    testing_support::writeBytes(path, encoded(testBitmap(), "png").left(60));
+    Error error;
+    EXPECT_FALSE(Image::imageWithContentsOfFile(path, &error));
+    EXPECT_EQ(error.domain(), ImageErrorDomain);
+    EXPECT_TRUE(error.localizedDescription().contains(path));
+    EXPECT_FALSE(Image::imageWithData("not a picture at all"));
+}
+
+std::unique_ptr<Poppler::Document> drawIntoPDF(
+    const Image& image, bool toScreen, double fraction, QByteArray* bytes)
+{
+    QBuffer buffer(bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Point));
+    writer.setPageMargins({});
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    image.drawInRect(painter, QRectF(0, 0, 200, 100), {}, fraction, toScreen);
+    painter.end();
+    return Poppler::Document::loadFromData(*bytes);
+}
+
+TEST(Image, PDFDrawsAsVectorsIntoPrintOutput)
+{
+    const ImageRef image = Image::imageWithData(vectorPDF({ 100, 50 }));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->firstRepresentation()->kind(), ImageRep::Kind::PDF);
+    EXPECT_EQ(image->size(), QSizeF(100, 50));
+
+    QByteArray vectors;
+    const auto document = drawIntoPDF(*image, false, 1, &vectors);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(vectors.contains("/Subtype /Image")) << "the picture went in as a bitmap";
+    const QImage page = document->page(0)->renderToImage(72, 72);
+    EXPECT_EQ(page.pixelColor(150, 75), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(50, 25), QColor(Qt::white));
+
+    QByteArray faded;
+    drawIntoPDF(*image, false, 0.5, &faded);
+    EXPECT_TRUE(faded.contains("/Subtype /Image"));
+}
+
+TEST(Image, PDFRasterisesAtTheAskedPixels)
+{
+    const ImageRef image = Image::imageWithData(vectorPDF({ 100, 50 }));
+    ASSERT_TRUE(image);
+    const QImage pixels = image->bitmap(QSize(400, 200));
+    EXPECT_EQ(pixels.size(), QSize(400, 200));
+    EXPECT_EQ(pixels.pixelColor(300, 150), QColor(Qt::blue));
+}
+
+TEST(Image, EPSDrawsThroughItsPDFConversion)
+{
+    const ImageRef image = Image::imageWithData(eps);
+    ASSERT_TRUE(image);
+    const auto* rep = dynamic_cast<const EPSImageRep*>(image->firstRepresentation().get());
+    ASSERT_TRUE(rep);
+    EXPECT_EQ(rep->boundingBox(), QRectF(10, 20, 100, 50));
+    EXPECT_EQ(image->size(), QSizeF(100, 50));
+    EXPECT_TRUE(rep->PDFRepresentation().PDFRepresentation().startsWith("%PDF-"));
+    const QImage pixels = image->bitmap();
+    EXPECT_EQ(pixels.size(), QSize(100, 50));
+    EXPECT_EQ(pixels.pixelColor(50, 25), QColor(Qt::blue));
+}
+
+TEST(Image, EPSWithoutBoundingBoxIsRefused)
+{
+    Error error;
+    EXPECT_FALSE(Image::imageWithData("%!PS-Adobe-3.0\nshowpage\n", &error));
+    EXPECT_EQ(error.code(), ImageUnreadable);
+}
+
+struct PhotoshopCase {
+    const char* name;
+    QStringList options;
+    QColor expected;
+    int tolerance;
+};
+
+class PhotoshopTest : public ::testing::TestWithParam<PhotoshopCase> { };
+
+TEST_P(PhotoshopTest, ReadsTheFlattenedPicture)
+{
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("reference.psd");
+    QStringList arguments { "-size", "30x20", "xc:rgb(200,100,50)" };
+    arguments << GetParam().options << path;
+    ASSERT_EQ(QProcess::execute("convert", arguments), 0);
+    const ImageRef image = Image::imageWithContentsOfFile(path);
+    ASSERT_TRUE(image) << GetParam().name;
+    EXPECT_EQ(image->format(), ImageFormat::PSD);
+    const QImage pixels = image->bitmap();
+    ASSERT_EQ(pixels.size(), QSize(30, 20));
+    const QColor got = pixels.pixelColor(10, 10);
+    EXPECT_NEAR(got.red(), GetParam().expected.red(), GetParam().tolerance) << GetParam().name;
+    EXPECT_NEAR(got.green(), GetParam().expected.green(), GetParam().tolerance) << GetParam().name;
+    EXPECT_NEAR(got.blue(), GetParam().expected.blue(), GetParam().tolerance) << GetParam().name;
+}
+
+// Grey is ImageMagick's Rec. 709 luma of (200, 100, 50) in its own colour space handling.
+INSTANTIATE_TEST_SUITE_P(References, PhotoshopTest,
+    ::testing::Values(PhotoshopCase { "rgb", { "-depth", "8" }, QColor(200, 100, 50), 1 },
+        PhotoshopCase { "sixteen-bit", { "-depth", "16" }, QColor(200, 100, 50), 1 },
+        PhotoshopCase { "cmyk", { "-colorspace", "CMYK" }, QColor(200, 100, 50), 3 },
+        PhotoshopCase { "grey", { "-colorspace", "Gray", "-depth", "8" }, QColor(120, 120, 120), 20 }));
+
+TEST(ImageWriting, WritesJPEGPNGAndLZWTIFF)
+{
+    const QImage bitmap = testBitmap();
+    EXPECT_TRUE(JPEGRepresentation(bitmap).startsWith("\xFF\xD8\xFF"));
+    EXPECT_LT(JPEGRepresentation(bitmap, 0.1).size(), JPEGRepresentation(bitmap, 1).size());
+    EXPECT_TRUE(PNGRepresentation(bitmap).startsWith("\x89PNG"));
+    const QByteArray tiff = TIFFRepresentation(bitmap);
+    ASSERT_EQ(imageFormatOfData(tiff), ImageFormat::TIFF);
+    // Tag 259 (compression), type SHORT, count 1, value 5 (LZW).
+    EXPECT_TRUE(tiff.contains(QByteArray("\x03\x01\x03\x00\x01\x00\x00\x00\x05\x00", 10)));
+    EXPECT_EQ(Image::imageWithData(tiff)->bitmap().pixelColor(20, 10), QColor(200, 100, 50));
+}
+
+} // namespace
