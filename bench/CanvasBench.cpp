@@ -1,90 +1,15 @@
 // The design canvas redrawing a page of 2,000 graphics: the whole page, and
 // the part that a move of one graphic marks dirty.
-#include "labelora/canvas/RBGraphicView.h"
-#include "labelora/model/RBPlainShapes.h"
-
-#include "platform/foundation/Color.h"
-#include "platform/foundation/UndoManager.h"
+#include "bench/CanvasBenchPage.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <random>
-
 namespace {
 
-const QSizeF kLetterPoints(612, 792);
-
-class Controller : public RBGraphicView::WindowController {
-public:
-    explicit Controller(RBDocument* document)
-        : _document(document)
-    {
-    }
-    RBDocument* document() const override { return _document; }
-
-private:
-    RBDocument* _document;
-};
-
-// A canvas showing a Letter page of scattered rectangles and ovals, filled
-// and stroked, two thirds of them turned.
-struct CanvasPage {
-    RBDocument document;
-    Controller controller { &document };
-    RBGraphicView view;
-    QImage image;
-
-    explicit CanvasPage(int count)
-        : image(kLetterPoints.toSize(), QImage::Format_ARGB32_Premultiplied)
-    {
-        document.setSelectedLayerIndex(0);
-        view.setWindowController(&controller);
-        view.resize(kLetterPoints.toSize());
-        view.setNumSubpages(1, 1);
-        view.setVisiblePageRect(QRectF(QPointF(0, 0), kLetterPoints));
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> x(0, kLetterPoints.width() - 80);
-        std::uniform_real_distribution<double> y(0, kLetterPoints.height() - 60);
-        std::uniform_real_distribution<double> size(20, 80);
-        std::uniform_real_distribution<double> angle(0, 360);
-        std::uniform_real_distribution<double> channel(0, 1);
-        for (int i = 0; i < count; ++i) {
-            std::shared_ptr<RBGraphic> g;
-            if (i % 2 == 0)
-                g = std::make_shared<RBRectangle>();
-            else
-                g = std::make_shared<RBCircle>();
-            g->setBounds(QRectF(x(random), y(random), size(random), size(random) * 0.75));
-            if (i % 3 != 0)
-                g->setRotation(angle(random));
-            g->setFillColor(platform::Color::colorWithCalibratedRed(
-                channel(random), channel(random), channel(random), 1));
-            g->setFillType(RBGraphic::SolidFill);
-            g->setDrawsStroke(true);
-            document.insertGraphic(g, 0, 0, 0);
-        }
-        // The moves of the benchmark need no undo history.
-        document.undoManager()->disableUndoRegistration();
-    }
-
-    // The area the canvas marks for display around a graphic.
-    QRectF invalidationRect(const RBGraphic& g) const
-    {
-        return g.shadowDrawingBoundsWithHandles(true).adjusted(-16, -16, 16, 16);
-    }
-
-    void redraw(const QRectF& dirty)
-    {
-        QPainter painter(&image);
-        painter.setClipRect(dirty);
-        view.drawRect(painter, dirty);
-    }
-};
+using canvas_bench::CanvasPage;
+using canvas_bench::kLetterPoints;
 
 CanvasPage& page()
 {
@@ -118,6 +43,18 @@ void BM_CanvasRedrawAfterOneGraphicMove(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CanvasRedrawAfterOneGraphicMove)->Unit(benchmark::kMicrosecond);
+
+// A dynamic guide along the top of the page and a graphic moved near its
+// bottom: two far-apart dirty areas.
+void BM_CanvasRedrawGuideAndMovedGraphic(benchmark::State& state)
+{
+    CanvasPage& p = page();
+    const QRectF guide(0, 19, kLetterPoints.width(), 3);
+    const QRectF moved(500, 700, 80, 60);
+    for (auto _ : state)
+        p.redraw(guide.united(moved));
+}
+BENCHMARK(BM_CanvasRedrawGuideAndMovedGraphic)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
