@@ -119,17 +119,26 @@ void RBGraphicView::setVisiblePageRect(const QRectF& rect)
 
 // Redrawing.
 
+QRectF RBGraphicView::invalidationRectForGraphic(const RBGraphic& graphic) const
+{
+    const QRectF drawn
+        = graphic.isGrouped() ? graphic.groupDrawingBounds() : graphic.shadowDrawingBoundsWithHandles(true);
+    const double margin = 16 / zoomFactor();
+    return drawn.adjusted(-margin, -margin, margin, margin);
+}
+
+QRect RBGraphicView::widgetRectFromCanvas(const QRectF& rect) const
+{
+    // The widget shows the page scaled by the zoom factor.
+    const double zoom = zoomFactor();
+    return QRectF(rect.topLeft() * zoom, rect.size() * zoom).toAlignedRect();
+}
+
 void RBGraphicView::invalidateGraphic(const RBGraphicRef& graphic)
 {
     if (!graphic)
         return;
-    const QRectF drawn = graphic->isGrouped() ? graphic->groupDrawingBounds()
-                                              : graphic->shadowDrawingBoundsWithHandles(true);
-    const double zoom = zoomFactor();
-    const double margin = 16 / zoom;
-    const QRectF area = drawn.adjusted(-margin, -margin, margin, margin);
-    // The widget shows the page scaled by the zoom factor.
-    update(QRectF(area.topLeft() * zoom, area.size() * zoom).toAlignedRect());
+    update(widgetRectFromCanvas(invalidationRectForGraphic(*graphic)));
     if (graphicIsSelected(graphic.get()) && indexInSelectedLayer(graphic.get()) < 0) {
         // A removed group member cannot find its group any more; it leaves alone.
         if (graphic->isGrouped())

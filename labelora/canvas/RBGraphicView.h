@@ -135,6 +135,10 @@ public:
     // Redrawing.
     void invalidateGraphic(const RBGraphicRef& graphic);
     void invalidateGraphics(const QList<RBGraphicRef>& graphics);
+    // The area that invalidateGraphic marks for display, in canvas coordinates.
+    QRectF invalidationRectForGraphic(const RBGraphic& graphic) const;
+    // The widget pixels that show a canvas rectangle.
+    QRect widgetRectFromCanvas(const QRectF& rect) const;
 
     // Drop shadow for drawing graphics, around their drawing.
     void startShadow();
@@ -301,6 +305,8 @@ private:
     QPointF currentMousePoint() const;
     void draggingUpdated();
     void draggingEnded();
+    // Moves a graphic of the dragged selection and redraws its old and new place.
+    void moveDraggedGraphic(const RBGraphicRef& graphic, const QPointF& delta);
     void alignSelectionToDynamicGuides();
     bool trackKnobUnderPoint(const RBGraphicRef& graphic, const QPointF& point, const QMouseEvent& event);
     bool trackRolloverFieldAtPoint(const RBGraphicRef& graphic, const QPointF& point);

@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QScrollBar>
 
 #include <cmath>
@@ -360,7 +361,9 @@ void RBGraphicView::mouseDragged(const QMouseEvent& event)
         return;
 
     _dragOriginatedInThisView = true;
-    setKnobsHidden(true);
+    // Hiding the knobs redraws the selection only, not the whole canvas.
+    _knobsHidden = true;
+    invalidateGraphics(selectedGraphics(true));
     if (_windowController)
         _windowController->hideContextualInspector();
     _draggingGraphic = true;
@@ -372,7 +375,7 @@ void RBGraphicView::mouseDragged(const QMouseEvent& event)
     const auto down = std::move(_downEvent);
     startDrag(*down);
     _dragOriginatedInThisView = false;
-    setKnobsHidden(false);
+    _knobsHidden = false;
     invalidateGraphics(selectedGraphics(true));
     if (_windowController)
         _windowController->updateInspectorFromGraphicView(this);
@@ -395,12 +398,18 @@ void RBGraphicView::startDrag(const QMouseEvent& event)
     if (rulersShown())
         beginEchoingMoveToRulers(_selBounds);
 
+    // The move is one bounds gesture: the graphics change without undo steps or
+    // notices on the way, and each registers one undo step when it ends.
+    for (const RBGraphicRef& graphic : graphics)
+        graphic->startBoundsManipulation();
     draggingUpdated();
     platform::trackMouse(this, [this](const QMouseEvent& moved) {
         setCurrentMouse(moved);
         draggingUpdated();
     });
     draggingEnded();
+    for (const RBGraphicRef& graphic : graphics)
+        graphic->stopBoundsManipulation();
 }
 
 void RBGraphicView::draggingUpdated()
@@ -441,11 +450,15 @@ void RBGraphicView::alignSelectionToDynamicGuides()
     if (samePoint(origin, bounds.topLeft()))
         return;
     const QPointF delta = origin - bounds.topLeft();
-    for (const RBGraphicRef& graphic : selection) {
-        invalidateGraphic(graphic);
-        graphic->moveBy(delta);
-        invalidateGraphic(graphic);
-    }
+    for (const RBGraphicRef& graphic : selection)
+        moveDraggedGraphic(graphic, delta);
+}
+
+void RBGraphicView::moveDraggedGraphic(const RBGraphicRef& graphic, const QPointF& delta)
+{
+    const QRect before = widgetRectFromCanvas(invalidationRectForGraphic(*graphic));
+    graphic->moveBy(delta);
+    update(QRegion(before) + QRegion(widgetRectFromCanvas(invalidationRectForGraphic(*graphic))));
 }
 
 void RBGraphicView::performMoveLoop(const QPointF& point)
@@ -484,9 +497,7 @@ void RBGraphicView::performMoveLoop(const QPointF& point)
     if (!samePoint(next, _lastPoint)) {
         const QPointF delta = next - _lastPoint;
         for (const RBGraphicRef& graphic : selectedGraphics(false)) {
-            invalidateGraphic(graphic);
-            graphic->moveBy(delta);
-            invalidateGraphic(graphic);
+            moveDraggedGraphic(graphic, delta);
             if (rulersShown())
                 continueEchoingMoveToRulers(QRectF(next - s, _selBounds.size()));
             platform::NotificationCenter::defaultCenter().postNotification(

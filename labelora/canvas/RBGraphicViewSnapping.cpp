@@ -201,8 +201,7 @@ void RBGraphicView::addDynamicGuide(const QRectF& guide, QList<QRectF>& guides, 
 
 void RBGraphicView::redisplayGuideArea(const QRectF& area)
 {
-    const double zoom = zoomFactor();
-    update(QRectF(area.topLeft() * zoom, area.size() * zoom).toAlignedRect().adjusted(-1, -1, 1, 1));
+    update(widgetRectFromCanvas(area).adjusted(-1, -1, 1, 1));
     invalidateGraphics(graphicsIntersectingRect(area, false));
 }
 

@@ -1,6 +1,7 @@
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
+#include "labelora/model/LabeloraNotifications.h"
 #include "labelora/model/RBTextArea.h"
 
 #include "platform/appkit/ContextMenu.h"
@@ -13,6 +14,8 @@
 #include "testing/MouseGestures.h"
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -149,6 +152,68 @@ INSTANTIATE_TEST_SUITE_P(Table, MoveTest,
         // Without snapping the selection follows in whole units.
         MoveCase { false, { 0, 0 }, { 37.4, 12.6 }, { 47, 23 } },
         MoveCase { false, { 0, 0 }, { -7, -9.5 }, { 3, 1 } }));
+
+// Collects what the canvas paints.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget* view) { view->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(MouseTest, DragOfManyEventsIsOneBoundsGestureThatRedrawsOnlyWhereTheGraphicWas)
+{
+    auto box = add(QRectF(10, 10, 40, 40));
+    auto far = add(QRectF(230, 230, 40, 40));
+    view.selectGraphic(box);
+    view.show();
+    QCoreApplication::processEvents();
+    startFresh();
+
+    // The places the graphic takes on the way, each as the canvas marks it for display.
+    QRegion path(view.widgetRectFromCanvas(view.invalidationRectForGraphic(*box)));
+    int changes = 0;
+    platform::ScopedObserver moved;
+    moved.observe(
+        RBGraphicView::RBDraggingGraphicNotification, box.get(), [&](const platform::Notification&) {
+            path += view.widgetRectFromCanvas(view.invalidationRectForGraphic(*box));
+        });
+    platform::ScopedObserver changed;
+    changed.observe(RBGraphicDidChange, box.get(), [&](const platform::Notification&) { ++changes; });
+    PaintedRegion paints(&view);
+
+    std::vector<QPointF> points;
+    for (int i = 0; i <= 40; ++i)
+        points.push_back(QPointF(20 + 3 * i, 20 + 2 * i));
+    dragTrackedFromFirstMove(&view, points);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(box->bounds(), QRectF(130, 90, 40, 40));
+    // Only the graphic's old and new places were redrawn, never the whole canvas or the other graphic.
+    EXPECT_FALSE(paints.painted.isEmpty());
+    EXPECT_EQ(paints.painted.subtracted(path), QRegion());
+    EXPECT_FALSE(
+        paints.painted.intersects(view.widgetRectFromCanvas(far->shadowDrawingBoundsWithHandles(false))));
+    // No change notices on the way; the end of the gesture sets the bounds once.
+    EXPECT_EQ(changes, 2);
+
+    endTurn();
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Move"));
+    changes = 0;
+    ASSERT_TRUE(undo().undo());
+    EXPECT_EQ(changes, 2); // one undo entry, not one per event
+    EXPECT_EQ(box->bounds(), QRectF(10, 10, 40, 40));
+    EXPECT_FALSE(undo().canUndo());
+    ASSERT_TRUE(undo().redo());
+    EXPECT_EQ(box->bounds(), QRectF(130, 90, 40, 40));
+}
 
 struct ThresholdCase {
     QPointF by;
