@@ -1,0 +1,340 @@
+// Events and tasks.
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
+
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+
+#include <QTimeZone>
+
+namespace {
+
+const QStringList& alarmClasses()
+{
+    static const QStringList names { "QKCalendarDisplayAlarm", "QKCalendarAudioAlarm", "QKCalendarMailAlarm",
+        "QKCalendarExecuteAlarm" };
+    return names;
+}
+
+bool isTask(const QKRecord& record)
+{
+    return record.className() == QLatin1String("QKDMCalendarTask");
+}
+
+} // namespace
+
+QString QKCalendarActivity::summary() const
+{
+    return valueForProperty(QKCalendarSummaryProperty).toString();
+}
+
+void QKCalendarActivity::setSummary(const QString& summary)
+{
+    setValue(summary, QKCalendarSummaryProperty);
+}
+
+QDateTime QKCalendarActivity::startDate() const
+{
+    return valueForProperty(QKCalendarStartDateProperty).toDateTime();
+}
+
+void QKCalendarActivity::setStartDate(const QDateTime& date)
+{
+    setValue(date, QKCalendarStartDateProperty);
+}
+
+QDateTime QKCalendarActivity::endDate() const
+{
+    return valueForProperty(QKCalendarEndDateProperty).toDateTime();
+}
+
+void QKCalendarActivity::setEndDate(const QDateTime& date)
+{
+    setValue(date, QKCalendarEndDateProperty);
+}
+
+QDateTime QKCalendarActivity::dueDate() const
+{
+    return valueForProperty(QKCalendarDueDateProperty).toDateTime();
+}
+
+void QKCalendarActivity::setDueDate(const QDateTime& date)
+{
+    setValue(date, QKCalendarDueDateProperty);
+}
+
+bool QKCalendarActivity::isAllDay() const
+{
+    return valueForProperty(QKCalendarIsAllDayProperty).toBool();
+}
+
+void QKCalendarActivity::setAllDay(bool allDay)
+{
+    setValue(allDay, QKCalendarIsAllDayProperty);
+}
+
+int QKCalendarActivity::priority() const
+{
+    return valueForProperty(QKCalendarPriorityProperty).toInt();
+}
+
+void QKCalendarActivity::setPriority(int priority)
+{
+    setValue(priority, QKCalendarPriorityProperty);
+}
+
+int QKCalendarActivity::status() const
+{
+    return valueForProperty(QKCalendarStatusProperty).toInt();
+}
+
+void QKCalendarActivity::setStatus(int status)
+{
+    const int highest = isTask(*this) ? 4 : 3;
+    setValue(status >= 0 && status <= highest ? status : 0, QKCalendarStatusProperty);
+}
+
+QDateTime QKCalendarActivity::completionDate() const
+{
+    return valueForProperty(QKCalendarCompletionDateProperty).toDateTime();
+}
+
+void QKCalendarActivity::setCompletionDate(const QDateTime& date)
+{
+    setValue(date, QKCalendarCompletionDateProperty);
+}
+
+std::shared_ptr<QKDMCalendar> QKCalendarActivity::calendar() const
+{
+    QKRecordRef record = owner();
+    while (record && !std::dynamic_pointer_cast<QKDMCalendar>(record))
+        record = record->owner();
+    return qkRecordCast<QKDMCalendar>(record);
+}
+
+platform::CalendarTimeZone QKCalendarActivity::timeZone() const
+{
+    const QString tzid = valueForProperty(QKCalendarTimeZoneProperty).toString();
+    const QString definition = valueForProperty(QKCalendarTimeZoneDefinitionProperty).toString();
+    if (!definition.isEmpty())
+        return platform::CalendarTimeZone::fromDefinition(tzid, definition);
+    if (!tzid.isEmpty())
+        return platform::CalendarTimeZone::systemZone(tzid);
+    const QDateTime start = spanStart();
+    if (start.timeSpec() == Qt::TimeZone)
+        return platform::CalendarTimeZone(start.timeZone());
+    if (start.timeSpec() == Qt::UTC)
+        return platform::CalendarTimeZone(QTimeZone::utc());
+    return {};
+}
+
+void QKCalendarActivity::setTimeZone(const platform::CalendarTimeZone& zone)
+{
+    setValue(zone.isValid() ? QVariant(zone.tzid()) : QVariant(), QKCalendarTimeZoneProperty);
+    setValue(zone.isDefinedByFile() ? QVariant(zone.definition()) : QVariant(),
+        QKCalendarTimeZoneDefinitionProperty);
+}
+
+QKCalendarRecurrenceRule QKCalendarActivity::recurrenceRule() const
+{
+    return QKCalendarRecurrenceRule::fromText(valueForProperty(QKCalendarRecurrenceRuleProperty).toString());
+}
+
+void QKCalendarActivity::setRecurrenceRule(const QKCalendarRecurrenceRule& rule)
+{
+    setValue(rule.isValid() ? QVariant(rule.text()) : QVariant(), QKCalendarRecurrenceRuleProperty);
+}
+
+QList<QDateTime> QKCalendarActivity::exceptionDates() const
+{
+    QList<QDateTime> dates;
+    for (const QVariant& value : valueForProperty(QKCalendarExceptionDatesProperty).toList()) {
+        if (value.toDateTime().isValid())
+            dates.append(value.toDateTime());
+    }
+    return dates;
+}
+
+void QKCalendarActivity::addExceptionDate(const QDateTime& date)
+{
+    QVariantList dates = valueForProperty(QKCalendarExceptionDatesProperty).toList();
+    for (const QVariant& value : dates) {
+        if (value.toDateTime() == date)
+            return;
+    }
+    dates.append(date);
+    setValue(dates, QKCalendarExceptionDatesProperty);
+}
+
+void QKCalendarActivity::removeExceptionDate(const QDateTime& date)
+{
+    QVariantList dates = valueForProperty(QKCalendarExceptionDatesProperty).toList();
+    dates.removeIf([&](const QVariant& value) { return value.toDateTime() == date; });
+    setValue(dates.isEmpty() ? QVariant() : QVariant(dates), QKCalendarExceptionDatesProperty);
+}
+
+void QKCalendarActivity::addDetachedOccurrence(const std::shared_ptr<QKCalendarActivity>& occurrence)
+{
+    if (occurrence && occurrence->isDetachedOccurrence())
+        addChild(occurrence);
+}
+
+QList<std::shared_ptr<QKCalendarActivity>> QKCalendarActivity::detachedOccurrences() const
+{
+    QList<std::shared_ptr<QKCalendarActivity>> result;
+    for (const QKRecordRef& child : childrenOfClass({ className() })) {
+        auto activity = qkRecordCast<QKCalendarActivity>(child);
+        if (activity && activity->isDetachedOccurrence())
+            result.append(activity);
+    }
+    return result;
+}
+
+QDateTime QKCalendarActivity::originalDate() const
+{
+    return valueForProperty(QKCalendarRecurrenceIDProperty).toDateTime();
+}
+
+void QKCalendarActivity::setOriginalDate(const QDateTime& date)
+{
+    setValue(date, QKCalendarRecurrenceIDProperty);
+}
+
+QKRecordList QKCalendarActivity::childrenOfClass(const QStringList& classNames) const
+{
+    QKRecordList result;
+    for (const QKRecordRef& child : children()) {
+        if (classNames.contains(child->className()))
+            result.append(child);
+    }
+    return result;
+}
+
+QKRecordList QKCalendarActivity::alarms() const
+{
+    return childrenOfClass(alarmClasses());
+}
+
+void QKCalendarActivity::addAlarm(const QKRecordRef& alarm)
+{
+    if (alarm && alarmClasses().contains(alarm->className()))
+        addChild(alarm);
+}
+
+QKRecordList QKCalendarActivity::attendees() const
+{
+    return childrenOfClass({ QStringLiteral("QKCalendarAttendee") });
+}
+
+void QKCalendarActivity::addAttendee(const QKRecordRef& attendee)
+{
+    if (attendee && attendee->className() == QLatin1String("QKCalendarAttendee"))
+        addChild(attendee);
+}
+
+QKRecordRef QKCalendarActivity::organizer() const
+{
+    const QKRecordList found = childrenOfClass({ QStringLiteral("QKCalendarOrganizer") });
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QKRecordList QKCalendarActivity::attachments() const
+{
+    return childrenOfClass({ QStringLiteral("QKCalendarAttachment") });
+}
+
+QDateTime QKCalendarActivity::spanStart() const
+{
+    const QDateTime start = startDate();
+    return start.isValid() || !isTask(*this) ? start : dueDate();
+}
+
+QDateTime QKCalendarActivity::spanEnd() const
+{
+    const QDateTime end = isTask(*this) ? dueDate() : endDate();
+    return end.isValid() && end >= spanStart() ? end : spanStart();
+}
+
+platform::RecurrenceSeries QKCalendarActivity::series() const
+{
+    platform::RecurrenceSeries series;
+    series.isAllDay = isAllDay();
+    const QDateTime start = spanStart();
+    const QDateTime end = spanEnd();
+    if (series.isAllDay) {
+        series.start = QDateTime(start.date(), QTime(0, 0), Qt::LocalTime);
+        series.durationSeconds = qint64(start.date().daysTo(end.date())) * 86400;
+    } else {
+        series.zone = start.timeSpec() == Qt::LocalTime ? platform::CalendarTimeZone() : timeZone();
+        series.start = start;
+        series.durationSeconds = series.zone.isValid()
+            ? start.secsTo(end)
+            : QDateTime(start.date(), start.time(), QTimeZone::utc())
+                  .secsTo(QDateTime(end.date(), end.time(), QTimeZone::utc()));
+    }
+    series.rule = recurrenceRule().rule();
+    series.exceptionDates = exceptionDates();
+    for (const auto& detached : detachedOccurrences())
+        series.exceptionDates.append(detached->originalDate());
+    return series;
+}
+
+QList<QDateTime> QKCalendarActivity::occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const
+{
+    QList<QDateTime> starts = platform::RecurrenceExpander(series()).between(a, b);
+    for (const auto& detached : detachedOccurrences()) {
+        const QDateTime s = detached->spanStart();
+        const QDateTime e = detached->spanEnd();
+        if (e > s ? (s < b && e > a) : (a <= s && s < b))
+            starts.append(s);
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+std::shared_ptr<QKCalendarActivity> QKCalendarActivity::occurrenceAt(const QDateTime& start) const
+{
+    auto occurrence = qkRecordCast<QKCalendarActivity>(copy());
+    const platform::RecurrenceSeries s = series();
+    QDateTime localStart = start;
+    const QDateTime stored = spanStart();
+    if (stored.timeSpec() == Qt::TimeZone)
+        localStart = start.toTimeZone(stored.timeZone());
+    const QDateTime end = platform::RecurrenceExpander(s).endOf(localStart);
+    if (isTask(*this)) {
+        if (startDate().isValid())
+            occurrence->setStartDate(localStart);
+        occurrence->setDueDate(startDate().isValid() ? end : localStart);
+    } else {
+        occurrence->setStartDate(localStart);
+        occurrence->setEndDate(end);
+    }
+    return occurrence;
+}
+
+QKRecordList QKCalendarActivity::occurrencesBetween(const QDateTime& a, const QDateTime& b) const
+{
+    QKRecordList result;
+    const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
+    for (const QDateTime& start : platform::RecurrenceExpander(series()).between(a, b))
+        result.append(occurrenceAt(start));
+    for (const auto& occurrence : detached) {
+        const QDateTime s = occurrence->spanStart();
+        const QDateTime e = occurrence->spanEnd();
+        if (e > s ? (s < b && e > a) : (a <= s && s < b))
+            result.append(occurrence);
+    }
+    return result;
+}
+
+QDateTime QKCalendarActivity::absoluteEndDate() const
+{
+    const platform::RecurrenceSeries s = series();
+    if (!s.rule.isValid())
+        return spanEnd();
+    if (s.rule.count() == 0 && !s.rule.until().isValid())
+        return {};
+    const QList<QDateTime> starts
+        = platform::RecurrenceExpander(s).first(platform::RecurrenceExpander::maximumOccurrences);
+    return starts.isEmpty() ? spanEnd() : platform::RecurrenceExpander(s).endOf(starts.last());
+}

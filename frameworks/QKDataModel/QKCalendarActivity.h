@@ -1,0 +1,85 @@
+// What events and tasks share: summary, times in a zone (or floating, or
+// all day), status, priority, a recurrence rule with exception dates and
+// detached occurrences, and their alarms, attendees, organizer and
+// attachments (records they own). An occurrence is a copy of its series
+// under the series' unique id, with that occurrence's times.
+#pragma once
+
+#include "frameworks/QKDataModel/QKCalendarRecurrenceRule.h"
+#include "frameworks/QKDataModel/QKRecord.h"
+#include "platform/calendarstore/RecurrenceExpander.h"
+
+#include <QDateTime>
+
+class QKDMCalendar;
+
+class QKCalendarActivity : public QKRecord {
+public:
+    QString summary() const;
+    void setSummary(const QString& summary);
+    QDateTime startDate() const;
+    void setStartDate(const QDateTime& date);
+    QDateTime endDate() const;
+    void setEndDate(const QDateTime& date);
+    QDateTime dueDate() const;
+    void setDueDate(const QDateTime& date);
+    bool isAllDay() const;
+    void setAllDay(bool allDay);
+    int priority() const;
+    void setPriority(int priority);
+    int status() const;
+    void setStatus(int status);
+    QDateTime completionDate() const;
+    void setCompletionDate(const QDateTime& date);
+
+    std::shared_ptr<QKDMCalendar> calendar() const;
+
+    // The zone of the start: a system zone, one the imported file defined,
+    // or invalid for floating and all-day times.
+    platform::CalendarTimeZone timeZone() const;
+    void setTimeZone(const platform::CalendarTimeZone& zone);
+
+    QKCalendarRecurrenceRule recurrenceRule() const;
+    // An invalid rule removes it.
+    void setRecurrenceRule(const QKCalendarRecurrenceRule& rule);
+    QList<QDateTime> exceptionDates() const;
+    void addExceptionDate(const QDateTime& date);
+    void removeExceptionDate(const QDateTime& date);
+    // A detached occurrence replaces the one of its original date.
+    void addDetachedOccurrence(const std::shared_ptr<QKCalendarActivity>& occurrence);
+    QList<std::shared_ptr<QKCalendarActivity>> detachedOccurrences() const;
+    QDateTime originalDate() const;
+    void setOriginalDate(const QDateTime& date);
+    bool isDetachedOccurrence() const { return originalDate().isValid(); }
+
+    QKRecordList alarms() const;
+    void addAlarm(const QKRecordRef& alarm);
+    QKRecordList attendees() const;
+    void addAttendee(const QKRecordRef& attendee);
+    QKRecordRef organizer() const;
+    QKRecordList attachments() const;
+
+    // The start and end of the activity's span: events start to end, tasks
+    // start (or due) to due.
+    QDateTime spanStart() const;
+    QDateTime spanEnd() const;
+    platform::RecurrenceSeries series() const;
+    // Starts of the occurrences that meet [a, b), detached ones included.
+    QList<QDateTime> occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const;
+    QKRecordList occurrencesBetween(const QDateTime& a, const QDateTime& b) const;
+    // The occurrence of the series that starts then.
+    std::shared_ptr<QKCalendarActivity> occurrenceAt(const QDateTime& start) const;
+    // The end of the last occurrence; invalid for a series without an end.
+    QDateTime absoluteEndDate() const;
+
+protected:
+    QKCalendarActivity(QString className, QString uniqueId)
+        : QKRecord(std::move(className), std::move(uniqueId))
+    {
+    }
+
+private:
+    QKRecordList childrenOfClass(const QStringList& classNames) const;
+};
+
+using QKCalendarActivityRef = std::shared_ptr<QKCalendarActivity>;

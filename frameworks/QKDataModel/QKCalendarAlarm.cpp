@@ -1,0 +1,26 @@
+// Alarms of events and tasks.
+#include "frameworks/QKDataModel/QKCalendarAlarm.h"
+
+#include "frameworks/QKDataModel/QKProperties.h"
+
+QVariant QKCalendarAlarm::triggerInterval() const
+{
+    return valueForProperty(QKCalendarAlarmTriggerIntervalProperty);
+}
+
+void QKCalendarAlarm::setTriggerInterval(qint64 seconds)
+{
+    setValue(seconds, QKCalendarAlarmTriggerIntervalProperty);
+    setValue(QVariant(), QKCalendarAlarmTriggerDateProperty);
+}
+
+QDateTime QKCalendarAlarm::triggerDate() const
+{
+    return valueForProperty(QKCalendarAlarmTriggerDateProperty).toDateTime();
+}
+
+void QKCalendarAlarm::setTriggerDate(const QDateTime& date)
+{
+    setValue(date, QKCalendarAlarmTriggerDateProperty);
+    setValue(QVariant(), QKCalendarAlarmTriggerIntervalProperty);
+}

@@ -1,0 +1,22 @@
+// What the four alarm kinds of events and tasks share: a trigger, either an
+// interval before the start (or the end) or a fixed date.
+#pragma once
+
+#include "frameworks/QKDataModel/QKRecord.h"
+
+#include <QDateTime>
+
+class QKCalendarAlarm : public QKRecord {
+public:
+    // Seconds from the start (negative: before); unset while the trigger is a date.
+    QVariant triggerInterval() const;
+    void setTriggerInterval(qint64 seconds);
+    QDateTime triggerDate() const;
+    void setTriggerDate(const QDateTime& date);
+
+protected:
+    QKCalendarAlarm(QString className, QString uniqueId)
+        : QKRecord(std::move(className), std::move(uniqueId))
+    {
+    }
+};

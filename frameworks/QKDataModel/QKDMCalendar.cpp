@@ -1,0 +1,90 @@
+// Calendars.
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+
+#include "frameworks/QKDataModel/QKProperties.h"
+
+QString QKDMCalendar::title() const
+{
+    return valueForProperty(QKDMCalendarTitleProperty).toString();
+}
+
+void QKDMCalendar::setTitle(const QString& title)
+{
+    setValue(title, QKDMCalendarTitleProperty);
+}
+
+QString QKDMCalendar::color() const
+{
+    return valueForProperty(QKDMCalendarColorProperty).toString();
+}
+
+void QKDMCalendar::setColor(const QString& color)
+{
+    setValue(color, QKDMCalendarColorProperty);
+}
+
+bool QKDMCalendar::isReadOnly() const
+{
+    return valueForProperty(QKDMCalendarIsReadOnlyProperty).toBool();
+}
+
+bool QKDMCalendar::supportsEvents() const
+{
+    const QVariant value = valueForProperty(QKDMCalendarSupportsEventsProperty);
+    return !value.isValid() || value.toBool();
+}
+
+bool QKDMCalendar::supportsTasks() const
+{
+    const QVariant value = valueForProperty(QKDMCalendarSupportsTasksProperty);
+    return !value.isValid() || value.toBool();
+}
+
+int QKDMCalendar::publishSubscribeStatus() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeStatusProperty).toInt();
+}
+
+QKRecordList QKDMCalendar::childrenOfClass(const QString& className) const
+{
+    QKRecordList result;
+    for (const QKRecordRef& child : children()) {
+        if (child->className() == className)
+            result.append(child);
+    }
+    return result;
+}
+
+QKRecordList QKDMCalendar::events() const
+{
+    return childrenOfClass(QStringLiteral("QKDMCalendarEvent"));
+}
+
+QKRecordList QKDMCalendar::tasks() const
+{
+    return childrenOfClass(QStringLiteral("QKDMCalendarTask"));
+}
+
+void QKDMCalendar::addEvent(const QKRecordRef& event)
+{
+    if (event && event->className() == QLatin1String("QKDMCalendarEvent"))
+        addChild(event);
+}
+
+void QKDMCalendar::addTask(const QKRecordRef& task)
+{
+    if (task && task->className() == QLatin1String("QKDMCalendarTask"))
+        addChild(task);
+}
+
+void QKDMCalendar::removeEvent(const QKRecordRef& event)
+{
+    if (event)
+        removeChild(event);
+}
+
+void QKDMCalendar::removeTask(const QKRecordRef& task)
+{
+    if (task)
+        removeChild(task);
+}

@@ -1,0 +1,39 @@
+// A calendar: its events and tasks are records it owns.
+#pragma once
+
+#include "frameworks/QKDataModel/QKRecord.h"
+
+#include <QDateTime>
+
+class QKDMCalendar : public QKRecord {
+public:
+    enum PublishSubscribeStatus { None = 0, Subscribed = 1, Published = 2 };
+
+    explicit QKDMCalendar(QString uniqueId = {})
+        : QKRecord(QStringLiteral("QKDMCalendar"), std::move(uniqueId))
+    {
+    }
+
+    QString title() const;
+    void setTitle(const QString& title);
+    // The colour in the suite's colour string form.
+    QString color() const;
+    void setColor(const QString& color);
+    bool isReadOnly() const;
+    bool supportsEvents() const;
+    bool supportsTasks() const;
+    int publishSubscribeStatus() const;
+
+    // Series only; detached occurrences belong to their series.
+    QKRecordList events() const;
+    QKRecordList tasks() const;
+    void addEvent(const QKRecordRef& event);
+    void addTask(const QKRecordRef& task);
+    void removeEvent(const QKRecordRef& event);
+    void removeTask(const QKRecordRef& task);
+
+private:
+    QKRecordList childrenOfClass(const QString& className) const;
+};
+
+using QKDMCalendarRef = std::shared_ptr<QKDMCalendar>;

@@ -1,0 +1,599 @@
+// Libraries of the data model.
+#include "frameworks/QKDataModel/QKLibrary.h"
+
+#include "frameworks/QKDataModel/QKErrors.h"
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKLibraryChangeMonitor.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKNoteFolder.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKRecordClasses.h"
+#include "frameworks/QKDataModel/QKRecordStore.h"
+#include "frameworks/QKDataModel/QKSchema.h"
+#include "frameworks/QKDataModel/QKSyncChangeLog.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Uuid.h"
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+const QString allContactsGroupId = QStringLiteral("00000000-0000-0000-0000-000000000001-QKGroup");
+const QString unfiledFolderId = QStringLiteral("00000000-0000-0000-0000-000000000002-QKNoteFolder");
+const QString meRelation = QStringLiteral("me");
+
+QString key(const QString& uniqueId)
+{
+    return uniqueId.toUpper();
+}
+
+// The kind name of a multi-value property's entries.
+QString multiValueEntityName(const QString& property)
+{
+    static const QHash<QString, QString> names {
+        { QStringLiteral("mvAddresses"), QStringLiteral("Address") },
+        { QStringLiteral("mvPhoneNumbers"), QStringLiteral("Phone") },
+        { QStringLiteral("mvEmailAddresses"), QStringLiteral("Email") },
+        { QStringLiteral("mvAIM"), QStringLiteral("IM") },
+        { QStringLiteral("mvICQ"), QStringLiteral("IM") },
+        { QStringLiteral("mvJabber"), QStringLiteral("IM") },
+        { QStringLiteral("mvMSN"), QStringLiteral("IM") },
+        { QStringLiteral("mvYahoo"), QStringLiteral("IM") },
+        { QStringLiteral("mvURLs"), QStringLiteral("URL") },
+        { QStringLiteral("mvOtherDates"), QStringLiteral("OtherDates") },
+        { QStringLiteral("mvRelatedNames"), QStringLiteral("RelatedNames") },
+        { QStringLiteral("mvCustomFields"), QStringLiteral("CustomField") },
+    };
+    return names.value(property);
+}
+
+QString joined(const QStringList& ids)
+{
+    return ids.join(QLatin1Char('\n'));
+}
+
+void appendUnique(QStringList& list, const QString& id)
+{
+    if (!list.contains(id, Qt::CaseInsensitive))
+        list.append(id);
+}
+
+} // namespace
+
+QKLibrary::QKLibrary(QString path, QString name, int modelSupportMask, QObject* parent)
+    : QObject(parent)
+    , _path(std::move(path))
+    , _name(std::move(name))
+    , _libraryID(platform::uuidString())
+    , _processToken(platform::uuidString())
+    , _modelSupportMask(modelSupportMask)
+{
+}
+
+QKLibrary::~QKLibrary()
+{
+    disconnect();
+}
+
+int QKLibrary::userAccessLevelForCalendar(const QKRecordRef& calendar) const
+{
+    return calendar ? QKAccessMayWrite | QKAccessMayAddAttendees : 0;
+}
+
+int QKLibrary::userAccessLevelForFolder(const QKRecordRef& folder) const
+{
+    return folder ? QKAccessMayWrite : 0;
+}
+
+bool QKLibrary::exists() const
+{
+    return QFileInfo::exists(_path);
+}
+
+bool QKLibrary::connectWithError(platform::Error* error)
+{
+    if (isConnected())
+        return true;
+    const bool isNew = !exists();
+    if (isNew && !_createIfNonexistent) {
+        platform::setError(error,
+            qkError(
+                qkPersistentStoreOpenError, QStringLiteral("The library “%1” does not exist.").arg(_path)));
+        return false;
+    }
+    if (!_database.open(_path, isNew, error))
+        return false;
+    if (!qkPrepareSchema(_database, isNew, error) || !ensureBuiltInRecords(error)) {
+        _database.close();
+        return false;
+    }
+    _persistentLibraryID
+        = _database.scalar(QStringLiteral("SELECT value FROM qk_meta WHERE key='persistentLibraryID'"))
+              .toString();
+    _lastSequence
+        = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
+    _monitor = std::make_unique<QKLibraryChangeMonitor>(this);
+    emit onlineChanged();
+    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryDidConnectNotification, this);
+    return true;
+}
+
+bool QKLibrary::ensureBuiltInRecords(platform::Error* error)
+{
+    if (!_database.execute(QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    QKStatement insert
+        = _database.prepare(QStringLiteral("INSERT OR IGNORE INTO qk_records(uid, class) VALUES (?, ?)"));
+    bool ok = insert.bind(1, allContactsGroupId).bind(2, QStringLiteral("QKGroup")).run();
+    insert.reset();
+    ok = ok && insert.bind(1, unfiledFolderId).bind(2, QStringLiteral("QKNoteFolder")).run();
+    if (!ok) {
+        platform::setError(error, insert.error(QStringLiteral("create the built-in records")));
+        _database.execute(QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
+    return _database.execute(QStringLiteral("COMMIT"), error);
+}
+
+void QKLibrary::disconnect()
+{
+    if (!isConnected())
+        return;
+    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryWillDisconnectNotification, this);
+    _monitor.reset();
+    _database.close();
+    emit onlineChanged();
+}
+
+QKRecordRef QKLibrary::cached(const QString& uniqueId) const
+{
+    QMutexLocker lock(&_mutex);
+    return _records.value(key(uniqueId)).lock();
+}
+
+QKRecordRef QKLibrary::registerLoaded(const QKRecordRef& record)
+{
+    QMutexLocker lock(&_mutex);
+    if (QKRecordRef existing = _records.value(key(record->uniqueId())).lock())
+        return existing;
+    record->_library = this;
+    _records.insert(key(record->uniqueId()), record);
+    return record;
+}
+
+QKRecordRef QKLibrary::recordWithUniqueId(const QString& uniqueId)
+{
+    if (uniqueId.isEmpty())
+        return nullptr;
+    if (QKRecordRef record = cached(uniqueId))
+        return record;
+    if (QThread::currentThread() != thread()) {
+        QKDatabase reader;
+        if (!reader.open(_path, false, nullptr))
+            return nullptr;
+        QKRecordRef loaded = QKRecordStore(reader).load(uniqueId);
+        return loaded ? registerLoaded(loaded) : nullptr;
+    }
+    if (!isConnected())
+        return nullptr;
+    QKRecordRef loaded = QKRecordStore(_database).load(uniqueId);
+    return loaded ? registerLoaded(loaded) : nullptr;
+}
+
+QKRecordList QKLibrary::recordsWithUniqueIDs(const QStringList& uniqueIds)
+{
+    QKRecordList records;
+    for (const QString& uniqueId : uniqueIds) {
+        if (QKRecordRef record = recordWithUniqueId(uniqueId))
+            records.append(record);
+    }
+    return records;
+}
+
+QKRecordList QKLibrary::recordsOfClass(const QString& className)
+{
+    if (!isConnected())
+        return {};
+    QKRecordList records = recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOfClass(className));
+    for (const QKRecordRef& added : _staged.adds) {
+        if (added->className() == className)
+            records.append(added);
+    }
+    return records;
+}
+
+QKRecordList QKLibrary::recordsOwnedBy(const QString& uniqueId)
+{
+    return isConnected() ? recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOwnedBy(uniqueId))
+                         : QKRecordList();
+}
+
+QKRecordList QKLibrary::recordsHavingMember(const QString& uniqueId, const QString& relation)
+{
+    QKRecordList result;
+    if (!isConnected())
+        return result;
+    for (const QKRecordRef& owner : recordsWithUniqueIDs(QKRecordStore(_database).ownersOfMember(uniqueId))) {
+        if (owner->memberIds(relation).contains(uniqueId, Qt::CaseInsensitive))
+            result.append(owner);
+    }
+    return result;
+}
+
+QKRecordRef QKLibrary::canonical(const QKRecordRef& record)
+{
+    QKRecordRef existing = cached(record->uniqueId());
+    if (!existing || existing == record)
+        return record;
+    // An edited copy: its changes move onto the one object of that id.
+    for (const QString& property : record->_changed)
+        existing->setValue(record->_values.value(property), property);
+    if (record->_ownerChanged)
+        existing->setOwnerId(record->ownerId());
+    for (auto it = record->_memberAdds.begin(); it != record->_memberAdds.end(); ++it) {
+        for (const QString& member : it.value())
+            existing->addMemberId(it.key(), member);
+    }
+    for (auto it = record->_memberRemoves.begin(); it != record->_memberRemoves.end(); ++it) {
+        for (const QString& member : it.value())
+            existing->removeMemberId(it.key(), member);
+    }
+    record->markSaved();
+    return existing;
+}
+
+bool QKLibrary::addRecord(const QKRecordRef& record)
+{
+    if (!record || (record->_library && record->_library != this) || cached(record->uniqueId()))
+        return false;
+    if (!qkRecordClass(record->className()))
+        return false;
+    registerLoaded(record);
+    _staged.adds.append(record);
+    return true;
+}
+
+bool QKLibrary::addRecordAndChildren(const QKRecordRef& record)
+{
+    if (!addRecord(record))
+        return false;
+    for (const QKRecordRef& child : record->_newChildren) {
+        if (!cached(child->uniqueId()))
+            addRecordAndChildren(child);
+    }
+    return true;
+}
+
+bool QKLibrary::updateRecord(const QKRecordRef& record)
+{
+    if (!record || (record->_library && record->_library != this))
+        return false;
+    const QKRecordRef target = canonical(record);
+    if (_staged.adds.contains(target) || _staged.updates.contains(target))
+        return true;
+    target->_library = this;
+    _staged.updates.append(target);
+    for (const QKRecordRef& child : target->_newChildren) {
+        if (!cached(child->uniqueId()))
+            addRecordAndChildren(child);
+    }
+    return true;
+}
+
+bool QKLibrary::removeRecord(const QKRecordRef& record)
+{
+    if (!record)
+        return false;
+    const QKRecordRef target = cached(record->uniqueId());
+    if (!target)
+        return false;
+    if (_staged.adds.removeAll(target) > 0) {
+        QMutexLocker lock(&_mutex);
+        _records.remove(key(target->uniqueId()));
+        return true;
+    }
+    _staged.updates.removeAll(target);
+    if (!_staged.removes.contains(target))
+        _staged.removes.append(target);
+    return true;
+}
+
+bool QKLibrary::hasStagedChanges() const
+{
+    return !_staged.adds.isEmpty() || !_staged.updates.isEmpty() || !_staged.removes.isEmpty();
+}
+
+void QKLibrary::discardChanges()
+{
+    {
+        QMutexLocker lock(&_mutex);
+        for (const QKRecordRef& added : _staged.adds)
+            _records.remove(key(added->uniqueId()));
+    }
+    _staged = {};
+    QMutexLocker lock(&_mutex);
+    for (const std::weak_ptr<QKRecord>& weak : _records) {
+        if (QKRecordRef record = weak.lock()) {
+            record->markSaved();
+            if (isConnected())
+                QKRecordStore(_database).refresh(*record);
+        }
+    }
+}
+
+bool QKLibrary::recordChanges(const QKRecord& record, int kind, qint64 stamp, platform::Error* error)
+{
+    const QKRecordClass* recordClass = qkRecordClass(record.className());
+    QKSyncChangeLog log(_database);
+    if (!log.record(
+            recordClass->syncEntityName, record.uniqueId(), QKSyncChangeLog::Kind(kind), stamp, error))
+        return false;
+    // Multi-value entries are change records of their own.
+    QKRecordStore store(_database);
+    for (const QString& property : recordClass->multiValueProperties) {
+        if (kind == QKSyncChangeLog::Modify && !record._changed.contains(property))
+            continue;
+        const QKMultiValue before = kind == QKSyncChangeLog::Add
+            ? QKMultiValue()
+            : store.storedValue(record.uniqueId(), property).value<QKMultiValue>();
+        const QKMultiValue after = kind == QKSyncChangeLog::Delete
+            ? QKMultiValue()
+            : record._values.value(property).value<QKMultiValue>();
+        const QString entity = multiValueEntityName(property);
+        for (int i = 0; i < after.count(); ++i) {
+            const int old = before.indexForIdentifier(after.identifierAtIndex(i));
+            if (old < 0) {
+                if (!log.record(entity, after.identifierAtIndex(i), QKSyncChangeLog::Add, stamp, error))
+                    return false;
+            } else if (before.valueAtIndex(old) != after.valueAtIndex(i)
+                || before.labelAtIndex(old) != after.labelAtIndex(i)) {
+                if (!log.record(entity, after.identifierAtIndex(i), QKSyncChangeLog::Modify, stamp, error))
+                    return false;
+            }
+        }
+        for (int i = 0; i < before.count(); ++i) {
+            if (after.indexForIdentifier(before.identifierAtIndex(i)) < 0
+                && !log.record(entity, before.identifierAtIndex(i), QKSyncChangeLog::Delete, stamp, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool QKLibrary::writeStaged(
+    QStringList* added, QStringList* modified, QStringList* deleted, qint64* sequence, platform::Error* error)
+{
+    QKRecordStore store(_database);
+    const qint64 stamp
+        = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) + 1 FROM qk_journal")).toLongLong();
+    for (const QKRecordRef& record : _staged.removes) {
+        QStringList removed;
+        if (!store.contains(record->uniqueId()))
+            continue;
+        QStringList pending { record->uniqueId() };
+        QStringList all;
+        while (!pending.isEmpty()) {
+            const QString next = pending.takeFirst();
+            all.append(next);
+            pending.append(store.uniqueIdsOwnedBy(next));
+        }
+        if (_postingChangeRecords) {
+            for (const QString& uniqueId : all) {
+                QKRecordRef gone = cached(uniqueId);
+                if (!gone)
+                    gone = store.load(uniqueId);
+                if (gone && !recordChanges(*gone, QKSyncChangeLog::Delete, stamp, error))
+                    return false;
+            }
+        }
+        if (!store.remove(record->uniqueId(), &removed, error))
+            return false;
+        for (const QString& uniqueId : removed)
+            appendUnique(*deleted, uniqueId);
+    }
+    for (const QKRecordRef& record : _staged.adds) {
+        if (!store.insert(*record, error))
+            return false;
+        if (_postingChangeRecords && !recordChanges(*record, QKSyncChangeLog::Add, stamp, error))
+            return false;
+        appendUnique(*added, record->uniqueId());
+    }
+    for (const QKRecordRef& record : _staged.updates) {
+        if (!record->hasUnsavedChanges())
+            continue;
+        if (_postingChangeRecords && !recordChanges(*record, QKSyncChangeLog::Modify, stamp, error))
+            return false;
+        if (!store.update(*record, error))
+            return false;
+        appendUnique(*modified, record->uniqueId());
+    }
+    QKStatement journal = _database.prepare(
+        QStringLiteral("INSERT INTO qk_journal(process, added, modified, deleted) VALUES (?, ?, ?, ?)"));
+    journal.bind(1, _processToken)
+        .bind(2, joined(*added))
+        .bind(3, joined(*modified))
+        .bind(4, joined(*deleted));
+    if (!journal.run()) {
+        platform::setError(error, journal.error(QStringLiteral("write the journal")));
+        return false;
+    }
+    *sequence = _database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    return true;
+}
+
+bool QKLibrary::save(platform::Error* error)
+{
+    if (!isConnected()) {
+        platform::setError(
+            error, qkError(qkPersistentStoreSaveError, QStringLiteral("The library is not connected.")));
+        return false;
+    }
+    if (!hasStagedChanges())
+        return true;
+    QStringList added, modified, deleted;
+    qint64 sequence = 0;
+    platform::Error failure;
+    bool ok = _database.execute(QStringLiteral("BEGIN IMMEDIATE"), &failure);
+    ok = ok && writeStaged(&added, &modified, &deleted, &sequence, &failure);
+    ok = ok && _database.execute(QStringLiteral("COMMIT"), &failure);
+    if (!ok) {
+        _database.execute(QStringLiteral("ROLLBACK"), nullptr);
+        setLastSaveError(failure.localizedDescription());
+        platform::setError(error, failure);
+        return false;
+    }
+    QKRecordStore store(_database);
+    QKRecordList deletedRecords;
+    {
+        QMutexLocker lock(&_mutex);
+        for (const QString& uniqueId : deleted) {
+            if (QKRecordRef record = _records.take(key(uniqueId)).lock()) {
+                record->markSaved();
+                deletedRecords.append(record);
+            }
+        }
+    }
+    for (const QKRecordList& list : { _staged.adds, _staged.updates }) {
+        for (const QKRecordRef& record : list) {
+            record->markSaved();
+            record->_versions = store.versions(record->uniqueId());
+        }
+    }
+    _staged = {};
+    setLastSaveError(QString());
+    postChanges(QKLibraryRecordsDidChangeNotification, added, modified, deletedRecords);
+    if (_monitor)
+        _monitor->didSave(sequence);
+    return true;
+}
+
+void QKLibrary::postChanges(const QString& name, const QStringList& added, const QStringList& modified,
+    const QKRecordList& deletedRecords)
+{
+    const QVariantMap userInfo {
+        { QKLibraryAddedRecordsKey, QVariant::fromValue(recordsWithUniqueIDs(added)) },
+        { QKLibraryModifiedRecordsKey, QVariant::fromValue(recordsWithUniqueIDs(modified)) },
+        { QKLibraryDeletedRecordsKey, QVariant::fromValue(deletedRecords) },
+    };
+    platform::NotificationCenter::defaultCenter().postNotification(name, this, userInfo);
+}
+
+bool QKLibrary::refreshLocal()
+{
+    return _monitor && _monitor->readJournal();
+}
+
+void QKLibrary::setLastSaveError(const QString& text)
+{
+    if (_lastSaveError == text)
+        return;
+    _lastSaveError = text;
+    emit lastSaveErrorChanged();
+}
+
+QKRecordList QKLibrary::people()
+{
+    return recordsOfClass(QStringLiteral("QKPerson"));
+}
+
+QKRecordList QKLibrary::groups()
+{
+    QKRecordList result = recordsOfClass(QStringLiteral("QKGroup"));
+    result.append(recordsOfClass(QStringLiteral("QKSmartGroup")));
+    return result;
+}
+
+QKRecordList QKLibrary::topLevelGroups()
+{
+    QKRecordList result;
+    for (const QKRecordRef& group : groups()) {
+        if (group->uniqueId().compare(allContactsGroupId, Qt::CaseInsensitive) == 0)
+            result.prepend(group);
+        else if (recordsHavingMember(group->uniqueId(), QKGroup::subgroupsRelation()).isEmpty())
+            result.append(group);
+    }
+    return result;
+}
+
+std::shared_ptr<QKGroup> QKLibrary::allContactsGroup()
+{
+    return qkRecordCast<QKGroup>(recordWithUniqueId(allContactsGroupId));
+}
+
+std::shared_ptr<QKPerson> QKLibrary::me()
+{
+    const std::shared_ptr<QKGroup> all = allContactsGroup();
+    const QStringList ids = all ? all->memberIds(meRelation) : QStringList();
+    return ids.isEmpty() ? nullptr : qkRecordCast<QKPerson>(recordWithUniqueId(ids.first()));
+}
+
+void QKLibrary::setMe(const std::shared_ptr<QKPerson>& person)
+{
+    const std::shared_ptr<QKGroup> all = allContactsGroup();
+    if (!all)
+        return;
+    for (const QString& id : all->memberIds(meRelation))
+        all->removeMemberId(meRelation, id);
+    if (person)
+        all->addMemberId(meRelation, person->uniqueId());
+    updateRecord(all);
+}
+
+QKRecordList QKLibrary::calendars()
+{
+    return recordsOfClass(QStringLiteral("QKDMCalendar"));
+}
+
+QKRecordList QKLibrary::folders()
+{
+    QKRecordList result = recordsOfClass(QStringLiteral("QKNoteFolder"));
+    result.append(recordsOfClass(QStringLiteral("QKNoteSmartFolder")));
+    return result;
+}
+
+QKRecordList QKLibrary::foldersWithFolderType(int folderType)
+{
+    QKRecordList result;
+    for (const QKRecordRef& folder : folders()) {
+        if (folder->valueForProperty(QStringLiteral("folderType")).toInt() == folderType)
+            result.append(folder);
+    }
+    return result;
+}
+
+std::shared_ptr<QKNoteFolder> QKLibrary::unfiledFolder()
+{
+    return qkRecordCast<QKNoteFolder>(recordWithUniqueId(unfiledFolderId));
+}
+
+int QKLibrary::numberOfChangesSinceLastSync()
+{
+    return isConnected() ? QKSyncChangeLog(_database).count() : 0;
+}
+
+QVariantList QKLibrary::addChangesSinceLastSync()
+{
+    return isConnected() ? QKSyncChangeLog(_database).changes(QKSyncChangeLog::Add) : QVariantList();
+}
+
+QVariantList QKLibrary::modifyChangesSinceLastSync()
+{
+    return isConnected() ? QKSyncChangeLog(_database).changes(QKSyncChangeLog::Modify) : QVariantList();
+}
+
+QVariantList QKLibrary::deleteChangesSinceLastSync()
+{
+    return isConnected() ? QKSyncChangeLog(_database).changes(QKSyncChangeLog::Delete) : QVariantList();
+}
+
+bool QKLibrary::removeSyncChanges(const QVariantList& entries)
+{
+    return isConnected() && QKSyncChangeLog(_database).remove(entries, nullptr);
+}
+
+bool QKLibrary::removeAllSyncChanges()
+{
+    return isConnected() && QKSyncChangeLog(_database).removeAll(nullptr);
+}

@@ -1,0 +1,158 @@
+// A library of records in one SQLite file, which Daymora, Tandrel and
+// Chimewell use at once. Changes are staged (add, update, remove) and
+// `save` commits them in one transaction; other processes hear of a save
+// through the journal in the file, a session-bus signal and a poll.
+#pragma once
+
+#include "frameworks/QKDataModel/QKDatabase.h"
+#include "frameworks/QKDataModel/QKRecord.h"
+#include "platform/foundation/Error.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QVariantList>
+
+#include <memory>
+
+class QKLibraryChangeMonitor;
+class QKDMCalendar;
+class QKPerson;
+class QKGroup;
+class QKNoteFolder;
+
+// Model masks of `modelSupportMask` and `librariesSupportingModelMask`.
+enum QKModelMask { QKContactsModelMask = 1, QKCalendarsModelMask = 2, QKNotesModelMask = 4 };
+// Bits of the user access levels.
+enum QKAccessLevel { QKAccessMayAddAttendees = 1, QKAccessMayWrite = 2 };
+
+class QKLibrary : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
+    Q_PROPERTY(bool isFetching READ isFetching NOTIFY isFetchingChanged)
+    Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged)
+
+public:
+    QKLibrary(QString path, QString name, int modelSupportMask, QObject* parent = nullptr);
+    ~QKLibrary() override;
+
+    const QString& path() const { return _path; }
+    const QString& name() const { return _name; }
+    // Unique among the libraries of this process.
+    const QString& libraryID() const { return _libraryID; }
+    // Kept in the file; empty until connected.
+    const QString& persistentLibraryID() const { return _persistentLibraryID; }
+    int modelSupportMask() const { return _modelSupportMask; }
+    virtual int userAccessLevelForContacts() const { return QKAccessMayWrite; }
+    virtual int userAccessLevelForCalendar(const QKRecordRef& calendar) const;
+    virtual int userAccessLevelForFolder(const QKRecordRef& folder) const;
+
+    bool exists() const;
+    void setCreateDatabaseIfNonexistent(bool create) { _createIfNonexistent = create; }
+    // NO with an error when the file cannot be used: not a library (never
+    // touched), written by a newer model (code 134100, untouched), unreadable.
+    virtual bool connectWithError(platform::Error* error);
+    void disconnect();
+    bool isConnected() const { return _database.isOpen(); }
+
+    // Staging. A record belongs to the first library it is added to.
+    bool addRecord(const QKRecordRef& record);
+    bool addRecordAndChildren(const QKRecordRef& record);
+    bool updateRecord(const QKRecordRef& record);
+    bool removeRecord(const QKRecordRef& record);
+    bool hasStagedChanges() const;
+    // Commits everything staged in one transaction, or nothing: then NO with
+    // an error, and the staged changes stay.
+    bool save(platform::Error* error = nullptr);
+    // Drops the staged changes and every unsaved edit of the records in memory.
+    void discardChanges();
+    // Takes in what other processes saved since the last look.
+    bool refreshLocal();
+
+    // One object per id in this process; ids match in any letter case.
+    QKRecordRef recordWithUniqueId(const QString& uniqueId);
+    QKRecordList recordsWithUniqueIDs(const QStringList& uniqueIds);
+    QKRecordList recordsOfClass(const QString& className);
+    QKRecordList recordsOwnedBy(const QString& uniqueId);
+    QKRecordList recordsHavingMember(const QString& uniqueId, const QString& relation);
+
+    // Contacts.
+    QKRecordList people();
+    QKRecordList groups();
+    // The first is the all-contacts group.
+    QKRecordList topLevelGroups();
+    std::shared_ptr<QKGroup> allContactsGroup();
+    std::shared_ptr<QKPerson> me();
+    void setMe(const std::shared_ptr<QKPerson>& person);
+
+    // Calendars and notes.
+    QKRecordList calendars();
+    QKRecordList calendarEvents() { return recordsOfClass(QStringLiteral("QKDMCalendarEvent")); }
+    QKRecordList calendarTasks() { return recordsOfClass(QStringLiteral("QKDMCalendarTask")); }
+    QKRecordList notes() { return recordsOfClass(QStringLiteral("QKNote")); }
+    QKRecordList folders();
+    QKRecordList foldersWithFolderType(int folderType);
+    std::shared_ptr<QKNoteFolder> unfiledFolder();
+
+    // Change records for Tandrel.
+    int numberOfChangesSinceLastSync();
+    QVariantList addChangesSinceLastSync();
+    QVariantList modifyChangesSinceLastSync();
+    QVariantList deleteChangesSinceLastSync();
+    bool removeSyncChanges(const QVariantList& entries);
+    bool removeAllSyncChanges();
+    void disablePostingISyncChangeRecords() { _postingChangeRecords = false; }
+    void enablePostingISyncChangeRecords() { _postingChangeRecords = true; }
+
+    bool isOnline() const { return isConnected(); }
+    bool isFetching() const { return _fetching; }
+    QString lastSaveError() const { return _lastSaveError; }
+
+    // The journal sequence this process has taken in.
+    qint64 lastSequence() const { return _lastSequence; }
+    // Low-level access for the importers and queries of this framework.
+    QKDatabase& database() { return _database; }
+
+signals:
+    void onlineChanged();
+    void isFetchingChanged();
+    void lastSaveErrorChanged();
+
+private:
+    struct Staged {
+        QKRecordList adds;
+        QKRecordList updates;
+        QKRecordList removes;
+    };
+
+    QKRecordRef canonical(const QKRecordRef& record);
+    QKRecordRef registerLoaded(const QKRecordRef& record);
+    QKRecordRef cached(const QString& uniqueId) const;
+    bool ensureBuiltInRecords(platform::Error* error);
+    bool writeStaged(QStringList* added, QStringList* modified, QStringList* deleted, qint64* sequence,
+        platform::Error* error);
+    bool recordChanges(const QKRecord& record, int kind, qint64 stamp, platform::Error* error);
+    void setLastSaveError(const QString& text);
+    void postChanges(const QString& name, const QStringList& added, const QStringList& modified,
+        const QKRecordList& deletedRecords);
+
+    QString _path;
+    QString _name;
+    QString _libraryID;
+    QString _persistentLibraryID;
+    QString _processToken;
+    int _modelSupportMask;
+    bool _createIfNonexistent = true;
+    bool _postingChangeRecords = true;
+    bool _fetching = false;
+    QString _lastSaveError;
+    qint64 _lastSequence = 0;
+    QKDatabase _database;
+    Staged _staged;
+    mutable QRecursiveMutex _mutex;
+    QHash<QString, std::weak_ptr<QKRecord>> _records;
+    std::unique_ptr<QKLibraryChangeMonitor> _monitor;
+
+    friend class QKLibraryChangeMonitor;
+};

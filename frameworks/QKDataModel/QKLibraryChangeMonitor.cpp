@@ -1,0 +1,125 @@
+// External changes of a library.
+#include "frameworks/QKDataModel/QKLibraryChangeMonitor.h"
+
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKRecordStore.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+
+const QString QKLibraryDidSaveDistributedNotification
+    = QStringLiteral("QKLibraryDidSaveDistributedNotification");
+
+namespace {
+
+const QString libraryKey = QStringLiteral("library");
+const QString sequenceKey = QStringLiteral("sequence");
+constexpr int pollMilliseconds = 2000;
+
+QStringList split(const QString& text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QKLibraryChangeMonitor::QKLibraryChangeMonitor(QKLibrary* library)
+    : _library(library)
+{
+    _dataVersion = _library->database().scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    connect(&_timer, &QTimer::timeout, this, &QKLibraryChangeMonitor::poll);
+    _timer.start(pollMilliseconds);
+    _observerToken = platform::DistributedNotificationCenter::defaultCenter().addObserver(
+        QKLibraryDidSaveDistributedNotification,
+        [this](const QString&, const QString&, const QVariantMap& info) {
+            if (info.value(libraryKey).toString() == _library->persistentLibraryID()
+                && info.value(sequenceKey).toLongLong() > _library->_lastSequence)
+                readJournal();
+        });
+}
+
+QKLibraryChangeMonitor::~QKLibraryChangeMonitor()
+{
+    platform::DistributedNotificationCenter::defaultCenter().removeObserver(_observerToken);
+}
+
+void QKLibraryChangeMonitor::didSave(qint64 sequence)
+{
+    // Entries of others committed before ours are still to be taken in.
+    readJournal();
+    platform::DistributedNotificationCenter::defaultCenter().postNotification(
+        QKLibraryDidSaveDistributedNotification, QString(),
+        { { libraryKey, _library->persistentLibraryID() }, { sequenceKey, sequence } });
+}
+
+void QKLibraryChangeMonitor::poll()
+{
+    const qint64 version = _library->database().scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (version == _dataVersion)
+        return;
+    _dataVersion = version;
+    readJournal();
+}
+
+bool QKLibraryChangeMonitor::readJournal()
+{
+    QKDatabase& database = _library->database();
+    QKStatement entries = database.prepare(QStringLiteral(
+        "SELECT seq, process, added, modified, deleted FROM qk_journal WHERE seq > ? ORDER BY seq"));
+    entries.bind(1, _library->_lastSequence);
+    QStringList added, modified, deleted;
+    qint64 last = _library->_lastSequence;
+    while (entries.next()) {
+        last = entries.integer(0);
+        if (entries.text(1) == _library->_processToken)
+            continue;
+        for (const QString& id : split(entries.text(2))) {
+            deleted.removeAll(id);
+            if (!added.contains(id))
+                added.append(id);
+        }
+        for (const QString& id : split(entries.text(3))) {
+            if (!added.contains(id) && !modified.contains(id))
+                modified.append(id);
+        }
+        for (const QString& id : split(entries.text(4))) {
+            const bool wasAdded = added.removeAll(id) > 0;
+            modified.removeAll(id);
+            if (!wasAdded && !deleted.contains(id))
+                deleted.append(id);
+        }
+    }
+    if (entries.failed())
+        return false;
+    _library->_lastSequence = last;
+    _dataVersion = database.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    if (added.isEmpty() && modified.isEmpty() && deleted.isEmpty())
+        return true;
+
+    QKRecordStore store(database);
+    QKRecordList addedRecords, modifiedRecords, deletedRecords;
+    for (const QString& id : added) {
+        if (QKRecordRef record = _library->recordWithUniqueId(id))
+            addedRecords.append(record);
+    }
+    for (const QString& id : modified) {
+        QKRecordRef record = _library->cached(id);
+        if (record)
+            store.refresh(*record);
+        else
+            record = _library->recordWithUniqueId(id);
+        if (record)
+            modifiedRecords.append(record);
+    }
+    for (const QString& id : deleted) {
+        QMutexLocker lock(&_library->_mutex);
+        if (QKRecordRef record = _library->_records.take(id.toUpper()).lock())
+            deletedRecords.append(record);
+    }
+    platform::NotificationCenter::defaultCenter().postNotification(
+        QKLibraryRecordsDidChangeExternallyNotification, _library,
+        { { QKLibraryAddedRecordsKey, QVariant::fromValue(addedRecords) },
+            { QKLibraryModifiedRecordsKey, QVariant::fromValue(modifiedRecords) },
+            { QKLibraryDeletedRecordsKey, QVariant::fromValue(deletedRecords) } });
+    return true;
+}

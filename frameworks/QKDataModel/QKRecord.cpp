@@ -1,0 +1,190 @@
+// Records of the data model.
+#include "frameworks/QKDataModel/QKRecord.h"
+
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKRecordClasses.h"
+#include "platform/foundation/Uuid.h"
+
+QString qkNewUniqueId(const QString& className)
+{
+    return platform::uuidString() + QLatin1Char('-') + className;
+}
+
+QKRecord::QKRecord(QString className, QString uniqueId)
+    : _uniqueId(uniqueId.isEmpty() ? qkNewUniqueId(className) : std::move(uniqueId))
+    , _className(std::move(className))
+{
+}
+
+QVariant QKRecord::valueForProperty(const QString& property) const
+{
+    return _values.value(property);
+}
+
+void QKRecord::setValue(const QVariant& value, const QString& property)
+{
+    if (!value.isValid() || value.isNull())
+        _values.remove(property);
+    else
+        _values.insert(property, value);
+    _changed.insert(property);
+}
+
+QStringList QKRecord::properties() const
+{
+    const QKRecordClass* recordClass = qkRecordClass(_className);
+    return recordClass ? recordClass->properties : QStringList();
+}
+
+bool QKRecord::isSavedProperty(const QString& property) const
+{
+    return properties().contains(property);
+}
+
+bool QKRecord::isMultiValueProperty(const QString& property) const
+{
+    const QKRecordClass* recordClass = qkRecordClass(_className);
+    return recordClass && recordClass->multiValueProperties.contains(property);
+}
+
+QStringList QKRecord::changedProperties() const
+{
+    QStringList changed;
+    for (const QString& property : _changed) {
+        if (isSavedProperty(property))
+            changed.append(property);
+    }
+    changed.sort();
+    return changed;
+}
+
+bool QKRecord::hasUnsavedChanges() const
+{
+    return !changedProperties().isEmpty() || _ownerChanged || !_memberAdds.isEmpty()
+        || !_memberRemoves.isEmpty();
+}
+
+void QKRecord::setOwnerId(const QString& ownerId)
+{
+    if (ownerId.compare(_ownerId, Qt::CaseInsensitive) == 0)
+        return;
+    _ownerId = ownerId;
+    _ownerChanged = true;
+}
+
+QKRecordRef QKRecord::owner() const
+{
+    return _library && !_ownerId.isEmpty() ? _library->recordWithUniqueId(_ownerId) : nullptr;
+}
+
+QKRecordList QKRecord::children() const
+{
+    QKRecordList result = _library ? _library->recordsOwnedBy(_uniqueId) : QKRecordList();
+    for (const QKRecordRef& child : _newChildren) {
+        if (!result.contains(child))
+            result.append(child);
+    }
+    return result;
+}
+
+void QKRecord::addChild(const QKRecordRef& child)
+{
+    child->setOwnerId(_uniqueId);
+    if (!_newChildren.contains(child))
+        _newChildren.append(child);
+}
+
+void QKRecord::removeChild(const QKRecordRef& child)
+{
+    _newChildren.removeAll(child);
+    if (child->ownerId().compare(_uniqueId, Qt::CaseInsensitive) == 0)
+        child->setOwnerId(QString());
+}
+
+QStringList QKRecord::memberIds(const QString& relation) const
+{
+    return _members.value(relation);
+}
+
+void QKRecord::addMemberId(const QString& relation, const QString& uniqueId)
+{
+    QStringList& members = _members[relation];
+    if (members.contains(uniqueId, Qt::CaseInsensitive))
+        return;
+    members.append(uniqueId);
+    if (!_memberRemoves[relation].remove(uniqueId))
+        _memberAdds[relation].insert(uniqueId);
+    if (_memberRemoves[relation].isEmpty())
+        _memberRemoves.remove(relation);
+}
+
+void QKRecord::removeMemberId(const QString& relation, const QString& uniqueId)
+{
+    QStringList& members = _members[relation];
+    const qsizetype index = members.indexOf(uniqueId);
+    if (index < 0)
+        return;
+    members.removeAt(index);
+    if (!_memberAdds[relation].remove(uniqueId))
+        _memberRemoves[relation].insert(uniqueId);
+    if (_memberAdds[relation].isEmpty())
+        _memberAdds.remove(relation);
+}
+
+QKRecordList QKRecord::memberRecords(const QString& relation) const
+{
+    return _library ? _library->recordsWithUniqueIDs(memberIds(relation)) : QKRecordList();
+}
+
+void QKRecord::copyStateFrom(const QKRecord& other)
+{
+    _library = other._library;
+    _values = other._values;
+    _versions = other._versions;
+    _changed = other._changed;
+    _ownerId = other._ownerId;
+    _ownerChanged = other._ownerChanged;
+    _members = other._members;
+    _memberAdds = other._memberAdds;
+    _memberRemoves = other._memberRemoves;
+    _newChildren = other._newChildren;
+}
+
+QKRecordRef QKRecord::copy() const
+{
+    const QKRecordClass* recordClass = qkRecordClass(_className);
+    QKRecordRef copy = recordClass->make(_uniqueId);
+    copy->copyStateFrom(*this);
+    return copy;
+}
+
+QKRecordRef QKRecord::newDuplicate() const
+{
+    const QKRecordClass* recordClass = qkRecordClass(_className);
+    QKRecordRef duplicate = recordClass->make(QString());
+    for (auto it = _values.begin(); it != _values.end(); ++it) {
+        QVariant value = it.value();
+        if (value.typeId() == qMetaTypeId<QKMultiValue>())
+            value = QVariant::fromValue(value.value<QKMultiValue>().withNewIdentifiers());
+        duplicate->setValue(value, it.key());
+    }
+    duplicate->_ownerId = _ownerId;
+    duplicate->_ownerChanged = true;
+    for (auto it = _members.begin(); it != _members.end(); ++it) {
+        for (const QString& member : it.value())
+            duplicate->addMemberId(it.key(), member);
+    }
+    for (const QKRecordRef& child : children())
+        duplicate->addChild(child->newDuplicate());
+    return duplicate;
+}
+
+void QKRecord::markSaved()
+{
+    _changed.clear();
+    _ownerChanged = false;
+    _memberAdds.clear();
+    _memberRemoves.clear();
+    _newChildren.clear();
+}

@@ -1,0 +1,160 @@
+// The record classes of the data model.
+#include "frameworks/QKDataModel/QKRecordClasses.h"
+
+#include "frameworks/QKDataModel/QKCalendarAttachment.h"
+#include "frameworks/QKDataModel/QKCalendarAttendee.h"
+#include "frameworks/QKDataModel/QKCalendarAudioAlarm.h"
+#include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
+#include "frameworks/QKDataModel/QKCalendarExecuteAlarm.h"
+#include "frameworks/QKDataModel/QKCalendarMailAlarm.h"
+#include "frameworks/QKDataModel/QKCalendarOrganizer.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarGroup.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKFormDefinition.h"
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKNote.h"
+#include "frameworks/QKDataModel/QKNoteAlarm.h"
+#include "frameworks/QKDataModel/QKNoteColor.h"
+#include "frameworks/QKDataModel/QKNoteFolder.h"
+#include "frameworks/QKDataModel/QKNoteIcon.h"
+#include "frameworks/QKDataModel/QKNoteKeyword.h"
+#include "frameworks/QKDataModel/QKNoteLabel.h"
+#include "frameworks/QKDataModel/QKNoteSmartFolder.h"
+#include "frameworks/QKDataModel/QKNoteSmartFolderRule.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModel/QKSmartGroup.h"
+
+namespace {
+
+template <typename T> QKRecordRef make(const QString& uniqueId)
+{
+    return std::make_shared<T>(uniqueId);
+}
+
+QStringList personMultiValues()
+{
+    return { QKAddressesProperty, QKPhoneNumbersProperty, QKEmailAddressesProperty, QKURLsProperty,
+        QKIMAIMProperty, QKIMICQProperty, QKIMJabberProperty, QKIMMSNProperty, QKIMYahooProperty,
+        QKOtherDatesProperty, QKRelatedNamesProperty, QKCustomFieldProperty };
+}
+
+QStringList personProperties()
+{
+    QStringList properties { QKFirstNameProperty, QKFirstNamePhoneticProperty, QKMiddleNameProperty,
+        QKMiddleNamePhoneticProperty, QKLastNameProperty, QKLastNamePhoneticProperty, QKNameOrderingProperty,
+        QKJobTitleProperty, QKDepartmentProperty, QKOrganizationProperty, QKOrganizationPhoneticProperty,
+        QKIsCompanyProperty, QKTickerSymbolProperty, QKHobbyProperty, QKTitleProperty, QKSuffixProperty,
+        QKNicknameProperty, QKMaidenNameProperty, QKShortNameProperty, QKNotesProperty,
+        QKPreferredNamePaneProperty, QKBirthdayProperty, QKImageDataProperty, QKCreationDateProperty,
+        QKModificationDateProperty };
+    properties.append(personMultiValues());
+    return properties;
+}
+
+QStringList activityProperties(const QString& description)
+{
+    return { QKCalendarSummaryProperty, QKCalendarURLProperty, description, QKCalendarStartDateProperty,
+        QKCalendarEndDateProperty, QKCalendarDueDateProperty, QKCalendarIsAllDayProperty,
+        QKCalendarLocationProperty, QKCalendarPriorityProperty, QKCalendarStatusProperty,
+        QKCalendarCompletionDateProperty, QKCalendarRecurrenceRuleProperty, QKCalendarExceptionDatesProperty,
+        QKCalendarRecurrenceIDProperty, QKCalendarTimeZoneProperty, QKCalendarTimeZoneDefinitionProperty,
+        QKCalendarCategoriesProperty, QKCalendarTransparencyProperty, QKCalendarClassificationProperty,
+        QKCalendarSequenceProperty, QKDMCalendarVCalUIDProperty, QKCreationDateProperty,
+        QKModificationDateProperty };
+}
+
+QStringList alarmProperties()
+{
+    return { QKCalendarAlarmTriggerIntervalProperty, QKCalendarAlarmTriggerDateProperty,
+        QKCalendarAlarmRelatedToEndProperty, QKCalendarAlarmSoundProperty,
+        QKCalendarAlarmEmailAddressProperty, QKCalendarAlarmProcedureProperty,
+        QKCalendarAlarmMessageProperty };
+}
+
+QStringList attendeeProperties()
+{
+    return { QKCalendarAttendeeCommonNameProperty, QKCalendarAttendeeEmailProperty,
+        QKCalendarAttendeeRoleProperty, QKCalendarAttendeeStatusProperty,
+        QKCalendarAttendeeLocalRecordProperty };
+}
+
+const QList<QKRecordClass>& classes()
+{
+    static const QList<QKRecordClass> list {
+        { "QKPerson", personProperties(), personMultiValues(), "Contact", make<QKPerson> },
+        { "QKGroup", { QKGroupNameProperty, QKGroupTypeProperty }, {}, "Group", make<QKGroup> },
+        { "QKSmartGroup", { QKGroupNameProperty, QKSmartGroupPredicateProperty }, {}, "Group",
+            make<QKSmartGroup> },
+        { "QKDMCalendar",
+            { QKDMCalendarTitleProperty, QKDMCalendarColorProperty, QKDMCalendarDescriptionProperty,
+                QKDMCalendarIsReadOnlyProperty, QKDMCalendarSupportsEventsProperty,
+                QKDMCalendarSupportsTasksProperty, QKDMCalendarPublishSubscribeStatusProperty,
+                QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty },
+            {}, "Calendar", make<QKDMCalendar> },
+        { "QKDMCalendarGroup", { QKDMCalendarTitleProperty, QKDMCalendarOrderProperty }, {}, "Calendar",
+            make<QKDMCalendarGroup> },
+        { "QKDMCalendarEvent", activityProperties(QKCalendarEventDescriptionProperty), {}, "Event",
+            make<QKDMCalendarEvent> },
+        { "QKDMCalendarTask", activityProperties(QKCalendarTaskDescriptionProperty), {}, "Task",
+            make<QKDMCalendarTask> },
+        { "QKCalendarDisplayAlarm", alarmProperties(), {}, "CalendarAlarm", make<QKCalendarDisplayAlarm> },
+        { "QKCalendarAudioAlarm", alarmProperties(), {}, "CalendarAlarm", make<QKCalendarAudioAlarm> },
+        { "QKCalendarMailAlarm", alarmProperties(), {}, "CalendarAlarm", make<QKCalendarMailAlarm> },
+        { "QKCalendarExecuteAlarm", alarmProperties(), {}, "CalendarAlarm", make<QKCalendarExecuteAlarm> },
+        { "QKCalendarAttendee", attendeeProperties(), {}, "Attendee", make<QKCalendarAttendee> },
+        { "QKCalendarOrganizer", attendeeProperties(), {}, "Organizer", make<QKCalendarOrganizer> },
+        { "QKCalendarAttachment",
+            { QKCalendarAttachmentURLProperty, QKCalendarAttachmentDataProperty,
+                QKCalendarAttachmentFormatProperty },
+            {}, "Event", make<QKCalendarAttachment> },
+        { "QKNote",
+            { QKNoteTitleProperty, QKNoteContentsProperty, QKNoteContentsSizeProperty,
+                QKNoteWindowTypeProperty, QKNoteCommunicationProperty, QKNoteLinksProperty,
+                QKNoteColorProperty, QKNoteLabelProperty, QKNoteKeywordsProperty, QKCreationDateProperty,
+                QKModificationDateProperty },
+            {}, "Note", make<QKNote> },
+        { "QKNoteFolder", { QKNoteFolderNameProperty, QKNoteFolderTypeProperty }, {}, "Folder",
+            make<QKNoteFolder> },
+        { "QKNoteSmartFolder",
+            { QKNoteFolderNameProperty, QKNoteFolderTypeProperty, QKNoteSmartFolderRulesProperty }, {},
+            "Folder", make<QKNoteSmartFolder> },
+        { "QKNoteSmartFolderRule", { QKNoteSmartFolderRuleProperty }, {}, "SmartFolderRule",
+            make<QKNoteSmartFolderRule> },
+        { "QKNoteColor", { QKNoteColorProperty, QKNoteLabelNameProperty }, {}, "Color", make<QKNoteColor> },
+        { "QKNoteAlarm", { QKNoteAlarmDateProperty }, {}, "NoteAlarm", make<QKNoteAlarm> },
+        { "QKNoteIcon", { QKNoteIconDataProperty, QKNoteLabelNameProperty }, {}, "Icon", make<QKNoteIcon> },
+        { "QKNoteLabel", { QKNoteLabelNameProperty, QKNoteColorProperty }, {}, "Label", make<QKNoteLabel> },
+        { "QKFormDefinition", { QKFormDefinitionProperty, QKNoteLabelNameProperty }, {}, "Form",
+            make<QKFormDefinition> },
+        { "QKNoteKeyword", { QKNoteKeywordProperty }, {}, "KeywordsRepository", make<QKNoteKeyword> },
+    };
+    return list;
+}
+
+} // namespace
+
+const QKRecordClass* qkRecordClass(const QString& name)
+{
+    for (const QKRecordClass& recordClass : classes()) {
+        if (recordClass.name == name)
+            return &recordClass;
+    }
+    return nullptr;
+}
+
+const QKRecordClass* qkRecordClassOfUniqueId(const QString& uniqueId)
+{
+    const qsizetype dash = uniqueId.lastIndexOf(QLatin1Char('-'));
+    return dash < 0 ? nullptr : qkRecordClass(uniqueId.mid(dash + 1));
+}
+
+QStringList qkRecordClassNames()
+{
+    QStringList names;
+    for (const QKRecordClass& recordClass : classes())
+        names.append(recordClass.name);
+    return names;
+}

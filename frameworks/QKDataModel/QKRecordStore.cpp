@@ -1,0 +1,269 @@
+// Record reads and writes of a library file.
+#include "frameworks/QKDataModel/QKRecordStore.h"
+
+#include "frameworks/QKDataModel/QKErrors.h"
+#include "frameworks/QKDataModel/QKRecordClasses.h"
+#include "frameworks/QKDataModel/QKValueCoding.h"
+
+namespace {
+
+QStringList column(QKStatement& statement)
+{
+    QStringList values;
+    while (statement.next())
+        values.append(statement.text(0));
+    return values;
+}
+
+platform::Error conflictError(const QString& uniqueId, const QString& property)
+{
+    platform::Error error = qkError(qkOptimisticLockingError,
+        QStringLiteral("Another program changed “%1” of a record since it was read.").arg(property));
+    error.userInfo().insert(QStringLiteral("conflictRecordUniqueId"), uniqueId);
+    return error;
+}
+
+} // namespace
+
+bool QKRecordStore::fail(QKStatement& statement, platform::Error* error) const
+{
+    platform::setError(error, statement.error(QStringLiteral("save the library")));
+    return false;
+}
+
+QKRecordRef QKRecordStore::load(const QString& uniqueId) const
+{
+    QKStatement row
+        = _database.prepare(QStringLiteral("SELECT uid, class, owner FROM qk_records WHERE uid = ?"));
+    row.bind(1, uniqueId);
+    if (!row.next())
+        return nullptr;
+    const QKRecordClass* recordClass = qkRecordClass(row.text(1));
+    if (!recordClass)
+        return nullptr;
+    QKRecordRef record = recordClass->make(row.text(0));
+    record->_ownerId = row.text(2);
+    refresh(*record);
+    return record;
+}
+
+bool QKRecordStore::refresh(QKRecord& record) const
+{
+    if (!contains(record.uniqueId()))
+        return false;
+    // Note contents load only when asked for.
+    QKStatement values
+        = _database.prepare(QStringLiteral("SELECT name, CASE name WHEN 'contents' THEN NULL ELSE value END, "
+                                           "version FROM qk_values WHERE uid = ?"));
+    values.bind(1, record.uniqueId());
+    QHash<QString, QVariant> stored;
+    QHash<QString, qint64> versions;
+    while (values.next()) {
+        const QVariant value = qkDecodeValue(values.blob(1));
+        if (value.isValid())
+            stored.insert(values.text(0), value);
+        else
+            stored.insert(values.text(0), QVariant());
+        versions.insert(values.text(0), values.integer(2));
+    }
+    for (auto it = record._values.begin(); it != record._values.end();) {
+        if (!record._changed.contains(it.key()) && record.isSavedProperty(it.key())
+            && !stored.contains(it.key()))
+            it = record._values.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        if (record._changed.contains(it.key()))
+            continue;
+        if (it.value().isValid())
+            record._values.insert(it.key(), it.value());
+        else
+            record._values.remove(it.key());
+    }
+    for (auto it = versions.begin(); it != versions.end(); ++it) {
+        if (!record._changed.contains(it.key()))
+            record._versions.insert(it.key(), it.value());
+    }
+    for (const QString& property : record._versions.keys()) {
+        if (!versions.contains(property) && !record._changed.contains(property))
+            record._versions.remove(property);
+    }
+    if (!record._ownerChanged) {
+        QKStatement owner = _database.prepare(QStringLiteral("SELECT owner FROM qk_records WHERE uid = ?"));
+        owner.bind(1, record.uniqueId());
+        if (owner.next())
+            record._ownerId = owner.text(0);
+    }
+    QKStatement members = _database.prepare(QStringLiteral(
+        "SELECT relation, member FROM qk_members WHERE owner = ? ORDER BY relation, position, member"));
+    members.bind(1, record.uniqueId());
+    QHash<QString, QStringList> lists;
+    while (members.next())
+        lists[members.text(0)].append(members.text(1));
+    for (auto it = record._memberAdds.begin(); it != record._memberAdds.end(); ++it) {
+        for (const QString& member : it.value()) {
+            if (!lists[it.key()].contains(member, Qt::CaseInsensitive))
+                lists[it.key()].append(member);
+        }
+    }
+    for (auto it = record._memberRemoves.begin(); it != record._memberRemoves.end(); ++it) {
+        for (const QString& member : it.value())
+            lists[it.key()].removeAll(member);
+    }
+    record._members = lists;
+    return true;
+}
+
+QStringList QKRecordStore::uniqueIdsOfClass(const QString& className) const
+{
+    QKStatement statement
+        = _database.prepare(QStringLiteral("SELECT uid FROM qk_records WHERE class = ? ORDER BY rowid"));
+    statement.bind(1, className);
+    return column(statement);
+}
+
+QStringList QKRecordStore::uniqueIdsOwnedBy(const QString& uniqueId) const
+{
+    QKStatement statement
+        = _database.prepare(QStringLiteral("SELECT uid FROM qk_records WHERE owner = ? ORDER BY rowid"));
+    statement.bind(1, uniqueId);
+    return column(statement);
+}
+
+QStringList QKRecordStore::ownersOfMember(const QString& uniqueId) const
+{
+    QKStatement statement
+        = _database.prepare(QStringLiteral("SELECT DISTINCT owner FROM qk_members WHERE member = ?"));
+    statement.bind(1, uniqueId);
+    return column(statement);
+}
+
+bool QKRecordStore::contains(const QString& uniqueId) const
+{
+    QKStatement statement = _database.prepare(QStringLiteral("SELECT 1 FROM qk_records WHERE uid = ?"));
+    statement.bind(1, uniqueId);
+    return statement.next();
+}
+
+bool QKRecordStore::insert(const QKRecord& record, platform::Error* error)
+{
+    QKStatement row
+        = _database.prepare(QStringLiteral("INSERT INTO qk_records(uid, class, owner) VALUES (?, ?, ?)"));
+    row.bind(1, record.uniqueId()).bind(2, record.className());
+    row.bind(3, record.ownerId().isEmpty() ? QVariant() : QVariant(record.ownerId()));
+    if (!row.run())
+        return fail(row, error);
+    QKStatement value = _database.prepare(
+        QStringLiteral("INSERT INTO qk_values(uid, name, value, version) VALUES (?, ?, ?, 1)"));
+    for (const QString& property : record.properties()) {
+        const QVariant stored = record._values.value(property);
+        if (!stored.isValid())
+            continue;
+        value.reset();
+        if (!value.bind(1, record.uniqueId()).bind(2, property).bind(3, qkEncodeValue(stored)).run())
+            return fail(value, error);
+    }
+    return writeMembers(record, error);
+}
+
+bool QKRecordStore::update(const QKRecord& record, platform::Error* error)
+{
+    if (!contains(record.uniqueId())) {
+        platform::setError(error, conflictError(record.uniqueId(), QStringLiteral("record")));
+        return false;
+    }
+    const QHash<QString, qint64> current = versions(record.uniqueId());
+    const QStringList changed = record.changedProperties();
+    for (const QString& property : changed) {
+        if (current.value(property, 0) != record._versions.value(property, 0)) {
+            platform::setError(error, conflictError(record.uniqueId(), property));
+            return false;
+        }
+    }
+    QKStatement write = _database.prepare(
+        QStringLiteral("INSERT INTO qk_values(uid, name, value, version) VALUES (?1, ?2, ?3, 1) "
+                       "ON CONFLICT(uid, name) DO UPDATE SET value = excluded.value, version = version + 1"));
+    QKStatement erase = _database.prepare(QStringLiteral("DELETE FROM qk_values WHERE uid = ? AND name = ?"));
+    for (const QString& property : changed) {
+        const QVariant value = record._values.value(property);
+        QKStatement& statement = value.isValid() ? write : erase;
+        statement.reset();
+        statement.bind(1, record.uniqueId()).bind(2, property);
+        if (value.isValid())
+            statement.bind(3, qkEncodeValue(value));
+        if (!statement.run())
+            return fail(statement, error);
+    }
+    if (record._ownerChanged) {
+        QKStatement owner
+            = _database.prepare(QStringLiteral("UPDATE qk_records SET owner = ? WHERE uid = ?"));
+        owner.bind(1, record.ownerId().isEmpty() ? QVariant() : QVariant(record.ownerId()))
+            .bind(2, record.uniqueId());
+        if (!owner.run())
+            return fail(owner, error);
+    }
+    return writeMembers(record, error);
+}
+
+bool QKRecordStore::writeMembers(const QKRecord& record, platform::Error* error)
+{
+    QKStatement add = _database.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO qk_members(owner, relation, member, position) "
+                       "SELECT ?1, ?2, ?3, coalesce(max(position), 0) + 1 FROM qk_members WHERE owner = ?1 "
+                       "AND relation = ?2"));
+    QKStatement drop = _database.prepare(
+        QStringLiteral("DELETE FROM qk_members WHERE owner = ? AND relation = ? AND member = ?"));
+    for (auto it = record._memberRemoves.begin(); it != record._memberRemoves.end(); ++it) {
+        for (const QString& member : it.value()) {
+            drop.reset();
+            if (!drop.bind(1, record.uniqueId()).bind(2, it.key()).bind(3, member).run())
+                return fail(drop, error);
+        }
+    }
+    for (auto it = record._members.begin(); it != record._members.end(); ++it) {
+        const QSet<QString> adds = record._memberAdds.value(it.key());
+        for (const QString& member : it.value()) {
+            if (!adds.contains(member))
+                continue;
+            if (!contains(member))
+                continue;
+            add.reset();
+            if (!add.bind(1, record.uniqueId()).bind(2, it.key()).bind(3, member).run())
+                return fail(add, error);
+        }
+    }
+    return true;
+}
+
+bool QKRecordStore::remove(const QString& uniqueId, QStringList* removed, platform::Error* error)
+{
+    QStringList pending { uniqueId };
+    while (!pending.isEmpty()) {
+        const QString next = pending.takeFirst();
+        removed->append(next);
+        pending.append(uniqueIdsOwnedBy(next));
+    }
+    QKStatement statement = _database.prepare(QStringLiteral("DELETE FROM qk_records WHERE uid = ?"));
+    statement.bind(1, uniqueId);
+    return statement.run() || fail(statement, error);
+}
+
+QHash<QString, qint64> QKRecordStore::versions(const QString& uniqueId) const
+{
+    QKStatement statement
+        = _database.prepare(QStringLiteral("SELECT name, version FROM qk_values WHERE uid = ?"));
+    statement.bind(1, uniqueId);
+    QHash<QString, qint64> result;
+    while (statement.next())
+        result.insert(statement.text(0), statement.integer(1));
+    return result;
+}
+
+QVariant QKRecordStore::storedValue(const QString& uniqueId, const QString& property) const
+{
+    QKStatement statement
+        = _database.prepare(QStringLiteral("SELECT value FROM qk_values WHERE uid = ? AND name = ?"));
+    statement.bind(1, uniqueId).bind(2, property);
+    return statement.next() ? qkDecodeValue(statement.blob(0)) : QVariant();
+}

@@ -1,0 +1,43 @@
+// Reads records from a library file and writes one record's changes inside
+// the caller's transaction: only the properties that changed, membership as
+// adds and removes, each value checked against the version it was read at.
+#pragma once
+
+#include "frameworks/QKDataModel/QKDatabase.h"
+#include "frameworks/QKDataModel/QKRecord.h"
+
+class QKRecordStore {
+public:
+    explicit QKRecordStore(QKDatabase& database)
+        : _database(database)
+    {
+    }
+
+    // A new object for the stored record, or null when there is none.
+    QKRecordRef load(const QString& uniqueId) const;
+    // Replaces the saved state of `record` by the stored one, keeping its
+    // unsaved changes; false when the record is gone.
+    bool refresh(QKRecord& record) const;
+    QStringList uniqueIdsOfClass(const QString& className) const;
+    QStringList uniqueIdsOwnedBy(const QString& uniqueId) const;
+    // Records that list `uniqueId` as a member.
+    QStringList ownersOfMember(const QString& uniqueId) const;
+    bool contains(const QString& uniqueId) const;
+
+    bool insert(const QKRecord& record, platform::Error* error);
+    // Fails with the optimistic-locking error when a changed value moved
+    // since it was read; nothing of the record is written then.
+    bool update(const QKRecord& record, platform::Error* error);
+    // Removes the record and everything it owns; the ids removed, in order.
+    bool remove(const QString& uniqueId, QStringList* removed, platform::Error* error);
+
+    // The stored version of each value, after a write.
+    QHash<QString, qint64> versions(const QString& uniqueId) const;
+    QVariant storedValue(const QString& uniqueId, const QString& property) const;
+
+private:
+    bool writeMembers(const QKRecord& record, platform::Error* error);
+    bool fail(QKStatement& statement, platform::Error* error) const;
+
+    QKDatabase& _database;
+};
