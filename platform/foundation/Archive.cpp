@@ -4,7 +4,11 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QStringList>
+#include <QtEndian>
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <limits>
 
 namespace platform {
@@ -41,6 +45,115 @@ struct Codec {
     ArchiveEncodeFunction encode;
     ArchiveDecodeFunction decode;
 };
+
+// The compact form of a plain colour.
+const QByteArray CompactColorTag = QByteArrayLiteral("SCol");
+constexpr qsizetype CompactColorHeaderSize = 6;
+// The space byte marks components of one byte each with this bit.
+constexpr uchar CompactColorByteComponents = 0x80;
+
+char compactKindByte(ArchiveKind kind)
+{
+    return kind == ArchiveKind::Keyed ? 'K' : 'N';
+}
+
+// The spaces of the compact form, by their number (from 1).
+const std::array<const QString*, 5>& compactColorSpaces()
+{
+    static const std::array<const QString*, 5> spaces { &CalibratedWhiteColorSpace, &CalibratedRGBColorSpace,
+        &DeviceWhiteColorSpace, &DeviceRGBColorSpace, &DeviceCMYKColorSpace };
+    return spaces;
+}
+
+int compactColorSpaceNumber(const QString& space)
+{
+    const auto& spaces = compactColorSpaces();
+    for (size_t i = 0; i < spaces.size(); ++i) {
+        if (*spaces[i] == space)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+// The byte n when the component is exactly n / 255 (negative zero is not).
+std::optional<uchar> componentByte(double component)
+{
+    if (!(component >= 0 && component <= 1) || std::signbit(component))
+        return std::nullopt;
+    const double n = std::round(component * 255);
+    if (n / 255 != component)
+        return std::nullopt;
+    return uchar(n);
+}
+
+std::optional<QByteArray> compactColor(const QVariant& value, ArchiveKind kind)
+{
+    if (value.metaType() != QMetaType::fromType<ColorRef>())
+        return std::nullopt;
+    const ColorRef color = value.value<ColorRef>();
+    const int space = color ? compactColorSpaceNumber(color->colorSpaceName()) : 0;
+    if (space == 0)
+        return std::nullopt;
+    QByteArray bytes;
+    for (const double component : color->components()) {
+        const std::optional<uchar> byte = componentByte(component);
+        if (!byte)
+            break;
+        bytes.append(char(*byte));
+    }
+    QByteArray data = CompactColorTag;
+    data.append(compactKindByte(kind));
+    if (bytes.size() == color->numberOfComponents()) {
+        data.append(char(space | CompactColorByteComponents));
+        return data + bytes;
+    }
+    data.append(char(space));
+    for (const double component : color->components()) {
+        char big[8];
+        qToBigEndian(std::bit_cast<quint64>(component), big);
+        data.append(big, 8);
+    }
+    return data;
+}
+
+QVariant readCompactColor(const QByteArray& data, ArchiveKind kind, Error* error)
+{
+    const auto corrupt = [&](const QString& description) {
+        setError(error, archiveError(ArchiveReadCorruptError, description));
+        return QVariant();
+    };
+    if (data.size() < CompactColorHeaderSize)
+        return corrupt(QStringLiteral("The archived colour is cut short."));
+    if (data[4] != compactKindByte(kind)) {
+        if (data[4] != 'K' && data[4] != 'N')
+            return corrupt(QStringLiteral("The data is not an archive."));
+        setError(error,
+            archiveError(
+                ArchiveKindMismatchError, QStringLiteral("The data is an archive of another kind.")));
+        return {};
+    }
+    const uchar space = uchar(data[5]);
+    const bool byteComponents = space & CompactColorByteComponents;
+    const size_t number = space & ~CompactColorByteComponents;
+    if (number < 1 || number > compactColorSpaces().size())
+        return corrupt(QStringLiteral("The archived colour has an unknown colour space."));
+    const qsizetype unit = byteComponents ? 1 : 8;
+    const qsizetype length = data.size() - CompactColorHeaderSize;
+    if (length % unit != 0)
+        return corrupt(QStringLiteral("The archived colour is cut short."));
+    QList<double> components;
+    const char* p = data.constData() + CompactColorHeaderSize;
+    for (qsizetype i = 0; i < length / unit; ++i) {
+        if (byteComponents)
+            components.append(uchar(p[i]) / 255.0);
+        else
+            components.append(std::bit_cast<double>(qFromBigEndian<quint64>(p + i * 8)));
+    }
+    const ColorRef color = Color::colorWithColorSpaceName(*compactColorSpaces()[number - 1], components);
+    if (!color)
+        return corrupt(QStringLiteral("The archived colour is not valid."));
+    return QVariant::fromValue(color);
+}
 
 bool isInteger(const QVariant& value)
 {
@@ -396,6 +509,8 @@ QByteArray archivedDataWithRootObject(const ArchiveValue& root, ArchiveKind kind
             error, archiveError(ArchiveWriteInvalidError, QStringLiteral("There is no value to archive.")));
         return {};
     }
+    if (std::optional<QByteArray> compact = compactColor(root, kind))
+        return *compact;
     const QVariant top = Encoder(error).encode(root, 0);
     if (!top.isValid())
         return {};
@@ -414,6 +529,8 @@ ArchiveValue unarchiveObjectWithData(const QByteArray& data, ArchiveKind kind, E
         setError(error, archiveError(ArchiveReadCorruptError, description));
         return QVariant();
     };
+    if (data.startsWith(CompactColorTag))
+        return readCompactColor(data, kind, error);
     const QVariant plist = propertyListFromBinaryData(data);
     if (plist.typeId() != QMetaType::QVariantMap)
         return corrupt(QStringLiteral("The data is not an archive."));

@@ -8,6 +8,12 @@
 // codec registry when it is read. Dictionaries of values are the class
 // "NSDictionary" with "keys" and "values", null is "NSNull".
 //
+// A plain colour (white, RGB or CMYK, calibrated or device) archived on its
+// own takes a compact form instead, since designs store many of them:
+// "SCol", the kind ('N' or 'K'), the space, then the components, alpha last,
+// either one byte n each when every component is exactly n / 255, or as
+// big-endian IEEE doubles. Both read back to the same space and components.
+//
 // Reading is for untrusted data: every type is checked, nesting is limited,
 // and an unknown class is an error. Nothing is ever created by a class name
 // found in the data other than through a codec registered in code.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
 using namespace platform;
 
 namespace {
@@ -83,7 +86,83 @@ TEST_P(ArchiveKinds, TheOtherKindIsRefused)
     EXPECT_FALSE(unarchiveColor(data, other));
 }
 
+TEST_P(ArchiveKinds, PlainColoursTakeTheCompactFormAndReadBackExactly)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        ColorRef color;
+        qsizetype size;
+    };
+    const Case cases[] = {
+        { "eighths of 255", Color::colorWithCalibratedRed(0.2, 0.4, 0.8, 1), 10 },
+        { "calibrated white", Color::colorWithCalibratedWhite(0, 0.5), 6 + 16 },
+        { "device white", Color::colorWithDeviceWhite(1, 1), 8 },
+        { "device RGB", Color::colorWithDeviceRed(0.1, 0.25, 1.0 / 3.0, 1), 6 + 32 },
+        { "device CMYK", Color::colorWithDeviceCyan(0, 0.2, 0.4, 0.6, 0.8), 11 },
+        { "out of range", Color::colorWithCalibratedRed(-0.5, 2, 0, 1), 6 + 32 },
+        { "negative zero", Color::colorWithCalibratedWhite(-0.0, 1), 6 + 16 },
+        { "not a number", Color::colorWithCalibratedRed(nan, 0, 0, 1), 6 + 32 },
+        { "tiny", Color::colorWithCalibratedRed(5e-324, 1e-300, 0.999999999, 1), 6 + 32 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray data = archivedDataWithRootObject(QVariant::fromValue(c.color), GetParam());
+        EXPECT_TRUE(data.startsWith("SCol"));
+        EXPECT_EQ(data.size(), c.size);
+        const ColorRef back = unarchiveColor(data, GetParam());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->colorSpaceName(), c.color->colorSpaceName());
+        ASSERT_EQ(back->numberOfComponents(), c.color->numberOfComponents());
+        for (qsizetype i = 0; i < back->numberOfComponents(); ++i)
+            EXPECT_EQ(std::bit_cast<quint64>(back->components()[i]),
+                std::bit_cast<quint64>(c.color->components()[i]))
+                << i;
+    }
+}
+
+TEST_P(ArchiveKinds, NamedColoursAndTheEarlierFormStillRead)
+{
+    const QByteArray named
+        = archivedDataWithRootObject(QVariant::fromValue(Color::selectedControlColor()), GetParam());
+    EXPECT_TRUE(named.startsWith("bplist00"));
+    EXPECT_TRUE(Color::isSameObject(unarchiveColor(named, GetParam()), Color::selectedControlColor()));
+
+    const QByteArray earlier
+        = rawArchive(QVariantMap { { "$class", "NSColor" }, { "space", "NSCalibratedRGBColorSpace" },
+                         { "components", QVariantList { 0.1, 0.2, 0.3, 1.0 } } },
+            GetParam() == ArchiveKind::Keyed ? "SuiteKeyed" : "SuiteNonKeyed");
+    EXPECT_TRUE(
+        Color::isEqual(unarchiveColor(earlier, GetParam()), Color::colorWithCalibratedRed(0.1, 0.2, 0.3, 1)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Archive, ArchiveKinds, testing::Values(ArchiveKind::NonKeyed, ArchiveKind::Keyed));
+
+TEST(Archive, MalformedCompactColoursAreRefused)
+{
+    const QByteArray rgb("SColN\x82\x00\x10\x20\xFF", 10);
+    ASSERT_TRUE(unarchiveColor(rgb, ArchiveKind::NonKeyed));
+    const struct {
+        const char* what;
+        QByteArray data;
+        qint64 code;
+    } cases[] = {
+        { "tag alone", "SCol", ArchiveReadCorruptError },
+        { "no space", "SColN", ArchiveReadCorruptError },
+        { "unknown kind", QByteArray("SColX\x82\x00\x10\x20\xFF", 10), ArchiveReadCorruptError },
+        { "other kind", QByteArray("SColK\x82\x00\x10\x20\xFF", 10), ArchiveKindMismatchError },
+        { "space 0", QByteArray("SColN\x80\x00\x10\x20\xFF", 10), ArchiveReadCorruptError },
+        { "space 6", QByteArray("SColN\x86\x00\x10\x20\xFF", 10), ArchiveReadCorruptError },
+        { "named space", QByteArray("SColN\x07\x00\x10\x20\xFF", 10), ArchiveReadCorruptError },
+        { "a component short", rgb.chopped(1), ArchiveReadCorruptError },
+        { "a component more", rgb + '\x01', ArchiveReadCorruptError },
+        { "half a double", QByteArray("SColN\x01\x00\x00\x00\x00", 10), ArchiveReadCorruptError },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(readErrorCode(c.data), c.code);
+    }
+}
 
 TEST(Archive, UnknownAndMalformedObjectsAreRefused)
 {
