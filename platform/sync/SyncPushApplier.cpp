@@ -86,6 +86,9 @@ bool SyncPushApplier::apply()
         return false;
     if (items.isEmpty())
         return true;
+    const QMap<QString, ClientEntityState> states = _truth.clientEntities(_client);
+    for (auto it = states.constBegin(); it != states.constEnd(); ++it)
+        _lastSeqs.insert(it.key(), it->lastSeq);
     if (!resolveIdentifiers(items))
         return false;
     for (const Item& item : items) {
@@ -188,7 +191,7 @@ bool SyncPushApplier::write(const Item& item)
     const SyncEntity* entity = _manager.entity(item.entity);
     if (!entity)
         return true;
-    const qint64 lastSeq = _truth.clientEntities(_client).value(item.entity).lastSeq;
+    const qint64 lastSeq = _lastSeqs.value(item.entity);
     TruthRecord record { item.entity, live ? existing->data : QVariantMap(), 0, _client, false };
     const qint64 seq = _truth.nextSeq();
     record.seq = seq;

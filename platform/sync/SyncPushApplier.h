@@ -5,6 +5,7 @@
 // recorded.
 #pragma once
 
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
@@ -40,6 +41,7 @@ private:
     SyncManager& _manager;
     SyncTruth& _truth;
     QString _client;
+    QMap<QString, qint64> _lastSeqs;
     QSet<QString> _changedEntities;
     QSet<QString> _pushedTruthIds;
 };

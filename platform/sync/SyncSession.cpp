@@ -35,6 +35,7 @@ SyncSession::SyncSession(SyncManager* manager, std::shared_ptr<SyncClient> clien
     for (const QString& stagedClient : stagedClients)
         SyncPushApplier(*_manager, truth, stagedClient).apply();
     _states = truth.clientEntities(_clientId);
+    _description = _client->description();
     for (const QString& name : entityNames) {
         if (_states.value(name).enabled && !_entityNames.contains(name))
             _entityNames.append(name);
@@ -153,7 +154,7 @@ void SyncSession::pushChange(const SyncChange& change)
         refuse(QStringLiteral("The change of %1 names no entity.").arg(local));
     }
     const SyncEntity* entity = _manager->entity(entityName);
-    const SyncClientDescription description = _client->description();
+    const SyncClientDescription& description = _description;
     if (!entity || !description.entities().contains(entityName) || !_entityNames.contains(entityName))
         refuse(QStringLiteral("The entity %1 is not synchronised by this client.").arg(entityName));
     if (!shouldPushChangesForEntityName(entityName))

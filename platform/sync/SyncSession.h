@@ -7,6 +7,7 @@
 
 #include "platform/sync/SyncChange.h"
 #include "platform/sync/SyncChangeEnumerator.h"
+#include "platform/sync/SyncClientDescription.h"
 #include "platform/sync/SyncRecordSnapshot.h"
 #include "platform/sync/SyncTruth.h"
 
@@ -105,6 +106,7 @@ private:
     QStringList _entityNames;
     std::unique_ptr<SyncSessionLock> _lock;
     QMap<QString, ClientEntityState> _states;
+    SyncClientDescription _description;
     bool _cancelled = false;
     bool _finished = false;
     bool _committed = false;

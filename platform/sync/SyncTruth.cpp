@@ -28,7 +28,7 @@ CREATE TABLE client_values (client TEXT NOT NULL, key TEXT NOT NULL, value BLOB 
 CREATE TABLE records (id TEXT PRIMARY KEY, entity TEXT NOT NULL, data BLOB NOT NULL, identity TEXT NOT NULL,
   seq INTEGER NOT NULL, writer TEXT NOT NULL, deleted INTEGER NOT NULL);
 CREATE INDEX records_identity ON records (entity, identity);
-CREATE INDEX records_seq ON records (seq);
+CREATE INDEX records_seq ON records (entity, seq);
 CREATE TABLE property_writes (record TEXT NOT NULL, property TEXT NOT NULL, seq INTEGER NOT NULL,
   client TEXT NOT NULL, PRIMARY KEY (record, property));
 CREATE TABLE mappings (client TEXT NOT NULL, local_id TEXT NOT NULL, truth_id TEXT NOT NULL,
