@@ -1,0 +1,19 @@
+// VellumarkGUI's own bundle: <prefix>/share/VellumarkGUI/ beside the folder
+// that holds the library file, with the string tables "DialogStrings" and
+// "Vellumark View".
+#pragma once
+
+#include "platform/foundation/Bundle.h"
+
+#include <QString>
+
+namespace YTBundle {
+
+const platform::Bundle& bundle();
+
+// The text for the English key in "DialogStrings"; the key when missing.
+QString dialogString(const QString& key);
+// The text for the English key in "Vellumark View"; the key when missing.
+QString viewString(const QString& key);
+
+} // namespace YTBundle

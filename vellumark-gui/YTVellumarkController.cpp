@@ -1,0 +1,517 @@
+#include "vellumark-gui/YTVellumarkController.h"
+
+#include "vellumark-gui/YTBundle.h"
+#include "vellumark-gui/YTKitRecords.h"
+#include "vellumark-gui/YTLibraryPath.h"
+#include "vellumark-gui/YTPackageCopy.h"
+#include "vellumark-gui/YTVellumarkModel.h"
+
+#include "Vellumark/source/Framework/VellumarkFile.h"
+
+#include "frameworks/QKAppKit/QKProgressWindow.h"
+#include "platform/appkit/Alert.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/workspace/Workspace.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using platform::Error;
+using platform::Predicate;
+
+const QString LastImportString = QStringLiteral("LastImportString");
+const QString DisableDeleteConfirmation = QStringLiteral("DisableDeleteConfirmation");
+const QString MatchPrimaryColor = QStringLiteral("MatchPrimaryColor");
+
+namespace {
+
+// contents.xml of a kit is read whole; a larger one is refused.
+constexpr qint64 MaxContentsSize = 64 * 1024 * 1024;
+const QString KitExtension = QStringLiteral("vellumark");
+
+QString kitsFolder()
+{
+    return YTLibraryPath + QStringLiteral("/Kits");
+}
+
+bool isRealFolder(const QString& path)
+{
+    struct stat status { };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+QString expandTilde(const QString& path)
+{
+    if (path == QStringLiteral("~") || path.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + path.mid(1);
+    return path;
+}
+
+} // namespace
+
+YTVellumarkController::YTVellumarkController(QObject* parent)
+    : QObject(parent)
+{
+    for (const char* name : { "Black", "Blue", "Bronze", "Brown", "Clear", "Copper", "Gold", "Gray", "Green",
+             "Orange", "Pink", "Purple", "Red", "Silver", "White", "Yellow" })
+        _colorNamesArray.append(YTBundle::viewString(QString::fromLatin1(name)));
+    _verifyKits = true;
+    Error error;
+    if (!YTCreateLibraryFolders(&error))
+        platform::logError(error.localizedDescription());
+}
+
+YTVellumarkController::~YTVellumarkController()
+{
+    platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+}
+
+QString YTVellumarkController::libraryPath() const
+{
+    return YTLibraryPath + QStringLiteral("/data");
+}
+
+std::shared_ptr<const platform::ObjectModel> YTVellumarkController::managedObjectModel()
+{
+    if (!_managedObjectModel)
+        _managedObjectModel = YTVellumarkModel();
+    return _managedObjectModel;
+}
+
+std::shared_ptr<platform::PersistentStore> YTVellumarkController::persistentStoreCoordinator()
+{
+    if (!_storeRequested) {
+        _storeRequested = true;
+        // A damaged file is replaced inside open; a busy one is waited for and kept.
+        Error error;
+        _persistentStoreCoordinator
+            = platform::PersistentStore::open(managedObjectModel(), libraryPath(), &error);
+        if (!_persistentStoreCoordinator)
+            presentError(error);
+    }
+    return _persistentStoreCoordinator;
+}
+
+platform::ObjectContext* YTVellumarkController::managedObjectContext()
+{
+    if (!_managedObjectContext && persistentStoreCoordinator())
+        _managedObjectContext = std::make_unique<platform::ObjectContext>(_persistentStoreCoordinator);
+    return _managedObjectContext.get();
+}
+
+bool YTVellumarkController::saveChanges()
+{
+    platform::ObjectContext* context = managedObjectContext();
+    if (!context)
+        return false;
+    Error error;
+    if (context->save(&error))
+        return true;
+    presentError(error);
+    return false;
+}
+
+void YTVellumarkController::presentError(const Error& error)
+{
+    platform::logError(error.localizedDescription());
+    platform::Alert::presentError(error);
+}
+
+void YTVellumarkController::importVellumarks(const QStringList& paths)
+{
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        importVellumark(paths.at(i), i, paths.size(), true);
+}
+
+void YTVellumarkController::openPanelDidEnd(const QStringList& paths, qint64 returnCode)
+{
+    if (returnCode != platform::AlertFirstButtonReturn)
+        return;
+    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this, paths] { importVellumarks(paths); });
+}
+
+QString YTVellumarkController::uniqueKitPath(const QString& wanted)
+{
+    const QFileInfo info(wanted);
+    const QString folder = info.absolutePath();
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString candidate = wanted;
+    // A name is free when neither a folder nor a record (of a folder gone missing) has it.
+    const auto taken = [this](const QString& path) {
+        return platform::itemExists(path)
+            || !fetch(
+                YTKitEntity, Predicate::equal(QStringLiteral("filename"), QFileInfo(path).fileName()), {})
+                    .isEmpty();
+    };
+    for (int number = 2; taken(candidate); ++number)
+        candidate = QStringLiteral("%1/%2 %3%4").arg(folder, base).arg(number).arg(suffix);
+    return candidate;
+}
+
+void YTVellumarkController::importVellumark(
+    const QString& path, qint64 currentIndex, qint64 numFiles, bool displayConfirmation)
+{
+    const QString source = QDir::cleanPath(expandTilde(path));
+    if (currentIndex == 0) {
+        _importFilenameStr.clear();
+        _importFailures.clear();
+        _importedCount = 0;
+    }
+    // The name is made unique again under the write lock, where it is placed.
+    const QString target = uniqueKitPath(kitsFolder() + QLatin1Char('/') + QFileInfo(source).fileName());
+    if (importVellumarkAtPath(source, target, true, currentIndex, numFiles)) {
+        _importFilenameStr = _importedCount == 0
+            ? _placedFilename
+            : QStringLiteral("%1|||%2").arg(_importFilenameStr, _placedFilename);
+        ++_importedCount;
+    }
+    if (currentIndex == numFiles - 1)
+        finishImportBatch(numFiles, displayConfirmation);
+}
+
+void YTVellumarkController::finishImportBatch(qint64 numFiles, bool displayConfirmation)
+{
+    if (_importedCount > 0)
+        platform::UserDefaults::standardUserDefaults().setObject(_importFilenameStr, LastImportString);
+    if (displayConfirmation && _importedCount > 0) {
+        platform::Alert alert;
+        alert.setMessageText(YTBundle::dialogString(_importedCount == 1
+                ? QStringLiteral(
+                    "The kit was successfully imported. WARNING: please back up your original kit file.")
+                : QStringLiteral("The kits were successfully imported. WARNING: please back up your original "
+                                 "kit files.")));
+        alert.setInformativeText(YTBundle::dialogString(QStringLiteral("Kit Backup Advice")));
+        alert.addButtonWithTitle(YTBundle::dialogString(QStringLiteral("OK")));
+        alert.beginSheetModalForWindow(nullptr, {});
+    }
+    if (!_importFailures.isEmpty()) {
+        for (const QString& failure : std::as_const(_importFailures))
+            platform::logWarning(failure);
+        if (displayConfirmation) {
+            platform::Alert alert;
+            alert.setMessageText(
+                YTBundle::dialogString(_importedCount > 0 ? QStringLiteral("Some kits could not be imported.")
+                                                          : QStringLiteral("No kit was imported.")));
+            alert.setInformativeText(_importFailures.join(QLatin1Char('\n')));
+            alert.addButtonWithTitle(YTBundle::dialogString(QStringLiteral("OK")));
+            alert.beginSheetModalForWindow(nullptr, {});
+        }
+    }
+    saveChanges();
+    if (_importedCount > 0) {
+        _showLastImport = true;
+        switchToMode(1, _mode, true);
+    }
+    _importFailures.clear();
+    Q_UNUSED(numFiles);
+}
+
+std::optional<QByteArray> YTVellumarkController::readContents(const QString& packagePath, Error* error)
+{
+    return platform::readRegularFile(
+        packagePath + QStringLiteral("/contents.xml"), MaxContentsSize, error, platform::FollowLinks::No);
+}
+
+bool YTVellumarkController::importVellumarkAtPath(const QString& sourcePath, const QString& libraryKitPath,
+    bool showProgress, qint64 currentIndex, qint64 numFiles)
+{
+    const QString shownName = QFileInfo(sourcePath.isEmpty() ? libraryKitPath : sourcePath).fileName();
+    const auto failed = [&](const QString& format, const Error& error) {
+        _importFailures.append(YTBundle::dialogString(format).arg(shownName, error.localizedDescription()));
+        return false;
+    };
+    Error error;
+    // The package is copied first, under a hidden name, so that nothing of
+    // the library changes until the copy is whole and has been read.
+    QString hidden;
+    QString readPath = libraryKitPath;
+    if (!sourcePath.isEmpty()) {
+        hidden = platform::siblingTemporaryPath(libraryKitPath, QStringLiteral("import"));
+        if (!YTPackageCopy::copyPackage(sourcePath, hidden, &error))
+            return failed(QStringLiteral("The kit \u201C%1\u201D could not be copied: %2"), error);
+        readPath = hidden;
+    }
+    VellumarkFile kit;
+    const std::optional<QByteArray> contents = readContents(readPath, &error);
+    if (!contents || !kit.readContentsFromData(*contents, &error)) {
+        if (!hidden.isEmpty())
+            platform::removeItemAtPath(hidden);
+        return failed(QStringLiteral("The kit \u201C%1\u201D could not be read: %2"), error);
+    }
+
+    if (showProgress) {
+        if (!_progressWindow)
+            _progressWindow = std::make_unique<QKProgressWindow>();
+        _progressWindow->setTitle(QString());
+        _progressWindow->setIndeterminate(false);
+        _progressWindow->setMaxValue(static_cast<double>(kit.objects().size() + 2));
+        _progressWindow->setMessage(numFiles <= 1
+                ? YTBundle::viewString(QStringLiteral("Importing %@\\U2026")).arg(kit.info()->name())
+                : YTBundle::viewString(QStringLiteral("Importing %@ (%d of %d)\\U2026"))
+                      .arg(kit.info()->name())
+                      .arg(currentIndex + 1)
+                      .arg(numFiles));
+        _progressWindow->beginSheet(nullptr);
+        _progressWindow->setValue(1);
+    }
+    const bool placed = placeKit(kit, hidden, libraryKitPath, &error);
+    if (showProgress)
+        _progressWindow->endSheet();
+    if (!placed) {
+        if (!hidden.isEmpty())
+            platform::removeItemAtPath(hidden);
+        if (!error.isNull())
+            presentError(error);
+        return failed(QStringLiteral("The kit \u201C%1\u201D could not be saved in the library: %2"), error);
+    }
+    return true;
+}
+
+QStringList YTVellumarkController::deleteDuplicateKitWithUID(const QString& uid)
+{
+    QStringList folders;
+    platform::ObjectContext* context = managedObjectContext();
+    if (!context)
+        return folders;
+    for (const YTRecord& kit : fetch(YTKitEntity, Predicate::equal(QStringLiteral("UID"), uid), {})) {
+        folders.append(kitsFolder() + QLatin1Char('/') + kit->string(QStringLiteral("filename")));
+        context->deleteObject(kit);
+    }
+    return folders;
+}
+
+bool YTVellumarkController::placeKit(
+    VellumarkFile& kit, const QString& hiddenCopy, const QString& libraryKitPath, Error* error)
+{
+    platform::ObjectContext* context = managedObjectContext();
+    if (!context)
+        return false;
+    // Under the write lock the folder's name is chosen, the records change and
+    // the copy is renamed into place, so no other process sees half of it.
+    platform::WriteTransaction transaction(*context);
+    if (!transaction.begin(error))
+        return false;
+    QString target = libraryKitPath;
+    if (!hiddenCopy.isEmpty()) {
+        target = uniqueKitPath(libraryKitPath);
+    } else if (!fetch(YTKitEntity,
+                   Predicate::equal(QStringLiteral("filename"), QFileInfo(libraryKitPath).fileName()), {})
+                    .isEmpty()) {
+        // Another browser has recorded this folder meanwhile.
+        _placedFilename = QFileInfo(libraryKitPath).fileName();
+        return true;
+    }
+    const QString filename = QFileInfo(target).fileName();
+    const QStringList replaced = deleteDuplicateKitWithUID(kit.info()->UUID());
+
+    const YTRecord record = context->insertNewObject(YTKitEntity);
+    fillKitRecord(*record, *kit.info(), filename);
+    qsizetype index = 0;
+    for (const auto& image : kit.objects()) {
+        if (_progressWindow && _progressWindow->isVisible())
+            _progressWindow->setValue(static_cast<double>(index + 2));
+        const YTRecord object = context->insertNewObject(YTObjectEntity);
+        fillObjectRecord(*object, *image);
+        object->setRelationship(QStringLiteral("kit"), record);
+        ++index;
+    }
+    fillKitSummaries(*record, kit.objects());
+    if (_progressWindow && _progressWindow->isVisible())
+        _progressWindow->setValue(static_cast<double>(kit.objects().size() + 2));
+
+    if (!context->save(error))
+        return false;
+    if (!hiddenCopy.isEmpty() && !platform::moveItemNoReplace(hiddenCopy, target, error))
+        return false;
+    if (!transaction.commit(error)) {
+        if (!hiddenCopy.isEmpty())
+            platform::moveItemNoReplace(target, hiddenCopy);
+        return false;
+    }
+    // Folders of replaced kits go only once the new records are saved.
+    for (const QString& folder : replaced) {
+        if (folder != target)
+            platform::removeItemAtPath(folder);
+    }
+    _placedFilename = filename;
+    return true;
+}
+
+std::optional<QStringList> YTVellumarkController::kitsFolderEntries() const
+{
+    QDir folder(kitsFolder());
+    if (!folder.exists() || !folder.isReadable())
+        return std::nullopt;
+    // Hidden entries are copies of imports under way.
+    return folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+YTKitList YTVellumarkController::verifyAllKits(const YTKitList& kits)
+{
+    _verifyKits = false;
+    platform::ObjectContext* context = managedObjectContext();
+    if (!context)
+        return kits;
+    bool changed = false;
+    {
+        // Compared under the write lock, so a kit another process is placing is not dropped.
+        platform::WriteTransaction transaction(*context);
+        Error error;
+        if (!transaction.begin(&error))
+            return kits;
+        const std::optional<QStringList> entries = kitsFolderEntries();
+        if (!entries)
+            return kits;
+        for (const YTRecord& kit : fetch(YTKitEntity, std::nullopt, {})) {
+            if (!entries->contains(kit->string(QStringLiteral("filename")))) {
+                context->deleteObject(kit);
+                changed = true;
+            }
+        }
+        if (changed && !transaction.commit(&error)) {
+            presentError(error);
+            return kits;
+        }
+    }
+    QStringList recorded;
+    for (const YTRecord& kit : fetch(YTKitEntity, std::nullopt, {}))
+        recorded.append(kit->string(QStringLiteral("filename")));
+    qint64 imported = 0;
+    bool progressShown = false;
+    for (const QString& entry : kitsFolderEntries().value_or(QStringList())) {
+        const QString path = kitsFolder() + QLatin1Char('/') + entry;
+        if (QFileInfo(entry).suffix() != KitExtension || recorded.contains(entry) || !isRealFolder(path))
+            continue;
+        if (!progressShown) {
+            if (!_progressWindow)
+                _progressWindow = std::make_unique<QKProgressWindow>();
+            _progressWindow->setTitle(QString());
+            _progressWindow->setIndeterminate(true);
+            _progressWindow->beginSheet(nullptr);
+            progressShown = true;
+        }
+        _progressWindow->setMessage(
+            YTBundle::viewString(QStringLiteral("Rebuilding Vellumark Library (Kit %d)\\U2026"))
+                .arg(imported + 1));
+        if (importVellumarkAtPath(QString(), path, false, 0, 0))
+            ++imported;
+    }
+    for (const QString& failure : std::as_const(_importFailures))
+        platform::logWarning(failure);
+    _importFailures.clear();
+    if (progressShown)
+        _progressWindow->endSheet();
+    if (changed || imported > 0)
+        return allKitsSortedBy(QStringLiteral("name"));
+    return kits;
+}
+
+void YTVellumarkController::deleteVellumarkAction()
+{
+    _allKitsArray = allKits();
+    _vellumarksSelectedForDelete = QList<bool>(_allKitsArray.size(), false);
+}
+
+void YTVellumarkController::setKitSelectedForDelete(qsizetype row, bool selected)
+{
+    if (row >= 0 && row < _vellumarksSelectedForDelete.size())
+        _vellumarksSelectedForDelete[row] = selected;
+}
+
+void YTVellumarkController::deleteSheetAction(bool fromDeleteButton)
+{
+    if (fromDeleteButton) {
+        platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { deleteSelectedKits(); });
+        return;
+    }
+    _allKitsArray.clear();
+    _vellumarksSelectedForDelete.clear();
+}
+
+void YTVellumarkController::deleteSelectedKits()
+{
+    platform::ObjectContext* context = managedObjectContext();
+    if (!_progressWindow)
+        _progressWindow = std::make_unique<QKProgressWindow>();
+    _progressWindow->setTitle(QString());
+    _progressWindow->setIndeterminate(false);
+    _progressWindow->setMaxValue(static_cast<double>(_allKitsArray.size()));
+    _progressWindow->setMessage(YTBundle::viewString(QStringLiteral("Deleting the selected kits\\U2026")));
+    _progressWindow->beginSheet(nullptr);
+
+    YTKitList marked;
+    QStringList folders;
+    for (qsizetype i = 0; i < _allKitsArray.size(); ++i) {
+        _progressWindow->setValue(static_cast<double>(i + 1));
+        if (!_vellumarksSelectedForDelete.value(i))
+            continue;
+        marked.append(_allKitsArray.at(i));
+        const QString folder
+            = kitsFolder() + QLatin1Char('/') + _allKitsArray.at(i)->string(QStringLiteral("filename"));
+        if (platform::itemExists(folder))
+            folders.append(folder);
+    }
+    // A kit whose folder stays keeps its record.
+    const QStringList failed = platform::Workspace::sharedWorkspace().recycle(folders);
+    QStringList kept;
+    qint64 deleted = 0;
+    for (const YTRecord& kit : std::as_const(marked)) {
+        if (failed.contains(kitsFolder() + QLatin1Char('/') + kit->string(QStringLiteral("filename")))) {
+            kept.append(kit->string(QStringLiteral("name")));
+            continue;
+        }
+        if (context)
+            context->deleteObject(kit);
+        ++deleted;
+    }
+    if (!saveChanges())
+        deleted = 0;
+    _kitsArray = allKits();
+    _progressWindow->endSheet();
+    _allKitsArray.clear();
+    _vellumarksSelectedForDelete.clear();
+
+    if (deleted > 0
+        && !platform::UserDefaults::standardUserDefaults().boolForKey(DisableDeleteConfirmation)) {
+        platform::Alert alert;
+        alert.setShowsSuppressionButton(true);
+        alert.setMessageText(
+            YTBundle::dialogString(deleted == 1 ? QStringLiteral("The selected kit was deleted.")
+                                                : QStringLiteral("The selected kits were deleted.")));
+        alert.setInformativeText(YTBundle::dialogString(deleted == 1
+                ? QStringLiteral("The kit file has been moved to the Trash.")
+                : QStringLiteral("The kit files have been moved to the Trash.")));
+        alert.addButtonWithTitle(YTBundle::dialogString(QStringLiteral("OK")));
+        alert.beginSheetModalForWindow(nullptr,
+            [this, &alert](qint64 code) { deleteSheetDidEnd(alert.suppressionButtonState(), code); });
+    }
+    if (!kept.isEmpty()) {
+        platform::Alert alert;
+        alert.setMessageText(YTBundle::dialogString(
+            QStringLiteral("Some kits could not be moved to the Trash and were kept.")));
+        alert.setInformativeText(kept.join(QLatin1Char('\n')));
+        alert.addButtonWithTitle(YTBundle::dialogString(QStringLiteral("OK")));
+        alert.beginSheetModalForWindow(nullptr, {});
+    }
+    switchToMode(0, _mode, true);
+}
+
+void YTVellumarkController::deleteSheetDidEnd(bool suppressionButtonOn, qint64 returnCode)
+{
+    Q_UNUSED(returnCode);
+    if (suppressionButtonOn)
+        platform::UserDefaults::standardUserDefaults().setBool(true, DisableDeleteConfirmation);
+}
+
+void YTVellumarkController::switchToMode(qint64 mode, qint64 fromMode, bool loadDataForNewMode)
+{
+    Q_UNUSED(fromMode);
+    Q_UNUSED(loadDataForNewMode);
+    _mode = mode;
+}
