@@ -1,7 +1,11 @@
 #include "labelora/model/BezierPathGeometry.h"
 
+#include "labelora/model/RBTextArea.h"
+
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextAttributes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +65,7 @@ struct WalkedElement {
     QPointF to;
     double length = 0.0;
 
-    BezierSegment curve() const { return {from, points[0], points[1], points[2]}; }
+    BezierSegment curve() const { return { from, points[0], points[1], points[2] }; }
 };
 
 // Reads a path's elements in order. A move sets the current point and the
@@ -69,7 +73,11 @@ struct WalkedElement {
 // the subpath start, which becomes the current point.
 class PathWalker {
 public:
-    PathWalker(const BezierPath& path, double error) : _path(path), _error(error) {}
+    PathWalker(const BezierPath& path, double error)
+        : _path(path)
+        , _error(error)
+    {
+    }
 
     bool next(WalkedElement& e)
     {
@@ -176,7 +184,7 @@ FirstLine layFirstLine(const PathText& text, double kerning, double pathLength)
     return line;
 }
 
-}  // namespace
+} // namespace
 
 void splitBezierAtT(const BezierSegment& bez, double t, BezierSegment& left, BezierSegment& right)
 {
@@ -186,8 +194,8 @@ void splitBezierAtT(const BezierSegment& bez, double t, BezierSegment& left, Bez
     const QPointF ab = pointAlong(a, b, t);
     const QPointF bc = pointAlong(b, c, t);
     const QPointF middle = pointAlong(ab, bc, t);
-    left = {bez.p0, a, ab, middle};
-    right = {middle, bc, c, bez.p3};
+    left = { bez.p0, a, ab, middle };
+    right = { middle, bc, c, bez.p3 };
 }
 
 double bezierSegmentLength(const BezierSegment& bez, double error)
@@ -195,8 +203,8 @@ double bezierSegmentLength(const BezierSegment& bez, double error)
     return segmentLength(bez, error, 0);
 }
 
-double splitBezierAtLength(const BezierSegment& bez, BezierSegment& left, BezierSegment& right, double length,
-                           double error)
+double splitBezierAtLength(
+    const BezierSegment& bez, BezierSegment& left, BezierSegment& right, double length, double error)
 {
     // 1. Start in the middle of the whole parameter range.
     double t = 0.5;
@@ -367,7 +375,8 @@ BezierPath bezierPathByTrimmingFromLength(const BezierPath& path, double length,
     return result;
 }
 
-BezierPath bezierPathByTrimmingFromLengthToLength(const BezierPath& path, double from, double length, double error)
+BezierPath bezierPathByTrimmingFromLengthToLength(
+    const BezierPath& path, double from, double length, double error)
 {
     return bezierPathByTrimmingToLength(bezierPathByTrimmingFromLength(path, from, error), length, error);
 }
@@ -386,8 +395,8 @@ BezierPath bezierPathByTrimmingFromCentre(const BezierPath& path, double length,
     return result;
 }
 
-QList<BezierPath> bezierPathsWithGlyphsOnPath(const BezierPath& path, const PathText& text, double yOffset,
-                                              bool kernTextToFitExactly)
+QList<BezierPath> bezierPathsWithGlyphsOnPath(
+    const BezierPath& path, const PathText& text, double yOffset, bool kernTextToFitExactly)
 {
     QList<BezierPath> result;
     // 1. Nothing to lay.
@@ -442,7 +451,7 @@ QList<BezierPath> bezierPathsWithGlyphsOnPath(const BezierPath& path, const Path
             AffineTransform raise;
             raise.translateXBy(0, yOffset);
             BezierPath glyphPath;
-            glyphPath.moveToPoint({0, yOffset});
+            glyphPath.moveToPoint({ 0, yOffset });
             glyphPath.appendBezierPath(raise.transformBezierPath(glyph.outline));
             glyphPath.transformUsingAffineTransform(transform);
             result.append(glyphPath);
@@ -453,8 +462,8 @@ QList<BezierPath> bezierPathsWithGlyphsOnPath(const BezierPath& path, const Path
     return result;
 }
 
-BezierPath bezierPathWithTextOnPath(const BezierPath& path, const PathText& text, double yOffset,
-                                    bool kernTextToFitExactly)
+BezierPath bezierPathWithTextOnPath(
+    const BezierPath& path, const PathText& text, double yOffset, bool kernTextToFitExactly)
 {
     BezierPath result;
     for (const BezierPath& glyphPath : bezierPathsWithGlyphsOnPath(path, text, yOffset, kernTextToFitExactly))
@@ -474,4 +483,27 @@ void drawTextOnPath(const BezierPath& path, const PathText& text, double yOffset
         textPath.setLineWidth(text.fontPointSize * std::abs(*text.strokeWidth) / 100);
         textPath.stroke(*context->painter(), text.strokeColor.value_or(fillColor));
     }
+}
+
+namespace {
+
+PathText plainPathText(const QString& string, const std::optional<QVariantMap>& attributes)
+{
+    const QVariantMap helvetica { { platform::FontAttributeName,
+        platform::Font::fontWithName(QStringLiteral("Helvetica"), 12).attributeValue() } };
+    return RBTextArea::pathTextForString(platform::AttributedString(string, attributes.value_or(helvetica)));
+}
+
+} // namespace
+
+BezierPath bezierPathWithStringOnPath(
+    const BezierPath& path, const QString& string, const std::optional<QVariantMap>& attributes)
+{
+    return bezierPathWithTextOnPath(path, plainPathText(string, attributes), 0);
+}
+
+void drawStringOnPath(
+    const BezierPath& path, const QString& string, const std::optional<QVariantMap>& attributes)
+{
+    drawTextOnPath(path, plainPathText(string, attributes), 0);
 }

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPointF>
 #include <QSizeF>
+#include <QString>
+#include <QVariantMap>
 
 #include <optional>
 #include <vector>
@@ -30,8 +32,8 @@ double bezierSegmentLength(const BezierSegment& bez, double error);
 
 // Splits where the arc length from p0 equals length, within error; answers
 // the measured length of the left part.
-double splitBezierAtLength(const BezierSegment& bez, BezierSegment& left, BezierSegment& right, double length,
-                           double error);
+double splitBezierAtLength(
+    const BezierSegment& bez, BezierSegment& left, BezierSegment& right, double length, double error);
 
 // Sum of the lengths of lines, curves and closing segments.
 double length(const platform::BezierPath& path);
@@ -45,22 +47,21 @@ double slopeStartingPath(const platform::BezierPath& path);
 // stroke and fill attributes.
 //
 // The first length of the path; a negative length gives an empty path.
-platform::BezierPath bezierPathByTrimmingToLength(const platform::BezierPath& path, double length,
-                                                  double error = kBezierPathDefaultMaximumError);
+platform::BezierPath bezierPathByTrimmingToLength(
+    const platform::BezierPath& path, double length, double error = kBezierPathDefaultMaximumError);
 // The path without its first length.
-platform::BezierPath bezierPathByTrimmingFromLength(const platform::BezierPath& path, double length,
-                                                    double error = kBezierPathDefaultMaximumError);
+platform::BezierPath bezierPathByTrimmingFromLength(
+    const platform::BezierPath& path, double length, double error = kBezierPathDefaultMaximumError);
 // The piece of the given length that starts at from.
 platform::BezierPath bezierPathByTrimmingFromLengthToLength(const platform::BezierPath& path, double from,
-                                                            double length,
-                                                            double error = kBezierPathDefaultMaximumError);
+    double length, double error = kBezierPathDefaultMaximumError);
 // The path without length at either end.
-platform::BezierPath bezierPathByTrimmingFromBothEnds(const platform::BezierPath& path, double length,
-                                                      double error = kBezierPathDefaultMaximumError);
+platform::BezierPath bezierPathByTrimmingFromBothEnds(
+    const platform::BezierPath& path, double length, double error = kBezierPathDefaultMaximumError);
 // The path without a piece of the given length in its middle; the part after
 // the gap is its own subpath.
-platform::BezierPath bezierPathByTrimmingFromCentre(const platform::BezierPath& path, double length,
-                                                    double error = kBezierPathDefaultMaximumError);
+platform::BezierPath bezierPathByTrimmingFromCentre(
+    const platform::BezierPath& path, double length, double error = kBezierPathDefaultMaximumError);
 
 // One glyph of a laid-out text.
 struct PathGlyph {
@@ -85,7 +86,7 @@ struct PathText {
     QSizeF size;
     // Attributes of the first character that drawing uses.
     std::optional<QColor> foregroundColor;
-    std::optional<double> strokeWidth;  // per cent of the font size; its sign does not count here
+    std::optional<double> strokeWidth; // per cent of the font size; its sign does not count here
     std::optional<QColor> strokeColor;
     double fontPointSize = 12.0;
 };
@@ -93,14 +94,21 @@ struct PathText {
 // One path per shown glyph of the text's first line, placed along the path
 // and turned with it, offset by yOffset away from it on the glyphs' upper side.
 // The text starts 200 points along the path and wraps once to its start.
-QList<platform::BezierPath> bezierPathsWithGlyphsOnPath(const platform::BezierPath& path, const PathText& text,
-                                                        double yOffset, bool kernTextToFitExactly);
+QList<platform::BezierPath> bezierPathsWithGlyphsOnPath(
+    const platform::BezierPath& path, const PathText& text, double yOffset, bool kernTextToFitExactly);
 
 // All those glyph paths in one path (empty when none fits).
-platform::BezierPath bezierPathWithTextOnPath(const platform::BezierPath& path, const PathText& text, double yOffset,
-                                              bool kernTextToFitExactly = false);
+platform::BezierPath bezierPathWithTextOnPath(const platform::BezierPath& path, const PathText& text,
+    double yOffset, bool kernTextToFitExactly = false);
 
 // Fills the text along the path in the current graphics context with the
 // first character's colour (black without one) and strokes it when the
 // first character has a stroke width; nothing without a current context.
 void drawTextOnPath(const platform::BezierPath& path, const PathText& text, double yOffset);
+
+// A plain string along the path at offset 0, with the attributes given or
+// else in Helvetica 12.
+platform::BezierPath bezierPathWithStringOnPath(const platform::BezierPath& path, const QString& string,
+    const std::optional<QVariantMap>& attributes = {});
+void drawStringOnPath(const platform::BezierPath& path, const QString& string,
+    const std::optional<QVariantMap>& attributes = {});

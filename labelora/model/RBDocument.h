@@ -317,6 +317,9 @@ public:
     // An older generic design asks first (false, without an error, while the
     // alert decides); it is saved in the form of its layout.
     bool saveDocument(platform::Error* error) override;
+    // For an older generic design the file first takes the extension of its
+    // layout, so that a save to its own name makes a new package beside it.
+    bool saveDocumentAs(const QString& path, const QString& type, platform::Error* error) override;
     void displayOldFileAlert();
     void oldFileAlertDidEnd(qint64 returnCode);
 
@@ -456,14 +459,20 @@ private:
     std::optional<DocumentContents> parseDocument(
         const QByteArray& data, const QString& packagePath, platform::Error* error) const;
     void applyDocumentContents(DocumentContents& contents);
+    // The flow text read from a design, with the containers of its boxes.
+    void restoreMultitextStorage(const platform::AttributedString& text);
     QVariantMap addAuxiliaryDocumentInfoToDict(QVariantMap dictionary);
     bool writePreviews(PackageWriter& writer);
     void writeQuickLookAndSpotlight(PackageWriter& writer);
     QString convertOldPackage(const QString& path);
     QStringList earlierPackages() const;
     // The regular file of that name inside the package, reached through no
-    // link that leads out of it; nullopt when there is none.
-    static std::optional<QByteArray> readPackageEntry(const QString& packagePath, const QString& name);
+    // link that leads out of it and not above maxSize bytes; nullopt when
+    // there is none.
+    static std::optional<QByteArray> readPackageEntry(
+        const QString& packagePath, const QString& name, qint64 maxSize, platform::Error* error = nullptr);
+    // A picture entry of the package; one above the picture cap is reported and left out.
+    static std::optional<QByteArray> readPackagePicture(const QString& packagePath, const QString& name);
     // The file, unless it lies inside one of the given packages (whose entries
     // are read only through readPackageEntry).
     static std::optional<QByteArray> readPictureFile(const QString& path, const QStringList& packages);
@@ -479,7 +488,8 @@ private:
     void loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath);
     // A new file of the data in the auto-recover folder; empty when it cannot be written.
     static QString writeAutoRecoverPicture(const QByteArray& data, const QString& extension);
-    // The background picture that older designs embedded, put in a file; empty on failure.
+    // The background picture that older designs embedded, kept in memory under
+    // the entry name it gets when the design is saved; empty without data.
     QString extractEmbeddedBackgroundImageWithData(const QByteArray& data);
     // The picture at path; a bare name is looked up in the earlier packages.
     QImage loadPicture(const QString& path) const;
@@ -594,4 +604,11 @@ private:
     PackageWriteHook _packageWriteHook;
     // Picture names a write gave; they become the document's only once the write succeeded.
     std::optional<QString> _pendingBackgroundImagePath;
+    // The background path came from a design file (an older design's absolute path).
+    bool _backgroundImagePathFromDesign = false;
+    struct EmbeddedPicture {
+        QString name;
+        QByteArray data;
+    };
+    std::optional<EmbeddedPicture> _embeddedBackgroundImage;
 };

@@ -11,16 +11,20 @@
 
 #include "labelora/model/ImageScaling.h"
 #include "labelora/model/RBDocumentPackageFiles.h"
-#include "labelora/model/RBValueForms.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBTextArea.h"
+#include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/Archive.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/text/TextArchiving.h"
+#include "platform/text/TextStorage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -389,6 +393,11 @@ QVariantMap RBDocument::addAuxiliaryDocumentInfoToDict(QVariantMap d)
     d.insert(QStringLiteral("FIMType"), _FIMType);
     d.insert(QStringLiteral("DrawAuxiliaryInfo"), qint64(_drawAuxiliaryInfo));
     d.insert(QStringLiteral("Label Repeat Count"), _labelRepeatCount);
+    if (_multitextStorage) {
+        platform::registerTextArchiveCodecs();
+        d.insert(QStringLiteral("MultitextStorage"),
+            archived(QVariant::fromValue(platform::AttributedString(*_multitextStorage))));
+    }
     if (_parentPages)
         d.insert(QStringLiteral("ParentPages"),
             archived(QVariantList(_parentPages->begin(), _parentPages->end())));
@@ -419,7 +428,11 @@ QVariantMap RBDocument::addAuxiliaryDocumentInfoToDict(QVariantMap d)
 
 QByteArray RBDocument::documentData()
 {
-    const QVariantMap dictionary = addAuxiliaryDocumentInfoToDict(dictionaryForGraphics(_graphics));
+    // A design file names its pictures by their entries in the package, never
+    // by the user's own paths.
+    QVariantMap graphics = dictionaryForGraphics(_graphics);
+    graphics[GraphicsListKey] = withPackagePicturePaths(graphics.value(GraphicsListKey), {});
+    const QVariantMap dictionary = addAuxiliaryDocumentInfoToDict(graphics);
     return platform::dataFromPropertyList(dictionary, platform::PropertyListFormat::OpenStep);
 }
 
@@ -481,13 +494,23 @@ void RBDocument::applyDocumentContents(DocumentContents& contents)
     if (has("BackgroundImageTransparency"))
         setBackgroundImageTransparency(floatValue(value("BackgroundImageTransparency")));
     // 5. The background picture: embedded by older versions, else a file of the package.
+    //    A path names an entry of the package; only an older design's absolute
+    //    path inside the application's own folders is kept as it is.
     QString embedded;
     if (const QVariant data = value("BackgroundImage"); isData(data))
         embedded = extractEmbeddedBackgroundImageWithData(data.toByteArray());
-    if (!embedded.isEmpty())
-        setBackgroundImagePath(embedded, true);
-    else if (const QVariant name = value("BackgroundImageName"); isString(name))
-        setBackgroundImagePath(name.toString(), false);
+    if (!embedded.isEmpty()) {
+        setBackgroundImagePath(embedded, false);
+        _backgroundImage = loadPicture(embedded);
+    } else if (const QVariant name = value("BackgroundImageName"); isString(name)) {
+        const QString path = name.toString();
+        const bool own = QFileInfo(path).isAbsolute() && isInApplicationFolders(path);
+        const QString entry = own ? path : QFileInfo(path).fileName();
+        if (!entry.isEmpty() && entry != QLatin1String("..")) {
+            setBackgroundImagePath(entry, false);
+            _backgroundImagePathFromDesign = own;
+        }
+    }
     if (const platform::ColorRef color = unarchivedColor(value("BackgroundColor")))
         setBackgroundColor(color);
     if (has("DrawBackgroundColor"))
@@ -526,6 +549,13 @@ void RBDocument::applyDocumentContents(DocumentContents& contents)
         _parentPages = QList<qint64>();
         for (const QVariant& page : *pages)
             _parentPages->append(integerValue(page));
+    }
+    // 6. The flow's text; each of its boxes gets its container again, in chain order.
+    if (const QVariant flow = value("MultitextStorage"); isData(flow)) {
+        platform::registerTextArchiveCodecs();
+        const QVariant text = platform::unarchiveObjectWithData(flow.toByteArray(), ArchiveKind::NonKeyed);
+        if (text.userType() == qMetaTypeId<platform::AttributedString>())
+            restoreMultitextStorage(text.value<platform::AttributedString>());
     }
     if (const std::optional<QVariantList> names = unarchivedList(value("LayerNameArray")))
         _layerNameArray = stringsOf(*names);
@@ -570,6 +600,27 @@ void RBDocument::applyDocumentContents(DocumentContents& contents)
     undoManager()->removeAllActions();
 }
 
+void RBDocument::restoreMultitextStorage(const platform::AttributedString& text)
+{
+    deleteMultitextStorage();
+    _multitextStorage = std::make_shared<platform::TextStorage>(text);
+    setupMultitextStorage();
+    std::vector<RBTextArea*> boxes;
+    for (const RBPage& page : std::as_const(_graphics)) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer) {
+                if (auto* box = dynamic_cast<RBTextArea*>(graphic.get()); box && box->isInTextFlow())
+                    boxes.push_back(box);
+            }
+        }
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [](const RBTextArea* a, const RBTextArea* b) {
+        return a->multitextContainerIndex() < b->multitextContainerIndex();
+    });
+    for (RBTextArea* box : boxes)
+        box->setMultitextContainerIndex(box->multitextContainerIndex(), true);
+}
+
 bool RBDocument::loadDataRepresentation(const QByteArray& data, const QString& type, Error* error)
 {
     // 1. Work orders are read elsewhere; other types are no designs.
@@ -590,33 +641,12 @@ bool RBDocument::loadDataRepresentation(const QByteArray& data, const QString& t
     return true;
 }
 
-std::optional<QByteArray> RBDocument::readPackageEntry(const QString& packagePath, const QString& name)
+std::optional<QByteArray> RBDocument::readPackageEntry(
+    const QString& packagePath, const QString& name, qint64 maxSize, Error* error)
 {
-    const QString entry = QFileInfo(name).fileName();
-    if (entry.isEmpty() || entry == QLatin1String(".") || entry == QLatin1String(".."))
-        return std::nullopt;
-    const QString root = QFileInfo(packagePath).canonicalFilePath();
-    if (root.isEmpty())
-        return std::nullopt;
-    const QString real = QFileInfo(root + QLatin1Char('/') + entry).canonicalFilePath();
-    if (real.isEmpty() || !real.startsWith(root + QLatin1Char('/')))
-        return std::nullopt;
-    return rbdocument_files::readRegularFile(real);
-}
-
-std::optional<QByteArray> rbdocument_files::readRegularFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info;
-    QFile file;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return file.readAll();
+    const std::optional<QString> entry
+        = platform::resolveNameInFolder(packagePath, QFileInfo(name).fileName(), error);
+    return entry ? platform::readRegularFile(*entry, maxSize, error) : std::nullopt;
 }
 
 bool RBDocument::readFromFile(const QString& path, const QString& type, Error* error)
@@ -626,12 +656,14 @@ bool RBDocument::readFromFile(const QString& path, const QString& type, Error* e
     const QString designName = QFileInfo(path).fileName();
     // 1. A folder holding "Contents.quomd".
     std::optional<QByteArray> data;
+    Error readError;
     if (isDesignType(type) && QFileInfo(path).isDir())
-        data = readPackageEntry(path, ContentsName);
+        data = readPackageEntry(path, ContentsName, rbdocument_files::MaxContentsSize, &readError);
     if (!data) {
-        platform::setError(error,
-            corruptError(
-                QStringLiteral("The design “%1” has no file “%2”.").arg(designName, ContentsName), path));
+        const QString description = readError.code() == EFBIG
+            ? QStringLiteral("The file “%1” of the design “%2” is too large to be opened.")
+            : QStringLiteral("The design “%2” has no file “%1”.");
+        platform::setError(error, corruptError(description.arg(ContentsName, designName), path));
         return false;
     }
     // 2. The document dictionary, parsed whole before the document changes.
@@ -671,9 +703,32 @@ bool RBDocument::initWithContentsOfFile(const QString& path, const QString& type
 
 QVariantMap RBDocument::metadataDictionary() const
 {
-    // "kMDItemTextContent" joins the texts of text boxes and shapes with text;
-    // until graphics carry text there is none, and an empty text leaves the key out.
-    return {};
+    // The text of every text box and shape with text, each followed by a
+    // blank; the flow's text once, at its first box.
+    QString text;
+    bool hasText = false;
+    bool flowTaken = false;
+    for (const RBPage& page : _graphics) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer) {
+                const auto* area = dynamic_cast<const RBTextArea*>(graphic.get());
+                if (!area || !(area->isTextBox() || area->isShapeWithText()))
+                    continue;
+                if (area->isInTextFlow()) {
+                    if (flowTaken)
+                        continue;
+                    flowTaken = true;
+                }
+                const std::shared_ptr<platform::TextStorage> contents = area->contents();
+                const QString string = contents ? contents->string() : QString();
+                hasText = hasText || !string.isEmpty();
+                text += string + QLatin1Char(' ');
+            }
+        }
+    }
+    if (!hasText)
+        return {};
+    return { { QStringLiteral("kMDItemTextContent"), text } };
 }
 
 // Writing.
@@ -699,22 +754,10 @@ bool RBDocument::PackageWriter::addFile(const QString& name, const QByteArray& d
 {
     if (stopped)
         return false;
-    const QString file = path + QLatin1Char('/') + name;
-    const int fd = ::open(
-        QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return fail(Error::withDescription(platform::POSIXErrorDomain, errno,
-            QStringLiteral("The file %1 could not be made: %2")
-                .arg(file, QString::fromLocal8Bit(std::strerror(errno)))));
-    QFile out;
-    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
-            QStringLiteral("The file %1 could not be written.").arg(file)));
-    }
-    if (out.write(data) != data.size() || !out.flush())
-        return fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
-            QStringLiteral("The file %1 could not be written: %2").arg(file, out.errorString())));
+    Error writeError;
+    if (!platform::writeNewFile(
+            path + QLatin1Char('/') + name, data, &writeError, platform::FileAccess::Shared))
+        return fail(writeError);
     return entryWritten(name);
 }
 
@@ -722,10 +765,10 @@ bool RBDocument::PackageWriter::addFolder(const QString& name)
 {
     if (stopped)
         return false;
-    if (::mkdir(QFile::encodeName(path + QLatin1Char('/') + name).constData(), 0755) != 0)
-        return fail(Error::withDescription(platform::POSIXErrorDomain, errno,
-            QStringLiteral("The folder %1 could not be made: %2")
-                .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString folder = path + QLatin1Char('/') + name;
+    if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
+        return fail(
+            platform::posixError(errno, QStringLiteral("The folder %2 could not be made: %1"), folder));
     return entryWritten(name);
 }
 
@@ -733,12 +776,9 @@ bool RBDocument::PackageWriter::addLink(const QString& name, const QString& targ
 {
     if (stopped)
         return false;
-    if (::symlink(QFile::encodeName(target).constData(),
-            QFile::encodeName(path + QLatin1Char('/') + name).constData())
-        != 0)
-        return fail(Error::withDescription(platform::POSIXErrorDomain, errno,
-            QStringLiteral("The link %1 could not be made: %2")
-                .arg(name, QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString link = path + QLatin1Char('/') + name;
+    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
+        return fail(platform::posixError(errno, QStringLiteral("The link %2 could not be made: %1"), link));
     return entryWritten(name);
 }
 
@@ -771,11 +811,7 @@ bool RBDocument::writeToFile(const QString& path, const QString& type, Error* er
     // 2. The package folder, which must be new.
     if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0) {
         platform::setError(error,
-            Error(platform::POSIXErrorDomain, errno,
-                { { platform::LocalizedDescriptionKey,
-                      QStringLiteral("The design package %1 could not be made: %2")
-                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))) },
-                    { platform::FilePathErrorKey, path } }));
+            platform::posixError(errno, QStringLiteral("The design package %2 could not be made: %1"), path));
         return false;
     }
     PackageWriter writer(path, _packageWriteHook);
@@ -910,12 +946,12 @@ QString RBDocument::convertOldPackage(const QString& path)
     const QString stem = old.absolutePath() + QLatin1Char('/') + old.completeBaseName();
     const QString extension = docExtensionForSelectedCardType();
     QString target = stem + QLatin1Char('.') + extension;
-    for (int number = 1; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++number)
+    for (int number = 1; platform::itemExists(target); ++number)
         target = QStringLiteral("%1[%2].%3").arg(stem).arg(number).arg(extension);
-    if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
-            QFile::encodeName(target).constData(), RENAME_NOREPLACE)
-        != 0) {
-        platform::logError(QStringLiteral("The design %1 could not be renamed to %2.").arg(path, target));
+    platform::Error moveError;
+    if (!platform::moveItemNoReplace(path, target, &moveError)) {
+        platform::logError(QStringLiteral("The design %1 could not be renamed to %2: %3")
+                               .arg(path, target, moveError.localizedDescription()));
         return {};
     }
     return target;
@@ -930,6 +966,31 @@ bool RBDocument::saveDocument(Error* error)
         return false;
     }
     return platform::Document::saveDocument(error);
+}
+
+bool RBDocument::saveDocumentAs(const QString& path, const QString& type, Error* error)
+{
+    const auto isOld = [](const QString& file) { return QFileInfo(file).suffix() == QLatin1String("quomh"); };
+    if (!isOld(fileName()))
+        return platform::Document::saveDocumentAs(path, type, error);
+    const QString extension = docExtensionForSelectedCardType();
+    const auto withExtension = [&extension](const QString& file) {
+        const QFileInfo info(file);
+        return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.')
+            + extension;
+    };
+    const QString oldName = fileName();
+    const QString oldType = fileType();
+    setFileName(withExtension(oldName));
+    setFileType(documentTypeStringForExtension(extension));
+    const bool toOldName = isOld(path);
+    if (platform::Document::saveDocumentAs(
+            toOldName ? withExtension(path) : path, toOldName ? fileType() : type, error))
+        return true;
+    // A failed save leaves the document with its file.
+    setFileName(oldName);
+    setFileType(oldType);
+    return false;
 }
 
 void RBDocument::displayOldFileAlert()

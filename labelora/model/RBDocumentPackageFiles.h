@@ -15,9 +15,9 @@
 
 namespace rbdocument_files {
 
-// The contents of a regular file; nullopt for anything else (a folder, a
-// device, a pipe), which is never opened in a way that could block.
-std::optional<QByteArray> readRegularFile(const QString& path);
+// The most that is read of a design's contents file and of one picture.
+constexpr qint64 MaxContentsSize = 64 * 1024 * 1024;
+constexpr qint64 MaxPictureSize = 256 * 1024 * 1024;
 
 } // namespace rbdocument_files
 

@@ -9,6 +9,7 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
@@ -16,8 +17,10 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSet>
 
+#include <cerrno>
 
 qint64 RBCurrentImageDPI = 150;
 
@@ -51,8 +54,24 @@ bool isInside(const QString& canonicalPath, const QString& folder)
 
 QImage rasterPictureFile(const QString& path)
 {
-    const std::optional<QByteArray> data = rbdocument_files::readRegularFile(path);
+    const std::optional<QByteArray> data = platform::readRegularFile(path, rbdocument_files::MaxPictureSize);
     return data ? rbvalues::rasterPicture(*data) : QImage();
+}
+
+// The extension of the picture format the data hold: "png", "jpg", "tif", "pdf", ...
+QString pictureExtensionForData(const QByteArray& data)
+{
+    if (data.startsWith("%PDF"))
+        return QStringLiteral("pdf");
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    const QString format = QString::fromLatin1(QImageReader::imageFormat(&buffer));
+    if (format == QLatin1String("jpeg"))
+        return QStringLiteral("jpg");
+    if (format == QLatin1String("tiff"))
+        return QStringLiteral("tif");
+    return format.isEmpty() ? QStringLiteral("dat") : format;
 }
 
 void logCopyFailure(const QString& path)
@@ -65,6 +84,18 @@ void logCopyFailure(const QString& path)
 
 // Reading picture files.
 
+std::optional<QByteArray> RBDocument::readPackagePicture(const QString& packagePath, const QString& name)
+{
+    platform::Error error;
+    std::optional<QByteArray> data
+        = readPackageEntry(packagePath, name, rbdocument_files::MaxPictureSize, &error);
+    if (!data && error.code() == EFBIG)
+        platform::log(platform::LogLevel::Warning,
+            QStringLiteral("The picture %1 of the design %2 is too large to be read.")
+                .arg(name, packagePath));
+    return data;
+}
+
 std::optional<QByteArray> RBDocument::readPictureFile(const QString& path, const QStringList& packages)
 {
     if (path.isEmpty() || QFileInfo(path).isRelative())
@@ -76,7 +107,7 @@ std::optional<QByteArray> RBDocument::readPictureFile(const QString& path, const
         if (absolute.startsWith(root + QLatin1Char('/')) || isInside(canonical, package))
             return std::nullopt;
     }
-    return rbdocument_files::readRegularFile(path);
+    return platform::readRegularFile(path, rbdocument_files::MaxPictureSize);
 }
 
 bool RBDocument::isInApplicationFolders(const QString& path)
@@ -95,10 +126,13 @@ bool RBDocument::isInApplicationFolders(const QString& path)
 
 QImage RBDocument::loadPicture(const QString& path) const
 {
+    if (_embeddedBackgroundImage && _embeddedBackgroundImage->name == path)
+        return rbvalues::rasterPicture(_embeddedBackgroundImage->data);
     if (!QFileInfo(path).isRelative())
         return rasterPictureFile(path);
     for (const QString& package : earlierPackages()) {
-        if (const std::optional<QByteArray> data = readPackageEntry(package, path))
+        if (const std::optional<QByteArray> data
+            = readPackageEntry(package, path, rbdocument_files::MaxPictureSize))
             return rbvalues::rasterPicture(*data);
     }
     return {};
@@ -121,6 +155,7 @@ void RBDocument::setBackgroundImagePath(const QString& path, bool updateImage)
     registerUndo([old = _backgroundImagePath, updateImage](
                      RBDocument& d) { d.setBackgroundImagePath(old, updateImage); });
     _backgroundImagePath.clear();
+    _backgroundImagePathFromDesign = false;
     if (updateImage)
         _backgroundImage = QImage();
     // 2. No picture.
@@ -206,15 +241,12 @@ void RBDocument::imageQualityChanged(bool notified)
 
 QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& data)
 {
-    const QString folder = platform::temporaryFolder();
-    if (folder.isEmpty() || data.isEmpty())
+    // Kept in memory until a save puts it in the package: opening writes nothing.
+    if (data.isEmpty())
         return {};
-    const QString path = folder + QLatin1Char('/') + timeStampString();
-    if (!platform::writeNewFile(path, data))
-        return {};
-    markChanged();
-    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { saveDocument(nullptr); });
-    return path;
+    const QString name = timeStampString() + QLatin1Char('.') + pictureExtensionForData(data);
+    _embeddedBackgroundImage = EmbeddedPicture { name, data };
+    return name;
 }
 
 // Placing pictures in a package being written.
@@ -233,7 +265,7 @@ void RBDocument::moveImageFilesIntoDocumentPackage(PackageWriter& writer)
                     // An entry of that name in an earlier package is taken unchanged; else the file itself.
                     std::optional<QByteArray> data;
                     for (const QString& package : earlier) {
-                        if ((data = readPackageEntry(package, name)))
+                        if ((data = readPackageEntry(package, name, rbdocument_files::MaxPictureSize)))
                             break;
                     }
                     if (!data)
@@ -254,14 +286,28 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(PackageWriter& writer)
     const QStringList earlier = earlierPackages();
     const QString name = QFileInfo(_backgroundImagePath).fileName();
     for (const QString& package : earlier) {
-        if (const std::optional<QByteArray> data = readPackageEntry(package, name)) {
+        if (const std::optional<QByteArray> data
+            = readPackageEntry(package, name, rbdocument_files::MaxPictureSize)) {
             if (!writer.hasEntry(name))
                 writer.addFile(name, *data);
             return;
         }
     }
-    const QString newName = timeStampString() + QLatin1Char('.') + QFileInfo(_backgroundImagePath).suffix();
-    if (const std::optional<QByteArray> data = readPictureFile(_backgroundImagePath, earlier))
+    // The picture an older design embedded keeps the name it was given.
+    if (_embeddedBackgroundImage && _embeddedBackgroundImage->name == _backgroundImagePath) {
+        if (!writer.hasEntry(name))
+            writer.addFile(name, _embeddedBackgroundImage->data);
+        return;
+    }
+    // A path that a design file named is read only inside the application's folders.
+    std::optional<QByteArray> data;
+    if (!_backgroundImagePathFromDesign || isInApplicationFolders(_backgroundImagePath))
+        data = readPictureFile(_backgroundImagePath, earlier);
+    QString extension = QFileInfo(_backgroundImagePath).suffix();
+    if (extension.isEmpty() && data)
+        extension = pictureExtensionForData(*data);
+    const QString newName = timeStampString() + QLatin1Char('.') + extension;
+    if (data)
         writer.addFile(newName, *data);
     else
         logCopyFailure(_backgroundImagePath);
@@ -275,7 +321,7 @@ void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
     static const QStringList withoutCopies { QStringLiteral("eps"), QStringLiteral("EPS"),
         QStringLiteral("pdf"), QStringLiteral("psd"), QStringLiteral("PSD") };
     const auto pictureOf = [&packagePath](const QString& name) {
-        const std::optional<QByteArray> data = readPackageEntry(packagePath, name);
+        const std::optional<QByteArray> data = readPackagePicture(packagePath, name);
         return data ? rbvalues::rasterPicture(*data) : QImage();
     };
     for (const RBPage& page : std::as_const(_graphics)) {
@@ -311,11 +357,12 @@ void RBDocument::loadBackgroundImageFromDocumentFileWrappers(const QString& pack
     if (_backgroundImagePath.isEmpty())
         return;
     const QString name = QFileInfo(_backgroundImagePath).fileName();
-    if (const std::optional<QByteArray> data = readPackageEntry(packagePath, name)) {
+    if (const std::optional<QByteArray> data = readPackagePicture(packagePath, name)) {
         const QImage picture = rbvalues::rasterPicture(*data);
         if (!picture.isNull()) {
             _backgroundImage = picture;
             _backgroundImagePath = packagePath + QLatin1Char('/') + name;
+            _backgroundImagePathFromDesign = false;
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "frameworks/RUDazizodazi/ColorExtensions.h"
 #include "platform/addressbook/ABGlobals.h"
 #include "platform/addressbook/ABMultiValue.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StringTable.h"
@@ -364,7 +365,7 @@ bool RBDocument::initWithWorkOrder(const QString& path, Error* error)
     // 1. Not an existing design. A file that holds no property list opens
     //    nothing: a blank design would hide that the records were lost.
     _openedExistingFile = false;
-    const std::optional<QByteArray> data = rbdocument_files::readRegularFile(path);
+    const std::optional<QByteArray> data = platform::readRegularFile(path, rbdocument_files::MaxContentsSize);
     if (!data) {
         platform::setError(error,
             Error(platform::DocumentErrorDomain, platform::DocumentReadError,

@@ -76,11 +76,29 @@ QByteArray pictureData(const QImage& image, const char* format)
     return writer.write(image) ? data : QByteArray();
 }
 
+bool isOpaque(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 // TIFF with LZW compression where the platform has that codec, else PNG.
+// The TIFF reader hands back translucent pixels premultiplied, which loses
+// their colour, so a picture with translucent pixels is kept as PNG; an
+// opaque one is written without alpha, so a picture read back gives the same bytes.
 QByteArray losslessPictureData(const QImage& image)
 {
     static const bool hasTiff = QImageWriter::supportedImageFormats().contains("tiff");
-    return pictureData(image, hasTiff ? "tiff" : "png");
+    if (!hasTiff || (image.hasAlphaChannel() && !isOpaque(image)))
+        return pictureData(image.convertToFormat(QImage::Format_ARGB32), "png");
+    return pictureData(image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_RGB32) : image, "tiff");
 }
 
 // The file path of a picture, or else the picture itself.
@@ -233,10 +251,12 @@ QVariantMap RBGraphic::propertyListRepresentation() const
     d.insert(QStringLiteral("FillImageScaling"), integerString(_fillImageScaling));
     d.insert(QStringLiteral("FillImageTransparency"), real2String(_fillImageTransparency));
     d.insert(QStringLiteral("FillImageRotation"), real2String(_fillImageRotation));
-    d.insert(QStringLiteral("FillImageFlippedHorizontally"), rbvalues::flagString(_fillImageFlippedHorizontally));
+    d.insert(
+        QStringLiteral("FillImageFlippedHorizontally"), rbvalues::flagString(_fillImageFlippedHorizontally));
     d.insert(QStringLiteral("FillImageFlippedVertically"), rbvalues::flagString(_fillImageFlippedVertically));
     d.insert(QStringLiteral("OrigShapeRotation"), real2String(_origShapeRotation));
-    d.insert(QStringLiteral("OrigShapeFlippedHorizontally"), rbvalues::flagString(_origShapeFlippedHorizontally));
+    d.insert(
+        QStringLiteral("OrigShapeFlippedHorizontally"), rbvalues::flagString(_origShapeFlippedHorizontally));
     d.insert(QStringLiteral("OrigShapeFlippedVertically"), rbvalues::flagString(_origShapeFlippedVertically));
     d.insert(QStringLiteral("GradientAngle"), real2String(_gradientAngle));
     d.insert(QStringLiteral("GradientCenter"), real2String(_gradientCenter));

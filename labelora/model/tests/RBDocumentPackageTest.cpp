@@ -1,15 +1,28 @@
 #include "RBDocumentTestSupport.h"
 #include "RBGraphicTestSupport.h"
 
+#include "labelora/model/RBPlainShapes.h"
+#include "labelora/model/RBTextArea.h"
+
 #include "platform/appkit/PrintInfo.h"
 #include "platform/foundation/Archive.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/StandardFolders.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextAttributes.h"
+#include "platform/text/TextStorage.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+
+#include <map>
 
 #include <filesystem>
 
@@ -559,6 +572,286 @@ TEST_F(RBDocumentPackageTest, AnOlderGenericDesignIsSavedInTheFormOfItsLayout)
     runPendingCalls();
     EXPECT_TRUE(QFileInfo::exists(path("again[1].quomev/Contents.quomd")));
     EXPECT_EQ(again->fileName(), path("again[1].quomev"));
+}
+
+// Every file under the folder (links not followed), by path relative to it.
+std::map<QString, QByteArray> filesUnder(const QString& root)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString name = QDir(root).relativeFilePath(entry.filePath());
+        if (entry.isSymLink())
+            files[name] = "link to "
+                + QByteArray::fromStdString(
+                    std::filesystem::read_symlink(entry.filePath().toStdString()).string());
+        else if (entry.isFile())
+            files[name] = readFile(entry.filePath());
+        else
+            files[name] = "folder";
+    }
+    return files;
+}
+
+bool anyFileHolds(const QString& root, const QByteArray& bytes)
+{
+    for (const auto& [name, data] : filesUnder(root)) {
+        if (data.contains(bytes))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(RBDocumentPackageTest, AnOutsideBackgroundFileNeverGetsIntoASavedPackage)
+{
+    // A picture that opens, followed by bytes only the outside file holds.
+    const QByteArray marker = "private bytes of the user";
+    ASSERT_TRUE(writeFile(path("secret.png"), pngData(Qt::red) + marker));
+    writePackage(path("a.quomlb"), { { "BackgroundImageName", path("secret.png") } });
+
+    const platform::LogHandler previous = platform::setLogHandler([](platform::LogLevel, const QString&) {});
+    platform::UserDefaults::standardUserDefaults().setInteger(5, "AutoRecover Save Interval");
+    platform::NotificationCenter::defaultCenter().postNotification(RBAutoRecoverIntervalChanged);
+    const std::unique_ptr<RBDocument> document = open(path("a.quomlb"));
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey("AutoRecover Save Interval");
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->backgroundImage().isNull());
+    ASSERT_TRUE(document->saveDocumentAs(path("b.quomlb"), {}, nullptr));
+    document->setLabelRepeatCount(3);
+    ASSERT_TRUE(document->saveDocument(nullptr));
+    document->setLabelRepeatCount(4);
+    document->forceSaveTemporaryFile();
+    ASSERT_TRUE(document->saveDocumentTo(path("c.quomlb"), {}, nullptr));
+    platform::setLogHandler(previous);
+
+    for (const QString& package : { path("b.quomlb"), path("c.quomlb"), document->temporaryFilePath() }) {
+        SCOPED_TRACE(package.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(package + "/Contents.quomd"));
+        EXPECT_FALSE(anyFileHolds(package, marker));
+        EXPECT_FALSE(anyFileHolds(package, QFile::encodeName(folder.path())));
+    }
+}
+
+TEST_F(RBDocumentPackageTest, AnOlderAbsoluteBackgroundIsReadOnlyInsideTheApplicationsFolders)
+{
+    const QString support = platform::applicationSupportFolder("Labelora");
+    ASSERT_TRUE(platform::ensureFolder(support + "/Backgrounds"));
+    const QString own = support + "/Backgrounds/paper.png";
+    ASSERT_TRUE(writeFile(own, pngData(Qt::cyan, QSize(6, 3))));
+    writePackage(path("a.quomlb"), { { "BackgroundImageName", own } });
+
+    const std::unique_ptr<RBDocument> document = open(path("a.quomlb"));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->backgroundImage().size(), QSize(6, 3));
+    ASSERT_TRUE(document->saveDocumentAs(path("b.quomlb"), {}, nullptr));
+    const QString name = contentsOf(path("b.quomlb")).value("BackgroundImageName").toString();
+    EXPECT_FALSE(name.contains('/'));
+    EXPECT_EQ(readFile(path("b.quomlb/") + name), readFile(own));
+    EXPECT_EQ(open(path("b.quomlb"))->backgroundImage().size(), QSize(6, 3));
+    QFile::remove(own);
+}
+
+TEST_F(RBDocumentPackageTest, OpeningAndClosingADesignChangesNothingOnDisk)
+{
+    const QString runtime = platform::temporaryFolder();
+    const auto runtimeEntries = [&runtime] {
+        return QDir(runtime).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = runtimeEntries();
+    const QByteArray picture = pngData(Qt::green, QSize(5, 4));
+    for (const bool embedded : { true, false }) {
+        SCOPED_TRACE(embedded ? "embedded background" : "background entry");
+        const QString package = path(embedded ? "old.quomlb" : "new.quomlb");
+        QVariantMap contents { { "GraphicsList",
+            QVariantList { QVariant(QVariantList {
+                QVariantList {}, QVariantList { graphicAt(1)->propertyListRepresentation() } }) } } };
+        if (embedded)
+            contents["BackgroundImage"] = picture;
+        else
+            contents["BackgroundImageName"] = "back.png";
+        writePackage(package, contents);
+        if (!embedded)
+            ASSERT_TRUE(writeFile(package + "/back.png", picture));
+        const auto files = filesUnder(package);
+        {
+            const std::unique_ptr<RBDocument> document = open(package);
+            ASSERT_TRUE(document);
+            runPendingCalls();
+            EXPECT_FALSE(document->isDocumentEdited());
+            EXPECT_EQ(document->backgroundImage().size(), QSize(5, 4));
+            document->close();
+            runPendingCalls();
+        }
+        runPendingCalls();
+        EXPECT_EQ(filesUnder(package), files);
+        EXPECT_EQ(runtimeEntries(), before);
+        EXPECT_TRUE(autoRecoverEntries().isEmpty());
+    }
+
+    // Saved, the embedded picture becomes an entry named with its format's extension.
+    const std::unique_ptr<RBDocument> document = open(path("old.quomlb"));
+    ASSERT_TRUE(document->saveDocumentAs(path("saved.quomlb"), {}, nullptr));
+    const QVariantMap saved = contentsOf(path("saved.quomlb"));
+    EXPECT_FALSE(saved.contains("BackgroundImage"));
+    const QString name = saved.value("BackgroundImageName").toString();
+    EXPECT_TRUE(name.endsWith(".png")) << name.toStdString();
+    EXPECT_EQ(readFile(path("saved.quomlb/") + name), picture);
+    EXPECT_EQ(open(path("saved.quomlb"))->backgroundImage().size(), QSize(5, 4));
+}
+
+TEST_F(RBDocumentPackageTest, PicturePathsAreStoredAsEntriesOfThePackage)
+{
+    ASSERT_TRUE(writeFile(path("photo.png"), pngData(Qt::blue)));
+    ASSERT_TRUE(writeFile(path("mask.png"), pngData(Qt::black)));
+    RBDocument document;
+    // A graphic from the pasteboard or a library names the user's own files.
+    QVariantMap copied = graphicAt(1)->propertyListRepresentation();
+    copied["FillImageFilePath"] = path("photo.png");
+    copied["ImageMaskFilePath"] = path("mask.png");
+    document.insertGraphic(RBGraphic::graphicWithPropertyListRepresentation(copied), 0, 1, 0);
+    ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
+
+    const QVariantMap stored
+        = contentsOf(path("a.quomlb")).value("GraphicsList").toList()[0].toList()[1].toList()[0].toMap();
+    EXPECT_EQ(stored.value("FillImageFilePath").toString(), "photo.png");
+    EXPECT_EQ(stored.value("ImageMaskFilePath").toString(), "mask.png");
+    EXPECT_FALSE(readFile(path("a.quomlb/Contents.quomd")).contains(QFile::encodeName(folder.path())));
+    const std::unique_ptr<RBDocument> reopened = open(path("a.quomlb"));
+    const RBGraphicRef& back = (*reopened->graphicsOnPage(0))[1][0];
+    EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/photo.png"));
+    EXPECT_EQ(back->imageOfType(0).pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(RBDocumentPackageTest, OversizedEntriesAreRefusedBeforeTheyAreRead)
+{
+    const auto sparse = [](const QString& file, qint64 size) {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) && out.resize(size);
+    };
+    // The contents file.
+    writePackage(path("a.quomlb"), {});
+    ASSERT_TRUE(sparse(path("a.quomlb/Contents.quomd"), 64 * 1024 * 1024 + 1));
+    platform::Error error;
+    EXPECT_FALSE(open(path("a.quomlb"), &error));
+    EXPECT_TRUE(error.localizedDescription().contains("Contents.quomd"))
+        << error.localizedDescription().toStdString();
+    EXPECT_TRUE(error.localizedDescription().contains("too large"))
+        << error.localizedDescription().toStdString();
+
+    // A picture: the design opens without it.
+    QVariantMap big = graphicAt(1)->propertyListRepresentation();
+    big["FillImageFilePath"] = "big.png";
+    writePackage(path("b.quomlb"),
+        { { "GraphicsList",
+              QVariantList { QVariant(QVariantList { QVariantList {}, QVariantList { big } }) } },
+            { "BackgroundImageName", "big.png" } });
+    ASSERT_TRUE(sparse(path("b.quomlb/big.png"), 256 * 1024 * 1024 + 1));
+    QStringList messages;
+    const platform::LogHandler previous = platform::setLogHandler(
+        [&messages](platform::LogLevel, const QString& message) { messages.append(message); });
+    const std::unique_ptr<RBDocument> document = open(path("b.quomlb"));
+    platform::setLogHandler(previous);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE((*document->graphicsOnPage(0))[1][0]->imageOfType(0).isNull());
+    EXPECT_TRUE(document->backgroundImage().isNull());
+    EXPECT_TRUE(messages.join('\n').contains("big.png")) << messages.join('\n').toStdString();
+}
+
+TEST_F(RBDocumentPackageTest, SpotlightHoldsTheTextOfTextBoxesAndShapes)
+{
+    RBDocument document;
+    const auto box = std::make_shared<RBTextArea>();
+    box->setBounds(QRectF(10, 10, 100, 40));
+    box->setContents(QStringLiteral("Dear friend"));
+    const auto shape = std::make_shared<RBRectangle>();
+    shape->setBounds(QRectF(10, 60, 100, 40));
+    shape->setContents(QStringLiteral("Round"));
+    document.insertGraphic(box, 0, 1, 0);
+    document.insertGraphic(shape, 1, 1, 0);
+    document.insertGraphic(graphicAt(1), 0, 0, 0);
+    document.addPageWithGraphics({ RBLayer(), RBLayer() });
+    const auto later = std::make_shared<RBTextArea>();
+    later->setContents(QStringLiteral("Page two"));
+    document.insertGraphic(later, 0, 1, 1);
+    ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
+    EXPECT_EQ(platform::propertyListFromData(readFile(path("a.quomlb/Spotlight"))),
+        QVariant(QVariantMap { { "kMDItemTextContent", "Dear friend Round Page two " } }));
+}
+
+TEST_F(RBDocumentPackageTest, ALinkedFlowOverThreePagesSurvivesSaveAndReopen)
+{
+    RBDocument document;
+    document.createMultitextStorage();
+    for (qint64 page = 0; page < 3; ++page) {
+        if (page > 0)
+            document.addPageWithGraphics({ RBLayer(), RBLayer() });
+        auto box = std::make_shared<RBTextArea>();
+        box->setBounds(QRectF(10, 10, 120, 40));
+        document.insertGraphic(box, 0, 1, page);
+        box->setMultitextContainerIndex(page, true);
+        if (page > 0)
+            document.setParentPageNum(0, page);
+    }
+    // Plain text, a font, a colour and a merge field, long enough for three boxes.
+    platform::AttributedString flow(QString("Dear First, ").repeated(40),
+        { { platform::FontAttributeName, platform::Font::fontWithName("Helvetica", 14).attributeValue() } });
+    flow.addAttribute(platform::ForegroundColorAttributeName, QVariant::fromValue(Color::blueColor()),
+        platform::Range { 0, 4 });
+    flow.addAttribute(
+        ABSFieldAttributeName, QVariantMap { { "propertyName", "First" } }, platform::Range { 5, 5 });
+    flow.addAttribute(
+        ABSFieldAttributeName, QVariantMap { { "propertyName", "First" } }, platform::Range { 461, 5 });
+    document.multitextStorage()->setAttributedString(flow);
+    ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
+
+    const std::unique_ptr<RBDocument> reopened = open(path("a.quomlb"));
+    ASSERT_TRUE(reopened);
+    ASSERT_TRUE(reopened->multitextStorage());
+    EXPECT_EQ(reopened->multitextStorage()->string(), flow.string());
+    EXPECT_TRUE(platform::AttributedString(*reopened->multitextStorage()) == flow);
+    EXPECT_EQ(reopened->parentPageNumForPage(2), 0);
+    ASSERT_TRUE(reopened->multitextLayoutManager());
+    EXPECT_EQ(reopened->multitextLayoutManager()->textContainers().size(), 3u);
+    for (qint64 page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        const auto* box = dynamic_cast<RBTextArea*>((*reopened->graphicsOnPage(page))[1][0].get());
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->multitextContainerIndex(), page);
+        EXPECT_EQ(box->contents(), reopened->multitextStorage());
+    }
+    EXPECT_FALSE(reopened->isDocumentEdited());
+
+    // A design without a flow writes none.
+    RBDocument plain;
+    ASSERT_TRUE(plain.saveDocumentAs(path("b.quomlb"), {}, nullptr));
+    EXPECT_FALSE(contentsOf(path("b.quomlb")).contains("MultitextStorage"));
+    EXPECT_FALSE(open(path("b.quomlb"))->multitextStorage());
+}
+
+TEST_F(RBDocumentPackageTest, SaveAsOfAnOlderGenericDesignProposesTheExtensionOfItsLayout)
+{
+    RBDocument writer;
+    writer.dimensionInfo()["labelType"] = qint64(5);
+    ASSERT_TRUE(writer.saveDocumentTo(path("old.quomlb"), {}, nullptr));
+    ASSERT_TRUE(QDir().rename(path("old.quomlb"), path("old.quomh")));
+
+    std::unique_ptr<RBDocument> old = open(path("old.quomh"));
+    ASSERT_TRUE(old);
+    // The name the save panel proposes is the file's own.
+    ASSERT_TRUE(old->saveDocumentAs(path("old.quomh"), {}, nullptr));
+    runPendingCalls();
+    EXPECT_EQ(old->fileName(), path("old.quomev"));
+    EXPECT_EQ(old->fileType(), "QUOM Envelope Format");
+    EXPECT_TRUE(QFileInfo::exists(path("old.quomev/Contents.quomd")));
+    EXPECT_TRUE(QFileInfo::exists(path("old.quomh/Contents.quomd"))) << "the older design stays";
+
+    // Another name chosen keeps its own extension.
+    std::unique_ptr<RBDocument> again = open(path("old.quomh"));
+    ASSERT_TRUE(again->saveDocumentAs(path("other.quompg"), {}, nullptr));
+    EXPECT_EQ(again->fileName(), path("other.quompg"));
+    EXPECT_EQ(again->fileType(), "QUOM Page Format");
 }
 
 } // namespace
