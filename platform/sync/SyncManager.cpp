@@ -256,6 +256,8 @@ std::shared_ptr<SyncSession> SyncManager::beginSessionWithClient(
             _unreachableForTesting ? QStringLiteral("The synchronisation store cannot be reached.")
                                    : _disabledReason.localizedDescription());
     }
+    // Another process may have registered schemas since.
+    loadEntities();
     if (!client || !clientWithIdentifier(client->identifier()))
         throw SyncException(SyncInvalidChangeException, QStringLiteral("The client is not registered."));
     auto lock = std::make_unique<SyncSessionLock>(_truthPath + ".lock");

@@ -459,9 +459,13 @@ void SyncSession::finishSyncing()
 {
     if (_finished || _cancelled)
         return;
-    if (_committed && _prepared)
-        recordDelivery();
+    const bool delivered = !(_committed && _prepared) || recordDelivery();
     end(false);
+    if (!delivered) {
+        throw SyncException(NSObjectInaccessibleException,
+            QStringLiteral("The pulled changes could not be recorded: %1")
+                .arg(_manager->truth()->lastError()));
+    }
 }
 
 void SyncSession::cancelSyncing()

@@ -67,6 +67,8 @@ public:
         const QVariantMap& formattedRecord, const QString& newRecordIdentifier);
     void clientRefusedChangesForRecordWithIdentifier(const QString& recordIdentifier);
     void clientCommittedAcceptedChanges();
+    // Ends the session; throws SyncException when what was pulled could not be
+    // recorded (it is then delivered again).
     void finishSyncing();
     void cancelSyncing();
     // Tells the service that the client is still working.

@@ -45,6 +45,13 @@ TEST_F(SyncTest, StoreIsPrivateAndTheShippedSchemasAreRegistered)
     struct stat info { };
     ASSERT_EQ(::stat(truthPath().toLocal8Bit().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+    TestSyncClient a(manager(), "com.example.a");
+    a.add(contactEntity, { { "first name", "Ann" } });
+    ASSERT_TRUE(a.sync());
+    for (const char* suffix : { "-wal", "-shm", ".lock" }) {
+        ASSERT_EQ(::stat((truthPath() + suffix).toLocal8Bit().constData(), &info), 0) << suffix;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+    }
     const SyncEntity* phone = manager().entity(phoneEntity);
     ASSERT_TRUE(phone);
     EXPECT_TRUE(phone->attributes.value("type").enumValues.contains("mobile"));

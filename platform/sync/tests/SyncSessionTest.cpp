@@ -66,6 +66,8 @@ TEST_F(SyncTest, ChangesThatDoNotFitAreRefusedAndNothingIsStored)
         { "two targets of a to-one relationship",
             SyncChange::changeWithType(
                 1, "r", entries(phoneEntity, { { "contact", QStringList { "x", "y" } } })) },
+        { "empty identifier in a relationship",
+            SyncChange::changeWithType(1, "r", entries(phoneEntity, { { "contact", QStringList { "" } } })) },
         { "relationship that is not identifiers",
             SyncChange::changeWithType(1, "r", entries(phoneEntity, { { "contact", "x" } })) },
         { "unknown action",
@@ -314,4 +316,31 @@ TEST_F(SyncTest, SecondSessionWaitsUntilItsLimit)
     EXPECT_GE(start.msecsTo(QDateTime::currentDateTimeUtc()), 300);
     first->finishSyncing();
     EXPECT_TRUE(other.beginSessionWithClient(b.client(), { contactEntity }, soon()));
+}
+
+TEST_F(SyncTest, AcceptedIdentifierThatNamesAnotherRecordIsRefused)
+{
+    TestSyncClient a(manager(), "com.example.a");
+    TestSyncClient b(manager(), "com.example.b");
+    a.add(contactEntity, { { "first name", "Ann" } });
+    a.add(contactEntity, { { "first name", "Bob" } });
+    ASSERT_TRUE(a.sync());
+    std::shared_ptr<SyncSession> session
+        = manager().beginSessionWithClient(b.client(), { contactEntity }, soon());
+    ASSERT_TRUE(session->prepareToPullChangesForEntityNames({ contactEntity }, soon()));
+    SyncChangeEnumerator changes = session->changeEnumeratorForEntityNames({ contactEntity });
+    const std::optional<SyncChange> first = changes.nextObject();
+    const std::optional<SyncChange> second = changes.nextObject();
+    ASSERT_TRUE(first && second);
+    session->clientAcceptedChangesForRecordWithIdentifier(first->recordIdentifier(), {}, "mine");
+    EXPECT_THROW(
+        session->clientAcceptedChangesForRecordWithIdentifier(second->recordIdentifier(), {}, "mine"),
+        SyncException);
+    EXPECT_THROW(
+        session->clientAcceptedChangesForRecordWithIdentifier("no such record", {}, {}), SyncException);
+    session->clientAcceptedChangesForRecordWithIdentifier(second->recordIdentifier(), {}, "also mine");
+    session->clientCommittedAcceptedChanges();
+    session->finishSyncing();
+    const QMap<QString, QVariantMap> truth = truthFor(b);
+    EXPECT_EQ(truth.keys(), (QStringList { "also mine", "mine" }));
 }
