@@ -19,6 +19,7 @@
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/StringTable.h"
@@ -41,6 +42,10 @@
 
 using platform::ArchiveKind;
 using platform::Error;
+using platform::isData;
+using platform::isList;
+using platform::isMap;
+using platform::isString;
 using namespace rbvalues;
 
 const QString RBLabelsDocumentType = QStringLiteral("QUOM Labels Format");
@@ -73,26 +78,6 @@ const std::vector<TypeRow>& typeTable()
         { QStringLiteral("quomjvwork"), &RBWorkOrderDocumentType },
     };
     return rows;
-}
-
-bool isList(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantList;
-}
-
-bool isMap(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QVariantMap;
-}
-
-bool isString(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString;
-}
-
-bool isData(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QByteArray;
 }
 
 Error corruptError(const QString& description, const QString& path)

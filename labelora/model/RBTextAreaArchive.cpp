@@ -5,6 +5,7 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/Archive.h"
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/text/TextArchiving.h"
 #include "platform/text/TextStorage.h"
 
@@ -14,11 +15,6 @@ using platform::ArchiveKind;
 using platform::AttributedString;
 
 namespace {
-
-bool isString(const QVariant& value)
-{
-    return value.typeId() == QMetaType::QString;
-}
 
 // A value of the wrong form reads as 0.
 std::optional<qint64> readInteger(const QVariantMap& d, const QString& key)
@@ -94,7 +90,7 @@ void RBTextArea::loadPropertyListRepresentation(const QVariantMap& d)
         const QVariant value = unarchive(*data);
         if (value.canConvert<AttributedString>() && value.userType() == qMetaTypeId<AttributedString>())
             setContents(value.value<AttributedString>());
-        else if (isString(value))
+        else if (platform::isString(value))
             setContents(value.toString());
     }
     if (const auto mask = readInteger(d, QStringLiteral("TextResizeMask")))

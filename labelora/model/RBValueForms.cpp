@@ -1,6 +1,7 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/GeometryStrings.h"
+#include "platform/foundation/PropertyListValues.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -95,18 +96,7 @@ qint64 saturatedInteger(double value)
 
 bool isNumber(const QVariant& value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
+    return platform::isNumber(value) || platform::isBoolean(value);
 }
 
 double realValue(const QVariant& value)
@@ -227,7 +217,8 @@ std::optional<QByteArray> readData(const QVariantMap& d, const QString& key)
     return value.typeId() == QMetaType::QByteArray ? std::optional(value.toByteArray()) : std::nullopt;
 }
 
-std::optional<platform::ColorRef> readColor(const QVariantMap& d, const QString& key, platform::ArchiveKind kind)
+std::optional<platform::ColorRef> readColor(
+    const QVariantMap& d, const QString& key, platform::ArchiveKind kind)
 {
     const std::optional<QByteArray> data = readData(d, key);
     return data ? std::optional(platform::unarchiveColor(*data, kind)) : std::nullopt;
