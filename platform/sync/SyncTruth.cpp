@@ -294,7 +294,11 @@ QMap<QString, QStringList> SyncTruth::redeliveries(const QString& client)
 
 bool SyncTruth::addRedelivery(const QString& client, const QString& truthId, const QStringList& properties)
 {
-    QStringList all = redeliveries(client).value(truthId);
+    SqliteStatement& select
+        = statement("SELECT properties FROM redeliveries WHERE client = ? AND record = ?");
+    select.bind(1, client).bind(2, truthId);
+    QStringList all = select.next() ? decode(select.blob(0)).toStringList() : QStringList();
+    select.reset();
     for (const QString& property : properties) {
         if (!all.contains(property))
             all.append(property);
