@@ -218,3 +218,10 @@ TEST_F(SyncTest, UnreachableStoreThrowsObjectInaccessible)
     manager().setStoreUnreachableForTesting(false);
     EXPECT_TRUE(a.sync());
 }
+
+TEST(SyncSharedManager, KeepsTheTruthInTheDataFolderApartFromOtherStores)
+{
+    ASSERT_TRUE(SyncManager::sharedManager()->isEnabled());
+    EXPECT_TRUE(SyncManager::sharedManager()->syncDisabledReason().isNull());
+    EXPECT_TRUE(QFileInfo::exists(qEnvironmentVariable("XDG_DATA_HOME") + "/SyncServices/Truth.sqlite3"));
+}
