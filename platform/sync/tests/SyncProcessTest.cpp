@@ -82,6 +82,10 @@ TEST(SyncHelper, DISABLED_Session)
                 { SyncChange::setEntry(ISyncRecordEntityNameKey, contactEntity),
                     SyncChange::setEntry("first name", QStringLiteral("%1 %2").arg(id).arg(i)) }));
     }
+    if (qEnvironmentVariable("SYNC_HELPER_MODE") == "push and wait") {
+        say(QStringLiteral("PUSHED"));
+        QThread::sleep(60);
+    }
     QThread::msleep(200);
     ASSERT_TRUE(session->prepareToPullChangesForEntityNames({ contactEntity }, QDateTime()));
     SyncChangeEnumerator changes = session->changeEnumeratorForEntityNames({ contactEntity });
@@ -169,4 +173,20 @@ TEST_F(SyncTest, SessionKilledAfterItsPullIsDeliveredAgain)
     EXPECT_EQ(b.pulled().size(), 3);
     expectHoldsTruth(b);
     EXPECT_EQ(truthFor(b).size(), 3);
+}
+
+TEST_F(SyncTest, ChangesPushedByAKilledSessionAreKept)
+{
+    TestSyncClient one(manager(), "one");
+    TestSyncClient two(manager(), "two");
+    std::unique_ptr<QProcess> helper = startHelper(truthPath(), "push and wait", "one");
+    QByteArray output;
+    while (!output.contains("PUSHED") && helper->waitForReadyRead(30000))
+        output += helper->readAllStandardOutput();
+    ASSERT_TRUE(output.contains("PUSHED")) << output.constData();
+    helper->kill();
+    helper->waitForFinished();
+    ASSERT_TRUE(two.sync());
+    EXPECT_EQ(two.records().size(), 20);
+    expectHoldsTruth(two);
 }
