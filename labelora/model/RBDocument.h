@@ -7,6 +7,7 @@
 #include "labelora/model/RBCalEvent.h"
 #include "labelora/model/RBCalTask.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
+#include "labelora/model/RBWorkOrder.h"
 
 #include "platform/addressbook/ABPerson.h"
 
@@ -340,44 +341,13 @@ public:
     // Contacts, or events and tasks, handed over by the organizer. They are the
     // records of the merge and are never saved with the design.
 
-    // A row of the order types: the project type name (a key of table
-    // "Layout Sheet") and the setting that holds the design last used for it.
-    struct WorkOrderType {
-        qint64 orderType = 0;
-        QString projectTypeName;
-        QString designPathSetting;
-        // Events and tasks rather than contacts.
-        bool holdsActivities() const { return orderType >= 100; }
-    };
-    // Order types 1 to 6 and 101 and 102; nullopt for any other.
-    static std::optional<WorkOrderType> workOrderType(qint64 orderType);
+    using PersonList = RBWorkOrder::PersonList;
+    using EventList = RBWorkOrder::EventList;
+    using TaskList = RBWorkOrder::TaskList;
 
-    using PersonList = QList<platform::ABPersonRef>;
-    using EventList = QList<RBCalEventRef>;
-    using TaskList = QList<RBCalTaskRef>;
-    // What a work order holds: the contacts, or the events and tasks.
-    struct WorkOrderRecords {
-        std::optional<PersonList> persons;
-        std::optional<EventList> events;
-        std::optional<TaskList> tasks;
-    };
-
-    // The root dictionary of a work order in any property-list form; nullopt
-    // and an error naming the file when the data holds none.
-    static std::optional<QVariantMap> workOrderDictionaryFromData(
-        const QByteArray& data, const QString& fileName, platform::Error* error);
-    // The records of the order's lists that its type reads.
-    static WorkOrderRecords workOrderRecords(const QVariantMap& order, const WorkOrderType& type);
-    static platform::ABPersonRef personFromWorkOrderContact(const QVariantMap& contact);
-    static RBCalEventRef eventFromWorkOrderEntry(const QVariantMap& entry);
-    static RBCalTaskRef taskFromWorkOrderEntry(const QVariantMap& entry);
-    // The address-book property a contact key fills; empty for other keys.
-    static QString addressBookPropertyForWorkOrderKey(const QString& key);
-
-    // Makes this new document the design of a work order: it keeps the
-    // records, stays untitled and stores the project type the order implies
-    // in the settings, where the layout sheet starts. False, with the reason,
-    // for a file that holds no work order or one of an unknown type.
+    // Makes this new document the design of a work order (RBWorkOrder): it
+    // keeps the records and stays untitled. False, with the reason, for a file
+    // that holds no work order or one of an unknown type.
     bool initWithWorkOrder(const QString& path, platform::Error* error);
 
     // Nullopt when the document holds no work order of that kind.
@@ -497,9 +467,6 @@ private:
     // Auto-recover.
     QString newTemporaryFilePath() const;
     bool writeTemporaryCopy();
-
-    // Work orders.
-    bool refuseWorkOrderType(qint64 orderType, const QString& path, platform::Error* error);
 
     // Printing.
     std::shared_ptr<RBRenderingView> preparePrintJob();

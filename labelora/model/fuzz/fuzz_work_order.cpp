@@ -1,7 +1,7 @@
 // Reads a work order from arbitrary bytes in any property-list form and makes
 // its records; any outcome but a crash is fine, and an order of a known type
 // must give the lists its type reads and none of the others.
-#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBWorkOrder.h"
 
 #include "labelora/model/RBValueForms.h"
 
@@ -16,17 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     platform::Error error;
     const std::optional<QVariantMap> order
-        = RBDocument::workOrderDictionaryFromData(bytes, QStringLiteral("fuzz.quomjvwork"), &error);
+        = RBWorkOrder::dictionaryFromData(bytes, QStringLiteral("fuzz.quomjvwork"), &error);
     if (!order) {
         if (error.isNull())
             __builtin_trap();
         return 0;
     }
     const auto type
-        = RBDocument::workOrderType(rbvalues::integerValue(order->value(QStringLiteral("OrderType"))));
+        = RBWorkOrder::typeForOrderType(rbvalues::integerValue(order->value(QStringLiteral("OrderType"))));
     if (!type)
         return 0;
-    const RBDocument::WorkOrderRecords records = RBDocument::workOrderRecords(*order, *type);
+    const RBWorkOrder::Records records = RBWorkOrder::records(*order, *type);
     if (type->holdsActivities() != (records.events && records.tasks && !records.persons))
         __builtin_trap();
     return 0;

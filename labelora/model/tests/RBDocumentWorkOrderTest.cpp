@@ -270,7 +270,7 @@ TEST(WorkOrderContactTest, ValuesOfTheWrongKindAreLeftOutAndTheRestKept)
                 QVariantMap { { "Label", "*$*Pager*$*" }, { "Value", "555-0142" } }, QString("loose") } },
         { "mvEmailAddresses", "not a list" } };
     const platform::LogHandler previous = platform::setLogHandler([](platform::LogLevel, const QString&) {});
-    const ABPersonRef person = RBDocument::personFromWorkOrderContact(contact);
+    const ABPersonRef person = RBWorkOrder::personFromContact(contact);
     platform::setLogHandler(previous);
     EXPECT_FALSE(person->valueForProperty(platform::kABFirstNameProperty).isValid());
     EXPECT_EQ(person->valueForProperty(platform::kABLastNameProperty).toString(), "Ode");
