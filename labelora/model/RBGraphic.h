@@ -342,6 +342,8 @@ protected:
         field = value;
     }
     void invalidateInDocument() const;
+    // Draws the named knob image at its screen size with its lower-left corner at lowerLeft.
+    void compositeKnobImage(const QString& name, const QPointF& lowerLeft) const;
     void updateGradientFillSettings();
     void updateGradientFillColors();
 
@@ -351,7 +353,6 @@ private:
     // Inside when minX <= x < maxX and minY <= y < maxY.
     static bool pointInRect(const QPointF& point, const QRectF& rect);
     static QPointF resizeKnobPoint(int knob, const QRectF& frame);
-    void compositeKnobImage(const QString& name, const QPointF& lowerLeft) const;
     struct GFlags {
         quint64 fillType : 3;
         quint64 drawsStroke : 1;

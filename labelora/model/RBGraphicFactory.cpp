@@ -1,8 +1,12 @@
 // The registry of graphic classes by class name.
 #include "labelora/model/RBGraphicFactory.h"
 
+#include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBLine.h"
+#include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBPlainShapes.h"
+#include "labelora/model/RBRoundedRects.h"
 #include "labelora/model/RBTextArea.h"
 
 #include <QHash>
@@ -31,6 +35,25 @@ QHash<QString, RBGraphicFactory::Maker>& registry()
         { QStringLiteral("RBSpeechBubble"), maker<RBSpeechBubble>() },
         { QStringLiteral("RBTriangle"), maker<RBTriangle>() },
         { QStringLiteral("RBRightTriangle"), maker<RBRightTriangle>() },
+        { QStringLiteral("RBLine"), maker<RBLine>() },
+        { QStringLiteral("RBCurvedLine"), maker<RBCurvedLine>() },
+        { QStringLiteral("RBModifiedShape"), maker<RBModifiedShape>() },
+        { QStringLiteral("RBPolygon"), maker<RBPolygon>() },
+        { QStringLiteral("RBStarPolygon"), maker<RBStarPolygon>() },
+        { QStringLiteral("RBGear"), maker<RBGear>() },
+        { QStringLiteral("RBWedge"), maker<RBWedge>() },
+        { QStringLiteral("RBCross"), maker<RBCross>() },
+        { QStringLiteral("RBIsocelesTrapezoid"), maker<RBIsocelesTrapezoid>() },
+        { QStringLiteral("RBArcEndRect"), maker<RBArcEndRect>() },
+        { QStringLiteral("RBArrowHead"), maker<RBArrowHead>() },
+        { QStringLiteral("RBArrow"), maker<RBArrow>() },
+        { QStringLiteral("RBRoundedRect"), maker<RBRoundedRect>() },
+        { QStringLiteral("RBReverseRoundedRect"), maker<RBReverseRoundedRect>() },
+        { QStringLiteral("RBOneRoundCorner"), maker<RBOneRoundCorner>() },
+        { QStringLiteral("RBTwoRoundCorner"), maker<RBTwoRoundCorner>() },
+        { QStringLiteral("RBTwoRoundCorner2"), maker<RBTwoRoundCorner2>() },
+        { QStringLiteral("RBThreeRoundCorner"), maker<RBThreeRoundCorner>() },
+        { QStringLiteral("RBReverseTwoRoundCorner"), maker<RBReverseTwoRoundCorner>() },
     };
     return makers;
 }

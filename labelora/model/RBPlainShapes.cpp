@@ -1,5 +1,6 @@
 #include "labelora/model/RBPlainShapes.h"
 
+#include "labelora/model/RBOutlineSupport.h"
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/appkit/Document.h"
@@ -10,34 +11,8 @@
 
 using platform::BezierPath;
 
-namespace {
-
-// The edges of a rectangle as given, also when its size is negative.
-struct Edges {
-    explicit Edges(const QRectF& r)
-        : minX(r.x()), midX(r.x() + r.width() / 2), maxX(r.x() + r.width()), minY(r.y()),
-          midY(r.y() + r.height() / 2), maxY(r.y() + r.height()), w(r.width()), h(r.height())
-    {
-    }
-    double minX, midX, maxX, minY, midY, maxY, w, h;
-};
-
-BezierPath polygon(std::initializer_list<QPointF> points)
-{
-    BezierPath path;
-    bool first = true;
-    for (const QPointF& p : points) {
-        if (first)
-            path.moveToPoint(p);
-        else
-            path.lineToPoint(p);
-        first = false;
-    }
-    path.closePath();
-    return path;
-}
-
-}  // namespace
+using rboutline::Edges;
+using rboutline::polygon;
 
 std::shared_ptr<RBGraphic> RBRectangle::newInstance() const
 {
