@@ -41,6 +41,12 @@ QDateTime QKCalendarActivity::startDate() const
 void QKCalendarActivity::setStartDate(const QDateTime& date)
 {
     setValue(date, QKCalendarStartDateProperty);
+    setValue(QVariant(), QKCalendarStartWallClockProperty);
+}
+
+void QKCalendarActivity::setStartWallClock(const QDateTime& wall)
+{
+    setValue(wall, QKCalendarStartWallClockProperty);
 }
 
 QDateTime QKCalendarActivity::endDate() const
@@ -267,6 +273,7 @@ platform::RecurrenceSeries QKCalendarActivity::series() const
     } else {
         series.zone = start.timeSpec() == Qt::LocalTime ? platform::CalendarTimeZone() : timeZone();
         series.start = start;
+        series.startWallClock = valueForProperty(QKCalendarStartWallClockProperty).toDateTime();
         series.durationSeconds = series.zone.isValid()
             ? start.secsTo(end)
             : QDateTime(start.date(), start.time(), QTimeZone::utc())

@@ -18,7 +18,11 @@ public:
     QString summary() const;
     void setSummary(const QString& summary);
     QDateTime startDate() const;
+    // Clears a start wall clock kept from a file.
     void setStartDate(const QDateTime& date);
+    // A zoned start written at a wall clock in a DST gap: the series keeps
+    // that wall clock for its later occurrences (UTC-labelled).
+    void setStartWallClock(const QDateTime& wall);
     QDateTime endDate() const;
     void setEndDate(const QDateTime& date);
     QDateTime dueDate() const;

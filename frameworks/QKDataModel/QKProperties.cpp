@@ -66,6 +66,7 @@ const QString QKCalendarCompletionDateProperty = QStringLiteral("completionDate"
 const QString QKCalendarRecurrenceRuleProperty = QStringLiteral("recurrenceRule");
 const QString QKCalendarExceptionDatesProperty = QStringLiteral("exceptionDates");
 const QString QKCalendarRecurrenceIDProperty = QStringLiteral("recurrenceId");
+const QString QKCalendarStartWallClockProperty = QStringLiteral("startWallClock");
 const QString QKCalendarTimeZoneProperty = QStringLiteral("timeZone");
 const QString QKCalendarTimeZoneDefinitionProperty = QStringLiteral("timeZoneDefinition");
 const QString QKCalendarCategoriesProperty = QStringLiteral("categories");

@@ -61,9 +61,9 @@ QStringList activityProperties(const QString& description)
         QKCalendarLocationProperty, QKCalendarPriorityProperty, QKCalendarStatusProperty,
         QKCalendarCompletionDateProperty, QKCalendarRecurrenceRuleProperty, QKCalendarExceptionDatesProperty,
         QKCalendarRecurrenceIDProperty, QKCalendarTimeZoneProperty, QKCalendarTimeZoneDefinitionProperty,
-        QKCalendarCategoriesProperty, QKCalendarTransparencyProperty, QKCalendarClassificationProperty,
-        QKCalendarSequenceProperty, QKDMCalendarVCalUIDProperty, QKCreationDateProperty,
-        QKModificationDateProperty };
+        QKCalendarStartWallClockProperty, QKCalendarCategoriesProperty, QKCalendarTransparencyProperty,
+        QKCalendarClassificationProperty, QKCalendarSequenceProperty, QKDMCalendarVCalUIDProperty,
+        QKCreationDateProperty, QKModificationDateProperty };
 }
 
 QStringList alarmProperties()

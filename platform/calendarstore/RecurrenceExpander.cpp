@@ -265,7 +265,9 @@ void RecurrenceExpander::walk(const std::function<bool(const QDateTime&)>& visit
 {
     if (!_series.start.isValid())
         return;
-    const QDateTime firstWall = wallOf(_series.start);
+    const QDateTime firstWall = _series.startWallClock.isValid() && _series.zone.isValid()
+        ? QDateTime(_series.startWallClock.date(), _series.startWallClock.time(), QTimeZone::utc())
+        : wallOf(_series.start);
     const std::optional<QDateTime> firstStart = instantOf(firstWall, true);
     if (!firstStart)
         return;

@@ -21,6 +21,9 @@ namespace platform {
 struct RecurrenceSeries {
     // Zoned: an instant; floating and all-day: a LocalTime wall clock.
     QDateTime start;
+    // A zoned start as written, when that wall clock lies in a gap and so
+    // differs from the start's own (UTC-labelled); later occurrences keep it.
+    QDateTime startWallClock;
     // Length of each occurrence; all-day lengths count in wall-clock seconds.
     qint64 durationSeconds = 0;
     bool isAllDay = false;

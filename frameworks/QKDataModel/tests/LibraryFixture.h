@@ -6,9 +6,23 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariantMap& map, std::ostream* out)
+{
+    *out << QJsonDocument::fromVariant(map).toJson().toStdString();
+}
 
 class LibraryFixture : public ::testing::Test {
 protected:

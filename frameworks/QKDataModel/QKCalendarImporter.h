@@ -1,0 +1,19 @@
+// Reads iCalendar text into new calendars: one calendar per VCALENDAR, with
+// its events and tasks (alarms, attendees, organizer, attachments, rules,
+// exception dates, detached occurrences). The records belong to no library
+// until added with addRecordAndChildren.
+#pragma once
+
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "platform/foundation/Error.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+// Bits of the exclusion mask.
+enum QKVCalExcludeMask { QKVCalIgnoreNameChanges = 1, QKVCalExcludeTasks = 2, QKVCalExcludeAlarms = 4 };
+
+// Unbalanced components: an error naming the line, no calendars. A line
+// that cannot be read is skipped with a warning; a missing UID is allowed.
+QList<QKDMCalendarRef> qkCalendarsWithVCalString(const QByteArray& text, int excludeMask,
+    QStringList* warnings = nullptr, platform::Error* error = nullptr);
