@@ -213,6 +213,12 @@ bool SyncPushApplier::write(const Item& item)
         if (live) {
             const std::optional<PropertyWrite> last = _truth.lastWrite(truthId, name);
             if (last && last->client != _client && last->seq > lastSeq) {
+                // Another client changed it since this one's last session. The
+                // value this one knew then, pushed again, is no change of its
+                // own (clients push whole records): the other's value stays.
+                const std::optional<QVariant> known = _truth.valueAsOf(truthId, name, lastSeq);
+                if (set ? (known && propertyListsEqual(*known, value)) : !known)
+                    continue;
                 // Both changed it since their last sessions; this later push wins.
                 if (!_truth
                          .statement("INSERT INTO conflicts (record, property, winner, loser, winner_value, "
@@ -227,6 +233,8 @@ bool SyncPushApplier::write(const Item& item)
                          .exec())
                     return false;
             }
+            if (last && !_truth.addHistory(truthId, name, last->seq, had ? old : QVariant()))
+                return false;
         }
         if (set)
             record.data.insert(name, value);

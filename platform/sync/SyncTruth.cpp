@@ -31,6 +31,8 @@ CREATE INDEX records_identity ON records (entity, identity);
 CREATE INDEX records_seq ON records (entity, seq);
 CREATE TABLE property_writes (record TEXT NOT NULL, property TEXT NOT NULL, seq INTEGER NOT NULL,
   client TEXT NOT NULL, PRIMARY KEY (record, property));
+CREATE TABLE property_history (record TEXT NOT NULL, property TEXT NOT NULL, seq INTEGER NOT NULL, value BLOB,
+  PRIMARY KEY (record, property, seq));
 CREATE TABLE mappings (client TEXT NOT NULL, local_id TEXT NOT NULL, truth_id TEXT NOT NULL,
   PRIMARY KEY (client, local_id));
 CREATE UNIQUE INDEX mappings_truth ON mappings (client, truth_id);
@@ -250,6 +252,30 @@ bool SyncTruth::setLastWrite(const QString& truthId, const QString& property, co
         .bind(3, write.seq)
         .bind(4, write.client)
         .exec();
+}
+
+bool SyncTruth::addHistory(const QString& truthId, const QString& property, qint64 seq, const QVariant& value)
+{
+    return statement(
+        "INSERT OR REPLACE INTO property_history (record, property, seq, value) VALUES (?, ?, ?, ?)")
+        .bind(1, truthId)
+        .bind(2, property)
+        .bind(3, seq)
+        .bind(4, value.isValid() ? QVariant(encode(value)) : QVariant())
+        .exec();
+}
+
+std::optional<QVariant> SyncTruth::valueAsOf(const QString& truthId, const QString& property, qint64 seq)
+{
+    SqliteStatement& select
+        = statement("SELECT value FROM property_history WHERE record = ? AND property = ? "
+                    "AND seq <= ? ORDER BY seq DESC LIMIT 1");
+    select.bind(1, truthId).bind(2, property).bind(3, seq);
+    std::optional<QVariant> value;
+    if (select.next() && !select.isNull(0))
+        value = decode(select.blob(0));
+    select.reset();
+    return value;
 }
 
 QMap<QString, ClientEntityState> SyncTruth::clientEntities(const QString& client)

@@ -67,6 +67,13 @@ public:
     std::optional<PropertyWrite> lastWrite(const QString& truthId, const QString& property);
     bool setLastWrite(const QString& truthId, const QString& property, const PropertyWrite& write);
 
+    // The value a property had from the write of the sequence number on, kept
+    // when a later write replaces it (an invalid value: the property was absent).
+    bool addHistory(const QString& truthId, const QString& property, qint64 seq, const QVariant& value);
+    // The value the property had at the sequence number, or nullopt when it
+    // was absent; only for a property written since.
+    std::optional<QVariant> valueAsOf(const QString& truthId, const QString& property, qint64 seq);
+
     QMap<QString, ClientEntityState> clientEntities(const QString& client);
     bool setClientEntity(const QString& client, const QString& entity, const ClientEntityState& state);
 

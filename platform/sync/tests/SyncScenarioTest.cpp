@@ -55,6 +55,22 @@ const Scenario scenarios[] = {
             EXPECT_EQ(ann.value("notes"), "b's");
             EXPECT_FALSE(ann.contains("job title"));
         } },
+    { "whole records pushed, different properties changed",
+        [](TestSyncClient& a, TestSyncClient& b) {
+            a.set(a.idWhere("first name", "Ann"), "last name", "Lee");
+            a.set(a.idWhere("first name", "Ann"), "job title", "chef");
+            ASSERT_TRUE(a.sync());
+            // B pushes Ann whole: its old job title and missing last name are no changes of its own.
+            b.set(bId(b, "Ann"), "notes", "b's");
+            b.set(bId(b, "Ann"), "job title", "cook");
+            b.clear(bId(b, "Ann"), "last name");
+        },
+        2,
+        [](const QVariantMap& ann) {
+            EXPECT_EQ(ann.value("last name"), "Lee");
+            EXPECT_EQ(ann.value("notes"), "b's");
+            EXPECT_EQ(ann.value("job title"), "chef");
+        } },
     { "slow sync after convergence",
         [](TestSyncClient&, TestSyncClient& b) {
             ASSERT_TRUE(b.sync({ .slow = true }));
