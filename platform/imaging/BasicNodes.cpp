@@ -10,8 +10,23 @@
 
 namespace platform {
 
+namespace {
+
+// Pictures of more than 8 bits a component keep 16; the rest are read as 8-bit premultiplied
+// ARGB. Qt converts in place of nothing when the picture already is in that form.
+QImage workingImage(const QImage& image)
+{
+    if (image.depth() > 32)
+        return image.convertToFormat(QImage::Format_RGBA64_Premultiplied);
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
 ImageSourceNode::ImageSourceNode(const QImage& image)
-    : _image(image.convertToFormat(QImage::Format_RGBA64_Premultiplied))
+    : _image(workingImage(image))
 {
 }
 
@@ -25,12 +40,23 @@ void ImageSourceNode::render(PixelBuffer& out) const
     const QRect area = out.rect() & QRect(0, 0, _image.width(), _image.height());
     if (area.isEmpty())
         return;
+    const bool deep = _image.format() == QImage::Format_RGBA64_Premultiplied;
     parallelRows(area.y(), area.height(), [&](int y) {
-        const auto* source = reinterpret_cast<const QRgba64*>(_image.constScanLine(_image.height() - 1 - y));
+        const uchar* line = _image.constScanLine(_image.height() - 1 - y);
         Pixel* target = &out.at(area.x(), y);
+        if (deep) {
+            const auto* source = reinterpret_cast<const QRgba64*>(line);
+            for (int x = area.x(); x < area.x() + area.width(); ++x, ++target) {
+                const QRgba64 p = source[x];
+                *target = { p.red() / 65535.f, p.green() / 65535.f, p.blue() / 65535.f, p.alpha() / 65535.f };
+            }
+            return;
+        }
+        const auto* source = reinterpret_cast<const QRgb*>(line);
         for (int x = area.x(); x < area.x() + area.width(); ++x, ++target) {
-            const QRgba64 p = source[x];
-            *target = { p.red() / 65535.f, p.green() / 65535.f, p.blue() / 65535.f, p.alpha() / 65535.f };
+            const QRgb p = source[x];
+            // Format_RGB32 carries 0xFF in its unused byte.
+            *target = { qRed(p) / 255.f, qGreen(p) / 255.f, qBlue(p) / 255.f, qAlpha(p) / 255.f };
         }
     });
 }

@@ -13,7 +13,7 @@ public:
     void render(PixelBuffer& out) const override;
 
 private:
-    QImage _image; // RGBA64 premultiplied
+    QImage _image; // 8-bit premultiplied ARGB, or 16-bit premultiplied RGBA for deeper pictures
 };
 
 class ConstantColorNode : public FilterNode {

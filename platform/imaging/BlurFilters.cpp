@@ -23,7 +23,7 @@ FilterImage unsharpMask(const FilterInputs& in)
     if (image.isNull())
         return {};
     const auto intensity = static_cast<float>(in.number("inputIntensity"));
-    return combineKernel({ image, gaussianBlur(image, in.number("inputRadius")) }, image.extent(),
+    return blurBlend(image, { in.number("inputRadius") }, image.extent(),
         [intensity](const Pixel* p) { return p[0] + (p[0] + p[1] * -1) * intensity; });
 }
 
@@ -39,9 +39,9 @@ FilterImage bloom(const FilterInputs& in)
     const FilterImage image = in.image("inputImage");
     if (image.isNull())
         return {};
-    const FilterImage blurred = gaussianBlur(image, in.number("inputRadius"));
+    const double radius = in.number("inputRadius");
     const auto k = static_cast<float>(in.number("inputIntensity"));
-    return combineKernel({ image, blurred }, blurred.extent(), [k](const Pixel* p) {
+    return blurBlend(image, { radius }, gaussianBlur(image, radius).extent(), [k](const Pixel* p) {
         const Pixel& a = p[0];
         const Pixel& b = p[1];
         const Pixel screen = a + b + Pixel { a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a } * -1;
@@ -55,9 +55,9 @@ FilterImage gloom(const FilterInputs& in)
     const FilterImage image = in.image("inputImage");
     if (image.isNull())
         return {};
-    const FilterImage blurred = gaussianBlur(image, in.number("inputRadius"));
+    const double radius = in.number("inputRadius");
     const auto k = static_cast<float>(in.number("inputIntensity"));
-    return combineKernel({ image, blurred }, blurred.extent(), [k](const Pixel* p) {
+    return blurBlend(image, { radius }, gaussianBlur(image, radius).extent(), [k](const Pixel* p) {
         const Pixel& a = p[0];
         const Pixel& b = p[1];
         const Pixel multiplied { a.r * unpremultiplied(b.r, b.a), a.g * unpremultiplied(b.g, b.a),

@@ -2,6 +2,7 @@
 #include "platform/imaging/FilterImage.h"
 
 #include "platform/imaging/BasicNodes.h"
+#include "platform/imaging/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ PixelBuffer FilterImage::renderPixels(const QRect& rect) const
 namespace {
 uchar toByte(float value, float limit)
 {
-    return static_cast<uchar>(std::lround(std::clamp(value, 0.0f, limit) * 255.0f));
+    return static_cast<uchar>(std::clamp(value, 0.0f, limit) * 255.0f + 0.5f);
 }
 } // namespace
 
@@ -88,7 +89,7 @@ QImage FilterImage::render(const QRect& rect) const
     if (image.isNull())
         return image;
     const PixelBuffer pixels = renderPixels(rect);
-    for (int row = 0; row < rect.height(); ++row) {
+    parallelRows(0, rect.height(), [&](int row) {
         const int y = rect.y() + rect.height() - 1 - row;
         uchar* line = image.scanLine(row);
         const Pixel* source = pixels.row(y);
@@ -100,7 +101,7 @@ QImage FilterImage::render(const QRect& rect) const
             line[2] = toByte(p.b, a);
             line[3] = toByte(a, 1.0f);
         }
-    }
+    });
     return image;
 }
 

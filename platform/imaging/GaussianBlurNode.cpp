@@ -89,8 +89,22 @@ void GaussianBlurNode::render(PixelBuffer& out) const
     if (rect.isEmpty())
         return;
     const PixelBuffer input = renderInput(_input, grown(QRectF(rect), _reach));
-    if (input.isEmpty())
+    if (rect == out.rect()) {
+        blurPixels(input, out, _sigma);
         return;
+    }
+    PixelBuffer part(rect);
+    blurPixels(input, part, _sigma);
+    for (int y = rect.y(); y < rect.y() + rect.height(); ++y)
+        std::copy(part.row(y), part.row(y) + rect.width(), &out.at(rect.x(), y));
+}
+
+void blurPixels(const PixelBuffer& input, PixelBuffer& out, double sigma)
+{
+    const QRect rect = out.rect();
+    if (input.isEmpty() || rect.isEmpty())
+        return;
+    const int reach = GaussianBlurNode::reach(sigma);
     const QRect in = input.rect();
     const bool clamp = input.outsideMode() == OutsideMode::ClampToEdge;
     // The largest offset between a pixel of the rectangle and one of the input.
@@ -99,12 +113,12 @@ void GaussianBlurNode::render(PixelBuffer& out) const
     };
     const int span = std::max(farthest(rect.x(), rect.width(), in.x(), in.width()),
         farthest(rect.y(), rect.height(), in.y(), in.height()));
-    const Weights weights(_sigma, _reach, span);
+    const Weights weights(sigma, reach, span);
 
     // Horizontal pass over the input's rows, for the rectangle's columns.
     PixelBuffer across(QRect(rect.x(), in.y(), rect.width(), in.height()), input.outsideMode());
     parallelRows(in.y(), in.height(), [&](int y) {
-        blurLine(weights, _reach, clamp, input.row(y), in.x(), in.x() + in.width() - 1, across.row(y),
+        blurLine(weights, reach, clamp, input.row(y), in.x(), in.x() + in.width() - 1, across.row(y),
             rect.x(), rect.width(), 1, 1);
     });
     // Vertical pass into the rectangle.
@@ -112,9 +126,66 @@ void GaussianBlurNode::render(PixelBuffer& out) const
     parallelRows(rect.x(), columns, [&](int x) {
         const Pixel* column = &across.at(x, in.y());
         Pixel* target = &out.at(x, rect.y());
-        blurLine(weights, _reach, clamp, column, in.y(), in.y() + in.height() - 1, target, rect.y(),
-            rect.height(), columns, out.rect().width());
+        blurLine(weights, reach, clamp, column, in.y(), in.y() + in.height() - 1, target, rect.y(),
+            rect.height(), columns, columns);
     });
+}
+
+namespace {
+
+class BlurBlendNode : public FilterNode {
+public:
+    BlurBlendNode(FilterImage input, std::vector<double> sigmas, const QRectF& extent,
+        std::function<Pixel(const Pixel*)> combine)
+        : _input(std::move(input))
+        , _sigmas(std::move(sigmas))
+        , _extent(extent)
+        , _combine(std::move(combine))
+    {
+    }
+    QRectF extent() const override { return _extent; }
+    void render(PixelBuffer& out) const override
+    {
+        const QRect rect = out.rect() & alignedRect(_extent);
+        if (rect.isEmpty())
+            return;
+        int reach = 0;
+        for (const double sigma : _sigmas)
+            reach = std::max(reach, GaussianBlurNode::reach(sigma));
+        const PixelBuffer input = renderInput(_input, grown(QRectF(rect), reach));
+        std::vector<PixelBuffer> blurred;
+        for (const double sigma : _sigmas) {
+            blurred.emplace_back(rect);
+            blurPixels(input, blurred.back(), sigma);
+        }
+        parallelRows(rect.y(), rect.height(), [&](int y) {
+            std::vector<Pixel> pixels(blurred.size() + 1);
+            for (int x = rect.x(); x < rect.x() + rect.width(); ++x) {
+                pixels[0] = input.pixel(x, y);
+                for (size_t i = 0; i < blurred.size(); ++i)
+                    pixels[i + 1] = blurred[i].at(x, y);
+                out.at(x, y) = _combine(pixels.data());
+            }
+        });
+    }
+
+private:
+    FilterImage _input;
+    std::vector<double> _sigmas;
+    QRectF _extent;
+    std::function<Pixel(const Pixel*)> _combine;
+};
+
+} // namespace
+
+FilterImage blurBlend(const FilterImage& input, std::vector<double> sigmas, const QRectF& extent,
+    std::function<Pixel(const Pixel* pixels)> combine)
+{
+    if (input.isNull())
+        return {};
+    for (double& sigma : sigmas)
+        sigma = std::max(sigma, 1e-3);
+    return FilterImage(std::make_shared<BlurBlendNode>(input, std::move(sigmas), extent, std::move(combine)));
 }
 
 FilterImage gaussianBlur(const FilterImage& input, double sigma)

@@ -5,6 +5,9 @@
 
 #include "platform/imaging/FilterImage.h"
 
+#include <functional>
+#include <vector>
+
 namespace platform {
 
 class GaussianBlurNode : public FilterNode {
@@ -24,5 +27,13 @@ private:
 
 // The blurred image; a deviation at or below 0 gives the input.
 FilterImage gaussianBlur(const FilterImage& input, double sigma);
+
+// Blurs the pixels of input into out's rectangle, reading beyond input as its outside mode says.
+void blurPixels(const PixelBuffer& input, PixelBuffer& out, double sigma);
+
+// Pixels made from the input's pixel and its blurs at several deviations, the input rendered
+// once: combine gets the input's pixel, then one blurred pixel per deviation.
+FilterImage blurBlend(const FilterImage& input, std::vector<double> sigmas, const QRectF& extent,
+    std::function<Pixel(const Pixel* pixels)> combine);
 
 } // namespace platform

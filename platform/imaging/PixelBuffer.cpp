@@ -3,14 +3,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace platform {
+
+namespace {
+
+// Large buffers are mapped in huge pages: a filter graph fills several buffers of
+// a whole picture, and faulting them in by small pages costs more than computing
+// them. Mapped memory comes zeroed, so transparent.
+constexpr size_t hugePage = size_t(2) << 20;
+
+} // namespace
+
+void PixelMemoryFree::operator()(Pixel* pixels) const
+{
+    if (mappedBytes)
+        munmap(pixels, mappedBytes);
+    else
+        std::free(pixels);
+}
 
 PixelBuffer::PixelBuffer(const QRect& rect, OutsideMode outside)
     : _rect(rect.isEmpty() ? QRect() : rect)
     , _outside(outside)
-    , _pixels(static_cast<size_t>(_rect.width()) * std::max(_rect.height(), 0))
 {
+    if (_rect.isEmpty())
+        return;
+    const size_t bytes
+        = static_cast<size_t>(_rect.width()) * static_cast<size_t>(_rect.height()) * sizeof(Pixel);
+    if (bytes >= 2 * hugePage) {
+        const size_t mapped = (bytes + hugePage - 1) / hugePage * hugePage;
+        void* memory = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(memory, mapped, MADV_HUGEPAGE);
+        _pixels = std::unique_ptr<Pixel[], PixelMemoryFree>(
+            static_cast<Pixel*>(memory), PixelMemoryFree { mapped });
+        return;
+    }
+    void* memory = std::calloc(bytes, 1);
+    if (!memory)
+        throw std::bad_alloc();
+    _pixels = std::unique_ptr<Pixel[], PixelMemoryFree>(static_cast<Pixel*>(memory), PixelMemoryFree {});
 }
 
 Pixel PixelBuffer::pixel(int x, int y) const

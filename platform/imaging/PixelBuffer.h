@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QRectF>
 
-#include <vector>
+#include <memory>
 
 namespace platform {
 
@@ -26,21 +26,29 @@ struct Pixel {
 
 enum class OutsideMode { Transparent, ClampToEdge };
 
+// Frees pixel memory: mapped memory of that many bytes, or the heap's when 0.
+struct PixelMemoryFree {
+    size_t mappedBytes = 0;
+    void operator()(Pixel* pixels) const;
+};
+
 class PixelBuffer {
 public:
     PixelBuffer() = default;
     // Transparent pixels covering rect (an empty rectangle holds none).
     explicit PixelBuffer(const QRect& rect, OutsideMode outside = OutsideMode::Transparent);
+    PixelBuffer(PixelBuffer&&) = default;
+    PixelBuffer& operator=(PixelBuffer&&) = default;
 
     const QRect& rect() const { return _rect; }
     OutsideMode outsideMode() const { return _outside; }
     bool isEmpty() const { return _rect.isEmpty(); }
 
     // Row y (image coordinates) from the rectangle's left edge; y must lie inside.
-    Pixel* row(int y) { return _pixels.data() + static_cast<size_t>(y - _rect.y()) * _rect.width(); }
+    Pixel* row(int y) { return _pixels.get() + static_cast<size_t>(y - _rect.y()) * _rect.width(); }
     const Pixel* row(int y) const
     {
-        return _pixels.data() + static_cast<size_t>(y - _rect.y()) * _rect.width();
+        return _pixels.get() + static_cast<size_t>(y - _rect.y()) * _rect.width();
     }
     Pixel& at(int x, int y) { return row(y)[x - _rect.x()]; }
 
@@ -52,7 +60,7 @@ public:
 private:
     QRect _rect;
     OutsideMode _outside = OutsideMode::Transparent;
-    std::vector<Pixel> _pixels;
+    std::unique_ptr<Pixel[], PixelMemoryFree> _pixels;
 };
 
 // The smallest whole-pixel rectangle holding rect, limited to what an int can address.

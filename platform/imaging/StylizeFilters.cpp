@@ -148,9 +148,8 @@ FilterImage edgeWork(const FilterInputs& in)
     const double radius = std::max(in.number("inputRadius"), 0.5);
     const FilterImage grey = colorKernel(image,
         [](float& r, float& g, float& b, float&) { r = g = b = 0.2125f * r + 0.7154f * g + 0.0721f * b; });
-    const FilterImage fine = gaussianBlur(grey, radius / 2), coarse = gaussianBlur(grey, radius);
-    return combineKernel({ fine, coarse }, coarse.extent(), [](const Pixel* p) {
-        const float alpha = smoothstep(0.005f, 0.03f, p[0].r - p[1].r);
+    return blurBlend(grey, { radius / 2, radius }, gaussianBlur(grey, radius).extent(), [](const Pixel* p) {
+        const float alpha = smoothstep(0.005f, 0.03f, p[1].r - p[2].r);
         return Pixel { alpha, alpha, alpha, alpha };
     });
 }
