@@ -1,0 +1,14 @@
+// People as vCards: written as vCard 3.0, read from 2.1, 3.0 or 4.0.
+#pragma once
+
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "platform/foundation/Error.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+QByteArray qkVCardRepresentation(const QKPerson& person);
+QByteArray qkVCardRepresentation(const QList<std::shared_ptr<QKPerson>>& people);
+// New, unsaved people; unbalanced cards are an error naming the line.
+QList<QKPersonRef> qkPeopleWithVCardRepresentation(
+    const QByteArray& data, QStringList* warnings = nullptr, platform::Error* error = nullptr);

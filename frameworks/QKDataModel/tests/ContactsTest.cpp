@@ -1,0 +1,176 @@
+#include "LibraryFixture.h"
+
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKPredicate.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModel/QKSmartGroup.h"
+#include "frameworks/QKDataModel/QKVCardConverter.h"
+
+#include <QTimeZone>
+
+namespace {
+
+using Contacts = LibraryFixture;
+
+QKMultiValue multi(const QList<std::pair<QVariant, QString>>& entries, int primary = 0)
+{
+    QKMultiValue value;
+    QStringList ids;
+    for (const auto& [item, label] : entries)
+        ids.append(value.addValue(item, label));
+    value.setPrimaryIdentifier(ids.value(primary));
+    return value;
+}
+
+struct Entry {
+    QVariant value;
+    QString label;
+    bool operator==(const Entry&) const = default;
+};
+
+QList<Entry> entries(const QKRecord& record, const QString& property)
+{
+    const QKMultiValue value = record.valueForProperty(property).value<QKMultiValue>();
+    QList<Entry> result;
+    for (int i = 0; i < value.count(); ++i)
+        result.append({ value.valueAtIndex(i), value.labelAtIndex(i) });
+    return result;
+}
+
+QKPersonRef onlyPerson(const QByteArray& text)
+{
+    platform::Error error;
+    const QList<QKPersonRef> people = qkPeopleWithVCardRepresentation(text, nullptr, &error);
+    EXPECT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
+    EXPECT_EQ(people.size(), 1);
+    return people.value(0);
+}
+
+} // namespace
+
+TEST_F(Contacts, VCardWrittenAndReadBackKeepsEveryField)
+{
+    QKPerson person;
+    const QList<std::pair<QString, QString>> texts { { QKFirstNameProperty, "Ada; Augusta" },
+        { QKLastNameProperty, "Lovelace" }, { QKMiddleNameProperty, "King" }, { QKTitleProperty, "Countess" },
+        { QKSuffixProperty, "Jr." }, { QKNicknameProperty, "Enchantress, of numbers" },
+        { QKOrganizationProperty, "Analytical" }, { QKDepartmentProperty, "Engines" },
+        { QKJobTitleProperty, "Programmer" }, { QKNotesProperty, "Line one\nLine two" },
+        { QKMaidenNameProperty, "Byron" }, { QKFirstNamePhoneticProperty, "AY-da" } };
+    for (const auto& [property, value] : texts)
+        person.setValue(value, property);
+    person.setValue(QDateTime(QDate(1815, 12, 10), QTime(12, 0), QTimeZone::utc()), QKBirthdayProperty);
+    person.setValue(
+        QVariant::fromValue(multi({ { "555 1234", QKLabelWork }, { "555 9999", QKLabelMobile },
+                                      { "555 0000", QKLabelHomeFAX }, { "555 7777", "Lab bench" } },
+            1)),
+        QKPhoneNumbersProperty);
+    person.setValue(
+        QVariant::fromValue(multi({ { "ada@example.org", QKLabelHome } })), QKEmailAddressesProperty);
+    person.setValue(
+        QVariant::fromValue(multi({ { QVariantMap { { QKAddressStreetKey, "12 St James's Square" },
+                                          { QKAddressCityKey, "London" }, { QKAddressPostalCodeKey, "SW1" } },
+            QKLabelHome } })),
+        QKAddressesProperty);
+    person.setImageData(QByteArray("\x89PNG\r\n\x1a\n-picture-", 18));
+
+    const QKPersonRef read = onlyPerson(qkVCardRepresentation(person));
+    ASSERT_TRUE(read);
+    for (const auto& [property, value] : texts)
+        EXPECT_EQ(read->valueForProperty(property).toString(), value) << property.toStdString();
+    EXPECT_EQ(read->valueForProperty(QKBirthdayProperty).toDateTime().date(), QDate(1815, 12, 10));
+    for (const QString& property : { QKPhoneNumbersProperty, QKEmailAddressesProperty, QKAddressesProperty })
+        EXPECT_EQ(entries(*read, property), entries(person, property)) << property.toStdString();
+    EXPECT_EQ(
+        read->valueForProperty(QKPhoneNumbersProperty).value<QKMultiValue>().indexOfPrimaryIdentifier(), 1);
+    EXPECT_EQ(read->imageData(), person.imageData());
+}
+
+TEST_F(Contacts, VCardVersionsTwoOneToFourRead)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        QString first;
+        QString phone;
+        QString phoneLabel;
+    } cases[] = {
+        { "2.1 quoted-printable, charset and bare types",
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;J=FCr="
+            "\r\ngen\r\n"
+            "TEL;CELL;VOICE:+49 170 1\r\nEND:VCARD\r\n",
+            QString::fromUtf8("Jürgen"), "+49 170 1", QKLabelMobile },
+        { "3.0 folding and escapes",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jo\r\n hn\\, Jr;;;\r\nTEL;TYPE=HOME,FAX:1\r\nEND:VCARD\r\n",
+            "John, Jr", "1", QKLabelHomeFAX },
+        { "4.0 tel address and pref",
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Solo\r\nTEL;VALUE=uri;TYPE=work;PREF=1:tel:+1-555\r\n"
+            "PHOTO:data:image/png;base64,aGk=\r\nEND:VCARD\r\n",
+            "Solo", "+1-555", QKLabelWork },
+    };
+    for (const auto& c : cases) {
+        const QKPersonRef person = onlyPerson(c.text);
+        ASSERT_TRUE(person) << c.what;
+        EXPECT_EQ(person->valueForProperty(QKFirstNameProperty).toString(), c.first) << c.what;
+        const QList<Entry> phones = entries(*person, QKPhoneNumbersProperty);
+        ASSERT_EQ(phones.size(), 1) << c.what;
+        EXPECT_EQ(phones.first().value.toString(), c.phone) << c.what;
+        EXPECT_EQ(phones.first().label, c.phoneLabel) << c.what;
+    }
+    EXPECT_EQ(onlyPerson(cases[2].text)->imageData(), "hi");
+}
+
+TEST_F(Contacts, UnbalancedCardsAreAnErrorWithTheLine)
+{
+    platform::Error error;
+    EXPECT_TRUE(
+        qkPeopleWithVCardRepresentation("BEGIN:VCARD\nFN:A\nBEGIN:VCARD\n", nullptr, &error).isEmpty());
+    EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("Line 3")))
+        << error.localizedDescription().toStdString();
+    error = {};
+    EXPECT_TRUE(qkPeopleWithVCardRepresentation("BEGIN:VCARD\nFN:A\n", nullptr, &error).isEmpty());
+    EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("Line 1")));
+}
+
+TEST_F(Contacts, GroupsRefuseCyclesAndTheAllContactsGroupComesFirst)
+{
+    auto a = added<QKGroup>(*library);
+    auto b = added<QKGroup>(*library);
+    auto c = added<QKGroup>(*library);
+    ASSERT_TRUE(library->save());
+    EXPECT_TRUE(a->addSubgroup(b));
+    library->updateRecord(a);
+    EXPECT_TRUE(b->addSubgroup(c));
+    library->updateRecord(b);
+    ASSERT_TRUE(library->save());
+    EXPECT_FALSE(c->addSubgroup(a));
+    EXPECT_FALSE(a->addSubgroup(a));
+    const QKRecordList top = library->topLevelGroups();
+    ASSERT_EQ(top.size(), 2);
+    EXPECT_EQ(qkRecordCast<QKGroup>(top.first())->groupType(), QKGroup::AllContacts);
+    EXPECT_EQ(top.last(), a);
+}
+
+TEST_F(Contacts, MeCardAndSmartGroupsOverStoredPredicates)
+{
+    auto ada = added<QKPerson>(*library);
+    ada->setValue(QStringLiteral("Ada"), QKFirstNameProperty);
+    ada->setValue(
+        QVariant::fromValue(multi({ { "ada@EXAMPLE.org", QKLabelWork } })), QKEmailAddressesProperty);
+    auto bob = added<QKPerson>(*library);
+    bob->setValue(QStringLiteral("Bob"), QKFirstNameProperty);
+    auto smart = added<QKSmartGroup>(*library);
+    smart->setPredicate(qkCompoundPredicate(QStringLiteral("or"),
+        { qkComparisonPredicate(QKEmailAddressesProperty, QKPredicateOperator::EndsWith, "example.ORG"),
+            QVariantMap { { "operator", "no such operator" } } }));
+    library->setMe(bob);
+    ASSERT_TRUE(library->save());
+
+    auto other = open();
+    EXPECT_EQ(other->me()->uniqueId(), bob->uniqueId());
+    auto stored = qkRecordCast<QKSmartGroup>(other->recordWithUniqueId(smart->uniqueId()));
+    ASSERT_EQ(stored->members().size(), 1);
+    EXPECT_EQ(stored->members().first()->uniqueId(), ada->uniqueId());
+    EXPECT_EQ(stored->groupType(), QKGroup::Smart);
+}

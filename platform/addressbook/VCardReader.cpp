@@ -1,0 +1,214 @@
+// vCard reading.
+#include "platform/addressbook/VCardReader.h"
+
+#include <QStringDecoder>
+
+namespace platform {
+
+const QString VCardErrorDomain = QStringLiteral("VCardErrorDomain");
+
+namespace {
+
+constexpr qsizetype maximumCards = 100000;
+
+struct RawLine {
+    int number;
+    QByteArray bytes;
+};
+
+bool isQuotedPrintable(const QByteArray& line)
+{
+    const qsizetype colon = line.indexOf(':');
+    const QByteArray head = (colon < 0 ? line : line.left(colon)).toUpper();
+    return head.contains("QUOTED-PRINTABLE");
+}
+
+// Unfolds lines: a leading space or tab continues the line before; in 2.1
+// quoted-printable values a trailing '=' is a soft line break.
+QList<RawLine> unfold(const QByteArray& data)
+{
+    QList<RawLine> lines;
+    int number = 0;
+    bool softBreak = false;
+    for (QByteArray raw : data.split('\n')) {
+        ++number;
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        if (softBreak && !lines.isEmpty()) {
+            lines.last().bytes.chop(1);
+            lines.last().bytes.append(raw);
+        } else if (!lines.isEmpty() && !raw.isEmpty() && (raw[0] == ' ' || raw[0] == '\t')) {
+            lines.last().bytes.append(raw.mid(1));
+        } else if (!raw.trimmed().isEmpty()) {
+            lines.append({ number, raw });
+        } else {
+            softBreak = false;
+            continue;
+        }
+        softBreak = lines.last().bytes.endsWith('=') && isQuotedPrintable(lines.last().bytes);
+    }
+    return lines;
+}
+
+QByteArray decodeQuotedPrintable(const QByteArray& text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '=' && i + 2 < text.size()) {
+            bool ok = false;
+            const int byte = text.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(byte));
+                i += 2;
+                continue;
+            }
+        }
+        out.append(text[i]);
+    }
+    return out;
+}
+
+QString decodeText(const QByteArray& bytes, const QString& charset)
+{
+    if (charset.isEmpty() || charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(charset.toUtf8().constData());
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder.decode(bytes);
+}
+
+std::optional<VCardProperty> parseLine(const QByteArray& line)
+{
+    const qsizetype colon = [&] {
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == '"')
+                quoted = !quoted;
+            else if (line[i] == ':' && !quoted)
+                return i;
+        }
+        return qsizetype(-1);
+    }();
+    if (colon <= 0)
+        return std::nullopt;
+    const QString head = QString::fromUtf8(line.left(colon));
+    QByteArray rawValue = line.mid(colon + 1);
+    VCardProperty property;
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    for (const QChar c : head) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (c == QLatin1Char(';') && !quoted) {
+            parts.append(current);
+            current.clear();
+        } else
+            current.append(c);
+    }
+    parts.append(current);
+    QString name = parts.takeFirst().trimmed();
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        property.group = name.left(dot);
+        name = name.mid(dot + 1);
+    }
+    if (name.isEmpty())
+        return std::nullopt;
+    for (const QChar c : name) {
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-')))
+            return std::nullopt;
+    }
+    property.name = name.toUpper();
+    for (const QString& part : parts) {
+        const qsizetype equals = part.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            property.parameters.append({ QStringLiteral("TYPE"), part.trimmed() });
+        else
+            property.parameters.append(
+                { part.left(equals).trimmed().toUpper(), part.mid(equals + 1).trimmed() });
+    }
+    const QStringList encodings = property.parameterValues(QStringLiteral("ENCODING"));
+    const QString encoding = encodings.isEmpty() ? QString() : encodings.first().toUpper();
+    const QStringList charsets = property.parameterValues(QStringLiteral("CHARSET"));
+    const QString charset = charsets.isEmpty() ? QString() : charsets.first();
+    if (encoding == QLatin1String("QUOTED-PRINTABLE")
+        || property.hasType(QStringLiteral("QUOTED-PRINTABLE"))) {
+        property.value = decodeText(decodeQuotedPrintable(rawValue), charset);
+    } else if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")
+        || property.hasType(QStringLiteral("BASE64"))) {
+        rawValue.replace(' ', QByteArray());
+        property.binary = QByteArray::fromBase64(rawValue);
+    } else if (rawValue.startsWith("data:")) {
+        const qsizetype comma = rawValue.indexOf(',');
+        if (comma > 0 && rawValue.left(comma).endsWith(";base64"))
+            property.binary = QByteArray::fromBase64(rawValue.mid(comma + 1));
+        else
+            property.value = QString::fromUtf8(rawValue);
+    } else {
+        property.value = decodeText(rawValue, charset);
+    }
+    return property;
+}
+
+Error lineError(int line, const QString& what)
+{
+    return Error::withDescription(VCardErrorDomain, 1, QStringLiteral("Line %1: %2").arg(line).arg(what));
+}
+
+} // namespace
+
+std::optional<QList<VCard>> readVCards(const QByteArray& text, QStringList* warnings, Error* error)
+{
+    QList<VCard> cards;
+    std::optional<VCard> open;
+    int openedAt = 0;
+    for (const RawLine& line : unfold(text)) {
+        const std::optional<VCardProperty> property = parseLine(line.bytes);
+        if (!property) {
+            if (warnings)
+                warnings->append(QStringLiteral("Line %1 cannot be read and is skipped.").arg(line.number));
+            continue;
+        }
+        const bool isCard
+            = property->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+        if (property->name == QLatin1String("BEGIN")) {
+            if (open || !isCard) {
+                setError(error,
+                    lineError(
+                        line.number, QStringLiteral("BEGIN:%1 cannot begin here.").arg(property->value)));
+                return std::nullopt;
+            }
+            open = VCard();
+            openedAt = line.number;
+        } else if (property->name == QLatin1String("END")) {
+            if (!open || !isCard) {
+                setError(error,
+                    lineError(line.number, QStringLiteral("END:%1 without its BEGIN.").arg(property->value)));
+                return std::nullopt;
+            }
+            cards.append(*open);
+            open.reset();
+            if (cards.size() > maximumCards) {
+                setError(error, lineError(line.number, QStringLiteral("too many cards.")));
+                return std::nullopt;
+            }
+        } else if (!open) {
+            if (warnings)
+                warnings->append(
+                    QStringLiteral("Line %1 lies outside any card and is skipped.").arg(line.number));
+        } else if (property->name == QLatin1String("VERSION")) {
+            open->version = property->value.trimmed();
+        } else {
+            open->properties.append(*property);
+        }
+    }
+    if (open) {
+        setError(error, lineError(openedAt, QStringLiteral("BEGIN:VCARD is never ended.")));
+        return std::nullopt;
+    }
+    return cards;
+}
+
+} // namespace platform
