@@ -11,9 +11,9 @@ namespace platform {
 
 namespace {
 
-QString registrationKey(int entityIndex, qint64 id)
+quint64 registrationKey(int entityIndex, qint64 id)
 {
-    return QStringLiteral("%1:%2").arg(entityIndex).arg(id);
+    return (static_cast<quint64>(entityIndex) << 48) ^ static_cast<quint64>(id);
 }
 
 bool run(Connection& connection, const char* sql, Error* error)
@@ -295,7 +295,7 @@ bool ObjectContext::updateRow(StoredObject& object, Error* error)
 std::shared_ptr<StoredObject> ObjectContext::objectFromRow(int entityIndex, const Statement& row)
 {
     const qint64 id = row.integer(0);
-    const QString key = registrationKey(entityIndex, id);
+    const quint64 key = registrationKey(entityIndex, id);
     std::shared_ptr<StoredObject> object = _registered.value(key).lock();
     if (object && (object->_changed || object->_deleted))
         return object;
@@ -322,7 +322,7 @@ std::shared_ptr<StoredObject> ObjectContext::objectFromRow(int entityIndex, cons
                 break;
             }
         }
-        object->_values[i] = value;
+        object->_values[i] = std::move(value);
     }
     for (qsizetype i = 0; i < object->_toOneIDs.size(); ++i, ++column) {
         const qint64 destination = row.isNull(column) ? 0 : row.integer(column);

@@ -71,7 +71,7 @@ private:
 
     std::shared_ptr<PersistentStore> _store;
     std::shared_ptr<const ObjectModel> _model;
-    QHash<QString, std::weak_ptr<StoredObject>> _registered;
+    QHash<quint64, std::weak_ptr<StoredObject>> _registered;
     StoredObjectList _inserted;
     StoredObjectList _deleted;
     StoredObjectList _changed;

@@ -1,5 +1,7 @@
 #include "platform/store/ObjectModel.h"
 
+#include <algorithm>
+
 namespace platform {
 
 EntityDescription& EntityDescription::addAttribute(const AttributeDescription& attribute)
@@ -40,6 +42,12 @@ QList<const RelationshipDescription*> EntityDescription::toOneRelationships() co
             result.append(&relationship);
     }
     return result;
+}
+
+qsizetype EntityDescription::toOneCount() const
+{
+    return std::count_if(_relationships.begin(), _relationships.end(),
+        [](const RelationshipDescription& relationship) { return !relationship.toMany; });
 }
 
 int EntityDescription::toOneIndex(const QString& name) const

@@ -55,6 +55,7 @@ public:
     const RelationshipDescription* relationship(const QString& name) const;
     // The to-one relations in declaration order; each has a column.
     QList<const RelationshipDescription*> toOneRelationships() const;
+    qsizetype toOneCount() const;
     int toOneIndex(const QString& name) const;
 
 private:

@@ -8,9 +8,10 @@ StoredObject::StoredObject(std::shared_ptr<const ObjectModel> model, const QStri
     : _model(std::move(model))
     , _entityIndex(std::max(0, _model->entityIndex(entityName)))
 {
-    _values.resize(entity().attributes().size());
+    const EntityDescription& description = entity();
+    _values.resize(description.attributes().size());
     _savedValues = _values;
-    const qsizetype toOne = entity().toOneRelationships().size();
+    const qsizetype toOne = description.toOneCount();
     _toOneIDs.fill(0, toOne);
     _savedToOneIDs = _toOneIDs;
     _toOne.resize(toOne);

@@ -117,6 +117,7 @@ QString fileBase(const QString& name, int index)
     return QStringLiteral("%1-%2").arg(base).arg(index);
 }
 
+// The record of a picture; drawn only when a size is given.
 std::shared_ptr<VellumarkImage> makeImage(
     const YTSampleImageSpec& spec, int index, int size, std::mt19937& random)
 {
@@ -131,14 +132,18 @@ std::shared_ptr<VellumarkImage> makeImage(
     if (spec.type == VKQuickPage)
         image->setNumberOfPictures(spec.numberOfPictures);
     image->setOrientation(VKSquare);
-    const QImage picture
-        = spec.type == VKPaper ? drawPaper(spec, size, random) : drawShape(spec, size, random);
     const QString base = fileBase(spec.name, index);
     image->setFilename(base + QStringLiteral(".png"));
     image->setThumbnailFilename(base + QStringLiteral("_thumbnail.png"));
-    image->setImage(picture);
-    const int thumbnail = std::min(size, 128);
-    image->setThumbnail(picture.scaled(thumbnail, thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (size > 0) {
+        const QImage picture
+            = spec.type == VKPaper ? drawPaper(spec, size, random) : drawShape(spec, size, random);
+        image->setImage(picture);
+        const int thumbnail = std::min(size, 128);
+        image->setThumbnail(
+            picture.scaled(thumbnail, thumbnail, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        image->setImageChanged(true);
+    }
     const platform::ColorRef primary = platform::Color::fromQColor(spec.primary);
     image->setPrimaryColor(primary);
     image->setPrimaryColorName(VellumarkImage::colorNameForColor(primary));
@@ -148,17 +153,15 @@ std::shared_ptr<VellumarkImage> makeImage(
         secondary.append({ VellumarkImage::colorNameForColor(value), value });
     }
     image->setSecondaryColors(secondary);
-    image->setImageChanged(true);
     return image;
 }
 
 } // namespace
 
-bool writeSampleKit(const YTSampleKitSpec& spec, const QString& path, platform::Error* error)
+std::shared_ptr<VellumarkInfo> sampleKitInfo(const YTSampleKitSpec& spec)
 {
-    std::mt19937 random(spec.seed);
-    VellumarkFile kit;
-    VellumarkInfo& info = *kit.info();
+    auto made = std::make_shared<VellumarkInfo>();
+    VellumarkInfo& info = *made;
     if (spec.uuid)
         info.setUUID(*spec.uuid);
     info.setName(spec.name);
@@ -170,6 +173,23 @@ bool writeSampleKit(const YTSampleKitSpec& spec, const QString& path, platform::
     info.setLicenseType(VKCommercialLicense);
     info.setCopyright(QStringLiteral("\u00A9 Varimel"));
     info.releases().append(VellumarkFile::createNewRelease());
+    return made;
+}
+
+QList<std::shared_ptr<VellumarkImage>> sampleImageRecords(const YTSampleKitSpec& spec)
+{
+    std::mt19937 random(spec.seed);
+    QList<std::shared_ptr<VellumarkImage>> images;
+    for (int i = 0; i < spec.images.size(); ++i)
+        images.append(makeImage(spec.images.at(i), i, 0, random));
+    return images;
+}
+
+bool writeSampleKit(const YTSampleKitSpec& spec, const QString& path, platform::Error* error)
+{
+    std::mt19937 random(spec.seed);
+    VellumarkFile kit;
+    kit.setInfo(sampleKitInfo(spec));
     const int size = std::clamp(spec.pixelSize, 8, MaximumPixels);
     QList<std::shared_ptr<VellumarkImage>> images;
     for (int i = 0; i < spec.images.size(); ++i) {

@@ -4,6 +4,9 @@
 // kit.
 #pragma once
 
+#include "Vellumark/source/Framework/VellumarkImage.h"
+#include "Vellumark/source/Framework/VellumarkInfo.h"
+
 #include "platform/foundation/Error.h"
 
 #include <QColor>
@@ -11,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 struct YTSampleImageSpec {
@@ -45,6 +49,10 @@ QList<YTSampleKitSpec> labeloraSampleKits();
 // subtypes, stamps and quick pages, in the colours of the palette, with
 // words from a small vocabulary as names and tags.
 YTSampleKitSpec generatedKitSpec(const QString& name, const QString& designer, int count, quint32 seed);
+
+// The kit's metadata, and its picture records without pictures.
+std::shared_ptr<VellumarkInfo> sampleKitInfo(const YTSampleKitSpec& spec);
+QList<std::shared_ptr<VellumarkImage>> sampleImageRecords(const YTSampleKitSpec& spec);
 
 // Draws the pictures and writes the package at path (which must not exist).
 bool writeSampleKit(const YTSampleKitSpec& spec, const QString& path, platform::Error* error = nullptr);

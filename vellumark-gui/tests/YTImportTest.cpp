@@ -295,3 +295,32 @@ TEST_F(YTLibraryTest, DeletingSeveralKitsShowsThePluralNotice)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YTLibraryTest, TheSampleKitsImportAsFourKits)
+{
+    QStringList paths;
+    for (YTSampleKitSpec spec : labeloraSampleKits()) {
+        spec.pixelSize = 48;
+        paths.append(writeSpec(spec));
+    }
+    importKits(paths);
+    EXPECT_EQ(kitNames(),
+        (QStringList { "Labelora Papers", "Rezuder Adezuz", "Tivarel Stamps", "Zivariv Orever" }));
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(LastImportString),
+        "Labelora Papers.vellumark|||Zivariv Orever.vellumark|||Rezuder Adezuz.vellumark|||Tivarel "
+        "Stamps.vellumark");
+    for (const auto& kit : controller->allKits()) {
+        const bool papers = kit->string(QStringLiteral("name")) == QStringLiteral("Labelora Papers");
+        EXPECT_EQ(kit->string(QStringLiteral("kitType")), papers ? "Paper" : "Stamps");
+        EXPECT_EQ(kit->string(QStringLiteral("typeString")), papers ? "Paper" : "Stamp");
+    }
+    EXPECT_EQ(controller
+                  ->objectsMatchingWords({ QStringLiteral("plaid") }, nullptr, {}, QStringLiteral("Paper"),
+                      {}, {}, {}, false, {}, QStringLiteral("Plaid"), {})
+                  .size(),
+        3);
+}
+
+} // namespace
