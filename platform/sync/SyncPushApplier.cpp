@@ -91,11 +91,13 @@ bool SyncPushApplier::apply()
         _lastSeqs.insert(it.key(), it->lastSeq);
     if (!resolveIdentifiers(items))
         return false;
+    _seq = _truth.currentSeq();
     for (const Item& item : items) {
         if (!write(item))
             return false;
     }
-    return _truth.statement("DELETE FROM staged_pushes WHERE client = ?").bind(1, _client).exec()
+    return _truth.setCurrentSeq(_seq)
+        && _truth.statement("DELETE FROM staged_pushes WHERE client = ?").bind(1, _client).exec()
         && transaction.commit();
 }
 
@@ -180,7 +182,7 @@ bool SyncPushApplier::write(const Item& item)
     if (item.change.type() == ISyncChangeTypeDelete) {
         if (live) {
             existing->deleted = true;
-            existing->seq = _truth.nextSeq();
+            existing->seq = ++_seq;
             existing->writer = _client;
             if (!_truth.writeRecord(truthId, *existing, QString()))
                 return false;
@@ -193,7 +195,7 @@ bool SyncPushApplier::write(const Item& item)
         return true;
     const qint64 lastSeq = _lastSeqs.value(item.entity);
     TruthRecord record { item.entity, live ? existing->data : QVariantMap(), 0, _client, false };
-    const qint64 seq = _truth.nextSeq();
+    const qint64 seq = ++_seq;
     record.seq = seq;
     bool changed = !live;
     QSet<QString> pushedNames;
@@ -233,15 +235,18 @@ bool SyncPushApplier::write(const Item& item)
                          .exec())
                     return false;
             }
-            if (last && !_truth.addHistory(truthId, name, last->seq, had ? old : QVariant()))
+            // The value being replaced, from its write on; a value written with
+            // the record itself has no write of its own and counts from the start.
+            if ((last || had)
+                && !_truth.addHistory(truthId, name, last ? last->seq : 0, had ? old : QVariant()))
+                return false;
+            if (!_truth.setLastWrite(truthId, name, PropertyWrite { seq, _client }))
                 return false;
         }
         if (set)
             record.data.insert(name, value);
         else
             record.data.remove(name);
-        if (!_truth.setLastWrite(truthId, name, PropertyWrite { seq, _client }))
-            return false;
         changed = true;
     }
     _pushedTruthIds.insert(truthId);

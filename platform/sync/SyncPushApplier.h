@@ -42,6 +42,7 @@ private:
     SyncTruth& _truth;
     QString _client;
     QMap<QString, qint64> _lastSeqs;
+    qint64 _seq = 0;
     QSet<QString> _changedEntities;
     QSet<QString> _pushedTruthIds;
 };

@@ -161,11 +161,9 @@ qint64 SyncTruth::currentSeq()
     return seq;
 }
 
-qint64 SyncTruth::nextSeq()
+bool SyncTruth::setCurrentSeq(qint64 seq)
 {
-    const qint64 seq = currentSeq() + 1;
-    statement("UPDATE meta SET value = ? WHERE key = 'seq'").bind(1, QString::number(seq)).exec();
-    return seq;
+    return statement("UPDATE meta SET value = ? WHERE key = 'seq'").bind(1, QString::number(seq)).exec();
 }
 
 std::optional<TruthRecord> SyncTruth::record(const QString& truthId)

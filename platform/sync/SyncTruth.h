@@ -52,9 +52,9 @@ public:
     // A prepared statement kept for the life of the store, reset for reuse.
     SqliteStatement& statement(const char* sql);
 
-    // The next number of the write sequence (inside a transaction).
-    qint64 nextSeq();
+    // The last number of the write sequence, and its update (inside a transaction).
     qint64 currentSeq();
+    bool setCurrentSeq(qint64 seq);
 
     std::optional<TruthRecord> record(const QString& truthId);
     bool writeRecord(const QString& truthId, const TruthRecord& record, const QString& identity);
