@@ -7,6 +7,7 @@
 #include "labelora/model/RBCalEvent.h"
 #include "labelora/model/RBCalTask.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
+#include "labelora/model/RBGraphicOwner.h"
 #include "labelora/model/RBWorkOrder.h"
 
 #include "platform/addressbook/ABPerson.h"
@@ -72,7 +73,7 @@ extern const QString RBWorkOrderDocumentType; // "Vantry Work Order"
 // The screen resolution of pictures in dots per inch, process-wide.
 extern qint64 RBCurrentImageDPI;
 
-class RBDocument : public platform::Document {
+class RBDocument : public platform::Document, public RBGraphicOwner {
 public:
     // ---- Construction and lifetime ----
 
@@ -90,6 +91,9 @@ public:
     // Stops the timer, drops undo actions, observations and deferred calls, then closes.
     void close() override;
     void removeRetainers();
+
+    // The document's undo manager, for the document and its graphics.
+    platform::UndoManager* undoManager() override { return platform::Document::undoManager(); }
 
     // ---- Pages ----
 
@@ -113,7 +117,7 @@ public:
     void setGraphics(const RBPage& layers, qint64 page);
 
     // Asks the windows to draw the graphic again where it is shown.
-    void invalidateGraphic(const RBGraphic* graphic);
+    void invalidateGraphic(const RBGraphic* graphic) override;
     void invalidateGraphic(const RBGraphic* graphic, qint64 layer, qint64 page);
     // Also told of every redraw request (for hosts without a window).
     void setInvalidateGraphicHandler(std::function<void(const RBGraphic*)> handler);
@@ -258,9 +262,9 @@ public:
     void deleteMultitextStorage();
     // The flow's layout manager moves onto the new text, which replaces the old.
     void setMultitextStorage(const std::shared_ptr<platform::TextStorage>& storage);
-    std::shared_ptr<platform::TextStorage> multitextStorage() const { return _multitextStorage; }
+    std::shared_ptr<platform::TextStorage> multitextStorage() const override { return _multitextStorage; }
     // The first layout manager of the flow text; null without a flow.
-    std::shared_ptr<platform::LayoutManager> multitextLayoutManager() const;
+    std::shared_ptr<platform::LayoutManager> multitextLayoutManager() const override;
     // The flow's text boxes on the page, over all layers; 0 for a page that does not exist.
     qint64 numMultitextContainersOnPage(qint64 page) const;
     // The page whose flow the page continues; the list starts as one entry 0.

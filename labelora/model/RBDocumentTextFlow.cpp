@@ -29,18 +29,6 @@ std::shared_ptr<TextContainer> newFlowContainer()
     return container;
 }
 
-// Boxes of the flow reach its text and layout manager through their document.
-void installTextFlowAccess()
-{
-    RBTextArea::setTextFlowAccess({
-        [](RBDocument* document) { return document ? document->multitextStorage() : nullptr; },
-        [](RBDocument* document) { return document ? document->multitextLayoutManager() : nullptr; },
-        [](RBTextArea& area, const std::shared_ptr<TextContainer>& container, RBGraphicView* view) {
-            area.makeMultitextEditor(container, view);
-        },
-    });
-}
-
 // The flow boxes of the last page that has any (0 when none has).
 qint64 boxesOnLastPageWithBoxes(const RBDocument& document)
 {
@@ -92,7 +80,6 @@ void RBDocument::createMultitextStorage()
 
 void RBDocument::setupMultitextStorage()
 {
-    installTextFlowAccess();
     if (!_multitextStorage)
         return;
     auto layoutManager = std::make_shared<LayoutManager>();

@@ -2,7 +2,7 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "labelora/model/LabeloraNotifications.h"
-#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBGraphicOwner.h"
 #include "labelora/model/RBGradientFill.h"
 
 #include "platform/foundation/NotificationCenter.h"

@@ -19,7 +19,7 @@
 #include <memory>
 #include <optional>
 
-class RBDocument;
+class RBGraphicOwner;
 class RBGradientFill;
 class RBGraphicView;  // the canvas; graphics only pass it on
 class QMouseEvent;
@@ -80,8 +80,8 @@ public:
     // RBGraphicFactory), loaded from the dictionary; null when there is none.
     static std::shared_ptr<RBGraphic> graphicWithPropertyListRepresentation(const QVariantMap& dictionary);
 
-    void setDocument(RBDocument* document) { _document = document; }
-    RBDocument* document() const { return _document; }
+    void setDocument(RBGraphicOwner* document) { _document = document; }
+    RBGraphicOwner* document() const { return _document; }
     platform::UndoManager* undoManager() const;
 
     virtual bool isTextBox() const { return false; }
@@ -381,7 +381,7 @@ private:
     QRectF _origCropGraphicBounds;
     QPointF _visiblePageOrigin;
     std::unique_ptr<RBGradientFill> _gradientFill;
-    RBDocument* _document = nullptr;
+    RBGraphicOwner* _document = nullptr;
     QRectF _bounds{0, 0, 1, 1};
     QRectF _origBounds;
     bool _flippedHorizontally = false;

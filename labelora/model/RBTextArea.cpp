@@ -1,6 +1,8 @@
 // RBTextArea: fields, copying, setters, per-contact records, merge fields and measuring.
 #include "labelora/model/RBTextArea.h"
 
+#include "labelora/model/RBGraphicOwner.h"
+
 
 #include "platform/appkit/Document.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -26,12 +28,6 @@ const QString EditedTextSaved = QStringLiteral("EditedTextSaved");
 const QString ABSFieldAttributeName = QStringLiteral("ABSFieldAttributeName");
 
 namespace {
-
-RBTextArea::TextFlowAccess& flowAccess()
-{
-    static RBTextArea::TextFlowAccess access;
-    return access;
-}
 
 QString editedTextKey() { return QStringLiteral("EditedText"); }
 QString contactKey() { return QStringLiteral("EditedTextContactUID"); }
@@ -107,9 +103,7 @@ std::shared_ptr<TextStorage> RBTextArea::contents() const
 {
     if (_multitextContainerIndex < 0)
         return _contents;
-    if (!document() || !flowAccess().storage)
-        return nullptr;
-    return flowAccess().storage(document());
+    return document() ? document()->multitextStorage() : nullptr;
 }
 
 void RBTextArea::ensureStorage()
@@ -566,16 +560,9 @@ QList<Range> RBTextArea::fieldsOverlappingRange(Range range) const
 
 // ---- Linked flow ----
 
-void RBTextArea::setTextFlowAccess(TextFlowAccess access)
-{
-    flowAccess() = std::move(access);
-}
-
 std::shared_ptr<LayoutManager> RBTextArea::flowLayoutManager() const
 {
-    if (!document() || !flowAccess().layoutManager)
-        return nullptr;
-    return flowAccess().layoutManager(document());
+    return document() ? document()->multitextLayoutManager() : nullptr;
 }
 
 std::shared_ptr<TextContainer> RBTextArea::flowTextContainer() const
@@ -601,8 +588,8 @@ void RBTextArea::setMultitextContainerIndex(qint64 index, bool createContainer, 
     auto container = std::make_shared<TextContainer>(QSizeF(1000000, 1000000));
     container->setWidthTracksTextView(false);
     container->setHeightTracksTextView(false);
-    if (createTextView && flowAccess().makeTextView)
-        flowAccess().makeTextView(*this, container, view);
+    if (createTextView)
+        makeMultitextEditor(container, view);
     if (const std::shared_ptr<LayoutManager> lm = flowLayoutManager())
         lm->addTextContainer(container);
 }

@@ -227,16 +227,6 @@ public:
     void setMultitextContainerIndex(qint64 index, bool createContainer);
     void setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView,
                                     RBGraphicView* view);
-    // How boxes reach their document's flow; set by the document side. Without
-    // it (or without a flow) a box of the flow has no text.
-    struct TextFlowAccess {
-        std::function<std::shared_ptr<platform::TextStorage>(RBDocument*)> storage;
-        std::function<std::shared_ptr<platform::LayoutManager>(RBDocument*)> layoutManager;
-        // Makes the editor text view of a new flow container (may be empty).
-        std::function<void(RBTextArea&, const std::shared_ptr<platform::TextContainer>&, RBGraphicView*)>
-            makeTextView;
-    };
-    static void setTextFlowAccess(TextFlowAccess access);
     // Whether the canvas is editing this box, or a box of the same flow.
     bool isBeingEditedInView(RBGraphicView* view) const;
     std::shared_ptr<platform::LayoutManager> flowLayoutManager() const;

@@ -45,10 +45,11 @@ public:
         _seen->drawn = true;
         _seen->zoom = zoomFactor();
         _seen->imageDPI = RBCurrentImageDPI;
-        _seen->printing = document()->printing();
-        _seen->layout = document()->dimensionInfo();
+        auto* printed = dynamic_cast<RBDocument*>(document());
+        _seen->printing = printed->printing();
+        _seen->layout = printed->dimensionInfo();
         platform::Error error;
-        _seen->secondJobRefused = !document()->printToPDFFile(_nestedPath, &error) && !error.isNull();
+        _seen->secondJobRefused = !printed->printToPDFFile(_nestedPath, &error) && !error.isNull();
         TestShape::drawInView(view, isSelected);
     }
     void setNestedPath(const QString& path) { _nestedPath = path; }
