@@ -80,6 +80,7 @@ void SyncSession::clientWantsToPushAllRecordsForEntityNames(const QStringList& e
 void SyncSession::clientDidResetEntityNames(const QStringList& entityNames)
 {
     throwIfOver("clientDidResetEntityNames");
+    _snapshot.reset();
     SyncTruth& truth = *_manager->truth();
     SqliteTransaction transaction(truth.database());
     for (const QString& name : entityNames) {
@@ -199,7 +200,11 @@ void SyncSession::pushChange(const SyncChange& change)
 
 SyncRecordSnapshot SyncSession::snapshotOfRecordsInTruth()
 {
-    return _manager->snapshotOfRecordsInTruthWithEntityNames(_entityNames, *_client);
+    if (_prepared)
+        return _manager->snapshotOfRecordsInTruthWithEntityNames(_entityNames, *_client);
+    if (!_snapshot)
+        _snapshot = _manager->snapshotOfRecordsInTruthWithEntityNames(_entityNames, *_client);
+    return *_snapshot;
 }
 
 bool SyncSession::applyStagedPushes()

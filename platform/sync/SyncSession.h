@@ -113,6 +113,7 @@ private:
     bool _finished = false;
     bool _committed = false;
     bool _prepared = false;
+    std::optional<SyncRecordSnapshot> _snapshot; // the truth does not change while changes are pushed
     QHash<QString, QString> _pushedEntities; // local identifier to entity, for this session's pushes
     QSet<QString> _changedEntities;
     QSet<QString> _pushedTruthIds;

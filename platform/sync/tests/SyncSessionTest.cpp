@@ -344,3 +344,22 @@ TEST_F(SyncTest, AcceptedIdentifierThatNamesAnotherRecordIsRefused)
     const QMap<QString, QVariantMap> truth = truthFor(b);
     EXPECT_EQ(truth.keys(), (QStringList { "also mine", "mine" }));
 }
+
+TEST_F(SyncTest, SessionSnapshotShowsTheTruthUnderTheClientsIdentifiers)
+{
+    TestSyncClient a(manager(), "com.example.a");
+    const QString ann = a.add(contactEntity, { { "first name", "Ann" } });
+    ASSERT_TRUE(a.sync());
+    std::shared_ptr<SyncSession> session
+        = manager().beginSessionWithClient(a.client(), { contactEntity }, soon());
+    session->pushChange(
+        SyncChange::changeWithType(1, "new", entries(contactEntity, { { "first name", "Bob" } })));
+    // Pushed changes reach the truth when pulling is prepared.
+    EXPECT_EQ(session->snapshotOfRecordsInTruth().records().keys(), QStringList { ann });
+    EXPECT_EQ(session->snapshotOfRecordsInTruth().records().value(ann).value(ISyncRecordEntityNameKey),
+        contactEntity);
+    session->clientDidResetEntityNames({ contactEntity });
+    EXPECT_FALSE(session->snapshotOfRecordsInTruth().records().contains(ann));
+    ASSERT_TRUE(session->prepareToPullChangesForEntityNames({ contactEntity }, soon()));
+    EXPECT_TRUE(session->snapshotOfRecordsInTruth().records().contains("new"));
+}
