@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 using platform::Error;
@@ -164,18 +165,23 @@ void YTVellumarkController::importVellumark(
         _importedCount = 0;
     }
     // The name is made unique again under the write lock, where it is placed.
-    const QString target = uniqueKitPath(kitsFolder() + QLatin1Char('/') + QFileInfo(source).fileName());
-    if (importVellumarkAtPath(source, target, true, currentIndex, numFiles)) {
+    const QString name = QFileInfo(source).fileName();
+    if (!platform::isPlainFileName(name)) {
+        _importFailures.append(
+            YTBundle::dialogString(QStringLiteral("The kit \u201C%1\u201D could not be read: %2"))
+                .arg(path, platform::posixError(EINVAL, path).localizedDescription()));
+    } else if (importVellumarkAtPath(source, uniqueKitPath(kitsFolder() + QLatin1Char('/') + name), true,
+                   currentIndex, numFiles)) {
         _importFilenameStr = _importedCount == 0
             ? _placedFilename
             : QStringLiteral("%1|||%2").arg(_importFilenameStr, _placedFilename);
         ++_importedCount;
     }
     if (currentIndex == numFiles - 1)
-        finishImportBatch(numFiles, displayConfirmation);
+        finishImportBatch(displayConfirmation);
 }
 
-void YTVellumarkController::finishImportBatch(qint64 numFiles, bool displayConfirmation)
+void YTVellumarkController::finishImportBatch(bool displayConfirmation)
 {
     if (_importedCount > 0)
         platform::UserDefaults::standardUserDefaults().setObject(_importFilenameStr, LastImportString);
@@ -209,7 +215,6 @@ void YTVellumarkController::finishImportBatch(qint64 numFiles, bool displayConfi
         switchToMode(1, _mode, true);
     }
     _importFailures.clear();
-    Q_UNUSED(numFiles);
 }
 
 std::optional<QByteArray> YTVellumarkController::readContents(const QString& packagePath, Error* error)

@@ -120,7 +120,7 @@ private:
         VellumarkFile& kit, const QString& hiddenCopy, const QString& libraryKitPath, platform::Error* error);
     QString uniqueKitPath(const QString& wanted);
     std::optional<QStringList> kitsFolderEntries() const;
-    void finishImportBatch(qint64 numFiles, bool displayConfirmation);
+    void finishImportBatch(bool displayConfirmation);
     void presentError(const platform::Error& error);
     std::optional<platform::Predicate> lastImportCondition() const;
     platform::StoredObjectList fetch(const QString& entity,

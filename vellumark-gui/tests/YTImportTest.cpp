@@ -76,7 +76,7 @@ TEST_F(YTLibraryTest, TheClosingNoticeNamesUnreadableKitsAndCountsOnlyImportedOn
     platform::UserDefaults::standardUserDefaults().setObject(
         QStringLiteral("Earlier.vellumark"), LastImportString);
 
-    controller->importVellumarks({ bad });
+    controller->importVellumarks({ bad, QString(), QStringLiteral("/") });
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.at(0).message, "No kit was imported.");
     EXPECT_TRUE(alerts.at(0).informative.contains(QStringLiteral("Broken.vellumark")));
