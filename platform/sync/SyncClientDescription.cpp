@@ -1,5 +1,6 @@
 #include "platform/sync/SyncClientDescription.h"
 
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/sync/SyncSchema.h"
 
 namespace platform {
@@ -14,20 +15,20 @@ std::optional<SyncClientDescription> SyncClientDescription::fromPropertyList(
         return std::nullopt;
     };
     const QVariantMap map = plist.toMap();
-    if (plist.typeId() != QMetaType::QVariantMap || map.value("DisplayName").typeId() != QMetaType::QString)
+    if (!isMap(plist) || !isString(map.value("DisplayName")))
         return fail(QStringLiteral("it needs a display name"));
-    if (map.value("Entities").typeId() != QMetaType::QVariantMap || map.value("Entities").toMap().isEmpty())
+    if (!isMap(map.value("Entities")) || map.value("Entities").toMap().isEmpty())
         return fail(QStringLiteral("it needs a dictionary of entities"));
     SyncClientDescription description;
     description._displayName = map.value("DisplayName").toString();
     description._plist = plist;
     const QVariantMap entities = map.value("Entities").toMap();
     for (auto it = entities.constBegin(); it != entities.constEnd(); ++it) {
-        if (it.value().typeId() != QMetaType::QVariantList)
+        if (!isList(it.value()))
             return fail(QStringLiteral("the properties of %1 are not a list").arg(it.key()));
         QStringList properties;
         for (const QVariant& property : it.value().toList()) {
-            if (property.typeId() != QMetaType::QString || property.toString().isEmpty())
+            if (!isString(property) || property.toString().isEmpty())
                 return fail(QStringLiteral("a property of %1 is not a name").arg(it.key()));
             properties.append(property.toString());
         }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/PropertyListValues.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -26,48 +27,31 @@ Error schemaError(const QString& reason)
 
 bool isStringList(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QStringList)
-        return true;
-    if (value.typeId() != QMetaType::QVariantList)
+    if (!isList(value))
         return false;
     for (const QVariant& item : value.toList()) {
-        if (item.typeId() != QMetaType::QString)
+        if (!isString(item))
             return false;
     }
     return true;
 }
 
-bool isNumber(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<SyncEntity> readEntity(const QVariant& plist, QString* reason)
 {
-    if (plist.typeId() != QMetaType::QVariantMap) {
+    if (!isMap(plist)) {
         *reason = QStringLiteral("an entity is not a dictionary");
         return std::nullopt;
     }
     const QVariantMap map = plist.toMap();
     SyncEntity entity;
     entity.name = map.value("Name").toString();
-    if (map.value("Name").typeId() != QMetaType::QString || entity.name.isEmpty()) {
+    if (!isString(map.value("Name")) || entity.name.isEmpty()) {
         *reason = QStringLiteral("an entity has no name");
         return std::nullopt;
     }
     const QVariant attributes = map.value("Attributes", QVariantList {});
     const QVariant relationships = map.value("Relationships", QVariantList {});
-    if (attributes.typeId() != QMetaType::QVariantList || relationships.typeId() != QMetaType::QVariantList) {
+    if (!isList(attributes) || !isList(relationships)) {
         *reason = QStringLiteral("the properties of %1 are not arrays").arg(entity.name);
         return std::nullopt;
     }
@@ -136,19 +120,19 @@ QString SyncEntity::problemWithValue(const QString& property, const QVariant& va
     const QString& type = attribute->type;
     bool fits = false;
     if (type == "string" || type == "url")
-        fits = value.typeId() == QMetaType::QString;
+        fits = isString(value);
     else if (type == "number")
         fits = isNumber(value);
     else if (type == "boolean")
-        fits = value.typeId() == QMetaType::Bool || isNumber(value);
+        fits = isBoolean(value) || isNumber(value);
     else if (type == "date")
         fits = value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid();
     else if (type == "data")
-        fits = value.typeId() == QMetaType::QByteArray;
+        fits = isData(value);
     else if (type == "enum")
-        fits = value.typeId() == QMetaType::QString && attribute->enumValues.contains(value.toString());
+        fits = isString(value) && attribute->enumValues.contains(value.toString());
     else if (type == "array")
-        fits = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+        fits = isList(value);
     else
         fits = !dataFromPropertyList(value, PropertyListFormat::Binary).isEmpty();
     if (!fits)
@@ -162,8 +146,8 @@ std::optional<SyncSchema> SyncSchema::fromPropertyList(const QVariant& plist, Er
     SyncSchema schema;
     schema._name = map.value("Name").toString();
     schema._plist = plist;
-    if (plist.typeId() != QMetaType::QVariantMap || map.value("Name").typeId() != QMetaType::QString
-        || schema._name.isEmpty() || map.value("Entities").typeId() != QMetaType::QVariantList) {
+    if (!isMap(plist) || !isString(map.value("Name")) || schema._name.isEmpty()
+        || !isList(map.value("Entities"))) {
         setError(error, schemaError(QStringLiteral("it needs a name and a list of entities")));
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "platform/sync/SyncSession.h"
 
+#include "platform/foundation/PropertyListValues.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncException.h"
 #include "platform/sync/SyncManager.h"
@@ -161,7 +162,7 @@ void SyncSession::pushChange(const SyncChange& change)
     if (!shouldPushChangesForEntityName(entityName))
         refuse(QStringLiteral("The records of %1 are being replaced by the truth.").arg(entityName));
     for (const QVariant& entryValue : change.changes()) {
-        if (entryValue.typeId() != QMetaType::QVariantMap)
+        if (!isMap(entryValue))
             refuse(QStringLiteral("A property change of %1 is not a dictionary.").arg(local));
         const QVariantMap entry = entryValue.toMap();
         const QString name = entry.value(ISyncChangePropertyNameKey).toString();
