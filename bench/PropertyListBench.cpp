@@ -63,9 +63,8 @@ const QByteArray& encoded(PropertyListFormat format)
     return binary;
 }
 
-void read(benchmark::State& state, PropertyListFormat format)
+void read(benchmark::State& state, const QByteArray& data)
 {
-    const QByteArray& data = encoded(format);
     for (auto _ : state) {
         platform::Error error;
         QVariant value = platform::propertyListFromData(data, nullptr, &error);
@@ -90,7 +89,7 @@ void write(benchmark::State& state, PropertyListFormat format)
 
 void BM_OpenStepRead(benchmark::State& state)
 {
-    read(state, PropertyListFormat::OpenStep);
+    read(state, encoded(PropertyListFormat::OpenStep));
 }
 
 void BM_OpenStepWrite(benchmark::State& state)
@@ -100,7 +99,7 @@ void BM_OpenStepWrite(benchmark::State& state)
 
 void BM_XMLRead(benchmark::State& state)
 {
-    read(state, PropertyListFormat::XML);
+    read(state, encoded(PropertyListFormat::XML));
 }
 
 void BM_XMLWrite(benchmark::State& state)
@@ -110,7 +109,7 @@ void BM_XMLWrite(benchmark::State& state)
 
 void BM_BinaryRead(benchmark::State& state)
 {
-    read(state, PropertyListFormat::Binary);
+    read(state, encoded(PropertyListFormat::Binary));
 }
 
 void BM_BinaryWrite(benchmark::State& state)
@@ -125,14 +124,7 @@ void BM_BinaryReadScaling(benchmark::State& state)
     QVariantMap root;
     for (int n = 0; n < state.range(0); ++n)
         root.insert(QStringLiteral("record-%1").arg(n, 6, 10, QLatin1Char('0')), record(n));
-    const QByteArray data = platform::dataFromPropertyList(root, PropertyListFormat::Binary);
-    for (auto _ : state) {
-        QVariant value = platform::propertyListFromData(data, nullptr, nullptr);
-        if (!value.isValid())
-            state.SkipWithError("the property list does not read");
-        benchmark::DoNotOptimize(value);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
+    read(state, platform::dataFromPropertyList(root, PropertyListFormat::Binary));
 }
 
 void BM_LibplistXMLRead(benchmark::State& state)
