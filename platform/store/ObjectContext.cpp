@@ -344,6 +344,8 @@ std::optional<StoredObjectList> ObjectContext::executeFetchRequest(const FetchRe
                 QStringLiteral("The store has no entity %1.").arg(request.entityName)));
         return std::nullopt;
     }
+    // Objects nobody holds any more leave the registry, and their memory with them.
+    _registered.removeIf([](const auto& entry) { return entry.value().expired(); });
     Query query;
     QueryBuilder builder(*_model, _model->entities().at(entityIndex));
     if (!builder.build(request, &query, error))
