@@ -87,6 +87,38 @@ TEST(GaussianBlur, HugeRadiusReadsOnlyTheInputsOwnPixels)
     EXPECT_LT(pixels.pixel(41, 41).a, 1e-4);
 }
 
+struct HugeCase {
+    const char* filter;
+    QVariantMap inputs;
+};
+
+class HugeInputTest : public ::testing::TestWithParam<HugeCase> { };
+
+// Whatever a radius, scale or amount says, a small rectangle reads no more than the input has.
+TEST_P(HugeInputTest, ReadsOnlyTheInputsOwnPixels)
+{
+    const auto source = std::make_shared<RecordingNode>(QRectF(0, 0, 100, 100));
+    const FilterImage out = apply(GetParam().filter, FilterImage(source), GetParam().inputs);
+    out.renderPixels(QRect(0, 0, 4, 4));
+    ASSERT_FALSE(source->asked.empty()) << GetParam().filter;
+    for (const QRect& rect : source->asked)
+        EXPECT_TRUE(QRect(0, 0, 100, 100).contains(rect)) << GetParam().filter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, HugeInputTest,
+    ::testing::Values(HugeCase { "CIUnsharpMask", { { "inputRadius", 1e6 } } },
+        HugeCase { "CIBloom", { { "inputRadius", 1e6 } } },
+        HugeCase { "CIGloom", { { "inputRadius", 1e6 } } },
+        HugeCase { "CIMotionBlur", { { "inputRadius", 1e7 }, { "inputAngle", 0.3 } } },
+        HugeCase { "CIZoomBlur", { { "inputAmount", 1e6 } } },
+        HugeCase { "CIPixellate", { { "inputScale", 1e6 } } },
+        HugeCase { "CICrystallize", { { "inputRadius", 1e6 } } },
+        HugeCase { "CIPointillize", { { "inputRadius", 1e6 } } },
+        HugeCase { "CIEdgeWork", { { "inputRadius", 1e6 } } },
+        HugeCase { "CILanczosScaleTransform", { { "inputScale", 1e-6 } } },
+        HugeCase { "CITwirlDistortion",
+            { { "inputRadius", 1e7 }, { "inputAngle", 1e4 }, { "inputCenter", QPointF(2, 2) } } }));
+
 TEST(GaussianBlur, OfAClampedPictureReadsOnlyTheBoxAndKeepsItsColour)
 {
     // A clamped uniform picture is uniform everywhere, so its blur is too, at any radius.
