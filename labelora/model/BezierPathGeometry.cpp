@@ -458,7 +458,7 @@ QList<BezierPath> bezierPathsWithGlyphsOnPath(
         }
         ++i;
     }
-    // 6.
+    // 6. The glyphs that fit, in text order.
     return result;
 }
 

@@ -111,7 +111,7 @@ void RBDocument::saveTemporaryFileIfDirty()
     // 1. Only a changed design is copied.
     if (!_temporaryFilePath.isEmpty() && isDocumentEdited() && _temporaryFileIsDirty)
         writeTemporaryCopy();
-    // 2.
+    // 2. The timer has run, whether a copy was needed or not.
     _temporaryFileExists = true;
 }
 

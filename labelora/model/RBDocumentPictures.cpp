@@ -348,7 +348,7 @@ void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
             }
         }
     }
-    // 5.
+    // 5. The pictures now match the current image resolution.
     _downsampledImageDPI = RBCurrentImageDPI;
 }
 

@@ -98,19 +98,19 @@ std::shared_ptr<RBRenderingView> RBDocument::preparePrintJob()
 {
     platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
     RBDocumentWindowDelegate* window = windowController();
-    // 1.
+    // 1. Page numbers and date only where they fit.
     resetDrawAuxiliaryInfoFlagIfNecessary();
     // 2. Pictures at print resolution; the design is not marked changed.
     RBCurrentImageDPI = defaults.integerForKey(PrintQualitySetting);
     imageQualityChanged(false);
-    // 3.
+    // 3. No selection shows in print.
     if (window)
         window->deselectAll();
-    // 4.
+    // 4. Graphics at zoom 1, the old zoom kept.
     _prePrintZoomFactor = setZoomFactorForAllGraphics(1.0);
-    // 5.
+    // 5. The full-sheet layout for envelopes the printer does not align.
     setupForEnvelopePrinting();
-    // 6.
+    // 6. The pages at their origin.
     if (window)
         window->repositionGraphicsIfNeccessary();
     setPrinting(true);
@@ -161,11 +161,11 @@ void RBDocument::printingComplete()
         _dimensionInfo = *_origDimensionInfo;
         _origDimensionInfo.reset();
     }
-    // 2.
+    // 2. The zoom of before.
     setZoomFactorForAllGraphics(_prePrintZoomFactor);
-    // 3.
+    // 3. The flow trimmed back to the document's pages.
     resetTextContainers();
-    // 4.
+    // 4. No job under way; the window shows the design again.
     _printRenderingView = nullptr;
     if (RBDocumentWindowDelegate* window = windowController())
         window->repositionGraphicsIfNeccessary();
@@ -209,14 +209,14 @@ void RBDocument::setupForEnvelopePrinting()
         || isLabelPrinterMaker(_dimensionInfo.value(QStringLiteral("paperManufacturer")).toString())
         || defaults.boolForKey(EnvelopeAutomaticAlignmentSetting))
         return;
-    // 1.
+    // 1. The layout record kept for the end of the job.
     _origDimensionInfo = _dimensionInfo;
     // 2. The sheet and its narrow side P.
     const bool letter
         = _dimensionInfo.value(QStringLiteral("paperSize")).toString() == QLatin1String("Letter");
     const double narrow = letter ? LetterNarrowSide : A4NarrowSide;
     const double longSide = letter ? LetterLongSide : A4LongSide;
-    // 3.
+    // 3. The sheet upright or across, as the envelope is fed.
     _dimensionInfo.insert(QStringLiteral("pageWidth"), labelType == 6 ? narrow : longSide);
     _dimensionInfo.insert(QStringLiteral("pageHeight"), labelType == 6 ? longSide : narrow);
     // 4. The envelope lies against the sheet's first edge, its middle or its far edge.

@@ -75,7 +75,7 @@ void RBGradientFill::calculateGradientStartPoint(QPointF* start, QPointF* center
     // 3. D: the frame's extent along d.
     const double extent = w * sinT + h * cosT;
     QPointF e = s + c * extent * d;
-    // 4.
+    // 4. A radial shading of type 3 reaches out according to how far the centre lies off the middle.
     if (_gradientType == 3 && radius)
         *radius = std::min(w, h) * (0.5 + std::abs(c - 0.5) / 2);
     // 5. Negative working angles lean the other way.
@@ -162,6 +162,6 @@ void RBGradientFill::drawGradientFromStartPoint(const QPointF& start, const QPoi
             ? platform::Shading::axial(start, centerPoint, function, false, false)
             : platform::Shading::radial(centerPoint, radius, radius * _gradientCenterSize, function, true, true);
 
-    // 4.
+    // 4. The shading fills the current clip.
     shading.draw(*context->painter());
 }

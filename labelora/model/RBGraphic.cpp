@@ -466,7 +466,7 @@ void RBGraphic::setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 
     if (_shadowType > 0)
         applyShadowSettings();
 
-    // 5.
+    // 5. Redrawn and announced.
     didChange();
 }
 

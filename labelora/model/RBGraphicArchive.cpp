@@ -318,7 +318,7 @@ void RBGraphic::loadPropertyListRepresentation(const QVariantMap& d)
     if (const std::optional<QRectF> dashes = readRect(d, key("LineDashPattern")))
         setLineDash({ dashes->x(), dashes->y(), dashes->width(), dashes->height() }, _lineDashCount);
 
-    // 2.
+    // 2. The shadow.
     loadShadow(*this, d);
 
     // 3. An opacity of 0 is taken for an unset one.
@@ -338,7 +338,7 @@ void RBGraphic::loadPropertyListRepresentation(const QVariantMap& d)
     loadValue(*this, readInteger(d, key("FillImageScaling")), &RBGraphic::setFillImageScaling);
     loadValue(*this, readReal(d, key("FillImageTransparency")), &RBGraphic::setFillImageTransparency);
 
-    // 5.
+    // 5. Rotations, flips and the group frame.
     loadRotationGroups(*this, d);
 
     // 6. Gradient, group and placeholder; the stored size ratio overrides the one setIsPlaceholder makes.
@@ -373,10 +373,10 @@ void RBGraphic::loadPropertyListRepresentation(const QVariantMap& d)
         _effects.append(effectDictionary(tint));
     }
 
-    // 8.
+    // 8. Colour adjustments.
     loadAdjustments(*this, d);
 
-    // 9.
+    // 9. The effect stack, dictionaries only.
     if (const QVariant stack = d.value(key("EffectsArray")); stack.typeId() == QMetaType::QVariantList) {
         for (const QVariant& item : stack.toList()) {
             if (item.typeId() == QMetaType::QVariantMap)
@@ -384,7 +384,7 @@ void RBGraphic::loadPropertyListRepresentation(const QVariantMap& d)
         }
     }
 
-    // 10.
+    // 10. The colour mask.
     for (auto [name, field] :
         { std::pair { "RBColorMaskType", &_colorMaskType }, { "RBColorMaskSize", &_colorMaskSize },
             { "RBColorMaskSoftness", &_colorMaskSoftness }, { "RBColorMaskOpacity", &_colorMaskOpacity },
@@ -411,7 +411,7 @@ std::shared_ptr<RBGraphic> RBGraphic::graphicWithPropertyListRepresentation(cons
         platform::logWarning(QStringLiteral("No graphic class \"%1\"; the graphic is left out.").arg(name));
         return nullptr;
     }
-    // 4.
+    // 4. The class's own keys.
     graphic->loadPropertyListRepresentation(dictionary);
     return graphic;
 }

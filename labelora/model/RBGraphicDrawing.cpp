@@ -122,7 +122,7 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
     if (isShapeWithText())
         return;
 
-    // 2.
+    // 2. The outline and the frame it fills.
     std::optional<BezierPath> path = bezierPath();
     QRectF frame = bounds();
     if (_rotationDegrees == 0 && _groupRotationDegrees == 0)
@@ -147,10 +147,10 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
         stroke = false;
     const bool pictureWithoutShadow = look && _placeholderPatternIndex != 0 && view;
 
-    // 5.
+    // 5. The fill picture, if any.
     const QImage picture = imageOfType(0);
 
-    // 6.
+    // 6. Turned and flipped about the frame's centre.
     GraphicsContext* transformed = applyTransformForBounds(frame, _flippedVertically, _flippedHorizontally,
                                                            _rotationDegrees + _groupRotationDegrees);
 
@@ -159,7 +159,7 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
     const double reach = path->lineWidth() / 2 * std::max(1.0, path->miterLimit()) + 1;
     const QRectF shadowArea = frame.united(path->controlPointBounds()).adjusted(-reach, -reach, reach, reach);
 
-    // 7.
+    // 7. Whether the fill is painted plainly first, to cast the shadow.
     const qint64 fill = fillType();
     const bool solid = look || fill == SolidFill || (_shadowType == 1 && fill != NoFill);
 
@@ -182,12 +182,12 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
             stopShadow();
         }
 
-        // 11.
+        // 11. Fills that need the outline as a clip.
         if (fill == LinearGradientFill || fill == RadialGradientFill || !picture.isNull() || look
             || _colorMaskType != 0) {
-            // 11.1
+            // 11.1 The clip is undone before the picture is drawn.
             context->saveGraphicsState();
-            // 11.2
+            // 11.2 The processed fill picture, or the gradient inside the outline.
             QImage processed;
             if (!picture.isNull()) {
                 processed = fillImage();
@@ -200,9 +200,9 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
                 }
                 _gradientFill->drawGradientInRect(frame);
             }
-            // 11.3
+            // 11.3 The colour mask picture.
             const QImage colorMask = _colorMaskType != 0 ? colorMaskImage() : QImage();
-            // 11.4
+            // 11.4 The clip off again.
             context->restoreGraphicsState();
 
             // 11.5 In output a placeholder's picture is not drawn.
@@ -214,7 +214,7 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
                     stopShadow();
             }
 
-            // 11.6
+            // 11.6 A placeholder's silhouette and highlight on the canvas.
             if (decorations) {
                 platform::GraphicsStateGuard guard(context);
                 context->clipToPath(*path);
@@ -227,7 +227,7 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
                                    platform::CompositingOperation::SourceOver, 1.0);
             }
 
-            // 11.7
+            // 11.7 The colour mask on top.
             if (!colorMask.isNull()) {
                 startShadow(shadowArea);
                 context->drawImage(colorMask, frame, {}, platform::CompositingOperation::SourceOver, 1.0);
@@ -236,17 +236,17 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
         }
     }
 
-    // 12.
+    // 12. The stroke on top when it must go over the fill.
     if (stroke && strokeAgain) {
         strokePath(*path, strokeColor());
         drawArrowsInView(view, false);
     }
 
-    // 13.
+    // 13. The placeholder label.
     if (decorations)
         drawPlaceholderText();
 
-    // 14.
+    // 14. The turn undone.
     if (transformed)
         transformed->restoreGraphicsState();
 }
@@ -254,11 +254,11 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
 void RBGraphic::drawPlaceholderText()
 {
     GraphicsContext* context = GraphicsContext::current();
-    // 1.
+    // 1. Only a placeholder that shows its label.
     if (!context || !_isPlaceholder || !_drawPlaceholderText)
         return;
 
-    // 2.
+    // 2. The label text, "Drag Photo Here" unless one is set, and its place.
     const QString text = _placeholderLabel.isNull() ? QStringLiteral("Drag Photo Here") : _placeholderLabel;
     const LabelPosition position = labelPosition(_placeholderLabelPosition);
 
@@ -287,7 +287,7 @@ void RBGraphic::drawPlaceholderText()
         }
     }
 
-    // 5.
+    // 5. The line's top for the label's place.
     const double textHeight = QFontMetricsF(font).size(0, text).height();
     double textTop;
     switch (position.place) {
@@ -303,7 +303,7 @@ void RBGraphic::drawPlaceholderText()
         break;
     }
 
-    // 6.
+    // 6. Turned a quarter for a vertical label.
     GraphicsContext* turned =
         _placeholderLabelIsVertical ? applyTransformForBounds(_bounds, false, false, -90) : nullptr;
     QPainter* painter = context->painter();
@@ -320,7 +320,7 @@ void RBGraphic::drawPlaceholderText()
 QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bool flipVertically,
                                        bool flippedImage)
 {
-    // 1.
+    // 1. The graphic's frame and its drawing bounds with shadow and handles.
     const QRectF b = bounds();
     const QRectF e = shadowDrawingBoundsWithHandles(true);
 
@@ -328,17 +328,17 @@ QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
     setBoundsNoOtherChanges(QRectF((e.width() - b.width()) * 0.5 * scale, (e.height() - b.height()) * 0.5 * scale,
                                    b.width() * scale, b.height() * scale));
 
-    // 3.
+    // 3. The stroke and the other settings scaled.
     if (drawsStroke())
         setStrokeLineWidth(_lineWidth * scale);
     scaleOtherSettingsByFactor(scale);
 
-    // 4.
+    // 4. The shadow scaled.
     setShadowInfo(_shadowType, static_cast<qint64>(static_cast<double>(_shadowHeight) * scale),
                   static_cast<qint64>(static_cast<double>(_shadowRadius) * scale), _shadowAzimuth, _shadowAlpha,
                   nullptr);
 
-    // 5.
+    // 5. The opacity scaled.
     if (alphaScaleFactor != 1) {
         setGraphicAlpha(_graphicAlpha * alphaScaleFactor);
         setFillImageTransparency(_fillImageTransparency * alphaScaleFactor);
@@ -360,7 +360,7 @@ QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
         return image;
     image.fill(Qt::transparent);
 
-    // 8.
+    // 8. The graphic drawn for output.
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -374,7 +374,7 @@ QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
     }
     painter.end();
 
-    // 9.
+    // 9. The picture.
     return image;
 }
 

@@ -72,7 +72,7 @@ void RBGraphic::setBoundsNoOtherChanges(const QRectF& bounds)
 
 void RBGraphic::setBounds(const QRectF& bounds)
 {
-    // 1.
+    // 1. Nothing to do for the same frame.
     if (sameRect(bounds, _bounds))
         return;
     const QRectF old = _bounds;
@@ -86,16 +86,16 @@ void RBGraphic::setBounds(const QRectF& bounds)
         _downSampledImageBoundsWereChanged = true;
     }
 
-    // 3.
+    // 3. A new size drops the cached pictures.
     if (old.width() != bounds.width() || old.height() != bounds.height()) {
         clearCachedImage();
         _colorMaskImage = QImage();
     }
 
-    // 4.
+    // 4. The frame, at least the minimum size.
     _bounds = withMinimumSize(bounds);
 
-    // 5.
+    // 5. Redrawn at once, except while a gesture drags it.
     if (!gesture)
         didChange();
 }
@@ -289,7 +289,7 @@ QRectF RBGraphic::groupDrawingBounds() const
 
 QRectF RBGraphic::shadowDrawingBoundsWithHandles(bool withHandles) const
 {
-    // 1.
+    // 1. The drawing bounds with knobs, or the turned frame with half the stroke.
     QRectF area;
     if (withHandles)
         area = drawingBounds();
@@ -306,11 +306,11 @@ QRectF RBGraphic::shadowDrawingBoundsWithHandles(bool withHandles) const
 
 bool RBGraphic::hitTest(const QPointF& point, bool isSelected) const
 {
-    // 1.
+    // 1. A knob of a selected graphic hits.
     if (isSelected && knobUnderPoint(point) != NoKnob)
         return true;
 
-    // 2.
+    // 2. Unturned: the outline, or the frame without one.
     if (_rotationDegrees == 0 && _groupRotationDegrees == 0) {
         std::optional<BezierPath> outline = shapeBezierPath();
         if (!outline)
@@ -318,7 +318,7 @@ bool RBGraphic::hitTest(const QPointF& point, bool isSelected) const
         return outline ? outline->containsPoint(point) : pointInRect(point, _bounds);
     }
 
-    // 3.
+    // 3. Turned: the turned frame.
     return rotatedPathFromRect(_bounds).containsPoint(point);
 }
 
@@ -339,7 +339,7 @@ QPointF RBGraphic::pinPoint(const QPointF& point, const QRectF& rect)
 platform::GraphicsContext* RBGraphic::applyTransformForBounds(const QRectF& bounds, bool vFlip, bool hFlip,
                                                               double rotation)
 {
-    // 1.
+    // 1. No transform is needed.
     if (!vFlip && !hFlip && rotation == 0)
         return nullptr;
     platform::GraphicsContext* context = platform::GraphicsContext::current();
@@ -368,7 +368,7 @@ platform::GraphicsContext* RBGraphic::applyTransformForBounds(const QRectF& boun
         transform.translateXBy(-c.x(), -c.y());
     }
 
-    // 6.
+    // 6. The transform on the current context.
     context->concatTransform(transform);
     return context;
 }
@@ -377,7 +377,7 @@ platform::GraphicsContext* RBGraphic::applyTransformForBounds(const QRectF& boun
 
 void RBGraphic::setFlippedHorizontally(bool flipped)
 {
-    // 1.
+    // 1. Nothing to do for the same flag.
     if (flipped == _flippedHorizontally)
         return;
     storeUndoably(_flippedHorizontally, flipped, &RBGraphic::setFlippedHorizontally);
@@ -389,26 +389,26 @@ void RBGraphic::setFlippedHorizontally(bool flipped)
                                       - _origCropImageBounds.x() - _origCropImageBounds.width());
     }
 
-    // 3.
+    // 3. Redrawn from scratch.
     clearCachedImage();
     didChange();
 }
 
 void RBGraphic::setFlippedVertically(bool flipped)
 {
-    // 1.
+    // 1. Nothing to do for the same flag.
     if (flipped == _flippedVertically)
         return;
     storeUndoably(_flippedVertically, flipped, &RBGraphic::setFlippedVertically);
 
-    // 2.
+    // 2. A fill picture and its crop follow the flip.
     if (!fillImage().isNull()) {
         _fillImageFlippedVertically = !_fillImageFlippedVertically;
         _origCropImageBounds.moveTop(2 * _origCropGraphicBounds.y() + _origCropGraphicBounds.height()
                                      - _origCropImageBounds.y() - _origCropImageBounds.height());
     }
 
-    // 3.
+    // 3. Redrawn from scratch.
     clearCachedImage();
     didChange();
 }

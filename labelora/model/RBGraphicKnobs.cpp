@@ -103,7 +103,7 @@ int RBGraphic::knobUnderPoint(const QPointF& point) const
             return knob;
     }
 
-    // 4.
+    // 4. No knob there.
     return NoKnob;
 }
 
@@ -118,7 +118,7 @@ int RBGraphic::flipKnob(int knob, bool horizontal)
 
 void RBGraphic::drawHandlesInView(RBGraphicView* view)
 {
-    // 1.
+    // 1. Nothing while the bounds are being dragged.
     if (isManipulatingBounds())
         return;
 
@@ -146,7 +146,7 @@ void RBGraphic::drawHandlesInView(RBGraphicView* view)
         return;
     }
 
-    // 3.
+    // 3. The frame: the group's while grouped, else the graphic's own.
     const bool groupFrame = _groupedChildrenCount != 0;
     const QRectF frame = groupFrame ? _groupBounds : _bounds;
     const bool locked = _locked;
@@ -168,17 +168,17 @@ void RBGraphic::drawHandlesInView(RBGraphicView* view)
     drawResizeKnob(LowerMiddleKnob, !locked);
     drawResizeKnob(LowerRightKnob, !locked && !perspective);
 
-    // 5.
+    // 5. Locked and grouped graphics show no other handles.
     if (locked || _isGrouped)
         return;
 
-    // 6.
+    // 6. The modifier handles.
     if (hasKnob(mask, ModifierKnob1))
         drawModifierHandleAtPoint(turned(modifierKnob1Point()), view);
     if (hasKnob(mask, ModifierKnob2))
         drawModifierHandleAtPoint(turned(modifierKnob2Point()), view);
 
-    // 7.
+    // 7. The effect location handles.
     for (int i = 0; i < 4; ++i) {
         if (hasKnob(mask, EffectLocationKnob0 + i))
             drawEffectLocationHandleAtPoint(turned(effectLocationKnobPointForIndex(i)), i, view);

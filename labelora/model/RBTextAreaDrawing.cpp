@@ -101,15 +101,15 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
     const double r = rotation() + groupRotation();
     const bool editing = isBeingEditedInView(view);
 
-    // 1.
+    // 1. The base drawing: fill, stroke, shadow, placeholder.
     RBGraphic::drawInView(view, isSelected);
 
-    // 2.
+    // 2. Flow boxes and turned boxes keep a frame while edited.
     const bool framedWhileEditing = isInTextFlow() || !isRightAngle(r);
     const ColorRef editingFrameColor = isInTextFlow() ? linkedColor() : Color::knobColor();
 
     {
-        // 3.
+        // 3. The drawing state is restored at the end of the block.
         platform::GraphicsStateGuard guard(context);
         if (editing && (framedWhileEditing || _isCurved)) {
             BezierPath frame = BezierPath::bezierPathWithRect(b.adjusted(-1, -1, 1, 1));
@@ -117,27 +117,27 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
             strokePath(frame, editingFrameColor);
         }
 
-        // 4.
+        // 4. Turned and flipped about the frame's centre.
         if (r != 0 || flippedHorizontally() || flippedVertically())
             RBGraphic::applyTransformForBounds(b, flippedVertically(), flippedHorizontally(), r);
 
-        // 5.
+        // 5. The text background.
         if (_drawsBackgroundColor && _backgroundColor) {
             startShadow(b);
             fillPath(BezierPath::bezierPathWithRect(b), _backgroundColor);
             stopShadow();
         }
 
-        // 6.
+        // 6. The frame of the box.
         BezierPath outline = BezierPath::bezierPathWithRect(b);
         outline.setLineWidth(0);
 
         if (editing) {
-            // 7.
+            // 7. The editing frame of a plain box.
             if (!(framedWhileEditing || _isCurved))
                 strokePath(outline, editingFrameColor);
         } else {
-            // 8.
+            // 8. The text outline and the address tab.
             const bool address = _textBoxType == ReturnAddressBox || _textBoxType == DeliveryAddressBox;
             if (view || !_textIsLocked || _drawAddressPopup || _forceDrawTextOutline) {
                 if (!drawsStroke()) {
@@ -149,7 +149,7 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
                 if (isSelected && address && context->isDrawingToScreen())
                     drawTab();
             }
-            // 9.
+            // 9. The text itself.
             const std::shared_ptr<TextStorage> text = contents();
             if (text && text->length() > 0) {
                 if (isShapeWithText()) {
@@ -167,9 +167,9 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
                 }
             }
         }
-    }  // 11.
+    }
 
-    // 12.
+    // 12. The flow badge of a flow box on the canvas.
     if (view && isInTextFlow() && !editing) {
         const double zoom = zoomFactor() > 0 ? zoomFactor() : 1;
         const QPointF corner(b.right() - 5 / zoom, b.bottom() - 5 / zoom);
@@ -183,7 +183,7 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
         }
     }
 
-    // 13.
+    // 13. The address pop-up on screen.
     if (_drawAddressPopup && (_textBoxType == ReturnAddressBox || _textBoxType == DeliveryAddressBox)
         && context->isDrawingToScreen())
         drawAddressPopup();
@@ -196,7 +196,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
     if (!context || !text)
         return;
 
-    // 10.1
+    // 10.1 The layout manager and container: the flow's, or the shared one sized to the box.
     std::shared_ptr<LayoutManager> lm;
     std::shared_ptr<TextContainer> container;
     if (isInTextFlow()) {
@@ -211,14 +211,14 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
         container->setContainerSize(QSizeF(b.width(), b.height() + 1000));
     }
 
-    // 10.2
+    // 10.2 Clipped to the box; a box's own text joins the shared layout manager.
     platform::GraphicsStateGuard guard(context);
     context->clipToRect(b);
     const bool standAlone = !isInTextFlow();
     if (standAlone)
         text->addLayoutManager(lm);
 
-    // 10.3
+    // 10.3 Laid out again, and the glyphs that fall in this box.
     const Range whole{0, text->length()};
     lm->invalidateGlyphsForCharacterRange(whole, 0);
     lm->invalidateLayoutForCharacterRange(whole);
@@ -233,13 +233,13 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
                                       QVariant::fromValue(Color::grayColor()), field);
     const bool onScreen = context->isDrawingToScreen();
 
-    // 10.5
+    // 10.5 The shadow falls from the text unless the box has a background.
     if (standAlone)
         glyphs = lm->glyphRangeForTextContainer(container.get());
     if (!_drawsBackgroundColor)
         startShadow(b);
 
-    // 10.6
+    // 10.6 The glyphs: filled with the fill picture or colour, or drawn as they are.
     if (glyphs.length > 0) {
         // Temporary attributes are for the screen only.
         if (!onScreen)
@@ -250,7 +250,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
             lm->lineFragmentRectForGlyphAtIndex(glyphs.location, &line);
             drawFillImageForGlyphRange(line, *lm, *text);
         } else {
-            // 10.7
+            // 10.7 The x of left- or right-set blocks of centred or right-aligned text.
             double x = b.x();
             const qint64 alignment = standAlone && !_isCurved && (_horizontalAlignment == 1 || _horizontalAlignment == 2)
                                          ? textAlignment()
@@ -272,12 +272,12 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
                     x = _horizontalAlignment == 1 ? b.x() - (b.width() - m) / 2 : b.x() - b.width() + m + 4;
             }
 
-            // 10.8
+            // 10.8 The text's height for vertical alignment.
             double h = 0;
             if ((_verticalAlignment != 0 || _textBoxType == DeliveryAddressBox) && standAlone)
                 h = lm->boundingRectForGlyphRange(glyphs, container.get()).height();
 
-            // 10.9
+            // 10.9 Drawn curved, or at the vertical alignment's y.
             double y = b.y();
             if (_isCurved) {
                 x = b.x();
@@ -290,7 +290,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
                 lm->drawGlyphsForGlyphRange(glyphs, QPointF(x, y), *context->painter());
             }
 
-            // 10.10
+            // 10.10 Where the block went, for the editor and the address height.
             _blockAlignmentDelta = QSizeF(x - b.x(), y - b.y());
             if (_textBoxType == DeliveryAddressBox)
                 _recipientTextHeight = h;
