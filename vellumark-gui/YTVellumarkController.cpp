@@ -70,6 +70,7 @@ YTVellumarkController::YTVellumarkController(QObject* parent)
 YTVellumarkController::~YTVellumarkController()
 {
     platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    discardPendingKits();
 }
 
 QString YTVellumarkController::libraryPath() const
@@ -160,25 +161,27 @@ void YTVellumarkController::importVellumark(
 {
     const QString source = QDir::cleanPath(expandTilde(path));
     if (currentIndex == 0) {
+        discardPendingKits();
         _importFilenameStr.clear();
         _importFailures.clear();
         _importedCount = 0;
     }
-    // The name is made unique again under the write lock, where it is placed.
     const QString name = QFileInfo(source).fileName();
     if (!platform::isPlainFileName(name)) {
         _importFailures.append(
             YTBundle::dialogString(QStringLiteral("The kit \u201C%1\u201D could not be read: %2"))
                 .arg(path, platform::posixError(EINVAL, path).localizedDescription()));
-    } else if (importVellumarkAtPath(source, uniqueKitPath(kitsFolder() + QLatin1Char('/') + name), true,
-                   currentIndex, numFiles)) {
-        _importFilenameStr = _importedCount == 0
-            ? _placedFilename
-            : QStringLiteral("%1|||%2").arg(_importFilenameStr, _placedFilename);
-        ++_importedCount;
+    } else {
+        // The name is made unique again under the write lock, where the kit is placed.
+        importVellumarkAtPath(
+            source, uniqueKitPath(kitsFolder() + QLatin1Char('/') + name), true, currentIndex, numFiles);
     }
-    if (currentIndex == numFiles - 1)
+    if (currentIndex == numFiles - 1) {
+        const QStringList placed = placePendingKits();
+        _importedCount = placed.size();
+        _importFilenameStr = placed.join(QStringLiteral("|||"));
         finishImportBatch(displayConfirmation);
+    }
 }
 
 void YTVellumarkController::finishImportBatch(bool displayConfirmation)
@@ -209,7 +212,6 @@ void YTVellumarkController::finishImportBatch(bool displayConfirmation)
             alert.beginSheetModalForWindow(nullptr, {});
         }
     }
-    saveChanges();
     if (_importedCount > 0) {
         _showLastImport = true;
         switchToMode(1, _mode, true);
@@ -227,27 +229,35 @@ bool YTVellumarkController::importVellumarkAtPath(const QString& sourcePath, con
     bool showProgress, qint64 currentIndex, qint64 numFiles)
 {
     const QString shownName = QFileInfo(sourcePath.isEmpty() ? libraryKitPath : sourcePath).fileName();
-    const auto failed = [&](const QString& format, const Error& error) {
-        _importFailures.append(YTBundle::dialogString(format).arg(shownName, error.localizedDescription()));
+    platform::ObjectContext* context = managedObjectContext();
+    if (!context)
         return false;
-    };
     Error error;
     // The package is copied first, under a hidden name, so that nothing of
     // the library changes until the copy is whole and has been read.
-    QString hidden;
+    YTPendingKit pending;
+    pending.name = shownName;
+    pending.wantedPath = libraryKitPath;
     QString readPath = libraryKitPath;
     if (!sourcePath.isEmpty()) {
-        hidden = platform::siblingTemporaryPath(libraryKitPath, QStringLiteral("import"));
-        if (!YTPackageCopy::copyPackage(sourcePath, hidden, &error))
-            return failed(QStringLiteral("The kit \u201C%1\u201D could not be copied: %2"), error);
-        readPath = hidden;
+        pending.hiddenCopy = platform::siblingTemporaryPath(libraryKitPath, QStringLiteral("import"));
+        if (!YTPackageCopy::copyPackage(sourcePath, pending.hiddenCopy, &error)) {
+            _importFailures.append(
+                YTBundle::dialogString(QStringLiteral("The kit \u201C%1\u201D could not be copied: %2"))
+                    .arg(shownName, error.localizedDescription()));
+            return false;
+        }
+        readPath = pending.hiddenCopy;
     }
     VellumarkFile kit;
     const std::optional<QByteArray> contents = readContents(readPath, &error);
     if (!contents || !kit.readContentsFromData(*contents, &error)) {
-        if (!hidden.isEmpty())
-            platform::removeItemAtPath(hidden);
-        return failed(QStringLiteral("The kit \u201C%1\u201D could not be read: %2"), error);
+        if (!pending.hiddenCopy.isEmpty())
+            platform::removeItemAtPath(pending.hiddenCopy);
+        _importFailures.append(
+            YTBundle::dialogString(QStringLiteral("The kit \u201C%1\u201D could not be read: %2"))
+                .arg(shownName, error.localizedDescription()));
+        return false;
     }
 
     if (showProgress) {
@@ -265,16 +275,33 @@ bool YTVellumarkController::importVellumarkAtPath(const QString& sourcePath, con
         _progressWindow->beginSheet(nullptr);
         _progressWindow->setValue(1);
     }
-    const bool placed = placeKit(kit, hidden, libraryKitPath, &error);
-    if (showProgress)
-        _progressWindow->endSheet();
-    if (!placed) {
-        if (!hidden.isEmpty())
-            platform::removeItemAtPath(hidden);
-        if (!error.isNull())
-            presentError(error);
-        return failed(QStringLiteral("The kit \u201C%1\u201D could not be saved in the library: %2"), error);
+    // A kit of the same identifier earlier in this batch gives way to this one.
+    for (qsizetype i = 0; i < _pendingKits.size(); ++i) {
+        if (_pendingKits.at(i).uuid == kit.info()->UUID()) {
+            dropPendingKit(_pendingKits.at(i));
+            _pendingKits.removeAt(i);
+            break;
+        }
     }
+    pending.uuid = kit.info()->UUID();
+    pending.kit = context->insertNewObject(YTKitEntity);
+    fillKitRecord(*pending.kit, *kit.info(), QFileInfo(libraryKitPath).fileName());
+    qsizetype index = 0;
+    for (const auto& image : kit.objects()) {
+        if (showProgress)
+            _progressWindow->setValue(static_cast<double>(index + 2));
+        const YTRecord object = context->insertNewObject(YTObjectEntity);
+        fillObjectRecord(*object, *image);
+        object->setRelationship(QStringLiteral("kit"), pending.kit);
+        pending.objects.append(object);
+        ++index;
+    }
+    fillKitSummaries(*pending.kit, kit.objects());
+    if (showProgress) {
+        _progressWindow->setValue(static_cast<double>(kit.objects().size() + 2));
+        _progressWindow->endSheet();
+    }
+    _pendingKits.append(pending);
     return true;
 }
 
@@ -291,61 +318,89 @@ QStringList YTVellumarkController::deleteDuplicateKitWithUID(const QString& uid)
     return folders;
 }
 
-bool YTVellumarkController::placeKit(
-    VellumarkFile& kit, const QString& hiddenCopy, const QString& libraryKitPath, Error* error)
+void YTVellumarkController::dropPendingKit(const YTPendingKit& pending)
 {
+    if (platform::ObjectContext* context = managedObjectContext()) {
+        for (const YTRecord& object : pending.objects)
+            context->deleteObject(object);
+        context->deleteObject(pending.kit);
+    }
+    if (!pending.hiddenCopy.isEmpty())
+        platform::removeItemAtPath(pending.hiddenCopy);
+}
+
+void YTVellumarkController::discardPendingKits()
+{
+    for (const YTPendingKit& pending : std::as_const(_pendingKits))
+        dropPendingKit(pending);
+    _pendingKits.clear();
+}
+
+QStringList YTVellumarkController::placePendingKits()
+{
+    QList<YTPendingKit> pendingKits = std::exchange(_pendingKits, {});
     platform::ObjectContext* context = managedObjectContext();
-    if (!context)
-        return false;
-    // Under the write lock the folder's name is chosen, the records change and
-    // the copy is renamed into place, so no other process sees half of it.
+    if (pendingKits.isEmpty() || !context)
+        return {};
+    // Under the write lock the folders' names are chosen, the records change
+    // and the copies are renamed into place, so no reader or other process
+    // sees half of the batch.
+    QList<std::pair<QString, QString>> renamed;
+    const auto undo = [&] {
+        for (const auto& [hidden, target] : std::as_const(renamed))
+            platform::moveItemNoReplace(target, hidden);
+        for (const YTPendingKit& pending : std::as_const(pendingKits)) {
+            if (!pending.hiddenCopy.isEmpty())
+                platform::removeItemAtPath(pending.hiddenCopy);
+        }
+    };
+    const auto fail = [&](const Error& error) {
+        context->rollbackWriteTransaction();
+        undo();
+        presentError(error);
+        for (const YTPendingKit& pending : std::as_const(pendingKits)) {
+            _importFailures.append(YTBundle::dialogString(
+                QStringLiteral("The kit \u201C%1\u201D could not be saved in the library: %2"))
+                                       .arg(pending.name, error.localizedDescription()));
+        }
+        return QStringList();
+    };
+    Error error;
     platform::WriteTransaction transaction(*context);
-    if (!transaction.begin(error))
-        return false;
-    QString target = libraryKitPath;
-    if (!hiddenCopy.isEmpty()) {
-        target = uniqueKitPath(libraryKitPath);
-    } else if (!fetch(YTKitEntity,
-                   Predicate::equal(QStringLiteral("filename"), QFileInfo(libraryKitPath).fileName()), {})
-                    .isEmpty()) {
-        // Another browser has recorded this folder meanwhile.
-        _placedFilename = QFileInfo(libraryKitPath).fileName();
-        return true;
+    if (!transaction.begin(&error))
+        return fail(error);
+    QStringList placed;
+    QStringList replaced;
+    for (const YTPendingKit& pending : std::as_const(pendingKits)) {
+        QString target = pending.wantedPath;
+        if (pending.hiddenCopy.isEmpty()) {
+            // Another browser may have recorded this folder meanwhile.
+            if (!fetch(YTKitEntity,
+                    Predicate::equal(QStringLiteral("filename"), QFileInfo(target).fileName()), {})
+                     .isEmpty()) {
+                dropPendingKit(pending);
+                continue;
+            }
+        } else {
+            target = uniqueKitPath(pending.wantedPath);
+        }
+        pending.kit->setValue(QStringLiteral("filename"), QFileInfo(target).fileName());
+        replaced.append(deleteDuplicateKitWithUID(pending.uuid));
+        if (!pending.hiddenCopy.isEmpty()) {
+            if (!platform::moveItemNoReplace(pending.hiddenCopy, target, &error))
+                return fail(error);
+            renamed.append({ pending.hiddenCopy, target });
+        }
+        placed.append(QFileInfo(target).fileName());
     }
-    const QString filename = QFileInfo(target).fileName();
-    const QStringList replaced = deleteDuplicateKitWithUID(kit.info()->UUID());
-
-    const YTRecord record = context->insertNewObject(YTKitEntity);
-    fillKitRecord(*record, *kit.info(), filename);
-    qsizetype index = 0;
-    for (const auto& image : kit.objects()) {
-        if (_progressWindow && _progressWindow->isVisible())
-            _progressWindow->setValue(static_cast<double>(index + 2));
-        const YTRecord object = context->insertNewObject(YTObjectEntity);
-        fillObjectRecord(*object, *image);
-        object->setRelationship(QStringLiteral("kit"), record);
-        ++index;
-    }
-    fillKitSummaries(*record, kit.objects());
-    if (_progressWindow && _progressWindow->isVisible())
-        _progressWindow->setValue(static_cast<double>(kit.objects().size() + 2));
-
-    if (!context->save(error))
-        return false;
-    if (!hiddenCopy.isEmpty() && !platform::moveItemNoReplace(hiddenCopy, target, error))
-        return false;
-    if (!transaction.commit(error)) {
-        if (!hiddenCopy.isEmpty())
-            platform::moveItemNoReplace(target, hiddenCopy);
-        return false;
-    }
+    if (!context->save(&error) || !transaction.commit(&error))
+        return fail(error);
     // Folders of replaced kits go only once the new records are saved.
-    for (const QString& folder : replaced) {
-        if (folder != target)
+    for (const QString& folder : std::as_const(replaced)) {
+        if (!placed.contains(QFileInfo(folder).fileName()))
             platform::removeItemAtPath(folder);
     }
-    _placedFilename = filename;
-    return true;
+    return placed;
 }
 
 std::optional<QStringList> YTVellumarkController::kitsFolderEntries() const
@@ -359,10 +414,11 @@ std::optional<QStringList> YTVellumarkController::kitsFolderEntries() const
 
 YTKitList YTVellumarkController::verifyAllKits(const YTKitList& kits)
 {
-    _verifyKits = false;
     platform::ObjectContext* context = managedObjectContext();
-    if (!context)
+    // Not while an import batch waits for its last kit: its records are not saved yet.
+    if (!context || !_pendingKits.isEmpty())
         return kits;
+    _verifyKits = false;
     bool changed = false;
     {
         // Compared under the write lock, so a kit another process is placing is not dropped.
@@ -407,6 +463,8 @@ YTKitList YTVellumarkController::verifyAllKits(const YTKitList& kits)
         if (importVellumarkAtPath(QString(), path, false, 0, 0))
             ++imported;
     }
+    if (imported > 0)
+        imported = placePendingKits().size();
     for (const QString& failure : std::as_const(_importFailures))
         platform::logWarning(failure);
     _importFailures.clear();

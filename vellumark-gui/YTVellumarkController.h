@@ -49,8 +49,9 @@ public:
     // Import.
     void importVellumarks(const QStringList& paths);
     void importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles, bool displayConfirmation);
-    // Reads the kit and makes its records; copies the package first when a
-    // source is given. False when the kit was not imported.
+    // Reads the kit and makes its records, unsaved until the batch ends;
+    // copies the package first (under a hidden name) when a source is given.
+    // False when the kit cannot be imported.
     bool importVellumarkAtPath(const QString& sourcePath, const QString& libraryKitPath, bool showProgress,
         qint64 currentIndex, qint64 numFiles);
     // Deletes the records of the kits with that identifier (equality, not a
@@ -116,8 +117,19 @@ public:
 
 private:
     std::optional<QByteArray> readContents(const QString& packagePath, platform::Error* error);
-    bool placeKit(
-        VellumarkFile& kit, const QString& hiddenCopy, const QString& libraryKitPath, platform::Error* error);
+    struct YTPendingKit {
+        QString name;
+        QString wantedPath;
+        QString hiddenCopy;
+        QString uuid;
+        YTRecord kit;
+        platform::StoredObjectList objects;
+    };
+    // Saves the kits read in this batch in one transaction and places their
+    // copies; answers the folder names placed (none when the save failed).
+    QStringList placePendingKits();
+    void dropPendingKit(const YTPendingKit& pending);
+    void discardPendingKits();
     QString uniqueKitPath(const QString& wanted);
     std::optional<QStringList> kitsFolderEntries() const;
     void finishImportBatch(bool displayConfirmation);
@@ -157,6 +169,6 @@ private:
     QString _importFilenameStr;
     QStringList _importFailures;
     qint64 _importedCount = 0;
-    QString _placedFilename;
+    QList<YTPendingKit> _pendingKits;
     std::unique_ptr<QKProgressWindow> _progressWindow;
 };

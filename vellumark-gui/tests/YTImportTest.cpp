@@ -324,3 +324,48 @@ TEST_F(YTLibraryTest, TheSampleKitsImportAsFourKits)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(YTLibraryTest, OtherControllersSeeABatchWholeOrNotAtAll)
+{
+    importKits({ makeKit(QStringLiteral("Before")) });
+    const QStringList batch = { makeKit(QStringLiteral("First")), makeKit(QStringLiteral("Second")),
+        makeKit(QStringLiteral("Third")) };
+    controller->importVellumark(batch.at(0), 0, 3, false);
+    controller->importVellumark(batch.at(1), 1, 3, false);
+    {
+        // Another controller lists and rebuilds meanwhile: it sees the library
+        // before the batch and neither drops nor imports anything of it.
+        YTVellumarkController other;
+        QStringList names;
+        for (const auto& kit : other.allKits())
+            names.append(kit->string(QStringLiteral("name")));
+        EXPECT_EQ(names, QStringList { "Before" });
+    }
+    controller->importVellumark(batch.at(2), 2, 3, false);
+    EXPECT_EQ(kitNames(), (QStringList { "Before", "First", "Second", "Third" }));
+    EXPECT_EQ(kitFolders(),
+        (QStringList { "Before.vellumark", "First.vellumark", "Second.vellumark", "Third.vellumark" }));
+    YTVellumarkController other;
+    EXPECT_EQ(other.allKits().size(), 4);
+}
+
+TEST_F(YTLibraryTest, ABatchWhoseSaveFailsImportsNothing)
+{
+    importKits({ makeKit(QStringLiteral("Before")) });
+    const QStringList before = librarySnapshot();
+    ASSERT_TRUE(controller->persistentStoreCoordinator()->connection().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Kit WHEN NEW.name = 'Second' "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"),
+        nullptr));
+    alerts.clear();
+    controller->importVellumarks({ makeKit(QStringLiteral("First")), makeKit(QStringLiteral("Second")) });
+    EXPECT_EQ(librarySnapshot(), before);
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_TRUE(alerts.at(0).message.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(alerts.at(1).message, "No kit was imported.");
+    EXPECT_TRUE(alerts.at(1).informative.contains(QStringLiteral("First.vellumark")));
+}
+
+} // namespace
