@@ -86,15 +86,31 @@ RunLoop::TrackingScope::TrackingScope()
 
 RunLoop::TrackingScope::~TrackingScope()
 {
-    RunLoop& loop = mainRunLoop();
-    if (--loop._trackingDepth == 0 && !loop._pending.empty())
-        loop.scheduleTurn();
+    --mainRunLoop()._trackingDepth;
+    mainRunLoop().release();
+}
+
+RunLoop::ModalSession::ModalSession()
+{
+    ++mainRunLoop()._modalDepth;
+}
+
+RunLoop::ModalSession::~ModalSession()
+{
+    --mainRunLoop()._modalDepth;
+    mainRunLoop().release();
+}
+
+void RunLoop::release()
+{
+    if (!isHeld() && !_pending.empty())
+        scheduleTurn();
 }
 
 void RunLoop::runTurn()
 {
-    if (_trackingDepth > 0)
-        return; // the scope's end schedules the turn again
+    if (isHeld())
+        return; // the end of the scope or session schedules the turn again
     const quint64 pass = ++_pass;
     std::vector<std::shared_ptr<Request>> batch;
     for (const auto& r : _pending) {
@@ -117,8 +133,8 @@ void RunLoop::runTurn()
 
 void RunLoop::fireDelayed(quint64 id)
 {
-    if (_trackingDepth > 0) {
-        // Due now: it runs with the first turn after tracking.
+    if (isHeld()) {
+        // Due now: it runs with the first turn after tracking or the modal session.
         for (const auto& r : _pending) {
             if (r->id == id) {
                 r->delayed = false;

@@ -41,6 +41,18 @@ public:
     };
     bool isTracking() const { return _trackingDepth > 0; }
 
+    // While a modal session lives (a modal dialog's own event loop), calls
+    // deferred in the default mode wait the same way: none runs inside the
+    // modal loop; they run on the first pass after the last session ends.
+    class ModalSession {
+    public:
+        ModalSession();
+        ~ModalSession();
+        ModalSession(const ModalSession&) = delete;
+        ModalSession& operator=(const ModalSession&) = delete;
+    };
+    bool isInModalSession() const { return _modalDepth > 0; }
+
 private:
     struct Request {
         quint64 id;
@@ -60,7 +72,11 @@ private:
     quint64 _nextId = 1;
     quint64 _pass = 0;
     bool _turnScheduled = false;
+    bool isHeld() const { return _trackingDepth > 0 || _modalDepth > 0; }
+    void release();
+
     int _trackingDepth = 0;
+    int _modalDepth = 0;
 };
 
 // A one-shot or repeating timer on the main event loop; it is scheduled when made and

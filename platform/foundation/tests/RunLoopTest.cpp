@@ -51,13 +51,36 @@ TEST(RunLoop, CallsWaitWhileAGestureIsTracked)
     {
         RunLoop::TrackingScope tracking;
         loop().performOnNextTurn(&target, [&] { calls.push_back("turn"); });
-        loop().performAfterDelay(&target, [&] { calls.push_back("delayed"); }, 0.01);
+        loop().performAfterDelay(
+            &target, [&] { calls.push_back("delayed"); }, 0.01);
         platform::runUntil(0.05);
         EXPECT_TRUE(calls.empty());
         EXPECT_TRUE(loop().hasPendingRequests(&target));
     }
     EXPECT_TRUE(platform::runUntil([&] { return calls.size() == 2; }, 5));
     EXPECT_THAT(calls, ElementsAre("turn", "delayed"));
+}
+
+TEST(RunLoop, NothingDeferredRunsInsideAModalLoopNestedOrNot)
+{
+    int target = 0;
+    std::vector<std::string> calls;
+    loop().performOnNextTurn(&target, [&] { calls.push_back("before"); });
+    {
+        RunLoop::ModalSession outer;
+        {
+            RunLoop::ModalSession inner;
+            loop().performAfterDelay(
+                &target, [&] { calls.push_back("delayed"); }, 0.01);
+            platform::runUntil(0.05);
+        }
+        EXPECT_TRUE(loop().isInModalSession());
+        platform::runUntil(0.05);
+        EXPECT_TRUE(calls.empty()) << "the outer session still runs";
+    }
+    EXPECT_FALSE(loop().isInModalSession());
+    EXPECT_TRUE(platform::runUntil([&] { return calls.size() == 2; }, 5));
+    EXPECT_THAT(calls, ElementsAre("before", "delayed"));
 }
 
 TEST(RunLoop, CancellingATargetDropsAllItsCalls)
