@@ -43,22 +43,22 @@ private:
     std::vector<float> _weights;
 };
 
-// One axis of the blur: out[i] from the line of values line[first .. last], reading beyond
-// them as transparent or as the edge value.
+// One row of the blur: out[i] from the values line[first .. last], reading beyond them as
+// transparent or as the edge value.
 void blurLine(const Weights& weights, int reach, bool clamp, const Pixel* line, int first, int last,
-    Pixel* out, int outFirst, int outCount, int stride, int outStride)
+    Pixel* out, int outFirst, int outCount)
 {
     for (int i = 0; i < outCount; ++i) {
         const int x = outFirst + i;
         const int from = std::max(first, x - reach), to = std::min(last, x + reach);
         Pixel sum;
         for (int k = from; k <= to; ++k)
-            sum += line[static_cast<ptrdiff_t>(k - first) * stride] * weights.at(x - k);
+            sum += line[k - first] * weights.at(x - k);
         if (clamp) {
             sum += line[0] * weights.beyond(x - first + 1);
-            sum += line[static_cast<ptrdiff_t>(last - first) * stride] * weights.beyond(last - x + 1);
+            sum += line[last - first] * weights.beyond(last - x + 1);
         }
-        out[static_cast<ptrdiff_t>(i) * outStride] = sum;
+        out[i] = sum;
     }
 }
 
@@ -119,15 +119,24 @@ void blurPixels(const PixelBuffer& input, PixelBuffer& out, double sigma)
     PixelBuffer across(QRect(rect.x(), in.y(), rect.width(), in.height()), input.outsideMode());
     parallelRows(in.y(), in.height(), [&](int y) {
         blurLine(weights, reach, clamp, input.row(y), in.x(), in.x() + in.width() - 1, across.row(y),
-            rect.x(), rect.width(), 1, 1);
+            rect.x(), rect.width());
     });
-    // Vertical pass into the rectangle.
-    const int columns = rect.width();
-    parallelRows(rect.x(), columns, [&](int x) {
-        const Pixel* column = &across.at(x, in.y());
-        Pixel* target = &out.at(x, rect.y());
-        blurLine(weights, reach, clamp, column, in.y(), in.y() + in.height() - 1, target, rect.y(),
-            rect.height(), columns, columns);
+    // Vertical pass into the rectangle, a row at a time so that the rows are read in order.
+    const int inTop = in.y() + in.height() - 1;
+    parallelRows(rect.y(), rect.height(), [&](int y) {
+        Pixel* target = out.row(y);
+        const int from = std::max(in.y(), y - reach), to = std::min(inTop, y + reach);
+        const auto add = [&](const Pixel* source, float weight) {
+            if (weight != 0)
+                for (int i = 0; i < rect.width(); ++i)
+                    target[i] += source[i] * weight;
+        };
+        for (int k = from; k <= to; ++k)
+            add(across.row(k), weights.at(y - k));
+        if (clamp) {
+            add(across.row(in.y()), weights.beyond(y - in.y() + 1));
+            add(across.row(inTop), weights.beyond(inTop - y + 1));
+        }
     });
 }
 
