@@ -108,13 +108,17 @@ void LanczosScaleNode::render(PixelBuffer& out) const
             target[i] = sum;
         }
     });
+    // A row at a time, adding whole input rows, so that they are read in order; a clamped
+    // input's taps beyond it read its edge row.
+    const int inTop = in.y() + in.height() - 1;
     parallelRows(rect.y(), rect.height(), [&](int y) {
         const Taps& t = down[static_cast<size_t>(y - rect.y())];
-        for (int x = rect.x(); x < rect.x() + rect.width(); ++x) {
-            Pixel sum;
-            for (size_t k = 0; k < t.weights.size(); ++k)
-                sum += rows.pixel(x, t.first + static_cast<int>(k)) * t.weights[k];
-            out.at(x, y) = sum;
+        Pixel* target = out.row(y) + (rect.x() - out.rect().x());
+        for (size_t k = 0; k < t.weights.size(); ++k) {
+            const Pixel* source = rows.row(std::clamp(t.first + static_cast<int>(k), in.y(), inTop));
+            const float w = t.weights[k];
+            for (int i = 0; i < rect.width(); ++i)
+                target[i] += source[i] * w;
         }
     });
 }
