@@ -4,7 +4,6 @@
 
 #include "platform/foundation/NotificationCenter.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +13,6 @@ namespace platform {
 const QString DocumentErrorDomain = QStringLiteral("DocumentErrorDomain");
 
 namespace {
-
-BeepHandler& beepHandler()
-{
-    static BeepHandler handler;
-    return handler;
-}
 
 Error documentError(qint64 code, const QString& description, const QString& path)
 {
@@ -37,21 +30,6 @@ QString saveTarget(const QString& path)
 }
 
 } // namespace
-
-void beep()
-{
-    if (beepHandler()) {
-        beepHandler()();
-        return;
-    }
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::beep();
-}
-
-BeepHandler setBeepHandler(BeepHandler handler)
-{
-    return std::exchange(beepHandler(), std::move(handler));
-}
 
 WindowController::~WindowController() = default;
 
@@ -266,7 +244,7 @@ bool Document::writeWithBackupToFile(const QString& path, const QString& type, S
     // 4. The old file, now beside the new one, goes; the folder records the swap.
     if (!old->isEmpty())
         removeItemAtPath(*old);
-    syncItem(QFileInfo(target).absolutePath());
+    syncFolder(QFileInfo(target).absolutePath());
     return true;
 }
 

@@ -75,13 +75,20 @@ int moveWithoutFlag(const QByteArray& from, const QByteArray& to)
     return 0;
 }
 
+// Flushes a regular file or a folder; pipes, devices and sockets hold nothing
+// to flush, and opening them must not wait for a peer.
 bool syncOne(const QString& path, bool folder, Error* error)
 {
-    const int fd = ::open(
-        nativePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    const int fd = ::open(nativePath(path).constData(),
+        O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
     if (fd < 0) {
         setError(error, posixError(errno, QStringLiteral("The file %2 could not be flushed: %1"), path));
         return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return true;
     }
     const bool synced = ::fsync(fd) == 0;
     const int code = errno;
@@ -230,6 +237,11 @@ bool syncItem(const QString& path, Error* error)
         if (!syncOne(entries.filePath(), entry.isDir(), error))
             return false;
     }
+    return syncOne(path, true, error);
+}
+
+bool syncFolder(const QString& path, Error* error)
+{
     return syncOne(path, true, error);
 }
 

@@ -44,9 +44,11 @@ std::optional<QString> replaceItem(const QString& from, const QString& to, Error
 // followed. A missing item is no error.
 bool removeItemAtPath(const QString& path, Error* error = nullptr);
 
-// Flushes a file, or a folder and everything in it, to the disk; links are
-// left alone.
+// Flushes a file, or a folder and everything in it, to the disk; links,
+// pipes and devices are left alone.
 bool syncItem(const QString& path, Error* error = nullptr);
+// Flushes the entries of a folder (a rename in it), not what they hold.
+bool syncFolder(const QString& path, Error* error = nullptr);
 
 // A hidden path beside path that nothing uses yet: ".<name>.<mark>-<random>".
 QString siblingTemporaryPath(const QString& path, const QString& mark);

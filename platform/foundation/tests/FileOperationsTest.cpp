@@ -326,14 +326,18 @@ TEST(LocateNameInFolder, KeepsNamesInsideTheirFolder)
     }
 }
 
-TEST(SyncItem, FlushesTreesAndSkipsLinks)
+TEST(SyncItem, FlushesTreesAndSkipsLinksAndPipes)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(QDir().mkpath(folder.filePath("tree/sub")));
     writeBytes(folder.filePath("tree/sub/file"), "x");
     ASSERT_TRUE(QFile::link("/dev/null", folder.filePath("tree/link")));
+    // A pipe without a writer would hold a blocking open for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("tree/sub/pipe")).constData(), 0600), 0);
     EXPECT_TRUE(syncItem(folder.filePath("tree")));
+    EXPECT_TRUE(syncFolder(folder.filePath("tree")));
     EXPECT_TRUE(syncItem(folder.filePath("missing")));
+    EXPECT_FALSE(syncFolder(folder.filePath("tree/sub/file")));
 }
 
 } // namespace
