@@ -20,14 +20,26 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(SUITE_CAN_FUZZ ON)
 endif()
 
-# suite_module(<target> [SHARED|STATIC] [DEPS <libs>...])
-# Builds the module of the current folder from its *.cpp files, and, when
-# tests/ exists, one test executable <target>_tests registered with CTest.
-# Fuzz targets in fuzz/*.cpp build as libFuzzer programs under clang, and
-# every one of them replays its corpus fuzz/corpus/<name>/ as a test.
+# suite_module(<target> [SHARED|STATIC] [LIBRARY_ONLY] [SOURCES <files>...]
+#              [EXCLUDE <files>...] [DEPS <libs>...] [TEST_DEPS <libs>...])
+# Builds the module of the current folder from its *.cpp and *.h files (only
+# the SOURCES when given, less any EXCLUDE), and, when tests/ exists, one test
+# executable <target>_tests registered with CTest. Fuzz targets in fuzz/*.cpp
+# build as libFuzzer programs under clang, and every one of them replays its
+# corpus fuzz/corpus/<name>/ as a test. A LIBRARY_ONLY module has neither
+# tests nor fuzz targets: for a folder split into two libraries, the one that
+# links the other builds them.
 function(suite_module target)
-  cmake_parse_arguments(M "SHARED;STATIC" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(M "SHARED;STATIC;LIBRARY_ONLY" "" "SOURCES;EXCLUDE;DEPS;TEST_DEPS" ${ARGN})
+  if(M_SOURCES)
+    list(TRANSFORM M_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  endif()
+  if(M_EXCLUDE)
+    list(TRANSFORM M_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE excluded)
+    list(REMOVE_ITEM sources ${excluded})
+  endif()
   if(M_SHARED)
     add_library(${target} SHARED ${sources})
   else()
@@ -36,6 +48,10 @@ function(suite_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
   target_link_libraries(${target} PUBLIC ${M_DEPS})
+
+  if(M_LIBRARY_ONLY)
+    return()
+  endif()
 
   if(SUITE_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)

@@ -3,6 +3,7 @@
 // and saving that never leaves a half-written file where the old one was.
 #pragma once
 
+#include "platform/appkit/Beep.h"
 #include "platform/appkit/PrintInfo.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/FileOperations.h"
@@ -75,12 +76,6 @@ public:
 private:
     Document* _document = nullptr;
 };
-
-// Sounds the system beep. Tests and programs without a window system may send
-// it elsewhere; an empty handler restores the system beep.
-void beep();
-using BeepHandler = std::function<void()>;
-BeepHandler setBeepHandler(BeepHandler handler);
 
 class Document : public std::enable_shared_from_this<Document> {
 public:

@@ -1,21 +1,58 @@
-// Installed printers through Qt's printer information.
+// Installed printers as CUPS lists them, with the make and model it reports.
 #include "platform/appkit/SystemPrinterProvider.h"
 
-#include <QPrinterInfo>
+#include <cups/cups.h>
 
 namespace platform {
+
+namespace {
+
+// "printer", or "printer/instance" for a saved set of options of a printer.
+QString nameOf(const cups_dest_t& dest)
+{
+    const QString name = QString::fromLocal8Bit(dest.name);
+    return dest.instance ? name + QLatin1Char('/') + QString::fromLocal8Bit(dest.instance) : name;
+}
+
+// The destinations of the print system, freed when they go.
+class Destinations {
+public:
+    Destinations()
+        : _count(cupsGetDests2(CUPS_HTTP_DEFAULT, &_dests))
+    {
+    }
+    ~Destinations() { cupsFreeDests(_count, _dests); }
+    Destinations(const Destinations&) = delete;
+    Destinations& operator=(const Destinations&) = delete;
+
+    const cups_dest_t* begin() const { return _dests; }
+    const cups_dest_t* end() const { return _dests + _count; }
+
+private:
+    cups_dest_t* _dests = nullptr;
+    int _count = 0;
+};
+
+} // namespace
 
 QList<Printer> SystemPrinterProvider::printers() const
 {
     QList<Printer> printers;
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
-        printers.append(Printer(name, QPrinterInfo::printerInfo(name).makeAndModel()));
+    for (const cups_dest_t& dest : Destinations()) {
+        const char* model = cupsGetOption("printer-make-and-model", dest.num_options, dest.options);
+        printers.append(Printer(nameOf(dest), model ? QString::fromUtf8(model) : QString()));
+    }
     return printers;
 }
 
 QString SystemPrinterProvider::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    // CUPS marks the user's choice (LPDEST, PRINTER, lpoptions) or the server's default.
+    for (const cups_dest_t& dest : Destinations()) {
+        if (dest.is_default)
+            return nameOf(dest);
+    }
+    return {};
 }
 
 } // namespace platform
