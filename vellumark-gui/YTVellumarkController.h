@@ -96,7 +96,7 @@ public:
     // The search of the kits grid's or the graphics grid's search field.
     void searchFieldAction(const QString& text);
 
-    // Browsing state (Part of the mode machine; set by the browser's lists).
+    // Browsing state, set by the browser's lists and menus.
     const YTRecord& allKitsItem();
     const YTKitList& kitsArray() const { return _kitsArray; }
     const platform::StoredObjectList& objectsArray() const { return _objectsArray; }
