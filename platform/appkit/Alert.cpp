@@ -1,5 +1,8 @@
 #include "platform/appkit/Alert.h"
 
+#include "platform/appkit/Sheet.h"
+#include "platform/foundation/RunLoop.h"
+
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +40,12 @@ Alert::Responder Alert::setResponderForTesting(Responder next)
     return previous;
 }
 
+void Alert::addButtonWithTitle(const QString& title)
+{
+    if (_buttons.size() < 3)
+        _buttons.append(title);
+}
+
 qint64 Alert::runModal()
 {
     return run(nullptr);
@@ -44,9 +53,49 @@ qint64 Alert::runModal()
 
 void Alert::beginSheetModalForWindow(QWidget* window, const std::function<void(qint64)>& handler)
 {
-    const qint64 code = run(window);
-    if (handler)
-        handler(code);
+    if (!window || responder() || Sheet::attachedSheet(window)) {
+        const qint64 code = run(window);
+        if (handler)
+            handler(code);
+        return;
+    }
+    if (_buttons.isEmpty())
+        _buttons.append(QStringLiteral("OK"));
+    auto* box = new QMessageBox(window);
+    QList<QPushButton*> buttons;
+    fillBox(*box, buttons);
+    // The box reports the button before it finishes, so the sheet ends with its code.
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [box, buttons](QAbstractButton* button) {
+        const qsizetype index = buttons.indexOf(qobject_cast<QPushButton*>(button));
+        Sheet::endSheet(box, AlertFirstButtonReturn + std::max<qsizetype>(index, 0));
+    });
+    Sheet::beginSheet(box, window, [this, box, handler](qint64 code) {
+        if (box->checkBox())
+            _suppressionButtonState = box->checkBox()->isChecked();
+        if (code < AlertFirstButtonReturn)
+            code = AlertFirstButtonReturn; // closed without a button: the default
+        box->deleteLater();
+        if (handler)
+            handler(code);
+    });
+}
+
+void Alert::fillBox(QMessageBox& box, QList<QPushButton*>& buttons) const
+{
+    box.setText(_messageText);
+    box.setInformativeText(_informativeText);
+    box.setIcon(_style == AlertStyle::Critical
+            ? QMessageBox::Critical
+            : (_style == AlertStyle::Informational ? QMessageBox::Information : QMessageBox::Warning));
+    for (const QString& title : std::as_const(_buttons))
+        buttons.append(
+            box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
+    box.setDefaultButton(buttons.value(0));
+    if (_showsSuppressionButton) {
+        auto* suppression = new QCheckBox(QStringLiteral("Do not show this message again"), &box);
+        suppression->setChecked(_suppressionButtonState);
+        box.setCheckBox(suppression);
+    }
 }
 
 qint64 Alert::run(QWidget* parent)
@@ -56,23 +105,14 @@ qint64 Alert::run(QWidget* parent)
     if (responder())
         return responder()(*this);
     QMessageBox box(parent);
-    box.setText(_messageText);
-    box.setInformativeText(_informativeText);
-    box.setIcon(_style == AlertStyle::Critical
-            ? QMessageBox::Critical
-            : (_style == AlertStyle::Informational ? QMessageBox::Information : QMessageBox::Warning));
     QList<QPushButton*> buttons;
-    for (const QString& title : std::as_const(_buttons))
-        buttons.append(
-            box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
-    QCheckBox* suppression = nullptr;
-    if (_showsSuppressionButton) {
-        suppression = new QCheckBox(QStringLiteral("Do not show this message again"), &box);
-        box.setCheckBox(suppression);
+    fillBox(box, buttons);
+    {
+        RunLoop::ModalSession modal;
+        box.exec();
     }
-    box.exec();
-    if (suppression)
-        _suppressionButtonState = suppression->isChecked();
+    if (box.checkBox())
+        _suppressionButtonState = box.checkBox()->isChecked();
     const qsizetype index = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
     return AlertFirstButtonReturn + std::max<qsizetype>(index, 0);
 }

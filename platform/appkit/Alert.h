@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class QMessageBox;
+class QPushButton;
 class QWidget;
 
 namespace platform {
@@ -38,8 +40,10 @@ public:
     AlertStyle alertStyle() const { return _style; }
     void setAlertStyle(AlertStyle style) { _style = style; }
     const QStringList& buttons() const { return _buttons; }
-    // Buttons answer AlertFirstButtonReturn, then the following codes, in the order added.
-    void addButtonWithTitle(const QString& title) { _buttons.append(title); }
+    // Buttons answer AlertFirstButtonReturn, then the following codes, in the
+    // order added; the first is the default button. An alert has at most three:
+    // a fourth is not added.
+    void addButtonWithTitle(const QString& title);
     bool showsSuppressionButton() const { return _showsSuppressionButton; }
     void setShowsSuppressionButton(bool shows) { _showsSuppressionButton = shows; }
     // Whether the suppression check box was ticked when the alert ended.
@@ -48,8 +52,10 @@ public:
 
     // Runs the alert in its own window; "OK" when no button was added.
     qint64 runModal();
-    // Runs the alert on the window (modally when there is none) and then calls
-    // the handler with the return code.
+    // Shows the alert as a sheet on the window (modally when there is none, or
+    // when the window has a sheet already) and calls the handler with the return
+    // code when it ends; the suppression state is read by then. A sheet does
+    // not block: the alert must live until its handler has run.
     void beginSheetModalForWindow(QWidget* window, const std::function<void(qint64)>& handler);
 
     // While a responder is set every alert is answered by it and never shown.
@@ -58,6 +64,7 @@ public:
 
 private:
     qint64 run(QWidget* parent);
+    void fillBox(QMessageBox& box, QList<QPushButton*>& buttons) const;
 
     QString _messageText;
     QString _informativeText;
