@@ -24,6 +24,8 @@ public:
     bool deferredRan = false;
     int pressesAfterTracking = 0;
 
+    ~TrackingView() override { platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this); }
+
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
