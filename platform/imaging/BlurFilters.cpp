@@ -33,36 +33,32 @@ float unpremultiplied(float value, float alpha)
     return alpha > 0 ? value / alpha : 0;
 }
 
-// Screen blend of the picture with its blur, mixed in by intensity: highlights glow.
-FilterImage bloom(const FilterInputs& in)
+// The picture blended with its blur (radius as deviation), the blend mixed in by intensity.
+FilterImage blendWithBlur(const FilterInputs& in, Pixel (*blend)(const Pixel& picture, const Pixel& blurred))
 {
     const FilterImage image = in.image("inputImage");
     if (image.isNull())
         return {};
     const double radius = in.number("inputRadius");
     const auto k = static_cast<float>(in.number("inputIntensity"));
-    return blurBlend(image, { radius }, gaussianBlur(image, radius).extent(), [k](const Pixel* p) {
-        const Pixel& a = p[0];
-        const Pixel& b = p[1];
-        const Pixel screen = a + b + Pixel { a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a } * -1;
-        return a + (screen + a * -1) * k;
+    return blurBlend(image, { radius }, gaussianBlur(image, radius).extent(),
+        [k, blend](const Pixel* p) { return p[0] + (blend(p[0], p[1]) + p[0] * -1) * k; });
+}
+
+// Screen blend: highlights glow.
+FilterImage bloom(const FilterInputs& in)
+{
+    return blendWithBlur(in, [](const Pixel& a, const Pixel& b) {
+        return a + b + Pixel { a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a } * -1;
     });
 }
 
-// Multiply blend of the picture with its blur, mixed in by intensity: highlights dull.
+// Multiply blend (by the blur's unpremultiplied colour): highlights dull.
 FilterImage gloom(const FilterInputs& in)
 {
-    const FilterImage image = in.image("inputImage");
-    if (image.isNull())
-        return {};
-    const double radius = in.number("inputRadius");
-    const auto k = static_cast<float>(in.number("inputIntensity"));
-    return blurBlend(image, { radius }, gaussianBlur(image, radius).extent(), [k](const Pixel* p) {
-        const Pixel& a = p[0];
-        const Pixel& b = p[1];
-        const Pixel multiplied { a.r * unpremultiplied(b.r, b.a), a.g * unpremultiplied(b.g, b.a),
+    return blendWithBlur(in, [](const Pixel& a, const Pixel& b) {
+        return Pixel { a.r * unpremultiplied(b.r, b.a), a.g * unpremultiplied(b.g, b.a),
             a.b * unpremultiplied(b.b, b.a), a.a };
-        return a + (multiplied + a * -1) * k;
     });
 }
 
