@@ -54,16 +54,15 @@ void QKLibraryChangeMonitor::didSave(qint64 sequence)
 
 void QKLibraryChangeMonitor::poll()
 {
-    const qint64 version = _library->database().scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
-    if (version == _dataVersion)
-        return;
-    _dataVersion = version;
-    readJournal();
+    if (_library->database().scalar(QStringLiteral("PRAGMA data_version")).toLongLong() != _dataVersion)
+        readJournal();
 }
 
 bool QKLibraryChangeMonitor::readJournal()
 {
     QKDatabase& database = _library->database();
+    // Taken before reading, so that a commit landing meanwhile is seen by the next poll.
+    const qint64 version = database.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     QKStatement entries = database.prepare(QStringLiteral(
         "SELECT seq, process, added, modified, deleted FROM qk_journal WHERE seq > ? ORDER BY seq"));
     entries.bind(1, _library->_lastSequence);
@@ -92,7 +91,7 @@ bool QKLibraryChangeMonitor::readJournal()
     if (entries.failed())
         return false;
     _library->_lastSequence = last;
-    _dataVersion = database.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    _dataVersion = version;
     if (added.isEmpty() && modified.isEmpty() && deleted.isEmpty())
         return true;
 

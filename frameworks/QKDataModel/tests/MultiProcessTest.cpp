@@ -1,0 +1,78 @@
+// Several processes on one library file: the three-process bar with few
+// rounds (the 500-round run is a benchmark), and a kill during a large save.
+#include "LibraryFixture.h"
+
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "platform/ipc/PrivateSessionBus.h"
+
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+using MultiProcess = LibraryFixture;
+
+constexpr int rounds = 40;
+
+const platform::PrivateSessionBus& bus()
+{
+    static const platform::PrivateSessionBus instance;
+    return instance;
+}
+
+} // namespace
+
+TEST_F(MultiProcess, ThreeProcessesSavingAtOnceLoseNothing)
+{
+    ASSERT_FALSE(bus().address().isEmpty());
+    auto group = added<QKGroup>(*library);
+    group->setValue(QStringLiteral("Shared"), QKGroupNameProperty);
+    auto shared = added<QKPerson>(*library);
+    shared->setValue(QStringLiteral("Shared"), QKShortNameProperty);
+    shared->setValue(0, QKNicknameProperty);
+    ASSERT_TRUE(library->save());
+    library->disconnect();
+
+    std::vector<std::unique_ptr<QProcess>> helpers;
+    for (int i = 0; i < 3; ++i) {
+        helpers.push_back(std::make_unique<QProcess>());
+        helpers.back()->start(
+            QStringLiteral(QKDM_STRESS), { path(), QString::number(i), QString::number(rounds) });
+    }
+    for (auto& helper : helpers) {
+        ASSERT_TRUE(helper->waitForFinished(180000));
+        EXPECT_EQ(helper->exitCode(), 0) << helper->readAllStandardError().toStdString();
+        EXPECT_EQ(QString::fromUtf8(helper->readAllStandardOutput()).trimmed(),
+            QStringLiteral("heard %1 locked 0").arg(2 * rounds));
+    }
+
+    auto reopened = open();
+    const auto counter = reopened->recordWithUniqueId(shared->uniqueId());
+    EXPECT_EQ(counter->valueForProperty(QKNicknameProperty).toInt(), 3 * rounds);
+    for (const QString& property : { QKFirstNameProperty, QKMiddleNameProperty, QKLastNameProperty })
+        EXPECT_EQ(counter->valueForProperty(property).toInt(), rounds - 1) << property.toStdString();
+    EXPECT_EQ(reopened->people().size(), 3 * rounds + 1);
+    EXPECT_EQ(
+        qkRecordCast<QKGroup>(reopened->recordWithUniqueId(group->uniqueId()))->members().size(), 3 * rounds);
+    EXPECT_EQ(reopened->database().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+}
+
+TEST_F(MultiProcess, AProcessKilledDuringASaveLeavesNoneOrAllOfIt)
+{
+    library->disconnect();
+    for (const int delay : { 0, 2, 10, 40 }) {
+        QProcess helper;
+        helper.start(
+            QStringLiteral(QKDM_STRESS), { QStringLiteral("--bulk"), path(), QStringLiteral("1000") });
+        ASSERT_TRUE(helper.waitForReadyRead(60000));
+        QThread::msleep(delay);
+        helper.kill();
+        helper.waitForFinished();
+        auto reopened = open();
+        const qsizetype people = reopened->people().size() % 1000;
+        EXPECT_EQ(people, 0) << "delay " << delay;
+        EXPECT_EQ(reopened->database().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
+    }
+}
