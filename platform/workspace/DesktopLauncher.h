@@ -1,0 +1,38 @@
+// Opening files and web addresses with the desktop's own handlers, and
+// starting a sibling program of the suite from the folder of this one.
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+namespace platform {
+
+class DesktopLauncher {
+public:
+    // Starts a program detached, without a shell; answers whether it started.
+    using Runner = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+    static DesktopLauncher& sharedLauncher();
+
+    // Opens an existing file with the desktop's handler for its type.
+    bool openFile(const QString& path, Error* error = nullptr);
+    // Opens a web, mail or file address; any other scheme is refused.
+    bool openURL(const QUrl& url, Error* error = nullptr);
+    // Starts the suite's program of that name, found beside this executable.
+    bool launchApplication(const QString& name, const QStringList& arguments = {}, Error* error = nullptr);
+    // The path of the suite's program of that name, or empty when it is not installed.
+    static QString siblingExecutable(const QString& name);
+
+    // Tests see what would be started instead of starting it.
+    static Runner setRunnerForTesting(Runner runner);
+
+private:
+    bool run(const QString& program, const QStringList& arguments, const QString& what, Error* error);
+};
+
+} // namespace platform

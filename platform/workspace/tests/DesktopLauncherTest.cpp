@@ -1,0 +1,75 @@
+#include "platform/workspace/DesktopLauncher.h"
+
+#include "testing/TestFiles.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <gmock/gmock.h>
+
+using platform::DesktopLauncher;
+using testing::ElementsAre;
+
+namespace {
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+class DesktopLauncherTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        _previous
+            = DesktopLauncher::setRunnerForTesting([this](const QString& program, const QStringList& args) {
+                  started.push_back({ program, args });
+                  return true;
+              });
+    }
+    void TearDown() override { DesktopLauncher::setRunnerForTesting(_previous); }
+
+    std::vector<Started> started;
+    DesktopLauncher& launcher = DesktopLauncher::sharedLauncher();
+
+private:
+    DesktopLauncher::Runner _previous;
+};
+
+TEST_F(DesktopLauncherTest, FilesAndAddressesGoToTheDesktopOpener)
+{
+    const QString file
+        = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/-guide.pdf";
+    testing_support::writeBytes(file, "%PDF");
+    EXPECT_TRUE(launcher.openFile(file));
+    EXPECT_TRUE(launcher.openURL(QUrl("https://example.org/support?a=b c")));
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0].program, "xdg-open");
+    EXPECT_THAT(started[0].arguments, ElementsAre(file));
+    EXPECT_THAT(started[1].arguments, ElementsAre("https://example.org/support?a=b%20c"));
+}
+
+TEST_F(DesktopLauncherTest, MissingFilesOtherSchemesAndUnknownProgramsAreRefused)
+{
+    platform::Error error;
+    EXPECT_FALSE(launcher.openFile("/nowhere/guide.pdf", &error));
+    EXPECT_FALSE(launcher.openURL(QUrl("javascript:alert(1)"), &error));
+    EXPECT_FALSE(launcher.openURL(QUrl(), &error));
+    EXPECT_FALSE(launcher.launchApplication("Daymora", {}, &error));
+    EXPECT_EQ(error.localizedDescription(), "Unable to launch Daymora.");
+    EXPECT_FALSE(launcher.launchApplication("../bin/sh", {}, &error));
+    EXPECT_TRUE(started.empty());
+}
+
+TEST_F(DesktopLauncherTest, SiblingProgramStartsFromThisProgramsFolder)
+{
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString name = QFileInfo(self).fileName();
+    EXPECT_TRUE(launcher.launchApplication(name, { "--flag" }));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, self);
+    EXPECT_THAT(started[0].arguments, ElementsAre("--flag"));
+}
+
+} // namespace
