@@ -22,7 +22,7 @@ void BM_CanvasFullRedraw(benchmark::State& state)
     CanvasPage& p = page();
     const QRectF all(QPointF(0, 0), kLetterPoints);
     for (auto _ : state)
-        p.redraw(all);
+        p.redraw({ all });
 }
 BENCHMARK(BM_CanvasFullRedraw)->Unit(benchmark::kMillisecond);
 
@@ -39,20 +39,20 @@ void BM_CanvasRedrawAfterOneGraphicMove(benchmark::State& state)
         ++i;
         const QRectF before = p.invalidationRect(*g);
         g->moveBy(delta);
-        p.redraw(before.united(p.invalidationRect(*g)));
+        p.redraw({ before, p.invalidationRect(*g) });
     }
 }
 BENCHMARK(BM_CanvasRedrawAfterOneGraphicMove)->Unit(benchmark::kMicrosecond);
 
 // A dynamic guide along the top of the page and a graphic moved near its
-// bottom: two far-apart dirty areas.
+// bottom: two far-apart dirty areas, painted as the two rectangles they are.
 void BM_CanvasRedrawGuideAndMovedGraphic(benchmark::State& state)
 {
     CanvasPage& p = page();
     const QRectF guide(0, 19, kLetterPoints.width(), 3);
     const QRectF moved(500, 700, 80, 60);
     for (auto _ : state)
-        p.redraw(guide.united(moved));
+        p.redraw({ guide, moved });
 }
 BENCHMARK(BM_CanvasRedrawGuideAndMovedGraphic)->Unit(benchmark::kMicrosecond);
 

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 
 #include <memory>
 #include <random>
@@ -74,11 +75,19 @@ struct CanvasPage {
         return g.shadowDrawingBoundsWithHandles(true).adjusted(-16, -16, 16, 16);
     }
 
-    void redraw(const QRectF& dirty)
+    // Paints the region the rectangles mark dirty offscreen, as the widget's
+    // paint event does: clipped to it, rectangle by rectangle of the region.
+    void redraw(const QList<QRectF>& dirty)
     {
+        QRegion region;
+        for (const QRectF& rect : dirty)
+            region += rect.toAlignedRect();
+        QList<QRectF> rects;
+        for (const QRect& rect : region)
+            rects.append(rect);
         QPainter painter(&image);
-        painter.setClipRect(dirty);
-        view.drawRect(painter, dirty);
+        painter.setClipRegion(region);
+        view.drawRect(painter, rects);
     }
 };
 

@@ -144,9 +144,10 @@ public:
     void startShadow();
     void stopShadow();
 
-    // Painting, also used for offscreen renders: draws the dirty rectangle
-    // with the painter already set up for canvas coordinates.
+    // Painting, also used for offscreen renders: draws the dirty rectangles
+    // with the painter already set up for canvas coordinates and clipped to them.
     void drawRect(QPainter& painter, const QRectF& dirtyRect);
+    void drawRect(QPainter& painter, const QList<QRectF>& dirtyRects);
     void drawDocumentOutline(QPainter& painter, const QRectF& pageRect);
 
 protected:

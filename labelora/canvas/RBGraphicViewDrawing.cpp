@@ -10,7 +10,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cmath>
+#include <algorithm>
+#include <functional>
 
 QColor RBGraphicView::canvasColor()
 {
@@ -24,11 +25,15 @@ QColor RBGraphicView::pageOutlineColor()
 
 void RBGraphicView::paintEvent(QPaintEvent* event)
 {
+    // The rectangles of the dirty region, not their bounding box: two far-apart
+    // changes must not redraw everything between them.
     QPainter painter(this);
     const double zoom = zoomFactor();
     painter.scale(zoom, zoom);
-    const QRectF dirty = event->rect();
-    drawRect(painter, QRectF(dirty.topLeft() / zoom, dirty.size() / zoom));
+    QList<QRectF> dirty;
+    for (const QRect& rect : event->region())
+        dirty.append(QRectF(QPointF(rect.topLeft()) / zoom, QSizeF(rect.size()) / zoom));
+    drawRect(painter, dirty);
 }
 
 void RBGraphicView::drawGrid(QPainter& painter, const QList<QRectF>& pages, const QRectF& dirtyRect) const
@@ -55,15 +60,36 @@ void RBGraphicView::drawDocumentOutline(QPainter& painter, const QRectF& pageRec
 
 void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
 {
+    drawRect(painter, QList<QRectF> { dirtyRect });
+}
+
+void RBGraphicView::drawRect(QPainter& painter, const QList<QRectF>& dirtyRects)
+{
     platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Screen);
     const double zoom = zoomFactor();
     const QRectF viewBounds(QPointF(0, 0), QSizeF(width() / zoom, height() / zoom));
-    const QRectF dirty = dirtyRect;
+    QList<QRectF> dirty;
+    for (const QRectF& rect : dirtyRects) {
+        if (!rect.isEmpty())
+            dirty.append(rect);
+    }
     QList<QRectF> pages;
     for (qint64 i = 0; i < _numSubpages; ++i)
         pages.append(pageRectForSubpageNum(i));
+    // Each page part of the window controller is drawn for every dirty rectangle that meets it.
+    const auto forDirtyPageParts
+        = [&](const std::function<void(const QRectF& part, const QRectF& page)>& draw) {
+              for (const QRectF& page : pages) {
+                  for (const QRectF& rect : dirty) {
+                      const QRectF part = page.intersected(rect);
+                      if (!part.isEmpty())
+                          draw(part, page);
+                  }
+              }
+          };
 
-    painter.fillRect(dirty.intersected(viewBounds), canvasColor());
+    for (const QRectF& rect : dirty)
+        painter.fillRect(rect.intersected(viewBounds), canvasColor());
 
     // While the design prints, the canvas says so and shows nothing else.
     RBDocument* printingDocument = document();
@@ -93,10 +119,11 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
     }
     stopShadow();
     if (_windowController) {
-        for (const QRectF& page : pages)
-            _windowController->drawUnderlay(page.intersected(dirty), page);
-        for (const QRectF& page : pages)
-            _windowController->drawBackgroundImage(page.intersected(dirty), page);
+        forDirtyPageParts(
+            [this](const QRectF& part, const QRectF& page) { _windowController->drawUnderlay(part, page); });
+        forDirtyPageParts([this](const QRectF& part, const QRectF& page) {
+            _windowController->drawBackgroundImage(part, page);
+        });
     }
 
     context.saveGraphicsState();
@@ -107,8 +134,10 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
         painter.setClipPath(clip, Qt::IntersectClip);
     }
 
-    if (showsGrid() == 2)
-        drawGrid(painter, pages, dirty);
+    if (showsGrid() == 2) {
+        for (const QRectF& rect : dirty)
+            drawGrid(painter, pages, rect);
+    }
 
     QList<RBGraphicRef> withHandles;
     const RBPage* page = graphics();
@@ -123,7 +152,8 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
                 const RBGraphicRef& graphic = layer[i];
                 const QRectF drawn = graphic->shadowDrawingBoundsWithHandles(false).adjusted(
                     -margin, -margin, margin, margin);
-                if (!drawn.intersects(dirty))
+                if (std::none_of(
+                        dirty.begin(), dirty.end(), [&](const QRectF& r) { return drawn.intersects(r); }))
                     continue;
                 context.saveGraphicsState();
                 if (_knobsHidden || graphic.get() == _editingGraphic) {
@@ -154,15 +184,18 @@ void RBGraphicView::drawRect(QPainter& painter, const QRectF& dirtyRect)
         painter.restore();
     }
 
-    if (showsGrid() == 1)
-        drawGrid(painter, pages, dirty);
+    if (showsGrid() == 1) {
+        for (const QRectF& rect : dirty)
+            drawGrid(painter, pages, rect);
+    }
     drawDynamicGuides(painter);
 
     for (const QRectF& pageRect : pages)
         drawDocumentOutline(painter, pageRect);
     if (_windowController) {
-        for (const QRectF& pageRect : pages)
-            _windowController->drawOverlay(pageRect.intersected(dirty), pageRect, false);
+        forDirtyPageParts([this](const QRectF& part, const QRectF& page) {
+            _windowController->drawOverlay(part, page, false);
+        });
     }
 
     for (qint64 i = withHandles.size() - 1; i >= 0; --i)

@@ -384,6 +384,14 @@ private:
     RBGraphicOwner* _document = nullptr;
     QRectF _bounds{0, 0, 1, 1};
     QRectF _origBounds;
+    // The turned frame last worked out by rotatedDrawingBounds, with the frame and
+    // angle it was worked out from; the first change of either makes it stale.
+    struct TurnedFrame {
+        QRectF bounds;
+        double angle = 0;
+        QRectF turned;
+    };
+    mutable std::optional<TurnedFrame> _turnedFrame;
     bool _flippedHorizontally = false;
     bool _flippedVertically = false;
     double _lineWidth = 1.0;

@@ -256,7 +256,12 @@ QRectF RBGraphic::rotatedDrawingBounds() const
 {
     if (_rotationDegrees == 0 && _groupRotationDegrees == 0)
         return _bounds;
-    return rotatedPathFromRect(_bounds).bounds();
+    // Every redraw asks each graphic; the turned outline is worked out again only
+    // after the frame or the angle changed.
+    const double angle = _rotationDegrees + _groupRotationDegrees;
+    if (!_turnedFrame || !sameRect(_turnedFrame->bounds, _bounds) || _turnedFrame->angle != angle)
+        _turnedFrame = TurnedFrame { _bounds, angle, rotatedPathFromRect(_bounds).bounds() };
+    return _turnedFrame->turned;
 }
 
 QRectF RBGraphic::groupRotatedDrawingBounds() const

@@ -7,6 +7,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -286,6 +287,39 @@ TEST_F(RBGraphicViewTest, RubberbandShowsGraphicsAsTheyWillBeSelected)
     image = view.grab().toImage();
     EXPECT_EQ(image.pixelColor(139, 139), QColor(Qt::blue));
     EXPECT_TRUE(view.graphicIsSelected(selected.get()));
+}
+
+// Counts how often the canvas paints it.
+class CountingBox : public Box {
+public:
+    void drawInView(RBGraphicView* view, bool isSelected) override
+    {
+        ++draws;
+        Box::drawInView(view, isSelected);
+    }
+    int draws = 0;
+};
+
+TEST_F(RBGraphicViewTest, PaintsTheDirtyRectanglesNotTheSpaceBetweenThem)
+{
+    std::vector<std::shared_ptr<CountingBox>> boxes;
+    for (const QRectF& bounds :
+        { QRectF(10, 10, 20, 20), QRectF(90, 90, 20, 20), QRectF(170, 170, 20, 20) }) {
+        boxes.push_back(std::make_shared<CountingBox>());
+        boxes.back()->setBounds(bounds);
+        document.insertGraphic(boxes.back(), 0, 0, 0);
+    }
+    view.show();
+    QCoreApplication::processEvents();
+    for (const auto& box : boxes)
+        box->draws = 0;
+
+    view.invalidateGraphic(boxes[0]);
+    view.invalidateGraphic(boxes[2]);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes[0]->draws, 1);
+    EXPECT_EQ(boxes[1]->draws, 0); // between the two, outside both
+    EXPECT_EQ(boxes[2]->draws, 1);
 }
 
 TEST_F(RBGraphicViewTest, PrintingDesignShowsOnlyTheCanvasColourAndNoGraphics)

@@ -234,6 +234,23 @@ TEST_F(RBGraphicGeometryTest, RotatedPathsAndBoundingBoxes)
     expectRect(graphic->groupRotatedDrawingBounds(), 10, -10, 20, 40);
 }
 
+TEST_F(RBGraphicGeometryTest, TurnedBoundsFollowEveryChangeOfFrameAndAngle)
+{
+    graphic->setBounds({0, 0, 10, 20});
+    graphic->setRotation(90);
+    expectRect(graphic->rotatedDrawingBounds(), -5, 5, 20, 10);
+    graphic->setBoundsNoOtherChanges({10, 0, 10, 20});
+    expectRect(graphic->rotatedDrawingBounds(), 5, 5, 20, 10);
+    graphic->startBoundsManipulation();
+    graphic->setBounds({0, 0, 10, 40});
+    expectRect(graphic->rotatedDrawingBounds(), -15, 15, 40, 10);
+    graphic->stopBoundsManipulation();
+    graphic->setRotation(0);
+    expectRect(graphic->rotatedDrawingBounds(), 0, 0, 10, 40);
+    graphic->setGroupRotation(90);
+    expectRect(graphic->rotatedDrawingBounds(), -15, 15, 40, 10);
+}
+
 TEST_F(RBGraphicGeometryTest, DrawingBoundsLeaveRoomForStrokeAndKnobs)
 {
     graphic->setBounds({10, 10, 10, 10});
