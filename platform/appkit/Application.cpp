@@ -1,0 +1,137 @@
+#include "platform/appkit/Application.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+const QString WindowDidUpdateNotification = QStringLiteral("NSWindowDidUpdateNotification");
+
+namespace {
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::FocusIn:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Application& Application::sharedApplication()
+{
+    // Belongs to the Qt application and goes with it.
+    static QPointer<Application> application;
+    if (!application)
+        application = new Application(QCoreApplication::instance());
+    return *application;
+}
+
+Application::Application(QObject* parent)
+    : QObject(parent)
+{
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        app->setQuitOnLastWindowClosed(false); // the delegate decides
+        app->installEventFilter(this);
+        connect(app, &QGuiApplication::lastWindowClosed, this, &Application::lastWindowClosed);
+    }
+}
+
+QStringList Application::pathsFromArguments(const QStringList& arguments)
+{
+    QStringList paths;
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (options && argument == QLatin1String("--")) {
+            options = false;
+            continue;
+        }
+        if (options && argument.startsWith(QLatin1Char('-')))
+            continue;
+        if (!argument.isEmpty())
+            paths.append(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
+    }
+    return paths;
+}
+
+void Application::finishLaunching(const QStringList& paths)
+{
+    if (_delegate)
+        _delegate->applicationWillFinishLaunching();
+    openFiles(paths);
+    _finishedLaunching = true;
+    if (_delegate)
+        _delegate->applicationDidFinishLaunching();
+    if (paths.isEmpty() && _delegate && _delegate->applicationShouldOpenUntitledFile())
+        _delegate->openUntitledFile();
+}
+
+void Application::openFiles(const QStringList& paths)
+{
+    if (!paths.isEmpty() && _delegate && !_terminating)
+        _delegate->openFiles(paths);
+}
+
+bool Application::terminate()
+{
+    if (_terminating)
+        return true;
+    if (_delegate && !_delegate->applicationShouldTerminate())
+        return false;
+    _terminating = true;
+    if (_delegate)
+        _delegate->applicationWillTerminate();
+    QCoreApplication::exit(0);
+    return true;
+}
+
+void Application::lastWindowClosed()
+{
+    if (_delegate && !_terminating && _delegate->applicationShouldTerminateAfterLastWindowClosed())
+        terminate();
+}
+
+void Application::setWindowsNeedUpdate()
+{
+    if (_updateScheduled)
+        return;
+    _updateScheduled = true;
+    QTimer::singleShot(0, this, [this] { updateWindows(); });
+}
+
+void Application::updateWindows()
+{
+    _updateScheduled = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            NotificationCenter::defaultCenter().postNotification(WindowDidUpdateNotification, window);
+    }
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isInput(event->type()))
+        setWindowsNeedUpdate();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace platform
