@@ -2,7 +2,10 @@
 // kinds, and taking a group apart for the time one member is edited alone.
 #include "labelora/canvas/RBGraphicView.h"
 
+#include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBPlainShapes.h"
+#include "labelora/model/RBRoundedRects.h"
 
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UndoManager.h"
@@ -34,9 +37,22 @@ const NameRule nameRules[] = {
     { isKindOf<RBRectangle>, "Rectangle" },
     { isKindOf<RBCircle>, "Circle" },
     { isKindOf<RBTriangle, RBRightTriangle>, "Triangle" },
+    { isKindOf<RBArrow, RBArrowHead>, "Arrow" },
+    { isKindOf<RBOneRoundCorner>, "One Round Corner Rectangle" },
+    { isKindOf<RBTwoRoundCorner, RBTwoRoundCorner2>, "Two Round Corner Rectangle" },
+    { isKindOf<RBThreeRoundCorner>, "Three Round Corner Rectangle" },
+    { isKindOf<RBReverseTwoRoundCorner>, "Reverse Two Round Corner Rectangle" },
+    { isKindOf<RBReverseRoundedRect>, "Reverse Rounded Rectangle" },
+    { isKindOf<RBRoundedRect>, "Rounded Rectangle" },
     { isKindOf<RBDiamond>, "Diamond" },
+    { isKindOf<RBPolygon>, "Polygon" },
     { isKindOf<RBStar>, "Star" },
+    { isKindOf<RBCurvedLine>, "Bezier Shape" },
+    { isKindOf<RBStarPolygon>, "Starburst" },
     { isKindOf<RBCloud>, "Cloud" },
+    { isKindOf<RBCross>, "Cross" },
+    { isKindOf<RBGear>, "Gear" },
+    { isKindOf<RBLine>, "Line" },
 };
 
 } // namespace

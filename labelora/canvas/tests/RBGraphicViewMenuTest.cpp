@@ -1,7 +1,10 @@
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
+#include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBPlainShapes.h"
+#include "labelora/model/RBRoundedRects.h"
 
 #include "platform/foundation/UndoManager.h"
 
@@ -198,6 +201,22 @@ TEST(RBGraphicViewNames, EachKindHasItsName)
         { std::make_shared<RBDiamond>(), "Diamond" },
         { std::make_shared<RBStar>(), "Star" },
         { std::make_shared<RBCloud>(), "Cloud" },
+        { std::make_shared<RBArrow>(), "Arrow" },
+        { std::make_shared<RBArrowHead>(), "Arrow" },
+        { std::make_shared<RBOneRoundCorner>(), "One Round Corner Rectangle" },
+        { std::make_shared<RBTwoRoundCorner>(), "Two Round Corner Rectangle" },
+        { std::make_shared<RBTwoRoundCorner2>(), "Two Round Corner Rectangle" },
+        { std::make_shared<RBThreeRoundCorner>(), "Three Round Corner Rectangle" },
+        { std::make_shared<RBReverseTwoRoundCorner>(), "Reverse Two Round Corner Rectangle" },
+        { std::make_shared<RBReverseRoundedRect>(), "Reverse Rounded Rectangle" },
+        { std::make_shared<RBRoundedRect>(), "Rounded Rectangle" },
+        { std::make_shared<RBPolygon>(), "Polygon" },
+        { std::make_shared<RBCurvedLine>(), "Bezier Shape" },
+        { std::make_shared<RBStarPolygon>(), "Starburst" },
+        { std::make_shared<RBCross>(), "Cross" },
+        { std::make_shared<RBGear>(), "Gear" },
+        { std::make_shared<RBLine>(), "Line" },
+        { std::make_shared<RBWedge>(), "Shape" },
         { std::make_shared<RBSemiCircle>(), "Shape" },
         { std::make_shared<Box>(), "Shape" },
     };

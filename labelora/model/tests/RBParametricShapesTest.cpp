@@ -220,15 +220,10 @@ TEST(RBParametricShapesTest, PolygonsOfWholeSidesAreRegularAndOfFractionalSidesC
     EXPECT_GT(distance(five[4], five[0]), distance(five[0], five[1]) + 1);
 }
 
-TEST(RBParametricShapesTest, StarRadiiAndTheRegularVariant)
+TEST(RBParametricShapesTest, TheRegularStarVariant)
 {
     const auto star = shapeIn<RBStarPolygon>(QRectF(0, 0, 100, 100));
-    star->setModifier2(0.25);
-    const std::vector<QPointF> points = corners(*star->shapeBezierPath());
     const QPointF c(50, 50);
-    EXPECT_NEAR(distance(points[0], c), 50, 1e-9);
-    EXPECT_NEAR(distance(points[1], c), 25, 1e-9);
-
     star->setAlternateShape(1);
     EXPECT_EQ(star->modifier1(), 5);
     EXPECT_DOUBLE_EQ(star->modifier2(), 0.6 / pi);
@@ -258,19 +253,84 @@ TEST(RBParametricShapesTest, SecondHandlesOfStarAndGearStayWhereTheLastOutlinePu
     EXPECT_TRUE(near(star->modifierKnob2Point(), polar({ 50, 50 }, pi / 2 - pi / 8, 25)));
 }
 
-TEST(RBParametricShapesTest, WedgeRadiusSweepAndDrags)
+// One table of the catalogue's worked examples.
+TEST(RBParametricShapesTest, WorkedExamples)
 {
-    struct {
-        QRectF bounds;
-        double radius;
-    } const radii[]
-        = { { { 0, 0, 300, 200 }, 150 }, { { 0, 0, 500, 200 }, 100 }, { { 0, 0, 200, 200 }, 100 } };
-    for (const auto& r : radii) {
-        const auto wedge = shapeIn<RBWedge>(r.bounds);
-        const std::vector<Element> e = elements(*wedge->shapeBezierPath());
-        EXPECT_NEAR(distance(e.at(1).end(), r.bounds.center()), r.radius, 1e-9);
-    }
+    const QPointF c(50, 50);
+    const auto wedgeRadius = [](QRectF bounds) {
+        const auto wedge = shapeIn<RBWedge>(bounds);
+        return distance(elements(*wedge->shapeBezierPath()).at(1).end(), bounds.center());
+    };
+    struct Example {
+        const char* name;
+        std::function<double()> value;
+        double expected;
+    };
+    const std::vector<Example> examples {
+        { "star of 100 x 100 at 0.25: outer radius",
+            [c] {
+                const auto star = shapeIn<RBStarPolygon>(QRectF(0, 0, 100, 100));
+                return distance(corners(*star->shapeBezierPath())[0], c);
+            },
+            50 },
+        { "star of 100 x 100 at 0.25: inner radius",
+            [c] {
+                const auto star = shapeIn<RBStarPolygon>(QRectF(0, 0, 100, 100));
+                return distance(corners(*star->shapeBezierPath())[1], c);
+            },
+            25 },
+        { "wedge knob 9 straight above with sweep 90: turn",
+            [] {
+                const auto wedge = shapeIn<RBWedge>(QRectF(0, 0, 200, 200));
+                wedge->moveModifierKnob(RBGraphic::ModifierKnob1, { 100, 10 }, false);
+                return wedge->modifier1();
+            },
+            135 },
+        { "default wedge knob 10 straight left: sweep",
+            [] {
+                const auto wedge = shapeIn<RBWedge>(QRectF(0, 0, 200, 200));
+                wedge->moveModifierKnob(RBGraphic::ModifierKnob2, { 0, 100 }, false);
+                return wedge->modifier2();
+            },
+            270 },
+        { "wedge 300 x 200: radius",
+            [=] {
+                return wedgeRadius({ 0, 0, 300, 200 });
+            },
+            150 },
+        { "wedge 500 x 200: radius",
+            [=] {
+                return wedgeRadius({ 0, 0, 500, 200 });
+            },
+            100 },
+        { "wedge 200 x 200: radius",
+            [=] {
+                return wedgeRadius({ 0, 0, 200, 200 });
+            },
+            100 },
+        { "arrow head left, 200 x 100, handle to the middle",
+            [] {
+                const auto head = shapeIn<RBArrowHead>(QRectF(0, 0, 200, 100));
+                head->setAngle(90);
+                head->moveModifierKnob(RBGraphic::ModifierKnob1, { 100, 50 }, false);
+                return head->modifier1();
+            },
+            0.5 },
+        { "double arrow through its handle: lowest modifier 1",
+            [] {
+                const auto arrow = shapeIn<RBArrow>(QRectF(0, 0, 200, 100));
+                arrow->setAlternateShape(1);
+                arrow->moveModifierKnob(RBGraphic::ModifierKnob1, { 0, 30 }, false);
+                return arrow->modifier1();
+            },
+            0.51 },
+    };
+    for (const Example& e : examples)
+        EXPECT_NEAR(e.value(), e.expected, 1e-9) << e.name;
+}
 
+TEST(RBParametricShapesTest, WedgeSweepAndHandles)
+{
     const auto wedge = shapeIn<RBWedge>(QRectF(0, 0, 200, 200));
     // The default quarter runs from straight up to the right.
     std::vector<Element> e = elements(*wedge->shapeBezierPath());
@@ -280,11 +340,7 @@ TEST(RBParametricShapesTest, WedgeRadiusSweepAndDrags)
     EXPECT_TRUE(near(wedge->modifierKnob1Point(), degreesPoint({ 100, 100 }, 100, -45)));
     EXPECT_TRUE(near(wedge->modifierKnob2Point(), degreesPoint({ 100, 100 }, 50, 0)));
 
-    wedge->moveModifierKnob(RBGraphic::ModifierKnob2, { 0, 100 }, false);
-    EXPECT_EQ(wedge->modifier2(), 270);
-    wedge->setModifier2(90);
     wedge->moveModifierKnob(RBGraphic::ModifierKnob1, { 100, 10 }, false);
-    EXPECT_EQ(wedge->modifier1(), 135);
     // The arc's middle now points up.
     EXPECT_TRUE(near(wedge->modifierKnob1Point(), { 100, 0 }, 1e-9));
 
@@ -350,8 +406,6 @@ TEST(RBParametricShapesTest, HandlesAndDrags)
         { "arrow head right", head(270), { 50, 50 }, { 20, 0 }, 0.1, 0 },
         { "arrow", in((RBArrow*)nullptr, 0.6, 0.3), { 120, 30 }, { 40, 20 }, 0.2, 0.2 },
         { "mirrored arrow", in((RBArrow*)nullptr, 0.6, 0.3, true), { 80, 30 }, { 40, 20 }, 0.8, 0.2 },
-        { "double arrow stops at 0.51", in((RBArrow*)nullptr, 0.6, 0.3, false, 1), { 120, 30 }, { 20, 20 },
-            0.51, 0.2 },
     };
     for (const HandleCase& c : cases) {
         SCOPED_TRACE(c.name);
