@@ -119,17 +119,18 @@ PixelBuffer renderInput(const FilterImage& input, const QRectF& region)
     if (!input.isInfinite())
         return input.renderPixels(alignedRect(region & input.extent()));
     if (const std::optional<QRectF> box = input.node()->clampBox()) {
-        // Beyond the box the image repeats its edge, so the part inside is all there is to read.
-        const QRect wanted = alignedRect(region);
+        // Beyond the box the image repeats its edge, so the part of the box nearest the
+        // region is all there is to read, however far away the region lies.
         const QRect inside = alignedRect(*box);
-        if (wanted.isEmpty() || inside.isEmpty())
+        if (region.isEmpty() || inside.isEmpty())
             return {};
-        const int left = std::clamp(wanted.x(), inside.x(), inside.x() + inside.width() - 1);
-        const int bottom = std::clamp(wanted.y(), inside.y(), inside.y() + inside.height() - 1);
-        const int right
-            = std::clamp(wanted.x() + wanted.width() - 1, inside.x(), inside.x() + inside.width() - 1);
-        const int top
-            = std::clamp(wanted.y() + wanted.height() - 1, inside.y(), inside.y() + inside.height() - 1);
+        const auto nearest = [](double v, int low, int count) {
+            return static_cast<int>(std::clamp(std::floor(v), double(low), double(low + count - 1)));
+        };
+        const int left = nearest(region.left(), inside.x(), inside.width());
+        const int right = nearest(region.right(), inside.x(), inside.width());
+        const int bottom = nearest(region.top(), inside.y(), inside.height());
+        const int top = nearest(region.bottom(), inside.y(), inside.height());
         const QRect part(left, bottom, right - left + 1, top - bottom + 1);
         const PixelBuffer rendered = input.renderPixels(part);
         PixelBuffer clamped(part, OutsideMode::ClampToEdge);

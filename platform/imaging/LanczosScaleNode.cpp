@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 constexpr double lobes = 3;
+constexpr double maximumWidening = 256;
 
 double lanczos(double x)
 {
@@ -32,17 +33,26 @@ struct Taps {
     std::vector<float> weights;
 };
 
-// Taps for output pixels first .. first + count - 1 along an axis scaled by scale, limited to
-// the input indexes low .. high.
-std::vector<Taps> taps(int first, int count, double scale, int low, int high)
+// Taps for output pixels first .. first + count - 1 along an axis scaled by scale, over the
+// input indexes low .. high. Beyond them the input is transparent, or, when it repeats its edge,
+// the same as at the edge: a centre farther out reads as one a kernel's width out.
+std::vector<Taps> taps(int first, int count, double scale, int low, int high, bool edgeRepeats)
 {
-    const double widen = std::max(1.0, 1 / scale);
+    // The kernel widens with the reduction, up to a bound on the taps a pixel costs.
+    const double widen = std::clamp(1 / scale, 1.0, maximumWidening);
     const double support = lobes * widen;
     std::vector<Taps> result(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const double centre = (first + i + 0.5) / scale;
-        const int from = std::max(low, static_cast<int>(std::floor(centre - support)));
-        const int to = std::min(high, static_cast<int>(std::ceil(centre + support)));
+        double centre = (first + i + 0.5) / scale;
+        int from, to;
+        if (edgeRepeats) {
+            centre = std::clamp(centre, low - support - 1, high + support + 1);
+            from = static_cast<int>(std::floor(centre - support));
+            to = static_cast<int>(std::ceil(centre + support));
+        } else {
+            from = static_cast<int>(std::clamp(std::floor(centre - support), double(low), double(high) + 1));
+            to = static_cast<int>(std::clamp(std::ceil(centre + support), double(low) - 1, double(high)));
+        }
         Taps& t = result[static_cast<size_t>(i)];
         t.first = from;
         for (int k = from; k <= to; ++k) {
@@ -82,8 +92,8 @@ void LanczosScaleNode::render(PixelBuffer& out) const
     const QRect rect = out.rect() & alignedRect(extent());
     if (rect.isEmpty() || !(_scaleX > 0) || !(_scaleY > 0))
         return;
-    const double supportX = lobes * std::max(1.0, 1 / _scaleX) + 1;
-    const double supportY = lobes * std::max(1.0, 1 / _scaleY) + 1;
+    const double supportX = lobes * std::clamp(1 / _scaleX, 1.0, maximumWidening) + 1;
+    const double supportY = lobes * std::clamp(1 / _scaleY, 1.0, maximumWidening) + 1;
     const QRectF needed(rect.x() / _scaleX - supportX, rect.y() / _scaleY - supportY,
         rect.width() / _scaleX + 2 * supportX, rect.height() / _scaleY + 2 * supportY);
     const PixelBuffer input = renderInput(_input, needed);
@@ -91,11 +101,10 @@ void LanczosScaleNode::render(PixelBuffer& out) const
         return;
     const QRect in = input.rect();
     const bool clamp = input.outsideMode() == OutsideMode::ClampToEdge;
-    // A clamped input repeats its edge, so taps beyond it read the edge; else they read nothing.
-    const int lowX = clamp ? INT32_MIN / 4 : in.x(), highX = clamp ? INT32_MAX / 4 : in.x() + in.width() - 1;
-    const int lowY = clamp ? INT32_MIN / 4 : in.y(), highY = clamp ? INT32_MAX / 4 : in.y() + in.height() - 1;
-    const std::vector<Taps> across = taps(rect.x(), rect.width(), _scaleX, lowX, highX);
-    const std::vector<Taps> down = taps(rect.y(), rect.height(), _scaleY, lowY, highY);
+    const std::vector<Taps> across
+        = taps(rect.x(), rect.width(), _scaleX, in.x(), in.x() + in.width() - 1, clamp);
+    const std::vector<Taps> down
+        = taps(rect.y(), rect.height(), _scaleY, in.y(), in.y() + in.height() - 1, clamp);
 
     PixelBuffer rows(QRect(rect.x(), in.y(), rect.width(), in.height()), input.outsideMode());
     parallelRows(in.y(), in.height(), [&](int y) {

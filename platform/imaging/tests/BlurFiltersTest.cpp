@@ -131,6 +131,18 @@ TEST(GaussianBlur, OfAClampedPictureReadsOnlyTheBoxAndKeepsItsColour)
     EXPECT_NEAR(pixels.pixel(5001, -299).a, 1, 1e-4);
 }
 
+TEST(LanczosScale, AnyReductionOfAClampedPictureCostsBoundedTaps)
+{
+    // A clamped uniform picture stays uniform when shrunk by a million.
+    const auto source = std::make_shared<RecordingNode>(FilterImage::infiniteRect(), QRectF(0, 0, 10, 10));
+    const FilterImage out = apply("CILanczosScaleTransform", FilterImage(source),
+        { { "inputScale", 1e-6 }, { "inputAspectRatio", 1 } });
+    const PixelBuffer pixels = out.renderPixels(QRect(1000000, -1000000, 2, 2));
+    EXPECT_NEAR(pixels.pixel(1000000, -1000000).r, 0.5, 1e-4);
+    for (const QRect& rect : source->asked)
+        EXPECT_TRUE(QRect(0, 0, 10, 10).contains(rect));
+}
+
 TEST(GaussianBlur, SamePixelsOnAnyNumberOfThreads)
 {
     const FilterImage image = FilterImage::imageWithImage(coordinateImage(128));
