@@ -6,6 +6,7 @@
 
 #include "labelora/model/RBCalEvent.h"
 #include "labelora/model/RBCalTask.h"
+#include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
 #include "labelora/model/RBGraphicOwner.h"
 #include "labelora/model/RBWorkOrder.h"
@@ -38,20 +39,6 @@ namespace platform {
 class Timer;
 }
 
-using RBGraphicRef = std::shared_ptr<RBGraphic>;
-// Within a layer index 0 is the frontmost graphic, drawn last and hit first.
-using RBLayer = QList<RBGraphicRef>;
-// Layer 0 lies at the bottom and is drawn first.
-using RBPage = QList<RBLayer>;
-using RBGraphicsStore = QList<RBPage>;
-
-// The graphics of a "GraphicsList": pages of layers, or the flat list of the pasteboard form.
-struct RBGraphicsList {
-    RBGraphicsStore pages;
-    RBLayer graphics;
-    bool isFlat = false;
-};
-
 // Posted by the document when every canvas must redraw; object: the document.
 extern const QString RBRedrawGraphicViews; // "RBRedrawGraphicViews"
 // Observed: the setting "AutoRecover Save Interval" changed.
@@ -62,13 +49,6 @@ extern const QString RBImageQualityChanged; // "RBImageQualityChanged"
 extern const QString RBCreateMultitextContainersNotification; // "RBCreateMultitextContainersNotification"
 
 // Document types.
-extern const QString RBLabelsDocumentType; // "QUOM Labels Format"
-extern const QString RBEnvelopeDocumentType; // "QUOM Envelope Format"
-extern const QString RBPageDocumentType; // "QUOM Page Format"
-extern const QString RBContactListDocumentType; // "QUOM Contact List Format"
-extern const QString RBActivityReportDocumentType; // "QUOM Activity Report Format"
-extern const QString RBOldDocumentType; // "Labelora Format"
-extern const QString RBWorkOrderDocumentType; // "Vantry Work Order"
 
 // The screen resolution of pictures in dots per inch, process-wide.
 extern qint64 RBCurrentImageDPI;
@@ -338,7 +318,7 @@ public:
 
     // Called after each entry a package write puts down; false stops the
     // write there, as a kill would (for tests).
-    using PackageWriteHook = std::function<bool(const QString& entryName)>;
+    using PackageWriteHook = RBDesignPackage::WriteHook;
     void setPackageWriteHook(PackageWriteHook hook) { _packageWriteHook = std::move(hook); }
 
     // ---- Work orders ----
@@ -421,7 +401,6 @@ public:
 
 private:
     struct DocumentContents;
-    struct PackageWriter;
 
     // Graphics store helpers.
     bool validPlace(qint64 layer, qint64 page) const;
@@ -436,15 +415,10 @@ private:
     // The flow text read from a design, with the containers of its boxes.
     void restoreMultitextStorage(const platform::AttributedString& text);
     QVariantMap addAuxiliaryDocumentInfoToDict(QVariantMap dictionary);
-    bool writePreviews(PackageWriter& writer);
-    void writeQuickLookAndSpotlight(PackageWriter& writer);
+    bool writePreviews(RBDesignPackage::Writer& writer);
+    void writeQuickLookAndSpotlight(RBDesignPackage::Writer& writer);
     QString convertOldPackage(const QString& path);
     QStringList earlierPackages() const;
-    // The regular file of that name inside the package, reached through no
-    // link that leads out of it and not above maxSize bytes; nullopt when
-    // there is none.
-    static std::optional<QByteArray> readPackageEntry(
-        const QString& packagePath, const QString& name, qint64 maxSize, platform::Error* error = nullptr);
     // A picture entry of the package; one above the picture cap is reported and left out.
     static std::optional<QByteArray> readPackagePicture(const QString& packagePath, const QString& name);
     // The file, unless it lies inside one of the given packages (whose entries
@@ -456,8 +430,8 @@ private:
     static QString timeStampString();
 
     // Pictures.
-    void moveImageFilesIntoDocumentPackage(PackageWriter& writer);
-    void moveBackgroundImageIntoDocumentPackage(PackageWriter& writer);
+    void moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer);
+    void moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer& writer);
     void loadImageFilesFromDocumentFileWrappers(const QString& packagePath);
     void loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath);
     // A new file of the data in the auto-recover folder; empty when it cannot be written.

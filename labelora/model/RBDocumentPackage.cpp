@@ -10,7 +10,7 @@
 #include "labelora/model/RBDocument.h"
 
 #include "labelora/model/ImageScaling.h"
-#include "labelora/model/RBDocumentPackageFiles.h"
+#include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBTextArea.h"
 #include "labelora/model/RBValueForms.h"
@@ -48,91 +48,7 @@ using platform::isMap;
 using platform::isString;
 using namespace rbvalues;
 
-const QString RBLabelsDocumentType = QStringLiteral("QUOM Labels Format");
-const QString RBEnvelopeDocumentType = QStringLiteral("QUOM Envelope Format");
-const QString RBPageDocumentType = QStringLiteral("QUOM Page Format");
-const QString RBContactListDocumentType = QStringLiteral("QUOM Contact List Format");
-const QString RBActivityReportDocumentType = QStringLiteral("QUOM Activity Report Format");
-const QString RBOldDocumentType = QStringLiteral("Labelora Format");
-const QString RBWorkOrderDocumentType = QStringLiteral("Vantry Work Order");
-
 namespace {
-
-const QString ContentsName = QStringLiteral("Contents.quomd");
-const QString GraphicsListKey = QStringLiteral("GraphicsList");
-
-struct TypeRow {
-    QString extension;
-    const QString* type;
-};
-
-const std::vector<TypeRow>& typeTable()
-{
-    static const std::vector<TypeRow> rows {
-        { QStringLiteral("quomlb"), &RBLabelsDocumentType },
-        { QStringLiteral("quomev"), &RBEnvelopeDocumentType },
-        { QStringLiteral("quompg"), &RBPageDocumentType },
-        { QStringLiteral("quomcl"), &RBContactListDocumentType },
-        { QStringLiteral("quomar"), &RBActivityReportDocumentType },
-        { QStringLiteral("quomh"), &RBOldDocumentType },
-        { QStringLiteral("quomjvwork"), &RBWorkOrderDocumentType },
-    };
-    return rows;
-}
-
-Error corruptError(const QString& description, const QString& path)
-{
-    return Error(platform::DocumentErrorDomain, platform::DocumentReadCorruptFileError,
-        { { platform::LocalizedDescriptionKey, description }, { platform::FilePathErrorKey, path } });
-}
-
-// Graphics of graphic dictionaries; dictionaries that make no graphic are left out.
-RBLayer graphicsFromList(const QVariantList& list)
-{
-    RBLayer graphics;
-    for (const QVariant& item : list) {
-        if (!isMap(item))
-            continue;
-        if (RBGraphicRef graphic = RBGraphic::graphicWithPropertyListRepresentation(item.toMap()))
-            graphics.append(std::move(graphic));
-    }
-    return graphics;
-}
-
-// The picture keys of graphic dictionaries in a design file name entries of
-// its package: only the last path component counts, joined with the package.
-// Paths of pictures that are not loaded yet do not belong in a design file.
-QVariantMap withPackagePicturePaths(QVariantMap graphic, const QString& packagePath)
-{
-    static const QStringList pathKeys { QStringLiteral("FillImageFilePath"),
-        QStringLiteral("ObjectMaskFilePath"), QStringLiteral("ImageMaskFilePath"),
-        QStringLiteral("ImageFilePath"), QStringLiteral("ImageMaskPath") };
-    for (const QString& key : pathKeys) {
-        const auto found = graphic.find(key);
-        if (found == graphic.end())
-            continue;
-        const QString name = isString(*found) ? QFileInfo(found->toString()).fileName() : QString();
-        if (name.isEmpty() || name == QLatin1String(".."))
-            graphic.erase(found);
-        else
-            *found = packagePath.isEmpty() ? name : packagePath + QLatin1Char('/') + name;
-    }
-    graphic.remove(QStringLiteral("LazyImagePathKey"));
-    return graphic;
-}
-
-// Applies withPackagePicturePaths to every graphic dictionary of the three forms of "GraphicsList".
-QVariant withPackagePicturePaths(const QVariant& value, const QString& packagePath, int depth = 0)
-{
-    if (isMap(value))
-        return withPackagePicturePaths(value.toMap(), packagePath);
-    if (!isList(value) || depth >= 3)
-        return value;
-    QVariantList list = value.toList();
-    for (QVariant& item : list)
-        item = withPackagePicturePaths(item, packagePath, depth + 1);
-    return list;
-}
 
 // Archived values.
 
@@ -225,28 +141,17 @@ struct RBDocument::DocumentContents {
 
 std::vector<platform::DocumentType> RBDocument::documentTypes() const
 {
-    std::vector<platform::DocumentType> types;
-    for (const TypeRow& row : typeTable()) {
-        const bool design = *row.type != RBWorkOrderDocumentType;
-        types.push_back({ *row.type, { row.extension }, design, design });
-    }
-    return types;
+    return RBDesignPackage::documentTypes();
 }
 
 QString RBDocument::documentTypeStringForExtension(const QString& extension)
 {
-    for (const TypeRow& row : typeTable()) {
-        if (row.extension == extension)
-            return *row.type;
-    }
-    return RBLabelsDocumentType;
+    return RBDesignPackage::documentTypeStringForExtension(extension);
 }
 
 bool RBDocument::isDesignType(const QString& type)
 {
-    return type == RBLabelsDocumentType || type == RBEnvelopeDocumentType || type == RBPageDocumentType
-        || type == RBContactListDocumentType || type == RBActivityReportDocumentType
-        || type == RBOldDocumentType;
+    return RBDesignPackage::isDesignType(type);
 }
 
 QString RBDocument::docExtensionForSelectedCardType() const
@@ -269,72 +174,22 @@ QString RBDocument::docExtensionForSelectedCardType() const
 
 QVariantMap RBDocument::dictionaryForGraphics(const RBGraphicsStore& pages)
 {
-    QVariantList pageList;
-    for (const RBPage& page : pages) {
-        QVariantList layerList;
-        for (const RBLayer& layer : page) {
-            QVariantList graphics;
-            for (const RBGraphicRef& graphic : layer)
-                graphics.append(graphic->propertyListRepresentation());
-            layerList.append(QVariant(graphics));
-        }
-        pageList.append(QVariant(layerList));
-    }
-    return { { GraphicsListKey, pageList } };
+    return RBDesignPackage::dictionaryForGraphics(pages);
 }
 
 QVariantMap RBDocument::dictionaryForGraphics(const RBLayer& graphics)
 {
-    QVariantList list;
-    for (const RBGraphicRef& graphic : graphics)
-        list.append(graphic->propertyListRepresentation());
-    return { { GraphicsListKey, list } };
+    return RBDesignPackage::dictionaryForGraphics(graphics);
 }
 
 std::optional<QVariantMap> RBDocument::dictionaryFromDocumentData(const QByteArray& data, Error* error)
 {
-    Error parseError;
-    const QVariant root = platform::propertyListFromData(data, nullptr, &parseError);
-    if (!root.isValid()) {
-        platform::setError(error, parseError);
-        return std::nullopt;
-    }
-    if (!isMap(root)) {
-        platform::setError(error, corruptError(QStringLiteral("The document data hold no dictionary."), {}));
-        return std::nullopt;
-    }
-    return root.toMap();
+    return RBDesignPackage::dictionaryFromDocumentData(data, error);
 }
 
 RBGraphicsList RBDocument::graphicsFromDocumentDictionary(const QVariantMap& dictionary)
 {
-    RBGraphicsList result;
-    // 1. Nothing listed.
-    const QVariant value = dictionary.value(GraphicsListKey);
-    const QVariantList list = isList(value) ? value.toList() : QVariantList();
-    if (list.isEmpty())
-        return result;
-    const QVariant& first = list.first();
-    // 2. Pages of layers.
-    if (isList(first) && !first.toList().isEmpty() && isList(first.toList().first())) {
-        for (const QVariant& page : list) {
-            RBPage layers;
-            for (const QVariant& layer : page.toList())
-                layers.append(graphicsFromList(layer.toList()));
-            result.pages.append(layers);
-        }
-        return result;
-    }
-    // 3. Pages of graphics: an empty layer below the page's graphics.
-    if (isList(first)) {
-        for (const QVariant& page : list)
-            result.pages.append(RBPage { RBLayer(), graphicsFromList(page.toList()) });
-        return result;
-    }
-    // 4. A flat list.
-    result.graphics = graphicsFromList(list);
-    result.isFlat = true;
-    return result;
+    return RBDesignPackage::graphicsFromDocumentDictionary(dictionary);
 }
 
 QVariantMap RBDocument::addAuxiliaryDocumentInfoToDict(QVariantMap d)
@@ -416,7 +271,8 @@ QByteArray RBDocument::documentData()
     // A design file names its pictures by their entries in the package, never
     // by the user's own paths.
     QVariantMap graphics = dictionaryForGraphics(_graphics);
-    graphics[GraphicsListKey] = withPackagePicturePaths(graphics.value(GraphicsListKey), {});
+    graphics[RBDesignPackage::GraphicsListKey]
+        = RBDesignPackage::withPackagePicturePaths(graphics.value(RBDesignPackage::GraphicsListKey), {});
     const QVariantMap dictionary = addAuxiliaryDocumentInfoToDict(graphics);
     return platform::dataFromPropertyList(dictionary, platform::PropertyListFormat::OpenStep);
 }
@@ -434,9 +290,9 @@ std::optional<RBDocument::DocumentContents> RBDocument::parseDocument(
     std::optional<QVariantMap> dictionary = dictionaryFromDocumentData(data, error);
     if (!dictionary)
         return std::nullopt;
-    const auto list = dictionary->find(GraphicsListKey);
+    const auto list = dictionary->find(RBDesignPackage::GraphicsListKey);
     if (list != dictionary->end())
-        *list = withPackagePicturePaths(*list, packagePath);
+        *list = RBDesignPackage::withPackagePicturePaths(*list, packagePath);
     DocumentContents contents { *dictionary, graphicsFromDocumentDictionary(*dictionary) };
     // A flat list is no design form; it becomes one page with the graphics in front.
     if (contents.graphics.isFlat)
@@ -626,14 +482,6 @@ bool RBDocument::loadDataRepresentation(const QByteArray& data, const QString& t
     return true;
 }
 
-std::optional<QByteArray> RBDocument::readPackageEntry(
-    const QString& packagePath, const QString& name, qint64 maxSize, Error* error)
-{
-    const std::optional<QString> entry
-        = platform::resolveNameInFolder(packagePath, QFileInfo(name).fileName(), error);
-    return entry ? platform::readRegularFile(*entry, maxSize, error) : std::nullopt;
-}
-
 bool RBDocument::readFromFile(const QString& path, const QString& type, Error* error)
 {
     if (type == RBWorkOrderDocumentType)
@@ -643,12 +491,14 @@ bool RBDocument::readFromFile(const QString& path, const QString& type, Error* e
     std::optional<QByteArray> data;
     Error readError;
     if (isDesignType(type) && QFileInfo(path).isDir())
-        data = readPackageEntry(path, ContentsName, rbdocument_files::MaxContentsSize, &readError);
+        data = RBDesignPackage::readEntry(
+            path, RBDesignPackage::ContentsName, RBDesignPackage::MaxContentsSize, &readError);
     if (!data) {
         const QString description = readError.code() == EFBIG
             ? QStringLiteral("The file “%1” of the design “%2” is too large to be opened.")
             : QStringLiteral("The design “%2” has no file “%1”.");
-        platform::setError(error, corruptError(description.arg(ContentsName, designName), path));
+        platform::setError(error,
+            RBDesignPackage::corruptError(description.arg(RBDesignPackage::ContentsName, designName), path));
         return false;
     }
     // 2. The document dictionary, parsed whole before the document changes.
@@ -656,9 +506,10 @@ bool RBDocument::readFromFile(const QString& path, const QString& type, Error* e
     std::optional<DocumentContents> contents = parseDocument(*data, path, &parseError);
     if (!contents) {
         platform::setError(error,
-            corruptError(QStringLiteral("The file “%1” of the design “%2” is damaged: %3")
-                             .arg(ContentsName, designName, parseError.localizedDescription()),
-                path + QLatin1Char('/') + ContentsName));
+            RBDesignPackage::corruptError(
+                QStringLiteral("The file “%1” of the design “%2” is damaged: %3")
+                    .arg(RBDesignPackage::ContentsName, designName, parseError.localizedDescription()),
+                path + QLatin1Char('/') + RBDesignPackage::ContentsName));
         return false;
     }
     applyDocumentContents(*contents);
@@ -718,62 +569,6 @@ QVariantMap RBDocument::metadataDictionary() const
 
 // Writing.
 
-bool RBDocument::PackageWriter::fail(const Error& reason)
-{
-    stopped = true;
-    error = reason;
-    return false;
-}
-
-bool RBDocument::PackageWriter::entryWritten(const QString& name)
-{
-    names.insert(name);
-    if (hook && !hook(name))
-        return fail(Error(platform::DocumentErrorDomain, platform::DocumentWriteError,
-            { { platform::LocalizedDescriptionKey, QStringLiteral("The design was not written completely.") },
-                { platform::FilePathErrorKey, path } }));
-    return true;
-}
-
-bool RBDocument::PackageWriter::addFile(const QString& name, const QByteArray& data)
-{
-    if (stopped)
-        return false;
-    Error writeError;
-    if (!platform::writeNewFile(
-            path + QLatin1Char('/') + name, data, &writeError, platform::FileAccess::Shared))
-        return fail(writeError);
-    return entryWritten(name);
-}
-
-bool RBDocument::PackageWriter::addFolder(const QString& name)
-{
-    if (stopped)
-        return false;
-    const QString folder = path + QLatin1Char('/') + name;
-    if (::mkdir(QFile::encodeName(folder).constData(), 0755) != 0)
-        return fail(
-            platform::posixError(errno, QStringLiteral("The folder %2 could not be made: %1"), folder));
-    return entryWritten(name);
-}
-
-bool RBDocument::PackageWriter::addLink(const QString& name, const QString& target)
-{
-    if (stopped)
-        return false;
-    const QString link = path + QLatin1Char('/') + name;
-    if (::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) != 0)
-        return fail(platform::posixError(errno, QStringLiteral("The link %2 could not be made: %1"), link));
-    return entryWritten(name);
-}
-
-bool RBDocument::PackageWriter::finish(Error* out) const
-{
-    if (stopped)
-        platform::setError(out, error);
-    return !stopped;
-}
-
 QStringList RBDocument::earlierPackages() const
 {
     QStringList packages;
@@ -799,7 +594,7 @@ bool RBDocument::writeToFile(const QString& path, const QString& type, Error* er
             platform::posixError(errno, QStringLiteral("The design package %2 could not be made: %1"), path));
         return false;
     }
-    PackageWriter writer(path, _packageWriteHook);
+    RBDesignPackage::Writer writer(path, _packageWriteHook);
     // 3. The pages at their origin while the package is written.
     RBDocumentWindowDelegate* window = windowController();
     if (window) {
@@ -815,7 +610,7 @@ bool RBDocument::writeToFile(const QString& path, const QString& type, Error* er
     if (contents.isEmpty())
         writer.fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
             QStringLiteral("The document dictionary could not be written.")));
-    writer.addFile(ContentsName, contents);
+    writer.addFile(RBDesignPackage::ContentsName, contents);
     // 6.-8. Previews, the "QuickLook" folder and the "Spotlight" file.
     if (_createFilePreview) {
         writePreviews(writer);
@@ -829,7 +624,7 @@ bool RBDocument::writeToFile(const QString& path, const QString& type, Error* er
     return writer.finish(error);
 }
 
-bool RBDocument::writePreviews(PackageWriter& writer)
+bool RBDocument::writePreviews(RBDesignPackage::Writer& writer)
 {
     const QImage picture = TIFFRepresentationForPageWithGraphics(_graphics);
     if (picture.isNull())
@@ -841,7 +636,7 @@ bool RBDocument::writePreviews(PackageWriter& writer)
     return writer.addFile(QStringLiteral("Preview120.jpg"), jpegData(small));
 }
 
-void RBDocument::writeQuickLookAndSpotlight(PackageWriter& writer)
+void RBDocument::writeQuickLookAndSpotlight(RBDesignPackage::Writer& writer)
 {
     const QString folder = QStringLiteral("QuickLook");
     writer.addFolder(folder);

@@ -5,7 +5,7 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "labelora/model/ImageScaling.h"
-#include "labelora/model/RBDocumentPackageFiles.h"
+#include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/foundation/Bundle.h"
@@ -54,7 +54,7 @@ bool isInside(const QString& canonicalPath, const QString& folder)
 
 QImage rasterPictureFile(const QString& path)
 {
-    const std::optional<QByteArray> data = platform::readRegularFile(path, rbdocument_files::MaxPictureSize);
+    const std::optional<QByteArray> data = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize);
     return data ? rbvalues::rasterPicture(*data) : QImage();
 }
 
@@ -88,7 +88,7 @@ std::optional<QByteArray> RBDocument::readPackagePicture(const QString& packageP
 {
     platform::Error error;
     std::optional<QByteArray> data
-        = readPackageEntry(packagePath, name, rbdocument_files::MaxPictureSize, &error);
+        = RBDesignPackage::readEntry(packagePath, name, RBDesignPackage::MaxPictureSize, &error);
     if (!data && error.code() == EFBIG)
         platform::log(platform::LogLevel::Warning,
             QStringLiteral("The picture %1 of the design %2 is too large to be read.")
@@ -107,7 +107,7 @@ std::optional<QByteArray> RBDocument::readPictureFile(const QString& path, const
         if (absolute.startsWith(root + QLatin1Char('/')) || isInside(canonical, package))
             return std::nullopt;
     }
-    return platform::readRegularFile(path, rbdocument_files::MaxPictureSize);
+    return platform::readRegularFile(path, RBDesignPackage::MaxPictureSize);
 }
 
 bool RBDocument::isInApplicationFolders(const QString& path)
@@ -132,7 +132,7 @@ QImage RBDocument::loadPicture(const QString& path) const
         return rasterPictureFile(path);
     for (const QString& package : earlierPackages()) {
         if (const std::optional<QByteArray> data
-            = readPackageEntry(package, path, rbdocument_files::MaxPictureSize))
+            = RBDesignPackage::readEntry(package, path, RBDesignPackage::MaxPictureSize))
             return rbvalues::rasterPicture(*data);
     }
     return {};
@@ -251,7 +251,7 @@ QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& dat
 
 // Placing pictures in a package being written.
 
-void RBDocument::moveImageFilesIntoDocumentPackage(PackageWriter& writer)
+void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer)
 {
     const QStringList earlier = earlierPackages();
     for (const RBPage& page : std::as_const(_graphics)) {
@@ -265,7 +265,8 @@ void RBDocument::moveImageFilesIntoDocumentPackage(PackageWriter& writer)
                     // An entry of that name in an earlier package is taken unchanged; else the file itself.
                     std::optional<QByteArray> data;
                     for (const QString& package : earlier) {
-                        if ((data = readPackageEntry(package, name, rbdocument_files::MaxPictureSize)))
+                        if ((data
+                                = RBDesignPackage::readEntry(package, name, RBDesignPackage::MaxPictureSize)))
                             break;
                     }
                     if (!data)
@@ -281,13 +282,13 @@ void RBDocument::moveImageFilesIntoDocumentPackage(PackageWriter& writer)
     }
 }
 
-void RBDocument::moveBackgroundImageIntoDocumentPackage(PackageWriter& writer)
+void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer& writer)
 {
     const QStringList earlier = earlierPackages();
     const QString name = QFileInfo(_backgroundImagePath).fileName();
     for (const QString& package : earlier) {
         if (const std::optional<QByteArray> data
-            = readPackageEntry(package, name, rbdocument_files::MaxPictureSize)) {
+            = RBDesignPackage::readEntry(package, name, RBDesignPackage::MaxPictureSize)) {
             if (!writer.hasEntry(name))
                 writer.addFile(name, *data);
             return;

@@ -3,7 +3,7 @@
 // never goes to the log; messages name keys and types only.
 #include "labelora/model/RBWorkOrder.h"
 
-#include "labelora/model/RBDocumentPackageFiles.h"
+#include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBValueForms.h"
 
 #include "frameworks/RUDazizodazi/ColorExtensions.h"
@@ -364,7 +364,7 @@ std::optional<RBWorkOrder::Records> RBWorkOrder::readWorkOrder(const QString& pa
     const QString fileName = QFileInfo(path).fileName();
     // 1. A file that holds no property list opens nothing: a blank design
     //    would hide that the records were lost.
-    const std::optional<QByteArray> data = platform::readRegularFile(path, rbdocument_files::MaxContentsSize);
+    const std::optional<QByteArray> data = platform::readRegularFile(path, RBDesignPackage::MaxContentsSize);
     if (!data) {
         platform::setError(error,
             Error(platform::DocumentErrorDomain, platform::DocumentReadError,
