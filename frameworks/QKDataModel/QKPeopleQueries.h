@@ -1,0 +1,16 @@
+// Finding people of a library: by phone number (digits only, leading zeros
+// dropped, the shorter number matching the end of the longer one, at least
+// 7 digits), by e-mail
+// address (case folded), by the start of the full name, and likely
+// duplicates (the same full name, or a shared e-mail address).
+#pragma once
+
+#include "frameworks/QKDataModel/QKPerson.h"
+
+class QKLibrary;
+
+QKRecordList qkPeopleWithPhoneNumber(QKLibrary& library, const QString& number);
+QKRecordList qkPeopleWithEmailAddress(QKLibrary& library, const QString& address);
+QKRecordList qkPeopleWithFullNameBeginningWith(QKLibrary& library, const QString& start);
+// Groups of two or more people each.
+QList<QKRecordList> qkDuplicatePeople(QKLibrary& library);
