@@ -143,12 +143,17 @@ TEST(LanczosScale, AnyReductionOfAClampedPictureCostsBoundedTaps)
         EXPECT_TRUE(QRect(0, 0, 10, 10).contains(rect));
 }
 
-TEST(GaussianBlur, SamePixelsOnAnyNumberOfThreads)
+TEST(Rendering, SamePixelsOnAnyNumberOfThreads)
 {
     const FilterImage image = FilterImage::imageWithImage(coordinateImage(128));
     const auto render = [&](int threads) {
         setFilterThreadCount(threads);
-        return apply("CIGaussianBlur", image, { { "inputRadius", 3 } }).render(QRect(0, 0, 128, 128));
+        FilterImage chain = apply("CIGaussianBlur", image, { { "inputRadius", 3 } });
+        chain = apply(
+            "CITwirlDistortion", chain, { { "inputCenter", QPointF(64, 64) }, { "inputRadius", 50 } });
+        chain = apply("CIBloom", chain, { { "inputRadius", 4 } });
+        chain = apply("CILanczosScaleTransform", chain, { { "inputScale", 0.7 } });
+        return chain.render(QRect(0, 0, 90, 90));
     };
     const QImage one = render(1), eight = render(8);
     setFilterThreadCount(0);
