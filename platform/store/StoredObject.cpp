@@ -8,12 +8,11 @@ StoredObject::StoredObject(std::shared_ptr<const ObjectModel> model, const QStri
     : _model(std::move(model))
     , _entityIndex(std::max(0, _model->entityIndex(entityName)))
 {
+    // The saved values are set when the object is fetched or saved.
     const EntityDescription& description = entity();
     _values.resize(description.attributes().size());
-    _savedValues = _values;
     const qsizetype toOne = description.toOneCount();
     _toOneIDs.fill(0, toOne);
-    _savedToOneIDs = _toOneIDs;
     _toOne.resize(toOne);
 }
 
