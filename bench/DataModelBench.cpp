@@ -1,0 +1,164 @@
+// The organizer's library at size: 10,000 people and 20,000 events (1,000 of
+// them recurring). Connecting, a month's occurrences, a save until another
+// connection has taken it in, and the three-process bar at 500 rounds.
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "platform/ipc/PrivateSessionBus.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int people = 10000;
+constexpr int events = 20000;
+constexpr int recurring = 1000;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The filled library file, made once.
+QString filledLibrary()
+{
+    static const QString path = [] {
+        const QString file = folder().filePath(QStringLiteral("Library.qkdb"));
+        QKLibrary library(file, QStringLiteral("Bench"), 7);
+        library.connectWithError(nullptr);
+        for (int i = 0; i < people; ++i) {
+            auto person = std::make_shared<QKPerson>();
+            person->setValue(QStringLiteral("First %1").arg(i), QKFirstNameProperty);
+            person->setValue(QStringLiteral("Last %1").arg(i), QKLastNameProperty);
+            library.addRecord(person);
+        }
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QStringLiteral("Work"));
+        library.addRecord(calendar);
+        const QTimeZone zone("Europe/Berlin");
+        const QDateTime first(QDate(2024, 1, 1), QTime(9, 0), zone);
+        for (int i = 0; i < events; ++i) {
+            auto event = std::make_shared<QKDMCalendarEvent>();
+            event->setSummary(QStringLiteral("Event %1").arg(i));
+            const QDateTime start = first.addSecs(qint64(i) * 5400);
+            event->setStartDate(start);
+            event->setEndDate(start.addSecs(3600));
+            if (i < recurring)
+                event->setRecurrenceRule(
+                    QKCalendarRecurrenceRule::fromText(i % 2 ? "FREQ=WEEKLY" : "FREQ=DAILY;INTERVAL=3"));
+            calendar->addEvent(event);
+            library.addRecord(event);
+        }
+        library.save();
+        return file;
+    }();
+    return path;
+}
+
+void BM_Connect(benchmark::State& state)
+{
+    const QString path = filledLibrary();
+    for (auto _ : state) {
+        QKLibrary library(path, QStringLiteral("Bench"), 7);
+        benchmark::DoNotOptimize(library.connectWithError(nullptr));
+    }
+}
+BENCHMARK(BM_Connect)->Unit(benchmark::kMillisecond);
+
+void BM_MonthOfOccurrences(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_MonthOfOccurrences)->Unit(benchmark::kMillisecond);
+
+void BM_SaveUntilAnotherConnectionHasIt(benchmark::State& state)
+{
+    QKLibrary writer(filledLibrary(), QStringLiteral("Writer"), 7);
+    QKLibrary reader(filledLibrary(), QStringLiteral("Reader"), 7);
+    writer.connectWithError(nullptr);
+    reader.connectWithError(nullptr);
+    const QKRecordRef person = writer.people().first();
+    const QKRecordRef seen = reader.recordWithUniqueId(person->uniqueId());
+    int round = 0;
+    for (auto _ : state) {
+        person->setValue(QStringLiteral("Round %1").arg(++round), QKNicknameProperty);
+        writer.updateRecord(person);
+        writer.save();
+        reader.refreshLocal();
+        if (seen->valueForProperty(QKNicknameProperty) != person->valueForProperty(QKNicknameProperty))
+            state.SkipWithError("the other connection did not take the save in");
+    }
+}
+BENCHMARK(BM_SaveUntilAnotherConnectionHasIt)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeProcessesFiveHundredRounds(benchmark::State& state)
+{
+    const platform::PrivateSessionBus bus;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = folder().filePath(QStringLiteral("Bar%1.qkdb").arg(state.iterations()));
+        {
+            QKLibrary library(path, QStringLiteral("Bar"), 7);
+            library.connectWithError(nullptr);
+            auto group = std::make_shared<QKGroup>();
+            group->setValue(QStringLiteral("Shared"), QKGroupNameProperty);
+            auto shared = std::make_shared<QKPerson>();
+            shared->setValue(QStringLiteral("Shared"), QKShortNameProperty);
+            shared->setValue(0, QKNicknameProperty);
+            library.addRecord(group);
+            library.addRecord(shared);
+            library.save();
+        }
+        state.ResumeTiming();
+        std::vector<std::unique_ptr<QProcess>> helpers;
+        for (int i = 0; i < 3; ++i) {
+            helpers.push_back(std::make_unique<QProcess>());
+            helpers.back()->start(
+                QStringLiteral(QKDM_STRESS), { path, QString::number(i), QStringLiteral("500") });
+        }
+        for (auto& helper : helpers) {
+            helper->waitForFinished(-1);
+            if (helper->readAllStandardOutput().trimmed() != "heard 1000 locked 0")
+                state.SkipWithError("a helper missed people or met a locked database");
+        }
+        state.PauseTiming();
+        QKLibrary library(path, QStringLiteral("Bar"), 7);
+        library.connectWithError(nullptr);
+        const auto shared = library.people().first();
+        if (library.people().size() != 1501 || shared->valueForProperty(QKNicknameProperty).toInt() != 1500
+            || library.database().scalar(QStringLiteral("PRAGMA integrity_check")).toString()
+                != QLatin1String("ok"))
+            state.SkipWithError("the bar's totals are wrong");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ThreeProcessesFiveHundredRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
