@@ -1,11 +1,13 @@
 // Pieces the shape outlines are built from: the edges of a rectangle as given
-// (also when its size is negative), closed polygons and boxes of points.
+// (also when its size is negative), closed polygons, boxes of points and
+// apex directions after a mirror.
 #pragma once
 
 #include "platform/graphics/BezierPath.h"
 
 #include <QPointF>
 #include <QRectF>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +43,18 @@ inline platform::BezierPath polygon(std::initializer_list<QPointF> points)
     }
     path.closePath();
     return path;
+}
+
+// The direction of an apex (0 up, 90 left, 180 down, 270 right) once the
+// shape is mirrored left to right or top to bottom; other angles stay.
+inline qint64 apexFlippedHorizontally(qint64 angle)
+{
+    return angle == 90 ? 270 : angle == 270 ? 90 : angle;
+}
+
+inline qint64 apexFlippedVertically(qint64 angle)
+{
+    return angle == 0 ? 180 : angle == 180 ? 0 : angle;
 }
 
 // The box of the points given, kept also when it is flat (a null

@@ -477,18 +477,12 @@ int RBArrowHead::moveModifierKnob(int knob, const QPointF& point, bool)
 
 void RBArrowHead::flipHorizontally()
 {
-    if (_angle == 90)
-        _angle = 270;
-    else if (_angle == 270)
-        _angle = 90;
+    _angle = rboutline::apexFlippedHorizontally(_angle);
 }
 
 void RBArrowHead::flipVertically()
 {
-    if (_angle == 0)
-        _angle = 180;
-    else if (_angle == 180)
-        _angle = 0;
+    _angle = rboutline::apexFlippedVertically(_angle);
 }
 
 // ---- Block arrow ----

@@ -263,18 +263,12 @@ std::optional<BezierPath> RBTriangle::bezierPathForStrokeWidth(double width) con
 
 void RBTriangle::flipHorizontally()
 {
-    if (_angle == 90)
-        _angle = 270;
-    else if (_angle == 270)
-        _angle = 90;
+    _angle = rboutline::apexFlippedHorizontally(_angle);
 }
 
 void RBTriangle::flipVertically()
 {
-    if (_angle == 0)
-        _angle = 180;
-    else if (_angle == 180)
-        _angle = 0;
+    _angle = rboutline::apexFlippedVertically(_angle);
 }
 
 std::optional<BezierPath> RBRightTriangle::bezierPathForStrokeWidth(double width) const
