@@ -1,0 +1,194 @@
+// A pasteboard with typed data on QMimeData.
+#include "platform/appkit/Pasteboard.h"
+
+#include "platform/foundation/PropertyList.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+void copyFormats(const QMimeData& from, QMimeData& to)
+{
+    for (const QString& format : from.formats())
+        to.setData(format, from.data(format));
+}
+
+} // namespace
+
+Pasteboard::Pasteboard()
+    : _data(std::make_unique<QMimeData>())
+{
+}
+
+Pasteboard::Pasteboard(const QMimeData& data)
+    : Pasteboard()
+{
+    copyFormats(data, *_data);
+    for (const QString& format : data.formats()) {
+        const QString type = pasteboardTypeForMimeType(format);
+        if (!type.isEmpty() && !_declaredTypes.contains(type))
+            _declaredTypes.append(type);
+    }
+}
+
+Pasteboard::Pasteboard(QClipboard* clipboard)
+    : Pasteboard()
+{
+    _clipboard = clipboard;
+    _ownsContent = false;
+    connect(clipboard, &QClipboard::dataChanged, this, [this] {
+        if (!_publishing) {
+            ++_changeCount;
+            _ownsContent = false;
+        }
+    });
+}
+
+Pasteboard::~Pasteboard() = default;
+
+Pasteboard& Pasteboard::generalPasteboard()
+{
+    static Pasteboard* general = new Pasteboard(QGuiApplication::clipboard());
+    return *general;
+}
+
+Pasteboard& Pasteboard::dragPasteboard()
+{
+    static Pasteboard drag;
+    return drag;
+}
+
+qint64 Pasteboard::declareTypes(const QStringList& types)
+{
+    _data = std::make_unique<QMimeData>();
+    _declaredTypes.clear();
+    _ownsContent = true;
+    for (const QString& type : types) {
+        if (!_declaredTypes.contains(type))
+            _declaredTypes.append(type);
+    }
+    ++_changeCount;
+    publish();
+    return _changeCount;
+}
+
+bool Pasteboard::setData(const QByteArray& data, const QString& type)
+{
+    if (!isDeclared(type))
+        return false;
+    _data->setData(mimeTypeForPasteboardType(type), data);
+    publish();
+    return true;
+}
+
+bool Pasteboard::setString(const QString& string, const QString& type)
+{
+    return setData(string.toUtf8(), type);
+}
+
+bool Pasteboard::setPropertyList(const QVariant& plist, const QString& type)
+{
+    if (!isDeclared(type))
+        return false;
+    if (type == FilenamesPboardType) {
+        QList<QUrl> urls;
+        for (const QVariant& path : plist.toList())
+            urls.append(QUrl::fromLocalFile(path.toString()));
+        _data->setUrls(urls);
+        publish();
+        return true;
+    }
+    const QByteArray data = dataFromPropertyList(plist, PropertyListFormat::XML);
+    if (data.isEmpty())
+        return false;
+    return setData(data, type);
+}
+
+QStringList Pasteboard::types() const
+{
+    if (_ownsContent)
+        return _declaredTypes;
+    QStringList held;
+    for (const QString& format : content().formats()) {
+        const QString type = pasteboardTypeForMimeType(format);
+        if (!type.isEmpty() && !held.contains(type))
+            held.append(type);
+    }
+    return held;
+}
+
+QString Pasteboard::availableTypeFromArray(const QStringList& wanted) const
+{
+    const QStringList held = types();
+    for (const QString& type : wanted) {
+        if (held.contains(type))
+            return type;
+    }
+    return QString();
+}
+
+QByteArray Pasteboard::dataForType(const QString& type) const
+{
+    return content().data(mimeTypeForPasteboardType(type));
+}
+
+QString Pasteboard::stringForType(const QString& type) const
+{
+    if (type == StringPboardType)
+        return content().text();
+    return QString::fromUtf8(dataForType(type));
+}
+
+QVariant Pasteboard::propertyListForType(const QString& type) const
+{
+    if (type == FilenamesPboardType) {
+        if (!content().hasUrls())
+            return QVariant();
+        QVariantList paths;
+        for (const QUrl& url : content().urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
+        return paths;
+    }
+    const QByteArray data = dataForType(type);
+    if (data.isEmpty())
+        return QVariant();
+    return propertyListFromData(data);
+}
+
+std::unique_ptr<QMimeData> Pasteboard::copyMimeData() const
+{
+    auto copy = std::make_unique<QMimeData>();
+    copyFormats(content(), *copy);
+    return copy;
+}
+
+const QMimeData& Pasteboard::content() const
+{
+    if (!_ownsContent) {
+        if (const QMimeData* held = _clipboard->mimeData())
+            return *held;
+    }
+    return *_data;
+}
+
+bool Pasteboard::isDeclared(const QString& type) const
+{
+    return _ownsContent && _declaredTypes.contains(type);
+}
+
+void Pasteboard::publish()
+{
+    if (!_clipboard)
+        return;
+    _publishing = true;
+    _clipboard->setMimeData(copyMimeData().release());
+    _publishing = false;
+}
+
+} // namespace platform

@@ -1,0 +1,25 @@
+// Pasteboard type names and the MIME types they travel under, so other
+// programs read the files, images and text we put on a pasteboard.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+extern const QString FilenamesPboardType; // "NSFilenamesPboardType", as "text/uri-list"
+extern const QString StringPboardType; // "NSStringPboardType", as "text/plain"
+extern const QString TIFFPboardType; // "NeXT TIFF v4.0 pasteboard type", as "image/tiff"
+extern const QString PNGPboardType; // "Apple PNG pasteboard type", as "image/png"
+extern const QString JPEGPboardType; // "public.jpeg", as "image/jpeg"
+extern const QString PDFPboardType; // "Apple PDF pasteboard type", as "application/pdf"
+extern const QString PostScriptPboardType; // "NeXT Encapsulated PostScript v1.2 pasteboard type"
+
+// The MIME type of a pasteboard type: the standard one of the types above,
+// for any other name "application/x-varimel-pasteboard." followed by the
+// name's UTF-8 bytes percent-encoded (all but letters, digits and "-._~").
+QString mimeTypeForPasteboardType(const QString& type);
+
+// The reverse; the empty string for a MIME type that no pasteboard type maps to.
+QString pasteboardTypeForMimeType(const QString& mimeType);
+
+} // namespace platform

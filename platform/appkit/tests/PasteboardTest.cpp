@@ -1,0 +1,129 @@
+#include "platform/appkit/Pasteboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include <gmock/gmock.h>
+
+using platform::Pasteboard;
+using testing::ElementsAre;
+
+namespace {
+
+struct TypeCase {
+    QString type;
+    QString mimeType;
+};
+
+TEST(PasteboardTypes, MapToTheirMimeTypesAndBack)
+{
+    const TypeCase cases[] = {
+        { platform::FilenamesPboardType, "text/uri-list" },
+        { platform::StringPboardType, "text/plain" },
+        { platform::TIFFPboardType, "image/tiff" },
+        { platform::PNGPboardType, "image/png" },
+        { platform::JPEGPboardType, "image/jpeg" },
+        { platform::PDFPboardType, "application/pdf" },
+        { platform::PostScriptPboardType, "application/postscript" },
+        { "QUOM Print Line 1", "application/x-varimel-pasteboard.QUOM%20Print%20Line%201" },
+        { "RBLayerPboardType", "application/x-varimel-pasteboard.RBLayerPboardType" },
+        { QString::fromUtf8("Type/é;x=1"), "application/x-varimel-pasteboard.Type%2F%C3%A9%3Bx%3D1" },
+    };
+    for (const TypeCase& c : cases) {
+        EXPECT_EQ(platform::mimeTypeForPasteboardType(c.type), c.mimeType) << c.type.toStdString();
+        EXPECT_EQ(platform::pasteboardTypeForMimeType(c.mimeType), c.type) << c.mimeType.toStdString();
+    }
+}
+
+TEST(PasteboardTypes, ForeignAndMisspelledMimeTypesNameNoType)
+{
+    for (const char* mime : { "text/html", "image/gif", "application/x-varimel-pasteboard.a b",
+             "application/x-varimel-pasteboard.%41",
+             "application/x-varimel-pasteboard.NSFilenamesPboardType" })
+        EXPECT_TRUE(platform::pasteboardTypeForMimeType(mime).isEmpty()) << mime;
+}
+
+TEST(Pasteboard, WritesOnlyDeclaredTypesAndADeclarationEmptiesIt)
+{
+    Pasteboard pasteboard;
+    EXPECT_FALSE(pasteboard.setData("x", platform::PNGPboardType));
+    EXPECT_EQ(pasteboard.declareTypes({ platform::PNGPboardType, "QUOM Print Line 1" }), 1);
+    EXPECT_TRUE(pasteboard.setData("png bytes", platform::PNGPboardType));
+    EXPECT_FALSE(pasteboard.setData("tiff", platform::TIFFPboardType));
+    EXPECT_TRUE(pasteboard.setString(QString::fromUtf8("Grüße"), "QUOM Print Line 1"));
+    EXPECT_THAT(pasteboard.types(), ElementsAre(platform::PNGPboardType, "QUOM Print Line 1"));
+    EXPECT_EQ(pasteboard.dataForType(platform::PNGPboardType), "png bytes");
+    EXPECT_EQ(pasteboard.stringForType("QUOM Print Line 1"), QString::fromUtf8("Grüße"));
+    EXPECT_TRUE(pasteboard.dataForType(platform::TIFFPboardType).isEmpty());
+
+    EXPECT_EQ(pasteboard.declareTypes({ platform::TIFFPboardType }), 2);
+    EXPECT_EQ(pasteboard.changeCount(), 2);
+    EXPECT_TRUE(pasteboard.dataForType(platform::PNGPboardType).isEmpty());
+    EXPECT_THAT(pasteboard.types(), ElementsAre(platform::TIFFPboardType));
+    EXPECT_EQ(pasteboard.availableTypeFromArray({ platform::PNGPboardType, platform::TIFFPboardType }),
+        platform::TIFFPboardType);
+    EXPECT_TRUE(pasteboard.availableTypeFromArray({ platform::PNGPboardType }).isEmpty());
+}
+
+TEST(Pasteboard, PropertyListsTravelByTypeAndBadDataReadsAsNothing)
+{
+    Pasteboard pasteboard;
+    pasteboard.declareTypes({ "QUOM Print Line 1", "Broken" });
+    const QVariantMap plist { { "GraphicsList",
+        QVariantList { QVariantMap { { "Class", "RBImageGraphic" } } } } };
+    ASSERT_TRUE(pasteboard.setPropertyList(plist, "QUOM Print Line 1"));
+    EXPECT_EQ(pasteboard.propertyListForType("QUOM Print Line 1"), plist);
+    pasteboard.setData("<plist><dict><key>", "Broken");
+    EXPECT_FALSE(pasteboard.propertyListForType("Broken").isValid());
+    EXPECT_FALSE(pasteboard.propertyListForType("Absent").isValid());
+}
+
+TEST(Pasteboard, FileNamesAreAUriListOfLocalFiles)
+{
+    Pasteboard pasteboard;
+    pasteboard.declareTypes({ platform::FilenamesPboardType });
+    const QVariantList paths { "/tmp/Kit One.vellumark/Images/a#1.png", QString::fromUtf8("/tmp/é/b.jpg") };
+    ASSERT_TRUE(pasteboard.setPropertyList(paths, platform::FilenamesPboardType));
+    const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
+    EXPECT_THAT(data->formats(), ElementsAre("text/uri-list"));
+    EXPECT_EQ(data->urls(),
+        (QList<QUrl> { QUrl::fromLocalFile(paths[0].toString()), QUrl::fromLocalFile(paths[1].toString()) }));
+    EXPECT_EQ(pasteboard.propertyListForType(platform::FilenamesPboardType), paths);
+
+    QMimeData dropped;
+    dropped.setUrls({ QUrl("https://example.org/x.png"), QUrl::fromLocalFile("/tmp/c.pdf") });
+    dropped.setData("text/html", "<b>x</b>");
+    const Pasteboard drop(dropped);
+    EXPECT_THAT(drop.types(), ElementsAre(platform::FilenamesPboardType));
+    EXPECT_EQ(drop.propertyListForType(platform::FilenamesPboardType), QVariantList { "/tmp/c.pdf" });
+}
+
+TEST(Pasteboard, TheGeneralPasteboardIsTheClipboardAndCountsOutsideChanges)
+{
+    Pasteboard& general = Pasteboard::generalPasteboard();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const qint64 count = general.declareTypes({ platform::JPEGPboardType, platform::FilenamesPboardType });
+    general.setData("jpeg bytes", platform::JPEGPboardType);
+    general.setPropertyList(QVariantList { "/tmp/a.jpg" }, platform::FilenamesPboardType);
+    EXPECT_EQ(general.changeCount(), count) << "our own writes after the declaration are one change";
+    ASSERT_NE(clipboard->mimeData(), nullptr);
+    EXPECT_EQ(clipboard->mimeData()->data("image/jpeg"), "jpeg bytes");
+    EXPECT_EQ(clipboard->mimeData()->urls(), QList<QUrl> { QUrl::fromLocalFile("/tmp/a.jpg") });
+
+    auto* outside = new QMimeData;
+    outside->setText("from another program");
+    outside->setData("image/png", "png");
+    clipboard->setMimeData(outside);
+    EXPECT_EQ(general.changeCount(), count + 1);
+    EXPECT_THAT(general.types(), ElementsAre(platform::StringPboardType, platform::PNGPboardType));
+    EXPECT_EQ(general.stringForType(platform::StringPboardType), "from another program");
+    EXPECT_FALSE(general.setData("x", platform::JPEGPboardType))
+        << "nothing is declared after an outside change";
+    EXPECT_EQ(clipboard->mimeData()->data("image/png"), "png");
+
+    EXPECT_EQ(general.declareTypes({ "QUOM Print Line 1" }), count + 2);
+    EXPECT_THAT(general.types(), ElementsAre("QUOM Print Line 1"));
+}
+
+} // namespace
