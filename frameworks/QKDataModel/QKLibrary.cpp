@@ -204,6 +204,20 @@ QKRecordList QKLibrary::recordsOfClass(const QString& className)
     return records;
 }
 
+QKRecordList QKLibrary::activitiesMeeting(
+    const QString& className, const QDateTime& start, const QDateTime& end)
+{
+    if (!isConnected())
+        return {};
+    QKRecordList records
+        = recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOfActivitiesMeeting(className, start, end));
+    for (const QKRecordRef& added : _staged.adds) {
+        if (added->className() == className)
+            records.append(added);
+    }
+    return records;
+}
+
 QKRecordList QKLibrary::recordsOwnedBy(const QString& uniqueId)
 {
     return isConnected() ? recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOwnedBy(uniqueId))

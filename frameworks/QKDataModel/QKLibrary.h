@@ -76,6 +76,9 @@ public:
     QKRecordList recordsOfClass(const QString& className);
     QKRecordList recordsOwnedBy(const QString& uniqueId);
     QKRecordList recordsHavingMember(const QString& uniqueId, const QString& relation);
+    // Events or tasks whose span may meet [start, end), every recurring one, and
+    // staged ones of the class.
+    QKRecordList activitiesMeeting(const QString& className, const QDateTime& start, const QDateTime& end);
 
     // Contacts.
     QKRecordList people();

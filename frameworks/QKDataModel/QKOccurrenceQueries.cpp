@@ -44,10 +44,10 @@ std::optional<QDateTime> qkPreviousOccurrenceOfRecordBeforeDate(
 
 QKRecordList qkEventsOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end)
 {
-    return occurring(library.calendarEvents(), start, end);
+    return occurring(library.activitiesMeeting(QStringLiteral("QKDMCalendarEvent"), start, end), start, end);
 }
 
 QKRecordList qkTasksOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end)
 {
-    return occurring(library.calendarTasks(), start, end);
+    return occurring(library.activitiesMeeting(QStringLiteral("QKDMCalendarTask"), start, end), start, end);
 }

@@ -1,11 +1,15 @@
 // Record reads and writes of a library file.
 #include "frameworks/QKDataModel/QKRecordStore.h"
 
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "frameworks/QKDataModel/QKValueCoding.h"
 
 namespace {
+
+// Floating and all-day times are local: the widest offset either way keeps them in.
+constexpr qint64 spanMargin = 14 * 3600;
 
 QStringList column(QKStatement& statement)
 {
@@ -164,7 +168,7 @@ bool QKRecordStore::insert(const QKRecord& record, platform::Error* error)
         if (!value.bind(1, record.uniqueId()).bind(2, property).bind(3, qkEncodeValue(stored)).run())
             return fail(value, error);
     }
-    return writeMembers(record, error);
+    return writeMembers(record, error) && writeSpan(record, error);
 }
 
 bool QKRecordStore::update(const QKRecord& record, platform::Error* error)
@@ -203,7 +207,34 @@ bool QKRecordStore::update(const QKRecord& record, platform::Error* error)
         if (!owner.run())
             return fail(owner, error);
     }
-    return writeMembers(record, error);
+    return writeMembers(record, error) && writeSpan(record, error);
+}
+
+bool QKRecordStore::writeSpan(const QKRecord& record, platform::Error* error)
+{
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(&record);
+    if (!activity)
+        return true;
+    const QDateTime start = activity->spanStart();
+    const QDateTime end = activity->spanEnd();
+    QKStatement span = _database.prepare(
+        QStringLiteral("INSERT OR REPLACE INTO qk_spans(uid, start, end, recurring) VALUES (?, ?, ?, ?)"));
+    span.bind(1, record.uniqueId());
+    span.bind(2, start.isValid() ? QVariant(start.toSecsSinceEpoch() - spanMargin) : QVariant());
+    span.bind(3, end.isValid() ? QVariant(end.toSecsSinceEpoch() + spanMargin) : QVariant());
+    span.bind(4, activity->recurrenceRule().isValid() ? 1 : 0);
+    return span.run() || fail(span, error);
+}
+
+QStringList QKRecordStore::uniqueIdsOfActivitiesMeeting(
+    const QString& className, const QDateTime& start, const QDateTime& end) const
+{
+    QKStatement statement = _database.prepare(QStringLiteral(
+        "SELECT r.uid FROM qk_records r LEFT JOIN qk_spans s ON s.uid = r.uid WHERE r.class = ?1 AND "
+        "(s.uid IS NULL OR s.recurring = 1 OR s.start IS NULL OR (s.start < ?2 AND s.end >= ?3)) ORDER BY "
+        "r.rowid"));
+    statement.bind(1, className).bind(2, end.toSecsSinceEpoch()).bind(3, start.toSecsSinceEpoch());
+    return column(statement);
 }
 
 bool QKRecordStore::writeMembers(const QKRecord& record, platform::Error* error)

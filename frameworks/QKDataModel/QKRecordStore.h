@@ -31,12 +31,18 @@ public:
     // Removes the record and everything it owns; the ids removed, in order.
     bool remove(const QString& uniqueId, QStringList* removed, platform::Error* error);
 
+    // Events and tasks of the class whose span may meet [start, end), and
+    // every recurring one.
+    QStringList uniqueIdsOfActivitiesMeeting(
+        const QString& className, const QDateTime& start, const QDateTime& end) const;
+
     // The stored version of each value, after a write.
     QHash<QString, qint64> versions(const QString& uniqueId) const;
     QVariant storedValue(const QString& uniqueId, const QString& property) const;
 
 private:
     bool writeMembers(const QKRecord& record, platform::Error* error);
+    bool writeSpan(const QKRecord& record, platform::Error* error);
     bool fail(QKStatement& statement, platform::Error* error) const;
 
     QKDatabase& _database;

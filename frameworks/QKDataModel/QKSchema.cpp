@@ -33,6 +33,15 @@ const QStringList& migrationSteps()
                        "CREATE INDEX qk_members_member ON qk_members(member);"
                        "CREATE TABLE qk_changes(uid TEXT PRIMARY KEY COLLATE NOCASE, entity TEXT NOT NULL,"
                        "  kind INTEGER NOT NULL, stamp INTEGER NOT NULL);"),
+        // The span of each event and task, so that a query over a time loads only
+        // the records that may meet it; older records count as recurring (always loaded).
+        QStringLiteral(
+            "CREATE TABLE qk_spans(uid TEXT PRIMARY KEY COLLATE NOCASE REFERENCES qk_records(uid) ON DELETE "
+            "CASCADE,"
+            "  start INTEGER, end INTEGER, recurring INTEGER NOT NULL);"
+            "CREATE INDEX qk_spans_start ON qk_spans(start);"
+            "INSERT INTO qk_spans(uid, start, end, recurring) SELECT uid, NULL, NULL, 1 FROM qk_records"
+            "  WHERE class IN ('QKDMCalendarEvent', 'QKDMCalendarTask');"),
     };
     return steps;
 }
