@@ -76,6 +76,23 @@ TEST_F(RBCurvedLineTest, BoundsFollowThePathAndAreAtLeastEightPoints)
     EXPECT_TRUE(nearRect(headed->bounds(), QRectF(96.5, 146.5, 203.5, 8), 1e-9));
 }
 
+TEST_F(RBCurvedLineTest, DrawingBoundsTakeTheEndHandlesAndTurnAboutTheirOwnCentre)
+{
+    const auto curve = curveThrough({ { 100, 100 }, { 200, 100 } });
+    curve->moveModifier(0, 0, { 60, 100 }, false);
+    curve->updateBounds();
+    // The incoming handle of the first point reaches 40 points to the left.
+    EXPECT_NEAR(curve->rotatedDrawingBounds().left(), 60, 1e-9);
+    curve->setIncludeModifierRectsInBounds(false);
+    EXPECT_NEAR(curve->rotatedDrawingBounds().left(), 100, 1e-9);
+    const QRectF flat = curve->rotatedDrawingBounds();
+    curve->setRotation(90);
+    const QRectF turned = curve->rotatedDrawingBounds();
+    EXPECT_NEAR(turned.width(), flat.height(), 1e-9);
+    EXPECT_NEAR(turned.height(), flat.width(), 1e-9);
+    EXPECT_TRUE(near(turned.center(), flat.center(), 1e-9));
+}
+
 TEST_F(RBCurvedLineTest, PathRunsThroughThePointsWithTheirHandles)
 {
     RBCurvedLine curve;
