@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 namespace {
 
 using Library = LibraryFixture;
@@ -256,4 +258,19 @@ TEST_F(Library, LocalLibraryIsPrivateToTheUser)
     EXPECT_EQ(
         QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask).first(), local);
     local->disconnect();
+}
+
+TEST_F(Library, ABackgroundThreadReadsStoredRecordsOnItsOwnConnection)
+{
+    auto person = added<QKPerson>(*library);
+    person->setValue(QStringLiteral("Ada"), QKFirstNameProperty);
+    ASSERT_TRUE(library->save());
+    const QString id = person->uniqueId();
+    person.reset();
+    QKRecordRef fromThread;
+    std::thread reader([&] { fromThread = library->recordWithUniqueId(id); });
+    reader.join();
+    ASSERT_TRUE(fromThread);
+    EXPECT_EQ(fromThread->valueForProperty(QKFirstNameProperty).toString(), "Ada");
+    EXPECT_EQ(library->recordWithUniqueId(id), fromThread) << "still one object per id";
 }
