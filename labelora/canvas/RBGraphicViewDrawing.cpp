@@ -76,16 +76,26 @@ void RBGraphicView::drawRect(QPainter& painter, const QList<QRectF>& dirtyRects)
     QList<QRectF> pages;
     for (qint64 i = 0; i < _numSubpages; ++i)
         pages.append(pageRectForSubpageNum(i));
-    // Each page part of the window controller is drawn for every dirty rectangle that meets it.
+    // What is drawn once for each dirty rectangle keeps to it, so that nothing
+    // translucent is laid twice where two rectangles meet.
+    const auto forEachDirtyRect = [&](const std::function<void(const QRectF& rect)>& draw) {
+        for (const QRectF& rect : dirty) {
+            painter.save();
+            painter.setClipRect(rect, Qt::IntersectClip);
+            draw(rect);
+            painter.restore();
+        }
+    };
+    // The window controller draws the part of each page in every dirty rectangle.
     const auto forDirtyPageParts
         = [&](const std::function<void(const QRectF& part, const QRectF& page)>& draw) {
-              for (const QRectF& page : pages) {
-                  for (const QRectF& rect : dirty) {
+              forEachDirtyRect([&](const QRectF& rect) {
+                  for (const QRectF& page : pages) {
                       const QRectF part = page.intersected(rect);
                       if (!part.isEmpty())
                           draw(part, page);
                   }
-              }
+              });
           };
 
     for (const QRectF& rect : dirty)
@@ -134,10 +144,8 @@ void RBGraphicView::drawRect(QPainter& painter, const QList<QRectF>& dirtyRects)
         painter.setClipPath(clip, Qt::IntersectClip);
     }
 
-    if (showsGrid() == 2) {
-        for (const QRectF& rect : dirty)
-            drawGrid(painter, pages, rect);
-    }
+    if (showsGrid() == 2)
+        forEachDirtyRect([&](const QRectF& rect) { drawGrid(painter, pages, rect); });
 
     QList<RBGraphicRef> withHandles;
     const RBPage* page = graphics();
@@ -184,10 +192,8 @@ void RBGraphicView::drawRect(QPainter& painter, const QList<QRectF>& dirtyRects)
         painter.restore();
     }
 
-    if (showsGrid() == 1) {
-        for (const QRectF& rect : dirty)
-            drawGrid(painter, pages, rect);
-    }
+    if (showsGrid() == 1)
+        forEachDirtyRect([&](const QRectF& rect) { drawGrid(painter, pages, rect); });
     drawDynamicGuides(painter);
 
     for (const QRectF& pageRect : pages)

@@ -432,6 +432,21 @@ TEST_F(RBGraphicViewGridDrawingTest, DrawnAndSnappedGridsFollowTheSpacingSetting
     EXPECT_EQ(image.pixelColor(40, 60), RBGraphicView::canvasColor()); // a line of the old spacing
 }
 
+TEST_F(RBGraphicViewGridDrawingTest, ALineWhereTwoDirtyRectanglesMeetIsDrawnOnce)
+{
+    defaults().setBool(true, QStringLiteral("Show Grid"));
+    const auto canvas = gridView();
+    const QList<QRectF> dirty { QRectF(0, 0, 30, 100), QRectF(30, 0, 70, 100) };
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&image);
+        painter.setClipRegion(QRegion(0, 0, 100, 100));
+        canvas->drawRect(painter, dirty);
+    }
+    EXPECT_TRUE(nearColor(
+        image.pixelColor(30, 75), minorLineOver(canvas->gridColor(), RBGraphicView::canvasColor())));
+}
+
 TEST_F(RBGraphicViewGridDrawingTest, EachSubpageHasItsGridAndTheGapNone)
 {
     defaults().setBool(true, QStringLiteral("Show Grid"));
