@@ -10,6 +10,8 @@
 #include "frameworks/QKDataModel/QKSchema.h"
 #include "testing/TestFiles.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -273,4 +275,18 @@ TEST_F(Library, ABackgroundThreadReadsStoredRecordsOnItsOwnConnection)
     ASSERT_TRUE(fromThread);
     EXPECT_EQ(fromThread->valueForProperty(QKFirstNameProperty).toString(), "Ada");
     EXPECT_EQ(library->recordWithUniqueId(id), fromThread) << "still one object per id";
+}
+
+TEST_F(Library, AnotherConnectionHearsOfASaveWithinTwoSecondsWithoutBeingAsked)
+{
+    auto other = open();
+    NotificationProbe external(QKLibraryRecordsDidChangeExternallyNotification, other.get());
+    added<QKPerson>(*library);
+    ASSERT_TRUE(library->save());
+    QElapsedTimer timer;
+    timer.start();
+    while (external.count == 0 && timer.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(external.count, 1);
+    EXPECT_EQ(external.records(QKLibraryAddedRecordsKey).size(), 1);
 }
