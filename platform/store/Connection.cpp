@@ -49,11 +49,17 @@ const char* Connection::foldFunction()
 
 bool Connection::open(const QString& path, Error* error)
 {
+    return open(path, Options(), error);
+}
+
+bool Connection::open(const QString& path, const Options& options, Error* error)
+{
     close();
     const QByteArray name = QFile::encodeName(path);
+    const int flags
+        = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (options.create ? SQLITE_OPEN_CREATE : 0);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(
-        name.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         setError(error, storeError(db, rc, QStringLiteral("Cannot open the store at %1").arg(path)));
         sqlite3_close_v2(db);
@@ -61,10 +67,28 @@ bool Connection::open(const QString& path, Error* error)
     }
     _db = db;
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, BusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(_db, options.busyTimeoutMilliseconds);
     sqlite3_create_collation_v2(_db, caseInsensitiveCollation(), SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_create_function_v2(_db, foldFunction(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, fold, nullptr, nullptr, nullptr);
+    if ((options.checkFile && !options.checkFile(*this, error))
+        || (options.writeAheadLog && !turnOnWriteAheadLog(error))) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Connection::turnOnWriteAheadLog(Error* error)
+{
+    Statement mode = prepare(QStringLiteral("PRAGMA journal_mode = WAL"), error);
+    if (!mode.isValid())
+        return false;
+    const int rc = mode.step();
+    if (rc != SQLITE_ROW) {
+        setError(error, storeError(_db, rc, QStringLiteral("Cannot set up the store")));
+        return false;
+    }
     return true;
 }
 
@@ -78,6 +102,10 @@ void Connection::close()
 
 Statement Connection::prepare(const QString& sql, Error* error)
 {
+    if (!_db) {
+        setError(error, storeError(nullptr, SQLITE_MISUSE, QStringLiteral("The store is not open")));
+        return Statement();
+    }
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     const int rc
@@ -92,6 +120,10 @@ Statement Connection::prepare(const QString& sql, Error* error)
 
 bool Connection::execute(const QString& sql, Error* error)
 {
+    if (!_db) {
+        setError(error, storeError(nullptr, SQLITE_MISUSE, QStringLiteral("The store is not open")));
+        return false;
+    }
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_exec(_db, text.constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -99,6 +131,11 @@ bool Connection::execute(const QString& sql, Error* error)
         return false;
     }
     return true;
+}
+
+QString Connection::lastError() const
+{
+    return _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("The database is not open.");
 }
 
 } // namespace platform

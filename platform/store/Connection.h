@@ -1,5 +1,5 @@
-// One SQLite connection as the store uses it: write-ahead logging, foreign
-// keys, a busy timeout, and the folding function and collation of TextFolding.
+// One SQLite connection: a busy timeout, the folding function and collation of
+// TextFolding, and write-ahead logging turned on only once the file is known.
 #pragma once
 
 #include "platform/store/Statement.h"
@@ -7,6 +7,8 @@
 #include "platform/foundation/Error.h"
 
 #include <QString>
+
+#include <functional>
 
 struct sqlite3;
 
@@ -22,16 +24,31 @@ public:
     // How long a statement waits for another connection's lock before it fails.
     static constexpr int BusyTimeoutMilliseconds = 10000;
 
-    // Opens (creating when missing) the file; the result code on failure is in the error.
+    struct Options {
+        // Creates a missing file; otherwise a missing file fails to open.
+        bool create = true;
+        int busyTimeoutMilliseconds = BusyTimeoutMilliseconds;
+        // Runs before anything is written to the file. When it returns false
+        // (having filled the error) the file is closed as it was found.
+        std::function<bool(Connection&, Error*)> checkFile;
+        // Turned on after checkFile has accepted the file.
+        bool writeAheadLog = false;
+    };
+
+    // Opens the file (not through a symbolic link); the result code on failure
+    // is in the error, unless checkFile filled it.
     bool open(const QString& path, Error* error);
+    bool open(const QString& path, const Options& options, Error* error);
     void close();
     bool isOpen() const { return _db != nullptr; }
     sqlite3* handle() const { return _db; }
 
     // An invalid statement and an error when the text does not compile.
-    Statement prepare(const QString& sql, Error* error);
+    Statement prepare(const QString& sql, Error* error = nullptr);
     // Runs statements without results.
-    bool execute(const QString& sql, Error* error);
+    bool execute(const QString& sql, Error* error = nullptr);
+    // The message of the connection's last failure.
+    QString lastError() const;
 
     // The name of the collation that orders ignoring case, and of the function
     // that folds a text for searching.
@@ -39,6 +56,8 @@ public:
     static const char* foldFunction();
 
 private:
+    bool turnOnWriteAheadLog(Error* error);
+
     sqlite3* _db = nullptr;
 };
 

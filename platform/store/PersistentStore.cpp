@@ -62,7 +62,7 @@ std::shared_ptr<PersistentStore> PersistentStore::open(
 {
     std::shared_ptr<PersistentStore> store(new PersistentStore(std::move(model), path));
     Error first;
-    int rc = store->_connection.open(path, &first) ? store->configure(&first) : first.code();
+    int rc = store->openConnection(&first);
     if (rc == SQLITE_OK)
         return store;
     if (!isDamage(static_cast<int>(rc))) {
@@ -75,7 +75,7 @@ std::shared_ptr<PersistentStore> PersistentStore::open(
     for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
         QFile::remove(path + suffix);
     Error second;
-    rc = store->_connection.open(path, &second) ? store->configure(&second) : second.code();
+    rc = store->openConnection(&second);
     if (rc != SQLITE_OK) {
         setError(error, second);
         return nullptr;
@@ -84,26 +84,44 @@ std::shared_ptr<PersistentStore> PersistentStore::open(
     return store;
 }
 
-int PersistentStore::configure(Error* error)
+int PersistentStore::openConnection(Error* error)
 {
-    qint64 count = 0;
-    // Reading the schema is the first read of the file: damage shows here.
-    int rc = queryInteger(_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), &count, error);
-    if (rc != SQLITE_OK)
-        return rc;
+    int rc = SQLITE_OK;
+    Connection::Options options;
+    options.checkFile = [this, &rc](Connection&, Error* checkError) {
+        rc = checkFile(checkError);
+        return rc == SQLITE_OK;
+    };
+    options.writeAheadLog = true;
+    if (!_connection.open(_path, options, error))
+        return rc != SQLITE_OK ? rc : static_cast<int>(error->code());
     rc = run(_connection, QStringLiteral("PRAGMA foreign_keys = ON"), error);
+    return rc == SQLITE_OK ? createSchemaIfEmpty(error) : rc;
+}
+
+int PersistentStore::checkFile(Error* error)
+{
+    qint64 tables = 0;
+    // Reading the schema is the first read of the file: damage shows here.
+    int rc = queryInteger(_connection, QStringLiteral("SELECT count(*) FROM sqlite_master"), &tables, error);
     if (rc != SQLITE_OK)
         return rc;
-    Statement mode = _connection.prepare(QStringLiteral("PRAGMA journal_mode = WAL"), error);
-    if (!mode.isValid())
-        return SQLITE_ERROR;
-    rc = mode.step();
-    if (rc != SQLITE_ROW) {
-        setError(error, storeError(_connection.handle(), rc, QStringLiteral("Cannot set up the store")));
+    qint64 version = 0;
+    rc = queryInteger(_connection, QStringLiteral("PRAGMA user_version"), &version, error);
+    if (rc != SQLITE_OK || version == _model->version() || (version == 0 && tables == 0))
         return rc;
-    }
-    mode = Statement();
-    return createSchemaIfEmpty(error);
+    return refuseVersion(version, error);
+}
+
+int PersistentStore::refuseVersion(qint64 version, Error* error) const
+{
+    setError(error,
+        Error::withDescription(StoreErrorDomain, SQLITE_MISMATCH,
+            QStringLiteral("The store at %1 has version %2, not %3.")
+                .arg(_path)
+                .arg(version)
+                .arg(_model->version())));
+    return SQLITE_MISMATCH;
 }
 
 int PersistentStore::createSchemaIfEmpty(Error* error)
@@ -129,13 +147,7 @@ int PersistentStore::createSchemaIfEmpty(Error* error)
         if (rc == SQLITE_OK)
             rc = run(_connection, QStringLiteral("PRAGMA user_version = %1").arg(_model->version()), error);
     } else if (rc == SQLITE_OK && version != _model->version()) {
-        setError(error,
-            Error::withDescription(StoreErrorDomain, SQLITE_MISMATCH,
-                QStringLiteral("The store at %1 has version %2, not %3.")
-                    .arg(_path)
-                    .arg(version)
-                    .arg(_model->version())));
-        rc = SQLITE_MISMATCH;
+        rc = refuseVersion(version, error);
     }
     if (rc != SQLITE_OK) {
         sqlite3_exec(_connection.handle(), "ROLLBACK", nullptr, nullptr, nullptr);

@@ -18,7 +18,7 @@ public:
     // The store at path for the model, or nullptr with an error. A file that
     // is not a database or is corrupt is removed with its -wal and -shm files
     // and made anew once; a busy file is waited for and never replaced; a
-    // file of another model version is refused.
+    // file of another model version is refused untouched.
     static std::shared_ptr<PersistentStore> open(
         std::shared_ptr<const ObjectModel> model, const QString& path, Error* error);
 
@@ -32,8 +32,12 @@ public:
 private:
     PersistentStore(std::shared_ptr<const ObjectModel> model, QString path);
     // SQLite's result code, or SQLITE_OK.
-    int configure(Error* error);
+    int openConnection(Error* error);
+    // Before anything is written: a damaged file, or one of another version
+    // (another program's file, too), shows here and is left as it is.
+    int checkFile(Error* error);
     int createSchemaIfEmpty(Error* error);
+    int refuseVersion(qint64 version, Error* error) const;
 
     std::shared_ptr<const ObjectModel> _model;
     QString _path;

@@ -14,6 +14,7 @@ Statement::~Statement()
 Statement::Statement(Statement&& other) noexcept
     : _db(std::exchange(other._db, nullptr))
     , _statement(std::exchange(other._statement, nullptr))
+    , _ok(std::exchange(other._ok, true))
 {
 }
 
@@ -23,34 +24,38 @@ Statement& Statement::operator=(Statement&& other) noexcept
         sqlite3_finalize(_statement);
         _db = std::exchange(other._db, nullptr);
         _statement = std::exchange(other._statement, nullptr);
+        _ok = std::exchange(other._ok, true);
     }
     return *this;
 }
 
-void Statement::bind(int position, const QVariant& value)
+Statement& Statement::bind(int position, const QVariant& value)
 {
-    if (value.isNull()) {
-        sqlite3_bind_null(_statement, position);
-        return;
-    }
+    if (_statement && bindValue(position, value) != SQLITE_OK)
+        _ok = false;
+    return *this;
+}
+
+int Statement::bindValue(int position, const QVariant& value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(_statement, position);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Bool:
-        sqlite3_bind_int64(_statement, position, value.toLongLong());
-        return;
+        return sqlite3_bind_int64(_statement, position, value.toLongLong());
     case QMetaType::QByteArray: {
         const QByteArray data = value.toByteArray();
-        sqlite3_bind_blob64(_statement, position, data.constData(), static_cast<sqlite3_uint64>(data.size()),
-            SQLITE_TRANSIENT);
-        return;
+        return sqlite3_bind_blob64(_statement, position, data.constData(),
+            static_cast<sqlite3_uint64>(data.size()), SQLITE_TRANSIENT);
     }
     default: {
         const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text64(_statement, position, text.constData(), static_cast<sqlite3_uint64>(text.size()),
-            SQLITE_TRANSIENT, SQLITE_UTF8);
+        return sqlite3_bind_text64(_statement, position, text.constData(),
+            static_cast<sqlite3_uint64>(text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     }
 }
@@ -60,10 +65,33 @@ int Statement::step()
     return sqlite3_step(_statement);
 }
 
+bool Statement::next()
+{
+    if (!ok())
+        return false;
+    const int rc = sqlite3_step(_statement);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        _ok = false;
+    return false;
+}
+
+bool Statement::exec()
+{
+    next();
+    const bool succeeded = ok();
+    reset();
+    return succeeded;
+}
+
 void Statement::reset()
 {
+    if (!_statement)
+        return;
     sqlite3_reset(_statement);
     sqlite3_clear_bindings(_statement);
+    _ok = true;
 }
 
 bool Statement::isNull(int column) const

@@ -27,11 +27,19 @@ public:
     bool isValid() const { return _statement != nullptr; }
 
     // Binds by position from 1: a null variant as NULL, integers, byte arrays
-    // as blobs, everything else as text.
-    void bind(int position, const QVariant& value);
+    // as blobs, everything else as text. A failed binding fails next() and exec().
+    Statement& bind(int position, const QVariant& value);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
+    // True while a row is there; false at the end or on an error (see ok()).
+    bool next();
+    // Runs a statement that gives no rows and resets it; false on an error.
+    bool exec();
+    // Makes the statement ready to run again, without bindings or a past failure.
     void reset();
+    // Whether the statement compiled and nothing bound or run since the last
+    // reset has failed.
+    bool ok() const { return _statement && _ok; }
 
     bool isNull(int column) const;
     QString text(int column) const;
@@ -39,8 +47,11 @@ public:
     QByteArray blob(int column) const;
 
 private:
+    int bindValue(int position, const QVariant& value);
+
     sqlite3* _db = nullptr;
     sqlite3_stmt* _statement = nullptr;
+    bool _ok = true;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/sync/SyncClient.h"
 
+#include "platform/store/Transaction.h"
 #include "platform/sync/SyncManager.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ SyncClientDescription SyncClient::description() const
     SyncTruth* truth = _manager->truth();
     if (!truth)
         return {};
-    SqliteStatement& select = truth->statement("SELECT description FROM clients WHERE id = ?");
+    Statement& select = truth->statement("SELECT description FROM clients WHERE id = ?");
     select.bind(1, _identifier);
     const QVariant plist = select.next() ? SyncTruth::decode(select.blob(0)) : QVariant();
     select.reset();
@@ -56,7 +57,7 @@ void SyncClient::setEnabled(bool enabled, const QStringList& entityNames)
     SyncTruth* truth = _manager->truth();
     if (!truth)
         return;
-    SqliteTransaction transaction(truth->database());
+    Transaction transaction(truth->database());
     QMap<QString, ClientEntityState> states = truth->clientEntities(_identifier);
     for (const QString& name : entityNames) {
         auto it = states.find(name);
@@ -79,7 +80,7 @@ void SyncClient::setShouldReplaceClientRecords(bool replace, const QStringList& 
     SyncTruth* truth = _manager->truth();
     if (!truth)
         return;
-    SqliteTransaction transaction(truth->database());
+    Transaction transaction(truth->database());
     QMap<QString, ClientEntityState> states = truth->clientEntities(_identifier);
     for (const QString& name : entityNames) {
         auto it = states.find(name);
@@ -96,7 +97,7 @@ QString SyncClient::syncAlertToolPath() const
     SyncTruth* truth = _manager->truth();
     if (!truth)
         return {};
-    SqliteStatement& select = truth->statement("SELECT alert_tool FROM clients WHERE id = ?");
+    Statement& select = truth->statement("SELECT alert_tool FROM clients WHERE id = ?");
     select.bind(1, _identifier);
     const QString path = select.next() && !select.isNull(0) ? select.text(0) : QString();
     select.reset();
@@ -117,8 +118,7 @@ QVariant SyncClient::objectForKey(const QString& key) const
     SyncTruth* truth = _manager->truth();
     if (!truth)
         return {};
-    SqliteStatement& select
-        = truth->statement("SELECT value FROM client_values WHERE client = ? AND key = ?");
+    Statement& select = truth->statement("SELECT value FROM client_values WHERE client = ? AND key = ?");
     select.bind(1, _identifier).bind(2, key);
     const QVariant value = select.next() ? SyncTruth::decode(select.blob(0)) : QVariant();
     select.reset();

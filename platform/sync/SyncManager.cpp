@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/StandardFolders.h"
+#include "platform/store/Transaction.h"
 #include "platform/sync/SyncAlertToolLauncher.h"
 #include "platform/sync/SyncChange.h"
 #include "platform/sync/SyncClient.h"
@@ -69,7 +70,7 @@ SyncTruth* SyncManager::truth()
 void SyncManager::loadEntities()
 {
     _entities.clear();
-    SqliteStatement& select = _truth->statement("SELECT plist FROM schemas");
+    Statement& select = _truth->statement("SELECT plist FROM schemas");
     while (select.next()) {
         std::optional<SyncSchema> schema = SyncSchema::fromPropertyList(SyncTruth::decode(select.blob(0)));
         if (!schema)
@@ -90,8 +91,8 @@ const SyncEntity* SyncManager::entity(const QString& name)
 bool SyncManager::storeSchema(const SyncSchema& schema, Error* error)
 {
     // An entity belongs to one schema; another schema may not declare it again.
-    SqliteTransaction transaction(_truth->database());
-    SqliteStatement& select = _truth->statement("SELECT name, plist FROM schemas WHERE name <> ?");
+    Transaction transaction(_truth->database());
+    Statement& select = _truth->statement("SELECT name, plist FROM schemas WHERE name <> ?");
     select.bind(1, schema.name());
     while (select.next()) {
         std::optional<SyncSchema> other = SyncSchema::fromPropertyList(SyncTruth::decode(select.blob(1)));
@@ -140,7 +141,7 @@ std::shared_ptr<SyncClient> SyncManager::clientWithIdentifier(const QString& ide
 {
     if (!openStore())
         return nullptr;
-    SqliteStatement& select = _truth->statement("SELECT 1 FROM clients WHERE id = ?");
+    Statement& select = _truth->statement("SELECT 1 FROM clients WHERE id = ?");
     select.bind(1, identifier);
     const bool known = select.next();
     select.reset();
@@ -178,7 +179,7 @@ std::shared_ptr<SyncClient> SyncManager::registerClientWithIdentifier(
                                 .arg(property, it.key()));
         }
     }
-    SqliteTransaction transaction(_truth->database());
+    Transaction transaction(_truth->database());
     QMap<QString, ClientEntityState> states = _truth->clientEntities(identifier);
     bool ok = transaction.isActive()
         && _truth
@@ -218,8 +219,7 @@ SyncRecordSnapshot SyncManager::snapshotOfRecordsInTruthWithEntityNames(
     const QString& id = client.identifier();
     QMap<QString, QVariantMap> records;
     QList<QPair<QString, TruthRecord>> found;
-    SqliteStatement& select
-        = _truth->statement("SELECT id, data FROM records WHERE entity = ? AND deleted = 0");
+    Statement& select = _truth->statement("SELECT id, data FROM records WHERE entity = ? AND deleted = 0");
     for (const QString& entityName : entityNames) {
         select.reset();
         select.bind(1, entityName);
@@ -271,7 +271,7 @@ QList<SyncConflict> SyncManager::conflicts()
     QList<SyncConflict> found;
     if (!openStore())
         return found;
-    SqliteStatement& select = _truth->statement(
+    Statement& select = _truth->statement(
         "SELECT record, property, winner, loser, winner_value, loser_value FROM conflicts ORDER BY id");
     while (select.next()) {
         found.append({ select.text(0), select.text(1), select.text(2), select.text(3),
@@ -287,7 +287,7 @@ void SyncManager::launchAlertToolsForChangedEntities(
     if (entities.isEmpty() || !openStore())
         return;
     QStringList tools;
-    SqliteStatement& select = _truth->statement(
+    Statement& select = _truth->statement(
         "SELECT DISTINCT c.alert_tool FROM clients c JOIN client_entities e ON e.client = c.id "
         "WHERE c.id <> ? AND e.enabled = 1 AND e.entity = ? AND c.alert_tool IS NOT NULL AND c.alert_tool <> "
         "''");

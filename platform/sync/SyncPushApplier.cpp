@@ -2,6 +2,7 @@
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Uuid.h"
+#include "platform/store/Transaction.h"
 #include "platform/sync/SyncChange.h"
 #include "platform/sync/SyncManager.h"
 #include "platform/sync/SyncTruth.h"
@@ -67,11 +68,11 @@ QVariant SyncPushApplier::toTruth(const SyncEntity& entity, const QString& prope
 
 bool SyncPushApplier::apply()
 {
-    SqliteTransaction transaction(_truth.database());
+    Transaction transaction(_truth.database());
     if (!transaction.isActive())
         return false;
     QList<Item> items;
-    SqliteStatement& select
+    Statement& select
         = _truth.statement("SELECT slow, entity, change FROM staged_pushes WHERE client = ? ORDER BY id");
     select.bind(1, _client);
     while (select.next()) {
@@ -125,7 +126,7 @@ bool SyncPushApplier::resolveIdentifiers(QList<Item>& items)
                 return false;
         }
     }
-    SqliteStatement& match = _truth.statement(
+    Statement& match = _truth.statement(
         "SELECT id FROM records r WHERE entity = ? AND identity = ? AND deleted = 0 AND NOT EXISTS "
         "(SELECT 1 FROM mappings m WHERE m.client = ? AND m.truth_id = r.id) LIMIT 1");
     bool progress = true;

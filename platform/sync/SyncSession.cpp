@@ -1,6 +1,7 @@
 #include "platform/sync/SyncSession.h"
 
 #include "platform/foundation/PropertyListValues.h"
+#include "platform/store/Transaction.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncException.h"
 #include "platform/sync/SyncManager.h"
@@ -29,7 +30,7 @@ SyncSession::SyncSession(SyncManager* manager, std::shared_ptr<SyncClient> clien
     // Changes pushed in a session that ended without finishing or cancelling
     // (its process died) are applied before anything else.
     QStringList stagedClients;
-    SqliteStatement& select = truth.statement("SELECT DISTINCT client FROM staged_pushes");
+    Statement& select = truth.statement("SELECT DISTINCT client FROM staged_pushes");
     while (select.next())
         stagedClients.append(select.text(0));
     select.reset();
@@ -59,7 +60,7 @@ void SyncSession::updateStates(
     const QStringList& entityNames, const std::function<void(ClientEntityState&)>& change)
 {
     SyncTruth& truth = *_manager->truth();
-    SqliteTransaction transaction(truth.database());
+    Transaction transaction(truth.database());
     _states = truth.clientEntities(_clientId);
     for (const QString& name : entityNames) {
         if (!_entityNames.contains(name))
@@ -83,7 +84,7 @@ void SyncSession::clientDidResetEntityNames(const QStringList& entityNames)
     throwIfOver("clientDidResetEntityNames");
     _snapshot.reset();
     SyncTruth& truth = *_manager->truth();
-    SqliteTransaction transaction(truth.database());
+    Transaction transaction(truth.database());
     for (const QString& name : entityNames) {
         if (!_entityNames.contains(name))
             continue;
@@ -255,7 +256,7 @@ bool SyncSession::planEntity(const QString& entityName)
     };
     if (state.replace || state.slow || state.reset || !state.synced) {
         // Every truth record the client did not push comes as an add.
-        SqliteStatement& select
+        Statement& select
             = truth.statement("SELECT id FROM records WHERE entity = ? AND deleted = 0 ORDER BY rowid");
         select.bind(1, entityName);
         QStringList ids;
@@ -275,8 +276,7 @@ bool SyncSession::planEntity(const QString& entityName)
         return ok;
     }
     QStringList candidates;
-    SqliteStatement& changed
-        = truth.statement("SELECT id FROM records WHERE entity = ? AND seq > ? ORDER BY seq");
+    Statement& changed = truth.statement("SELECT id FROM records WHERE entity = ? AND seq > ? ORDER BY seq");
     changed.bind(1, entityName).bind(2, state.lastSeq);
     while (changed.next())
         candidates.append(changed.text(0));
@@ -301,7 +301,7 @@ bool SyncSession::planEntity(const QString& entityName)
             continue;
         }
         QStringList properties = redeliveries.value(truthId);
-        SqliteStatement& writes = truth.statement(
+        Statement& writes = truth.statement(
             "SELECT property FROM property_writes WHERE record = ? AND seq > ? AND client <> ?");
         writes.bind(1, truthId).bind(2, state.lastSeq).bind(3, _clientId);
         while (writes.next()) {
@@ -431,7 +431,7 @@ void SyncSession::clientCommittedAcceptedChanges()
 bool SyncSession::recordDelivery()
 {
     SyncTruth& truth = *_manager->truth();
-    SqliteTransaction transaction(truth.database());
+    Transaction transaction(truth.database());
     bool ok = transaction.isActive();
     for (const Planned& planned : std::as_const(_plan)) {
         if (planned.dropsMapping)

@@ -3,11 +3,11 @@
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StandardFolders.h"
+#include "platform/store/Transaction.h"
 #include "platform/sync/SyncSchema.h"
 
 #include <QFileInfo>
 
-#include <sqlite3.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,6 +15,9 @@ namespace platform {
 namespace {
 
 const char* const formatName = "VarimelSyncTruth";
+
+// Every process of the user shares the file; a session may hold it a while.
+constexpr int busyTimeoutMilliseconds = 30000;
 
 const char* const tables = R"sql(
 CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
@@ -71,49 +74,24 @@ bool SyncTruth::open(const QString& path, Error* error)
             return false;
         }
     }
-    if (!_db.open(path, false)) {
-        setError(error,
-            storeError(SyncStoreUnavailableError,
+    bool fresh = false;
+    Connection::Options options;
+    options.create = false;
+    options.busyTimeoutMilliseconds = busyTimeoutMilliseconds;
+    options.checkFile
+        = [this, &fresh](Connection&, Error* checkError) { return isTruthFile(&fresh, checkError); };
+    options.writeAheadLog = true;
+    Error openError;
+    if (!_db.open(path, options, &openError)) {
+        if (openError.domain() != SyncErrorDomain)
+            openError = storeError(SyncStoreUnavailableError,
                 QStringLiteral("The synchronisation store %1 cannot be opened: %2")
-                    .arg(path, _db.lastError()),
-                path));
-        _db.close();
+                    .arg(path, openError.localizedDescription()),
+                path);
+        setError(error, openError);
         return false;
     }
-    // Read first, write nothing, until the file is known to be ours.
-    SqliteStatement count(_db.handle(), "SELECT count(*) FROM sqlite_master");
-    if (!count.next()) {
-        setError(error,
-            storeError(SyncStoreNotOursError,
-                QStringLiteral("The file %1 is not a synchronisation store.").arg(path), path));
-        _db.close();
-        return false;
-    }
-    const bool fresh = count.integer(0) == 0;
-    count.reset();
-    if (!fresh) {
-        SqliteStatement meta(_db.handle(), "SELECT key, value FROM meta WHERE key IN ('format', 'version')");
-        QMap<QString, QString> values;
-        while (meta.next())
-            values.insert(meta.text(0), meta.text(1));
-        if (!meta.ok() || values.value("format") != formatName) {
-            setError(error,
-                storeError(SyncStoreNotOursError,
-                    QStringLiteral("The file %1 is not a synchronisation store.").arg(path), path));
-            _db.close();
-            return false;
-        }
-        if (values.value("version").toInt() > formatVersion) {
-            setError(error,
-                storeError(SyncStoreNewerVersionError,
-                    QStringLiteral("The synchronisation store %1 was written by a newer version.").arg(path),
-                    path));
-            _db.close();
-            return false;
-        }
-    }
-    if (!_db.execute("PRAGMA journal_mode=WAL") || !_db.execute("PRAGMA synchronous=NORMAL")
-        || (fresh && !createTables())) {
+    if (!_db.execute(QStringLiteral("PRAGMA synchronous=NORMAL")) || (fresh && !createTables())) {
         setError(error,
             storeError(SyncStoreUnavailableError,
                 QStringLiteral("The synchronisation store %1 cannot be set up: %2")
@@ -125,18 +103,51 @@ bool SyncTruth::open(const QString& path, Error* error)
     return true;
 }
 
+bool SyncTruth::isTruthFile(bool* fresh, Error* error)
+{
+    Statement count = _db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!count.next()) {
+        setError(error,
+            storeError(SyncStoreNotOursError,
+                QStringLiteral("The file %1 is not a synchronisation store.").arg(_path), _path));
+        return false;
+    }
+    *fresh = count.integer(0) == 0;
+    if (*fresh)
+        return true;
+    Statement meta
+        = _db.prepare(QStringLiteral("SELECT key, value FROM meta WHERE key IN ('format', 'version')"));
+    QMap<QString, QString> values;
+    while (meta.next())
+        values.insert(meta.text(0), meta.text(1));
+    if (!meta.ok() || values.value("format") != formatName) {
+        setError(error,
+            storeError(SyncStoreNotOursError,
+                QStringLiteral("The file %1 is not a synchronisation store.").arg(_path), _path));
+        return false;
+    }
+    if (values.value("version").toInt() > formatVersion) {
+        setError(error,
+            storeError(SyncStoreNewerVersionError,
+                QStringLiteral("The synchronisation store %1 was written by a newer version.").arg(_path),
+                _path));
+        return false;
+    }
+    return true;
+}
+
 bool SyncTruth::createTables()
 {
-    SqliteTransaction transaction(_db);
+    Transaction transaction(_db);
     // Another process may have set the file up meanwhile.
-    SqliteStatement count(_db.handle(), "SELECT count(*) FROM sqlite_master WHERE name = 'meta'");
+    Statement count = _db.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'meta'"));
     if (!transaction.isActive() || !count.next())
         return false;
     if (count.integer(0) > 0)
         return true;
-    if (!_db.execute(tables))
+    if (!_db.execute(QString::fromUtf8(tables)))
         return false;
-    SqliteStatement meta(_db.handle(), "INSERT INTO meta (key, value) VALUES (?, ?)");
+    Statement meta = _db.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
     if (!meta.bind(1, "format").bind(2, formatName).exec()
         || !meta.bind(1, "version").bind(2, QString::number(formatVersion)).exec()
         || !meta.bind(1, "seq").bind(2, "0").exec())
@@ -144,18 +155,18 @@ bool SyncTruth::createTables()
     return transaction.commit();
 }
 
-SqliteStatement& SyncTruth::statement(const char* sql)
+Statement& SyncTruth::statement(const char* sql)
 {
     auto it = _statements.find(sql);
     if (it == _statements.end())
-        it = _statements.insert(sql, std::make_shared<SqliteStatement>(_db.handle(), sql));
+        it = _statements.insert(sql, std::make_shared<Statement>(_db.prepare(QString::fromUtf8(sql))));
     it.value()->reset();
     return *it.value();
 }
 
 qint64 SyncTruth::currentSeq()
 {
-    SqliteStatement& select = statement("SELECT value FROM meta WHERE key = 'seq'");
+    Statement& select = statement("SELECT value FROM meta WHERE key = 'seq'");
     const qint64 seq = select.next() ? select.text(0).toLongLong() : 0;
     select.reset();
     return seq;
@@ -168,8 +179,7 @@ bool SyncTruth::setCurrentSeq(qint64 seq)
 
 std::optional<TruthRecord> SyncTruth::record(const QString& truthId)
 {
-    SqliteStatement& select
-        = statement("SELECT entity, data, seq, writer, deleted FROM records WHERE id = ?");
+    Statement& select = statement("SELECT entity, data, seq, writer, deleted FROM records WHERE id = ?");
     select.bind(1, truthId);
     if (!select.next())
         return std::nullopt;
@@ -195,7 +205,7 @@ bool SyncTruth::writeRecord(const QString& truthId, const TruthRecord& record, c
 
 QString SyncTruth::truthIdForLocal(const QString& client, const QString& localId)
 {
-    SqliteStatement& select = statement("SELECT truth_id FROM mappings WHERE client = ? AND local_id = ?");
+    Statement& select = statement("SELECT truth_id FROM mappings WHERE client = ? AND local_id = ?");
     select.bind(1, client).bind(2, localId);
     const QString truthId = select.next() ? select.text(0) : QString();
     select.reset();
@@ -204,7 +214,7 @@ QString SyncTruth::truthIdForLocal(const QString& client, const QString& localId
 
 QString SyncTruth::localIdForTruth(const QString& client, const QString& truthId)
 {
-    SqliteStatement& select = statement("SELECT local_id FROM mappings WHERE client = ? AND truth_id = ?");
+    Statement& select = statement("SELECT local_id FROM mappings WHERE client = ? AND truth_id = ?");
     select.bind(1, client).bind(2, truthId);
     const QString localId = select.next() ? select.text(0) : QString();
     select.reset();
@@ -231,7 +241,7 @@ bool SyncTruth::removeMappingOfTruth(const QString& client, const QString& truth
 
 std::optional<PropertyWrite> SyncTruth::lastWrite(const QString& truthId, const QString& property)
 {
-    SqliteStatement& select
+    Statement& select
         = statement("SELECT seq, client FROM property_writes WHERE record = ? AND property = ?");
     select.bind(1, truthId).bind(2, property);
     if (!select.next())
@@ -265,9 +275,8 @@ bool SyncTruth::addHistory(const QString& truthId, const QString& property, qint
 
 std::optional<QVariant> SyncTruth::valueAsOf(const QString& truthId, const QString& property, qint64 seq)
 {
-    SqliteStatement& select
-        = statement("SELECT value FROM property_history WHERE record = ? AND property = ? "
-                    "AND seq <= ? ORDER BY seq DESC LIMIT 1");
+    Statement& select = statement("SELECT value FROM property_history WHERE record = ? AND property = ? "
+                                  "AND seq <= ? ORDER BY seq DESC LIMIT 1");
     select.bind(1, truthId).bind(2, property).bind(3, seq);
     std::optional<QVariant> value;
     if (select.next() && !select.isNull(0))
@@ -278,8 +287,8 @@ std::optional<QVariant> SyncTruth::valueAsOf(const QString& truthId, const QStri
 
 QMap<QString, ClientEntityState> SyncTruth::clientEntities(const QString& client)
 {
-    SqliteStatement& select = statement("SELECT entity, enabled, synced, slow, reset, replace, last_seq "
-                                        "FROM client_entities WHERE client = ?");
+    Statement& select = statement("SELECT entity, enabled, synced, slow, reset, replace, last_seq "
+                                  "FROM client_entities WHERE client = ?");
     select.bind(1, client);
     QMap<QString, ClientEntityState> states;
     while (select.next()) {
@@ -308,7 +317,7 @@ bool SyncTruth::setClientEntity(const QString& client, const QString& entity, co
 
 QMap<QString, QStringList> SyncTruth::redeliveries(const QString& client)
 {
-    SqliteStatement& select = statement("SELECT record, properties FROM redeliveries WHERE client = ?");
+    Statement& select = statement("SELECT record, properties FROM redeliveries WHERE client = ?");
     select.bind(1, client);
     QMap<QString, QStringList> found;
     while (select.next())
@@ -318,8 +327,7 @@ QMap<QString, QStringList> SyncTruth::redeliveries(const QString& client)
 
 bool SyncTruth::addRedelivery(const QString& client, const QString& truthId, const QStringList& properties)
 {
-    SqliteStatement& select
-        = statement("SELECT properties FROM redeliveries WHERE client = ? AND record = ?");
+    Statement& select = statement("SELECT properties FROM redeliveries WHERE client = ? AND record = ?");
     select.bind(1, client).bind(2, truthId);
     QStringList all = select.next() ? decode(select.blob(0)).toStringList() : QStringList();
     select.reset();

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/foundation/Error.h"
-#include "platform/sync/SqliteDatabase.h"
+#include "platform/store/Connection.h"
 
 #include <QHash>
 #include <QMap>
@@ -47,10 +47,10 @@ public:
     // a truth store, or of a newer version, is refused untouched.
     bool open(const QString& path, Error* error = nullptr);
     const QString& path() const { return _path; }
-    SqliteDatabase& database() { return _db; }
+    Connection& database() { return _db; }
 
     // A prepared statement kept for the life of the store, reset for reuse.
-    SqliteStatement& statement(const char* sql);
+    Statement& statement(const char* sql);
 
     // The last number of the write sequence, and its update (inside a transaction).
     qint64 currentSeq();
@@ -90,11 +90,13 @@ public:
     QString lastError() const { return _db.lastError(); }
 
 private:
+    // Reads only: whether the file is a truth store of this version or still empty.
+    bool isTruthFile(bool* fresh, Error* error);
     bool createTables();
 
     QString _path;
-    SqliteDatabase _db;
-    QHash<const char*, std::shared_ptr<SqliteStatement>> _statements;
+    Connection _db;
+    QHash<const char*, std::shared_ptr<Statement>> _statements;
 };
 
 } // namespace platform

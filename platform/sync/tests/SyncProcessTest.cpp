@@ -1,6 +1,6 @@
 #include "platform/sync/tests/SyncTestSupport.h"
 
-#include "platform/sync/SqliteDatabase.h"
+#include "platform/store/Connection.h"
 #include "platform/sync/SyncSession.h"
 #include "testing/TestFiles.h"
 
@@ -148,9 +148,11 @@ TEST_F(SyncTest, TwoProcessesBeginningAtOnceTakeTurns)
     }
     EXPECT_TRUE(spans[0].second <= spans[1].first || spans[1].second <= spans[0].first);
     EXPECT_EQ(truthFor(one).size(), 40);
-    SqliteDatabase db;
-    ASSERT_TRUE(db.open(truthPath(), false));
-    SqliteStatement check(db.handle(), "PRAGMA integrity_check");
+    Connection db;
+    Connection::Options existing;
+    existing.create = false;
+    ASSERT_TRUE(db.open(truthPath(), existing, nullptr));
+    Statement check = db.prepare("PRAGMA integrity_check");
     ASSERT_TRUE(check.next());
     EXPECT_EQ(check.text(0), "ok");
 }

@@ -1,6 +1,6 @@
 #include "platform/sync/tests/SyncTestSupport.h"
 
-#include "platform/sync/SqliteDatabase.h"
+#include "platform/store/Connection.h"
 #include "platform/sync/SyncException.h"
 #include "platform/sync/SyncSchema.h"
 #include "testing/TestFiles.h"
@@ -169,16 +169,16 @@ TEST_F(SyncTest, ForeignOrNewerStoreFilesAreRefusedUntouched)
             SyncStoreNotOursError },
         { "another program's database",
             [](const QString& path) {
-                SqliteDatabase db;
-                ASSERT_TRUE(db.open(path, true));
+                Connection db;
+                ASSERT_TRUE(db.open(path, nullptr));
                 ASSERT_TRUE(db.execute(
                     "CREATE TABLE meta (key TEXT, value TEXT); INSERT INTO meta VALUES ('a', 'b');"));
             },
             SyncStoreNotOursError },
         { "a newer version",
             [](const QString& path) {
-                SqliteDatabase db;
-                ASSERT_TRUE(db.open(path, true));
+                Connection db;
+                ASSERT_TRUE(db.open(path, nullptr));
                 ASSERT_TRUE(
                     db.execute("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
                                "INSERT INTO meta VALUES ('format', 'VarimelSyncTruth'), ('version', '99');"));
