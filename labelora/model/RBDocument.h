@@ -415,6 +415,15 @@ private:
     // The flow text read from a design, with the containers of its boxes.
     void restoreMultitextStorage(const platform::AttributedString& text);
     QVariantMap addAuxiliaryDocumentInfoToDict(QVariantMap dictionary);
+    // One key of the document dictionary: its value (none, invalid, leaves
+    // the key out) and how a value that is there is read.
+    struct DocumentKey {
+        QString key;
+        std::function<QVariant(RBDocument&)> write;
+        std::function<void(RBDocument&, const QVariant& value, const QVariantMap& dictionary)> read;
+    };
+    // Every key after "GraphicsList", in the order the reader takes them.
+    static const std::vector<DocumentKey>& documentKeys();
     bool writePreviews(RBDesignPackage::Writer& writer);
     void writeQuickLookAndSpotlight(RBDesignPackage::Writer& writer);
     QString convertOldPackage(const QString& path);

@@ -192,77 +192,282 @@ RBGraphicsList RBDocument::graphicsFromDocumentDictionary(const QVariantMap& dic
     return RBDesignPackage::graphicsFromDocumentDictionary(dictionary);
 }
 
+const std::vector<RBDocument::DocumentKey>& RBDocument::documentKeys()
+{
+    using D = RBDocument;
+    using Dictionary = QVariantMap;
+    const auto none = [](D&, const QVariant&, const Dictionary&) {};
+    // Numbers of a field, read back as integers.
+    const auto number = [](const char* key, qint64 D::*field) {
+        return DocumentKey { QLatin1String(key), [field](D& d) { return QVariant(d.*field); },
+            [field](D& d, const QVariant& value, const Dictionary&) { d.*field = integerValue(value); } };
+    };
+    // Booleans of a field, written as numbers.
+    const auto boolean = [](const char* key, bool D::*field) {
+        return DocumentKey { QLatin1String(key), [field](D& d) { return QVariant(d.*field); },
+            [field](D& d, const QVariant& value, const Dictionary&) { d.*field = boolValue(value); } };
+    };
+    // A setting of the background placeholder, written only while there is one.
+    const auto placeholder = [](const char* key, std::function<QVariant(D&)> write,
+                                 std::function<void(D&, const QVariant&)> read) {
+        return DocumentKey { QLatin1String(key),
+            [write](D& d) { return d._hasBackgroundPlaceholder ? write(d) : QVariant(); },
+            [read](D& d, const QVariant& value, const Dictionary&) { read(d, value); } };
+    };
+    const auto backgroundPath
+        = [](D& d) { return d._pendingBackgroundImagePath.value_or(d._backgroundImagePath); };
+    const auto ifBackground = [backgroundPath](D& d, const QVariant& value) {
+        return backgroundPath(d).isEmpty() ? QVariant() : value;
+    };
+    const auto colorOrNothing
+        = [](const platform::ColorRef& color) { return color ? QVariant(archivedColor(color)) : QVariant(); };
+
+    static const std::vector<DocumentKey> keys {
+        { QStringLiteral("DocumentVersion"), [](D&) { return QVariant(QStringLiteral("4400")); }, none },
+        { QStringLiteral("PrintInfo"),
+            [](D& d) { return QVariant(d.printInfo()->archivedData(ArchiveKind::NonKeyed)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (!isData(value))
+                    return;
+                if (platform::PrintInfoRef info
+                    = platform::PrintInfo::printInfoWithArchivedData(value.toByteArray()))
+                    d.ourSetPrintInfo(info);
+            } },
+        { QStringLiteral("DimensionInfo"), [](D& d) { return QVariant(d._dimensionInfo); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (isMap(value))
+                    d.setDimensionInfo(value.toMap());
+            } },
+        // The picture's scaling and transparency are read before the picture.
+        { QStringLiteral("BackgroundImageScaling"),
+            [ifBackground](D& d) { return ifBackground(d, QString::number(d._backgroundImageScaling)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d.setBackgroundImageScaling(integerValue(value));
+            } },
+        { QStringLiteral("BackgroundImageTransparency"),
+            [ifBackground](
+                D& d) { return ifBackground(d, QString::number(d._backgroundImageTransparency, 'f', 6)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d.setBackgroundImageTransparency(floatValue(value));
+            } },
+        // The background picture: embedded by older versions, else a file of the package.
+        { QStringLiteral("BackgroundImage"), [](D&) { return QVariant(); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (!isData(value))
+                    return;
+                if (const QString embedded = d.extractEmbeddedBackgroundImageWithData(value.toByteArray());
+                    !embedded.isEmpty()) {
+                    d.setBackgroundImagePath(embedded, false);
+                    d._backgroundImage = d.loadPicture(embedded);
+                }
+            } },
+        // A path names an entry of the package; only an older design's absolute
+        // path inside the application's own folders is kept as it is.
+        { QStringLiteral("BackgroundImageName"),
+            [backgroundPath](D& d) {
+                const QString path = backgroundPath(d);
+                return path.isEmpty() ? QVariant() : QVariant(QFileInfo(path).fileName());
+            },
+            [](D& d, const QVariant& value, const Dictionary& dictionary) {
+                // A picture that an older design embedded, read already, goes first.
+                const QVariant embedded = dictionary.value(QStringLiteral("BackgroundImage"));
+                if (!isString(value) || (isData(embedded) && !embedded.toByteArray().isEmpty()))
+                    return;
+                const QString path = value.toString();
+                const bool own = QFileInfo(path).isAbsolute() && isInApplicationFolders(path);
+                const QString entry = own ? path : QFileInfo(path).fileName();
+                if (entry.isEmpty() || entry == QLatin1String(".."))
+                    return;
+                d.setBackgroundImagePath(entry, false);
+                d._backgroundImagePathFromDesign = own;
+            } },
+        { QStringLiteral("BackgroundColor"), [](D& d) { return QVariant(archivedColor(d._backgroundColor)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (const platform::ColorRef color = unarchivedColor(value))
+                    d.setBackgroundColor(color);
+            } },
+        { QStringLiteral("DrawBackgroundColor"),
+            [](D& d) { return QVariant(flagString(d._drawBackgroundColor)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d.setDrawBackgroundColor(flagValue(value));
+            } },
+        { QStringLiteral("PrintBackgroundColor"),
+            [](D& d) { return QVariant(flagString(d._printBackgroundColor)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d.setPrintBackgroundColor(flagValue(value));
+            } },
+        placeholder(
+            "HasBackgroundPlaceholder", [](D&) { return QVariant(flagString(true)); },
+            [](D& d, const QVariant& value) { d.setHasBackgroundPlaceholder(flagValue(value)); }),
+        placeholder(
+            "BackgroundPlaceholderLabel",
+            [](D& d) { return d._placeholderLabel.isNull() ? QVariant() : QVariant(d._placeholderLabel); },
+            [](D& d, const QVariant& value) {
+                if (isString(value))
+                    d.setPlaceholderLabel(value.toString());
+            }),
+        placeholder(
+            "BackgroundPlaceholderLabelPosition",
+            [](D& d) { return QVariant(QString::number(d._placeholderLabelPosition)); },
+            [](D& d, const QVariant& value) { d.setPlaceholderLabelPosition(integerValue(value)); }),
+        placeholder(
+            "BackgroundPlaceholderLabelIsVertical",
+            [](D& d) { return QVariant(flagString(d._placeholderLabelIsVertical)); },
+            [](D& d, const QVariant& value) { d.setPlaceholderLabelIsVertical(flagValue(value)); }),
+        placeholder(
+            "BackgroundPlaceholderColor",
+            [colorOrNothing](D& d) { return colorOrNothing(d._placeholderColor); },
+            [](D& d, const QVariant& value) { d.setPlaceholderColor(unarchivedColor(value)); }),
+        placeholder(
+            "BackgroundPlaceholderPatternIndex",
+            [](D& d) { return QVariant(QString::number(d._placeholderPatternIndex)); },
+            [](D& d, const QVariant& value) { d.setPlaceholderPatternIndex(integerValue(value)); }),
+        placeholder(
+            "BackgroundPlaceholderLabelColor",
+            [colorOrNothing](D& d) { return colorOrNothing(d._placeholderLabelColor); },
+            [](D& d, const QVariant& value) { d.setPlaceholderLabelColor(unarchivedColor(value)); }),
+        { QStringLiteral("ProjectDescription"),
+            [](D& d) { return d._projectDescription ? QVariant(*d._projectDescription) : QVariant(); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (isMap(value))
+                    d.setProjectDescription(value.toMap());
+            } },
+        // The imported rows count only with their number of columns.
+        { QStringLiteral("ImportTextArray"),
+            [](D& d) {
+                return d._importTextArray ? QVariant(archived(listOf(*d._importTextArray))) : QVariant();
+            },
+            [](D& d, const QVariant& value, const Dictionary& dictionary) {
+                const qint64 columns = integerValue(dictionary.value(QStringLiteral("NumImportColumns")));
+                if (columns == 0)
+                    return;
+                if (const std::optional<QVariantList> rows = unarchivedList(value))
+                    d.setImportTextArray(stringsOf(*rows), columns);
+            } },
+        { QStringLiteral("NumImportColumns"),
+            [](D& d) { return d._importTextArray ? QVariant(d._numImportColumns) : QVariant(); }, none },
+        number("PostnetBarcode", &D::_postnetBarcodeLocation),
+        number("FIMType", &D::_FIMType),
+        { QStringLiteral("DrawAuxiliaryInfo"), [](D& d) { return QVariant(qint64(d._drawAuxiliaryInfo)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d._drawAuxiliaryInfo = static_cast<quint8>(integerValue(value));
+            } },
+        number("Label Repeat Count", &D::_labelRepeatCount),
+        { QStringLiteral("ParentPages"),
+            [](D& d) {
+                return d._parentPages
+                    ? QVariant(archived(QVariantList(d._parentPages->begin(), d._parentPages->end())))
+                    : QVariant();
+            },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                const std::optional<QVariantList> pages = unarchivedList(value);
+                if (!pages)
+                    return;
+                d._parentPages = QList<qint64>();
+                for (const QVariant& page : *pages)
+                    d._parentPages->append(integerValue(page));
+            } },
+        // The flow's text after the graphics: each of its boxes gets its container again.
+        { QStringLiteral("MultitextStorage"),
+            [](D& d) {
+                if (!d._multitextStorage)
+                    return QVariant();
+                platform::registerTextArchiveCodecs();
+                return QVariant(
+                    archived(QVariant::fromValue(platform::AttributedString(*d._multitextStorage))));
+            },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (!isData(value))
+                    return;
+                platform::registerTextArchiveCodecs();
+                const QVariant text
+                    = platform::unarchiveObjectWithData(value.toByteArray(), ArchiveKind::NonKeyed);
+                if (text.userType() == qMetaTypeId<platform::AttributedString>())
+                    d.restoreMultitextStorage(text.value<platform::AttributedString>());
+            } },
+        { QStringLiteral("LayerNameArray"),
+            [](D& d) { return QVariant(archived(listOf(d._layerNameArray))); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (const std::optional<QVariantList> names = unarchivedList(value))
+                    d._layerNameArray = stringsOf(*names);
+            } },
+        { QStringLiteral("LayerVisibilityArray"),
+            [](D& d) {
+                return QVariant(
+                    archived(QVariantList(d._layerVisibilityArray.begin(), d._layerVisibilityArray.end())));
+            },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                const std::optional<QVariantList> flags = unarchivedList(value);
+                if (!flags)
+                    return;
+                d._layerVisibilityArray.clear();
+                for (const QVariant& flag : *flags)
+                    d._layerVisibilityArray.append(boolValue(flag));
+            } },
+        number("SelectedLayerIndex", &D::_selectedLayerIndex),
+        { QStringLiteral("ARStartDateKey"),
+            [](D& d) {
+                return d._activityStartDate.isValid() ? QVariant(dateDescription(d._activityStartDate))
+                                                      : QVariant();
+            },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d._activityStartDate = dateFromDescription(value);
+            } },
+        { QStringLiteral("AREndDateKey"),
+            [](D& d) {
+                return d._activityEndDate.isValid() ? QVariant(dateDescription(d._activityEndDate))
+                                                    : QVariant();
+            },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d._activityEndDate = dateFromDescription(value);
+            } },
+        { QStringLiteral("ARCalendarsEnabledKey"),
+            [](D& d) {
+                const QByteArray data
+                    = d._calendarsEnabledArray ? archived(*d._calendarsEnabledArray) : QByteArray();
+                return data.isEmpty() ? QVariant() : QVariant(data);
+            },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (const std::optional<QVariantList> calendars = unarchivedList(value))
+                    d._calendarsEnabledArray = calendars;
+            } },
+        number("ARCalendarColorTextTypeKey", &D::_calendarColorTextType),
+        boolean("ARShowEventsKey", &D::_showEvents),
+        boolean("ARShowTasksKey", &D::_showTasks),
+        boolean("ARInsertActivityDateKey", &D::_insertActivityDate),
+        boolean("ARInsertBlankLineKey", &D::_insertActivityBlankLine),
+        { QStringLiteral("ARHeaderFontKey"),
+            [](D& d) { return QVariant(archived(QVariant::fromValue(d._activityHeaderFont))); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (!isData(value))
+                    return;
+                const QVariant root
+                    = platform::unarchiveObjectWithData(value.toByteArray(), ArchiveKind::NonKeyed);
+                if (root.userType() == qMetaTypeId<platform::FontDescriptor>())
+                    d._activityHeaderFont = root.value<platform::FontDescriptor>();
+            } },
+        { QStringLiteral("ARHeaderColorKey"),
+            [](D& d) { return QVariant(archivedColor(d._activityHeaderColor)); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                if (const platform::ColorRef color = unarchivedColor(value))
+                    d._activityHeaderColor = color;
+            } },
+        number("ARHeaderHAlignmentKey", &D::_activityHeaderHAlignment),
+        number("ARHeaderVAlignmentKey", &D::_activityHeaderVAlignment),
+        { QStringLiteral("RBDownsampledImageDPI"), [](D&) { return QVariant(RBCurrentImageDPI); },
+            [](D& d, const QVariant& value, const Dictionary&) {
+                d._downsampledImageDPI = integerValue(value);
+            } },
+    };
+    return keys;
+}
+
 QVariantMap RBDocument::addAuxiliaryDocumentInfoToDict(QVariantMap d)
 {
-    d.insert(QStringLiteral("DocumentVersion"), QStringLiteral("4400"));
-    d.insert(QStringLiteral("PrintInfo"), printInfo()->archivedData(ArchiveKind::NonKeyed));
-    d.insert(QStringLiteral("DimensionInfo"), _dimensionInfo);
-    const QString backgroundPath = _pendingBackgroundImagePath.value_or(_backgroundImagePath);
-    if (!backgroundPath.isEmpty()) {
-        d.insert(QStringLiteral("BackgroundImageName"), QFileInfo(backgroundPath).fileName());
-        d.insert(QStringLiteral("BackgroundImageScaling"), QString::number(_backgroundImageScaling));
-        d.insert(QStringLiteral("BackgroundImageTransparency"),
-            QString::number(_backgroundImageTransparency, 'f', 6));
+    for (const DocumentKey& key : documentKeys()) {
+        if (const QVariant value = key.write(*this); value.isValid())
+            d.insert(key.key, value);
     }
-    d.insert(QStringLiteral("BackgroundColor"), archivedColor(_backgroundColor));
-    d.insert(QStringLiteral("DrawBackgroundColor"), flagString(_drawBackgroundColor));
-    d.insert(QStringLiteral("PrintBackgroundColor"), flagString(_printBackgroundColor));
-    if (_hasBackgroundPlaceholder) {
-        d.insert(QStringLiteral("HasBackgroundPlaceholder"), flagString(true));
-        if (!_placeholderLabel.isNull())
-            d.insert(QStringLiteral("BackgroundPlaceholderLabel"), _placeholderLabel);
-        d.insert(
-            QStringLiteral("BackgroundPlaceholderLabelPosition"), QString::number(_placeholderLabelPosition));
-        d.insert(
-            QStringLiteral("BackgroundPlaceholderLabelIsVertical"), flagString(_placeholderLabelIsVertical));
-        if (_placeholderColor)
-            d.insert(QStringLiteral("BackgroundPlaceholderColor"), archivedColor(_placeholderColor));
-        d.insert(
-            QStringLiteral("BackgroundPlaceholderPatternIndex"), QString::number(_placeholderPatternIndex));
-        if (_placeholderLabelColor)
-            d.insert(
-                QStringLiteral("BackgroundPlaceholderLabelColor"), archivedColor(_placeholderLabelColor));
-    }
-    if (_projectDescription)
-        d.insert(QStringLiteral("ProjectDescription"), *_projectDescription);
-    if (_importTextArray) {
-        d.insert(QStringLiteral("ImportTextArray"), archived(listOf(*_importTextArray)));
-        d.insert(QStringLiteral("NumImportColumns"), _numImportColumns);
-    }
-    d.insert(QStringLiteral("PostnetBarcode"), _postnetBarcodeLocation);
-    d.insert(QStringLiteral("FIMType"), _FIMType);
-    d.insert(QStringLiteral("DrawAuxiliaryInfo"), qint64(_drawAuxiliaryInfo));
-    d.insert(QStringLiteral("Label Repeat Count"), _labelRepeatCount);
-    if (_multitextStorage) {
-        platform::registerTextArchiveCodecs();
-        d.insert(QStringLiteral("MultitextStorage"),
-            archived(QVariant::fromValue(platform::AttributedString(*_multitextStorage))));
-    }
-    if (_parentPages)
-        d.insert(QStringLiteral("ParentPages"),
-            archived(QVariantList(_parentPages->begin(), _parentPages->end())));
-    d.insert(QStringLiteral("LayerNameArray"), archived(listOf(_layerNameArray)));
-    d.insert(QStringLiteral("LayerVisibilityArray"),
-        archived(QVariantList(_layerVisibilityArray.begin(), _layerVisibilityArray.end())));
-    d.insert(QStringLiteral("SelectedLayerIndex"), _selectedLayerIndex);
-    if (_activityStartDate.isValid())
-        d.insert(QStringLiteral("ARStartDateKey"), dateDescription(_activityStartDate));
-    if (_activityEndDate.isValid())
-        d.insert(QStringLiteral("AREndDateKey"), dateDescription(_activityEndDate));
-    if (_calendarsEnabledArray) {
-        if (const QByteArray data = archived(*_calendarsEnabledArray); !data.isEmpty())
-            d.insert(QStringLiteral("ARCalendarsEnabledKey"), data);
-    }
-    d.insert(QStringLiteral("ARCalendarColorTextTypeKey"), _calendarColorTextType);
-    d.insert(QStringLiteral("ARShowEventsKey"), _showEvents);
-    d.insert(QStringLiteral("ARShowTasksKey"), _showTasks);
-    d.insert(QStringLiteral("ARInsertActivityDateKey"), _insertActivityDate);
-    d.insert(QStringLiteral("ARInsertBlankLineKey"), _insertActivityBlankLine);
-    d.insert(QStringLiteral("ARHeaderFontKey"), archived(QVariant::fromValue(_activityHeaderFont)));
-    d.insert(QStringLiteral("ARHeaderColorKey"), archivedColor(_activityHeaderColor));
-    d.insert(QStringLiteral("ARHeaderHAlignmentKey"), _activityHeaderHAlignment);
-    d.insert(QStringLiteral("ARHeaderVAlignmentKey"), _activityHeaderVAlignment);
-    d.insert(QStringLiteral("RBDownsampledImageDPI"), RBCurrentImageDPI);
     return d;
 }
 
@@ -303,8 +508,6 @@ std::optional<RBDocument::DocumentContents> RBDocument::parseDocument(
 void RBDocument::applyDocumentContents(DocumentContents& contents)
 {
     const QVariantMap& d = contents.dictionary;
-    const auto has = [&d](const char* key) { return d.contains(QLatin1String(key)); };
-    const auto value = [&d](const char* key) { return d.value(QLatin1String(key)); };
     // Loading is no edit: the history is dropped at the end in any case.
     const platform::UndoRegistrationDisabler noUndo(undoManager());
 
@@ -323,119 +526,11 @@ void RBDocument::applyDocumentContents(DocumentContents& contents)
     if (_graphics.isEmpty())
         _graphics.append(RBPage { RBLayer(), RBLayer() });
 
-    // 4. The other keys in table order, the picture's scaling and transparency first.
-    if (const QVariant data = value("PrintInfo"); isData(data)) {
-        if (platform::PrintInfoRef info = platform::PrintInfo::printInfoWithArchivedData(data.toByteArray()))
-            ourSetPrintInfo(info);
+    // 4.-6. The other keys in the table's order; absent keys keep the defaults.
+    for (const DocumentKey& key : documentKeys()) {
+        if (const auto found = d.find(key.key); found != d.end())
+            key.read(*this, *found, d);
     }
-    if (const QVariant layout = value("DimensionInfo"); isMap(layout))
-        setDimensionInfo(layout.toMap());
-    if (has("BackgroundImageScaling"))
-        setBackgroundImageScaling(integerValue(value("BackgroundImageScaling")));
-    if (has("BackgroundImageTransparency"))
-        setBackgroundImageTransparency(floatValue(value("BackgroundImageTransparency")));
-    // 5. The background picture: embedded by older versions, else a file of the package.
-    //    A path names an entry of the package; only an older design's absolute
-    //    path inside the application's own folders is kept as it is.
-    QString embedded;
-    if (const QVariant data = value("BackgroundImage"); isData(data))
-        embedded = extractEmbeddedBackgroundImageWithData(data.toByteArray());
-    if (!embedded.isEmpty()) {
-        setBackgroundImagePath(embedded, false);
-        _backgroundImage = loadPicture(embedded);
-    } else if (const QVariant name = value("BackgroundImageName"); isString(name)) {
-        const QString path = name.toString();
-        const bool own = QFileInfo(path).isAbsolute() && isInApplicationFolders(path);
-        const QString entry = own ? path : QFileInfo(path).fileName();
-        if (!entry.isEmpty() && entry != QLatin1String("..")) {
-            setBackgroundImagePath(entry, false);
-            _backgroundImagePathFromDesign = own;
-        }
-    }
-    if (const platform::ColorRef color = unarchivedColor(value("BackgroundColor")))
-        setBackgroundColor(color);
-    if (has("DrawBackgroundColor"))
-        setDrawBackgroundColor(flagValue(value("DrawBackgroundColor")));
-    if (has("PrintBackgroundColor"))
-        setPrintBackgroundColor(flagValue(value("PrintBackgroundColor")));
-    if (has("HasBackgroundPlaceholder"))
-        setHasBackgroundPlaceholder(flagValue(value("HasBackgroundPlaceholder")));
-    if (const QVariant label = value("BackgroundPlaceholderLabel"); isString(label))
-        setPlaceholderLabel(label.toString());
-    if (has("BackgroundPlaceholderLabelPosition"))
-        setPlaceholderLabelPosition(integerValue(value("BackgroundPlaceholderLabelPosition")));
-    if (has("BackgroundPlaceholderLabelIsVertical"))
-        setPlaceholderLabelIsVertical(flagValue(value("BackgroundPlaceholderLabelIsVertical")));
-    if (has("BackgroundPlaceholderColor"))
-        setPlaceholderColor(unarchivedColor(value("BackgroundPlaceholderColor")));
-    if (has("BackgroundPlaceholderPatternIndex"))
-        setPlaceholderPatternIndex(integerValue(value("BackgroundPlaceholderPatternIndex")));
-    if (has("BackgroundPlaceholderLabelColor"))
-        setPlaceholderLabelColor(unarchivedColor(value("BackgroundPlaceholderLabelColor")));
-    if (const QVariant project = value("ProjectDescription"); isMap(project))
-        setProjectDescription(project.toMap());
-    if (const qint64 columns = integerValue(value("NumImportColumns")); columns != 0) {
-        if (const std::optional<QVariantList> rows = unarchivedList(value("ImportTextArray")))
-            setImportTextArray(stringsOf(*rows), columns);
-    }
-    if (has("PostnetBarcode"))
-        _postnetBarcodeLocation = integerValue(value("PostnetBarcode"));
-    if (has("FIMType"))
-        _FIMType = integerValue(value("FIMType"));
-    if (has("DrawAuxiliaryInfo"))
-        _drawAuxiliaryInfo = static_cast<quint8>(integerValue(value("DrawAuxiliaryInfo")));
-    if (has("Label Repeat Count"))
-        _labelRepeatCount = integerValue(value("Label Repeat Count"));
-    if (const std::optional<QVariantList> pages = unarchivedList(value("ParentPages"))) {
-        _parentPages = QList<qint64>();
-        for (const QVariant& page : *pages)
-            _parentPages->append(integerValue(page));
-    }
-    // 6. The flow's text; each of its boxes gets its container again, in chain order.
-    if (const QVariant flow = value("MultitextStorage"); isData(flow)) {
-        platform::registerTextArchiveCodecs();
-        const QVariant text = platform::unarchiveObjectWithData(flow.toByteArray(), ArchiveKind::NonKeyed);
-        if (text.userType() == qMetaTypeId<platform::AttributedString>())
-            restoreMultitextStorage(text.value<platform::AttributedString>());
-    }
-    if (const std::optional<QVariantList> names = unarchivedList(value("LayerNameArray")))
-        _layerNameArray = stringsOf(*names);
-    if (const std::optional<QVariantList> flags = unarchivedList(value("LayerVisibilityArray"))) {
-        _layerVisibilityArray.clear();
-        for (const QVariant& flag : *flags)
-            _layerVisibilityArray.append(boolValue(flag));
-    }
-    if (has("SelectedLayerIndex"))
-        _selectedLayerIndex = integerValue(value("SelectedLayerIndex"));
-    if (has("ARStartDateKey"))
-        _activityStartDate = dateFromDescription(value("ARStartDateKey"));
-    if (has("AREndDateKey"))
-        _activityEndDate = dateFromDescription(value("AREndDateKey"));
-    if (const std::optional<QVariantList> calendars = unarchivedList(value("ARCalendarsEnabledKey")))
-        _calendarsEnabledArray = calendars;
-    if (has("ARCalendarColorTextTypeKey"))
-        _calendarColorTextType = integerValue(value("ARCalendarColorTextTypeKey"));
-    if (has("ARShowEventsKey"))
-        _showEvents = boolValue(value("ARShowEventsKey"));
-    if (has("ARShowTasksKey"))
-        _showTasks = boolValue(value("ARShowTasksKey"));
-    if (has("ARInsertActivityDateKey"))
-        _insertActivityDate = boolValue(value("ARInsertActivityDateKey"));
-    if (has("ARInsertBlankLineKey"))
-        _insertActivityBlankLine = boolValue(value("ARInsertBlankLineKey"));
-    if (const QVariant font = value("ARHeaderFontKey"); isData(font)) {
-        const QVariant root = platform::unarchiveObjectWithData(font.toByteArray(), ArchiveKind::NonKeyed);
-        if (root.userType() == qMetaTypeId<platform::FontDescriptor>())
-            _activityHeaderFont = root.value<platform::FontDescriptor>();
-    }
-    if (const platform::ColorRef color = unarchivedColor(value("ARHeaderColorKey")))
-        _activityHeaderColor = color;
-    if (has("ARHeaderHAlignmentKey"))
-        _activityHeaderHAlignment = integerValue(value("ARHeaderHAlignmentKey"));
-    if (has("ARHeaderVAlignmentKey"))
-        _activityHeaderVAlignment = integerValue(value("ARHeaderVAlignmentKey"));
-    if (has("RBDownsampledImageDPI"))
-        _downsampledImageDPI = integerValue(value("RBDownsampledImageDPI"));
 
     // 7. No history.
     undoManager()->removeAllActions();
