@@ -1,28 +1,11 @@
 #include "vellumark-gui/YTBundle.h"
 
-#include <QFile>
-#include <QFileInfo>
-
-#include <dlfcn.h>
-
 namespace YTBundle {
-
-namespace {
-
-// The folder of the shared object that holds this code.
-QString libraryFolder()
-{
-    Dl_info info {};
-    if (::dladdr(reinterpret_cast<const void*>(&libraryFolder), &info) == 0 || !info.dli_fname)
-        return {};
-    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
-}
-
-} // namespace
 
 const platform::Bundle& bundle()
 {
-    static const platform::Bundle own(QStringLiteral("VellumarkGUI"), libraryFolder());
+    static const platform::Bundle own = platform::Bundle::forLibraryContaining(
+        QStringLiteral("VellumarkGUI"), reinterpret_cast<const void*>(&bundle));
     return own;
 }
 

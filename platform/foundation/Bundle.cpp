@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <dlfcn.h>
+
 #include <mutex>
 
 namespace platform {
@@ -22,6 +24,14 @@ namespace {
 QString runningExecutable()
 {
     return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+QString folderOfObjectHolding(const void* address)
+{
+    Dl_info info {};
+    if (::dladdr(address, &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
 }
 
 Bundle& mainBundleStorage()
@@ -56,6 +66,11 @@ Bundle::Bundle(const QString& name, const QString& executableFolder)
     const QString nearer = QDir::cleanPath(folder + QStringLiteral("/..") + below);
     const QString further = QDir::cleanPath(folder + QStringLiteral("/../..") + below);
     _data->resourcePath = QFileInfo(nearer).isDir() || !QFileInfo(further).isDir() ? nearer : further;
+}
+
+Bundle Bundle::forLibraryContaining(const QString& name, const void* address)
+{
+    return Bundle(name, folderOfObjectHolding(address));
 }
 
 Bundle Bundle::withPath(const QString& resourcePath)

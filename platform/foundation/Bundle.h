@@ -1,5 +1,6 @@
 // A deliverable's resources, found relative to the executable: a program in
-// <prefix>/bin/ has its bundle named N in <prefix>/share/N/.
+// <prefix>/bin/ has its bundle named N in <prefix>/share/N/, a library in
+// <prefix>/lib/ likewise.
 #pragma once
 
 #include <QString>
@@ -20,6 +21,11 @@ public:
     // for programs in libexec/<Deliverable>/); the running program's folder when
     // executableFolder is empty.
     explicit Bundle(const QString& name, const QString& executableFolder = {});
+    // The bundle named name beside the folder of the shared library that holds
+    // the address (of a function of that library), as the constructor finds it
+    // beside an executable's folder; the running program's when no loaded
+    // object holds the address.
+    static Bundle forLibraryContaining(const QString& name, const void* address);
     // A bundle whose resources are the given folder.
     static Bundle withPath(const QString& resourcePath);
 
