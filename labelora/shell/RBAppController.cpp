@@ -1,0 +1,484 @@
+#include "labelora/shell/RBAppController.h"
+
+#include "frameworks/QKAppKit/QKSoftwareUpdate.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/shell/RBLayoutSheetController.h"
+#include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBWindowController.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/DocumentController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/workspace/DesktopLauncher.h"
+#include "platform/workspace/Workspace.h"
+#include "vellumark-gui/YTVellumarkController.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+const QString RBOpenUserGuide = QStringLiteral("RBOpenUserGuide");
+const QString RBUpdaterWillRestartNotification = QStringLiteral("SUUpdaterWillRestartNotification");
+
+namespace {
+
+const QString kitExtension = QStringLiteral("vellumark");
+const QString workOrderExtension = QStringLiteral("quomjvwork");
+const QString recoveredTitle = QStringLiteral("(Recovered File)");
+constexpr double secondsPerDay = 86400;
+
+QString dialogString(const QString& key)
+{
+    return platform::localizedString(key, QStringLiteral("DialogStrings"));
+}
+
+platform::UserDefaults& defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+RBAppController::KitImporter& kitImporter()
+{
+    static RBAppController::KitImporter importer;
+    return importer;
+}
+
+// A kit browser controller of its own for imports with no document window.
+void importWithOwnController(const QString& path, qint64 index, qint64 count, bool confirmation)
+{
+    YTVellumarkController controller;
+    controller.importVellumark(path, index, count, confirmation);
+}
+
+// The entries of a folder by name, ignoring case, the same on every machine.
+QStringList folderEntries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
+    QCollator collator(QLocale::c());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+    QStringList paths;
+    for (const QString& name : std::as_const(names))
+        paths.append(QDir(folder).filePath(name));
+    return paths;
+}
+
+qint64 majorVersion(const QString& version)
+{
+    return version.section(QLatin1Char('.'), 0, 0).toLongLong();
+}
+
+QString helpAddress(qint64 tag)
+{
+    const QString key = tag == 1 ? QStringLiteral("Home Page URL") : QStringLiteral("Support Page URL");
+    const QString address = platform::localizedString(key, QStringLiteral("Miscellaneous"));
+    return address == key ? QString() : address.trimmed();
+}
+
+} // namespace
+
+void RBAppController::initialize()
+{
+    RBSetUpApplication();
+}
+
+RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
+    : _softwareUpdater(std::move(updater))
+{
+    initialize();
+    platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
+    documents.setDocumentTypes(RBDocument().documentTypes());
+    documents.setDocumentFactory([](const QString&) { return std::make_shared<RBDocument>(); });
+    addAction(QStringLiteral("newDocument:"), [this](QObject*) { newDocument(); });
+    addAction(QStringLiteral("myShowHelp:"),
+        [this](QObject* sender) { myShowHelp(sender ? sender->property("platformTag").toLongLong() : 0); });
+    addAction(QStringLiteral("checkForAppUpdates:"), [this](QObject* sender) { checkForAppUpdates(sender); });
+    addAction(QStringLiteral("launchQUOMApplication:"), [this](QObject*) { launchQUOMApplication(); });
+    addAction(QStringLiteral("myTerminateAction:"), [this](QObject*) { myTerminateAction(); });
+    checkForAutoRecoverFiles();
+    RBSharedAppController = this;
+}
+
+RBAppController::~RBAppController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    if (_softwareUpdater && _softwareUpdater->delegate() == this)
+        _softwareUpdater->setDelegate(nullptr);
+    if (RBSharedAppController == this)
+        RBSharedAppController = nullptr;
+}
+
+const QStringList& RBAppController::designExtensions()
+{
+    static const QStringList extensions { QStringLiteral("quomh"), QStringLiteral("quomlb"),
+        QStringLiteral("quomev"), QStringLiteral("quompg"), QStringLiteral("quomcl"),
+        QStringLiteral("quomar") };
+    return extensions;
+}
+
+bool RBAppController::isDesignOrWorkOrderExtension(const QString& extension)
+{
+    return designExtensions().contains(extension) || extension == workOrderExtension;
+}
+
+// ---- Launch ----
+
+void RBAppController::applicationDidFinishLaunching()
+{
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, RBUpdaterWillRestartNotification, nullptr,
+        [this](const platform::Notification&) { prepareForUpdate(); });
+    center.addObserver(
+        this, RBOpenUserGuide, nullptr, [this](const platform::Notification&) { openUserGuide(); });
+    applicationDidFinishLaunching2();
+}
+
+void RBAppController::applicationDidFinishLaunching2()
+{
+    reopenAutoRecoverFiles();
+    if (defaults().boolForKey(QStringLiteral("Second Launch")))
+        defaults().setBool(false, QStringLiteral("Second Launch"));
+    if (defaults().boolForKey(QStringLiteral("New Preferences"))) {
+        // Nothing to check on this platform, so the first launch asks no question.
+        defaults().setBool(true, QStringLiteral("Second Launch"));
+        defaults().setBool(false, QStringLiteral("New Preferences"));
+    } else {
+        runPeriodicUpdateCheck();
+    }
+    if (!_foundTemporaryFiles && !_documentWasOpened)
+        platform::sendAction(this, QStringLiteral("newDocument:"));
+}
+
+void RBAppController::newDocument()
+{
+    platform::Error error;
+    const auto document = platform::DocumentController::sharedDocumentController().openUntitledDocumentOfType(
+        RBLabelsDocumentType, true, &error);
+    if (!document) {
+        platform::Alert::presentError(error);
+        return;
+    }
+    documentOpened(std::static_pointer_cast<RBDocument>(document));
+}
+
+void RBAppController::documentOpened(const std::shared_ptr<RBDocument>& document)
+{
+    // The window controller reports its window too; a document opened here counts already.
+    setDocumentWasOpened(true);
+}
+
+// ---- Auto-recover ----
+
+QStringList RBAppController::autoRecoverDesigns() const
+{
+    QStringList designs;
+    for (const QString& path : folderEntries(RBAutoRecoverFolderPath)) {
+        if (designExtensions().contains(QFileInfo(path).suffix()))
+            designs.append(path);
+    }
+    return designs;
+}
+
+void RBAppController::checkForAutoRecoverFiles()
+{
+    if (autoRecoverDesigns().isEmpty())
+        return;
+    platform::Alert alert;
+    alert.setMessageText(dialogString(QStringLiteral("Open AutoRecover files?")));
+    alert.setInformativeText(dialogString(QStringLiteral(
+                                 "It appears that the application wasn't properly shut down the last time it "
+                                 "was run. Temporary copies of the documents you were working on were "
+                                 "automatically saved for you."))
+        + QStringLiteral("\n\n")
+        + dialogString(
+            QStringLiteral("Would you like to open the AutoRecover files or move them to the trash?")));
+    alert.addButtonWithTitle(dialogString(QStringLiteral("Open Files")));
+    alert.addButtonWithTitle(dialogString(QStringLiteral("Move Files to Trash")));
+    if (alert.runModal() == platform::AlertFirstButtonReturn) {
+        _foundTemporaryFiles = true;
+        return;
+    }
+    // Every entry goes, not only the designs; a link is moved, never followed.
+    platform::Workspace::sharedWorkspace().recycle(folderEntries(RBAutoRecoverFolderPath));
+    _foundTemporaryFiles = false;
+    platform::sendAction(this, QStringLiteral("newDocument:"));
+}
+
+void RBAppController::reopenAutoRecoverFiles()
+{
+    platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
+    for (const QString& path : autoRecoverDesigns()) {
+        const QString type = RBDocument::documentTypeStringForExtension(QFileInfo(path).suffix());
+        const auto document = documents.makeDocumentWithContentsOfFile(path, type, nullptr);
+        if (!document) {
+            platform::logWarning(QStringLiteral("The auto-recover copy %1 could not be read.").arg(path));
+            continue;
+        }
+        document->makeWindowControllers();
+        documents.addDocument(document);
+        document->showWindows();
+        document->setFileName(QString());
+        for (platform::WindowController* controller : document->windowControllers()) {
+            if (QWidget* window = controller->window())
+                window->setWindowTitle(recoveredTitle);
+        }
+        const auto design = std::static_pointer_cast<RBDocument>(document);
+        design->setTemporaryFilePath(path);
+        documentOpened(design);
+    }
+}
+
+// ---- Opening files ----
+
+void RBAppController::openFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    if (QFileInfo(paths.first()).suffix() == kitExtension) {
+        const QStringList kits = paths;
+        platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this, kits] { importVellumarks(kits); });
+        return;
+    }
+    platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
+    for (const QString& path : paths) {
+        const QString extension = QFileInfo(path).suffix();
+        if (!isDesignOrWorkOrderExtension(extension))
+            continue;
+        // The documents as they are now, so a path given twice opens once.
+        const auto& open = documents.documents();
+        const auto same = std::find_if(open.begin(), open.end(),
+            [&path](const std::shared_ptr<platform::Document>& d) { return d->fileName() == path; });
+        if (same != open.end()) {
+            const auto controllers = (*same)->windowControllers();
+            if (!controllers.empty())
+                controllers.front()->showWindow();
+            continue;
+        }
+        const QString type = RBDocument::documentTypeStringForExtension(extension);
+        const auto document = documents.makeDocumentWithContentsOfFile(path, type, nullptr);
+        if (!document) {
+            platform::logWarning(QStringLiteral("The design %1 could not be read.").arg(path));
+            continue;
+        }
+        document->makeWindowControllers();
+        documents.addDocument(document);
+        document->showWindows();
+        document->setFileName(path);
+        documentOpened(std::static_pointer_cast<RBDocument>(document));
+    }
+}
+
+// ---- Kit import ----
+
+RBAppController::KitImporter RBAppController::setKitImporterForTesting(KitImporter importer)
+{
+    KitImporter previous = std::move(kitImporter());
+    kitImporter() = std::move(importer);
+    return previous;
+}
+
+void RBAppController::importVellumarks(const QStringList& paths)
+{
+    if (defaults().boolForKey(QStringLiteral("DisableImportVellumarkConfirmation"))) {
+        importVellumarkSheetDidEnd(platform::AlertFirstButtonReturn, false, paths);
+        return;
+    }
+    // The sheet outlives this call; it is released once it has ended.
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setMessageText(paths.size() == 1
+            ? dialogString(QStringLiteral("Do you want to import the selected kit?"))
+            : dialogString(QStringLiteral("Do you want to import the selected kits?")));
+    alert->addButtonWithTitle(dialogString(QStringLiteral("Import")));
+    alert->addButtonWithTitle(dialogString(QStringLiteral("Cancel")));
+    alert->setShowsSuppressionButton(true);
+    QWidget* window = RBKeyWindowController ? RBKeyWindowController->window() : nullptr;
+    alert->beginSheetModalForWindow(window, [this, alert, paths](qint64 code) {
+        importVellumarkSheetDidEnd(code, alert->suppressionButtonState(), paths);
+    });
+}
+
+void RBAppController::importVellumarkSheetDidEnd(
+    qint64 returnCode, bool suppressionChecked, const QStringList& paths)
+{
+    if (suppressionChecked)
+        defaults().setBool(true, QStringLiteral("DisableImportVellumarkConfirmation"));
+    if (returnCode != platform::AlertFirstButtonReturn)
+        return;
+    if (RBKeyWindowController)
+        RBKeyWindowController->openGraphicsDrawer();
+    platform::RunLoop::mainRunLoop().performOnNextTurn(
+        this, [this, paths] { importSelectedVellumarks(paths); });
+}
+
+void RBAppController::importSelectedVellumarks(const QStringList& paths)
+{
+    const qint64 count = paths.size();
+    for (qint64 i = 0; i < count; ++i) {
+        if (RBKeyWindowController)
+            RBKeyWindowController->importVellumark(paths[i], i, count);
+        else
+            (kitImporter() ? kitImporter() : importWithOwnController)(paths[i], i, count, i == count - 1);
+    }
+}
+
+// ---- Updates ----
+
+void RBAppController::runPeriodicUpdateCheck()
+{
+    const qint64 days = defaults().integerForKey(QStringLiteral("Update Frequency"));
+    const double now = platform::referenceSecondsFromDate(QDateTime::currentDateTimeUtc());
+    const double last = defaults().doubleForKey(QStringLiteral("Last Checked For Updates"));
+    if (days > 0 && now - last > double(days) * secondsPerDay) {
+        checkForAppUpdates(nullptr);
+        defaults().setDouble(now, QStringLiteral("Last Checked For Updates"));
+    }
+}
+
+void RBAppController::checkForAppUpdates(QObject* sender)
+{
+    _manualUpdateCheck = sender != nullptr;
+    if (!_softwareUpdater)
+        return;
+    _softwareUpdater->setDelegate(this);
+    _softwareUpdater->checkForUpdateInformation();
+}
+
+void RBAppController::updaterDidFindValidUpdate(RBSoftwareUpdater* updater, const QString& version)
+{
+    const QString own = platform::Bundle::mainBundle()
+                            .objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion"))
+                            .toString();
+    updater->setDelegate(nullptr);
+    const bool manual = _manualUpdateCheck;
+    if (majorVersion(version) > majorVersion(own)) {
+        QKSoftwareUpdate::sharedSoftwareUpdate().checkWithBundle(
+            platform::Bundle::mainBundle(), true, manual, !manual);
+        return;
+    }
+    platform::RunLoop::mainRunLoop().performAfterDelay(
+        this,
+        [this, manual] {
+            if (!_softwareUpdater)
+                return;
+            manual ? _softwareUpdater->checkForUpdates() : _softwareUpdater->checkForUpdatesInBackground();
+        },
+        0.1);
+}
+
+void RBAppController::updaterDidNotFindUpdate(RBSoftwareUpdater* updater)
+{
+    updater->setDelegate(nullptr);
+    if (!_manualUpdateCheck)
+        return;
+    platform::RunLoop::mainRunLoop().performAfterDelay(
+        this,
+        [this] {
+            if (_softwareUpdater)
+                _softwareUpdater->checkForUpdates();
+        },
+        0.1);
+}
+
+void RBAppController::closeOpenLayoutSheets()
+{
+    while (!RBOpenLayoutSheets.empty()) {
+        RBLayoutSheetController* sheet = RBOpenLayoutSheets.back();
+        RBOpenLayoutSheets.pop_back();
+        sheet->closeDocumentAction();
+    }
+}
+
+void RBAppController::prepareForUpdate()
+{
+    closeOpenLayoutSheets();
+}
+
+// ---- Help, suite and Quit ----
+
+void RBAppController::myShowHelp(qint64 tag)
+{
+    platform::DesktopLauncher& launcher = platform::DesktopLauncher::sharedLauncher();
+    platform::Error error;
+    if (tag == 1 || tag == 2) {
+        const QString address = helpAddress(tag);
+        if (!address.isEmpty() && !launcher.openURL(QUrl(address), &error))
+            platform::Alert::presentError(error);
+        return;
+    }
+    const QString guide
+        = platform::Bundle::mainBundle().pathForResource(QStringLiteral("Labelora"), QStringLiteral("pdf"));
+    if (!launcher.openFile(guide, &error))
+        platform::Alert::presentError(error);
+}
+
+void RBAppController::openUserGuide()
+{
+    myShowHelp(0);
+}
+
+void RBAppController::launchQUOMApplication()
+{
+    const QString name = QStringLiteral("Daymora");
+    if (platform::DesktopLauncher::sharedLauncher().launchApplication(name))
+        return;
+    platform::Alert alert;
+    alert.setMessageText(platform::localizedString(QStringLiteral("Unable to launch %@."), {})
+                             .replace(QStringLiteral("%@"), name));
+    alert.setInformativeText(platform::localizedString(
+        QStringLiteral("%@ is part of the suite. If you own it, make sure that it is "
+                       "correctly installed; otherwise you can buy it from our web site."),
+        {})
+                                 .replace(QStringLiteral("%@"), name));
+    alert.addButtonWithTitle(QStringLiteral("OK"));
+    alert.runModal();
+}
+
+void RBAppController::myTerminateAction()
+{
+    platform::Application::sharedApplication().terminate();
+}
+
+bool RBAppController::applicationShouldTerminate()
+{
+    closeOpenLayoutSheets();
+    const QString colorPanelMode = QStringLiteral("NSColorPanelMode");
+    if (defaults().objectForKey(colorPanelMode).isValid() && defaults().integerForKey(colorPanelMode) == 0)
+        defaults().removeObjectForKey(colorPanelMode);
+    return true;
+}
+
+void RBAppController::applicationWillTerminate()
+{
+    // Links in the folder are removed themselves, never what they point to.
+    for (const QString& path : folderEntries(RBAutoRecoverFolderPath))
+        platform::removeItemAtPath(path);
+}
+
+bool RBAppController::validateUserInterfaceItem(platform::ValidatedItem& item)
+{
+    const QString action = item.action();
+    if (action == QLatin1String("myShowHelp:"))
+        return (item.tag() != 1 && item.tag() != 2) || !helpAddress(item.tag()).isEmpty();
+    if (action == QLatin1String("launchQUOMApplication:"))
+        return !platform::DesktopLauncher::siblingExecutable(QStringLiteral("Daymora")).isEmpty();
+    static const QStringList enabled { QStringLiteral("showPrefsPanel:"),
+        QStringLiteral("checkForAppUpdates:"), QStringLiteral("myTerminateAction:"),
+        QStringLiteral("toggleContextualInspector:"), QStringLiteral("newStandaloneInspector:"),
+        QStringLiteral("preferredPrinterAction:"), QStringLiteral("inspectorToolsAction:"),
+        QStringLiteral("newDocument:") };
+    return enabled.contains(action);
+}

@@ -1,0 +1,95 @@
+// Labelora's application delegate: the launch, the auto-recover copies of a
+// run that did not end properly, files opened from outside (kits to the kit
+// library, designs and work orders to documents), update checks, help, the
+// suite menu and Quit. It ends the responder chain of every window.
+#pragma once
+
+#include "labelora/shell/RBSoftwareUpdater.h"
+#include "platform/appkit/ApplicationDelegate.h"
+#include "platform/appkit/Responder.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class RBDocument;
+
+extern const QString RBOpenUserGuide; // "RBOpenUserGuide"
+// Posted by the software-update service before it relaunches the program.
+extern const QString RBUpdaterWillRestartNotification; // "SUUpdaterWillRestartNotification"
+
+class RBAppController : public platform::ApplicationDelegate,
+                        public platform::Responder,
+                        public RBSoftwareUpdaterDelegate {
+public:
+    // The class set-up of the settings, once per process.
+    static void initialize();
+
+    // init: the auto-recover check, then RBSharedAppController.
+    explicit RBAppController(
+        std::unique_ptr<RBSoftwareUpdater> updater = RBSoftwareUpdater::makeShippedUpdater());
+    ~RBAppController() override;
+    RBAppController(const RBAppController&) = delete;
+    RBAppController& operator=(const RBAppController&) = delete;
+
+    // Extensions, compared exactly.
+    static const QStringList& designExtensions();
+    static bool isDesignOrWorkOrderExtension(const QString& extension);
+
+    // ---- Application delegate ----
+
+    void openFiles(const QStringList& paths) override;
+    void applicationDidFinishLaunching() override;
+    void applicationDidFinishLaunching2();
+    bool applicationShouldOpenUntitledFile() override { return false; }
+    // Without a global menu bar a process with no window cannot be reached.
+    bool applicationShouldTerminateAfterLastWindowClosed() override { return true; }
+    // The steps of Quit before the program ends.
+    bool applicationShouldTerminate() override;
+    void applicationWillTerminate() override;
+
+    void setDocumentWasOpened(bool opened) { _documentWasOpened = opened; }
+    bool documentWasOpened() const { return _documentWasOpened; }
+    bool foundTemporaryFiles() const { return _foundTemporaryFiles; }
+
+    // ---- Kit import ----
+
+    void importVellumarks(const QStringList& paths);
+    void importVellumarkSheetDidEnd(qint64 returnCode, bool suppressionChecked, const QStringList& paths);
+    void importSelectedVellumarks(const QStringList& paths);
+    // How a kit is imported when no document window is key (path, index, count, confirmation).
+    using KitImporter = std::function<void(const QString&, qint64, qint64, bool)>;
+    static KitImporter setKitImporterForTesting(KitImporter importer);
+
+    // ---- Updates ----
+
+    void checkForAppUpdates(QObject* sender);
+    void updaterDidFindValidUpdate(RBSoftwareUpdater* updater, const QString& version) override;
+    void updaterDidNotFindUpdate(RBSoftwareUpdater* updater) override;
+    void prepareForUpdate();
+    bool manualUpdateCheck() const { return _manualUpdateCheck; }
+
+    // ---- Menu commands ----
+
+    // Tag 1 the home page, tag 2 the support page, anything else the guide.
+    void myShowHelp(qint64 tag);
+    void openUserGuide();
+    void launchQUOMApplication();
+    void myTerminateAction();
+    void newDocument();
+    bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
+
+private:
+    void checkForAutoRecoverFiles();
+    void reopenAutoRecoverFiles();
+    void runPeriodicUpdateCheck();
+    void closeOpenLayoutSheets();
+    QStringList autoRecoverDesigns() const;
+    void documentOpened(const std::shared_ptr<RBDocument>& document);
+
+    std::unique_ptr<RBSoftwareUpdater> _softwareUpdater;
+    bool _foundTemporaryFiles = false;
+    bool _documentWasOpened = false;
+    bool _manualUpdateCheck = false;
+};

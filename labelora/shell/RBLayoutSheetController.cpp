@@ -1,0 +1,3 @@
+#include "labelora/shell/RBLayoutSheetController.h"
+
+std::vector<RBLayoutSheetController*> RBOpenLayoutSheets;

@@ -1,0 +1,38 @@
+// The software-update service the application controller asks whether a newer
+// version exists. The platform has no such service: the shipped updater never
+// finds one, and tests give a fake.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class RBSoftwareUpdater;
+
+class RBSoftwareUpdaterDelegate {
+public:
+    virtual ~RBSoftwareUpdaterDelegate() = default;
+    // updater:didFindValidUpdate: with the update's version string.
+    virtual void updaterDidFindValidUpdate(RBSoftwareUpdater* updater, const QString& version) { }
+    virtual void updaterDidNotFindUpdate(RBSoftwareUpdater* updater) { }
+};
+
+class RBSoftwareUpdater {
+public:
+    virtual ~RBSoftwareUpdater() = default;
+
+    void setDelegate(RBSoftwareUpdaterDelegate* delegate) { _delegate = delegate; }
+    RBSoftwareUpdaterDelegate* delegate() const { return _delegate; }
+
+    // Finds the update information without any user interface and tells the delegate.
+    virtual void checkForUpdateInformation() = 0;
+    // The updater's own check that shows what it finds.
+    virtual void checkForUpdates() = 0;
+    virtual void checkForUpdatesInBackground() = 0;
+
+    // The shipped updater: there is never an update.
+    static std::unique_ptr<RBSoftwareUpdater> makeShippedUpdater();
+
+private:
+    RBSoftwareUpdaterDelegate* _delegate = nullptr;
+};

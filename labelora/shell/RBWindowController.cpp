@@ -1,0 +1,3 @@
+#include "labelora/shell/RBWindowController.h"
+
+RBWindowController* RBKeyWindowController = nullptr;

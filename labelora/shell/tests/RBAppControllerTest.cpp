@@ -1,0 +1,337 @@
+#include "labelora/shell/RBAppController.h"
+
+#include "frameworks/QKAppKit/QKSoftwareUpdate.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/shell/RBSettings.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/DocumentController.h"
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/workspace/LaunchChannel.h"
+#include "testing/TestFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gmock/gmock.h>
+
+using platform::Alert;
+using testing::ElementsAre;
+
+namespace {
+
+platform::DocumentController& documents()
+{
+    return platform::DocumentController::sharedDocumentController();
+}
+
+platform::UserDefaults& defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+class FakeUpdater : public RBSoftwareUpdater {
+public:
+    QString found; // the version the next check finds; empty for none
+    std::vector<QString> calls;
+    void checkForUpdateInformation() override
+    {
+        calls.push_back("information");
+        if (!delegate())
+            return;
+        found.isEmpty() ? delegate()->updaterDidNotFindUpdate(this)
+                        : delegate()->updaterDidFindValidUpdate(this, found);
+    }
+    void checkForUpdates() override { calls.push_back("interactive"); }
+    void checkForUpdatesInBackground() override { calls.push_back("background"); }
+};
+
+class FakeMajorUpdate : public QKSoftwareUpdate {
+public:
+    std::vector<QString> calls;
+    void checkWithBundle(
+        const platform::Bundle&, bool reportUpToDate, bool displayErrors, bool background) override
+    {
+        calls.push_back(QString("major errors=%1 background=%2").arg(displayErrors).arg(background));
+    }
+};
+
+class RBAppControllerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RBAppController::initialize(); }
+
+    void SetUp() override
+    {
+        QDir(RBAutoRecoverFolderPath).removeRecursively();
+        QDir().mkpath(RBAutoRecoverFolderPath);
+        _previousResponder = Alert::setResponderForTesting([this](Alert& alert) {
+            alerts.push_back(alert.messageText());
+            return answer;
+        });
+        _previousImporter = RBAppController::setKitImporterForTesting(
+            [this](const QString& path, qint64 i, qint64 n, bool confirm) {
+                imports.push_back(QString("%1 %2/%3%4")
+                                      .arg(QFileInfo(path).fileName())
+                                      .arg(i)
+                                      .arg(n)
+                                      .arg(confirm ? " confirm" : ""));
+            });
+        QKSoftwareUpdate::setSharedSoftwareUpdateForTesting(&major);
+    }
+
+    void TearDown() override
+    {
+        platform::Application::sharedApplication().setDelegate(nullptr);
+        controller.reset();
+        while (!documents().documents().empty()) {
+            const auto document = documents().documents().front();
+            documents().removeDocument(document.get());
+            document->close();
+        }
+        Alert::setResponderForTesting(_previousResponder);
+        RBAppController::setKitImporterForTesting(_previousImporter);
+        QKSoftwareUpdate::setSharedSoftwareUpdateForTesting(nullptr);
+        for (const char* key : { "New Preferences", "Second Launch", "Update Frequency",
+                 "Last Checked For Updates", "DisableImportVellumarkConfirmation", "NSColorPanelMode" })
+            defaults().removeObjectForKey(key);
+    }
+
+    static QString design(const QString& folder, const QString& name)
+    {
+        QDir().mkpath(folder);
+        const QString path = QDir(folder).filePath(name);
+        RBDocument document;
+        platform::Error error;
+        EXPECT_TRUE(document.saveDocumentAs(path, {}, &error)) << error.localizedDescription().toStdString();
+        return path;
+    }
+
+    static QString elsewhere() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
+
+    // init, then the launch through the application object.
+    void launch(const QStringList& paths = {})
+    {
+        auto updater = std::make_unique<FakeUpdater>();
+        this->updater = updater.get();
+        controller = std::make_unique<RBAppController>(std::move(updater));
+        platform::Application::sharedApplication().setDelegate(controller.get());
+        platform::Application::sharedApplication().finishLaunching(paths);
+    }
+
+    QStringList autoRecoverEntries() const
+    {
+        return QDir(RBAutoRecoverFolderPath)
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    }
+
+    qint64 answer = platform::AlertFirstButtonReturn;
+    std::vector<QString> alerts;
+    std::vector<QString> imports;
+    FakeMajorUpdate major;
+    FakeUpdater* updater = nullptr;
+    std::unique_ptr<RBAppController> controller;
+
+private:
+    Alert::Responder _previousResponder;
+    RBAppController::KitImporter _previousImporter;
+};
+
+TEST_F(RBAppControllerTest, FirstLaunchMakesOneUntitledDesignAndAsksNothing)
+{
+    launch();
+    ASSERT_EQ(documents().documents().size(), 1u);
+    EXPECT_TRUE(documents().documents().front()->fileName().isEmpty());
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(defaults().boolForKey("New Preferences"));
+    EXPECT_TRUE(defaults().boolForKey("Second Launch"));
+    EXPECT_TRUE(updater->calls.empty());
+    EXPECT_EQ(RBSharedAppController, controller.get());
+}
+
+TEST_F(RBAppControllerTest, OpenFilesReopensEachRecoveredDesignUntitledAndNoOther)
+{
+    const QString first = design(RBAutoRecoverFolderPath, "b.quomlb");
+    const QString second = design(RBAutoRecoverFolderPath, "A.quomev");
+    testing_support::writeBytes(RBAutoRecoverFolderPath + "picture.png", "png");
+    testing_support::writeBytes(
+        RBAutoRecoverFolderPath + "order.quomjvwork", "order"); // no auto-recover copy
+
+    launch();
+    EXPECT_THAT(alerts, ElementsAre("Open AutoRecover files?"));
+    EXPECT_TRUE(controller->foundTemporaryFiles());
+    ASSERT_EQ(documents().documents().size(), 2u) << "no untitled design";
+    std::vector<QString> recovered;
+    for (const auto& document : documents().documents()) {
+        EXPECT_TRUE(document->fileName().isEmpty()) << "Save asks where to save";
+        recovered.push_back(std::static_pointer_cast<RBDocument>(document)->temporaryFilePath());
+    }
+    EXPECT_THAT(recovered, ElementsAre(second, first)) << "by name, ignoring case";
+}
+
+TEST_F(RBAppControllerTest, MoveFilesToTrashEmptiesTheFolderWithoutFollowingLinks)
+{
+    design(RBAutoRecoverFolderPath, "one.quomlb");
+    design(RBAutoRecoverFolderPath, "two.quompg");
+    const QString outside = elsewhere() + "/kept.txt";
+    testing_support::writeBytes(outside, "mine");
+    ASSERT_TRUE(QFile::link(elsewhere(), RBAutoRecoverFolderPath + "link"));
+    answer = platform::AlertSecondButtonReturn;
+
+    launch();
+    EXPECT_TRUE(autoRecoverEntries().isEmpty()) << autoRecoverEntries().join(", ").toStdString();
+    ASSERT_EQ(documents().documents().size(), 1u) << "exactly one untitled design";
+    EXPECT_TRUE(documents().documents().front()->fileName().isEmpty());
+    EXPECT_EQ(testing_support::readBytes(outside), "mine");
+}
+
+TEST_F(RBAppControllerTest, QuitEmptiesTheFolderAndNothingBehindALink)
+{
+    launch();
+    design(RBAutoRecoverFolderPath, "copy.quomlb");
+    const QString outside = elsewhere() + "/quit";
+    QDir().mkpath(outside);
+    testing_support::writeBytes(outside + "/kept.txt", "mine");
+    ASSERT_TRUE(QFile::link(outside, RBAutoRecoverFolderPath + "link"));
+    defaults().setInteger(0, "NSColorPanelMode");
+
+    EXPECT_TRUE(controller->applicationShouldTerminate());
+    controller->applicationWillTerminate();
+    EXPECT_TRUE(autoRecoverEntries().isEmpty());
+    EXPECT_EQ(testing_support::readBytes(outside + "/kept.txt"), "mine");
+    EXPECT_FALSE(defaults().objectForKey("NSColorPanelMode").isValid());
+}
+
+TEST_F(RBAppControllerTest, OpeningDesignsIgnoresOtherFilesAndOpensEachOnce)
+{
+    const QString card = design(elsewhere(), "Card.quomlb");
+    launch({ card, elsewhere() + "/notes.txt", card });
+    ASSERT_EQ(documents().documents().size(), 1u) << "no untitled design either";
+    EXPECT_EQ(documents().documents().front()->fileName(), card);
+    controller->openFiles({ card });
+    EXPECT_EQ(documents().documents().size(), 1u);
+}
+
+TEST_F(RBAppControllerTest, KitsFirstGoAllToTheImportOnTheNextTurn)
+{
+    launch();
+    const size_t before = documents().documents().size();
+    const QString card = design(elsewhere(), "Party.quomlb");
+    controller->openFiles({ "/kits/Summer.vellumark", card });
+    EXPECT_TRUE(alerts.empty()) << "deferred";
+    ASSERT_TRUE(platform::runUntil([&] { return imports.size() == 2; }, 5));
+    EXPECT_THAT(alerts, ElementsAre("Do you want to import the selected kits?"));
+    EXPECT_THAT(imports, ElementsAre("Summer.vellumark 0/2", "Party.quomlb 1/2 confirm"));
+    EXPECT_EQ(documents().documents().size(), before) << "the design is not opened";
+
+    imports.clear();
+    alerts.clear();
+    controller->openFiles({ card, "/kits/Summer.vellumark" });
+    platform::runUntil(0.05);
+    EXPECT_TRUE(imports.empty());
+    EXPECT_EQ(documents().documents().size(), before + 1);
+}
+
+TEST_F(RBAppControllerTest, KitImportConfirmationCanBeSilencedOrRefused)
+{
+    launch();
+    answer = platform::AlertSecondButtonReturn;
+    controller->importVellumarks({ "/kits/A.vellumark" });
+    platform::runUntil(0.05);
+    EXPECT_TRUE(imports.empty());
+    EXPECT_THAT(alerts, ElementsAre("Do you want to import the selected kit?"));
+
+    controller->importVellumarkSheetDidEnd(platform::AlertFirstButtonReturn, true, { "/kits/A.vellumark" });
+    EXPECT_TRUE(defaults().boolForKey("DisableImportVellumarkConfirmation"));
+    alerts.clear();
+    controller->importVellumarks({ "/kits/B.vellumark" });
+    ASSERT_TRUE(platform::runUntil([&] { return imports.size() == 2; }, 5));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(RBAppControllerTest, PeriodicCheckRunsOnlyOnceTheFrequencyHasPassed)
+{
+    const double now = platform::referenceSecondsFromDate(QDateTime::currentDateTimeUtc());
+    const struct {
+        qint64 days;
+        double daysAgo;
+        bool checks;
+    } cases[] = { { 7, 6.9, false }, { 7, 7.1, true }, { 0, 400, false }, { 1, 1.01, true } };
+    for (const auto& c : cases) {
+        defaults().setBool(false, "New Preferences");
+        defaults().setInteger(c.days, "Update Frequency");
+        defaults().setDouble(now - c.daysAgo * 86400, "Last Checked For Updates");
+        launch();
+        EXPECT_EQ(!updater->calls.empty(), c.checks) << c.days << " days, " << c.daysAgo << " ago";
+        if (c.checks)
+            EXPECT_GE(defaults().doubleForKey("Last Checked For Updates"), now);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RBAppControllerTest, NewerMajorVersionGoesToTheMakersUpdaterTheRestToThePackage)
+{
+    launch();
+    const QString own
+        = platform::Bundle::mainBundle().objectForInfoDictionaryKey("CFBundleVersion").toString();
+    const qint64 ownMajor = own.section('.', 0, 0).toLongLong();
+
+    updater->found = QString("%1.2").arg(ownMajor + 1);
+    controller->checkForAppUpdates(nullptr);
+    EXPECT_THAT(major.calls, ElementsAre("major errors=0 background=1"));
+    EXPECT_EQ(updater->delegate(), nullptr);
+
+    updater->found = QString("%1.9.5").arg(ownMajor);
+    QObject sender;
+    controller->checkForAppUpdates(&sender);
+    EXPECT_TRUE(platform::runUntil([&] { return updater->calls.back() == "interactive"; }, 5));
+    EXPECT_EQ(major.calls.size(), 1u);
+
+    updater->found.clear();
+    controller->checkForAppUpdates(nullptr);
+    platform::runUntil(0.2);
+    EXPECT_EQ(updater->calls.back(), "information") << "an automatic check that finds nothing says nothing";
+}
+
+TEST_F(RBAppControllerTest, HelpItemsWithoutAnAddressAreDisabled)
+{
+    launch();
+    QAction home;
+    platform::ValidatedItem::setAction(&home, "myShowHelp:", 1);
+    QAction guide;
+    platform::ValidatedItem::setAction(&guide, "myShowHelp:", 0);
+    QAction unknown;
+    platform::ValidatedItem::setAction(&unknown, "printDocument:");
+    QAction quit;
+    platform::ValidatedItem::setAction(&quit, "myTerminateAction:");
+    EXPECT_FALSE(platform::validateItem(controller.get(), &home));
+    EXPECT_TRUE(platform::validateItem(controller.get(), &guide));
+    EXPECT_FALSE(platform::validateItem(controller.get(), &unknown));
+    EXPECT_TRUE(platform::validateItem(controller.get(), &quit));
+}
+
+TEST_F(RBAppControllerTest, SecondLabeloraHandsItsDesignToTheFirstAndEnds)
+{
+    launch();
+    platform::LaunchChannel channel("Labelora");
+    ASSERT_TRUE(channel.listen());
+    channel.setPathsHandler(
+        [](const QStringList& paths) { platform::Application::sharedApplication().openFiles(paths); });
+    const QString card = design(elsewhere(), "Handed.quomlb");
+
+    QProcess second;
+    second.start(LABELORA_EXECUTABLE, { card });
+    ASSERT_TRUE(platform::runUntil([&] { return documents().documentForPath(card) != nullptr; }, 20));
+    ASSERT_TRUE(platform::runUntil([&] { return second.state() == QProcess::NotRunning; }, 20));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "the second launch does not start up";
+}
+
+} // namespace
