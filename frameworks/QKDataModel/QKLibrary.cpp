@@ -560,6 +560,35 @@ QKRecordList QKLibrary::calendars()
     return recordsOfClass(QStringLiteral("QKDMCalendar"));
 }
 
+QKRecordList QKLibrary::calendarAlarms()
+{
+    QKRecordList alarms;
+    for (const QString& name :
+        { "QKCalendarDisplayAlarm", "QKCalendarAudioAlarm", "QKCalendarMailAlarm", "QKCalendarExecuteAlarm" })
+        alarms.append(recordsOfClass(name));
+    return alarms;
+}
+
+QKRecordRef QKLibrary::keywordWithUniqueID(const QString& uniqueId)
+{
+    QKRecordRef record = recordWithUniqueId(uniqueId);
+    return record && record->className() == QLatin1String("QKNoteKeyword") ? record : nullptr;
+}
+
+QKRecordRef QKLibrary::calendarActivityWithVCalUID(const QString& uid)
+{
+    if (uid.isEmpty())
+        return nullptr;
+    for (const QKRecordList& list : { calendarEvents(), calendarTasks() }) {
+        for (const QKRecordRef& record : list) {
+            if (record->valueForProperty(QStringLiteral("vCalUID")).toString() == uid
+                && !record->valueForProperty(QStringLiteral("recurrenceId")).isValid())
+                return record;
+        }
+    }
+    return nullptr;
+}
+
 QKRecordList QKLibrary::folders()
 {
     QKRecordList result = recordsOfClass(QStringLiteral("QKNoteFolder"));

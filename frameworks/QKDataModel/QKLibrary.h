@@ -94,6 +94,20 @@ public:
     QKRecordList calendarEvents() { return recordsOfClass(QStringLiteral("QKDMCalendarEvent")); }
     QKRecordList calendarTasks() { return recordsOfClass(QStringLiteral("QKDMCalendarTask")); }
     QKRecordList notes() { return recordsOfClass(QStringLiteral("QKNote")); }
+    QKRecordList calendarAlarms();
+    QKRecordList calendarAttendees() { return recordsOfClass(QStringLiteral("QKCalendarAttendee")); }
+    QKRecordList calendarOrganizers() { return recordsOfClass(QStringLiteral("QKCalendarOrganizer")); }
+    QKRecordList noteColors() { return recordsOfClass(QStringLiteral("QKNoteColor")); }
+    QKRecordList noteAlarms() { return recordsOfClass(QStringLiteral("QKNoteAlarm")); }
+    QKRecordList noteIcons() { return recordsOfClass(QStringLiteral("QKNoteIcon")); }
+    QKRecordList noteLabels() { return recordsOfClass(QStringLiteral("QKNoteLabel")); }
+    QKRecordList smartFolderRules() { return recordsOfClass(QStringLiteral("QKNoteSmartFolderRule")); }
+    QKRecordList formDefinitions() { return recordsOfClass(QStringLiteral("QKFormDefinition")); }
+    QKRecordList keywordsWithUniqueIDs() { return recordsOfClass(QStringLiteral("QKNoteKeyword")); }
+    // Null unless the id names a keyword.
+    QKRecordRef keywordWithUniqueID(const QString& uniqueId);
+    // The event or task with that iCalendar UID, or null.
+    QKRecordRef calendarActivityWithVCalUID(const QString& uid);
     QKRecordList folders();
     QKRecordList foldersWithFolderType(int folderType);
     std::shared_ptr<QKNoteFolder> unfiledFolder();

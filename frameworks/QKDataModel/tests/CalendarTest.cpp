@@ -256,3 +256,14 @@ TEST_F(Calendars, AttendeesPointAtTheirLocalPersonAndDuplicatesOwnTheirChildren)
     EXPECT_EQ(event->children().size(), 2);
     EXPECT_EQ(calendar->events().size(), 2);
 }
+
+TEST_F(Calendars, ActivitiesAreFoundByTheirICalendarUid)
+{
+    importInto(*library, everyProperty);
+    const QKRecordRef series = library->calendarActivityWithVCalUID(QStringLiteral("event-1"));
+    ASSERT_TRUE(series);
+    EXPECT_FALSE(qkRecordCast<QKCalendarActivity>(series)->isDetachedOccurrence());
+    EXPECT_TRUE(library->calendarActivityWithVCalUID(QStringLiteral("task-1")));
+    EXPECT_FALSE(library->calendarActivityWithVCalUID(QStringLiteral("nothing")));
+    EXPECT_EQ(library->calendarAlarms().size(), 4);
+}
