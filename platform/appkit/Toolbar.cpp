@@ -1,0 +1,188 @@
+#include "platform/appkit/Toolbar.h"
+
+#include "platform/appkit/Application.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QWidget>
+
+namespace platform {
+
+const QString ToolbarSeparatorItemIdentifier = QStringLiteral("NSToolbarSeparatorItem");
+const QString ToolbarSpaceItemIdentifier = QStringLiteral("NSToolbarSpaceItem");
+const QString ToolbarFlexibleSpaceItemIdentifier = QStringLiteral("NSToolbarFlexibleSpaceItem");
+
+namespace {
+
+const QString identifiersKey = QStringLiteral("TB Item Identifiers");
+const QString sizeModeKey = QStringLiteral("TB Size Mode");
+constexpr int regularIconSize = 32;
+constexpr int smallIconSize = 24;
+constexpr int spaceWidth = 8;
+
+bool isStandardIdentifier(const QString& identifier)
+{
+    return identifier == ToolbarSeparatorItemIdentifier || identifier == ToolbarSpaceItemIdentifier
+        || identifier == ToolbarFlexibleSpaceItemIdentifier;
+}
+
+} // namespace
+
+Toolbar::Toolbar(const QString& identifier, QWidget* window)
+    : _identifier(identifier)
+    , _bar(new QToolBar(window))
+{
+    _bar->setObjectName(identifier);
+    _bar->setMovable(false);
+    _bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    _updates.observe(
+        WindowDidUpdateNotification, window, [this](const Notification&) { validateVisibleItems(); });
+}
+
+Toolbar::~Toolbar() = default;
+
+QString Toolbar::configurationKey() const
+{
+    return QStringLiteral("NSToolbar Configuration ") + _identifier;
+}
+
+QStringList Toolbar::savedIdentifiers() const
+{
+    if (!_autosaves)
+        return {};
+    QStringList identifiers;
+    const QVariantMap configuration
+        = UserDefaults::standardUserDefaults().dictionaryForKey(configurationKey());
+    for (const QVariant& value : configuration.value(identifiersKey).toList())
+        identifiers.append(value.toString());
+    return identifiers;
+}
+
+void Toolbar::setDelegate(ToolbarDelegate* delegate)
+{
+    _delegate = delegate;
+    if (!_delegate)
+        return;
+    if (_autosaves) {
+        const QVariantMap configuration
+            = UserDefaults::standardUserDefaults().dictionaryForKey(configurationKey());
+        const qint64 mode = configuration.value(sizeModeKey).toLongLong();
+        if (mode >= 0 && mode <= qint64(ToolbarSizeMode::Small))
+            _sizeMode = ToolbarSizeMode(mode);
+    }
+    const QStringList saved = savedIdentifiers();
+    build(saved.isEmpty() ? _delegate->toolbarDefaultItemIdentifiers(this) : saved);
+    applySizeMode();
+}
+
+void Toolbar::build(const QStringList& identifiers)
+{
+    _bar->clear();
+    _items.clear();
+    _actions.clear();
+    const QStringList allowed = _delegate->toolbarAllowedItemIdentifiers(this);
+    for (const QString& identifier : identifiers) {
+        if (!allowed.contains(identifier) && !isStandardIdentifier(identifier))
+            continue; // a saved item this version no longer has
+        QAction* action = nullptr;
+        std::unique_ptr<ToolbarItem> item;
+        if (identifier == ToolbarSeparatorItemIdentifier) {
+            action = _bar->addSeparator();
+        } else if (isStandardIdentifier(identifier)) {
+            auto* space = new QWidget(_bar);
+            if (identifier == ToolbarFlexibleSpaceItemIdentifier)
+                space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            else
+                space->setFixedWidth(spaceWidth);
+            action = _bar->addWidget(space);
+        } else {
+            item = _delegate->itemForItemIdentifier(this, identifier, true);
+            if (!item)
+                continue;
+            if (QWidget* view = item->view()) {
+                if (item->minSize().isValid())
+                    view->setMinimumSize(item->minSize());
+                if (item->maxSize().isValid())
+                    view->setMaximumSize(item->maxSize());
+                view->setToolTip(item->toolTip());
+                action = _bar->addWidget(view);
+            } else {
+                action = _bar->addAction(item->image(), item->label());
+                action->setToolTip(item->toolTip());
+                const QString selector = item->action();
+                QObject::connect(action, &QAction::triggered, _bar, [this, selector, action] {
+                    if (_firstResponder)
+                        sendAction(_firstResponder(), selector, action);
+                });
+            }
+            ValidatedItem::setAction(action, item->action(), item->tag());
+        }
+        _items.push_back(item ? std::move(item) : std::make_unique<ToolbarItem>(identifier));
+        _actions.push_back(action);
+    }
+}
+
+QStringList Toolbar::itemIdentifiers() const
+{
+    QStringList identifiers;
+    for (const auto& item : _items)
+        identifiers.append(item->itemIdentifier());
+    return identifiers;
+}
+
+void Toolbar::setItemIdentifiers(const QStringList& identifiers)
+{
+    if (!_delegate)
+        return;
+    build(identifiers);
+    saveConfiguration();
+}
+
+void Toolbar::setSizeMode(ToolbarSizeMode mode)
+{
+    _sizeMode = mode;
+    applySizeMode();
+    saveConfiguration();
+}
+
+void Toolbar::applySizeMode()
+{
+    const int size = _sizeMode == ToolbarSizeMode::Small ? smallIconSize : regularIconSize;
+    _bar->setIconSize(QSize(size, size));
+}
+
+void Toolbar::saveConfiguration() const
+{
+    if (!_autosaves)
+        return;
+    QVariantList identifiers;
+    for (const QString& identifier : itemIdentifiers())
+        identifiers.append(identifier);
+    UserDefaults::standardUserDefaults().setObject(
+        QVariantMap { { identifiersKey, identifiers }, { sizeModeKey, qint64(_sizeMode) } },
+        configurationKey());
+}
+
+void Toolbar::setFirstResponderProvider(std::function<Responder*()> provider)
+{
+    _firstResponder = std::move(provider);
+}
+
+void Toolbar::validateVisibleItems()
+{
+    if (!_firstResponder)
+        return;
+    Responder* first = _firstResponder();
+    for (QAction* action : _actions) {
+        if (!ValidatedItem(action).action().isEmpty())
+            validateItem(first, action);
+    }
+}
+
+QAction* Toolbar::actionForItem(qsizetype index) const
+{
+    return index >= 0 && index < qsizetype(_actions.size()) ? _actions[size_t(index)] : nullptr;
+}
+
+} // namespace platform

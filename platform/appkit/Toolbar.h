@@ -1,0 +1,89 @@
+// A toolbar over QToolBar whose items its delegate makes by identifier. The
+// identifiers shown come from the configuration autosaved in the user
+// defaults under the toolbar's identifier (so toolbars of one identifier share
+// it), else from the delegate's defaults. Items send their actions along the
+// responder chain and are validated once per pass of the event loop.
+#pragma once
+
+#include "platform/appkit/Responder.h"
+#include "platform/appkit/ToolbarItem.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QToolBar;
+class QWidget;
+
+namespace platform {
+
+class Toolbar;
+
+class ToolbarDelegate {
+public:
+    virtual ~ToolbarDelegate() = default;
+    virtual QStringList toolbarAllowedItemIdentifiers(Toolbar* toolbar) = 0;
+    virtual QStringList toolbarDefaultItemIdentifiers(Toolbar* toolbar) = 0;
+    // Null when the identifier names no item.
+    virtual std::unique_ptr<ToolbarItem> itemForItemIdentifier(
+        Toolbar* toolbar, const QString& identifier, bool willBeInserted)
+        = 0;
+};
+
+enum class ToolbarSizeMode : qint64 { Default = 0, Regular = 1, Small = 2 };
+
+class Toolbar {
+public:
+    // The QToolBar belongs to the window.
+    Toolbar(const QString& identifier, QWidget* window);
+    ~Toolbar();
+    Toolbar(const Toolbar&) = delete;
+    Toolbar& operator=(const Toolbar&) = delete;
+
+    const QString& identifier() const { return _identifier; }
+    QToolBar* qToolBar() const { return _bar; }
+
+    // Must be set before the delegate, which builds the items.
+    void setAutosavesConfiguration(bool autosaves) { _autosaves = autosaves; }
+    bool autosavesConfiguration() const { return _autosaves; }
+    void setDelegate(ToolbarDelegate* delegate);
+
+    const std::vector<std::unique_ptr<ToolbarItem>>& items() const { return _items; }
+    QStringList itemIdentifiers() const;
+    // Shows these items (those allowed) and saves the configuration.
+    void setItemIdentifiers(const QStringList& identifiers);
+
+    ToolbarSizeMode sizeMode() const { return _sizeMode; }
+    void setSizeMode(ToolbarSizeMode mode);
+
+    // The responder chain of the window at the moment an item is used or validated.
+    void setFirstResponderProvider(std::function<Responder*()> provider);
+    void validateVisibleItems();
+    // The Qt action of the item at that index.
+    QAction* actionForItem(qsizetype index) const;
+
+    // "NSToolbar Configuration <identifier>"
+    QString configurationKey() const;
+
+private:
+    QStringList savedIdentifiers() const;
+    void build(const QStringList& identifiers);
+    void saveConfiguration() const;
+    void applySizeMode();
+
+    QString _identifier;
+    QToolBar* _bar;
+    ToolbarDelegate* _delegate = nullptr;
+    bool _autosaves = false;
+    ToolbarSizeMode _sizeMode = ToolbarSizeMode::Default;
+    std::vector<std::unique_ptr<ToolbarItem>> _items;
+    std::vector<QAction*> _actions;
+    std::function<Responder*()> _firstResponder;
+    ScopedObserver _updates;
+};
+
+} // namespace platform
