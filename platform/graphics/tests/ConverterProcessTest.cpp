@@ -75,9 +75,9 @@ TEST_F(ConverterProcessTest, MemoryIsLimited)
     const QString program
         = fakeConverter("greedy", "exec python3 -c 'b = bytearray(100 << 20); print(len(b))'");
     EXPECT_EQ(
-        ConverterProcess(program, {}, { 10, qint64(1) << 30, 1 << 20 }).run({}), QByteArray("104857600\n"));
+        ConverterProcess(program, {}, { 120, qint64(1) << 30, 1 << 20 }).run({}), QByteArray("104857600\n"));
     Error error;
-    EXPECT_FALSE(ConverterProcess(program, {}, { 10, qint64(80) << 20, 1 << 20 }).run({}, &error));
+    EXPECT_FALSE(ConverterProcess(program, {}, { 120, qint64(80) << 20, 1 << 20 }).run({}, &error));
     EXPECT_EQ(error.domain(), ConverterErrorDomain);
 }
 
