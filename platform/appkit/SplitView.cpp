@@ -1,0 +1,144 @@
+#include "platform/appkit/SplitView.h"
+
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr double grabMargin = 3; // a divider is easier to take than its width
+
+} // namespace
+
+SplitView::SplitView(bool vertical, QWidget* parent)
+    : QWidget(parent)
+    , _vertical(vertical)
+{
+    setMouseTracking(true);
+}
+
+void SplitView::addSubview(QWidget* view)
+{
+    view->setParent(this);
+    _subviews.push_back(view);
+    view->show();
+    adjustSubviews();
+}
+
+double SplitView::length() const
+{
+    return _vertical ? width() : height();
+}
+
+double SplitView::lengthOf(const QWidget* view) const
+{
+    return _vertical ? view->width() : view->height();
+}
+
+void SplitView::layOut(const std::vector<double>& lengths)
+{
+    double at = 0;
+    const double cross = _vertical ? height() : width();
+    for (size_t i = 0; i < _subviews.size(); ++i) {
+        const bool last = i + 1 == _subviews.size();
+        const double available = std::max(0.0, length() - at);
+        const double own
+            = last ? available : std::clamp(i < lengths.size() ? lengths[i] : 0.0, 0.0, available);
+        const QRect frame = _vertical ? QRect(int(std::lround(at)), 0, int(std::lround(own)), int(cross))
+                                      : QRect(0, int(std::lround(at)), int(cross), int(std::lround(own)));
+        _subviews[i]->setGeometry(frame);
+        at += own + dividerThickness();
+    }
+    if (_delegate)
+        _delegate->splitViewDidResizeSubviews(this);
+}
+
+void SplitView::setSubviewLengths(const std::vector<double>& lengths)
+{
+    layOut(lengths);
+}
+
+void SplitView::adjustSubviews()
+{
+    std::vector<double> lengths;
+    for (const QWidget* view : _subviews)
+        lengths.push_back(lengthOf(view));
+    layOut(lengths);
+}
+
+double SplitView::positionOfDivider(int dividerIndex) const
+{
+    if (dividerIndex < 0 || size_t(dividerIndex) + 1 >= _subviews.size())
+        return 0;
+    const QWidget* before = _subviews[size_t(dividerIndex)];
+    return _vertical ? before->geometry().right() + 1 : before->geometry().bottom() + 1;
+}
+
+void SplitView::setPositionOfDivider(double position, int dividerIndex)
+{
+    if (dividerIndex < 0 || size_t(dividerIndex) + 1 >= _subviews.size())
+        return;
+    if (_delegate) {
+        position = std::max(position, _delegate->constrainMinCoordinate(this, position, dividerIndex));
+        position = std::min(position, _delegate->constrainMaxCoordinate(this, position, dividerIndex));
+    }
+    std::vector<double> lengths;
+    for (const QWidget* view : _subviews)
+        lengths.push_back(lengthOf(view));
+    const size_t i = size_t(dividerIndex);
+    const double start = i == 0 ? 0 : positionOfDivider(dividerIndex - 1) + dividerThickness();
+    const double end = positionOfDivider(dividerIndex) + dividerThickness() + lengths[i + 1];
+    position = std::clamp(position, start, std::max(start, end - dividerThickness()));
+    lengths[i] = position - start;
+    lengths[i + 1] = end - position - dividerThickness();
+    layOut(lengths);
+}
+
+void SplitView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (_delegate && _delegate->resizeSubviewsWithOldSize(this, event->oldSize())) {
+        _delegate->splitViewDidResizeSubviews(this);
+        return;
+    }
+    adjustSubviews();
+}
+
+int SplitView::dividerAt(const QPointF& point) const
+{
+    for (int i = 0; size_t(i) + 1 < _subviews.size(); ++i) {
+        const double divider = positionOfDivider(i);
+        if (along(point) >= divider - grabMargin && along(point) <= divider + dividerThickness() + grabMargin)
+            return i;
+    }
+    return -1;
+}
+
+void SplitView::mousePressEvent(QMouseEvent* event)
+{
+    _draggedDivider = dividerAt(event->position());
+    if (_draggedDivider < 0)
+        QWidget::mousePressEvent(event);
+}
+
+void SplitView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (_draggedDivider >= 0) {
+        setPositionOfDivider(along(event->position()), _draggedDivider);
+        return;
+    }
+    setCursor(dividerAt(event->position()) >= 0 ? (_vertical ? Qt::SplitHCursor : Qt::SplitVCursor)
+                                                : Qt::ArrowCursor);
+}
+
+void SplitView::mouseReleaseEvent(QMouseEvent* event)
+{
+    _draggedDivider = -1;
+    QWidget::mouseReleaseEvent(event);
+}
+
+} // namespace platform

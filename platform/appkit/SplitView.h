@@ -1,0 +1,72 @@
+// Views side by side (or stacked) with dividers between them, laid out by
+// frames. The delegate may size the subviews itself whenever the split view
+// is resized, limits where each divider may go, and hears every resize of
+// the subviews.
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+namespace platform {
+
+class SplitView;
+
+class SplitViewDelegate {
+public:
+    virtual ~SplitViewDelegate() = default;
+    // Sizes the subviews for the new size; false leaves it to the split view,
+    // which gives the whole change to the last subview.
+    virtual bool resizeSubviewsWithOldSize(SplitView* splitView, QSize oldSize) { return false; }
+    // Where the divider may go, along the split.
+    virtual double constrainMinCoordinate(SplitView* splitView, double proposed, int dividerIndex)
+    {
+        return proposed;
+    }
+    virtual double constrainMaxCoordinate(SplitView* splitView, double proposed, int dividerIndex)
+    {
+        return proposed;
+    }
+    virtual void splitViewDidResizeSubviews(SplitView* splitView) { }
+};
+
+class SplitView : public QWidget {
+public:
+    // Vertical dividers (views side by side) when vertical is true.
+    explicit SplitView(bool vertical = true, QWidget* parent = nullptr);
+
+    void setDelegate(SplitViewDelegate* delegate) { _delegate = delegate; }
+    bool isVertical() const { return _vertical; }
+    void addSubview(QWidget* view);
+    const std::vector<QWidget*>& subviews() const { return _subviews; }
+    int dividerThickness() const { return 1; }
+
+    // Puts the divider at that coordinate (within the delegate's limits and
+    // the split view) and lays the two subviews beside it out again.
+    void setPositionOfDivider(double position, int dividerIndex);
+    // The coordinate where the divider starts.
+    double positionOfDivider(int dividerIndex) const;
+    // Sets the length of each subview along the split; the last takes the rest.
+    void setSubviewLengths(const std::vector<double>& lengths);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    double length() const;
+    double lengthOf(const QWidget* view) const;
+    void layOut(const std::vector<double>& lengths);
+    void adjustSubviews();
+    int dividerAt(const QPointF& point) const;
+    double along(const QPointF& point) const { return _vertical ? point.x() : point.y(); }
+
+    bool _vertical;
+    SplitViewDelegate* _delegate = nullptr;
+    std::vector<QWidget*> _subviews;
+    int _draggedDivider = -1;
+};
+
+} // namespace platform
