@@ -434,6 +434,13 @@ bool QKLibrary::writeStaged(
         return false;
     }
     *sequence = _database.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    // The journal keeps the latest entries only; a process that fell further
+    // behind refreshes everything it holds (see QKLibraryChangeMonitor).
+    QKStatement trim = _database.prepare(QStringLiteral("DELETE FROM qk_journal WHERE seq <= ?"));
+    if (!trim.bind(1, *sequence - qkJournalLength).run()) {
+        platform::setError(error, trim.error(QStringLiteral("trim the journal")));
+        return false;
+    }
     return true;
 }
 

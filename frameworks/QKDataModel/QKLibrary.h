@@ -17,6 +17,9 @@
 #include <memory>
 
 class QKLibraryChangeMonitor;
+
+// Journal entries kept for other processes to read.
+inline constexpr qint64 qkJournalLength = 10000;
 class QKDMCalendar;
 class QKPerson;
 class QKGroup;

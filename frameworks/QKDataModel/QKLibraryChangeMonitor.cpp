@@ -68,6 +68,16 @@ bool QKLibraryChangeMonitor::readJournal()
     entries.bind(1, _library->_lastSequence);
     QStringList added, modified, deleted;
     qint64 last = _library->_lastSequence;
+    // Entries this process never read were trimmed: everything it holds may have changed.
+    const qint64 oldest
+        = database.scalar(QStringLiteral("SELECT coalesce(min(seq), 0) FROM qk_journal")).toLongLong();
+    if (oldest > last + 1) {
+        QMutexLocker lock(&_library->_mutex);
+        for (const std::weak_ptr<QKRecord>& weak : _library->_records) {
+            if (const QKRecordRef record = weak.lock())
+                modified.append(record->uniqueId());
+        }
+    }
     while (entries.next()) {
         last = entries.integer(0);
         if (entries.text(1) == _library->_processToken)
@@ -103,9 +113,11 @@ bool QKLibraryChangeMonitor::readJournal()
     }
     for (const QString& id : modified) {
         QKRecordRef record = _library->cached(id);
-        if (record)
-            store.refresh(*record);
-        else
+        if (record && !store.refresh(*record)) {
+            deleted.append(id);
+            continue;
+        }
+        if (!record)
             record = _library->recordWithUniqueId(id);
         if (record)
             modifiedRecords.append(record);

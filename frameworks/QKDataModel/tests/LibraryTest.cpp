@@ -290,3 +290,25 @@ TEST_F(Library, AnotherConnectionHearsOfASaveWithinTwoSecondsWithoutBeingAsked)
     EXPECT_EQ(external.count, 1);
     EXPECT_EQ(external.records(QKLibraryAddedRecordsKey).size(), 1);
 }
+
+TEST_F(Library, AProcessBehindTheTrimmedJournalRefreshesWhatItHolds)
+{
+    auto person = added<QKPerson>(*library);
+    ASSERT_TRUE(library->save());
+    auto other = open();
+    auto theirs = other->recordWithUniqueId(person->uniqueId());
+    person->setValue(QStringLiteral("Late"), QKFirstNameProperty);
+    library->updateRecord(person);
+    ASSERT_TRUE(library->save());
+    // Stand in for many saves: the journal lost the entries the other has not read.
+    ASSERT_TRUE(library->database().execute(QStringLiteral("DELETE FROM qk_journal"), nullptr));
+    ASSERT_TRUE(library->database().execute(
+        QStringLiteral(
+            "INSERT INTO qk_journal(seq, process, added, modified, deleted) VALUES (%1, 'x', '', '', '')")
+            .arg(other->lastSequence() + 5),
+        nullptr));
+    NotificationProbe external(QKLibraryRecordsDidChangeExternallyNotification, other.get());
+    ASSERT_TRUE(other->refreshLocal());
+    EXPECT_EQ(theirs->valueForProperty(QKFirstNameProperty).toString(), "Late");
+    EXPECT_TRUE(external.records(QKLibraryModifiedRecordsKey).contains(theirs));
+}
