@@ -6,8 +6,8 @@
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManagerDelegate.h"
 #include "platform/text/TextContainer.h"
+#include "platform/text/TextContainerView.h"
 #include "platform/text/TextStorage.h"
-#include "platform/text/TextView.h"
 
 #include <algorithm>
 
@@ -184,7 +184,7 @@ void LayoutManager::afterInvalidation()
 {
     ++_generation;
     for (const auto& container : _containers) {
-        if (TextView* view = container->textView())
+        if (TextContainerView* view = container->textView())
             view->textContainerLayoutInvalidated();
     }
     if (_delegate)
@@ -305,7 +305,7 @@ void LayoutManager::removeTemporaryAttribute(const QString& name, Range characte
 void LayoutManager::afterTemporaryChange()
 {
     for (const auto& container : _containers) {
-        if (TextView* view = container->textView())
+        if (TextContainerView* view = container->textView())
             view->textContainerDisplayInvalidated();
     }
 }

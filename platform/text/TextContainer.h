@@ -8,7 +8,7 @@
 namespace platform {
 
 class LayoutManager;
-class TextView;
+class TextContainerView;
 
 class TextContainer {
 public:
@@ -35,8 +35,8 @@ public:
 
     LayoutManager* layoutManager() const { return _layoutManager; }
     // The view that shows the container; set by the view.
-    TextView* textView() const { return _textView; }
-    void setTextView(TextView* view) { _textView = view; }
+    TextContainerView* textView() const { return _textView; }
+    void setTextView(TextContainerView* view) { _textView = view; }
 
 private:
     friend class LayoutManager;
@@ -48,7 +48,7 @@ private:
     bool _widthTracksTextView = false;
     bool _heightTracksTextView = false;
     LayoutManager* _layoutManager = nullptr;
-    TextView* _textView = nullptr;
+    TextContainerView* _textView = nullptr;
 };
 
 } // namespace platform

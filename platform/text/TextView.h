@@ -16,6 +16,7 @@
 #include "platform/foundation/Range.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextContainerView.h"
 
 #include <QPointer>
 #include <QTransform>
@@ -41,7 +42,7 @@ extern const QString OldSelectedCharacterRangeKey; // "NSOldSelectedCharacterRan
 
 enum class SelectionGranularity { Character, Word, Paragraph };
 
-class TextView : public QWidget {
+class TextView : public QWidget, public TextContainerView {
     Q_OBJECT
 
 public:
@@ -157,8 +158,8 @@ public:
     void setNeedsDisplay();
 
     // From the layout manager.
-    void textContainerLayoutInvalidated();
-    void textContainerDisplayInvalidated();
+    void textContainerLayoutInvalidated() override;
+    void textContainerDisplayInvalidated() override;
 
     // The type under which copy puts the archived attributed string.
     static const QString AttributedStringMimeType; // "application/x-attributed-string-archive"
