@@ -51,7 +51,6 @@ Application::Application(QObject* parent)
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         app->setQuitOnLastWindowClosed(false); // the delegate decides
         app->installEventFilter(this);
-        connect(app, &QGuiApplication::lastWindowClosed, this, &Application::lastWindowClosed);
     }
 }
 
@@ -106,6 +105,11 @@ bool Application::terminate()
 
 void Application::lastWindowClosed()
 {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()
+            && !(window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+            return;
+    }
     if (_delegate && !_terminating && _delegate->applicationShouldTerminateAfterLastWindowClosed())
         terminate();
 }
@@ -131,6 +135,10 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 {
     if (isInput(event->type()))
         setWindowsNeedUpdate();
+    // Qt tells of the last window only inside its own exec(); this works in any loop.
+    if (event->type() == QEvent::Close && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow())
+        QTimer::singleShot(0, this, [this] { lastWindowClosed(); });
     return QObject::eventFilter(watched, event);
 }
 

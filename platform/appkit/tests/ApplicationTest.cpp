@@ -78,6 +78,21 @@ TEST_F(ApplicationTest, TerminationAsksTheDelegateFirst)
     EXPECT_THAT(delegate.calls, ElementsAre("should terminate"));
 }
 
+TEST_F(ApplicationTest, ClosingTheLastWindowAsksToTerminateWhenTheDelegateWantsIt)
+{
+    delegate.mayTerminate = false;
+    for (const bool quits : { false, true }) {
+        delegate.calls.clear();
+        delegate.quitAfterLastWindow = quits;
+        QWidget window;
+        window.show();
+        window.close();
+        platform::runUntil(0.02);
+        EXPECT_EQ(delegate.calls.size(), quits ? 1u : 0u);
+    }
+    EXPECT_FALSE(app.isTerminating());
+}
+
 TEST_F(ApplicationTest, WindowsGetOneDidUpdatePerPassAfterInput)
 {
     QWidget window;
