@@ -301,13 +301,18 @@ QList<QDateTime> QKCalendarActivity::occurrenceStartsBetween(const QDateTime& a,
 
 std::shared_ptr<QKCalendarActivity> QKCalendarActivity::occurrenceAt(const QDateTime& start) const
 {
+    return makeOccurrence(start, platform::RecurrenceExpander(series()));
+}
+
+std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
+    const QDateTime& start, const platform::RecurrenceExpander& expander) const
+{
     auto occurrence = qkRecordCast<QKCalendarActivity>(copy());
-    const platform::RecurrenceSeries s = series();
     QDateTime localStart = start;
     const QDateTime stored = spanStart();
     if (stored.timeSpec() == Qt::TimeZone)
         localStart = start.toTimeZone(stored.timeZone());
-    const QDateTime end = platform::RecurrenceExpander(s).endOf(localStart);
+    const QDateTime end = expander.endOf(localStart);
     if (isTask(*this)) {
         if (startDate().isValid())
             occurrence->setStartDate(localStart);
@@ -323,8 +328,9 @@ QKRecordList QKCalendarActivity::occurrencesBetween(const QDateTime& a, const QD
 {
     QKRecordList result;
     const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
-    for (const QDateTime& start : platform::RecurrenceExpander(series()).between(a, b))
-        result.append(occurrenceAt(start));
+    const platform::RecurrenceExpander expander(series());
+    for (const QDateTime& start : expander.between(a, b))
+        result.append(makeOccurrence(start, expander));
     for (const auto& occurrence : detached) {
         const QDateTime s = occurrence->spanStart();
         const QDateTime e = occurrence->spanEnd();

@@ -84,6 +84,8 @@ protected:
 
 private:
     QKRecordList childrenOfClass(const QStringList& classNames) const;
+    std::shared_ptr<QKCalendarActivity> makeOccurrence(
+        const QDateTime& start, const platform::RecurrenceExpander& expander) const;
 };
 
 using QKCalendarActivityRef = std::shared_ptr<QKCalendarActivity>;
