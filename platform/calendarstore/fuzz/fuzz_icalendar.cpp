@@ -15,7 +15,8 @@ namespace {
 
 bool sameTree(const ICalendarComponent& a, const ICalendarComponent& b)
 {
-    if (a.name != b.name || a.properties.size() != b.properties.size() || a.components.size() != b.components.size())
+    if (a.name != b.name || a.properties.size() != b.properties.size()
+        || a.components.size() != b.components.size())
         return false;
     for (qsizetype i = 0; i < a.components.size(); ++i) {
         if (!sameTree(a.components[i], b.components[i]))
