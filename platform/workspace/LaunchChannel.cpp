@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cerrno>
@@ -149,6 +150,8 @@ void LaunchChannel::accept()
             socket->abort();
             continue;
         }
+        // A peer that says nothing is not waited for.
+        QTimer::singleShot(replyTimeoutMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         readFrom(socket);
     }
