@@ -38,6 +38,7 @@ Pasteboard::Pasteboard(const QMimeData& data)
 Pasteboard::Pasteboard(QClipboard* clipboard)
     : Pasteboard()
 {
+    setParent(clipboard);
     _clipboard = clipboard;
     _ownsContent = false;
     connect(clipboard, &QClipboard::dataChanged, this, [this] {
@@ -52,6 +53,7 @@ Pasteboard::~Pasteboard() = default;
 
 Pasteboard& Pasteboard::generalPasteboard()
 {
+    // Lives as long as the clipboard it belongs to.
     static Pasteboard* general = new Pasteboard(QGuiApplication::clipboard());
     return *general;
 }
