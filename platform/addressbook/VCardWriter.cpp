@@ -1,26 +1,11 @@
 // vCard writing.
 #include "platform/addressbook/VCardWriter.h"
 
+#include "platform/foundation/ContentLines.h"
+
 namespace platform {
 
 namespace {
-
-constexpr int lineOctets = 75;
-
-void appendFolded(QByteArray& out, const QByteArray& utf8)
-{
-    qsizetype start = 0;
-    int limit = lineOctets;
-    while (utf8.size() - start > limit) {
-        qsizetype end = start + limit;
-        while (end > start && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            --end;
-        out.append(utf8.mid(start, end - start)).append("\r\n ");
-        start = end;
-        limit = lineOctets - 1;
-    }
-    out.append(utf8.mid(start)).append("\r\n");
-}
 
 QString parameterValue(const QString& value)
 {
@@ -36,8 +21,8 @@ QString parameterValue(const QString& value)
 QByteArray writeVCard30(const VCard& card)
 {
     QByteArray out;
-    appendFolded(out, "BEGIN:VCARD");
-    appendFolded(out, "VERSION:3.0");
+    appendFoldedContentLine(out, "BEGIN:VCARD");
+    appendFoldedContentLine(out, "VERSION:3.0");
     for (const VCardProperty& property : card.properties) {
         QString line
             = property.group.isEmpty() ? property.name : property.group + QLatin1Char('.') + property.name;
@@ -48,9 +33,9 @@ QByteArray writeVCard30(const VCard& card)
         else
             line += QLatin1Char(':')
                 + QString(property.value).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        appendFolded(out, line.toUtf8());
+        appendFoldedContentLine(out, line.toUtf8());
     }
-    appendFolded(out, "END:VCARD");
+    appendFoldedContentLine(out, "END:VCARD");
     return out;
 }
 

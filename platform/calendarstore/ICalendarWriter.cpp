@@ -1,27 +1,11 @@
 // iCalendar writing.
 #include "platform/calendarstore/ICalendarWriter.h"
 
+#include "platform/foundation/ContentLines.h"
+
 namespace platform {
 
 namespace {
-
-constexpr int lineOctets = 75;
-
-void appendFolded(QByteArray& out, const QString& line)
-{
-    const QByteArray utf8 = line.toUtf8();
-    qsizetype start = 0;
-    int limit = lineOctets;
-    while (utf8.size() - start > limit) {
-        qsizetype end = start + limit;
-        while (end > start && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
-            --end;
-        out.append(utf8.mid(start, end - start)).append("\r\n ");
-        start = end;
-        limit = lineOctets - 1;
-    }
-    out.append(utf8.mid(start)).append("\r\n");
-}
 
 QString parameterValue(const QString& value)
 {
@@ -35,17 +19,17 @@ QString parameterValue(const QString& value)
 
 void write(QByteArray& out, const ICalendarComponent& component)
 {
-    appendFolded(out, QStringLiteral("BEGIN:") + component.name);
+    appendFoldedContentLine(out, (QStringLiteral("BEGIN:") + component.name).toUtf8());
     for (const ICalendarProperty& property : component.properties) {
         QString line = property.name;
         for (const auto& [key, value] : property.parameters)
             line += QLatin1Char(';') + key + QLatin1Char('=') + parameterValue(value);
         line += QLatin1Char(':') + QString(property.value).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        appendFolded(out, line);
+        appendFoldedContentLine(out, line.toUtf8());
     }
     for (const ICalendarComponent& child : component.components)
         write(out, child);
-    appendFolded(out, QStringLiteral("END:") + component.name);
+    appendFoldedContentLine(out, (QStringLiteral("END:") + component.name).toUtf8());
 }
 
 } // namespace
