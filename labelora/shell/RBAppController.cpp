@@ -220,29 +220,36 @@ void RBAppController::checkForAutoRecoverFiles()
 
 void RBAppController::reopenAutoRecoverFiles()
 {
-    platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
     for (const QString& path : autoRecoverDesigns()) {
-        const QString type = RBDocument::documentTypeStringForExtension(QFileInfo(path).suffix());
-        const auto document = documents.makeDocumentWithContentsOfFile(path, type, nullptr);
-        if (!document) {
-            platform::logWarning(QStringLiteral("The auto-recover copy %1 could not be read.").arg(path));
+        const std::shared_ptr<RBDocument> design = openDesignFile(path);
+        if (!design)
             continue;
-        }
-        document->makeWindowControllers();
-        documents.addDocument(document);
-        document->showWindows();
-        document->setFileName(QString());
-        for (platform::WindowController* controller : document->windowControllers()) {
+        design->setFileName(QString());
+        for (platform::WindowController* controller : design->windowControllers()) {
             if (QWidget* window = controller->window())
                 window->setWindowTitle(recoveredTitle);
         }
-        const auto design = std::static_pointer_cast<RBDocument>(document);
         design->setTemporaryFilePath(path);
         documentOpened(design);
     }
 }
 
 // ---- Opening files ----
+
+std::shared_ptr<RBDocument> RBAppController::openDesignFile(const QString& path)
+{
+    platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
+    const QString type = RBDocument::documentTypeStringForExtension(QFileInfo(path).suffix());
+    const auto document = documents.makeDocumentWithContentsOfFile(path, type, nullptr);
+    if (!document) {
+        platform::logWarning(QStringLiteral("The design %1 could not be read.").arg(path));
+        return nullptr;
+    }
+    document->makeWindowControllers();
+    documents.addDocument(document);
+    document->showWindows();
+    return std::static_pointer_cast<RBDocument>(document);
+}
 
 void RBAppController::openFiles(const QStringList& paths)
 {
@@ -268,17 +275,10 @@ void RBAppController::openFiles(const QStringList& paths)
                 controllers.front()->showWindow();
             continue;
         }
-        const QString type = RBDocument::documentTypeStringForExtension(extension);
-        const auto document = documents.makeDocumentWithContentsOfFile(path, type, nullptr);
-        if (!document) {
-            platform::logWarning(QStringLiteral("The design %1 could not be read.").arg(path));
-            continue;
+        if (const std::shared_ptr<RBDocument> design = openDesignFile(path)) {
+            design->setFileName(path);
+            documentOpened(design);
         }
-        document->makeWindowControllers();
-        documents.addDocument(document);
-        document->showWindows();
-        document->setFileName(path);
-        documentOpened(std::static_pointer_cast<RBDocument>(document));
     }
 }
 

@@ -87,6 +87,8 @@ private:
     void closeOpenLayoutSheets();
     QStringList autoRecoverDesigns() const;
     void documentOpened(const std::shared_ptr<RBDocument>& document);
+    // The design read from the file, given its windows, added and shown; null when it cannot be read.
+    static std::shared_ptr<RBDocument> openDesignFile(const QString& path);
 
     std::unique_ptr<RBSoftwareUpdater> _softwareUpdater;
     bool _foundTemporaryFiles = false;
