@@ -156,8 +156,8 @@ TEST_F(RBAppControllerTest, FirstLaunchMakesOneUntitledDesignAndAsksNothing)
 
 TEST_F(RBAppControllerTest, OpenFilesReopensEachRecoveredDesignUntitledAndNoOther)
 {
-    const QString first = design(RBAutoRecoverFolderPath, "b.quomlb");
-    const QString second = design(RBAutoRecoverFolderPath, "A.quomev");
+    const QString first = design(RBAutoRecoverFolderPath, "B.quomlb");
+    const QString second = design(RBAutoRecoverFolderPath, "a.quomev");
     testing_support::writeBytes(RBAutoRecoverFolderPath + "picture.png", "png");
     testing_support::writeBytes(
         RBAutoRecoverFolderPath + "order.quomjvwork", "order"); // no auto-recover copy
