@@ -33,7 +33,8 @@
 #include <optional>
 
 class RBGraphic;
-class RBRenderingView;
+class RBPrintRenderer;
+class RBPrintingService;
 
 namespace platform {
 class Timer;
@@ -66,7 +67,6 @@ public:
     void makeWindowControllers() override;
     // The first window controller, or null.
     RBDocumentWindowDelegate* windowController() const;
-    QWidget* appropriateWindowForDocModalOperations() const { return windowForSheet(); }
 
     // Stops the timer, drops undo actions, observations and deferred calls, then closes.
     void close() override;
@@ -395,7 +395,7 @@ public:
     // Page numbers and date only where the layout has room for them.
     void resetDrawAuxiliaryInfoFlagIfNecessary();
     // The renderer of the job under way, which the document does not own; null otherwise.
-    RBRenderingView* printRenderingView() const { return _printRenderingView; }
+    RBPrintRenderer* printRenderingView() const { return _printRenderingView; }
     // Expires when the document goes: a renderer that outlives it must not call it.
     std::weak_ptr<const int> printingDocumentToken() const { return _printingDocumentToken; }
 
@@ -456,7 +456,7 @@ private:
     bool writeTemporaryCopy();
 
     // Printing.
-    std::shared_ptr<RBRenderingView> preparePrintJob();
+    std::shared_ptr<RBPrintRenderer> preparePrintJob(RBPrintingService& service);
     bool printJobUnderWay() const { return _printRenderingView != nullptr; }
     void choosePrinterForJob(platform::PrintInfo& printInfo) const;
 
@@ -542,7 +542,7 @@ private:
     qint64 _downsampledImageDPI = 0;
     bool _graphicsAreRepositioned = false;
     bool _printing = false;
-    RBRenderingView* _printRenderingView = nullptr;
+    RBPrintRenderer* _printRenderingView = nullptr;
     std::shared_ptr<const int> _printingDocumentToken = std::make_shared<const int>(0);
     std::optional<PersonList> _daymoraPersonArray;
     std::optional<EventList> _daymoraEventsArray;

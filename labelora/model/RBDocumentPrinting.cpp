@@ -1,14 +1,17 @@
 // RBDocument: printing. The document prepares itself for a job (pictures at
 // print resolution, graphics at zoom 1, a full-sheet layout for envelopes,
 // auxiliary information where it fits, the printer for label printers),
-// hands its store to a renderer and is put back when the renderer goes.
+// hands its store to a renderer of the installed printing service and is put
+// back when the renderer goes.
 #include "labelora/model/RBDocument.h"
 
 #include "labelora/model/RBGraphic.h"
-#include "labelora/model/RBRenderingView.h"
+#include "labelora/model/RBPrintRenderer.h"
+#include "labelora/model/RBPrintingService.h"
 #include "labelora/model/RBValueForms.h"
 
-#include "platform/appkit/PrintOperation.h"
+#include "platform/appkit/Beep.h"
+#include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/Printers.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -55,46 +58,43 @@ bool isLabelPrinterMaker(const QString& maker)
 
 platform::Error jobUnderWayError()
 {
-    return platform::Error::withDescription(platform::PrintErrorDomain, platform::PrintOutputError,
+    return platform::Error::withDescription(RBPrintingErrorDomain, RBPrintJobUnderWayError,
         QStringLiteral("The design is being printed already."));
+}
+
+platform::Error noPrintingError()
+{
+    return platform::Error::withDescription(
+        RBPrintingErrorDomain, RBPrintingUnavailableError, QStringLiteral("This program cannot print."));
 }
 
 } // namespace
 
 void RBDocument::printShowingPrintPanel(bool showPanels)
 {
-    if (printJobUnderWay()) {
+    RBPrintingService* service = RBPrintingService::sharedService();
+    if (printJobUnderWay() || !service) {
         platform::beep();
         return;
     }
-    std::shared_ptr<RBRenderingView> renderer = preparePrintJob();
+    std::shared_ptr<RBPrintRenderer> renderer = preparePrintJob(*service);
     // 11. The print operation, as a sheet on the document window when there is one.
-    const std::shared_ptr<platform::PrintOperation> operation
-        = platform::PrintOperation::printOperation(std::move(renderer), printInfo());
-    operation->setShowsPrintPanel(showPanels);
-    if (QWidget* window = appropriateWindowForDocModalOperations()) {
-        operation->runOperationModalForWindow(window, [this, token = printingDocumentToken()](bool) {
-            if (RBDocumentWindowDelegate* window = windowController(); window && !token.expired())
-                window->printOpDidRun();
-        });
-    } else {
-        operation->runOperation();
-    }
+    service->runJob(*this, std::move(renderer), showPanels);
 }
 
 bool RBDocument::printToPDFFile(const QString& path, platform::Error* error)
 {
-    if (printJobUnderWay()) {
-        platform::setError(error, jobUnderWayError());
+    RBPrintingService* service = RBPrintingService::sharedService();
+    if (printJobUnderWay() || !service) {
+        platform::setError(error, service ? jobUnderWayError() : noPrintingError());
         return false;
     }
-    std::shared_ptr<RBRenderingView> renderer = preparePrintJob();
+    std::shared_ptr<RBPrintRenderer> renderer = preparePrintJob(*service);
     // 11. Into the file, without panels.
-    return platform::PrintOperation::pdfOperation(std::move(renderer), path, printInfo())
-        ->runOperation(error);
+    return service->runJobToPDFFile(*this, std::move(renderer), path, error);
 }
 
-std::shared_ptr<RBRenderingView> RBDocument::preparePrintJob()
+std::shared_ptr<RBPrintRenderer> RBDocument::preparePrintJob(RBPrintingService& service)
 {
     platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
     RBDocumentWindowDelegate* window = windowController();
@@ -115,7 +115,8 @@ std::shared_ptr<RBRenderingView> RBDocument::preparePrintJob()
         window->repositionGraphicsIfNeccessary();
     setPrinting(true);
     // 7. The renderer of the whole store, kept but not owned.
-    auto renderer = std::make_shared<RBRenderingView>(QRectF(QPointF(), documentSize()), _graphics);
+    std::shared_ptr<RBPrintRenderer> renderer
+        = service.rendererForJob(QRectF(QPointF(), documentSize()), _graphics);
     _printRenderingView = renderer.get();
     renderer->setPrintingDocument(this);
     if (window)

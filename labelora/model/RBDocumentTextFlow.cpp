@@ -3,7 +3,7 @@
 // layout of the flow asks for.
 #include "labelora/model/RBDocument.h"
 
-#include "labelora/model/RBRenderingView.h"
+#include "labelora/model/RBPrintRenderer.h"
 #include "labelora/model/RBTextArea.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -160,7 +160,7 @@ void RBDocument::layoutManagerDidCompleteLayoutForTextContainer(
         if (index < 0 || boxesOnLastPageWithBoxes(*this) >= count - index)
             return;
         if (mode == RBDocumentWindowDelegate::PreviewMode) {
-            if (RBRenderingView* renderer = printRenderingView())
+            if (RBPrintRenderer* renderer = printRenderingView())
                 renderer->setTextUnderflow(true);
             else
                 window->setTextUnderflow(true);
@@ -178,7 +178,7 @@ void RBDocument::layoutManagerDidCompleteLayoutForTextContainer(
     if (container && count > 0 && container != layoutManager.textContainers().back().get())
         return;
     if (mode == RBDocumentWindowDelegate::PreviewMode) {
-        if (RBRenderingView* renderer = printRenderingView())
+        if (RBPrintRenderer* renderer = printRenderingView())
             renderer->setTextOverflow(true);
         else
             window->setTextOverflow(true);

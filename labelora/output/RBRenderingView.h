@@ -3,7 +3,8 @@
 // is given and tells its printing document when it goes away.
 #pragma once
 
-#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBGraphicsStore.h"
+#include "labelora/model/RBPrintRenderer.h"
 
 #include "platform/appkit/PageRenderer.h"
 
@@ -12,7 +13,7 @@
 
 #include <memory>
 
-class RBRenderingView : public platform::PageRenderer {
+class RBRenderingView : public platform::PageRenderer, public RBPrintRenderer {
 public:
     // A renderer of that frame (the page, in points) over the pages of layers of graphics.
     RBRenderingView(const QRectF& frame, const RBGraphicsStore& graphics);
@@ -22,27 +23,27 @@ public:
     RBRenderingView& operator=(const RBRenderingView&) = delete;
 
     // The document of the job, not owned.
-    void setPrintingDocument(RBDocument* document);
+    void setPrintingDocument(RBDocument* document) override;
     // The merge-data server, not owned.
-    void setContactServer(RBDocumentWindowDelegate* server) { _contactServer = server; }
+    void setContactServer(RBDocumentWindowDelegate* server) override { _contactServer = server; }
     // Design pages are drawn as they are: there is no label layout to read
     // and no picture to prepare.
-    void updateLabelSettings() { }
-    void preloadHiResImages() { }
+    void updateLabelSettings() override { }
+    void preloadHiResImages() override { }
 
     // Drawing options.
-    void setPostnetBarcodeLocation(qint64 location) { _postnetBarcodeLocation = location; }
-    void setFIMType(qint64 type) { _FIMType = type; }
+    void setPostnetBarcodeLocation(qint64 location) override { _postnetBarcodeLocation = location; }
+    void setFIMType(qint64 type) override { _FIMType = type; }
     qint64 drawAuxiliaryInfo() const { return _drawAuxiliaryInfo; }
-    void setDrawAuxiliaryInfo(qint64 code) { _drawAuxiliaryInfo = code; }
+    void setDrawAuxiliaryInfo(qint64 code) override { _drawAuxiliaryInfo = code; }
     bool drawLabelOutlines() const { return _drawLabelOutlines; }
-    void setDrawLabelOutlines(bool draw) { _drawLabelOutlines = draw; }
+    void setDrawLabelOutlines(bool draw) override { _drawLabelOutlines = draw; }
 
     // Set by the document's linked text when it does not fit its pages or leaves one empty.
     bool textOverflow() const { return _textOverflow; }
-    void setTextOverflow(bool overflow) { _textOverflow = overflow; }
+    void setTextOverflow(bool overflow) override { _textOverflow = overflow; }
     bool textUnderflow() const { return _textUnderflow; }
-    void setTextUnderflow(bool underflow) { _textUnderflow = underflow; }
+    void setTextUnderflow(bool underflow) override { _textUnderflow = underflow; }
 
     // The printer's offset: each printed page shows the part of the
     // renderer's coordinates moved by it, so what is printed moves by minus it.

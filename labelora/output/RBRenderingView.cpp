@@ -1,5 +1,6 @@
-#include "labelora/model/RBRenderingView.h"
+#include "labelora/output/RBRenderingView.h"
 
+#include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/graphics/GraphicsContext.h"
