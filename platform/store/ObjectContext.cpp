@@ -69,7 +69,8 @@ void ObjectContext::deleteObject(const std::shared_ptr<StoredObject>& object)
 {
     if (!object || object->_context != this || object->_deleted)
         return;
-    if (object->_inserted) {
+    // An insert already written in the open transaction needs its row deleted.
+    if (object->_inserted && object->_id == 0) {
         _inserted.removeAll(object);
         object->_inserted = false;
         object->_context = nullptr;
@@ -95,17 +96,27 @@ void ObjectContext::objectDidChange(StoredObject& object)
     _changed.append(registered);
 }
 
+void ObjectContext::unregister(const StoredObject& object)
+{
+    const quint64 key = registrationKey(object._entityIndex, object._id);
+    if (_registered.value(key).lock().get() == &object)
+        _registered.remove(key);
+}
+
 void ObjectContext::rollback()
 {
     for (const auto& object : std::as_const(_inserted)) {
-        if (object->_id != 0)
-            _registered.remove(registrationKey(object->_entityIndex, object->_id));
+        unregister(*object);
         object->_inserted = false;
         object->_context = nullptr;
         object->_id = 0;
     }
-    for (const auto& object : std::as_const(_deleted))
+    // Their rows are back, and so are they.
+    for (const auto& object : std::as_const(_deleted)) {
         object->_deleted = false;
+        if (object->_context == this)
+            _registered.insert(registrationKey(object->_entityIndex, object->_id), object);
+    }
     for (const auto& object : std::as_const(_changed)) {
         object->_values = object->_savedValues;
         object->_toOneIDs = object->_savedToOneIDs;
@@ -116,6 +127,7 @@ void ObjectContext::rollback()
     _inserted.clear();
     _deleted.clear();
     _changed.clear();
+    _deletesWritten = 0;
 }
 
 bool ObjectContext::save(Error* error)
@@ -167,10 +179,8 @@ void ObjectContext::didSave()
 {
     for (const auto& object : std::as_const(_inserted))
         object->_inserted = false;
-    for (const auto& object : std::as_const(_deleted)) {
-        _registered.remove(registrationKey(object->_entityIndex, object->_id));
+    for (const auto& object : std::as_const(_deleted))
         object->_context = nullptr;
-    }
     for (const StoredObjectList* list : { &_inserted, &_changed }) {
         for (const auto& object : *list) {
             object->_savedValues = object->_values;
@@ -181,12 +191,16 @@ void ObjectContext::didSave()
     _inserted.clear();
     _deleted.clear();
     _changed.clear();
+    _deletesWritten = 0;
 }
 
 bool ObjectContext::writeChanges(Error* error)
 {
     Connection& connection = _store->connection();
-    for (const auto& object : std::as_const(_deleted)) {
+    // A save inside an open transaction writes again only what came since:
+    // the id of a row deleted before may belong to a new row by now.
+    for (; _deletesWritten < _deleted.size(); ++_deletesWritten) {
+        const auto& object = _deleted.at(_deletesWritten);
         Statement statement = connection.prepare(QStringLiteral("DELETE FROM %1 WHERE \"id\" = ?")
                                                      .arg(ObjectModel::quoted(object->entity().name())),
             error);
@@ -195,9 +209,14 @@ bool ObjectContext::writeChanges(Error* error)
         statement.bind(1, object->_id);
         if (!finish(statement, connection, error))
             return false;
+        // Before an insert is given the id again.
+        unregister(*object);
     }
+    // An insert written by an earlier save of the open transaction may have changed since.
     for (const auto& object : std::as_const(_inserted)) {
-        if (object->_id == 0 && !insertRow(*object, error))
+        if (object->_deleted)
+            continue;
+        if (object->_id == 0 ? !insertRow(*object, error) : !updateRow(*object, error))
             return false;
     }
     for (const auto& object : std::as_const(_changed)) {

@@ -68,6 +68,8 @@ private:
     bool insertRow(StoredObject& object, Error* error);
     bool updateRow(StoredObject& object, Error* error);
     void didSave();
+    // Only when the registry holds that very object under its id.
+    void unregister(const StoredObject& object);
 
     std::shared_ptr<PersistentStore> _store;
     std::shared_ptr<const ObjectModel> _model;
@@ -75,6 +77,8 @@ private:
     StoredObjectList _inserted;
     StoredObjectList _deleted;
     StoredObjectList _changed;
+    // How many of _deleted have had their rows deleted in the open transaction.
+    qsizetype _deletesWritten = 0;
     bool _inTransaction = false;
 };
 

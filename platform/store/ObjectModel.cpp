@@ -91,7 +91,9 @@ QStringList ObjectModel::schemaStatements() const
 {
     QStringList statements;
     for (const EntityDescription& entity : _entities) {
-        QStringList columns { QStringLiteral("\"id\" INTEGER PRIMARY KEY") };
+        // Ids are never used again, so whatever still holds a deleted row's id
+        // never reaches a new row.
+        QStringList columns { QStringLiteral("\"id\" INTEGER PRIMARY KEY AUTOINCREMENT") };
         for (const AttributeDescription& attribute : entity.attributes()) {
             const char* type = attribute.type == AttributeType::String
                 ? "TEXT"

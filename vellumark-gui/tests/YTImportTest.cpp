@@ -46,6 +46,21 @@ TEST_F(YTLibraryTest, AKitOfTheSameIdentifierReplacesTheOlderOneAndItsFolder)
     EXPECT_EQ(kitFolders(), QStringList { "Autumn Two.vellumark" });
 }
 
+TEST_F(YTLibraryTest, AKitReplacedWhileItsRecordIsHeldKeepsTheNewRecord)
+{
+    importKits({ makeKit(QStringLiteral("Autumn"), QStringLiteral("KIT-1")) });
+    const YTKitList held = controller->allKits();
+    ASSERT_EQ(held.size(), 1);
+    importKits({ makeKit(QStringLiteral("Autumn Two"), QStringLiteral("KIT-1")) });
+    EXPECT_EQ(kitNames(), QStringList { "Autumn Two" });
+    EXPECT_EQ(kitFolders(), QStringList { "Autumn Two.vellumark" });
+    const YTKitList kits = controller->allKits();
+    ASSERT_EQ(kits.size(), 1);
+    // Its images are kept with it.
+    EXPECT_FALSE(controller->typesInKit(kits.at(0), {}, {}, {}, false).isEmpty());
+    EXPECT_TRUE(held.at(0)->isDeleted());
+}
+
 TEST_F(YTLibraryTest, ABatchShowsOnePluralNoticeAndRecordsItsFolders)
 {
     const QString first = makeKit(QStringLiteral("Garden"));

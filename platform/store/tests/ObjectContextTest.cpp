@@ -70,6 +70,98 @@ TEST(ObjectContext, SavesRelationsAndDeletesCascade)
     EXPECT_EQ(bookCount(context), 0);
 }
 
+// A row deleted and a row inserted in one save may get the same id from
+// SQLite; the objects must stay apart, however the save is made.
+TEST(ObjectContext, AnObjectInsertedOverADeletedOneKeepsItsRow)
+{
+    enum class Save { Plain, InTransaction, SaveThenCommit };
+    for (const Save how : { Save::Plain, Save::InTransaction, Save::SaveThenCommit }) {
+        SCOPED_TRACE(static_cast<int>(how));
+        const QString path = storePath(QStringLiteral("reused-%1.sqlite").arg(static_cast<int>(how)));
+        QFile::remove(path);
+        ObjectContext context(openStore(path));
+        addBooks(context, 2);
+        ASSERT_TRUE(context.save());
+        // The caller still holds the old objects.
+        const auto oldShelves = *context.executeFetchRequest({ QStringLiteral("Shelf"), std::nullopt, {} });
+        const auto oldBooks = *context.executeFetchRequest({ QStringLiteral("Book"), std::nullopt, {} });
+        ASSERT_EQ(oldShelves.size(), 1);
+
+        WriteTransaction transaction(context);
+        if (how != Save::Plain)
+            ASSERT_TRUE(transaction.begin());
+        context.deleteObject(oldShelves.at(0));
+        auto shelf = context.insertNewObject(QStringLiteral("Shelf"));
+        shelf->setValue(QStringLiteral("name"), QStringLiteral("New shelf"));
+        auto book = context.insertNewObject(QStringLiteral("Book"));
+        book->setValue(QStringLiteral("title"), QStringLiteral("New book"));
+        book->setRelationship(QStringLiteral("shelf"), shelf);
+        ASSERT_TRUE(context.save());
+        if (how == Save::SaveThenCommit)
+            ASSERT_TRUE(transaction.commit());
+        else if (how == Save::InTransaction)
+            ASSERT_TRUE(context.commitWriteTransaction());
+
+        const auto shelves = context.executeFetchRequest({ QStringLiteral("Shelf"), std::nullopt, {} });
+        ASSERT_TRUE(shelves);
+        ASSERT_EQ(shelves->size(), 1);
+        EXPECT_EQ(shelves->at(0), shelf);
+        EXPECT_EQ(bookCount(context), 1);
+        EXPECT_EQ(context.objectWithID(QStringLiteral("Shelf"), shelf->objectID()), shelf);
+        // The deleted shelf's books lead to no row of the new one.
+        for (const auto& oldBook : oldBooks)
+            EXPECT_NE(oldBook->relationship(QStringLiteral("shelf")), shelf);
+        // The new shelf is still the context's: its changes are saved.
+        shelf->setValue(QStringLiteral("name"), QStringLiteral("Renamed"));
+        ASSERT_TRUE(context.save());
+        ObjectContext other(openStore(path));
+        const auto saved = other.executeFetchRequest({ QStringLiteral("Shelf"), std::nullopt, {} });
+        ASSERT_TRUE(saved && saved->size() == 1);
+        EXPECT_EQ(saved->at(0)->string(QStringLiteral("name")), "Renamed");
+        EXPECT_EQ(bookCount(other), 1);
+    }
+}
+
+TEST(ObjectContext, SavesInsideATransactionAddUpToOneSave)
+{
+    const QString path = storePath(QStringLiteral("partial-saves.sqlite"));
+    ObjectContext context(openStore(path));
+    addBooks(context, 1);
+    ASSERT_TRUE(context.save());
+    const auto held = *context.executeFetchRequest({ QStringLiteral("Shelf"), std::nullopt, {} });
+    {
+        // Rolled back: the deleted shelf is the context's again.
+        WriteTransaction transaction(context);
+        ASSERT_TRUE(transaction.begin());
+        context.deleteObject(held.at(0));
+        context.insertNewObject(QStringLiteral("Shelf"));
+        ASSERT_TRUE(context.save());
+    }
+    EXPECT_FALSE(held.at(0)->isDeleted());
+    EXPECT_EQ(context.objectWithID(QStringLiteral("Shelf"), held.at(0)->objectID()), held.at(0));
+    held.at(0)->setValue(QStringLiteral("name"), QStringLiteral("Kept"));
+    ASSERT_TRUE(context.save());
+
+    WriteTransaction transaction(context);
+    ASSERT_TRUE(transaction.begin());
+    auto shelf = context.insertNewObject(QStringLiteral("Shelf"));
+    auto gone = context.insertNewObject(QStringLiteral("Shelf"));
+    ASSERT_TRUE(context.save());
+    // Changed and deleted after their rows were written.
+    shelf->setValue(QStringLiteral("name"), QStringLiteral("Named later"));
+    context.deleteObject(gone);
+    ASSERT_TRUE(transaction.commit());
+
+    ObjectContext other(openStore(path));
+    const auto shelves = other.executeFetchRequest(
+        { QStringLiteral("Shelf"), std::nullopt, { { QStringLiteral("name") } } });
+    ASSERT_TRUE(shelves);
+    QStringList names;
+    for (const auto& saved : *shelves)
+        names.append(saved->string(QStringLiteral("name")));
+    EXPECT_EQ(names, (QStringList { "Kept", "Named later" }));
+}
+
 TEST(ObjectContext, AFailedSaveChangesNothingAndRollsBack)
 {
     const QString path = storePath(QStringLiteral("failing.sqlite"));
