@@ -571,10 +571,3 @@ void YTVellumarkController::deleteSheetDidEnd(bool suppressionButtonOn, qint64 r
     if (suppressionButtonOn)
         platform::UserDefaults::standardUserDefaults().setBool(true, DisableDeleteConfirmation);
 }
-
-void YTVellumarkController::switchToMode(qint64 mode, qint64 fromMode, bool loadDataForNewMode)
-{
-    Q_UNUSED(fromMode);
-    Q_UNUSED(loadDataForNewMode);
-    _mode = mode;
-}

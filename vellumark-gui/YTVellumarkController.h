@@ -1,7 +1,8 @@
 // The kit library browser's controller. Here: the kit library store, the
 // import of kit packages into the library folder, the rebuild that keeps the
-// store in step with that folder, deleting kits to the Trash, and the queries
-// and search behind the browser's lists and grids.
+// store in step with that folder, deleting kits to the Trash, the queries
+// and search behind the browser's lists and grids, and the browser's modes
+// with the data source of its lists.
 #pragma once
 
 #include "platform/foundation/Error.h"
@@ -25,6 +26,14 @@ using YTRecord = std::shared_ptr<platform::StoredObject>;
 extern const QString LastImportString; // "LastImportString"
 extern const QString DisableDeleteConfirmation; // "DisableDeleteConfirmation"
 extern const QString MatchPrimaryColor; // "MatchPrimaryColor"
+
+// Posted on the default centre after every mode switch, object the controller.
+extern const QString YTModeChangedNotification; // "Vellumark Mode Changed"
+// Set while the kits grid shows artists (mode 4): cells show artist pictures.
+extern bool YTShowAuthorKits;
+
+// The browser's lists, told apart by the one data source that serves them.
+enum class YTTableView { Home, Intermediate, Colors, Delete, KitInfo };
 
 // Orders two texts ignoring case: the sort of every list of texts.
 int stringComparison(const QString& a, const QString& b);
@@ -72,9 +81,32 @@ public:
     void setKitSelectedForDelete(qsizetype row, bool selected);
     const YTKitList& allKitsArray() const { return _allKitsArray; }
 
-    // Modes: only the mode is kept here.
+    // Modes: the only way the mode changes. Loading releases what the new
+    // mode does not keep and loads its content.
     void switchToMode(qint64 mode, qint64 fromMode, bool loadDataForNewMode);
+    void loadDataForMode(qint64 mode, qint64 prevMode);
     qint64 mode() const { return _mode; }
+    static bool isKitGridMode(qint64 mode);
+    static bool isListMode(qint64 mode);
+    static bool isGraphicsMode(qint64 mode);
+    // The count under the visible grid: "1 item" or "%d items".
+    void updateItemCount();
+    const QString& itemCountTextK() const { return _itemCountTextK; }
+    const QString& itemCountTextG() const { return _itemCountTextG; }
+
+    // The data source and delegate of every list.
+    qsizetype numberOfRowsInTableView(YTTableView table) const;
+    // The column "checkbox" of the delete and kit info lists holds the kit's flag.
+    QVariant tableViewObjectValue(YTTableView table, const QString& column, qsizetype row) const;
+    // Only in the delete list: flips the row's flag, whatever value is given.
+    void tableViewSetObjectValue(YTTableView table, qsizetype row);
+    // The name of the bundle image beside the row, or the empty string.
+    QString tableViewImageName(YTTableView table, qsizetype row) const;
+    bool tableViewShouldSelectRow(YTTableView table, qsizetype row) const;
+    // Moves on to the next mode by the row chosen; -1 is no selection.
+    void tableViewSelectionDidChange(YTTableView table, qsizetype row);
+    // Whether the delete sheet's Delete button is enabled.
+    bool deleteButtonEnabled() const;
 
     // Queries.
     YTKitList allKits();
@@ -101,6 +133,13 @@ public:
     const YTKitList& kitsArray() const { return _kitsArray; }
     const platform::StoredObjectList& objectsArray() const { return _objectsArray; }
     const QStringList& colorNamesArray() const { return _colorNamesArray; }
+    const QStringList& namesArray() const { return _namesArray; }
+    const YTRecord& selectedKit() const { return _selectedKit; }
+    const QString& selectedAuthor() const { return _selectedAuthor; }
+    const QString& selectedKitType() const { return _selectedKitType; }
+    const QString& selectedType() const { return _selectedType; }
+    const QStringList& secondaryColors() const { return _secondaryColors; }
+    qint64 kitSizeSelection() const { return _kitSizeSelection; }
     void setSelectedKit(const YTRecord& kit) { _selectedKit = kit; }
     void setSelectedAuthor(const QString& author) { _selectedAuthor = author; }
     void setSelectedKitType(const QString& kitType) { _selectedKitType = kitType; }
@@ -151,7 +190,10 @@ private:
     QString _selectedAuthor;
     QString _selectedColor;
     YTKitList _kitsArray;
+    QStringList _namesArray;
     platform::StoredObjectList _objectsArray;
+    QString _itemCountTextK;
+    QString _itemCountTextG;
     qint64 _mode = 0;
     QStringList _colorNamesArray;
     QStringList _secondaryColors;
