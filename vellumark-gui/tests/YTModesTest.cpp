@@ -167,6 +167,31 @@ TEST_F(YTModesTest, AllTypesHeadsEveryTypesListButAnEmbellishmentWithItsOneSubty
     EXPECT_EQ(controller->selectedColor(), "Red") << "the colour stays for the list";
 }
 
+TEST_F(YTModesTest, KitTypesLeadToTheirKitsAndTwoPlainTypesGetAllTypes)
+{
+    YTSampleKitSpec pages { QStringLiteral("Pages"), QStringLiteral("P"), VKQuickPageKitType, VKLetterKitSize,
+        QStringLiteral("Cy Dun"), QStringLiteral("Pages"), {}, {}, 16, 3 };
+    pages.images = { picture("Sheet", VKPaper), picture("Border", VKFrame) };
+    importKits({ writeSpec(pages) });
+
+    controller->switchToMode(0, 0, true);
+    controller->tableViewSelectionDidChange(YTTableView::Home, 2);
+    EXPECT_EQ(controller->mode(), 8);
+    ASSERT_EQ(controller->numberOfRowsInTableView(YTTableView::Intermediate), 3);
+    chooseRow(YTTableView::Intermediate, "Quick Page");
+    EXPECT_EQ(controller->mode(), 9);
+    EXPECT_EQ(controller->selectedKitType(), "Quick Page");
+    EXPECT_EQ(kitGrid(), QStringList { "Pages" }) << "one kit has no All Kits item";
+    EXPECT_EQ(controller->itemCountTextK(), "1 item");
+    chooseKit(0);
+    EXPECT_EQ(controller->mode(), 10);
+    EXPECT_EQ(controller->namesArray(), (QStringList { "ALL TYPES", "Frame", "Paper" }));
+    chooseRow(YTTableView::Intermediate, "ALL TYPES");
+    EXPECT_EQ(controller->mode(), 11);
+    EXPECT_EQ(controller->objectsArray().size(), 2);
+    EXPECT_EQ(controller->itemCountTextG(), "2 items");
+}
+
 TEST_F(YTModesTest, ImageTypesLeadToTheKitsOfASubtype)
 {
     controller->switchToMode(12, 0, true);
