@@ -9,6 +9,7 @@
 #include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
 #include "labelora/model/RBGraphicOwner.h"
+#include "labelora/model/RBPlaceholderStyle.h"
 #include "labelora/model/RBWorkOrder.h"
 
 #include "platform/addressbook/ABPerson.h"
@@ -170,17 +171,18 @@ public:
     void setBackgroundImageTransparency(double transparency);
     bool hasBackgroundPlaceholder() const { return _hasBackgroundPlaceholder; }
     void setHasBackgroundPlaceholder(bool placeholder);
-    QString placeholderLabel() const { return _placeholderLabel; }
+    const RBPlaceholderStyle& placeholderStyle() const { return _placeholderStyle; }
+    QString placeholderLabel() const { return _placeholderStyle.label; }
     void setPlaceholderLabel(const QString& label);
-    qint64 placeholderLabelPosition() const { return _placeholderLabelPosition; }
+    qint64 placeholderLabelPosition() const { return _placeholderStyle.labelPosition; }
     void setPlaceholderLabelPosition(qint64 position);
-    bool placeholderLabelIsVertical() const { return _placeholderLabelIsVertical; }
+    bool placeholderLabelIsVertical() const { return _placeholderStyle.labelIsVertical; }
     void setPlaceholderLabelIsVertical(bool vertical);
-    platform::ColorRef placeholderLabelColor() const { return _placeholderLabelColor; }
+    platform::ColorRef placeholderLabelColor() const { return _placeholderStyle.labelColor; }
     void setPlaceholderLabelColor(const platform::ColorRef& color);
-    platform::ColorRef placeholderColor() const { return _placeholderColor; }
+    platform::ColorRef placeholderColor() const { return _placeholderStyle.color; }
     void setPlaceholderColor(const platform::ColorRef& color);
-    qint64 placeholderPatternIndex() const { return _placeholderPatternIndex; }
+    qint64 placeholderPatternIndex() const { return _placeholderStyle.patternIndex; }
     void setPlaceholderPatternIndex(qint64 index);
 
     // ---- Settings: project, envelope, print extras, imported text, activity report ----
@@ -476,12 +478,7 @@ private:
     qint64 _backgroundImageScaling = 1;
     double _backgroundImageTransparency = 1.0;
     bool _hasBackgroundPlaceholder = false;
-    QString _placeholderLabel;
-    qint64 _placeholderLabelPosition = 0;
-    bool _placeholderLabelIsVertical = false;
-    platform::ColorRef _placeholderColor;
-    qint64 _placeholderPatternIndex = 0;
-    platform::ColorRef _placeholderLabelColor;
+    RBPlaceholderStyle _placeholderStyle;
     std::optional<QList<qint64>> _parentPages;
     // Linked text flow.
     class MultitextLayoutDelegate : public platform::LayoutManagerDelegate {

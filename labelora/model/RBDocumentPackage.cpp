@@ -301,30 +301,32 @@ const std::vector<RBDocument::DocumentKey>& RBDocument::documentKeys()
             [](D& d, const QVariant& value) { d.setHasBackgroundPlaceholder(flagValue(value)); }),
         placeholder(
             "BackgroundPlaceholderLabel",
-            [](D& d) { return d._placeholderLabel.isNull() ? QVariant() : QVariant(d._placeholderLabel); },
+            [](D& d) {
+                return d._placeholderStyle.label.isNull() ? QVariant() : QVariant(d._placeholderStyle.label);
+            },
             [](D& d, const QVariant& value) {
                 if (isString(value))
                     d.setPlaceholderLabel(value.toString());
             }),
         placeholder(
             "BackgroundPlaceholderLabelPosition",
-            [](D& d) { return QVariant(QString::number(d._placeholderLabelPosition)); },
+            [](D& d) { return QVariant(QString::number(d._placeholderStyle.labelPosition)); },
             [](D& d, const QVariant& value) { d.setPlaceholderLabelPosition(integerValue(value)); }),
         placeholder(
             "BackgroundPlaceholderLabelIsVertical",
-            [](D& d) { return QVariant(flagString(d._placeholderLabelIsVertical)); },
+            [](D& d) { return QVariant(flagString(d._placeholderStyle.labelIsVertical)); },
             [](D& d, const QVariant& value) { d.setPlaceholderLabelIsVertical(flagValue(value)); }),
         placeholder(
             "BackgroundPlaceholderColor",
-            [colorOrNothing](D& d) { return colorOrNothing(d._placeholderColor); },
+            [colorOrNothing](D& d) { return colorOrNothing(d._placeholderStyle.color); },
             [](D& d, const QVariant& value) { d.setPlaceholderColor(unarchivedColor(value)); }),
         placeholder(
             "BackgroundPlaceholderPatternIndex",
-            [](D& d) { return QVariant(QString::number(d._placeholderPatternIndex)); },
+            [](D& d) { return QVariant(QString::number(d._placeholderStyle.patternIndex)); },
             [](D& d, const QVariant& value) { d.setPlaceholderPatternIndex(integerValue(value)); }),
         placeholder(
             "BackgroundPlaceholderLabelColor",
-            [colorOrNothing](D& d) { return colorOrNothing(d._placeholderLabelColor); },
+            [colorOrNothing](D& d) { return colorOrNothing(d._placeholderStyle.labelColor); },
             [](D& d, const QVariant& value) { d.setPlaceholderLabelColor(unarchivedColor(value)); }),
         { QStringLiteral("ProjectDescription"),
             [](D& d) { return d._projectDescription ? QVariant(*d._projectDescription) : QVariant(); },

@@ -227,47 +227,46 @@ void RBDocument::setHasBackgroundPlaceholder(bool placeholder)
 
 void RBDocument::setPlaceholderLabel(const QString& label)
 {
-    if (label == _placeholderLabel && label.isNull() == _placeholderLabel.isNull())
+    if (_placeholderStyle.hasLabel(label))
         return;
-    registerUndo([old = _placeholderLabel](RBDocument& d) { d.setPlaceholderLabel(old); });
-    _placeholderLabel = label;
+    _placeholderStyle.setUndoably(*this, &RBDocument::registerUndo, &RBPlaceholderStyle::label, label,
+        &RBDocument::setPlaceholderLabel);
     markChanged();
     postRedrawGraphicViews();
 }
 
 void RBDocument::setPlaceholderLabelPosition(qint64 position)
 {
-    if (position == _placeholderLabelPosition)
+    if (position == _placeholderStyle.labelPosition)
         return;
-    registerUndo([old = _placeholderLabelPosition](RBDocument& d) { d.setPlaceholderLabelPosition(old); });
-    _placeholderLabelPosition = position;
+    _placeholderStyle.setUndoably(*this, &RBDocument::registerUndo, &RBPlaceholderStyle::labelPosition,
+        position, &RBDocument::setPlaceholderLabelPosition);
     markChanged();
     postRedrawGraphicViews();
 }
 
 void RBDocument::setPlaceholderLabelIsVertical(bool vertical)
 {
-    if (vertical == _placeholderLabelIsVertical)
+    if (vertical == _placeholderStyle.labelIsVertical)
         return;
-    registerUndo(
-        [old = _placeholderLabelIsVertical](RBDocument& d) { d.setPlaceholderLabelIsVertical(old); });
-    _placeholderLabelIsVertical = vertical;
+    _placeholderStyle.setUndoably(*this, &RBDocument::registerUndo, &RBPlaceholderStyle::labelIsVertical,
+        vertical, &RBDocument::setPlaceholderLabelIsVertical);
     markChanged();
     postRedrawGraphicViews();
 }
 
 void RBDocument::setPlaceholderLabelColor(const ColorRef& color)
 {
-    registerUndo([old = _placeholderLabelColor](RBDocument& d) { d.setPlaceholderLabelColor(old); });
-    _placeholderLabelColor = color;
+    _placeholderStyle.setUndoably(*this, &RBDocument::registerUndo, &RBPlaceholderStyle::labelColor, color,
+        &RBDocument::setPlaceholderLabelColor);
     markChanged();
     postRedrawGraphicViews();
 }
 
 void RBDocument::setPlaceholderColor(const ColorRef& color)
 {
-    registerUndo([old = _placeholderColor](RBDocument& d) { d.setPlaceholderColor(old); });
-    _placeholderColor = color;
+    _placeholderStyle.setUndoably(*this, &RBDocument::registerUndo, &RBPlaceholderStyle::color, color,
+        &RBDocument::setPlaceholderColor);
     setDrawBackgroundColor(color != nullptr);
     setBackgroundColor(color ? color : Color::whiteColor());
 }
@@ -275,8 +274,8 @@ void RBDocument::setPlaceholderColor(const ColorRef& color)
 void RBDocument::setPlaceholderPatternIndex(qint64 index)
 {
     const bool placeholder = _hasBackgroundPlaceholder;
-    registerUndo([old = _placeholderPatternIndex](RBDocument& d) { d.setPlaceholderPatternIndex(old); });
-    _placeholderPatternIndex = index;
+    _placeholderStyle.setUndoably(*this, &RBDocument::registerUndo, &RBPlaceholderStyle::patternIndex, index,
+        &RBDocument::setPlaceholderPatternIndex);
     if (index != 0) {
         setBackgroundImageScaling(1);
         const QImage pattern = platform::imageNamed(QStringLiteral("PlaceholderPattern%1").arg(index));

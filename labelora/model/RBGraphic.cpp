@@ -2,8 +2,8 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "labelora/model/LabeloraNotifications.h"
-#include "labelora/model/RBGraphicOwner.h"
 #include "labelora/model/RBGradientFill.h"
+#include "labelora/model/RBGraphicOwner.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -23,15 +23,14 @@ ColorRef withOpacity(const ColorRef& color, double opacity)
     return color ? color->colorWithAlphaComponent(color->alphaComponent() * opacity) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 RBGraphic::RBGraphic()
-    : _fillColor(Color::blackColor()),
-      _fillColor1(Color::whiteColor()),
-      _strokeColor(Color::blackColor()),
-      _shadowColor(Color::blackColor()),
-      _placeholderColor(Color::whiteColor()),
-      _placeholderLabelColor(Color::darkGrayColor())
+    : _fillColor(Color::blackColor())
+    , _fillColor1(Color::whiteColor())
+    , _strokeColor(Color::blackColor())
+    , _shadowColor(Color::blackColor())
+    , _placeholderStyle { .color = Color::whiteColor(), .labelColor = Color::darkGrayColor() }
 {
 }
 
@@ -86,14 +85,14 @@ std::shared_ptr<RBGraphic> RBGraphic::copy() const
     g->setIsPlaceholder(_isPlaceholder);
     g->setDrawPlaceholderText(_drawPlaceholderText);
     g->setPlaceholderSizeRatio(_placeholderSizeRatio);
-    g->setPlaceholderLabelIsVertical(_placeholderLabelIsVertical);
-    g->setPlaceholderLabel(_placeholderLabel);
-    g->setPlaceholderLabelPosition(_placeholderLabelPosition);
+    g->setPlaceholderLabelIsVertical(_placeholderStyle.labelIsVertical);
+    g->setPlaceholderLabel(_placeholderStyle.label);
+    g->setPlaceholderLabelPosition(_placeholderStyle.labelPosition);
     g->setPlaceholderTypeString(_placeholderTypeString);
     g->setHidePlaceholderOutline(_hidePlaceholderOutline);
-    g->setPlaceholderColor(_placeholderColor);
-    g->setPlaceholderPatternIndex(_placeholderPatternIndex);
-    g->setPlaceholderLabelColor(_placeholderLabelColor);
+    g->setPlaceholderColor(_placeholderStyle.color);
+    g->setPlaceholderPatternIndex(_placeholderStyle.patternIndex);
+    g->setPlaceholderLabelColor(_placeholderStyle.labelColor);
     g->setZoomFactor(_zoomFactor);
     g->setBrightness(_brightness);
     g->setContrast(_contrast);
@@ -103,8 +102,8 @@ std::shared_ptr<RBGraphic> RBGraphic::copy() const
     g->setExposure(_exposure);
     g->setMaskImage(_maskImage);
     g->copyImageEffectsFromGraphic(*this);
-    g->setColorMaskType(_colorMaskType, _colorMaskSize, _colorMaskSoftness, _colorMaskOpacity, _colorMaskOffset,
-                        _colorMaskAngle);
+    g->setColorMaskType(_colorMaskType, _colorMaskSize, _colorMaskSoftness, _colorMaskOpacity,
+        _colorMaskOffset, _colorMaskAngle);
     return g;
 }
 
@@ -364,22 +363,24 @@ void RBGraphic::setDrawPlaceholderText(bool draws)
 
 void RBGraphic::setPlaceholderLabel(const QString& label)
 {
-    // No label and an empty label differ: no label shows the default text.
-    if (label.isNull() == _placeholderLabel.isNull() && label == _placeholderLabel)
+    if (_placeholderStyle.hasLabel(label))
         return;
-    storeUndoably(_placeholderLabel, label, &RBGraphic::setPlaceholderLabel);
+    _placeholderStyle.setUndoably(
+        *this, &RBGraphic::registerUndo, &RBPlaceholderStyle::label, label, &RBGraphic::setPlaceholderLabel);
     clearCachedImage();
     didChange();
 }
 
 void RBGraphic::setPlaceholderLabelPosition(qint64 position)
 {
-    storeUndoably(_placeholderLabelPosition, position, &RBGraphic::setPlaceholderLabelPosition);
+    _placeholderStyle.setUndoably(*this, &RBGraphic::registerUndo, &RBPlaceholderStyle::labelPosition,
+        position, &RBGraphic::setPlaceholderLabelPosition);
 }
 
 void RBGraphic::setPlaceholderLabelIsVertical(bool vertical)
 {
-    storeUndoably(_placeholderLabelIsVertical, vertical, &RBGraphic::setPlaceholderLabelIsVertical);
+    _placeholderStyle.setUndoably(*this, &RBGraphic::registerUndo, &RBPlaceholderStyle::labelIsVertical,
+        vertical, &RBGraphic::setPlaceholderLabelIsVertical);
 }
 
 void RBGraphic::setPlaceholderTypeString(const QString& type)
@@ -394,17 +395,20 @@ void RBGraphic::setHidePlaceholderOutline(bool hide)
 
 void RBGraphic::setPlaceholderColor(const ColorRef& color)
 {
-    storeUndoably(_placeholderColor, color, &RBGraphic::setPlaceholderColor);
+    _placeholderStyle.setUndoably(
+        *this, &RBGraphic::registerUndo, &RBPlaceholderStyle::color, color, &RBGraphic::setPlaceholderColor);
 }
 
 void RBGraphic::setPlaceholderPatternIndex(qint64 index)
 {
-    storeUndoably(_placeholderPatternIndex, index, &RBGraphic::setPlaceholderPatternIndex);
+    _placeholderStyle.setUndoably(*this, &RBGraphic::registerUndo, &RBPlaceholderStyle::patternIndex, index,
+        &RBGraphic::setPlaceholderPatternIndex);
 }
 
 void RBGraphic::setPlaceholderLabelColor(const ColorRef& color)
 {
-    storeUndoably(_placeholderLabelColor, color, &RBGraphic::setPlaceholderLabelColor);
+    _placeholderStyle.setUndoably(*this, &RBGraphic::registerUndo, &RBPlaceholderStyle::labelColor, color,
+        &RBGraphic::setPlaceholderLabelColor);
 }
 
 // Zoom and shadow.
@@ -421,7 +425,8 @@ void RBGraphic::setZoomFactor(double zoom)
     clearCachedImage();
 }
 
-qint64 RBGraphic::shadowInfo(qint64* height, qint64* radius, qint64* azimuth, double* alpha, ColorRef* color) const
+qint64 RBGraphic::shadowInfo(
+    qint64* height, qint64* radius, qint64* azimuth, double* alpha, ColorRef* color) const
 {
     if (height)
         *height = _shadowHeight;
@@ -436,17 +441,16 @@ qint64 RBGraphic::shadowInfo(qint64* height, qint64* radius, qint64* azimuth, do
     return _shadowType;
 }
 
-void RBGraphic::setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 azimuth, double alpha,
-                              const ColorRef& color)
+void RBGraphic::setShadowInfo(
+    qint64 type, qint64 height, qint64 radius, qint64 azimuth, double alpha, const ColorRef& color)
 {
     // 1. The processed pictures carry the old shadow.
     clearCachedImage();
 
     // 2. The inverse restores all six values.
-    registerUndo([type = _shadowType, height = _shadowHeight, radius = _shadowRadius, azimuth = _shadowAzimuth,
-                  alpha = _shadowAlpha, color = _shadowColor](RBGraphic& g) {
-        g.setShadowInfo(type, height, radius, azimuth, alpha, color);
-    });
+    registerUndo([type = _shadowType, height = _shadowHeight, radius = _shadowRadius,
+                     azimuth = _shadowAzimuth, alpha = _shadowAlpha, color = _shadowColor](
+                     RBGraphic& g) { g.setShadowInfo(type, height, radius, azimuth, alpha, color); });
 
     // 3. -1 and a null colour keep the current value.
     if (type != -1)
@@ -564,7 +568,8 @@ void RBGraphic::setCropImageBounds(const QRectF& imageBounds, const QRectF& shap
     _origCropGraphicBounds = shapeBounds;
 }
 
-void RBGraphic::getFillImageRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const
+void RBGraphic::getFillImageRotation(
+    double* rotation, bool* flippedHorizontally, bool* flippedVertically) const
 {
     if (rotation)
         *rotation = _fillImageRotation;
@@ -581,7 +586,8 @@ void RBGraphic::setFillImageRotation(double rotation, bool flippedHorizontally, 
     _fillImageFlippedVertically = flippedVertically;
 }
 
-void RBGraphic::getOrigShapeRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const
+void RBGraphic::getOrigShapeRotation(
+    double* rotation, bool* flippedHorizontally, bool* flippedVertically) const
 {
     if (rotation)
         *rotation = _origShapeRotation;
@@ -604,12 +610,12 @@ void RBGraphic::copyImageEffectsFromGraphic(const RBGraphic& other)
     // their filters; with no way in, the stack is empty and there is nothing to copy.
 }
 
-void RBGraphic::setColorMaskType(qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset,
-                                 qint64 angle)
+void RBGraphic::setColorMaskType(
+    qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle)
 {
-    for (auto [field, value] : {std::pair{&_colorMaskType, type}, {&_colorMaskSize, size},
-                                {&_colorMaskSoftness, softness}, {&_colorMaskOpacity, opacity},
-                                {&_colorMaskOffset, offset}, {&_colorMaskAngle, angle}}) {
+    for (auto [field, value] :
+        { std::pair { &_colorMaskType, type }, { &_colorMaskSize, size }, { &_colorMaskSoftness, softness },
+            { &_colorMaskOpacity, opacity }, { &_colorMaskOffset, offset }, { &_colorMaskAngle, angle } }) {
         if (value != -1)
             *field = value;
     }

@@ -4,6 +4,8 @@
 // undoable setters, geometry, handles and drawing that all graphics share.
 #pragma once
 
+#include "labelora/model/RBPlaceholderStyle.h"
+
 #include "platform/foundation/Color.h"
 #include "platform/graphics/BezierPath.h"
 
@@ -21,14 +23,14 @@
 
 class RBGraphicOwner;
 class RBGradientFill;
-class RBGraphicView;  // the canvas; graphics only pass it on
+class RBGraphicView; // the canvas; graphics only pass it on
 class QMouseEvent;
 
 namespace platform {
 class GraphicsContext;
 class Shadow;
 class UndoManager;
-}  // namespace platform
+} // namespace platform
 
 class RBGraphic : public std::enable_shared_from_this<RBGraphic> {
 public:
@@ -142,21 +144,22 @@ public:
     void setDrawPlaceholderText(bool draws);
     double placeholderSizeRatio() const { return _placeholderSizeRatio; }
     void setPlaceholderSizeRatio(double ratio) { _placeholderSizeRatio = ratio; }
-    QString placeholderLabel() const { return _placeholderLabel; }
+    const RBPlaceholderStyle& placeholderStyle() const { return _placeholderStyle; }
+    QString placeholderLabel() const { return _placeholderStyle.label; }
     void setPlaceholderLabel(const QString& label);
-    qint64 placeholderLabelPosition() const { return _placeholderLabelPosition; }
+    qint64 placeholderLabelPosition() const { return _placeholderStyle.labelPosition; }
     void setPlaceholderLabelPosition(qint64 position);
-    bool placeholderLabelIsVertical() const { return _placeholderLabelIsVertical; }
+    bool placeholderLabelIsVertical() const { return _placeholderStyle.labelIsVertical; }
     void setPlaceholderLabelIsVertical(bool vertical);
     QString placeholderTypeString() const { return _placeholderTypeString; }
     void setPlaceholderTypeString(const QString& type);
     bool hidePlaceholderOutline() const { return _hidePlaceholderOutline; }
     void setHidePlaceholderOutline(bool hide);
-    platform::ColorRef placeholderColor() const { return _placeholderColor; }
+    platform::ColorRef placeholderColor() const { return _placeholderStyle.color; }
     void setPlaceholderColor(const platform::ColorRef& color);
-    qint64 placeholderPatternIndex() const { return _placeholderPatternIndex; }
+    qint64 placeholderPatternIndex() const { return _placeholderStyle.patternIndex; }
     void setPlaceholderPatternIndex(qint64 index);
-    platform::ColorRef placeholderLabelColor() const { return _placeholderLabelColor; }
+    platform::ColorRef placeholderLabelColor() const { return _placeholderStyle.labelColor; }
     void setPlaceholderLabelColor(const platform::ColorRef& color);
 
     // Zoom of the canvas showing the graphic; a view setting, not undoable.
@@ -167,9 +170,9 @@ public:
     // colour) keeps the current value.
     qint64 shadowType() const { return _shadowType; }
     qint64 shadowInfo(qint64* height, qint64* radius, qint64* azimuth, double* alpha,
-                      platform::ColorRef* color = nullptr) const;
+        platform::ColorRef* color = nullptr) const;
     void setShadowInfo(qint64 type, qint64 height, qint64 radius, qint64 azimuth, double alpha,
-                       const platform::ColorRef& color);
+        const platform::ColorRef& color);
     const platform::Shadow* shadow() const { return _shadow.get(); }
     // Everything drawn between them casts the shadow (nothing without one).
     // drawingArea, in the current user coordinates, bounds what will be drawn;
@@ -178,26 +181,29 @@ public:
     void stopShadow() const;
 
     // Operations subclasses refine.
-    virtual void scaleOtherSettingsByFactor(double factor) {}
+    virtual void scaleOtherSettingsByFactor(double factor) { }
     virtual int moveModifierKnob(int knob, const QPointF& point, bool constrainProportions) { return 0; }
     // Effect location handles: a drag first remembers the locations, then moves one
     // per mouse position and answers the knob to go on with.
     virtual int moveEffectKnob(int knob, const QPointF& point, bool constrainProportions) { return knob; }
-    virtual void saveOriginalEffectLocations() {}
+    virtual void saveOriginalEffectLocations() { }
     virtual bool canDrawStroke() const { return true; }
     virtual bool canDrawFill() const { return true; }
     virtual bool hasNaturalSize() const { return true; }
     virtual bool shouldCreateHiResImageWhenPrinting() const { return fillType() > SolidFill; }
     virtual std::optional<platform::BezierPath> bezierPath() const { return std::nullopt; }
-    virtual std::optional<platform::BezierPath> bezierPathForStrokeWidth(double width) const { return std::nullopt; }
+    virtual std::optional<platform::BezierPath> bezierPathForStrokeWidth(double width) const
+    {
+        return std::nullopt;
+    }
     // The outline hit tests use; graphics that have none answer nullopt and are tested by bezierPath.
     virtual std::optional<platform::BezierPath> shapeBezierPath() const { return std::nullopt; }
     virtual qint64 arrow1Type() const { return 0; }
     virtual qint64 arrow2Type() const { return 0; }
-    virtual void drawArrowsInView(RBGraphicView* view, bool drawShadow) {}
+    virtual void drawArrowsInView(RBGraphicView* view, bool drawShadow) { }
     virtual bool isEditable() const;
-    virtual void startEditingWithEvent(const QMouseEvent* event, RBGraphicView* view, bool selectContents) {}
-    virtual void endEditingInView(RBGraphicView* view) {}
+    virtual void startEditingWithEvent(const QMouseEvent* event, RBGraphicView* view, bool selectContents) { }
+    virtual void endEditingInView(RBGraphicView* view) { }
     virtual bool scaledForPrinting() const { return false; }
 
     // Geometry. Bounds are the unrotated frame in flipped page coordinates;
@@ -233,7 +239,8 @@ public:
     QPointF unrotatedPoint(const QPointF& point, const QRectF& bounds, bool groupOnly) const;
     // The rectangle's outline turned by rotation + group rotation about center
     // (the rectangle's centre when none is given).
-    platform::BezierPath rotatedPathFromRect(const QRectF& rect, const std::optional<QPointF>& center = {}) const;
+    platform::BezierPath rotatedPathFromRect(
+        const QRectF& rect, const std::optional<QPointF>& center = {}) const;
     virtual QRectF rotatedBounds() const;
     virtual QRectF rotatedDrawingBounds() const;
     QRectF groupRotatedDrawingBounds() const;
@@ -247,8 +254,8 @@ public:
     // Mirrors and turns what is drawn next about the centre of bounds; answers
     // the context whose state it saved (the caller restores it), or null when
     // there is nothing to do.
-    static platform::GraphicsContext* applyTransformForBounds(const QRectF& bounds, bool vFlip, bool hFlip,
-                                                               double rotation);
+    static platform::GraphicsContext* applyTransformForBounds(
+        const QRectF& bounds, bool vFlip, bool hFlip, double rotation);
 
     // Scripting accessors over the bounds.
     double xPosition() const { return _bounds.x(); }
@@ -284,8 +291,8 @@ public:
     static QRectF placeholderSilhouetteRect(const QRectF& frame);
     // Renders the graphic alone into a new image; changes the receiver's
     // settings, so callers use it on a copy. fi gives the image a top-left origin.
-    virtual QImage copyToImageWithScale(double scale, double alphaScaleFactor, bool flipVertically,
-                                        bool flippedImage);
+    virtual QImage copyToImageWithScale(
+        double scale, double alphaScaleFactor, bool flipVertically, bool flippedImage);
     static double dpiOfImage(const QImage& image, const QSizeF& drawingSize);
 
     // Pictures, masks, crop, adjustments, effects and colour mask: settings
@@ -297,7 +304,7 @@ public:
     // The fill picture as drawn inside the outline; none while no picture is processed.
     QImage fillImage() const { return {}; }
     void clearCachedImage();
-    void updateColorMask() {}
+    void updateColorMask() { }
     QImage colorMaskImage() const { return _colorMaskImage; }
     QRectF origCropImageBounds() const { return _origCropImageBounds; }
     QRectF origCropGraphicBounds() const { return _origCropGraphicBounds; }
@@ -326,7 +333,8 @@ public:
     void setMaskImage(const QImage& mask) { _maskImage = mask; }
     QVariantList effects() const { return _effects; }
     void copyImageEffectsFromGraphic(const RBGraphic& other);
-    void setColorMaskType(qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle);
+    void setColorMaskType(
+        qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle);
     qint64 colorMaskType() const { return _colorMaskType; }
 
 protected:
@@ -335,8 +343,7 @@ protected:
     // Registers inverse (called with this graphic) with the undo manager; nothing without one.
     void registerUndo(std::function<void(RBGraphic&)> inverse);
     // Registers setter with the stored value as the inverse, then stores value.
-    template <typename T, typename Setter>
-    void storeUndoably(T& field, const T& value, Setter setter)
+    template <typename T, typename Setter> void storeUndoably(T& field, const T& value, Setter setter)
     {
         registerUndo([old = field, setter](RBGraphic& g) { std::invoke(setter, g, old); });
         field = value;
@@ -382,7 +389,7 @@ private:
     QPointF _visiblePageOrigin;
     std::unique_ptr<RBGradientFill> _gradientFill;
     RBGraphicOwner* _document = nullptr;
-    QRectF _bounds{0, 0, 1, 1};
+    QRectF _bounds { 0, 0, 1, 1 };
     QRectF _origBounds;
     // The turned frame last worked out by rotatedDrawingBounds, with the frame and
     // angle it was worked out from; the first change of either makes it stale.
@@ -396,8 +403,8 @@ private:
     bool _flippedVertically = false;
     double _lineWidth = 1.0;
     platform::ColorRef _strokeColor;
-    GFlags _gFlags{NoFill, 1, 0, 0};
-    std::array<double, 4> _lineDashPattern{0, 0, 0, 0};
+    GFlags _gFlags { NoFill, 1, 0, 0 };
+    std::array<double, 4> _lineDashPattern { 0, 0, 0, 0 };
     qint64 _lineDashCount = 0;
     std::unique_ptr<platform::Shadow> _shadow;
     qint64 _shadowType = 0;
@@ -441,14 +448,9 @@ private:
     bool _isPlaceholder = false;
     bool _drawPlaceholderText = false;
     double _placeholderSizeRatio = 0;
-    QString _placeholderLabel;
-    qint64 _placeholderLabelPosition = 0;
-    bool _placeholderLabelIsVertical = false;
+    RBPlaceholderStyle _placeholderStyle;
     QString _placeholderTypeString;
     bool _hidePlaceholderOutline = false;
-    platform::ColorRef _placeholderColor;
-    qint64 _placeholderPatternIndex = 0;
-    platform::ColorRef _placeholderLabelColor;
     qint64 _colorMaskType = 0;
     qint64 _colorMaskSize = 0;
     qint64 _colorMaskSoftness = 0;

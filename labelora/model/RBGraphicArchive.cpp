@@ -272,14 +272,15 @@ QVariantMap RBGraphic::propertyListRepresentation() const
     d.insert(QStringLiteral("PlaceholderSizeRatio"), real6String(_placeholderSizeRatio));
     if (!_placeholderTypeString.isNull())
         d.insert(QStringLiteral("PlaceholderType"), _placeholderTypeString);
-    if (!_placeholderLabel.isNull())
-        d.insert(QStringLiteral("PlaceholderLabel"), _placeholderLabel);
-    d.insert(QStringLiteral("PlaceholderLabelPosition"), integerString(_placeholderLabelPosition));
-    d.insert(QStringLiteral("PlaceholderLabelIsVertical"), rbvalues::flagString(_placeholderLabelIsVertical));
+    if (!_placeholderStyle.label.isNull())
+        d.insert(QStringLiteral("PlaceholderLabel"), _placeholderStyle.label);
+    d.insert(QStringLiteral("PlaceholderLabelPosition"), integerString(_placeholderStyle.labelPosition));
+    d.insert(QStringLiteral("PlaceholderLabelIsVertical"),
+        rbvalues::flagString(_placeholderStyle.labelIsVertical));
     d.insert(QStringLiteral("HidePlaceholderOutline"), rbvalues::flagString(_hidePlaceholderOutline));
-    insertColor(QStringLiteral("PlaceholderColor"), _placeholderColor);
-    d.insert(QStringLiteral("PlaceholderPatternIndex"), _placeholderPatternIndex);
-    insertColor(QStringLiteral("PlaceholderLabelColor"), _placeholderLabelColor);
+    insertColor(QStringLiteral("PlaceholderColor"), _placeholderStyle.color);
+    d.insert(QStringLiteral("PlaceholderPatternIndex"), _placeholderStyle.patternIndex);
+    insertColor(QStringLiteral("PlaceholderLabelColor"), _placeholderStyle.labelColor);
     d.insert(QStringLiteral("Brightness"), real6String(_brightness));
     d.insert(QStringLiteral("Contrast"), real6String(_contrast));
     d.insert(QStringLiteral("Hue"), real6String(_hue));

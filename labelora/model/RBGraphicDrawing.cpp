@@ -36,7 +36,7 @@ QImage imageForFrame(const QString& name, const QRectF& frame)
     const QRectF onDevice = context->painter()->combinedTransform().mapRect(frame);
     const QSizeF size = natural.deviceIndependentSize();
     const double needed = std::max(onDevice.width() / size.width(), onDevice.height() / size.height())
-                          * context->painter()->device()->devicePixelRatioF();
+        * context->painter()->device()->devicePixelRatioF();
     double ratio = 1;
     while (ratio < needed && ratio < 16)
         ratio *= 2;
@@ -54,23 +54,23 @@ LabelPosition labelPosition(qint64 position)
 {
     switch (position) {
     case 1:
-        return {Qt::AlignHCenter, Place::Top};
+        return { Qt::AlignHCenter, Place::Top };
     case 2:
-        return {Qt::AlignHCenter, Place::Bottom};
+        return { Qt::AlignHCenter, Place::Bottom };
     case 3:
-        return {Qt::AlignLeft, Place::Middle};
+        return { Qt::AlignLeft, Place::Middle };
     case 4:
-        return {Qt::AlignRight, Place::Middle};
+        return { Qt::AlignRight, Place::Middle };
     case 5:
-        return {Qt::AlignLeft, Place::Top};
+        return { Qt::AlignLeft, Place::Top };
     case 6:
-        return {Qt::AlignRight, Place::Top};
+        return { Qt::AlignRight, Place::Top };
     case 7:
-        return {Qt::AlignLeft, Place::Bottom};
+        return { Qt::AlignLeft, Place::Bottom };
     case 8:
-        return {Qt::AlignRight, Place::Bottom};
+        return { Qt::AlignRight, Place::Bottom };
     default:
-        return {Qt::AlignHCenter, Place::Middle};
+        return { Qt::AlignHCenter, Place::Middle };
     }
 }
 
@@ -78,11 +78,11 @@ QFont placeholderFont(int size)
 {
     QFont font(QStringLiteral("Courier New"));
     font.setBold(true);
-    font.setPixelSize(size);  // page units are points
+    font.setPixelSize(size); // page units are points
     return font;
 }
 
-}  // namespace
+} // namespace
 
 QRectF RBGraphic::placeholderSilhouetteRect(const QRectF& frame)
 {
@@ -110,7 +110,6 @@ void RBGraphic::stopShadow() const
         return;
     context->restoreGraphicsState();
 }
-
 
 void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
 {
@@ -145,14 +144,14 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
     bool stroke = drawsStroke();
     if (!view && look && _hidePlaceholderOutline)
         stroke = false;
-    const bool pictureWithoutShadow = look && _placeholderPatternIndex != 0 && view;
+    const bool pictureWithoutShadow = look && _placeholderStyle.patternIndex != 0 && view;
 
     // 5. The fill picture, if any.
     const QImage picture = imageOfType(0);
 
     // 6. Turned and flipped about the frame's centre.
-    GraphicsContext* transformed = applyTransformForBounds(frame, _flippedVertically, _flippedHorizontally,
-                                                           _rotationDegrees + _groupRotationDegrees);
+    GraphicsContext* transformed = applyTransformForBounds(
+        frame, _flippedVertically, _flippedHorizontally, _rotationDegrees + _groupRotationDegrees);
 
     // What is drawn while a shadow is set, in the frame's coordinates: the
     // outline with its stroke, miters included.
@@ -178,7 +177,7 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
         // 10. A gradient or picture with a shadow is first filled plainly, to cast the shadow.
         if (solid) {
             startShadow(shadowArea);
-            fillPath(*path, look ? _placeholderColor : fillColor());
+            fillPath(*path, look ? _placeholderStyle.color : fillColor());
             stopShadow();
         }
 
@@ -195,7 +194,8 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
                 context->clipToPath(*path);
                 if (!_gradientFill) {
                     _gradientFill = std::make_unique<RBGradientFill>();
-                    _gradientFill->setGradientType(fill, _gradientCenter, gradientCenterSize(), _gradientAngle);
+                    _gradientFill->setGradientType(
+                        fill, _gradientCenter, gradientCenterSize(), _gradientAngle);
                     _gradientFill->setStartColor(fillColor(), fillColor1());
                 }
                 _gradientFill->drawGradientInRect(frame);
@@ -220,11 +220,11 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
                 context->clipToPath(*path);
                 if (_placeholderTypeString.isNull() || _placeholderTypeString == QLatin1String("Photo")) {
                     const QRectF square = placeholderSilhouetteRect(frame);
-                    context->drawImage(imageForFrame(QStringLiteral("PlaceholderSilhouette"), square), square, {},
-                                       platform::CompositingOperation::SourceOver, 1.0);
+                    context->drawImage(imageForFrame(QStringLiteral("PlaceholderSilhouette"), square), square,
+                        {}, platform::CompositingOperation::SourceOver, 1.0);
                 }
                 context->drawImage(imageForFrame(QStringLiteral("PlaceholderHilite"), frame), frame, {},
-                                   platform::CompositingOperation::SourceOver, 1.0);
+                    platform::CompositingOperation::SourceOver, 1.0);
             }
 
             // 11.7 The colour mask on top.
@@ -259,13 +259,14 @@ void RBGraphic::drawPlaceholderText()
         return;
 
     // 2. The label text, "Drag Photo Here" unless one is set, and its place.
-    const QString text = _placeholderLabel.isNull() ? QStringLiteral("Drag Photo Here") : _placeholderLabel;
-    const LabelPosition position = labelPosition(_placeholderLabelPosition);
+    const QString text
+        = _placeholderStyle.label.isNull() ? QStringLiteral("Drag Photo Here") : _placeholderStyle.label;
+    const LabelPosition position = labelPosition(_placeholderStyle.labelPosition);
 
     // 3. A vertical label lies in the frame turned about its centre.
     const double x = _bounds.x(), y = _bounds.y(), w = _bounds.width(), h = _bounds.height();
     double left, width, top, height;
-    if (!_placeholderLabelIsVertical) {
+    if (!_placeholderStyle.labelIsVertical) {
         left = x + 3;
         width = w - 6;
         top = y;
@@ -279,7 +280,7 @@ void RBGraphic::drawPlaceholderText()
 
     // 4. The largest size at which the text fits the width.
     QFont font = placeholderFont(8);
-    for (const int size : {16, 14, 12, 10, 8}) {
+    for (const int size : { 16, 14, 12, 10, 8 }) {
         const QFont candidate = placeholderFont(size);
         if (QFontMetricsF(candidate).size(0, text).width() < width) {
             font = candidate;
@@ -304,29 +305,30 @@ void RBGraphic::drawPlaceholderText()
     }
 
     // 6. Turned a quarter for a vertical label.
-    GraphicsContext* turned =
-        _placeholderLabelIsVertical ? applyTransformForBounds(_bounds, false, false, -90) : nullptr;
+    GraphicsContext* turned
+        = _placeholderStyle.labelIsVertical ? applyTransformForBounds(_bounds, false, false, -90) : nullptr;
     QPainter* painter = context->painter();
     painter->save();
     painter->setFont(font);
-    painter->setPen(_placeholderLabelColor ? _placeholderLabelColor->toQColor() : QColor(Qt::black));
-    painter->drawText(QRectF(left, textTop, width, height), position.alignment | Qt::AlignTop | Qt::TextWordWrap,
-                      text);
+    painter->setPen(
+        _placeholderStyle.labelColor ? _placeholderStyle.labelColor->toQColor() : QColor(Qt::black));
+    painter->drawText(
+        QRectF(left, textTop, width, height), position.alignment | Qt::AlignTop | Qt::TextWordWrap, text);
     painter->restore();
     if (turned)
         turned->restoreGraphicsState();
 }
 
-QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bool flipVertically,
-                                       bool flippedImage)
+QImage RBGraphic::copyToImageWithScale(
+    double scale, double alphaScaleFactor, bool flipVertically, bool flippedImage)
 {
     // 1. The graphic's frame and its drawing bounds with shadow and handles.
     const QRectF b = bounds();
     const QRectF e = shadowDrawingBoundsWithHandles(true);
 
     // 2. The graphic, scaled, in the middle of its drawing bounds.
-    setBoundsNoOtherChanges(QRectF((e.width() - b.width()) * 0.5 * scale, (e.height() - b.height()) * 0.5 * scale,
-                                   b.width() * scale, b.height() * scale));
+    setBoundsNoOtherChanges(QRectF((e.width() - b.width()) * 0.5 * scale,
+        (e.height() - b.height()) * 0.5 * scale, b.width() * scale, b.height() * scale));
 
     // 3. The stroke and the other settings scaled.
     if (drawsStroke())
@@ -335,8 +337,8 @@ QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
 
     // 4. The shadow scaled.
     setShadowInfo(_shadowType, static_cast<qint64>(static_cast<double>(_shadowHeight) * scale),
-                  static_cast<qint64>(static_cast<double>(_shadowRadius) * scale), _shadowAzimuth, _shadowAlpha,
-                  nullptr);
+        static_cast<qint64>(static_cast<double>(_shadowRadius) * scale), _shadowAzimuth, _shadowAlpha,
+        nullptr);
 
     // 5. The opacity scaled.
     if (alphaScaleFactor != 1) {
@@ -354,7 +356,8 @@ QImage RBGraphic::copyToImageWithScale(double scale, double alphaScaleFactor, bo
     }
 
     // 7. Without flippedImage the image's origin is its bottom-left corner.
-    const QSize size(static_cast<int>(std::ceil(e.width() * scale)), static_cast<int>(std::ceil(e.height() * scale)));
+    const QSize size(
+        static_cast<int>(std::ceil(e.width() * scale)), static_cast<int>(std::ceil(e.height() * scale)));
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;

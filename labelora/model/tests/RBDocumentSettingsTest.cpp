@@ -126,6 +126,29 @@ TEST(RBDocumentSettings, AnEqualPlaceholderLabelRegistersNothing)
     EXPECT_FALSE(document.isDocumentEdited());
 }
 
+TEST(RBDocumentSettings, OneUndoPutsTheWholePlaceholderStyleBack)
+{
+    RBDocument document;
+    document.setPlaceholderLabel("Logo");
+    document.setPlaceholderLabelPosition(6);
+    document.setPlaceholderLabelIsVertical(true);
+    document.setPlaceholderLabelColor(platform::Color::redColor());
+    document.undoManager()->closeAutomaticGroup();
+    const RBPlaceholderStyle& style = document.placeholderStyle();
+    EXPECT_EQ(style.label, "Logo");
+    EXPECT_EQ(style.labelPosition, 6);
+    EXPECT_TRUE(style.labelIsVertical);
+    EXPECT_TRUE(platform::Color::isEqual(style.labelColor, platform::Color::redColor()));
+    document.undoManager()->undo();
+    EXPECT_TRUE(style.label.isNull());
+    EXPECT_EQ(style.labelPosition, 0);
+    EXPECT_FALSE(style.labelIsVertical);
+    EXPECT_EQ(style.labelColor, nullptr);
+    document.undoManager()->redo();
+    EXPECT_EQ(style.label, "Logo");
+    EXPECT_EQ(style.labelPosition, 6);
+}
+
 TEST(RBDocumentSettings, APlaceholderColourDrivesTheBackgroundColour)
 {
     RBDocument document;
