@@ -1,5 +1,6 @@
 // The design canvas redrawing a page of 2,000 graphics: the whole page, and
 // the part that a move of one graphic marks dirty.
+#include "bench/BenchmarkMain.h"
 #include "bench/CanvasBenchPage.h"
 
 #include <QApplication>
@@ -60,10 +61,5 @@ BENCHMARK(BM_CanvasRedrawGuideAndMovedGraphic)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

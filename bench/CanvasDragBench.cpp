@@ -1,6 +1,7 @@
 // Dragging one graphic across a page of 2,000 graphics with the mouse: the
 // mouse events the canvas handles per second (painting not included), with
 // dynamic guides off and on.
+#include "bench/BenchmarkMain.h"
 #include "bench/CanvasBenchPage.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -83,10 +84,5 @@ BENCHMARK(BM_CanvasDragOneGraphic)->ArgName("guides")->Arg(0)->Arg(1)->Unit(benc
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

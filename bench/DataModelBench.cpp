@@ -1,6 +1,7 @@
 // The organizer's library at size: 10,000 people and 20,000 events (1,000 of
 // them recurring). Connecting, a month's occurrences, a save until another
 // connection has taken it in, and the three-process bar at 500 rounds.
+#include "bench/BenchmarkMain.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKGroup.h"
@@ -156,9 +157,5 @@ BENCHMARK(BM_ThreeProcessesFiveHundredRounds)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

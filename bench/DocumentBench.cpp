@@ -1,5 +1,6 @@
 // Design documents of 20 pages of 200 graphics each: saving the package,
 // opening it, and the document dictionary alone, without the files.
+#include "bench/BenchmarkMain.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 
@@ -108,15 +109,9 @@ BENCHMARK(BM_LoadDataRepresentationAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Settings and copies stay in the benchmark's own folder.
     for (const char* variable : { "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME" })
         qputenv(variable, benchFolder().path().toLocal8Bit());
-    QGuiApplication app(argc, argv);
-    RBDocument::setAutoRecoverFolder(benchFolder().filePath("AutoRecover"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(
+        argc, argv, [] { RBDocument::setAutoRecoverFolder(benchFolder().filePath("AutoRecover")); });
 }

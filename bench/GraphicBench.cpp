@@ -1,5 +1,6 @@
 // Graphics of a design page: hit testing a page of graphics, and drawing
 // shadowed, gradient-filled graphics into a 300-dpi Letter page image.
+#include "bench/BenchmarkMain.h"
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/foundation/Color.h"
@@ -23,7 +24,10 @@ const QSizeF kLetterPoints(612, 792);
 // A shape outlined by its bounds' rectangle or oval, as the plain shapes are.
 class BenchShape : public RBGraphic {
 public:
-    explicit BenchShape(bool oval) : _oval(oval) {}
+    explicit BenchShape(bool oval)
+        : _oval(oval)
+    {
+    }
     std::optional<platform::BezierPath> bezierPath() const override
     {
         return bezierPathForStrokeWidth(drawsStroke() ? strokeLineWidth() : 0);
@@ -116,14 +120,15 @@ void BM_Draw1000ShadowedGradientGraphicsAt300Dpi(benchmark::State& state)
         g->setShadowInfo(1, 3, 3, 90, 0.25, nullptr);
     }
     QImage page(qRound(kLetterPoints.width() * kDotsPerPoint), qRound(kLetterPoints.height() * kDotsPerPoint),
-                QImage::Format_ARGB32_Premultiplied);
+        QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         page.fill(Qt::white);
         QPainter painter(&page);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kDotsPerPoint, kDotsPerPoint);
         {
-            platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output, kDotsPerPoint);
+            platform::GraphicsContext context(
+                painter, platform::GraphicsContext::Destination::Output, kDotsPerPoint);
             for (const auto& g : graphics)
                 g->drawInView(nullptr, false);
         }
@@ -134,15 +139,9 @@ void BM_Draw1000ShadowedGradientGraphicsAt300Dpi(benchmark::State& state)
 }
 BENCHMARK(BM_Draw1000ShadowedGradientGraphicsAt300Dpi)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

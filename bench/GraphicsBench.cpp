@@ -1,4 +1,5 @@
 // Shadowed, gradient-filled shapes on a 300-dpi Letter page, and hit testing.
+#include "bench/BenchmarkMain.h"
 #include "platform/graphics/BezierPath.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Shading.h"
@@ -32,7 +33,7 @@ std::vector<QRectF> scatteredRects(int count, unsigned seed)
 
 platform::ShadingComponents blueToWhite(double t)
 {
-    return {t, 0.4 + 0.6 * t, 1.0, 1.0};
+    return { t, 0.4 + 0.6 * t, 1.0, 1.0 };
 }
 
 // As a graphic with a drop shadow and a linear gradient draws itself: the
@@ -47,7 +48,8 @@ void BM_ShadowedGradientRoundedRects(benchmark::State& state)
         QPainter painter(&page);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(kDotsPerPoint, kDotsPerPoint);
-        platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output, kDotsPerPoint);
+        platform::GraphicsContext context(
+            painter, platform::GraphicsContext::Destination::Output, kDotsPerPoint);
         for (const QRectF& rect : rects) {
             const platform::BezierPath outline = platform::BezierPath::bezierPathWithRoundedRect(rect, 8, 8);
             context.saveGraphicsState();
@@ -91,7 +93,7 @@ void BM_FullPageAxialShading(benchmark::State& state)
     QImage page(2550, 3300, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&page);
-        platform::Shading::axial({0, 0}, {2550, 3300}, blueToWhite, true, true).draw(painter);
+        platform::Shading::axial({ 0, 0 }, { 2550, 3300 }, blueToWhite, true, true).draw(painter);
         painter.end();
         benchmark::DoNotOptimize(page.constBits());
     }
@@ -149,14 +151,9 @@ void BM_HitTest10000Paths(benchmark::State& state)
 }
 BENCHMARK(BM_HitTest10000Paths)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // main-thread time per frame (painting and taking in arrived thumbnails),
 // thumbnails decoded per second and the peak size of the cache, cold (empty
 // cache) and warm (scrolling back over what is cached).
+#include "bench/BenchmarkMain.h"
 #include "platform/appkit/ImageBrowserView.h"
 
 #include <QApplication>
@@ -121,10 +122,5 @@ BENCHMARK(BM_ImageBrowserScroll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // scaled first), at 300 dpi, and at the photo's own resolution as printing
 // does; then each filter alone at the photo's resolution. Peak memory is the
 // process's maximum resident size, so run one case per process to read it.
+#include "bench/BenchmarkMain.h"
 #include "platform/imaging/Filter.h"
 
 #include <QGuiApplication>
@@ -210,10 +211,5 @@ BENCHMARK(BM_FilterAlone)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

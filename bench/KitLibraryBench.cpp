@@ -1,6 +1,7 @@
 // The kit library: searches over 100,000 pictures in 200 kits through the
 // browser's queries, each beside the same query written by hand against the
 // same file and indexes with the sqlite3 API; and importing a 500-picture kit.
+#include "bench/BenchmarkMain.h"
 #include "vellumark-gui/YTKitRecords.h"
 #include "vellumark-gui/YTVellumarkController.h"
 #include "vellumark-gui/YTVellumarkModel.h"
@@ -200,10 +201,5 @@ int main(int argc, char** argv)
     // The library lives in a folder of its own, never the user's.
     qputenv("XDG_DATA_HOME", QFile::encodeName(benchFolder().path() + QStringLiteral("/data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(benchFolder().path() + QStringLiteral("/config")));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Lines, curves and parametric shapes: building the outlines and hit testing
 // 10,000 of them, and 10,000 barcode pictures made from changing data, the
 // per-record work of a merge.
+#include "bench/BenchmarkMain.h"
 #include "frameworks/QKBarcode/QKBarcode.h"
 #include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBLine.h"
@@ -134,11 +135,5 @@ BENCHMARK(BM_BarcodePicturesFromData)->Arg(1)->Arg(5)->Arg(9)->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // A linked text of about 300 KB through 100 containers: the full layout, a
 // relayout after an edit at the start, a relayout without an edit, and the
 // redraw of one container into an image.
+#include "bench/BenchmarkMain.h"
 #include "platform/foundation/Color.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
@@ -142,11 +143,5 @@ BENCHMARK(BM_RedrawOneContainer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-        qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QGuiApplication>(argc, argv);
 }
