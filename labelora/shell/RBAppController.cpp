@@ -2,6 +2,7 @@
 
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/output/RBPrintOperationService.h"
 #include "labelora/shell/RBLayoutSheetController.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowController.h"
@@ -99,6 +100,7 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
     : _softwareUpdater(std::move(updater))
 {
     initialize();
+    RBPrintOperationService::install();
     platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
     documents.setDocumentTypes(RBDocument().documentTypes());
     documents.setDocumentFactory([](const QString&) { return std::make_shared<RBDocument>(); });
