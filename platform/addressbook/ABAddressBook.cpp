@@ -1,0 +1,200 @@
+// Loading the vCard folder and answering queries over it.
+#include "platform/addressbook/ABAddressBook.h"
+
+#include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/VCardPersonMapping.h"
+#include "platform/addressbook/VCardReader.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/StandardFolders.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform {
+
+const QString ABAddressBookSettingsDomain = QStringLiteral("com.varimel.AddressBook");
+const QString ABAddressBookFolderKey = QStringLiteral("ABAddressBookFolder");
+const QString ABDefaultAddressCountryCodeKey = QStringLiteral("ABDefaultAddressCountryCode");
+const QString ABMeUniqueIdKey = QStringLiteral("ABMeUniqueId");
+
+namespace {
+
+QString groupName(const VCard& card)
+{
+    for (const QString& name : { QStringLiteral("FN"), QStringLiteral("N") }) {
+        if (const VCardProperty* property = card.property(name)) {
+            const QString text = vcardComponents(property->value).join(QLatin1Char(' ')).trimmed();
+            if (!text.isEmpty())
+                return text;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+UserDefaults& ABAddressBook::settings()
+{
+    static UserDefaults defaults(ABAddressBookSettingsDomain);
+    return defaults;
+}
+
+ABAddressBook& ABAddressBook::sharedAddressBook()
+{
+    static ABAddressBook addressBook(defaultFolder());
+    return addressBook;
+}
+
+QString ABAddressBook::defaultFolder()
+{
+    const QString configured = settings().stringForKey(ABAddressBookFolderKey);
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(applicationSupportFolder(QStringLiteral("AddressBook"))).filePath(QStringLiteral("Contacts"));
+}
+
+ABAddressBook::ABAddressBook(QString folder)
+    : _folder(std::move(folder))
+{
+    reload();
+}
+
+void ABAddressBook::reload()
+{
+    _people.clear();
+    _groups.clear();
+    _byId.clear();
+    _groupCards.clear();
+    _categoryMembers.clear();
+    _categoryOrder.clear();
+    const QStringList files
+        = QDir(_folder).entryList({ QStringLiteral("*.vcf") }, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& fileName : files) {
+        if (!fileName.startsWith(QLatin1Char('.')))
+            loadFile(fileName);
+    }
+    buildGroups();
+}
+
+void ABAddressBook::loadFile(const QString& fileName)
+{
+    const QString path = QDir(_folder).filePath(fileName);
+    Error error;
+    const std::optional<QByteArray> data = readRegularFile(path, maximumCardFileSize, &error);
+    if (!data) {
+        logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
+                       .arg(path, error.localizedDescription()));
+        return;
+    }
+    const std::optional<QList<VCard>> cards = readVCards(*data, nullptr, &error);
+    if (!cards || cards->isEmpty()) {
+        logWarning(QStringLiteral("The card file %1 holds no readable card and is skipped.").arg(path));
+        return;
+    }
+    const QString baseName = QFileInfo(fileName).completeBaseName();
+    for (qsizetype i = 0; i < cards->size(); ++i) {
+        const VCard& card = cards->at(i);
+        QString uniqueId = vcardUniqueId(card);
+        if (uniqueId.isEmpty())
+            uniqueId = i == 0 ? baseName : QStringLiteral("%1-%2").arg(baseName).arg(i);
+        if (_byId.contains(uniqueId)) {
+            logWarning(QStringLiteral("The card file %1 repeats a card's identifier; the repeat is skipped.")
+                           .arg(path));
+            continue;
+        }
+        if (isGroupVCard(card)) {
+            auto group = std::make_shared<ABGroup>(uniqueId);
+            group->setValue(groupName(card), kABGroupNameProperty);
+            _byId.insert(uniqueId, group);
+            _groups.push_back(group);
+            _groupCards.append(card);
+            continue;
+        }
+        ABPersonRef person = personFromVCard(card, uniqueId);
+        _byId.insert(uniqueId, person);
+        _people.push_back(person);
+        for (const QString& category : vcardCategories(card)) {
+            if (!_categoryMembers.contains(category))
+                _categoryOrder.append(category);
+            _categoryMembers[category].append(uniqueId);
+        }
+    }
+}
+
+void ABAddressBook::buildGroups()
+{
+    QSet<QString> namedGroups;
+    for (size_t i = 0; i < _groups.size(); ++i) {
+        const ABGroupRef& group = _groups[i];
+        namedGroups.insert(group->valueForProperty(kABGroupNameProperty).toString());
+        for (const QString& memberId : vcardGroupMemberIds(_groupCards[qsizetype(i)])) {
+            const std::shared_ptr<ABRecord> member = _byId.value(memberId);
+            if (auto person = std::dynamic_pointer_cast<ABPerson>(member))
+                group->addMember(person);
+            else if (auto subgroup = std::dynamic_pointer_cast<ABGroup>(member))
+                group->addSubgroup(subgroup);
+        }
+    }
+    // A category that a group card of the same name already stands for adds
+    // its people to that group.
+    for (const QString& category : _categoryOrder) {
+        ABGroupRef group;
+        for (const ABGroupRef& existing : _groups) {
+            if (existing->valueForProperty(kABGroupNameProperty).toString() == category)
+                group = existing;
+        }
+        if (!group) {
+            group = std::make_shared<ABGroup>(QStringLiteral("category:") + category);
+            group->setValue(category, kABGroupNameProperty);
+            _groups.push_back(group);
+            _byId.insert(group->uniqueId(), group);
+        }
+        for (const QString& memberId : _categoryMembers.value(category))
+            group->addMember(std::dynamic_pointer_cast<ABPerson>(_byId.value(memberId)));
+    }
+    _groupCards.clear();
+}
+
+ABPersonRef ABAddressBook::me() const
+{
+    return std::dynamic_pointer_cast<ABPerson>(_byId.value(settings().stringForKey(ABMeUniqueIdKey)));
+}
+
+void ABAddressBook::setMe(const ABPersonRef& person)
+{
+    if (person)
+        settings().setObject(person->uniqueId(), ABMeUniqueIdKey);
+    else
+        settings().removeObjectForKey(ABMeUniqueIdKey);
+}
+
+std::shared_ptr<ABRecord> ABAddressBook::recordForUniqueId(const QString& uniqueId) const
+{
+    return _byId.value(uniqueId);
+}
+
+std::vector<std::shared_ptr<ABRecord>> ABAddressBook::recordsMatchingSearchElement(
+    const ABSearchElementRef& search) const
+{
+    std::vector<std::shared_ptr<ABRecord>> found;
+    if (!search)
+        return found;
+    for (const ABPersonRef& person : _people) {
+        if (search->matchesRecord(*person))
+            found.push_back(person);
+    }
+    return found;
+}
+
+QString ABAddressBook::defaultCountryCode(const QLocale& locale)
+{
+    const QString configured = settings().stringForKey(ABDefaultAddressCountryCodeKey).trimmed();
+    if (!configured.isEmpty())
+        return configured.toLower();
+    if (locale.territory() == QLocale::AnyTerritory)
+        return {};
+    return QLocale::territoryToCode(locale.territory()).toLower();
+}
+
+} // namespace platform

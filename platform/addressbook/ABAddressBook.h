@@ -1,0 +1,79 @@
+// The user's address book: a folder of vCard files, one card per file (the
+// vdir layout that other tools share). People, groups (group cards with their
+// members in order, and CATEGORIES read as groups), the user's own card,
+// lookups and searches. Files that cannot be read are skipped with a warning
+// naming the file; card contents never go to the log.
+#pragma once
+
+#include "platform/addressbook/ABGroup.h"
+#include "platform/addressbook/ABPerson.h"
+#include "platform/addressbook/ABSearchElement.h"
+#include "platform/addressbook/VCard.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+extern const QString ABAddressBookSettingsDomain; // "com.varimel.AddressBook"
+extern const QString ABAddressBookFolderKey; // "ABAddressBookFolder"
+extern const QString ABDefaultAddressCountryCodeKey; // "ABDefaultAddressCountryCode"
+extern const QString ABMeUniqueIdKey; // "ABMeUniqueId"
+
+// Largest card file read; larger files are skipped.
+inline constexpr qint64 maximumCardFileSize = 16 * 1024 * 1024;
+
+class ABAddressBook {
+public:
+    // The address book of the folder the settings name, loaded on first use.
+    static ABAddressBook& sharedAddressBook();
+    // The folder of the setting ABAddressBookFolderKey, else
+    // $XDG_DATA_HOME/AddressBook/Contacts.
+    static QString defaultFolder();
+    // The address book's own settings (domain ABAddressBookSettingsDomain).
+    static UserDefaults& settings();
+
+    explicit ABAddressBook(QString folder);
+    ABAddressBook(const ABAddressBook&) = delete;
+    ABAddressBook& operator=(const ABAddressBook&) = delete;
+
+    const QString& folder() const { return _folder; }
+    // Reads every "*.vcf" file of the folder again; a missing folder is empty.
+    void reload();
+
+    // In the order of their file names, then of the cards in a file.
+    const std::vector<ABPersonRef>& people() const { return _people; }
+    // Group cards first, then the categories that name no group card.
+    const std::vector<ABGroupRef>& groups() const { return _groups; }
+    // The card the setting ABMeUniqueIdKey names; null when none.
+    ABPersonRef me() const;
+    void setMe(const ABPersonRef& person);
+
+    std::shared_ptr<ABRecord> recordForUniqueId(const QString& uniqueId) const;
+    std::vector<std::shared_ptr<ABRecord>> recordsMatchingSearchElement(
+        const ABSearchElementRef& search) const;
+
+    // The setting ABDefaultAddressCountryCodeKey, else the locale's
+    // territory; lower case ("de").
+    static QString defaultCountryCode(const QLocale& locale = QLocale());
+
+private:
+    void loadFile(const QString& fileName);
+    void buildGroups();
+
+    QString _folder;
+    std::vector<ABPersonRef> _people;
+    std::vector<ABGroupRef> _groups;
+    QHash<QString, std::shared_ptr<ABRecord>> _byId;
+    QList<VCard> _groupCards;
+    QHash<QString, QStringList> _categoryMembers;
+    QStringList _categoryOrder;
+};
+
+} // namespace platform

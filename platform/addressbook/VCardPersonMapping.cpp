@@ -1,0 +1,372 @@
+// vCard properties onto person records.
+#include "platform/addressbook/VCardPersonMapping.h"
+
+#include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABMultiValue.h"
+#include "platform/foundation/FileOperations.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+QString component(const QStringList& components, int index)
+{
+    return index < components.size() ? components[index].trimmed() : QString();
+}
+
+QString withoutUrnPrefix(QString value)
+{
+    value = value.trimmed();
+    for (const QLatin1String prefix : { QLatin1String("urn:uuid:"), QLatin1String("uuid:") }) {
+        if (value.startsWith(prefix, Qt::CaseInsensitive))
+            return value.mid(prefix.size());
+    }
+    return value;
+}
+
+// Birthdays and other dates: 1980-05-17, 19800517, --0517 and --05-17 (no
+// year: 1604, as other tools store them), with any time part dropped.
+QDateTime parseDate(QString text)
+{
+    text = text.trimmed();
+    const qsizetype timePart = text.indexOf(QLatin1Char('T'));
+    if (timePart >= 0)
+        text.truncate(timePart);
+    if (text.startsWith(QLatin1String("--")))
+        text = QStringLiteral("1604") + text.mid(2);
+    text.remove(QLatin1Char('-'));
+    const QDate date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
+    return date.isValid() ? QDateTime(date, QTime(12, 0), QTimeZone::utc()) : QDateTime();
+}
+
+bool isPreferred(const VCardProperty& property)
+{
+    return property.hasType(QStringLiteral("PREF"))
+        || !property.parameterValues(QStringLiteral("PREF")).isEmpty();
+}
+
+QString standardLabel(const QString& text)
+{
+    static const QHash<QString, QString> labels {
+        { QStringLiteral("HOME"), kABHomeLabel },
+        { QStringLiteral("WORK"), kABWorkLabel },
+        { QStringLiteral("OTHER"), kABOtherLabel },
+        { QStringLiteral("MOBILE"), kABPhoneMobileLabel },
+        { QStringLiteral("MAIN"), kABPhoneMainLabel },
+        { QStringLiteral("PAGER"), kABPhonePagerLabel },
+        { QStringLiteral("HOMEPAGE"), kABHomePageLabel },
+        { QStringLiteral("ANNIVERSARY"), kABAnniversaryLabel },
+        { QStringLiteral("FATHER"), kABFatherLabel },
+        { QStringLiteral("MOTHER"), kABMotherLabel },
+        { QStringLiteral("PARENT"), kABParentLabel },
+        { QStringLiteral("BROTHER"), kABBrotherLabel },
+        { QStringLiteral("SISTER"), kABSisterLabel },
+        { QStringLiteral("CHILD"), kABChildLabel },
+        { QStringLiteral("FRIEND"), kABFriendLabel },
+        { QStringLiteral("SPOUSE"), kABSpouseLabel },
+        { QStringLiteral("PARTNER"), kABPartnerLabel },
+        { QStringLiteral("ASSISTANT"), kABAssistantLabel },
+        { QStringLiteral("MANAGER"), kABManagerLabel },
+    };
+    return labels.value(text.toUpper());
+}
+
+// The label of a value: X-ABLabel of its property group (as stored, or a
+// standard label written in the platform's "_$!<Name>!$_" form), else from
+// the TYPE values, else fallback.
+QString labelOf(
+    const VCard& card, const VCardProperty& property, const QString& fromTypes, const QString& fallback)
+{
+    if (const VCardProperty* label = card.inGroup(property, QStringLiteral("X-ABLABEL"))) {
+        const QString text = label->value.trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return fromTypes.isEmpty() ? fallback : fromTypes;
+}
+
+QString homeOrWork(const VCardProperty& property)
+{
+    if (property.hasType(QStringLiteral("HOME")))
+        return kABHomeLabel;
+    if (property.hasType(QStringLiteral("WORK")))
+        return kABWorkLabel;
+    return {};
+}
+
+QString phoneLabel(const VCardProperty& property)
+{
+    const bool fax = property.hasType(QStringLiteral("FAX"));
+    if (fax)
+        return property.hasType(QStringLiteral("HOME")) ? kABPhoneHomeFAXLabel : kABPhoneWorkFAXLabel;
+    if (property.hasType(QStringLiteral("CELL")))
+        return kABPhoneMobileLabel;
+    if (property.hasType(QStringLiteral("PAGER")))
+        return kABPhonePagerLabel;
+    if (property.hasType(QStringLiteral("MAIN")))
+        return kABPhoneMainLabel;
+    return homeOrWork(property);
+}
+
+QString withoutScheme(const QString& value, const QString& scheme)
+{
+    return value.startsWith(scheme + QLatin1Char(':'), Qt::CaseInsensitive) ? value.mid(scheme.size() + 1)
+                                                                            : value;
+}
+
+// The ISO code of a country given by its English or local name, else empty.
+QString countryCodeForName(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    for (const QLocale& locale :
+        QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        if (locale.territory() == QLocale::AnyTerritory)
+            continue;
+        if (QLocale::territoryToString(locale.territory()).compare(name, Qt::CaseInsensitive) == 0
+            || locale.nativeTerritoryName().compare(name, Qt::CaseInsensitive) == 0)
+            return QLocale::territoryToCode(locale.territory()).toLower();
+    }
+    return {};
+}
+
+class MultiValues {
+public:
+    void add(const QString& property, const QVariant& value, const QString& label, bool preferred)
+    {
+        ABMultiValue& multi = _values[property];
+        const QString identifier = multi.addValue(value, label);
+        if (preferred && !_preferred.contains(property)) {
+            multi.setPrimaryIdentifier(identifier);
+            _preferred.insert(property);
+        }
+    }
+    void storeInto(ABPerson& person) const
+    {
+        for (auto it = _values.cbegin(); it != _values.cend(); ++it)
+            person.setValue(QVariant::fromValue(it.value()), it.key());
+    }
+
+private:
+    QHash<QString, ABMultiValue> _values;
+    QSet<QString> _preferred;
+};
+
+const QHash<QString, QString>& instantMessagingProperties()
+{
+    static const QHash<QString, QString> properties {
+        { QStringLiteral("X-AIM"), kABAIMInstantProperty },
+        { QStringLiteral("X-ICQ"), kABICQInstantProperty },
+        { QStringLiteral("X-JABBER"), kABJabberInstantProperty },
+        { QStringLiteral("X-MSN"), kABMSNInstantProperty },
+        { QStringLiteral("X-YAHOO"), kABYahooInstantProperty },
+    };
+    return properties;
+}
+
+const QHash<QString, QString>& instantMessagingSchemes()
+{
+    static const QHash<QString, QString> schemes {
+        { QStringLiteral("aim"), kABAIMInstantProperty },
+        { QStringLiteral("icq"), kABICQInstantProperty },
+        { QStringLiteral("xmpp"), kABJabberInstantProperty },
+        { QStringLiteral("msnim"), kABMSNInstantProperty },
+        { QStringLiteral("msn"), kABMSNInstantProperty },
+        { QStringLiteral("ymsgr"), kABYahooInstantProperty },
+    };
+    return schemes;
+}
+
+QVariantMap addressOf(const VCard& card, const VCardProperty& property)
+{
+    const QStringList parts = vcardComponents(property.value);
+    QStringList street;
+    for (int index : { 0, 1, 2 }) {
+        if (!component(parts, index).isEmpty())
+            street.append(component(parts, index));
+    }
+    QVariantMap address;
+    const auto put = [&address](const QString& key, const QString& value) {
+        if (!value.isEmpty())
+            address.insert(key, value);
+    };
+    put(kABAddressStreetKey, street.join(QLatin1Char('\n')));
+    put(kABAddressCityKey, component(parts, 3));
+    put(kABAddressStateKey, component(parts, 4));
+    put(kABAddressZIPKey, component(parts, 5));
+    put(kABAddressCountryKey, component(parts, 6));
+    QString code;
+    const QStringList codes = property.parameterValues(QStringLiteral("CC"));
+    if (!codes.isEmpty())
+        code = codes.first();
+    else if (const VCardProperty* abadr = card.inGroup(property, QStringLiteral("X-ABADR")))
+        code = abadr->value;
+    else
+        code = countryCodeForName(component(parts, 6));
+    put(kABAddressCountryCodeKey, code.trimmed().toLower());
+    return address;
+}
+
+QByteArray pictureOf(const VCardProperty& property)
+{
+    if (!property.binary.isEmpty())
+        return property.binary;
+    const QUrl url(property.value.trimmed());
+    if (!url.isLocalFile())
+        return {};
+    return readRegularFile(url.toLocalFile(), maximumPictureFileSize).value_or(QByteArray());
+}
+
+} // namespace
+
+QString vcardUniqueId(const VCard& card)
+{
+    const VCardProperty* uid = card.property(QStringLiteral("UID"));
+    return uid ? withoutUrnPrefix(uid->value) : QString();
+}
+
+bool isGroupVCard(const VCard& card)
+{
+    for (const QString& name : { QStringLiteral("KIND"), QStringLiteral("X-ADDRESSBOOKSERVER-KIND") }) {
+        const VCardProperty* kind = card.property(name);
+        if (kind && kind->value.trimmed().compare(QLatin1String("group"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QStringList vcardGroupMemberIds(const VCard& card)
+{
+    QStringList ids;
+    for (const VCardProperty& property : card.properties) {
+        if (property.name == QLatin1String("MEMBER")
+            || property.name == QLatin1String("X-ADDRESSBOOKSERVER-MEMBER")) {
+            const QString id = withoutUrnPrefix(property.value);
+            if (!id.isEmpty())
+                ids.append(id);
+        }
+    }
+    return ids;
+}
+
+QStringList vcardCategories(const VCard& card)
+{
+    QStringList names;
+    for (const VCardProperty* categories : card.propertiesNamed(QStringLiteral("CATEGORIES"))) {
+        for (const QString& name : categories->value.split(QLatin1Char(','))) {
+            const QString clean = vcardUnescape(name).trimmed();
+            if (!clean.isEmpty() && !names.contains(clean))
+                names.append(clean);
+        }
+    }
+    return names;
+}
+
+ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId)
+{
+    auto person = std::make_shared<ABPerson>(uniqueId);
+    const auto setText = [&person](const QString& property, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            person->setValue(text.trimmed(), property);
+    };
+    MultiValues multi;
+    int flags = 0;
+    for (const VCardProperty& property : card.properties) {
+        const QString& name = property.name;
+        if (name == QLatin1String("N")) {
+            const QStringList parts = vcardComponents(property.value);
+            setText(kABLastNameProperty, component(parts, 0));
+            setText(kABFirstNameProperty, component(parts, 1));
+            setText(kABMiddleNameProperty, component(parts, 2));
+            setText(kABTitleProperty, component(parts, 3));
+            setText(kABSuffixProperty, component(parts, 4));
+        } else if (name == QLatin1String("NICKNAME")) {
+            setText(kABNicknameProperty, vcardUnescape(property.value));
+        } else if (name == QLatin1String("X-MAIDENNAME")) {
+            setText(kABMaidenNameProperty, vcardUnescape(property.value));
+        } else if (name == QLatin1String("X-PHONETIC-FIRST-NAME")) {
+            setText(kABFirstNamePhoneticProperty, vcardUnescape(property.value));
+        } else if (name == QLatin1String("X-PHONETIC-LAST-NAME")) {
+            setText(kABLastNamePhoneticProperty, vcardUnescape(property.value));
+        } else if (name == QLatin1String("ORG")) {
+            const QStringList parts = vcardComponents(property.value);
+            setText(kABOrganizationProperty, component(parts, 0));
+            setText(kABDepartmentProperty, component(parts, 1));
+        } else if (name == QLatin1String("TITLE")) {
+            setText(kABJobTitleProperty, vcardUnescape(property.value));
+        } else if (name == QLatin1String("NOTE")) {
+            setText(kABNoteProperty, vcardUnescape(property.value));
+        } else if (name == QLatin1String("BDAY")) {
+            const QDateTime date = parseDate(property.value);
+            if (date.isValid())
+                person->setValue(date, kABBirthdayProperty);
+        } else if (name == QLatin1String("X-ABSHOWAS")) {
+            if (property.value.trimmed().compare(QLatin1String("COMPANY"), Qt::CaseInsensitive) == 0)
+                flags = (flags & ~kABShowAsMask) | kABShowAsCompany;
+        } else if (name == QLatin1String("KIND")) {
+            if (property.value.trimmed().compare(QLatin1String("org"), Qt::CaseInsensitive) == 0)
+                flags = (flags & ~kABShowAsMask) | kABShowAsCompany;
+        } else if (name == QLatin1String("ADR")) {
+            const QVariantMap address = addressOf(card, property);
+            if (!address.isEmpty())
+                multi.add(kABAddressProperty, address,
+                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+        } else if (name == QLatin1String("TEL")) {
+            const QString number = withoutScheme(property.value.trimmed(), QStringLiteral("tel"));
+            if (!number.isEmpty())
+                multi.add(kABPhoneProperty, number,
+                    labelOf(card, property, phoneLabel(property), kABOtherLabel), isPreferred(property));
+        } else if (name == QLatin1String("EMAIL")) {
+            const QString address = withoutScheme(property.value.trimmed(), QStringLiteral("mailto"));
+            if (!address.isEmpty())
+                multi.add(kABEmailProperty, address,
+                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+        } else if (name == QLatin1String("URL")) {
+            const QString url = vcardUnescape(property.value).trimmed();
+            if (!url.isEmpty()) {
+                multi.add(kABURLsProperty, url,
+                    labelOf(card, property, homeOrWork(property), kABHomePageLabel), isPreferred(property));
+                if (!person->valueForProperty(kABHomePageProperty).isValid())
+                    person->setValue(url, kABHomePageProperty);
+            }
+        } else if (name == QLatin1String("IMPP")) {
+            const QString value = property.value.trimmed();
+            const QString scheme = value.section(QLatin1Char(':'), 0, 0).toLower();
+            const QString target = instantMessagingSchemes().value(scheme);
+            if (!target.isEmpty() && value.contains(QLatin1Char(':')))
+                multi.add(target, value.section(QLatin1Char(':'), 1),
+                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+        } else if (instantMessagingProperties().contains(name)) {
+            if (!property.value.trimmed().isEmpty())
+                multi.add(instantMessagingProperties().value(name), property.value.trimmed(),
+                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+        } else if (name == QLatin1String("X-ABDATE") || name == QLatin1String("ANNIVERSARY")) {
+            const QDateTime date = parseDate(property.value);
+            const QString fallback
+                = name == QLatin1String("ANNIVERSARY") ? kABAnniversaryLabel : kABOtherLabel;
+            if (date.isValid())
+                multi.add(kABOtherDatesProperty, date, labelOf(card, property, {}, fallback), false);
+        } else if (name == QLatin1String("X-ABRELATEDNAMES") || name == QLatin1String("RELATED")) {
+            const QString related = vcardUnescape(property.value).trimmed();
+            const QStringList types = property.types();
+            const QString fromType = types.isEmpty() ? QString() : standardLabel(types.first());
+            if (!related.isEmpty())
+                multi.add(kABRelatedNamesProperty, related, labelOf(card, property, fromType, kABOtherLabel),
+                    isPreferred(property));
+        } else if (name == QLatin1String("PHOTO")) {
+            if (person->imageData().isEmpty())
+                person->setImageData(pictureOf(property));
+        }
+    }
+    multi.storeInto(*person);
+    if (flags != 0)
+        person->setValue(flags, kABPersonFlags);
+    return person;
+}
+
+} // namespace platform

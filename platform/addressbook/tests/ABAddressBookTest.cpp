@@ -1,0 +1,243 @@
+#include "platform/addressbook/ABAddressBook.h"
+#include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABMultiValue.h"
+#include "platform/foundation/Log.h"
+#include "testing/TestFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class ABAddressBookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_folder.isValid());
+        _savedHandler = setLogHandler([this](LogLevel, const QString& text) { logged.append(text); });
+    }
+    void TearDown() override { setLogHandler(_savedHandler); }
+
+    void writeCard(const QString& name, const QByteArray& text)
+    {
+        testing_support::writeBytes(_folder.filePath(name), text);
+    }
+    QString folder() const { return _folder.path(); }
+
+    QStringList logged;
+
+private:
+    QTemporaryDir _folder { QDir::home().filePath(QStringLiteral("cards-XXXXXX")) };
+    LogHandler _savedHandler;
+};
+
+QByteArray card(const QByteArray& uid, const QByteArray& body, const QByteArray& version = "3.0")
+{
+    return "BEGIN:VCARD\r\nVERSION:" + version + "\r\nUID:" + uid + "\r\n" + body + "END:VCARD\r\n";
+}
+
+ABMultiValue multi(const ABRecord& record, const QString& property)
+{
+    return record.valueForProperty(property).value<ABMultiValue>();
+}
+
+QStringList uniqueIds(const auto& records)
+{
+    QStringList ids;
+    for (const auto& record : records)
+        ids.append(record->uniqueId());
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ABAddressBookTest, MapsNamesOrganisationDatesAndLabelledValues)
+{
+    writeCard("ada.vcf",
+        card("ada",
+            "N:Lovelace;Ada;Augusta;Lady;\r\n"
+            "NICKNAME:Countess\r\n"
+            "ORG:Analytical Engines;Research\r\n"
+            "TITLE:Programmer\r\n"
+            "NOTE:Line one\\nline two\r\n"
+            "BDAY:1815-12-10\r\n"
+            "item1.X-ABDATE:2001-06-01\r\n"
+            "item1.X-ABLabel:_$!<Anniversary>!$_\r\n"
+            "TEL;TYPE=CELL:+44 20 1234\r\n"
+            "TEL;TYPE=WORK,FAX:+44 20 9999\r\n"
+            "TEL;TYPE=HOME,PREF:+44 20 5555\r\n"
+            "item2.EMAIL;TYPE=INTERNET:ada@example.org\r\n"
+            "item2.X-ABLabel:Club\r\n"
+            "URL:https://example.org/ada\r\n"
+            "IMPP:xmpp:ada@example.org\r\n"
+            "X-AIM:adaaim\r\n"
+            "item3.ADR;TYPE=WORK:;Suite 5;12 St James's Square;London;;SW1Y 4JH;United Kingdom\r\n"
+            "item3.X-ABADR:GB\r\n"
+            "ADR;TYPE=HOME:;;1 Rue Lafayette;Paris;;75009;France\r\n"
+            "X-ABSHOWAS:COMPANY\r\n"));
+    ABAddressBook book(folder());
+    ASSERT_EQ(book.people().size(), 1u);
+    const ABPerson& ada = *book.people().front();
+    EXPECT_EQ(ada.valueForProperty(kABFirstNameProperty).toString(), "Ada");
+    EXPECT_EQ(ada.valueForProperty(kABLastNameProperty).toString(), "Lovelace");
+    EXPECT_EQ(ada.valueForProperty(kABMiddleNameProperty).toString(), "Augusta");
+    EXPECT_EQ(ada.valueForProperty(kABTitleProperty).toString(), "Lady");
+    EXPECT_EQ(ada.valueForProperty(kABNicknameProperty).toString(), "Countess");
+    EXPECT_EQ(ada.valueForProperty(kABOrganizationProperty).toString(), "Analytical Engines");
+    EXPECT_EQ(ada.valueForProperty(kABDepartmentProperty).toString(), "Research");
+    EXPECT_EQ(ada.valueForProperty(kABJobTitleProperty).toString(), "Programmer");
+    EXPECT_EQ(ada.valueForProperty(kABNoteProperty).toString(), "Line one\nline two");
+    EXPECT_EQ(ada.valueForProperty(kABBirthdayProperty).toDateTime().date(), QDate(1815, 12, 10));
+    EXPECT_EQ(ada.valueForProperty(kABPersonFlags).toInt() & kABShowAsMask, kABShowAsCompany);
+    EXPECT_EQ(ada.valueForProperty(kABHomePageProperty).toString(), "https://example.org/ada");
+
+    const ABMultiValue dates = multi(ada, kABOtherDatesProperty);
+    ASSERT_EQ(dates.count(), 1);
+    EXPECT_EQ(dates.labelAtIndex(0), kABAnniversaryLabel);
+    EXPECT_EQ(dates.valueAtIndex(0).toDateTime().date(), QDate(2001, 6, 1));
+
+    const ABMultiValue phones = multi(ada, kABPhoneProperty);
+    ASSERT_EQ(phones.count(), 3);
+    EXPECT_EQ(phones.labelAtIndex(0), kABPhoneMobileLabel);
+    EXPECT_EQ(phones.labelAtIndex(1), kABPhoneWorkFAXLabel);
+    EXPECT_EQ(phones.labelAtIndex(2), kABHomeLabel);
+    EXPECT_EQ(phones.primaryIdentifier(), phones.identifierAtIndex(2));
+
+    const ABMultiValue emails = multi(ada, kABEmailProperty);
+    ASSERT_EQ(emails.count(), 1);
+    EXPECT_EQ(emails.labelAtIndex(0), "Club");
+    EXPECT_EQ(multi(ada, kABJabberInstantProperty).valueAtIndex(0).toString(), "ada@example.org");
+    EXPECT_EQ(multi(ada, kABAIMInstantProperty).valueAtIndex(0).toString(), "adaaim");
+
+    const ABMultiValue addresses = multi(ada, kABAddressProperty);
+    ASSERT_EQ(addresses.count(), 2);
+    const QVariantMap work = addresses.valueAtIndex(0).toMap();
+    EXPECT_EQ(addresses.labelAtIndex(0), kABWorkLabel);
+    EXPECT_EQ(work.value(kABAddressStreetKey).toString(), "Suite 5\n12 St James's Square");
+    EXPECT_EQ(work.value(kABAddressCityKey).toString(), "London");
+    EXPECT_EQ(work.value(kABAddressZIPKey).toString(), "SW1Y 4JH");
+    EXPECT_EQ(work.value(kABAddressCountryCodeKey).toString(), "gb");
+    // Without a code on the card the country's name gives it.
+    EXPECT_EQ(addresses.valueAtIndex(1).toMap().value(kABAddressCountryCodeKey).toString(), "fr");
+}
+
+TEST_F(ABAddressBookTest, ReadsVersion40AndPicturesInlineOrFromLocalFilesOnly)
+{
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a");
+    testing_support::writeBytes(QDir(folder()).filePath("face.png"), png);
+    writeCard("a.vcf",
+        card("urn:uuid:aaa",
+            "N:Inline;Ida;;;\r\nPHOTO:data:image/png;base64," + png.toBase64()
+                + "\r\nBDAY:--0229\r\n"
+                  "TEL;VALUE=uri;TYPE=cell:tel:+1-555-0100\r\n"
+                  "EMAIL;PREF=1:ida@example.org\r\n",
+            "4.0"));
+    writeCard("b.vcf",
+        card("bbb",
+            "N:Local;Lee;;;\r\nPHOTO;VALUE=uri:file://" + QDir(folder()).filePath("face.png").toUtf8()
+                + "\r\n"));
+    writeCard("c.vcf", card("ccc", "N:Remote;Ray;;;\r\nPHOTO;VALUE=uri:https://example.org/face.png\r\n"));
+    ABAddressBook book(folder());
+    ASSERT_EQ(book.people().size(), 3u);
+    const auto person
+        = [&](const char* id) { return std::dynamic_pointer_cast<ABPerson>(book.recordForUniqueId(id)); };
+    ASSERT_TRUE(person("aaa"));
+    EXPECT_EQ(person("aaa")->imageData(), png);
+    EXPECT_EQ(person("aaa")->valueForProperty(kABBirthdayProperty).toDateTime().date(), QDate(1604, 2, 29));
+    EXPECT_EQ(multi(*person("aaa"), kABPhoneProperty).valueAtIndex(0).toString(), "+1-555-0100");
+    EXPECT_EQ(multi(*person("aaa"), kABPhoneProperty).labelAtIndex(0), kABPhoneMobileLabel);
+    EXPECT_EQ(person("bbb")->imageData(), png);
+    EXPECT_TRUE(person("ccc")->imageData().isEmpty());
+}
+
+TEST_F(ABAddressBookTest, GroupsKeepMemberOrderAndSubgroupsAndCategoriesBecomeGroups)
+{
+    writeCard("1.vcf", card("p1", "N:One;Pat;;;\r\nCATEGORIES:Friends,Chess\r\n"));
+    writeCard("2.vcf", card("p2", "N:Two;Pat;;;\r\nCATEGORIES:Chess\r\n"));
+    writeCard("3.vcf", card("p3", "N:Three;Pat;;;\r\n"));
+    writeCard("g1.vcf",
+        card("g1",
+            "KIND:group\r\nFN:Family\r\nMEMBER:urn:uuid:p3\r\nMEMBER:urn:uuid:p1\r\nMEMBER:urn:uuid:"
+            "g2\r\nMEMBER:urn:uuid:missing\r\n",
+            "4.0"));
+    writeCard("g2.vcf",
+        card("g2",
+            "X-ADDRESSBOOKSERVER-KIND:group\r\nFN:Cousins\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p2\r\n"));
+    ABAddressBook book(folder());
+    EXPECT_EQ(uniqueIds(book.people()), QStringList({ "p1", "p2", "p3" }));
+    ASSERT_EQ(book.groups().size(), 4u);
+    const ABGroup& family = *book.groups()[0];
+    EXPECT_EQ(family.valueForProperty(kABGroupNameProperty).toString(), "Family");
+    EXPECT_EQ(uniqueIds(family.members()), QStringList({ "p3", "p1" }));
+    EXPECT_EQ(uniqueIds(family.subgroups()), QStringList({ "g2" }));
+    EXPECT_EQ(uniqueIds(book.groups()[1]->members()), QStringList({ "p2" }));
+    EXPECT_EQ(book.groups()[2]->valueForProperty(kABGroupNameProperty).toString(), "Friends");
+    EXPECT_EQ(uniqueIds(book.groups()[3]->members()), QStringList({ "p1", "p2" }));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ABGroup>(book.recordForUniqueId("g2")));
+}
+
+TEST_F(ABAddressBookTest, BrokenFilesAreSkippedWithAWarningThatNamesOnlyTheFile)
+{
+    writeCard("good.vcf", card("good", "N:Good;Gus;;;\r\n"));
+    writeCard("broken.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Secret;Sam;;;\r\n");
+    writeCard("empty.vcf", "");
+    writeCard("notes.txt", "not a card");
+    QDir(folder()).mkdir("folder.vcf");
+    ABAddressBook book(folder());
+    EXPECT_EQ(uniqueIds(book.people()), QStringList({ "good" }));
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged.join('\n').contains("broken.vcf"));
+    EXPECT_TRUE(logged.join('\n').contains("empty.vcf"));
+    EXPECT_FALSE(logged.join('\n').contains("Secret"));
+}
+
+TEST_F(ABAddressBookTest, SearchesByPropertyOrCombined)
+{
+    writeCard("1.vcf", card("p1", "N:Miller;Anna;;;\r\nEMAIL:anna@berlin.example\r\n"));
+    writeCard("2.vcf", card("p2", "N:Berliner;Max;;;\r\n"));
+    writeCard("3.vcf", card("p3", "N:Smith;Bob;;;\r\nADR:;;Main St;Springfield;;;\r\n"));
+    ABAddressBook book(folder());
+    const auto contains = [](const QString& property, const QString& text) {
+        return ABSearchElement::searchElementForProperty(
+            property, {}, {}, text, kABContainsSubStringCaseInsensitive);
+    };
+    std::vector<ABSearchElementRef> elements;
+    for (const QString& property : ABPerson::properties())
+        elements.push_back(contains(property, "BERLIN"));
+    EXPECT_EQ(uniqueIds(book.recordsMatchingSearchElement(
+                  ABSearchElement::searchElementForConjunction(kABSearchOr, elements))),
+        QStringList({ "p1", "p2" }));
+    EXPECT_EQ(uniqueIds(book.recordsMatchingSearchElement(contains(kABAddressProperty, "springf"))),
+        QStringList({ "p3" }));
+    EXPECT_EQ(uniqueIds(book.recordsMatchingSearchElement(
+                  ABSearchElement::searchElementForProperty(kABUIDProperty, {}, {}, "p2", kABEqual))),
+        QStringList({ "p2" }));
+    EXPECT_TRUE(book.recordsMatchingSearchElement(ABSearchElement::searchElementForProperty(
+                                                      kABLastNameProperty, {}, {}, "miller", kABEqual))
+                    .empty());
+    EXPECT_EQ(uniqueIds(book.recordsMatchingSearchElement(ABSearchElement::searchElementForProperty(
+                  kABLastNameProperty, {}, {}, "miller", kABEqualCaseInsensitive))),
+        QStringList({ "p1" }));
+}
+
+TEST_F(ABAddressBookTest, OwnCardAndDefaultCountry)
+{
+    writeCard("1.vcf", card("p1", "N:Me;Myself;;;\r\n"));
+    ABAddressBook book(folder());
+    EXPECT_FALSE(book.me());
+    book.setMe(book.people().front());
+    EXPECT_EQ(book.me(), book.people().front());
+    book.setMe(nullptr);
+    EXPECT_FALSE(book.me());
+
+    UserDefaults& settings = ABAddressBook::settings();
+    EXPECT_EQ(ABAddressBook::defaultCountryCode(QLocale(QLocale::German, QLocale::Austria)), "at");
+    settings.setObject("CH", ABDefaultAddressCountryCodeKey);
+    EXPECT_EQ(ABAddressBook::defaultCountryCode(QLocale(QLocale::German, QLocale::Austria)), "ch");
+    settings.removeObjectForKey(ABDefaultAddressCountryCodeKey);
+}
