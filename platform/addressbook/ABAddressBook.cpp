@@ -4,12 +4,16 @@
 #include "platform/addressbook/ABGlobals.h"
 #include "platform/addressbook/VCardPersonMapping.h"
 #include "platform/addressbook/VCardReader.h"
+#include "platform/addressbook/VCardWriter.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StandardFolders.h"
+#include "platform/foundation/Uuid.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -19,6 +23,37 @@ const QString ABDefaultAddressCountryCodeKey = QStringLiteral("ABDefaultAddressC
 const QString ABMeUniqueIdKey = QStringLiteral("ABMeUniqueId");
 
 namespace {
+
+// A file name for a new card: the unique id with anything but letters,
+// digits, '-', '_' and '.' replaced.
+QString fileNameForId(const QString& uniqueId)
+{
+    QString name;
+    for (const QChar c : uniqueId)
+        name.append(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')
+                ? c
+                : QChar(QLatin1Char('_')));
+    return name + QStringLiteral(".vcf");
+}
+
+// The new file beside the old one, flushed, then swapped in with one rename.
+bool writeAtomically(const QString& path, const QByteArray& data, Error* error)
+{
+    const QString fresh = siblingTemporaryPath(path, QStringLiteral("saving"));
+    if (!writeNewFile(fresh, data, error) || !syncItem(fresh, error)) {
+        removeItemAtPath(fresh);
+        return false;
+    }
+    const std::optional<QString> old = replaceItem(fresh, path, error);
+    if (!old) {
+        removeItemAtPath(fresh);
+        return false;
+    }
+    if (!old->isEmpty())
+        removeItemAtPath(*old);
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
 
 QString groupName(const VCard& card)
 {
@@ -66,6 +101,8 @@ void ABAddressBook::reload()
     _groups.clear();
     _byId.clear();
     _groupCards.clear();
+    _cardsOfFile.clear();
+    _sourceOfId.clear();
     _categoryMembers.clear();
     _categoryOrder.clear();
     const QStringList files
@@ -92,6 +129,7 @@ void ABAddressBook::loadFile(const QString& fileName)
         logWarning(QStringLiteral("The card file %1 holds no readable card and is skipped.").arg(path));
         return;
     }
+    _cardsOfFile.insert(fileName, *cards);
     const QString baseName = QFileInfo(fileName).completeBaseName();
     for (qsizetype i = 0; i < cards->size(); ++i) {
         const VCard& card = cards->at(i);
@@ -103,6 +141,7 @@ void ABAddressBook::loadFile(const QString& fileName)
                            .arg(path));
             continue;
         }
+        _sourceOfId.insert(uniqueId, { fileName, i });
         if (isGroupVCard(card)) {
             auto group = std::make_shared<ABGroup>(uniqueId);
             group->setValue(groupName(card), kABGroupNameProperty);
@@ -185,6 +224,42 @@ std::vector<std::shared_ptr<ABRecord>> ABAddressBook::recordsMatchingSearchEleme
             found.push_back(person);
     }
     return found;
+}
+
+bool ABAddressBook::save(const ABPersonRef& person, Error* error)
+{
+    if (!person)
+        return false;
+    if (!QDir().mkpath(_folder)) {
+        setError(error, posixError(errno, QStringLiteral("The folder %2 could not be made: %1"), _folder));
+        return false;
+    }
+    const auto source = _sourceOfId.constFind(person->uniqueId());
+    const bool isNew = source == _sourceOfId.cend();
+    QString fileName;
+    QList<VCard> cards;
+    if (isNew) {
+        fileName = fileNameForId(person->uniqueId());
+        if (_cardsOfFile.contains(fileName) || itemExists(QDir(_folder).filePath(fileName)))
+            fileName = fileNameForId(uuidString());
+        cards.append(vcardFromPerson(*person));
+    } else {
+        fileName = source->first;
+        cards = _cardsOfFile.value(fileName);
+        cards[source->second] = vcardFromPerson(*person, cards[source->second]);
+    }
+    QByteArray data;
+    for (const VCard& card : cards)
+        data += writeVCard(card);
+    if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
+        return false;
+    _cardsOfFile.insert(fileName, cards);
+    if (isNew) {
+        _sourceOfId.insert(person->uniqueId(), { fileName, 0 });
+        _byId.insert(person->uniqueId(), person);
+        _people.push_back(person);
+    }
+    return true;
 }
 
 QString ABAddressBook::defaultCountryCode(const QLocale& locale)

@@ -59,6 +59,12 @@ public:
     std::vector<std::shared_ptr<ABRecord>> recordsMatchingSearchElement(
         const ABSearchElementRef& search) const;
 
+    // Writes the person's card back into its file, or into a new file
+    // "<unique id>.vcf" for a person not yet in the book, whom it adds. The
+    // card keeps its other properties and its version; the file is replaced
+    // in one step, with any other cards it holds.
+    bool save(const ABPersonRef& person, Error* error = nullptr);
+
     // The setting ABDefaultAddressCountryCodeKey, else the locale's
     // territory; lower case ("de").
     static QString defaultCountryCode(const QLocale& locale = QLocale());
@@ -72,6 +78,9 @@ private:
     std::vector<ABGroupRef> _groups;
     QHash<QString, std::shared_ptr<ABRecord>> _byId;
     QList<VCard> _groupCards;
+    // Where each card came from, to write it back with what we do not map.
+    QHash<QString, QList<VCard>> _cardsOfFile;
+    QHash<QString, std::pair<QString, qsizetype>> _sourceOfId;
     QHash<QString, QStringList> _categoryMembers;
     QStringList _categoryOrder;
 };

@@ -7,8 +7,11 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <QTimeZone>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -222,6 +225,115 @@ QByteArray pictureOf(const VCardProperty& property)
     return readRegularFile(url.toLocalFile(), maximumPictureFileSize).value_or(QByteArray());
 }
 
+const QSet<QString>& mappedNames()
+{
+    static const QSet<QString> names { "UID", "FN", "N", "NICKNAME", "X-MAIDENNAME", "X-PHONETIC-FIRST-NAME",
+        "X-PHONETIC-LAST-NAME", "ORG", "TITLE", "NOTE", "BDAY", "X-ABSHOWAS", "ADR", "TEL", "EMAIL", "URL",
+        "IMPP", "X-AIM", "X-ICQ", "X-JABBER", "X-MSN", "X-YAHOO", "X-ABDATE", "ANNIVERSARY",
+        "X-ABRELATEDNAMES", "RELATED", "PHOTO" };
+    return names;
+}
+
+// The TYPE value that stands for a label in the card, empty for a label that
+// X-ABLabel must carry.
+QString typeForLabel(const QString& property, const QString& label)
+{
+    if (label == kABHomeLabel)
+        return QStringLiteral("HOME");
+    if (label == kABWorkLabel)
+        return QStringLiteral("WORK");
+    if (property == kABPhoneProperty) {
+        static const QHash<QString, QString> phoneTypes {
+            { kABPhoneMobileLabel, QStringLiteral("CELL") },
+            { kABPhoneMainLabel, QStringLiteral("MAIN") },
+            { kABPhonePagerLabel, QStringLiteral("PAGER") },
+            { kABPhoneHomeFAXLabel, QStringLiteral("HOME,FAX") },
+            { kABPhoneWorkFAXLabel, QStringLiteral("WORK,FAX") },
+        };
+        return phoneTypes.value(label);
+    }
+    return {};
+}
+
+QString dateText(const QDateTime& date)
+{
+    const QDate day = date.toUTC().date();
+    return day.year() == 1604 ? day.toString(QStringLiteral("--MMdd")) : day.toString(Qt::ISODate);
+}
+
+class CardBuilder {
+public:
+    explicit CardBuilder(VCard& card)
+        : _card(card)
+    {
+    }
+    void add(const QString& name, const QString& value, const QString& group = {},
+        QList<std::pair<QString, QString>> parameters = {})
+    {
+        VCardProperty property;
+        property.group = group;
+        property.name = name;
+        property.parameters = std::move(parameters);
+        property.value = value;
+        _card.properties.append(property);
+    }
+    void addText(const QString& name, const QVariant& value)
+    {
+        if (!value.toString().isEmpty())
+            add(name, vcardEscape(value.toString()));
+    }
+    // One entry of a multi-value: TYPE for standard labels, else X-ABLabel
+    // in a property group of its own.
+    void addEntry(const QString& name, const QString& property, const QString& value, const QString& label,
+        bool primary, const QString& extraName = {}, const QString& extraValue = {})
+    {
+        QList<std::pair<QString, QString>> parameters;
+        QString types = typeForLabel(property, label);
+        if (primary)
+            types += types.isEmpty() ? QStringLiteral("PREF") : QStringLiteral(",PREF");
+        if (!types.isEmpty())
+            parameters.append({ QStringLiteral("TYPE"), types });
+        const bool needsLabel = typeForLabel(property, label).isEmpty() && !label.isEmpty();
+        const QString group = needsLabel || !extraName.isEmpty() ? nextGroup() : QString();
+        add(name, value, group, parameters);
+        if (needsLabel)
+            add(QStringLiteral("X-ABLabel"), vcardEscape(label), group);
+        if (!extraName.isEmpty())
+            add(extraName, extraValue, group);
+    }
+
+private:
+    QString nextGroup()
+    {
+        for (;;) {
+            const QString group = QStringLiteral("ab%1").arg(++_groups);
+            const bool taken = std::any_of(
+                _card.properties.cbegin(), _card.properties.cend(), [&group](const VCardProperty& p) {
+                    return p.group.compare(group, Qt::CaseInsensitive) == 0;
+                });
+            if (!taken)
+                return group;
+        }
+    }
+
+    VCard& _card;
+    int _groups = 0;
+};
+
+QString fullName(const ABPerson& person)
+{
+    QStringList parts;
+    for (const QString& property : { kABTitleProperty, kABFirstNameProperty, kABMiddleNameProperty,
+             kABLastNameProperty, kABSuffixProperty }) {
+        const QString part = person.valueForProperty(property).toString();
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    if (parts.isEmpty())
+        return person.valueForProperty(kABOrganizationProperty).toString();
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 QString vcardUniqueId(const VCard& card)
@@ -367,6 +479,98 @@ ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId)
     if (flags != 0)
         person->setValue(flags, kABPersonFlags);
     return person;
+}
+
+VCard vcardFromPerson(const ABPerson& person, const VCard& original)
+{
+    VCard card;
+    card.version = original.version == QLatin1String("4.0") ? original.version : QStringLiteral("3.0");
+    QSet<QString> droppedGroups;
+    for (const VCardProperty& property : original.properties) {
+        if (mappedNames().contains(property.name) && !property.group.isEmpty())
+            droppedGroups.insert(property.group.toLower());
+    }
+    for (const VCardProperty& property : original.properties) {
+        const bool labelOfDropped
+            = (property.name == QLatin1String("X-ABLABEL") || property.name == QLatin1String("X-ABADR"))
+            && droppedGroups.contains(property.group.toLower());
+        if (!mappedNames().contains(property.name) && !labelOfDropped)
+            card.properties.append(property);
+    }
+    CardBuilder out(card);
+    const auto text = [&person](const QString& property) {
+        return vcardEscape(person.valueForProperty(property).toString());
+    };
+    out.add(QStringLiteral("UID"), person.uniqueId());
+    out.add(QStringLiteral("FN"), vcardEscape(fullName(person)));
+    out.add(QStringLiteral("N"),
+        QStringList { text(kABLastNameProperty), text(kABFirstNameProperty), text(kABMiddleNameProperty),
+            text(kABTitleProperty), text(kABSuffixProperty) }
+            .join(QLatin1Char(';')));
+    out.addText(QStringLiteral("NICKNAME"), person.valueForProperty(kABNicknameProperty));
+    out.addText(QStringLiteral("X-MAIDENNAME"), person.valueForProperty(kABMaidenNameProperty));
+    out.addText(
+        QStringLiteral("X-PHONETIC-FIRST-NAME"), person.valueForProperty(kABFirstNamePhoneticProperty));
+    out.addText(QStringLiteral("X-PHONETIC-LAST-NAME"), person.valueForProperty(kABLastNamePhoneticProperty));
+    if (person.valueForProperty(kABOrganizationProperty).isValid()
+        || person.valueForProperty(kABDepartmentProperty).isValid())
+        out.add(QStringLiteral("ORG"),
+            text(kABOrganizationProperty) + QLatin1Char(';') + text(kABDepartmentProperty));
+    out.addText(QStringLiteral("TITLE"), person.valueForProperty(kABJobTitleProperty));
+    out.addText(QStringLiteral("NOTE"), person.valueForProperty(kABNoteProperty));
+    const QDateTime birthday = person.valueForProperty(kABBirthdayProperty).toDateTime();
+    if (birthday.isValid())
+        out.add(QStringLiteral("BDAY"), dateText(birthday));
+    if ((person.valueForProperty(kABPersonFlags).toInt() & kABShowAsMask) == kABShowAsCompany)
+        out.add(QStringLiteral("X-ABSHOWAS"), QStringLiteral("COMPANY"));
+
+    const auto entries = [&person](const QString& property, auto each) {
+        const auto multi = person.valueForProperty(property).value<ABMultiValue>();
+        for (int i = 0; i < multi.count(); ++i)
+            each(multi.valueAtIndex(i), multi.labelAtIndex(i),
+                multi.identifierAtIndex(i) == multi.primaryIdentifier());
+    };
+    entries(kABAddressProperty, [&](const QVariant& value, const QString& label, bool primary) {
+        const QVariantMap address = value.toMap();
+        const auto field
+            = [&address](const QString& key) { return vcardEscape(address.value(key).toString()); };
+        const QString adr
+            = QStringList { QString(), QString(), field(kABAddressStreetKey), field(kABAddressCityKey),
+                  field(kABAddressStateKey), field(kABAddressZIPKey), field(kABAddressCountryKey) }
+                  .join(QLatin1Char(';'));
+        const QString code = address.value(kABAddressCountryCodeKey).toString();
+        out.addEntry(QStringLiteral("ADR"), kABAddressProperty, adr, label, primary,
+            code.isEmpty() ? QString() : QStringLiteral("X-ABADR"), code);
+    });
+    const std::pair<QString, QString> plain[] = {
+        { QStringLiteral("TEL"), kABPhoneProperty },
+        { QStringLiteral("EMAIL"), kABEmailProperty },
+        { QStringLiteral("URL"), kABURLsProperty },
+        { QStringLiteral("X-AIM"), kABAIMInstantProperty },
+        { QStringLiteral("X-ICQ"), kABICQInstantProperty },
+        { QStringLiteral("X-JABBER"), kABJabberInstantProperty },
+        { QStringLiteral("X-MSN"), kABMSNInstantProperty },
+        { QStringLiteral("X-YAHOO"), kABYahooInstantProperty },
+        { QStringLiteral("X-ABRELATEDNAMES"), kABRelatedNamesProperty },
+    };
+    for (const auto& field : plain) {
+        entries(field.second, [&](const QVariant& value, const QString& label, bool primary) {
+            out.addEntry(field.first, field.second, vcardEscape(value.toString()), label, primary);
+        });
+    }
+    if (!person.valueForProperty(kABURLsProperty).isValid())
+        out.addText(QStringLiteral("URL"), person.valueForProperty(kABHomePageProperty));
+    entries(kABOtherDatesProperty, [&](const QVariant& value, const QString& label, bool) {
+        out.addEntry(
+            QStringLiteral("X-ABDATE"), kABOtherDatesProperty, dateText(value.toDateTime()), label, false);
+    });
+    if (!person.imageData().isEmpty()) {
+        VCardProperty photo;
+        photo.name = QStringLiteral("PHOTO");
+        photo.binary = person.imageData();
+        card.properties.append(photo);
+    }
+    return card;
 }
 
 } // namespace platform

@@ -23,4 +23,9 @@ QStringList vcardCategories(const VCard& card);
 // file ("file:" address) is read from it; remote addresses are never fetched.
 ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId);
 
+// The card of the person: the properties this mapping reads are written from
+// the person, every other property of original is kept, and so is its
+// version (a new card, with no version, is 3.0).
+VCard vcardFromPerson(const ABPerson& person, const VCard& original = {});
+
 } // namespace platform

@@ -1,5 +1,5 @@
-// Writes vCards in version 3.0: CRLF line ends, lines folded at 75 octets,
-// inline data as base64 (ENCODING=b).
+// Writes vCards: CRLF line ends, lines folded at 75 octets. Version 3.0
+// writes inline data as base64 (ENCODING=b), version 4.0 as data: addresses.
 #pragma once
 
 #include "platform/addressbook/VCard.h"
@@ -7,5 +7,7 @@
 namespace platform {
 
 QByteArray writeVCard30(const VCard& card);
+// A card of version 4.0 as 4.0, any other as 3.0.
+QByteArray writeVCard(const VCard& card);
 
 } // namespace platform

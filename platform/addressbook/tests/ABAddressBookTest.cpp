@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,84 @@ TEST_F(ABAddressBookTest, OwnCardAndDefaultCountry)
     settings.setObject("CH", ABDefaultAddressCountryCodeKey);
     EXPECT_EQ(ABAddressBook::defaultCountryCode(QLocale(QLocale::German, QLocale::Austria)), "ch");
     settings.removeObjectForKey(ABDefaultAddressCountryCodeKey);
+}
+
+TEST_F(ABAddressBookTest, SavingKeepsUnknownPropertiesTheVersionAndTheOtherCardsOfTheFile)
+{
+    writeCard("two.vcf",
+        card("p1",
+            "N:Old;Olga;;;\r\nX-SHOE-SIZE;X-UNIT=eu:38\r\nitem1.TEL:+49 30 1\r\nitem1.X-ABLabel:Boat\r\n"
+            "item9.X-CUSTOM:kept\r\nitem9.X-ABLabel:kept label\r\n",
+            "4.0")
+            + card("p2", "N:Other;Otto;;;\r\n"));
+    ABAddressBook book(folder());
+    ASSERT_EQ(book.people().size(), 2u);
+    const ABPersonRef olga = book.people().front();
+    olga->setValue("New", kABLastNameProperty);
+    olga->setValue("Semi;colon, comma", kABNoteProperty);
+    ASSERT_TRUE(book.save(olga));
+
+    const QByteArray written = testing_support::readBytes(QDir(folder()).filePath("two.vcf"));
+    EXPECT_TRUE(written.contains("VERSION:4.0"));
+    EXPECT_TRUE(written.contains("X-SHOE-SIZE;X-UNIT=eu:38"));
+    EXPECT_TRUE(written.toLower().contains("item9.x-ablabel:kept label"));
+    EXPECT_FALSE(written.contains("item1."));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ABAddressBook again(folder());
+    ASSERT_EQ(again.people().size(), 2u);
+    const ABPerson& back = *again.people().front();
+    EXPECT_EQ(back.valueForProperty(kABLastNameProperty).toString(), "New");
+    EXPECT_EQ(back.valueForProperty(kABNoteProperty).toString(), "Semi;colon, comma");
+    EXPECT_EQ(multi(back, kABPhoneProperty).labelAtIndex(0), "Boat");
+    EXPECT_EQ(again.people()[1]->valueForProperty(kABLastNameProperty).toString(), "Other");
+}
+
+TEST_F(ABAddressBookTest, NewPeopleAreWrittenAsVersion30AndReadBackEqual)
+{
+    ABAddressBook book(folder());
+    const ABPersonRef person = ABPerson::person();
+    person->setValue("Grace", kABFirstNameProperty);
+    person->setValue("Hopper", kABLastNameProperty);
+    person->setValue("Navy", kABOrganizationProperty);
+    person->setValue(QDateTime(QDate(1906, 12, 9), QTime(12, 0), QTimeZone::utc()), kABBirthdayProperty);
+    person->setValue(kABShowAsCompany, kABPersonFlags);
+    ABMultiValue phones;
+    phones.addValue("+1 555 0100", kABPhoneMobileLabel);
+    phones.setPrimaryIdentifier(phones.addValue("+1 555 0199", kABPhoneHomeFAXLabel));
+    phones.addValue("+1 555 0111", "Yacht");
+    person->setValue(QVariant::fromValue(phones), kABPhoneProperty);
+    ABMultiValue addresses;
+    addresses.addValue(
+        QVariantMap { { kABAddressStreetKey, "1 Navy Way\nBuilding 2" }, { kABAddressCityKey, "Arlington" },
+            { kABAddressCountryKey, "USA" }, { kABAddressCountryCodeKey, "us" } },
+        kABWorkLabel);
+    person->setValue(QVariant::fromValue(addresses), kABAddressProperty);
+    person->setImageData(QByteArray("\x89PNG\0data", 9));
+    ASSERT_TRUE(book.save(person));
+    EXPECT_EQ(book.recordForUniqueId(person->uniqueId()), person);
+
+    const QStringList files = QDir(folder()).entryList({ "*.vcf" }, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(testing_support::readBytes(QDir(folder()).filePath(files.first())).contains("VERSION:3.0"));
+    ABAddressBook again(folder());
+    ASSERT_EQ(again.people().size(), 1u);
+    const ABPerson& back = *again.people().front();
+    EXPECT_EQ(back.uniqueId(), person->uniqueId());
+    for (const QString& property : { kABFirstNameProperty, kABLastNameProperty, kABOrganizationProperty,
+             kABBirthdayProperty, kABPersonFlags })
+        EXPECT_EQ(back.valueForProperty(property), person->valueForProperty(property))
+            << property.toStdString();
+    const ABMultiValue backPhones = multi(back, kABPhoneProperty);
+    ASSERT_EQ(backPhones.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(backPhones.valueAtIndex(i), phones.valueAtIndex(i));
+        EXPECT_EQ(backPhones.labelAtIndex(i), phones.labelAtIndex(i));
+    }
+    EXPECT_EQ(backPhones.primaryIdentifier(), backPhones.identifierAtIndex(1));
+    // Multi-values compare by content: identifiers are fresh on every read.
+    ASSERT_EQ(multi(back, kABAddressProperty).count(), 1);
+    EXPECT_EQ(multi(back, kABAddressProperty).valueAtIndex(0), addresses.valueAtIndex(0));
+    EXPECT_EQ(multi(back, kABAddressProperty).labelAtIndex(0), kABWorkLabel);
+    EXPECT_EQ(back.imageData(), person->imageData());
 }
