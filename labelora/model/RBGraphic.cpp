@@ -551,6 +551,23 @@ QString RBGraphic::imageFilePathOfType(int type) const
     }
 }
 
+void RBGraphic::setImageFilePathField(const QString& path, int type)
+{
+    switch (type) {
+    case 0:
+        _imageFilePath = path;
+        break;
+    case 1:
+        _objectMaskFilePath = path;
+        break;
+    case 2:
+        _externalMaskFilePath = path;
+        break;
+    default:
+        break;
+    }
+}
+
 bool RBGraphic::isImageCrop() const
 {
     return !_image.isNull() || !_imageFilePath.isEmpty();

@@ -353,6 +353,10 @@ protected:
     void compositeKnobImage(const QString& name, const QPointF& lowerLeft) const;
     void updateGradientFillSettings();
     void updateGradientFillColors();
+    // Direct stores for archive readers and drawing passes: no undo, no change notice.
+    void setImageFilePathField(const QString& path, int type);
+    void setGraphicAlphaField(double alpha) { _graphicAlpha = alpha; }
+    void setDrawsStrokeField(bool draws) { _gFlags.drawsStroke = draws; }
 
 private:
     // Rectangles and points are compared exactly; Qt's operators allow a tolerance.

@@ -3,6 +3,7 @@
 
 #include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBImage.h"
 #include "labelora/model/RBLine.h"
 #include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBPlainShapes.h"
@@ -25,6 +26,7 @@ QHash<QString, RBGraphicFactory::Maker>& registry()
     static QHash<QString, RBGraphicFactory::Maker> makers {
         { QStringLiteral("RBGraphic"), maker<RBGraphic>() },
         { QStringLiteral("RBTextArea"), maker<RBTextArea>() },
+        { QStringLiteral("RBImage"), maker<RBImage>() },
         { QStringLiteral("RBRectangle"), maker<RBRectangle>() },
         { QStringLiteral("RBCircle"), maker<RBCircle>() },
         { QStringLiteral("RBDiamond"), maker<RBDiamond>() },
