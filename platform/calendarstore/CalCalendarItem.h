@@ -5,7 +5,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 namespace platform {
+
+class CalCalendar;
 
 class CalCalendarItem {
 public:
@@ -20,6 +24,9 @@ public:
     void setNotes(const QString& notes) { _notes = notes; }
     const QUrl& url() const { return _url; }
     void setUrl(const QUrl& url) { _url = url; }
+    // The calendar the item belongs to; null for an item of no calendar.
+    const std::shared_ptr<CalCalendar>& calendar() const { return _calendar; }
+    void setCalendar(const std::shared_ptr<CalCalendar>& calendar) { _calendar = calendar; }
 
 protected:
     CalCalendarItem();
@@ -32,6 +39,7 @@ private:
     QString _title;
     QString _notes;
     QUrl _url;
+    std::shared_ptr<CalCalendar> _calendar;
 };
 
 } // namespace platform

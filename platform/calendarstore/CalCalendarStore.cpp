@@ -1,0 +1,281 @@
+// Reading calendar folders and expanding their events.
+#include "platform/calendarstore/CalCalendarStore.h"
+
+#include "platform/calendarstore/ICalendarReader.h"
+#include "platform/calendarstore/ICalendarValues.h"
+#include "platform/calendarstore/RecurrenceExpander.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/StandardFolders.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace platform {
+
+const QString CalCalendarStoreSettingsDomain = QStringLiteral("com.varimel.CalendarStore");
+const QString CalCalendarStoreFolderKey = QStringLiteral("CalendarStoreFolder");
+const QString CalCalendarOrderKey = QStringLiteral("CalendarOrder");
+
+namespace {
+
+constexpr qint64 maximumMetadataSize = 4096;
+
+QString metadata(const QString& folder, const QString& name)
+{
+    const QString path = QDir(folder).filePath(name);
+    if (!itemExists(path))
+        return {};
+    return QString::fromUtf8(readRegularFile(path, maximumMetadataSize).value_or(QByteArray())).trimmed();
+}
+
+// "#RRGGBB" or "#RRGGBBAA"; null for anything else.
+ColorRef colorFromText(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('#')) || (text.size() != 7 && text.size() != 9))
+        return nullptr;
+    bool ok = false;
+    const uint value = text.mid(1).toUInt(&ok, 16);
+    if (!ok)
+        return nullptr;
+    const uint rgba = text.size() == 7 ? (value << 8) | 0xff : value;
+    const auto channel = [rgba](int shift) { return double((rgba >> shift) & 0xff) / 255.0; };
+    return Color::colorWithCalibratedRed(channel(24), channel(16), channel(8), channel(0));
+}
+
+// The VCALENDAR components of every "*.ics" file of the folder, with the
+// zones each defines.
+struct CalendarFile {
+    ICalendarComponent calendar;
+    ICalendarZones zones;
+};
+
+QList<CalendarFile> readFolder(const QString& folder)
+{
+    QList<CalendarFile> files;
+    for (const QString& name : QDir(folder).entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name)) {
+        const QString path = QDir(folder).filePath(name);
+        Error error;
+        const std::optional<QByteArray> data = readRegularFile(path, maximumCalendarFileSize, &error);
+        const auto roots = data ? readICalendar(*data, nullptr, &error) : std::nullopt;
+        if (!roots) {
+            logWarning(QStringLiteral("The calendar file %1 cannot be read and is skipped.").arg(path));
+            continue;
+        }
+        for (const ICalendarComponent& root : *roots) {
+            if (root.name == QLatin1String("VCALENDAR"))
+                files.append({ root, icalendarZones(root) });
+        }
+    }
+    return files;
+}
+
+std::optional<ICalendarTime> timeOf(
+    const ICalendarComponent& component, const QString& name, const ICalendarZones& zones)
+{
+    const ICalendarProperty* property = component.property(name);
+    return property ? parseICalendarTime(*property, zones) : std::nullopt;
+}
+
+void readTexts(CalCalendarItem& item, const ICalendarComponent& component)
+{
+    item.setTitle(icalUnescapeText(component.value(QStringLiteral("SUMMARY"))));
+    item.setNotes(icalUnescapeText(component.value(QStringLiteral("DESCRIPTION"))));
+    const QString url = component.value(QStringLiteral("URL")).trimmed();
+    if (!url.isEmpty())
+        item.setUrl(QUrl(url));
+}
+
+// One VEVENT as a series: its start, length, zone, rule and exceptions.
+std::optional<RecurrenceSeries> seriesOf(const ICalendarComponent& component, const ICalendarZones& zones)
+{
+    const std::optional<ICalendarTime> start = timeOf(component, QStringLiteral("DTSTART"), zones);
+    if (!start)
+        return std::nullopt;
+    RecurrenceSeries series;
+    series.isAllDay = start->isDate;
+    QDateTime end;
+    if (const auto dtend = timeOf(component, QStringLiteral("DTEND"), zones))
+        end = dtend->time;
+    else if (const auto duration = parseICalendarDuration(component.value(QStringLiteral("DURATION"))))
+        end = start->time.addSecs(*duration);
+    if (series.isAllDay) {
+        series.start = QDateTime(start->time.date(), QTime(0, 0), Qt::LocalTime);
+        const qint64 days = end.isValid() ? start->time.date().daysTo(end.date()) : 1;
+        series.durationSeconds = std::max<qint64>(days, 1) * 86400;
+    } else {
+        series.start = start->time;
+        if (start->zone.isValid()) {
+            series.zone = start->zone;
+            if (start->zone.wallTimeOfInstant(start->time) != start->wall)
+                series.startWallClock = start->wall;
+        } else if (start->time.timeSpec() == Qt::UTC) {
+            series.zone = CalendarTimeZone(QTimeZone::utc());
+        }
+        series.durationSeconds = end.isValid() ? std::max<qint64>(start->time.secsTo(end), 0) : 0;
+    }
+    if (const ICalendarProperty* rrule = component.property(QStringLiteral("RRULE")))
+        series.rule = RecurrenceRule::fromText(rrule->value);
+    for (const ICalendarProperty* exdate : component.propertiesNamed(QStringLiteral("EXDATE"))) {
+        for (const QString& item : exdate->value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (const auto parsed = parseICalendarTime(item, *exdate, zones))
+                series.exceptionDates.append(series.isAllDay
+                        ? QDateTime(parsed->time.date(), QTime(0, 0), Qt::LocalTime)
+                        : parsed->time);
+        }
+    }
+    return series;
+}
+
+std::shared_ptr<CalEvent> occurrence(const ICalendarComponent& component, const RecurrenceSeries& series,
+    const RecurrenceExpander& expander, const QDateTime& start, const CalCalendarRef& calendar)
+{
+    auto event = std::make_shared<CalEvent>(component.value(QStringLiteral("UID")));
+    readTexts(*event, component);
+    event->setLocation(icalUnescapeText(component.value(QStringLiteral("LOCATION"))));
+    event->setIsAllDay(series.isAllDay);
+    event->setStartDate(start);
+    event->setEndDate(expander.endOf(start));
+    event->setCalendar(calendar);
+    return event;
+}
+
+} // namespace
+
+CalCalendarStore& CalCalendarStore::defaultCalendarStore()
+{
+    static CalCalendarStore store(defaultFolder());
+    return store;
+}
+
+QString CalCalendarStore::defaultFolder()
+{
+    const QString configured = settings().stringForKey(CalCalendarStoreFolderKey);
+    return configured.isEmpty() ? applicationSupportFolder(QStringLiteral("Calendars")) : configured;
+}
+
+UserDefaults& CalCalendarStore::settings()
+{
+    static UserDefaults defaults(CalCalendarStoreSettingsDomain);
+    return defaults;
+}
+
+CalCalendarStore::CalCalendarStore(QString folder)
+    : _folder(std::move(folder))
+{
+}
+
+QList<CalCalendarRef> CalCalendarStore::calendars() const
+{
+    const QStringList present = QDir(_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList order;
+    for (const QVariant& name : settings().arrayForKey(CalCalendarOrderKey))
+        order.append(name.toString());
+    bool changed = false;
+    for (const QString& name : present) {
+        if (!order.contains(name)) {
+            order.append(name);
+            changed = true;
+        }
+    }
+    if (changed)
+        settings().setObject(QVariant(order), CalCalendarOrderKey);
+    QList<CalCalendarRef> calendars;
+    for (const QString& name : order) {
+        if (!present.contains(name))
+            continue;
+        const QString folder = QDir(_folder).filePath(name);
+        const QString title = metadata(folder, QStringLiteral("displayname"));
+        calendars.append(std::make_shared<CalCalendar>(name, folder, title.isEmpty() ? name : title,
+            colorFromText(metadata(folder, QStringLiteral("color")))));
+    }
+    return calendars;
+}
+
+QList<std::shared_ptr<CalEvent>> CalCalendarStore::events(
+    const CalCalendar& calendar, const QDateTime& start, const QDateTime& end, int limit) const
+{
+    const auto owner = std::make_shared<CalCalendar>(calendar);
+    QList<std::shared_ptr<CalEvent>> events;
+    for (const CalendarFile& file : readFolder(calendar.folder())) {
+        QList<const ICalendarComponent*> masters;
+        QList<const ICalendarComponent*> overrides;
+        for (const ICalendarComponent& component : file.calendar.components) {
+            if (component.name == QLatin1String("VEVENT"))
+                (component.property(QStringLiteral("RECURRENCE-ID")) ? overrides : masters)
+                    .append(&component);
+        }
+        const auto expand = [&](const ICalendarComponent& component, QList<QDateTime> moved) {
+            std::optional<RecurrenceSeries> series = seriesOf(component, file.zones);
+            if (!series)
+                return;
+            series->exceptionDates.append(moved);
+            const RecurrenceExpander expander(*series);
+            for (const QDateTime& occurrenceStart : expander.between(start, end, limit))
+                events.append(occurrence(component, *series, expander, occurrenceStart, owner));
+        };
+        for (const ICalendarComponent* master : masters) {
+            QList<QDateTime> moved;
+            for (const ICalendarComponent* changed : overrides) {
+                if (changed->value(QStringLiteral("UID")) != master->value(QStringLiteral("UID")))
+                    continue;
+                if (const auto original = timeOf(*changed, QStringLiteral("RECURRENCE-ID"), file.zones))
+                    moved.append(original->isDate
+                            ? QDateTime(original->time.date(), QTime(0, 0), Qt::LocalTime)
+                            : original->time);
+            }
+            expand(*master, moved);
+        }
+        for (const ICalendarComponent* changed : overrides) {
+            ICalendarComponent single = *changed;
+            single.properties.removeIf([](const ICalendarProperty& p) {
+                return p.name == QLatin1String("RRULE") || p.name == QLatin1String("EXDATE");
+            });
+            expand(single, {});
+        }
+    }
+    std::stable_sort(events.begin(), events.end(),
+        [](const auto& a, const auto& b) { return a->startDate() < b->startDate(); });
+    if (events.size() > limit)
+        events.resize(limit);
+    return events;
+}
+
+QList<std::shared_ptr<CalTask>> CalCalendarStore::tasks(
+    const CalCalendar& calendar, bool uncompletedOnly) const
+{
+    const auto owner = std::make_shared<CalCalendar>(calendar);
+    QList<std::shared_ptr<CalTask>> tasks;
+    for (const CalendarFile& file : readFolder(calendar.folder())) {
+        for (const ICalendarComponent& component : file.calendar.components) {
+            if (component.name != QLatin1String("VTODO"))
+                continue;
+            auto task = std::make_shared<CalTask>(component.value(QStringLiteral("UID")));
+            readTexts(*task, component);
+            if (const auto due = timeOf(component, QStringLiteral("DUE"), file.zones))
+                task->setDueDate(due->time);
+            bool ok = false;
+            const int priority = component.value(QStringLiteral("PRIORITY")).toInt(&ok);
+            if (ok && priority >= 0 && priority <= 9)
+                task->setPriority(CalPriority(priority));
+            if (const auto completed = timeOf(component, QStringLiteral("COMPLETED"), file.zones))
+                task->setCompletedDate(completed->time);
+            else if (component.value(QStringLiteral("STATUS")).trimmed().toUpper()
+                == QLatin1String("COMPLETED")) {
+                // Completed without a completion time: the last change stands for it.
+                for (const QString& name : { QStringLiteral("LAST-MODIFIED"), QStringLiteral("DTSTAMP") }) {
+                    const auto changed = timeOf(component, name, file.zones);
+                    if (changed && !task->isCompleted())
+                        task->setCompletedDate(changed->time);
+                }
+            }
+            task->setCalendar(owner);
+            if (!uncompletedOnly || !task->isCompleted())
+                tasks.append(task);
+        }
+    }
+    return tasks;
+}
+
+} // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/calendarstore/CalCalendarStore.h"
+#include "platform/foundation/Log.h"
+#include "testing/TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+class CalCalendarStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_folder.isValid());
+        CalCalendarStore::settings().removeObjectForKey(CalCalendarOrderKey);
+        _savedHandler = setLogHandler([this](LogLevel, const QString& text) { logged.append(text); });
+    }
+    void TearDown() override { setLogHandler(_savedHandler); }
+
+    QString folder() const { return _folder.path(); }
+    void write(const QString& calendar, const QString& name, const QByteArray& text)
+    {
+        QDir(folder()).mkpath(calendar);
+        testing_support::writeBytes(QDir(folder()).filePath(calendar + "/" + name), text);
+    }
+    CalCalendarRef calendarNamed(const CalCalendarStore& store, const QString& uid)
+    {
+        for (const CalCalendarRef& calendar : store.calendars()) {
+            if (calendar->uid() == uid)
+                return calendar;
+        }
+        return nullptr;
+    }
+
+    QStringList logged;
+
+private:
+    QTemporaryDir _folder { QDir::home().filePath(QStringLiteral("calendars-XXXXXX")) };
+    LogHandler _savedHandler;
+};
+
+QByteArray calendar(const QByteArray& body)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + body + "END:VCALENDAR\r\n";
+}
+
+QDateTime utc(int y, int m, int d, int h = 0, int min = 0)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, min), QTimeZone::utc());
+}
+
+QStringList uids(const QList<CalCalendarRef>& calendars)
+{
+    QStringList names;
+    for (const auto& calendar : calendars)
+        names.append(calendar->uid());
+    return names;
+}
+
+} // namespace
+
+TEST_F(CalCalendarStoreTest, CalendarsTakeTitlesAndColoursAndNewOnesComeLast)
+{
+    write("work", "displayname", "Office\n");
+    write("work", "color", "#ff8000");
+    write("home", "x.ics", calendar(""));
+    CalCalendarStore store(folder());
+    const QList<CalCalendarRef> first = store.calendars();
+    EXPECT_EQ(uids(first), QStringList({ "home", "work" }));
+    EXPECT_EQ(first[0]->title(), "home");
+    EXPECT_FALSE(first[0]->color());
+    EXPECT_EQ(first[1]->title(), "Office");
+    ASSERT_TRUE(first[1]->color());
+    EXPECT_DOUBLE_EQ(first[1]->color()->redComponent(), 1.0);
+    EXPECT_NEAR(first[1]->color()->greenComponent(), 128 / 255.0, 1e-9);
+
+    write("abc", "x.ics", calendar(""));
+    EXPECT_EQ(uids(store.calendars()), QStringList({ "home", "work", "abc" }));
+    QDir(folder()).rename("home", "zzz");
+    EXPECT_EQ(uids(store.calendars()), QStringList({ "work", "abc", "zzz" }));
+}
+
+TEST_F(CalCalendarStoreTest, EventsOverlappingARangeWithRecurrencesExpanded)
+{
+    write("c", "weekly.ics",
+        calendar("BEGIN:VEVENT\r\nUID:weekly\r\nSUMMARY:Team\\, weekly\r\nLOCATION:Room 1\r\n"
+                 "DTSTART;TZID=Europe/Berlin:20260105T100000\r\nDTEND;TZID=Europe/Berlin:20260105T110000\r\n"
+                 "RRULE:FREQ=WEEKLY\r\nEXDATE;TZID=Europe/Berlin:20260119T100000\r\nEND:VEVENT\r\n"
+                 "BEGIN:VEVENT\r\nUID:weekly\r\nRECURRENCE-ID;TZID=Europe/Berlin:20260126T100000\r\n"
+                 "SUMMARY:Team moved\r\nDTSTART;TZID=Europe/Berlin:20260127T150000\r\n"
+                 "DTEND;TZID=Europe/Berlin:20260127T160000\r\nEND:VEVENT\r\n"));
+    write("c", "allday.ics",
+        calendar("BEGIN:VEVENT\r\nUID:holiday\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20260114\r\nEND:"
+                 "VEVENT\r\n"));
+    write("c", "broken.ics", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:Private\r\n");
+    CalCalendarStore store(folder());
+    const CalCalendarRef c = calendarNamed(store, "c");
+    ASSERT_TRUE(c);
+    const auto events = store.events(*c, utc(2026, 1, 10), utc(2026, 2, 1));
+    QStringList seen;
+    for (const auto& event : events)
+        seen.append(event->title() + " "
+            + (event->isAllDay() ? event->startDate().date().toString(Qt::ISODate)
+                                 : event->startDate().toUTC().toString(Qt::ISODate)));
+    EXPECT_EQ(seen,
+        QStringList(
+            { "Team, weekly 2026-01-12T09:00:00Z", "Holiday 2026-01-14", "Team moved 2026-01-27T14:00:00Z" }))
+        << seen.join('\n').toStdString();
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0]->endDate().toUTC(), utc(2026, 1, 12, 10));
+    EXPECT_EQ(events[0]->location(), "Room 1");
+    EXPECT_EQ(events[0]->calendar()->uid(), "c");
+    EXPECT_TRUE(events[1]->isAllDay());
+    EXPECT_EQ(events[1]->startDate().date(), QDate(2026, 1, 14));
+    EXPECT_EQ(events[1]->endDate().date(), QDate(2026, 1, 15));
+    EXPECT_EQ(events[1]->endDate().time(), QTime(0, 0));
+    EXPECT_TRUE(logged.join('\n').contains("broken.ics"));
+    EXPECT_FALSE(logged.join('\n').contains("Private"));
+
+    EXPECT_EQ(store.events(*c, utc(2026, 1, 1), utc(2030, 1, 1), 5).size(), 5);
+}
+
+TEST_F(CalCalendarStoreTest, TasksAllOrUncompleted)
+{
+    write("t", "tasks.ics",
+        calendar("BEGIN:VTODO\r\nUID:a\r\nSUMMARY:Open\r\nDUE:20260201T120000Z\r\nPRIORITY:1\r\nEND:VTODO\r\n"
+                 "BEGIN:VTODO\r\nUID:b\r\nSUMMARY:Done\r\nCOMPLETED:20260102T080000Z\r\nEND:VTODO\r\n"
+                 "BEGIN:VTODO\r\nUID:c\r\nSUMMARY:Done "
+                 "too\r\nSTATUS:COMPLETED\r\nDTSTAMP:20260103T080000Z\r\nEND:VTODO\r\n"));
+    CalCalendarStore store(folder());
+    const CalCalendarRef t = calendarNamed(store, "t");
+    ASSERT_TRUE(t);
+    const auto all = store.tasks(*t, false);
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(all[0]->dueDate(), utc(2026, 2, 1, 12));
+    EXPECT_EQ(all[0]->priority(), CalPriorityHigh);
+    EXPECT_EQ(all[1]->completedDate(), utc(2026, 1, 2, 8));
+    EXPECT_TRUE(all[2]->isCompleted());
+    const auto open = store.tasks(*t, true);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_EQ(open[0]->title(), "Open");
+}
