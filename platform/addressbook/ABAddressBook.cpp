@@ -7,11 +7,15 @@
 #include "platform/addressbook/VCardWriter.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/Uuid.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -21,6 +25,8 @@ const QString ABAddressBookSettingsDomain = QStringLiteral("com.varimel.AddressB
 const QString ABAddressBookFolderKey = QStringLiteral("ABAddressBookFolder");
 const QString ABDefaultAddressCountryCodeKey = QStringLiteral("ABDefaultAddressCountryCode");
 const QString ABMeUniqueIdKey = QStringLiteral("ABMeUniqueId");
+const QString kABDatabaseChangedExternallyNotification
+    = QStringLiteral("ABDatabaseChangedExternallyNotification");
 
 namespace {
 
@@ -91,8 +97,43 @@ QString ABAddressBook::defaultFolder()
 
 ABAddressBook::ABAddressBook(QString folder)
     : _folder(std::move(folder))
+    , _watcher(std::make_unique<QFileSystemWatcher>())
+    , _changeTimer(std::make_unique<QTimer>())
 {
+    _changeTimer->setSingleShot(true);
+    _changeTimer->setInterval(200);
+    QObject::connect(_changeTimer.get(), &QTimer::timeout, [this] { changedOnDisk(); });
+    QObject::connect(
+        _watcher.get(), &QFileSystemWatcher::directoryChanged, [this] { _changeTimer->start(); });
     reload();
+}
+
+ABAddressBook::~ABAddressBook() = default;
+
+void ABAddressBook::watch()
+{
+    if (_watcher->directories().isEmpty() && QFileInfo(_folder).isDir())
+        _watcher->addPath(_folder);
+}
+
+QStringList ABAddressBook::snapshot() const
+{
+    QStringList entries;
+    for (const QFileInfo& info :
+        QDir(_folder).entryInfoList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name))
+        entries.append(QStringLiteral("%1/%2/%3")
+                           .arg(info.fileName())
+                           .arg(info.size())
+                           .arg(info.lastModified().toMSecsSinceEpoch()));
+    return entries;
+}
+
+void ABAddressBook::changedOnDisk()
+{
+    if (snapshot() == _snapshot)
+        return;
+    reload();
+    NotificationCenter::defaultCenter().postNotification(kABDatabaseChangedExternallyNotification, this);
 }
 
 void ABAddressBook::reload()
@@ -112,6 +153,8 @@ void ABAddressBook::reload()
             loadFile(fileName);
     }
     buildGroups();
+    _snapshot = snapshot();
+    watch();
 }
 
 void ABAddressBook::loadFile(const QString& fileName)
@@ -254,6 +297,8 @@ bool ABAddressBook::save(const ABPersonRef& person, Error* error)
     if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
         return false;
     _cardsOfFile.insert(fileName, cards);
+    _snapshot = snapshot();
+    watch();
     if (isNew) {
         _sourceOfId.insert(person->uniqueId(), { fileName, 0 });
         _byId.insert(person->uniqueId(), person);

@@ -14,10 +14,14 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 
 #include <memory>
 #include <vector>
+
+class QFileSystemWatcher;
+class QTimer;
 
 namespace platform {
 
@@ -25,6 +29,9 @@ extern const QString ABAddressBookSettingsDomain; // "com.varimel.AddressBook"
 extern const QString ABAddressBookFolderKey; // "ABAddressBookFolder"
 extern const QString ABDefaultAddressCountryCodeKey; // "ABDefaultAddressCountryCode"
 extern const QString ABMeUniqueIdKey; // "ABMeUniqueId"
+// Posted by the address book, after it has read the folder again, when
+// another program changed the folder's files.
+extern const QString kABDatabaseChangedExternallyNotification; // "ABDatabaseChangedExternallyNotification"
 
 // Largest card file read; larger files are skipped.
 inline constexpr qint64 maximumCardFileSize = 16 * 1024 * 1024;
@@ -39,7 +46,9 @@ public:
     // The address book's own settings (domain ABAddressBookSettingsDomain).
     static UserDefaults& settings();
 
+    // Reads the folder and watches it for changes by other programs.
     explicit ABAddressBook(QString folder);
+    ~ABAddressBook();
     ABAddressBook(const ABAddressBook&) = delete;
     ABAddressBook& operator=(const ABAddressBook&) = delete;
 
@@ -70,10 +79,19 @@ public:
     static QString defaultCountryCode(const QLocale& locale = QLocale());
 
 private:
+    void watch();
+    void changedOnDisk();
+    QStringList snapshot() const;
     void loadFile(const QString& fileName);
     void buildGroups();
 
     QString _folder;
+    std::unique_ptr<QFileSystemWatcher> _watcher;
+    // Gathers a burst of changes into one reading.
+    std::unique_ptr<QTimer> _changeTimer;
+    // Names, sizes and times of the card files as last read or written, so
+    // that the echo of our own saves is not taken for another program's change.
+    QStringList _snapshot;
     std::vector<ABPersonRef> _people;
     std::vector<ABGroupRef> _groups;
     QHash<QString, std::shared_ptr<ABRecord>> _byId;

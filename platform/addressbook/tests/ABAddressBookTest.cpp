@@ -2,10 +2,13 @@
 #include "platform/addressbook/ABGlobals.h"
 #include "platform/addressbook/ABMultiValue.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "testing/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -321,4 +324,29 @@ TEST_F(ABAddressBookTest, NewPeopleAreWrittenAsVersion30AndReadBackEqual)
     EXPECT_EQ(multi(back, kABAddressProperty).valueAtIndex(0), addresses.valueAtIndex(0));
     EXPECT_EQ(multi(back, kABAddressProperty).labelAtIndex(0), kABWorkLabel);
     EXPECT_EQ(back.imageData(), person->imageData());
+}
+
+TEST_F(ABAddressBookTest, AnotherProgramsChangeIsReadAndNoticedButOurOwnSaveIsNot)
+{
+    writeCard("1.vcf", card("p1", "N:First;Fay;;;\r\n"));
+    ABAddressBook book(folder());
+    int notices = 0;
+    ScopedObserver observer;
+    observer.observe(
+        kABDatabaseChangedExternallyNotification, &book, [&notices](const Notification&) { ++notices; });
+    // Runs events until a notice came or the time is up.
+    const auto settle = [&notices](int milliseconds) {
+        QElapsedTimer timer;
+        timer.start();
+        while (notices == 0 && timer.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    ASSERT_TRUE(book.save(book.people().front()));
+    settle(600);
+    EXPECT_EQ(notices, 0);
+
+    writeCard("2.vcf", card("p2", "N:Second;Sid;;;\r\n"));
+    settle(5000);
+    EXPECT_EQ(notices, 1);
+    EXPECT_EQ(uniqueIds(book.people()), QStringList({ "p1", "p2" }));
 }
