@@ -17,9 +17,16 @@ namespace platform {
 
 namespace {
 
+// Line ends of every form (2.1 quoted-printable values carry CRLF) as "\n".
+QString withPlainLineEnds(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 QString component(const QStringList& components, int index)
 {
-    return index < components.size() ? components[index].trimmed() : QString();
+    return index < components.size() ? withPlainLineEnds(components[index]).trimmed() : QString();
 }
 
 QString withoutUrnPrefix(QString value)
@@ -383,8 +390,9 @@ ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId)
 {
     auto person = std::make_shared<ABPerson>(uniqueId);
     const auto setText = [&person](const QString& property, const QString& text) {
-        if (!text.trimmed().isEmpty())
-            person->setValue(text.trimmed(), property);
+        const QString clean = withPlainLineEnds(text).trimmed();
+        if (!clean.isEmpty())
+            person->setValue(clean, property);
     };
     MultiValues multi;
     int flags = 0;
