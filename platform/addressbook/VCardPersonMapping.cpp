@@ -5,7 +5,9 @@
 #include "platform/addressbook/ABMultiValue.h"
 #include "platform/foundation/FileOperations.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImageReader>
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
@@ -229,7 +231,13 @@ QByteArray pictureOf(const VCardProperty& property)
     const QUrl url(property.value.trimmed());
     if (!url.isLocalFile())
         return {};
-    return readRegularFile(url.toLocalFile(), maximumPictureFileSize).value_or(QByteArray());
+    // A card may name any file: only a picture is taken, so that no other
+    // file's contents end up in the card when it is written back.
+    QByteArray data = readRegularFile(url.toLocalFile(), maximumPictureFileSize).value_or(QByteArray());
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::ReadOnly) || QImageReader::imageFormat(&buffer).isEmpty())
+        return {};
+    return data;
 }
 
 const QSet<QString>& mappedNames()

@@ -20,7 +20,8 @@ QStringList vcardGroupMemberIds(const VCard& card);
 QStringList vcardCategories(const VCard& card);
 
 // A person made from the card under uniqueId. A picture given as a local
-// file ("file:" address) is read from it; remote addresses are never fetched.
+// file ("file:" address) is read from it when the file holds an image;
+// remote addresses are never fetched.
 ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId);
 
 // The card of the person: the properties this mapping reads are written from

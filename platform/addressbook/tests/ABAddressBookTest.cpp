@@ -146,8 +146,13 @@ TEST_F(ABAddressBookTest, ReadsVersion40AndPicturesInlineOrFromLocalFilesOnly)
             "N:Local;Lee;;;\r\nPHOTO;VALUE=uri:file://" + QDir(folder()).filePath("face.png").toUtf8()
                 + "\r\n"));
     writeCard("c.vcf", card("ccc", "N:Remote;Ray;;;\r\nPHOTO;VALUE=uri:https://example.org/face.png\r\n"));
+    testing_support::writeBytes(QDir(folder()).filePath("secret.txt"), "not a picture");
+    writeCard("d.vcf",
+        card("ddd",
+            "N:Sly;Sid;;;\r\nPHOTO;VALUE=uri:file://" + QDir(folder()).filePath("secret.txt").toUtf8()
+                + "\r\n"));
     ABAddressBook book(folder());
-    ASSERT_EQ(book.people().size(), 3u);
+    ASSERT_EQ(book.people().size(), 4u);
     const auto person
         = [&](const char* id) { return std::dynamic_pointer_cast<ABPerson>(book.recordForUniqueId(id)); };
     ASSERT_TRUE(person("aaa"));
@@ -157,6 +162,7 @@ TEST_F(ABAddressBookTest, ReadsVersion40AndPicturesInlineOrFromLocalFilesOnly)
     EXPECT_EQ(multi(*person("aaa"), kABPhoneProperty).labelAtIndex(0), kABPhoneMobileLabel);
     EXPECT_EQ(person("bbb")->imageData(), png);
     EXPECT_TRUE(person("ccc")->imageData().isEmpty());
+    EXPECT_TRUE(person("ddd")->imageData().isEmpty());
 }
 
 TEST_F(ABAddressBookTest, GroupsKeepMemberOrderAndSubgroupsAndCategoriesBecomeGroups)
