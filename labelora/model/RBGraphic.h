@@ -301,8 +301,15 @@ public:
     void setImage(const QImage& image, int type);
     QString imageFilePathOfType(int type) const;
     virtual bool isImageCrop() const;
-    // The fill picture as drawn inside the outline; none while no picture is processed.
-    QImage fillImage() const { return {}; }
+    // The fill picture as drawn inside the outline, in the unrotated frame at origin (0, 0):
+    // at natural size, tiled or placed by the crop frame. Null without a picture.
+    QImage fillImage();
+    // Makes the processed picture unless a valid one exists.
+    virtual void recacheImage(bool aboutToPrint);
+    QImage transformedImage(bool aboutToPrint);
+    QImage cachedImageOfType(int type) const { return type == 0 ? _cachedImage : QImage(); }
+    // The size the whole picture now shows at: the crop frame scaled with the graphic.
+    QSizeF croppedImageSizeForZoomFactor(double zoom) const;
     void clearCachedImage();
     void updateColorMask() { }
     QImage colorMaskImage() const { return _colorMaskImage; }
@@ -353,6 +360,8 @@ protected:
     void compositeKnobImage(const QString& name, const QPointF& lowerLeft) const;
     void updateGradientFillSettings();
     void updateGradientFillColors();
+    // A crop frame without width or height is no crop: the picture's own rectangle then.
+    void resetCropUnlessValid(const QSizeF& pictureSize);
     // Direct stores for archive readers and drawing passes: no undo, no change notice.
     void setImageFilePathField(const QString& path, int type);
     void setGraphicAlphaField(double alpha) { _graphicAlpha = alpha; }

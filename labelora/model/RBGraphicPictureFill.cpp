@@ -1,0 +1,194 @@
+// RBGraphic picture fill: the processed picture's cache and the fill picture
+// laid into the outline at natural size, tiled, or placed by the crop frame.
+#include "labelora/model/RBGraphic.h"
+
+#include "platform/graphics/AffineTransform.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/GraphicsStateGuard.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+using platform::GraphicsContext;
+
+namespace {
+
+// The composed picture of a crop stays within the pictures the suite reads.
+constexpr double MaximumFillPixels = 100e6;
+
+bool hasArea(const QRectF& r)
+{
+    return r.width() > 0 && r.height() > 0;
+}
+
+QRectF roundedUnlessTurned(const QRectF& r, bool turned)
+{
+    return turned ? r : RBGraphic::roundRectToIntegerBoundaries(r);
+}
+
+} // namespace
+
+void RBGraphic::resetCropUnlessValid(const QSizeF& pictureSize)
+{
+    if (hasArea(_origCropImageBounds) && hasArea(_origCropGraphicBounds))
+        return;
+    const QRectF whole(QPointF(), pictureSize);
+    _origCropImageBounds = whole;
+    _origCropGraphicBounds = whole;
+}
+
+QSizeF RBGraphic::croppedImageSizeForZoomFactor(double zoom) const
+{
+    if (!hasArea(_origCropImageBounds) || !hasArea(_origCropGraphicBounds))
+        return _bounds.size() * zoom;
+    return QSizeF(_bounds.width() / _origCropGraphicBounds.width() * _origCropImageBounds.width() * zoom,
+        _bounds.height() / _origCropGraphicBounds.height() * _origCropImageBounds.height() * zoom);
+}
+
+void RBGraphic::recacheImage(bool aboutToPrint)
+{
+    // 1. Without a picture nothing is cached.
+    if (_image.isNull()) {
+        clearCachedImage();
+        return;
+    }
+    // 2. A valid cache stays.
+    if (!_cachedImage.isNull())
+        return;
+    // 3. Nothing to show in an empty frame.
+    if (rotatedBounds().isEmpty())
+        return;
+    // 4. No crop yet: the whole picture on the whole graphic.
+    resetCropUnlessValid(_image.size());
+    // 5-6. The plain picture, at the zoom for natural size and tiles; adjustments
+    // and effects are not applied yet.
+    _cachedImage = _image;
+    if ((_fillImageScaling == 0 || _fillImageScaling == 1) && _zoomFactor != 1 && _zoomFactor > 0) {
+        const QSize zoomed = (QSizeF(_image.size()) * _zoomFactor).toSize();
+        if (!zoomed.isEmpty() && double(zoomed.width()) * zoomed.height() <= MaximumFillPixels)
+            _cachedImage = _image.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+}
+
+QImage RBGraphic::transformedImage(bool aboutToPrint)
+{
+    recacheImage(aboutToPrint);
+    return _cachedImage;
+}
+
+QImage RBGraphic::fillImage()
+{
+    if (_image.isNull())
+        return {};
+    const QRectF b0 = _bounds;
+    const bool turned = _rotationDegrees != 0 || _groupRotationDegrees != 0;
+    resetCropUnlessValid(_image.size());
+
+    // 1-2. The frame at origin; in crop mode at the picture's own resolution.
+    QRectF b(QPointF(), b0.size());
+    if (_fillImageScaling == 2) {
+        const double r = dpiOfImage(_image, croppedImageSizeForZoomFactor(1));
+        double f = std::floor(std::max(r, 72.0)) / 72;
+        const double pixels = b.width() * f * b.height() * f;
+        if (pixels > MaximumFillPixels)
+            f *= std::sqrt(MaximumFillPixels / pixels);
+        b.setSize(b.size() * f);
+    }
+
+    // 3. The graphic laid at origin while it is composed.
+    setBoundsNoOtherChanges(b);
+    b = roundedUnlessTurned(b, turned);
+
+    // 4. The processed picture and the frame it is laid into.
+    const QImage q = transformedImage(false);
+    if (q.isNull() || b.isEmpty()) {
+        setBoundsNoOtherChanges(b0);
+        return {};
+    }
+    const double w = q.width(), h = q.height();
+    const double z = _zoomFactor > 0 ? _zoomFactor : 1;
+    const QRectF r = roundedUnlessTurned(rotatedBounds(), turned);
+    const double t = _fillImageTransparency == 0 ? 0.01 : _fillImageTransparency;
+
+    // 5. The picture composed in an image of the frame's size.
+    QImage out(std::max(1, int(std::ceil(b.width()))), std::max(1, int(std::ceil(b.height()))),
+        QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull()) {
+        setBoundsNoOtherChanges(b0);
+        return {};
+    }
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    {
+        GraphicsContext context(painter, GraphicsContext::Destination::Output);
+        platform::GraphicsStateGuard clip(&context);
+        if (const std::optional<platform::BezierPath> outline = bezierPath())
+            context.clipToPath(*outline);
+        const QPointF offset = _perspectiveDrawingOffset / z;
+
+        if (_fillImageScaling == 1) {
+            // 6. Tiles overlapping by one pixel; a picture of one pixel tiles without overlap.
+            GraphicsContext* flipped
+                = applyTransformForBounds(b, _fillImageFlippedVertically, _fillImageFlippedHorizontally, 0);
+            const double stepW = w > 1 ? w - 1 : w, stepH = h > 1 ? h - 1 : h;
+            const double sx = stepW / z, sy = stepH / z;
+            const int rows = static_cast<int>(z * r.height() / stepH + 1);
+            const int columns = static_cast<int>(z * r.width() / stepW + 1);
+            for (int i = 0; i < rows; ++i) {
+                for (int j = 0; j < columns; ++j) {
+                    const QRectF tile(j * sx + offset.x(), r.y() + i * sy + offset.y(), w / z, h / z);
+                    context.drawImage(q, roundedUnlessTurned(tile, turned), {},
+                        platform::CompositingOperation::SourceOver, t);
+                }
+            }
+            if (flipped)
+                flipped->restoreGraphicsState();
+        } else if (_fillImageScaling == 0) {
+            // 7. Natural size, centred, turned and mirrored by the picture's own settings.
+            QRectF natural(0, 0, w / z, h / z);
+            natural.moveCenter(r.center());
+            GraphicsContext* moved
+                = applyTransformForBounds(natural, _origShapeFlippedVertically != _fillImageFlippedVertically,
+                    _fillImageFlippedHorizontally != _origShapeFlippedHorizontally,
+                    _fillImageRotation - _origShapeRotation);
+            context.drawImage(q, roundedUnlessTurned(natural.translated(offset), turned), {},
+                platform::CompositingOperation::SourceOver, t);
+            if (moved)
+                moved->restoreGraphicsState();
+        } else {
+            // 8. Placed by the crop frame, which scales with the graphic.
+            const QRectF& icb = _origCropImageBounds;
+            const QRectF& gcb = _origCropGraphicBounds;
+            const double kx = b.width() / gcb.width(), ky = b.height() / gcb.height();
+            QRectF p(
+                -(gcb.x() - icb.x()) * kx, -(gcb.y() - icb.y()) * ky, icb.width() * kx, icb.height() * ky);
+            const double total = _rotationDegrees + _groupRotationDegrees;
+            GraphicsContext* shape
+                = applyTransformForBounds(b, _flippedVertically, _flippedHorizontally, -total);
+            if (_origShapeRotation != total) {
+                platform::AffineTransform turn;
+                turn.translateXBy(p.center().x(), p.center().y());
+                turn.rotateByDegrees(total - _origShapeRotation);
+                turn.translateXBy(-p.center().x(), -p.center().y());
+                const QPointF c = b.center();
+                p.translate(c - turn.transformPoint(c));
+            }
+            GraphicsContext* own = applyTransformForBounds(p, _fillImageFlippedVertically,
+                _fillImageFlippedHorizontally, total + _fillImageRotation - _origShapeRotation);
+            context.drawImage(
+                q, roundedUnlessTurned(p, turned), {}, platform::CompositingOperation::SourceOver, t);
+            if (own)
+                own->restoreGraphicsState();
+            if (shape)
+                shape->restoreGraphicsState();
+        }
+    }
+    painter.end();
+
+    // 10. The graphic back in place.
+    setBoundsNoOtherChanges(b0);
+    return out;
+}

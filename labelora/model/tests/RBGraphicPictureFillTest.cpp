@@ -1,0 +1,144 @@
+// The picture fill of a graphic: the crop frame scaling with the graphic, the
+// composed picture's size and where tiles, natural-size and cropped pictures land.
+#include "labelora/model/tests/RBGraphicTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using graphic_test::TestShape;
+
+namespace {
+
+QImage solidPicture(int width, int height, QColor color = Qt::blue)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
+
+bool isBlue(const QColor& c)
+{
+    return c.blue() > 230 && c.red() < 25 && c.green() < 25 && c.alpha() > 230;
+}
+
+bool isClear(const QColor& c)
+{
+    return c.alpha() < 10;
+}
+
+// Each case: a picture placed in a graphic, which then has the given size, composed.
+struct FillCase {
+    const char* name;
+    qint64 scaling;
+    QSize picture;
+    QRectF placedImage;
+    QRectF placedGraphic;
+    QSizeF size;
+    QSizeF croppedSize;
+    QSize composed;
+    std::vector<QPoint> covered;
+    std::vector<QPoint> uncovered;
+};
+
+class RBGraphicPictureFillTest : public testing::TestWithParam<FillCase> { };
+
+TEST_P(RBGraphicPictureFillTest, ComposesThePictureWhereTheCropFrameSays)
+{
+    const FillCase& c = GetParam();
+    TestShape shape;
+    shape.setDrawsStroke(false); // the outline then is the frame itself
+    shape.setImage(solidPicture(c.picture.width(), c.picture.height()), 0);
+    shape.setCropImageBounds(c.placedImage, c.placedGraphic);
+    shape.setFillImageScaling(c.scaling);
+    shape.setBounds(QRectF(QPointF(10, 10), c.size));
+
+    EXPECT_EQ(shape.croppedImageSizeForZoomFactor(1), c.croppedSize);
+    const QImage composed = shape.fillImage();
+    EXPECT_EQ(composed.size(), c.composed);
+    EXPECT_EQ(shape.bounds(), QRectF(QPointF(10, 10), c.size)) << "the graphic is back in place";
+    for (const QPoint& p : c.covered)
+        EXPECT_TRUE(isBlue(composed.pixelColor(p))) << p.x() << "," << p.y();
+    for (const QPoint& p : c.uncovered)
+        EXPECT_TRUE(isClear(composed.pixelColor(p))) << p.x() << "," << p.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RBGraphicPictureFillTest,
+    testing::Values(
+        // Placed at (-20, -10, 200, 100) in a 100 x 50 graphic, which then doubles:
+        // the picture lies at (-40, -20, 400, 200) and covers the graphic.
+        FillCase { "CropScalesWithTheGraphic", 2, { 200, 100 }, { -20, -10, 200, 100 }, { 0, 0, 100, 50 },
+            { 200, 100 }, { 400, 200 }, { 200, 100 }, { { 0, 0 }, { 199, 99 } }, {} },
+        // The same with a picture of 3000 x 2000: 540 dpi in 400 x 200 points, composed at 7.5 times.
+        FillCase { "CropComposesAtThePicturesResolution", 2, { 3000, 2000 }, { -20, -10, 200, 100 },
+            { 0, 0, 100, 50 }, { 200, 100 }, { 400, 200 }, { 1500, 750 }, { { 0, 0 }, { 1499, 749 } }, {} },
+        // A crop lying in the right half of the graphic leaves the left half empty.
+        FillCase { "CropPlacesThePicture", 2, { 50, 50 }, { 50, 0, 50, 50 }, { 0, 0, 100, 50 }, { 100, 50 },
+            { 50, 50 }, { 100, 50 }, { { 75, 25 } }, { { 25, 25 } } },
+        // A crop frame without width or height is no crop: the picture fills the graphic.
+        FillCase { "CropFrameWithoutWidthIsNoCrop", 2, { 40, 20 }, { 0, 0, 0, 30 }, { 0, 0, 0, 0 },
+            { 80, 40 }, { 80, 40 }, { 80, 40 }, { { 0, 0 }, { 79, 39 } }, {} },
+        FillCase { "CropFrameWithoutHeightIsNoCrop", 2, { 40, 20 }, { 5, 5, 30, 0 }, { 0, 0, 80, 40 },
+            { 80, 40 }, { 80, 40 }, { 80, 40 }, { { 0, 0 }, { 79, 39 } }, {} },
+        // Natural size: centred, keeping its own size.
+        FillCase { "NaturalSizeIsCentred", 0, { 20, 10 }, {}, {}, { 100, 50 }, { 100, 50 }, { 100, 50 },
+            { { 50, 25 }, { 41, 21 }, { 58, 28 } }, { { 38, 25 }, { 50, 18 }, { 62, 25 } } }),
+    [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// Records where tiles are drawn: the painted rows and columns of a picture with a marked corner.
+TEST(RBGraphicPictureTilesTest, TilesOverlapByOnePixel)
+{
+    TestShape shape;
+    shape.setDrawsStroke(false); // the outline then is the frame itself
+    shape.setBounds(QRectF(0, 0, 300, 100));
+    QImage picture = solidPicture(101, 51, Qt::blue);
+    picture.setPixelColor(0, 0, Qt::red);
+    shape.setImage(picture, 0);
+    shape.setFillImageScaling(1);
+    const QImage composed = shape.fillImage();
+    ASSERT_EQ(composed.size(), QSize(300, 100));
+    // Tiles start every 100 and 50 points: 4 columns and 3 rows, the last ones cut off.
+    for (const int x : { 0, 100, 200 })
+        for (const int y : { 0, 50 })
+            EXPECT_GT(composed.pixelColor(x, y).red(), 200) << x << "," << y;
+    EXPECT_TRUE(isBlue(composed.pixelColor(299, 99)));
+    EXPECT_TRUE(isBlue(composed.pixelColor(150, 75)));
+}
+
+TEST(RBGraphicPictureTilesTest, APictureOfOnePixelTilesWithoutOverlap)
+{
+    TestShape shape;
+    shape.setDrawsStroke(false); // the outline then is the frame itself
+    shape.setBounds(QRectF(0, 0, 6, 4));
+    shape.setImage(solidPicture(1, 1), 0);
+    shape.setFillImageScaling(1);
+    const QImage composed = shape.fillImage();
+    ASSERT_EQ(composed.size(), QSize(6, 4));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_TRUE(isBlue(composed.pixelColor(x, y))) << x << "," << y;
+}
+
+TEST(RBGraphicPictureFillDrawingTest, AShapeShowsItsPictureInsideItsOutline)
+{
+    TestShape shape(TestShape::Outline::Oval);
+    shape.setBounds(QRectF(20, 20, 60, 60));
+    shape.setImage(solidPicture(30, 30), 0);
+    const QImage image = graphic_test::render({ 100, 100 }, [&] { shape.drawInView(nullptr, false); });
+    EXPECT_TRUE(isBlue(image.pixelColor(50, 50)));
+    EXPECT_TRUE(isBlue(image.pixelColor(25, 50)));
+    const QColor corner = image.pixelColor(22, 22);
+    EXPECT_TRUE(corner.red() > 245 && corner.green() > 245) << "outside the oval stays white";
+}
+
+TEST(RBGraphicPictureFillDrawingTest, ATransparentPictureStillShowsFaintly)
+{
+    TestShape shape;
+    shape.setDrawsStroke(false); // the outline then is the frame itself
+    shape.setBounds(QRectF(0, 0, 10, 10));
+    shape.setImage(solidPicture(10, 10), 0);
+    shape.setFillImageTransparency(0);
+    const QImage composed = shape.fillImage();
+    EXPECT_GT(composed.pixelColor(5, 5).alpha(), 0);
+    EXPECT_LT(composed.pixelColor(5, 5).alpha(), 10);
+}
+
+} // namespace
