@@ -146,12 +146,10 @@ void ABAddressBook::reload()
     _sourceOfId.clear();
     _categoryMembers.clear();
     _categoryOrder.clear();
-    const QStringList files
-        = QDir(_folder).entryList({ QStringLiteral("*.vcf") }, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& fileName : files) {
-        if (!fileName.startsWith(QLatin1Char('.')))
-            loadFile(fileName);
-    }
+    // Hidden files are skipped: among them the temporary files of saves in progress.
+    for (const QString& fileName :
+        QDir(_folder).entryList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name))
+        loadFile(fileName);
     buildGroups();
     _snapshot = snapshot();
     watch();
@@ -206,10 +204,8 @@ void ABAddressBook::loadFile(const QString& fileName)
 
 void ABAddressBook::buildGroups()
 {
-    QSet<QString> namedGroups;
     for (size_t i = 0; i < _groups.size(); ++i) {
         const ABGroupRef& group = _groups[i];
-        namedGroups.insert(group->valueForProperty(kABGroupNameProperty).toString());
         for (const QString& memberId : vcardGroupMemberIds(_groupCards[qsizetype(i)])) {
             const std::shared_ptr<ABRecord> member = _byId.value(memberId);
             if (auto person = std::dynamic_pointer_cast<ABPerson>(member))

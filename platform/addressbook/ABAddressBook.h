@@ -14,7 +14,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <QString>
 
 #include <memory>
