@@ -1,6 +1,7 @@
 // The address book on a folder of 10,000 cards: reading the folder, and a
 // two-word search (each word or-combined over every person property, the
-// results of the words intersected).
+// results of the words intersected). Memory is measured from outside
+// (/usr/bin/time -v, maximum resident set size).
 #include "bench/BenchmarkMain.h"
 #include "platform/addressbook/ABAddressBook.h"
 
@@ -9,8 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 
 using namespace platform;
@@ -18,13 +17,6 @@ using namespace platform;
 namespace {
 
 constexpr int cardCount = 10000;
-
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 QString cardFolder()
 {
@@ -68,7 +60,6 @@ void BM_OpenFolder(benchmark::State& state)
         ABAddressBook book(cardFolder());
         benchmark::DoNotOptimize(book.people().size());
     }
-    state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
 
@@ -86,7 +77,6 @@ void BM_TwoWordSearch(benchmark::State& state)
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = double(found);
-    state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_TwoWordSearch)->Unit(benchmark::kMillisecond);
 
