@@ -598,9 +598,31 @@ void RBGraphic::getFillImageRotation(
 
 void RBGraphic::setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically)
 {
+    registerUndo([r = _fillImageRotation, h = _fillImageFlippedHorizontally, v = _fillImageFlippedVertically](
+                     RBGraphic& g) { g.setFillImageRotation(r, h, v); });
     _fillImageRotation = rotation;
     _fillImageFlippedHorizontally = flippedHorizontally;
     _fillImageFlippedVertically = flippedVertically;
+    clearCachedImage();
+    didChange();
+}
+
+void RBGraphic::setFillImageScaling(qint64 scaling)
+{
+    if (scaling == _fillImageScaling)
+        return;
+    storeUndoably(_fillImageScaling, scaling, &RBGraphic::setFillImageScaling);
+    clearCachedImage();
+    didChange();
+}
+
+void RBGraphic::setFillImageTransparency(double transparency)
+{
+    if (transparency == _fillImageTransparency)
+        return;
+    storeUndoably(_fillImageTransparency, transparency, &RBGraphic::setFillImageTransparency);
+    clearCachedImage();
+    didChange();
 }
 
 void RBGraphic::getOrigShapeRotation(

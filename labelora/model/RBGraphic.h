@@ -317,9 +317,9 @@ public:
     QRectF origCropGraphicBounds() const { return _origCropGraphicBounds; }
     void setCropImageBounds(const QRectF& imageBounds, const QRectF& shapeBounds);
     qint64 fillImageScaling() const { return _fillImageScaling; }
-    void setFillImageScaling(qint64 scaling) { _fillImageScaling = scaling; }
+    void setFillImageScaling(qint64 scaling);
     double fillImageTransparency() const { return _fillImageTransparency; }
-    void setFillImageTransparency(double transparency) { _fillImageTransparency = transparency; }
+    void setFillImageTransparency(double transparency);
     void getFillImageRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const;
     void setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
     void getOrigShapeRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const;

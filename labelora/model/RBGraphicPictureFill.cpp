@@ -61,14 +61,8 @@ void RBGraphic::recacheImage(bool aboutToPrint)
         return;
     // 4. No crop yet: the whole picture on the whole graphic.
     resetCropUnlessValid(_image.size());
-    // 5-6. The plain picture, at the zoom for natural size and tiles; adjustments
-    // and effects are not applied yet.
+    // 5-6. The plain picture: adjustments, effects and scaling are not applied yet.
     _cachedImage = _image;
-    if ((_fillImageScaling == 0 || _fillImageScaling == 1) && _zoomFactor != 1 && _zoomFactor > 0) {
-        const QSize zoomed = (QSizeF(_image.size()) * _zoomFactor).toSize();
-        if (!zoomed.isEmpty() && double(zoomed.width()) * zoomed.height() <= MaximumFillPixels)
-            _cachedImage = _image.scaled(zoomed, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
 }
 
 QImage RBGraphic::transformedImage(bool aboutToPrint)
@@ -107,7 +101,8 @@ QImage RBGraphic::fillImage()
         return {};
     }
     const double w = q.width(), h = q.height();
-    const double z = _zoomFactor > 0 ? _zoomFactor : 1;
+    // The scale the processed picture was made at, which is the zoom once it is scaled.
+    const double z = w / _image.width();
     const QRectF r = roundedUnlessTurned(rotatedBounds(), turned);
     const double t = _fillImageTransparency == 0 ? 0.01 : _fillImageTransparency;
 

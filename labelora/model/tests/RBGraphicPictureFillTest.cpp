@@ -141,4 +141,32 @@ TEST(RBGraphicPictureFillDrawingTest, ATransparentPictureStillShowsFaintly)
     EXPECT_LT(composed.pixelColor(5, 5).alpha(), 10);
 }
 
+TEST(RBGraphicPictureFillSettingsTest, FittingChangesRecomposeAndUndo)
+{
+    graphic_test::CountingDocument doc;
+    auto shape = std::make_shared<TestShape>();
+    shape->setDrawsStroke(false);
+    shape->setBounds(QRectF(0, 0, 100, 50));
+    shape->setImage(solidPicture(20, 10), 0);
+    doc.document.insertGraphic(shape, 0, 0, 0);
+    EXPECT_TRUE(isBlue(shape->fillImage().pixelColor(5, 5))) << "cropped: the picture fills the shape";
+    ASSERT_FALSE(shape->cachedImageOfType(0).isNull());
+
+    const int redraws = doc.redraws;
+    shape->setFillImageScaling(0);
+    EXPECT_TRUE(shape->cachedImageOfType(0).isNull());
+    EXPECT_GT(doc.redraws, redraws);
+    EXPECT_TRUE(isClear(shape->fillImage().pixelColor(5, 5))) << "natural size leaves the corner empty";
+    shape->setFillImageTransparency(0.5);
+    shape->setFillImageRotation(0, true, false);
+
+    ASSERT_TRUE(shape->undoManager());
+    shape->undoManager()->undo();
+    EXPECT_EQ(shape->fillImageScaling(), 2);
+    EXPECT_EQ(shape->fillImageTransparency(), 1.0);
+    bool flipped = true;
+    shape->getFillImageRotation(nullptr, &flipped, nullptr);
+    EXPECT_FALSE(flipped);
+}
+
 } // namespace
