@@ -1,5 +1,6 @@
 #include "platform/addressbook/ABAddressBook.h"
 #include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABLocalizedPropertyOrLabel.h"
 #include "platform/addressbook/ABMultiValue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -355,4 +356,13 @@ TEST_F(ABAddressBookTest, AnotherProgramsChangeIsReadAndNoticedButOurOwnSaveIsNo
     settle(5000);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(uniqueIds(book.people()), QStringList({ "p1", "p2" }));
+}
+
+TEST(ABLocalizedPropertyOrLabel, StandardLabelsAndPropertiesReadAsWordsOwnLabelsStay)
+{
+    EXPECT_EQ(ABLocalizedPropertyOrLabel(kABPhoneWorkFAXLabel), "work fax");
+    EXPECT_EQ(ABLocalizedPropertyOrLabel(kABHomeLabel), "home");
+    EXPECT_EQ(ABLocalizedPropertyOrLabel(kABOrganizationProperty), "Company");
+    EXPECT_EQ(ABLocalizedPropertyOrLabel("Boat"), "Boat");
+    EXPECT_EQ(ABLocalizedPropertyOrLabel(""), "");
 }
