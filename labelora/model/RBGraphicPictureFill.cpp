@@ -96,7 +96,7 @@ QImage RBGraphic::fillImage()
 
     // 4. The processed picture and the frame it is laid into.
     const QImage q = transformedImage(false);
-    if (q.isNull() || b.isEmpty()) {
+    if (q.isNull() || b.isEmpty() || !(b.width() * b.height() <= MaximumFillPixels)) {
         setBoundsNoOtherChanges(b0);
         return {};
     }

@@ -169,4 +169,14 @@ TEST(RBGraphicPictureFillSettingsTest, FittingChangesRecomposeAndUndo)
     EXPECT_FALSE(flipped);
 }
 
+TEST(RBGraphicPictureFillSettingsTest, AFrameTooLargeToComposeGivesNoPicture)
+{
+    TestShape shape;
+    shape.setBounds(QRectF(0, 0, 1e30, 10));
+    shape.setImage(solidPicture(2, 2), 0);
+    shape.setFillImageScaling(1);
+    EXPECT_TRUE(shape.fillImage().isNull());
+    EXPECT_EQ(shape.bounds(), QRectF(0, 0, 1e30, 10));
+}
+
 } // namespace
