@@ -54,6 +54,12 @@ bool SyncClient::isEnabledForEntityName(const QString& entityName) const
 
 void SyncClient::setEnabled(bool enabled, const QStringList& entityNames)
 {
+    changeEntityStates(entityNames, [enabled](ClientEntityState& state) { state.enabled = enabled; });
+}
+
+void SyncClient::changeEntityStates(
+    const QStringList& entityNames, const std::function<void(ClientEntityState&)>& change)
+{
     SyncTruth* truth = _manager->truth();
     if (!truth)
         return;
@@ -63,7 +69,7 @@ void SyncClient::setEnabled(bool enabled, const QStringList& entityNames)
         auto it = states.find(name);
         if (it == states.end())
             continue;
-        it->enabled = enabled;
+        change(*it);
         truth->setClientEntity(_identifier, name, *it);
     }
     transaction.commit();
@@ -77,19 +83,7 @@ bool SyncClient::shouldReplaceClientRecordsForEntityName(const QString& entityNa
 
 void SyncClient::setShouldReplaceClientRecords(bool replace, const QStringList& entityNames)
 {
-    SyncTruth* truth = _manager->truth();
-    if (!truth)
-        return;
-    Transaction transaction(truth->database());
-    QMap<QString, ClientEntityState> states = truth->clientEntities(_identifier);
-    for (const QString& name : entityNames) {
-        auto it = states.find(name);
-        if (it == states.end())
-            continue;
-        it->replace = replace;
-        truth->setClientEntity(_identifier, name, *it);
-    }
-    transaction.commit();
+    changeEntityStates(entityNames, [replace](ClientEntityState& state) { state.replace = replace; });
 }
 
 QString SyncClient::syncAlertToolPath() const

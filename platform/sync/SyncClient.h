@@ -9,9 +9,12 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform {
 
 class SyncManager;
+struct ClientEntityState;
 
 class SyncClient {
 public:
@@ -42,6 +45,10 @@ public:
     void setObject(const QVariant& value, const QString& key);
 
 private:
+    // Changes the stored state of each named entity the client has, in one transaction.
+    void changeEntityStates(
+        const QStringList& entityNames, const std::function<void(ClientEntityState&)>& change);
+
     SyncManager* _manager;
     QString _identifier;
 };
