@@ -1,5 +1,5 @@
-// The desktop workspace: moving files and folders to the user's Trash as the
-// freedesktop Trash specification lays it out ($XDG_DATA_HOME/Trash with its
+// The desktop workspace: moving files and folders to the user's Trash in the
+// layout the freedesktop desktops share ($XDG_DATA_HOME/Trash with its
 // files/ and info/ folders).
 #pragma once
 
