@@ -66,11 +66,12 @@ bool Workspace::recycleOne(const QString& path, Error* error)
         return false;
     // The info file is made exclusively first: its name reserves the name in files/.
     const QString base = QFileInfo(path).fileName();
+    const QByteArray entry = trashInfo(path).toUtf8();
     for (int attempt = 1; attempt < 10000; ++attempt) {
         const QString name = attempt == 1 ? base : QStringLiteral("%1.%2").arg(base).arg(attempt);
         const QString infoPath = info + QLatin1Char('/') + name + QStringLiteral(".trashinfo");
         Error reason;
-        if (!writeNewFile(infoPath, trashInfo(path).toUtf8(), &reason)) {
+        if (!writeNewFile(infoPath, entry, &reason)) {
             if (reason.domain() == POSIXErrorDomain && reason.code() == EEXIST)
                 continue;
             setError(error, reason);
