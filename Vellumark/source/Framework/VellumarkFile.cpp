@@ -104,13 +104,11 @@ bool locateEntry(
             path->clear();
         return true;
     case platform::NameLocation::Missing:
-        path->clear();
         return true;
     case platform::NameLocation::Outside:
     case platform::NameLocation::NotPlain:
         break;
     }
-    path->clear();
     platform::setError(error, unsafeError(join(folder, name)));
     return false;
 }
