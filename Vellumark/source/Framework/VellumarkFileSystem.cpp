@@ -124,7 +124,7 @@ bool replace(const QString& from, const QString& to, platform::Error* error)
     if (!old)
         return false;
     platform::Error leftOver;
-    if (!platform::removeItemAtPath(*old, &leftOver))
+    if (!old->isEmpty() && !platform::removeItemAtPath(*old, &leftOver))
         platform::logWarning(
             QStringLiteral("Unable to remove the previous package: %1").arg(leftOver.localizedDescription()));
     return true;
