@@ -24,9 +24,8 @@ constexpr qint64 maximumMetadataSize = 4096;
 
 QString metadata(const QString& folder, const QString& name)
 {
+    // A missing file reads as nothing, like an unreadable one.
     const QString path = QDir(folder).filePath(name);
-    if (!itemExists(path))
-        return {};
     return QString::fromUtf8(readRegularFile(path, maximumMetadataSize).value_or(QByteArray())).trimmed();
 }
 
