@@ -190,9 +190,8 @@ void registerBlurFilters(FilterRegistry& registry)
             unsharpMask });
     registry.insert("CIMotionBlur",
         { { imageInput(), numberInput("inputRadius", 20, 0), numberInput("inputAngle", 0) }, motionBlur });
-    registry.insert("CIZoomBlur",
-        { { imageInput(), pointInput("inputCenter", defaultCenter()), numberInput("inputAmount", 20) },
-            zoomBlur });
+    registry.insert(
+        "CIZoomBlur", { { imageInput(), centerInput(), numberInput("inputAmount", 20) }, zoomBlur });
     registry.insert("CIBloom",
         { { imageInput(), numberInput("inputRadius", 10, 0), numberInput("inputIntensity", 0.5, 0) },
             bloom });

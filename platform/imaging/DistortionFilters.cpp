@@ -141,34 +141,31 @@ FilterImage circularWrap(const FilterInputs& in)
     });
 }
 
-FilterInput center()
-{
-    return pointInput("inputCenter", defaultCenter());
-}
-
 } // namespace
 
 void registerDistortionFilters(FilterRegistry& registry)
 {
     registry.insert("CICircleSplashDistortion",
-        { { imageInput(), center(), numberInput("inputRadius", 150, 0) }, circleSplash });
+        { { imageInput(), centerInput(), numberInput("inputRadius", 150, 0) }, circleSplash });
     registry.insert("CIBumpDistortion",
-        { { imageInput(), center(), numberInput("inputRadius", 300, 0), numberInput("inputScale", 0.5) },
+        { { imageInput(), centerInput(), numberInput("inputRadius", 300, 0), numberInput("inputScale", 0.5) },
             bumpDistortion });
     registry.insert("CIHoleDistortion",
-        { { imageInput(), center(), numberInput("inputRadius", 150, 0.01) }, holeDistortion });
+        { { imageInput(), centerInput(), numberInput("inputRadius", 150, 0.01) }, holeDistortion });
     registry.insert("CIPinchDistortion",
-        { { imageInput(), center(), numberInput("inputRadius", 300, 0), numberInput("inputScale", 0.5, 0) },
+        { { imageInput(), centerInput(), numberInput("inputRadius", 300, 0),
+              numberInput("inputScale", 0.5, 0) },
             pinchDistortion });
     registry.insert("CITwirlDistortion",
-        { { imageInput(), center(), numberInput("inputRadius", 300, 0),
+        { { imageInput(), centerInput(), numberInput("inputRadius", 300, 0),
               numberInput("inputAngle", std::numbers::pi) },
             twirlDistortion });
     registry.insert("CIVortexDistortion",
-        { { imageInput(), center(), numberInput("inputRadius", 300, 0), numberInput("inputAngle", 56.55) },
+        { { imageInput(), centerInput(), numberInput("inputRadius", 300, 0),
+              numberInput("inputAngle", 56.55) },
             vortexDistortion });
     registry.insert("CICircularWrap",
-        { { imageInput(), center(), numberInput("inputRadius", 150, 0), numberInput("inputAngle", 0) },
+        { { imageInput(), centerInput(), numberInput("inputRadius", 150, 0), numberInput("inputAngle", 0) },
             circularWrap });
 }
 

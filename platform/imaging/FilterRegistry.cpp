@@ -69,9 +69,9 @@ FilterInput colorInput(const QString& key, FilterColor value)
     return { key, QVariant::fromValue(value) };
 }
 
-QPointF defaultCenter()
+FilterInput centerInput()
 {
-    return { 150, 150 };
+    return pointInput("inputCenter", { 150, 150 });
 }
 
 } // namespace platform

@@ -63,7 +63,7 @@ FilterInput imageInput(const QString& key = QStringLiteral("inputImage"));
 FilterInput numberInput(const QString& key, double value, std::optional<double> minimum = std::nullopt);
 FilterInput pointInput(const QString& key, QPointF value);
 FilterInput colorInput(const QString& key, FilterColor value);
-// The default centre of the filters that have one.
-QPointF defaultCenter();
+// The centre of the filters that have one, at its default place.
+FilterInput centerInput();
 
 } // namespace platform

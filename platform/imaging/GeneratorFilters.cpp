@@ -88,11 +88,6 @@ FilterImage lenticularHalo(const FilterInputs& in)
     });
 }
 
-FilterInput center()
-{
-    return pointInput("inputCenter", defaultCenter());
-}
-
 } // namespace
 
 void registerGeneratorFilters(FilterRegistry& registry)
@@ -100,16 +95,16 @@ void registerGeneratorFilters(FilterRegistry& registry)
     registry.insert(
         "CIConstantColorGenerator", { { colorInput("inputColor", { 0, 0, 0, 1 }) }, constantColor });
     registry.insert("CIStarShineGenerator",
-        { { center(), colorInput("inputColor", { 1, 0.8, 0.6, 1 }), numberInput("inputRadius", 50, 0),
+        { { centerInput(), colorInput("inputColor", { 1, 0.8, 0.6, 1 }), numberInput("inputRadius", 50, 0),
               numberInput("inputCrossScale", 15, 0), numberInput("inputCrossAngle", 0.6),
               numberInput("inputCrossOpacity", -2), numberInput("inputCrossWidth", 2.5, 0),
               numberInput("inputEpsilon", -2) },
             starShine });
     registry.insert("CILenticularHaloGenerator",
-        { { center(), colorInput("inputColor", { 1, 0.9, 0.8, 1 }), numberInput("inputHaloRadius", 70, 0),
-              numberInput("inputHaloWidth", 87, 0), numberInput("inputHaloOverlap", 0.77, 0),
-              numberInput("inputStriationStrength", 0.5, 0), numberInput("inputStriationContrast", 1, 0),
-              numberInput("inputTime", 0) },
+        { { centerInput(), colorInput("inputColor", { 1, 0.9, 0.8, 1 }),
+              numberInput("inputHaloRadius", 70, 0), numberInput("inputHaloWidth", 87, 0),
+              numberInput("inputHaloOverlap", 0.77, 0), numberInput("inputStriationStrength", 0.5, 0),
+              numberInput("inputStriationContrast", 1, 0), numberInput("inputTime", 0) },
             lenticularHalo });
 }
 

@@ -194,29 +194,25 @@ FilterImage circularScreen(const FilterInputs& in)
     });
 }
 
-FilterInput center()
-{
-    return pointInput("inputCenter", defaultCenter());
-}
-
 } // namespace
 
 void registerStylizeFilters(FilterRegistry& registry)
 {
     registry.insert(
-        "CICrystallize", { { imageInput(), center(), numberInput("inputRadius", 20, 1) }, crystallize });
+        "CICrystallize", { { imageInput(), centerInput(), numberInput("inputRadius", 20, 1) }, crystallize });
     registry.insert(
-        "CIPointillize", { { imageInput(), center(), numberInput("inputRadius", 20, 1) }, pointillize });
+        "CIPointillize", { { imageInput(), centerInput(), numberInput("inputRadius", 20, 1) }, pointillize });
     registry.insert(
-        "CIPixellate", { { imageInput(), center(), numberInput("inputScale", 8, 1) }, pixellate });
+        "CIPixellate", { { imageInput(), centerInput(), numberInput("inputScale", 8, 1) }, pixellate });
     registry.insert("CIEdges", { { imageInput(), numberInput("inputIntensity", 1, 0) }, edges });
     registry.insert("CIEdgeWork", { { imageInput(), numberInput("inputRadius", 3, 0) }, edgeWork });
     registry.insert("CIDotScreen",
-        { { imageInput(), center(), numberInput("inputAngle", 0), numberInput("inputWidth", 6, 1),
+        { { imageInput(), centerInput(), numberInput("inputAngle", 0), numberInput("inputWidth", 6, 1),
               numberInput("inputSharpness", 0.7, 0) },
             dotScreen });
     registry.insert("CICircularScreen",
-        { { imageInput(), center(), numberInput("inputWidth", 6, 1), numberInput("inputSharpness", 0.7, 0) },
+        { { imageInput(), centerInput(), numberInput("inputWidth", 6, 1),
+              numberInput("inputSharpness", 0.7, 0) },
             circularScreen });
 }
 

@@ -64,24 +64,19 @@ FilterImage triangleTile(const FilterInputs& in)
     });
 }
 
-FilterInput center()
-{
-    return pointInput("inputCenter", defaultCenter());
-}
-
 } // namespace
 
 void registerTileFilters(FilterRegistry& registry)
 {
     registry.insert("CIOpTile",
-        { { imageInput(), center(), numberInput("inputScale", 2.8, 0.1), numberInput("inputAngle", 0),
+        { { imageInput(), centerInput(), numberInput("inputScale", 2.8, 0.1), numberInput("inputAngle", 0),
               numberInput("inputWidth", 65, 1) },
             opTile });
     registry.insert("CIKaleidoscope",
-        { { imageInput(), center(), numberInput("inputCount", 6, 1), numberInput("inputAngle", 0) },
+        { { imageInput(), centerInput(), numberInput("inputCount", 6, 1), numberInput("inputAngle", 0) },
             kaleidoscope });
     registry.insert("CITriangleTile",
-        { { imageInput(), center(), numberInput("inputAngle", 0), numberInput("inputWidth", 100, 1) },
+        { { imageInput(), centerInput(), numberInput("inputAngle", 0), numberInput("inputWidth", 100, 1) },
             triangleTile });
 }
 
