@@ -1,6 +1,7 @@
 // Events and tasks.
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 
+#include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
@@ -8,13 +9,6 @@
 #include <QTimeZone>
 
 namespace {
-
-const QStringList& alarmClasses()
-{
-    static const QStringList names { "QKCalendarDisplayAlarm", "QKCalendarAudioAlarm", "QKCalendarMailAlarm",
-        "QKCalendarExecuteAlarm" };
-    return names;
-}
 
 bool isTask(const QKRecord& record)
 {
@@ -218,12 +212,12 @@ QKRecordList QKCalendarActivity::childrenOfClass(const QStringList& classNames) 
 
 QKRecordList QKCalendarActivity::alarms() const
 {
-    return childrenOfClass(alarmClasses());
+    return childrenOfClass(QKCalendarAlarm::classNames());
 }
 
 void QKCalendarActivity::addAlarm(const QKRecordRef& alarm)
 {
-    if (alarm && alarmClasses().contains(alarm->className()))
+    if (alarm && QKCalendarAlarm::classNames().contains(alarm->className()))
         addChild(alarm);
 }
 

@@ -3,6 +3,13 @@
 
 #include "frameworks/QKDataModel/QKProperties.h"
 
+const QStringList& QKCalendarAlarm::classNames()
+{
+    static const QStringList names { "QKCalendarDisplayAlarm", "QKCalendarAudioAlarm", "QKCalendarMailAlarm",
+        "QKCalendarExecuteAlarm" };
+    return names;
+}
+
 QVariant QKCalendarAlarm::triggerInterval() const
 {
     return valueForProperty(QKCalendarAlarmTriggerIntervalProperty);

@@ -5,9 +5,13 @@
 #include "frameworks/QKDataModel/QKRecord.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 class QKCalendarAlarm : public QKRecord {
 public:
+    // The record classes of the four kinds.
+    static const QStringList& classNames();
+
     // Seconds from the start (negative: before); unset while the trigger is a date.
     QVariant triggerInterval() const;
     void setTriggerInterval(qint64 seconds);

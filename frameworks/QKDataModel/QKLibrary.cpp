@@ -1,6 +1,7 @@
 // Libraries of the data model.
 #include "frameworks/QKDataModel/QKLibrary.h"
 
+#include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibraryChangeMonitor.h"
@@ -570,8 +571,7 @@ QKRecordList QKLibrary::calendars()
 QKRecordList QKLibrary::calendarAlarms()
 {
     QKRecordList alarms;
-    for (const QString& name :
-        { "QKCalendarDisplayAlarm", "QKCalendarAudioAlarm", "QKCalendarMailAlarm", "QKCalendarExecuteAlarm" })
+    for (const QString& name : QKCalendarAlarm::classNames())
         alarms.append(recordsOfClass(name));
     return alarms;
 }
