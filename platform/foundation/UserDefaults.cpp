@@ -116,7 +116,7 @@ QVariantMap readDefaultsFile(const QString& path, FileState* state, QString* pro
     }
     Error error;
     const QVariant plist = propertyListFromFile(path, nullptr, &error);
-    if (plist.typeId() != QMetaType::QVariantMap) {
+    if (!isMap(plist)) {
         *state = FileState::Corrupt;
         *problem
             = plist.isValid() ? QStringLiteral("its root is not a dictionary") : error.localizedDescription();
@@ -225,7 +225,7 @@ bool UserDefaults::boolForKey(const QString& key) const
 qint64 UserDefaults::integerForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
-    if (value.typeId() == QMetaType::QString) {
+    if (isString(value)) {
         const QString text = value.toString().trimmed();
         bool ok = false;
         const qint64 integer = text.toLongLong(&ok);
@@ -246,7 +246,7 @@ qint64 UserDefaults::integerForKey(const QString& key) const
 double UserDefaults::doubleForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
-    if (value.typeId() == QMetaType::QString)
+    if (isString(value))
         return value.toString().trimmed().toDouble();
     if (isBoolean(value))
         return value.toBool() ? 1.0 : 0.0;
@@ -285,7 +285,7 @@ QVariantMap UserDefaults::dictionaryForKey(const QString& key) const
 QByteArray UserDefaults::dataForKey(const QString& key) const
 {
     const QVariant value = objectForKey(key);
-    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+    return isData(value) ? value.toByteArray() : QByteArray();
 }
 
 QVariantMap UserDefaults::dictionaryRepresentation() const
