@@ -52,6 +52,17 @@ bool isInside(const QString& canonicalPath, const QString& folder)
     return !root.isEmpty() && canonicalPath.startsWith(root + QLatin1Char('/'));
 }
 
+// The entry of that name in the first of the packages that holds it.
+std::optional<QByteArray> pictureEntryOfPackages(const QStringList& packages, const QString& name)
+{
+    for (const QString& package : packages) {
+        if (std::optional<QByteArray> data
+            = RBDesignPackage::readEntry(package, name, RBDesignPackage::MaxPictureSize))
+            return data;
+    }
+    return std::nullopt;
+}
+
 QImage rasterPictureFile(const QString& path)
 {
     const std::optional<QByteArray> data = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize);
@@ -130,12 +141,8 @@ QImage RBDocument::loadPicture(const QString& path) const
         return rbvalues::rasterPicture(_embeddedBackgroundImage->data);
     if (!QFileInfo(path).isRelative())
         return rasterPictureFile(path);
-    for (const QString& package : earlierPackages()) {
-        if (const std::optional<QByteArray> data
-            = RBDesignPackage::readEntry(package, path, RBDesignPackage::MaxPictureSize))
-            return rbvalues::rasterPicture(*data);
-    }
-    return {};
+    const std::optional<QByteArray> data = pictureEntryOfPackages(earlierPackages(), path);
+    return data ? rbvalues::rasterPicture(*data) : QImage();
 }
 
 QString RBDocument::writeAutoRecoverPicture(const QByteArray& data, const QString& extension)
@@ -263,12 +270,7 @@ void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writ
                     if (name.isEmpty() || writer.hasEntry(name))
                         continue;
                     // An entry of that name in an earlier package is taken unchanged; else the file itself.
-                    std::optional<QByteArray> data;
-                    for (const QString& package : earlier) {
-                        if ((data
-                                = RBDesignPackage::readEntry(package, name, RBDesignPackage::MaxPictureSize)))
-                            break;
-                    }
+                    std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name);
                     if (!data)
                         data = readPictureFile(path, earlier);
                     if (!data) {
@@ -286,13 +288,10 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer&
 {
     const QStringList earlier = earlierPackages();
     const QString name = QFileInfo(_backgroundImagePath).fileName();
-    for (const QString& package : earlier) {
-        if (const std::optional<QByteArray> data
-            = RBDesignPackage::readEntry(package, name, RBDesignPackage::MaxPictureSize)) {
-            if (!writer.hasEntry(name))
-                writer.addFile(name, *data);
-            return;
-        }
+    if (const std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name)) {
+        if (!writer.hasEntry(name))
+            writer.addFile(name, *data);
+        return;
     }
     // The picture an older design embedded keeps the name it was given.
     if (_embeddedBackgroundImage && _embeddedBackgroundImage->name == _backgroundImagePath) {
