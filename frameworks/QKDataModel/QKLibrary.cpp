@@ -384,16 +384,9 @@ bool QKLibrary::writeStaged(
     const qint64 stamp
         = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) + 1 FROM qk_journal")).toLongLong();
     for (const QKRecordRef& record : _staged.removes) {
-        QStringList removed;
         if (!store.contains(record->uniqueId()))
             continue;
-        QStringList pending { record->uniqueId() };
-        QStringList all;
-        while (!pending.isEmpty()) {
-            const QString next = pending.takeFirst();
-            all.append(next);
-            pending.append(store.uniqueIdsOwnedBy(next));
-        }
+        const QStringList all = store.uniqueIdsWithOwned(record->uniqueId());
         if (_postingChangeRecords) {
             for (const QString& uniqueId : all) {
                 QKRecordRef gone = cached(uniqueId);
@@ -403,9 +396,9 @@ bool QKLibrary::writeStaged(
                     return false;
             }
         }
-        if (!store.remove(record->uniqueId(), &removed, error))
+        if (!store.remove(record->uniqueId(), error))
             return false;
-        for (const QString& uniqueId : removed)
+        for (const QString& uniqueId : all)
             appendUnique(*deleted, uniqueId);
     }
     for (const QKRecordRef& record : _staged.adds) {

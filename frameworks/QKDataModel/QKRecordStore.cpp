@@ -267,14 +267,20 @@ bool QKRecordStore::writeMembers(const QKRecord& record, platform::Error* error)
     return true;
 }
 
-bool QKRecordStore::remove(const QString& uniqueId, QStringList* removed, platform::Error* error)
+QStringList QKRecordStore::uniqueIdsWithOwned(const QString& uniqueId) const
 {
+    QStringList result;
     QStringList pending { uniqueId };
     while (!pending.isEmpty()) {
         const QString next = pending.takeFirst();
-        removed->append(next);
+        result.append(next);
         pending.append(uniqueIdsOwnedBy(next));
     }
+    return result;
+}
+
+bool QKRecordStore::remove(const QString& uniqueId, platform::Error* error)
+{
     QKStatement statement = _database.prepare(QStringLiteral("DELETE FROM qk_records WHERE uid = ?"));
     statement.bind(1, uniqueId);
     return statement.run() || fail(statement, error);

@@ -28,8 +28,10 @@ public:
     // Fails with the optimistic-locking error when a changed value moved
     // since it was read; nothing of the record is written then.
     bool update(const QKRecord& record, platform::Error* error);
-    // Removes the record and everything it owns; the ids removed, in order.
-    bool remove(const QString& uniqueId, QStringList* removed, platform::Error* error);
+    // The record and everything it owns, owners before what they own.
+    QStringList uniqueIdsWithOwned(const QString& uniqueId) const;
+    // Removes the record and everything it owns.
+    bool remove(const QString& uniqueId, platform::Error* error);
 
     // Events and tasks of the class whose span may meet [start, end), and
     // every recurring one.
