@@ -57,7 +57,7 @@ void SyncSession::throwIfOver(const char* operation) const
 }
 
 void SyncSession::updateStates(
-    const QStringList& entityNames, const std::function<void(ClientEntityState&)>& change)
+    const QStringList& entityNames, const std::function<void(const QString&, ClientEntityState&)>& change)
 {
     SyncTruth& truth = *_manager->truth();
     Transaction transaction(truth.database());
@@ -66,7 +66,7 @@ void SyncSession::updateStates(
         if (!_entityNames.contains(name))
             continue;
         ClientEntityState& state = _states[name];
-        change(state);
+        change(name, state);
         truth.setClientEntity(_clientId, name, state);
     }
     transaction.commit();
@@ -76,7 +76,7 @@ void SyncSession::updateStates(
 void SyncSession::clientWantsToPushAllRecordsForEntityNames(const QStringList& entityNames)
 {
     throwIfOver("clientWantsToPushAllRecordsForEntityNames");
-    updateStates(entityNames, [](ClientEntityState& state) { state.slow = true; });
+    updateStates(entityNames, [](const QString&, ClientEntityState& state) { state.slow = true; });
 }
 
 void SyncSession::clientDidResetEntityNames(const QStringList& entityNames)
@@ -84,13 +84,8 @@ void SyncSession::clientDidResetEntityNames(const QStringList& entityNames)
     throwIfOver("clientDidResetEntityNames");
     _snapshot.reset();
     SyncTruth& truth = *_manager->truth();
-    Transaction transaction(truth.database());
-    for (const QString& name : entityNames) {
-        if (!_entityNames.contains(name))
-            continue;
-        ClientEntityState state = truth.clientEntities(_clientId).value(name);
+    updateStates(entityNames, [this, &truth](const QString& name, ClientEntityState& state) {
         state.reset = true;
-        truth.setClientEntity(_clientId, name, state);
         // The client's records of the entity are new to the truth from now on.
         truth
             .statement("DELETE FROM mappings WHERE client = ? AND truth_id IN "
@@ -104,9 +99,7 @@ void SyncSession::clientDidResetEntityNames(const QStringList& entityNames)
             .bind(1, _clientId)
             .bind(2, name)
             .exec();
-    }
-    transaction.commit();
-    _states = truth.clientEntities(_clientId);
+    });
 }
 
 bool SyncSession::shouldPushAllRecordsForEntityName(const QString& entityName) const

@@ -94,7 +94,9 @@ private:
     };
 
     void throwIfOver(const char* operation) const;
-    void updateStates(const QStringList& entityNames, const std::function<void(ClientEntityState&)>& change);
+    // Changes the stored state of each named entity of the session, in one transaction.
+    void updateStates(const QStringList& entityNames,
+        const std::function<void(const QString&, ClientEntityState&)>& change);
     bool applyStagedPushes();
     bool planEntity(const QString& entityName);
     QVariant toClient(
