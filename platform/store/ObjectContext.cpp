@@ -229,6 +229,29 @@ bool ObjectContext::writeChanges(Error* error)
     return true;
 }
 
+void ObjectContext::rowColumns(StoredObject& object, QStringList* columns, QList<QVariant>* values)
+{
+    const EntityDescription& entity = object.entity();
+    for (qsizetype i = 0; i < entity.attributes().size(); ++i) {
+        const AttributeDescription& attribute = entity.attributes().at(i);
+        columns->append(ObjectModel::quoted(attribute.name));
+        values->append(object._values.at(i));
+        if (attribute.keepsFoldedCopy) {
+            columns->append(ObjectModel::quoted(ObjectModel::foldedColumn(attribute.name)));
+            const QVariant& value = object._values.at(i);
+            values->append(value.isNull() ? QVariant() : QVariant(foldedForSearch(value.toString())));
+        }
+    }
+    const QList<const RelationshipDescription*> toOne = entity.toOneRelationships();
+    for (qsizetype i = 0; i < toOne.size(); ++i) {
+        columns->append(ObjectModel::quoted(toOne.at(i)->name));
+        const auto& destination = object._toOne.at(i);
+        const qint64 id = destination ? destination->_id : object._toOneIDs.at(i);
+        object._toOneIDs[i] = id;
+        values->append(id == 0 ? QVariant() : QVariant(id));
+    }
+}
+
 bool ObjectContext::insertRow(StoredObject& object, Error* error)
 {
     const EntityDescription& entity = object.entity();
@@ -241,23 +264,7 @@ bool ObjectContext::insertRow(StoredObject& object, Error* error)
     }
     QStringList columns;
     QList<QVariant> values;
-    for (qsizetype i = 0; i < entity.attributes().size(); ++i) {
-        const AttributeDescription& attribute = entity.attributes().at(i);
-        columns.append(ObjectModel::quoted(attribute.name));
-        values.append(object._values.at(i));
-        if (attribute.keepsFoldedCopy) {
-            columns.append(ObjectModel::quoted(ObjectModel::foldedColumn(attribute.name)));
-            const QVariant& value = object._values.at(i);
-            values.append(value.isNull() ? QVariant() : QVariant(foldedForSearch(value.toString())));
-        }
-    }
-    for (qsizetype i = 0; i < toOne.size(); ++i) {
-        columns.append(ObjectModel::quoted(toOne.at(i)->name));
-        const auto& destination = object._toOne.at(i);
-        const qint64 id = destination ? destination->_id : object._toOneIDs.at(i);
-        object._toOneIDs[i] = id;
-        values.append(id == 0 ? QVariant() : QVariant(id));
-    }
+    rowColumns(object, &columns, &values);
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
     Statement statement = _store->connection().prepare(
@@ -278,27 +285,11 @@ bool ObjectContext::insertRow(StoredObject& object, Error* error)
 bool ObjectContext::updateRow(StoredObject& object, Error* error)
 {
     const EntityDescription& entity = object.entity();
-    const QList<const RelationshipDescription*> toOne = entity.toOneRelationships();
     QStringList assignments;
     QList<QVariant> values;
-    for (qsizetype i = 0; i < entity.attributes().size(); ++i) {
-        const AttributeDescription& attribute = entity.attributes().at(i);
-        assignments.append(ObjectModel::quoted(attribute.name) + QStringLiteral(" = ?"));
-        values.append(object._values.at(i));
-        if (attribute.keepsFoldedCopy) {
-            assignments.append(
-                ObjectModel::quoted(ObjectModel::foldedColumn(attribute.name)) + QStringLiteral(" = ?"));
-            const QVariant& value = object._values.at(i);
-            values.append(value.isNull() ? QVariant() : QVariant(foldedForSearch(value.toString())));
-        }
-    }
-    for (qsizetype i = 0; i < toOne.size(); ++i) {
-        assignments.append(ObjectModel::quoted(toOne.at(i)->name) + QStringLiteral(" = ?"));
-        const auto& destination = object._toOne.at(i);
-        const qint64 id = destination ? destination->_id : object._toOneIDs.at(i);
-        object._toOneIDs[i] = id;
-        values.append(id == 0 ? QVariant() : QVariant(id));
-    }
+    rowColumns(object, &assignments, &values);
+    for (QString& assignment : assignments)
+        assignment += QStringLiteral(" = ?");
     Statement statement = _store->connection().prepare(
         QStringLiteral("UPDATE %1 SET %2 WHERE \"id\" = ?")
             .arg(ObjectModel::quoted(entity.name()), assignments.join(QStringLiteral(", "))),

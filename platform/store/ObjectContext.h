@@ -65,6 +65,9 @@ private:
     void objectDidChange(StoredObject& object);
     std::shared_ptr<StoredObject> objectFromRow(int entityIndex, const class Statement& row);
     bool writeChanges(Error* error);
+    // The quoted columns of the object's row with their values, the folded
+    // copies and to-one ids included; each to-one id is recorded on the object.
+    static void rowColumns(StoredObject& object, QStringList* columns, QList<QVariant>* values);
     bool insertRow(StoredObject& object, Error* error);
     bool updateRow(StoredObject& object, Error* error);
     void didSave();
