@@ -156,10 +156,7 @@ void ClampNode::render(PixelBuffer& out) const
         std::clamp(rect.y(), box.y(), box.y() + box.height() - 1), 1, 1);
     const QRect far(std::clamp(rect.x() + rect.width() - 1, box.x(), box.x() + box.width() - 1),
         std::clamp(rect.y() + rect.height() - 1, box.y(), box.y() + box.height() - 1), 1, 1);
-    PixelBuffer source = _input.renderPixels(needed | far);
-    PixelBuffer clamped(source.rect(), OutsideMode::ClampToEdge);
-    for (int y = source.rect().y(); y < source.rect().y() + source.rect().height(); ++y)
-        std::copy(source.row(y), source.row(y) + source.rect().width(), clamped.row(y));
+    const PixelBuffer clamped = _input.renderPixels(needed | far, OutsideMode::ClampToEdge);
     for (int y = rect.y(); y < rect.y() + rect.height(); ++y)
         for (int x = rect.x(); x < rect.x() + rect.width(); ++x)
             out.at(x, y) = clamped.pixel(x, y);

@@ -68,9 +68,9 @@ FilterImage FilterImage::imageByCompositingOverImage(const FilterImage& backgrou
     return FilterImage(std::make_shared<CompositeNode>(*this, background, Composition::SourceOver));
 }
 
-PixelBuffer FilterImage::renderPixels(const QRect& rect) const
+PixelBuffer FilterImage::renderPixels(const QRect& rect, OutsideMode outside) const
 {
-    PixelBuffer out(rect);
+    PixelBuffer out(rect, outside);
     if (_node && !out.isEmpty())
         _node->render(out);
     return out;
@@ -132,11 +132,7 @@ PixelBuffer renderInput(const FilterImage& input, const QRectF& region)
         const int bottom = nearest(region.top(), inside.y(), inside.height());
         const int top = nearest(region.bottom(), inside.y(), inside.height());
         const QRect part(left, bottom, right - left + 1, top - bottom + 1);
-        const PixelBuffer rendered = input.renderPixels(part);
-        PixelBuffer clamped(part, OutsideMode::ClampToEdge);
-        for (int y = part.y(); y < part.y() + part.height(); ++y)
-            std::copy(rendered.row(y), rendered.row(y) + part.width(), clamped.row(y));
-        return clamped;
+        return input.renderPixels(part, OutsideMode::ClampToEdge);
     }
     return input.renderPixels(alignedRect(region));
 }

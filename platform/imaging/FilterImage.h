@@ -45,8 +45,8 @@ public:
     FilterImage imageByClampingToExtent() const;
     FilterImage imageByCompositingOverImage(const FilterImage& background) const;
 
-    // The pixels of the rectangle, whatever the extent.
-    PixelBuffer renderPixels(const QRect& rect) const;
+    // The pixels of the rectangle, whatever the extent, read beyond it as outside says.
+    PixelBuffer renderPixels(const QRect& rect, OutsideMode outside = OutsideMode::Transparent) const;
     // The rectangle as an 8-bit premultiplied RGBA picture, top row first.
     QImage render(const QRect& rect) const;
     // The whole extent (which must be finite) as render does.
