@@ -1,6 +1,8 @@
 // vCard content lines.
 #include "platform/addressbook/VCard.h"
 
+#include "platform/foundation/ContentLines.h"
+
 namespace platform {
 
 QStringList VCardProperty::parameterValues(const QString& wanted) const
@@ -55,49 +57,19 @@ const VCardProperty* VCard::inGroup(const VCardProperty& of, const QString& want
 QStringList vcardComponents(const QString& value)
 {
     QStringList components;
-    QString current;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
-            current.append(value[i]).append(value[i + 1]);
-            ++i;
-        } else if (value[i] == QLatin1Char(';')) {
-            components.append(vcardUnescape(current));
-            current.clear();
-        } else {
-            current.append(value[i]);
-        }
-    }
-    components.append(vcardUnescape(current));
+    for (const QString& part : splitContentValue(value, QLatin1Char(';')))
+        components.append(unescapeContentText(part));
     return components;
 }
 
 QString vcardUnescape(const QString& value)
 {
-    QString text;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
-            const QChar next = value[++i];
-            text.append(
-                next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : next);
-        } else {
-            text.append(value[i]);
-        }
-    }
-    return text;
+    return unescapeContentText(value);
 }
 
 QString vcardEscape(const QString& text)
 {
-    QString value;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
-            value.append(QLatin1Char('\\')).append(c);
-        else if (c == QLatin1Char('\n'))
-            value.append(QLatin1String("\\n"));
-        else if (c != QLatin1Char('\r'))
-            value.append(c);
-    }
-    return value;
+    return escapeContentText(text);
 }
 
 } // namespace platform

@@ -1,6 +1,8 @@
 // iCalendar component trees.
 #include "platform/calendarstore/ICalendarComponent.h"
 
+#include "platform/foundation/ContentLines.h"
+
 #include <QStringList>
 
 namespace platform {
@@ -58,52 +60,17 @@ void ICalendarComponent::add(
 
 QString icalUnescapeText(const QString& value)
 {
-    QString text;
-    text.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
-            text.append(c);
-            continue;
-        }
-        const QChar next = value[++i];
-        text.append(next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : next);
-    }
-    return text;
+    return unescapeContentText(value);
 }
 
 QString icalEscapeText(const QString& text)
 {
-    QString value;
-    value.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
-            value.append(QLatin1Char('\\')).append(c);
-        else if (c == QLatin1Char('\n'))
-            value.append(QLatin1String("\\n"));
-        else if (c != QLatin1Char('\r'))
-            value.append(c);
-    }
-    return value;
+    return escapeContentText(text);
 }
 
 QStringList icalSplitList(const QString& value)
 {
-    QStringList items;
-    QString current;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
-            current.append(value[i]).append(value[i + 1]);
-            ++i;
-        } else if (value[i] == QLatin1Char(',')) {
-            items.append(current);
-            current.clear();
-        } else {
-            current.append(value[i]);
-        }
-    }
-    items.append(current);
-    return items;
+    return splitContentValue(value, QLatin1Char(','));
 }
 
 } // namespace platform

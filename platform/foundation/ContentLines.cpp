@@ -19,4 +19,54 @@ void appendFoldedContentLine(QByteArray& out, const QByteArray& utf8)
     out.append(utf8.mid(start)).append("\r\n");
 }
 
+QString escapeContentText(const QString& text)
+{
+    QString value;
+    value.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char(';') || c == QLatin1Char(','))
+            value.append(QLatin1Char('\\')).append(c);
+        else if (c == QLatin1Char('\n'))
+            value.append(QLatin1String("\\n"));
+        else if (c != QLatin1Char('\r'))
+            value.append(c);
+    }
+    return value;
+}
+
+QString unescapeContentText(const QString& value)
+{
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != QLatin1Char('\\') || i + 1 == value.size()) {
+            text.append(c);
+            continue;
+        }
+        const QChar next = value[++i];
+        text.append(next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : next);
+    }
+    return text;
+}
+
+QStringList splitContentValue(const QString& value, QChar separator)
+{
+    QStringList parts;
+    QString current;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            current.append(value[i]).append(value[i + 1]);
+            ++i;
+        } else if (value[i] == separator) {
+            parts.append(current);
+            current.clear();
+        } else {
+            current.append(value[i]);
+        }
+    }
+    parts.append(current);
+    return parts;
+}
+
 } // namespace platform
