@@ -4,6 +4,7 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "labelora/model/LabeloraNotifications.h"
+#include "labelora/model/RBOutlineSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/AffineTransform.h"
@@ -14,6 +15,7 @@
 
 using platform::AffineTransform;
 using platform::BezierPath;
+using rboutline::turnAbout;
 
 namespace {
 
@@ -24,16 +26,6 @@ QRectF withMinimumSize(QRectF rect)
     if (rect.height() < 1)
         rect.setHeight(1);
     return rect;
-}
-
-// Maps points by a turn of degrees about center.
-AffineTransform turnAbout(const QPointF& center, double degrees)
-{
-    AffineTransform transform;
-    transform.translateXBy(center.x(), center.y());
-    transform.rotateByDegrees(degrees);
-    transform.translateXBy(-center.x(), -center.y());
-    return transform;
 }
 
 BezierPath turnedRectPath(const QRectF& rect, double degrees, const QPointF& center)

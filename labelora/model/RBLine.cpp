@@ -15,19 +15,7 @@
 using platform::BezierPath;
 using platform::BezierPathElement;
 using rboutline::PointBox;
-
-namespace {
-
-platform::AffineTransform turnAbout(const QPointF& center, double degrees)
-{
-    platform::AffineTransform t;
-    t.translateXBy(center.x(), center.y());
-    t.rotateByDegrees(degrees);
-    t.translateXBy(-center.x(), -center.y());
-    return t;
-}
-
-} // namespace
+using rboutline::turnAbout;
 
 RBLine::RBLine() = default;
 

@@ -1,8 +1,9 @@
 // Pieces the shape outlines are built from: the edges of a rectangle as given
-// (also when its size is negative), closed polygons, boxes of points and
-// apex directions after a mirror.
+// (also when its size is negative), closed polygons, boxes of points, apex
+// directions after a mirror and the turn of an outline about its centre.
 #pragma once
 
+#include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/BezierPath.h"
 
 #include <QPointF>
@@ -43,6 +44,16 @@ inline platform::BezierPath polygon(std::initializer_list<QPointF> points)
     }
     path.closePath();
     return path;
+}
+
+// Maps points by a turn of degrees about center.
+inline platform::AffineTransform turnAbout(const QPointF& center, double degrees)
+{
+    platform::AffineTransform transform;
+    transform.translateXBy(center.x(), center.y());
+    transform.rotateByDegrees(degrees);
+    transform.translateXBy(-center.x(), -center.y());
+    return transform;
 }
 
 // The direction of an apex (0 up, 90 left, 180 down, 270 right) once the

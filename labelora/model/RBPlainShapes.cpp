@@ -87,12 +87,8 @@ QRectF RBCircle::rotatedBounds() const
     std::optional<BezierPath> path = shapeBezierPath();
     if (!path)
         return bounds();
-    const QPointF c = bounds().center();
-    platform::AffineTransform t;
-    t.translateXBy(c.x(), c.y());
-    t.rotateByDegrees(rotation() + groupRotation());
-    t.translateXBy(-c.x(), -c.y());
-    path->transformUsingAffineTransform(t);
+    path->transformUsingAffineTransform(
+        rboutline::turnAbout(bounds().center(), rotation() + groupRotation()));
     return path->bounds();
 }
 
