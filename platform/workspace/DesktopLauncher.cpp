@@ -40,8 +40,7 @@ bool DesktopLauncher::openFile(const QString& path, Error* error)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        if (error)
-            *error = posixError(ENOENT, path);
+        setError(error, posixError(ENOENT, path));
         return false;
     }
     // An absolute path cannot be taken for an option of the opener.
@@ -53,9 +52,8 @@ bool DesktopLauncher::openURL(const QUrl& url, Error* error)
     static const QStringList schemes { QStringLiteral("http"), QStringLiteral("https"),
         QStringLiteral("mailto"), QStringLiteral("file") };
     if (!url.isValid() || !schemes.contains(url.scheme().toLower())) {
-        if (error)
-            *error = posixError(
-                EINVAL, QStringLiteral("The address %2 cannot be opened."), url.toDisplayString());
+        setError(error,
+            posixError(EINVAL, QStringLiteral("The address %2 cannot be opened."), url.toDisplayString()));
         return false;
     }
     if (url.isLocalFile())
@@ -75,8 +73,7 @@ bool DesktopLauncher::launchApplication(const QString& name, const QStringList& 
 {
     const QString program = siblingExecutable(name);
     if (program.isEmpty()) {
-        if (error)
-            *error = posixError(ENOENT, QStringLiteral("Unable to launch %2."), name);
+        setError(error, posixError(ENOENT, QStringLiteral("Unable to launch %2."), name));
         return false;
     }
     return run(program, arguments, name, error);
@@ -87,8 +84,8 @@ bool DesktopLauncher::run(
 {
     const bool started
         = runner() ? runner()(program, arguments) : QProcess::startDetached(program, arguments);
-    if (!started && error)
-        *error = posixError(ECHILD, QStringLiteral("Unable to open %2."), what);
+    if (!started)
+        setError(error, posixError(ECHILD, QStringLiteral("Unable to open %2."), what));
     return started;
 }
 

@@ -115,9 +115,8 @@ bool LaunchChannel::listen(Error* error)
         QLocalSocket probe;
         probe.connectToServer(path);
         if (probe.waitForConnected(connectTimeoutMs)) {
-            if (error)
-                *error
-                    = posixError(EADDRINUSE, QStringLiteral("Another process serves %2."), _applicationName);
+            setError(error,
+                posixError(EADDRINUSE, QStringLiteral("Another process serves %2."), _applicationName));
             return false;
         }
     }
@@ -125,9 +124,8 @@ bool LaunchChannel::listen(Error* error)
     _server = new QLocalServer(this);
     _server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!_server->listen(path)) {
-        if (error)
-            *error
-                = posixError(EADDRINUSE, QStringLiteral("The launch socket %2 cannot be served: %1"), path);
+        setError(
+            error, posixError(EADDRINUSE, QStringLiteral("The launch socket %2 cannot be served: %1"), path));
         delete _server;
         _server = nullptr;
         return false;
