@@ -225,10 +225,11 @@ bool SyncSession::prepareToPullChangesForEntityNames(const QStringList& entityNa
     _provisional.clear();
     _pullEntities.clear();
     _planSeq = truth.currentSeq();
+    const QMap<QString, QStringList> redeliveries = truth.redeliveries(_clientId);
     for (const QString& name : entityNames) {
         if (_entityNames.contains(name) && !_pullEntities.contains(name)) {
             _pullEntities.append(name);
-            if (!planEntity(name))
+            if (!planEntity(name, redeliveries))
                 return false;
         }
     }
@@ -236,11 +237,10 @@ bool SyncSession::prepareToPullChangesForEntityNames(const QStringList& entityNa
     return true;
 }
 
-bool SyncSession::planEntity(const QString& entityName)
+bool SyncSession::planEntity(const QString& entityName, const QMap<QString, QStringList>& redeliveries)
 {
     SyncTruth& truth = *_manager->truth();
     const ClientEntityState state = _states.value(entityName);
-    const QMap<QString, QStringList> redeliveries = truth.redeliveries(_clientId);
     const auto plan = [this](Planned planned) {
         _planByDeliveredId.insert(planned.deliveredId, int(_plan.size()));
         if (planned.type == ISyncChangeTypeAdd)

@@ -98,7 +98,8 @@ private:
     void updateStates(const QStringList& entityNames,
         const std::function<void(const QString&, ClientEntityState&)>& change);
     bool applyStagedPushes();
-    bool planEntity(const QString& entityName);
+    // The redeliveries are the client's, of every entity.
+    bool planEntity(const QString& entityName, const QMap<QString, QStringList>& redeliveries);
     QVariant toClient(
         const QString& truthId, const QString& entity, const QString& property, const QVariant& value);
     void end(bool cancelled);
