@@ -17,6 +17,18 @@ void copyFormats(const QMimeData& from, QMimeData& to)
         to.setData(format, from.data(format));
 }
 
+// The pasteboard types of the formats held, each once, in the order held.
+QStringList typesOfFormats(const QMimeData& data)
+{
+    QStringList types;
+    for (const QString& format : data.formats()) {
+        const QString type = pasteboardTypeForMimeType(format);
+        if (!type.isEmpty() && !types.contains(type))
+            types.append(type);
+    }
+    return types;
+}
+
 } // namespace
 
 Pasteboard::Pasteboard()
@@ -28,11 +40,7 @@ Pasteboard::Pasteboard(const QMimeData& data)
     : Pasteboard()
 {
     copyFormats(data, *_data);
-    for (const QString& format : data.formats()) {
-        const QString type = pasteboardTypeForMimeType(format);
-        if (!type.isEmpty() && !_declaredTypes.contains(type))
-            _declaredTypes.append(type);
-    }
+    _declaredTypes = typesOfFormats(data);
 }
 
 Pasteboard::Pasteboard(QClipboard* clipboard)
@@ -112,15 +120,7 @@ bool Pasteboard::setPropertyList(const QVariant& plist, const QString& type)
 
 QStringList Pasteboard::types() const
 {
-    if (_ownsContent)
-        return _declaredTypes;
-    QStringList held;
-    for (const QString& format : content().formats()) {
-        const QString type = pasteboardTypeForMimeType(format);
-        if (!type.isEmpty() && !held.contains(type))
-            held.append(type);
-    }
-    return held;
+    return _ownsContent ? _declaredTypes : typesOfFormats(content());
 }
 
 QString Pasteboard::availableTypeFromArray(const QStringList& wanted) const
