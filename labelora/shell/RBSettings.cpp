@@ -66,7 +66,7 @@ QVariantMap RBRegisteredDefaults(const QString& myPersonID)
         { QStringLiteral("Show Grid Below"), false },
         { QStringLiteral("Snap To Grid"), false },
         { QStringLiteral("Draw Dynamic Guides"), true },
-        { QStringLiteral("Image Quality"), qint64(150) },
+        { QStringLiteral("Image Quality"), defaultImageQuality },
         { QStringLiteral("Show Group HUD Window"), true },
         { QStringLiteral("Print Quality"), qint64(300) },
         { QStringLiteral("Draw Crop Marks"), false },
