@@ -18,6 +18,12 @@ namespace {
 // Larger files than this are no pictures we open.
 constexpr qint64 maximumFileSize = qint64(2) << 30;
 
+std::shared_ptr<const ImageRep> bitmapRepresentation(const QByteArray& data, Error* error)
+{
+    const std::optional<QImage> bitmap = readBitmap(data, error);
+    return bitmap ? std::make_shared<BitmapImageRep>(*bitmap) : nullptr;
+}
+
 std::shared_ptr<const ImageRep> representationOfData(const QByteArray& data, Error* error)
 {
     switch (imageFormatOfData(data)) {
@@ -27,19 +33,14 @@ std::shared_ptr<const ImageRep> representationOfData(const QByteArray& data, Err
         return EPSImageRep::imageRepWithData(data, error);
     case ImageFormat::PSD: {
         const std::optional<QByteArray> png = convertPSDToPNG(data, error);
-        if (!png)
-            return nullptr;
-        const std::optional<QImage> bitmap = readBitmap(*png, error);
-        return bitmap ? std::make_shared<BitmapImageRep>(*bitmap) : nullptr;
+        return png ? bitmapRepresentation(*png, error) : nullptr;
     }
     case ImageFormat::Unknown:
         setError(error,
             Error::withDescription(ImageErrorDomain, ImageUnreadable, "The data is not a readable picture."));
         return nullptr;
-    default: {
-        const std::optional<QImage> bitmap = readBitmap(data, error);
-        return bitmap ? std::make_shared<BitmapImageRep>(*bitmap) : nullptr;
-    }
+    default:
+        return bitmapRepresentation(data, error);
     }
 }
 
