@@ -193,11 +193,9 @@ QKRecordList QKLibrary::recordsWithUniqueIDs(const QStringList& uniqueIds)
     return records;
 }
 
-QKRecordList QKLibrary::recordsOfClass(const QString& className)
+QKRecordList QKLibrary::storedAndStaged(const QStringList& uniqueIds, const QString& className)
 {
-    if (!isConnected())
-        return {};
-    QKRecordList records = recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOfClass(className));
+    QKRecordList records = recordsWithUniqueIDs(uniqueIds);
     for (const QKRecordRef& added : _staged.adds) {
         if (added->className() == className)
             records.append(added);
@@ -205,18 +203,20 @@ QKRecordList QKLibrary::recordsOfClass(const QString& className)
     return records;
 }
 
+QKRecordList QKLibrary::recordsOfClass(const QString& className)
+{
+    if (!isConnected())
+        return {};
+    return storedAndStaged(QKRecordStore(_database).uniqueIdsOfClass(className), className);
+}
+
 QKRecordList QKLibrary::activitiesMeeting(
     const QString& className, const QDateTime& start, const QDateTime& end)
 {
     if (!isConnected())
         return {};
-    QKRecordList records
-        = recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOfActivitiesMeeting(className, start, end));
-    for (const QKRecordRef& added : _staged.adds) {
-        if (added->className() == className)
-            records.append(added);
-    }
-    return records;
+    return storedAndStaged(
+        QKRecordStore(_database).uniqueIdsOfActivitiesMeeting(className, start, end), className);
 }
 
 QKRecordList QKLibrary::recordsOwnedBy(const QString& uniqueId)

@@ -149,6 +149,8 @@ private:
     QKRecordRef canonical(const QKRecordRef& record);
     QKRecordRef registerLoaded(const QKRecordRef& record);
     QKRecordRef cached(const QString& uniqueId) const;
+    // The stored records of the ids, then the staged new ones of the class.
+    QKRecordList storedAndStaged(const QStringList& uniqueIds, const QString& className);
     bool ensureBuiltInRecords(platform::Error* error);
     bool writeStaged(QStringList* added, QStringList* modified, QStringList* deleted, qint64* sequence,
         platform::Error* error);
