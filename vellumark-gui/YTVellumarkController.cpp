@@ -393,7 +393,8 @@ QStringList YTVellumarkController::placePendingKits()
         }
         placed.append(QFileInfo(target).fileName());
     }
-    if (!context->save(&error) || !transaction.commit(&error))
+    // The commit writes the changes, each row once.
+    if (!transaction.commit(&error))
         return fail(error);
     // Folders of replaced kits go only once the new records are saved.
     for (const QString& folder : std::as_const(replaced)) {
