@@ -433,7 +433,7 @@ private:
     // A picture entry of the package; one above the picture cap is reported and left out.
     static std::optional<QByteArray> readPackagePicture(const QString& packagePath, const QString& name);
     // The file, unless it lies inside one of the given packages (whose entries
-    // are read only through readPackageEntry).
+    // are read only through RBDesignPackage::readEntry).
     static std::optional<QByteArray> readPictureFile(const QString& path, const QStringList& packages);
     // Inside the folders that belong to the application.
     static bool isInApplicationFolders(const QString& path);
