@@ -39,10 +39,13 @@ void RBGraphicView::paintEvent(QPaintEvent* event)
 void RBGraphicView::drawGrid(QPainter& painter, const QList<QRectF>& pages, const QRectF& dirtyRect) const
 {
     const QPointF origin = _visiblePageRect.topLeft();
+    // The spacings are settings: read once for all the pages.
+    const qint64 majorInterval = guideSpacing();
+    const double spacing = gridSpacing();
     for (const QRectF& page : pages) {
         const QRectF area = page.intersected(dirtyRect);
         if (!area.isEmpty())
-            drawGridLines(painter, guideSpacing(), gridColor(), gridSpacing(), origin, zoomFactor(), area);
+            drawGridLines(painter, majorInterval, _gridColor, spacing, origin, zoomFactor(), area);
     }
 }
 
