@@ -95,8 +95,7 @@ void CropNode::render(PixelBuffer& out) const
 
 QRectF mappedRect(const AffineTransform& transform, const QRectF& rect)
 {
-    if (rect.width() >= FilterImage::infiniteRect().width() / 2
-        || rect.height() >= FilterImage::infiniteRect().height() / 2)
+    if (FilterImage::isInfiniteRect(rect))
         return FilterImage::infiniteRect();
     const QPointF corners[] = { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() };
     double left = INFINITY, right = -INFINITY, bottom = INFINITY, top = -INFINITY;

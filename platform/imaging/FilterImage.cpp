@@ -32,10 +32,14 @@ QRectF FilterImage::extent() const
     return _node ? _node->extent() : QRectF();
 }
 
+bool FilterImage::isInfiniteRect(const QRectF& rect)
+{
+    return rect.width() >= infiniteRect().width() / 2 || rect.height() >= infiniteRect().height() / 2;
+}
+
 bool FilterImage::isInfinite() const
 {
-    const QRectF rect = extent();
-    return rect.width() >= infiniteRect().width() / 2 || rect.height() >= infiniteRect().height() / 2;
+    return isInfiniteRect(extent());
 }
 
 FilterImage FilterImage::imageByCroppingToRect(const QRectF& rect) const

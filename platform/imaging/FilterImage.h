@@ -35,6 +35,8 @@ public:
     static FilterImage imageWithColor(const FilterColor& color);
     // The rectangle infinite extents report.
     static QRectF infiniteRect();
+    // Whether a rectangle is as large as infinite extents are taken to be.
+    static bool isInfiniteRect(const QRectF& rect);
 
     bool isNull() const { return !_node; }
     QRectF extent() const;
