@@ -2,6 +2,8 @@
 // laid into the outline at natural size, tiled, or placed by the crop frame.
 #include "labelora/model/RBGraphic.h"
 
+#include "labelora/model/RBOutlineSupport.h"
+
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsStateGuard.h"
@@ -164,10 +166,8 @@ QImage RBGraphic::fillImage()
             GraphicsContext* shape
                 = applyTransformForBounds(b, _flippedVertically, _flippedHorizontally, -total);
             if (_origShapeRotation != total) {
-                platform::AffineTransform turn;
-                turn.translateXBy(p.center().x(), p.center().y());
-                turn.rotateByDegrees(total - _origShapeRotation);
-                turn.translateXBy(-p.center().x(), -p.center().y());
+                const platform::AffineTransform turn
+                    = rboutline::turnAbout(p.center(), total - _origShapeRotation);
                 const QPointF c = b.center();
                 p.translate(c - turn.transformPoint(c));
             }
