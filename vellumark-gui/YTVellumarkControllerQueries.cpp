@@ -67,11 +67,6 @@ void sortTexts(QStringList& texts)
         [](const QString& a, const QString& b) { return stringComparison(a, b) < 0; });
 }
 
-bool isPictureSearchMode(qint64 mode)
-{
-    return mode == 3 || mode == 7 || mode == 11 || mode == 14 || mode == 18;
-}
-
 } // namespace
 
 int stringComparison(const QString& a, const QString& b)
@@ -341,7 +336,7 @@ StoredObjectList YTVellumarkController::objectsMatchingWords(const QStringList& 
 
 void YTVellumarkController::searchFieldAction(const QString& text)
 {
-    const bool pictureSearch = isPictureSearchMode(_mode);
+    const bool pictureSearch = isGraphicsMode(_mode);
     if (_mode != 16 && _mode != 18)
         _selectedColor.clear();
     const YTSearchTerms terms = searchTermsFromText(text, pictureSearch, _colorNamesArray);
