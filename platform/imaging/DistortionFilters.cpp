@@ -13,12 +13,6 @@ namespace {
 
 constexpr double notAPoint = std::numeric_limits<double>::quiet_NaN();
 
-QPointF turned(const QPointF& v, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    return { v.x() * c - v.y() * s, v.x() * s + v.y() * c };
-}
-
 // A warp that changes only the points within radius of the centre.
 FilterImage radialWarp(const FilterInputs& in, const QRectF& extent,
     std::function<QPointF(const QPointF& offset, double distance, double radius)> change)

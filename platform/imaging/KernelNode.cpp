@@ -129,4 +129,10 @@ QRectF grown(const QRectF& rect, double d)
     return rect.adjusted(-d, -d, d, d);
 }
 
+QPointF turned(const QPointF& v, double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return { v.x() * c - v.y() * s, v.x() * s + v.y() * c };
+}
+
 } // namespace platform

@@ -44,4 +44,7 @@ FilterImage combineKernel(const std::vector<FilterImage>& inputs, const QRectF& 
 // A rectangle grown by d on every side.
 QRectF grown(const QRectF& rect, double d);
 
+// A vector turned by the angle (radians, counter-clockwise with y up), for warps.
+QPointF turned(const QPointF& v, double angle);
+
 } // namespace platform

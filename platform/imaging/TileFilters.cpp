@@ -10,12 +10,6 @@ namespace platform {
 
 namespace {
 
-QPointF turned(const QPointF& v, double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    return { v.x() * c - v.y() * s, v.x() * s + v.y() * c };
-}
-
 // Square tiles of the width on a grid turned by the angle; each shows the picture around
 // the centre, enlarged by the scale's inverse.
 FilterImage opTile(const FilterInputs& in)
