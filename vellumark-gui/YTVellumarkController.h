@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QKProgressWindow;
 class VellumarkFile;
@@ -170,6 +171,9 @@ private:
     void dropPendingKit(const YTPendingKit& pending);
     void discardPendingKits();
     QString uniqueKitPath(const QString& wanted);
+    // The type and subtype a row of a types list stands for: an indented row
+    // is a subtype of the embellishments.
+    static std::pair<QString, QString> typeAndSubtype(const QString& row);
     std::optional<QStringList> kitsFolderEntries() const;
     void finishImportBatch(bool displayConfirmation);
     void presentError(const platform::Error& error);

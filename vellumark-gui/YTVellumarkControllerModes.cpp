@@ -15,7 +15,6 @@ bool YTShowAuthorKits = false;
 
 namespace {
 
-const QString SubtypeIndent = QStringLiteral("   ");
 constexpr qsizetype HomeRowCount = 7;
 constexpr qsizetype HomeDividerRow = 5;
 constexpr qsizetype HomeLastImportRow = 6;
@@ -151,12 +150,7 @@ void YTVellumarkController::loadDataForMode(qint64 mode, qint64 prevMode)
         _namesArray = typesInKit(YTRecord(), QString(), QString(), QString(), false);
         break;
     case 13: {
-        QString type = _selectedType;
-        QString subtype;
-        if (type.startsWith(SubtypeIndent)) {
-            subtype = type.mid(SubtypeIndent.size());
-            type = YTBundle::viewString(QStringLiteral("Embellishment"));
-        }
+        const auto [type, subtype] = typeAndSubtype(_selectedType);
         _kitsArray = withAllKitsItem(filterKitsArray(allKits(), type, subtype));
         break;
     }

@@ -12,6 +12,7 @@
 #include "platform/store/TextFolding.h"
 
 #include <algorithm>
+#include <tuple>
 
 using platform::Predicate;
 using platform::SortDescriptor;
@@ -68,6 +69,13 @@ void sortTexts(QStringList& texts)
 }
 
 } // namespace
+
+std::pair<QString, QString> YTVellumarkController::typeAndSubtype(const QString& row)
+{
+    if (row.startsWith(SubtypeIndent))
+        return { YTBundle::viewString(Embellishment), row.mid(SubtypeIndent.size()) };
+    return { row, QString() };
+}
 
 int stringComparison(const QString& a, const QString& b)
 {
@@ -280,14 +288,10 @@ StoredObjectList YTVellumarkController::objectsMatchingWords(const QStringList& 
     const QStringList& secondaryColors, bool matchPrimaryColor, const QString& orientation,
     const QString& paperStyle, const QString& numberOfPictures)
 {
-    QString typeCondition = type;
+    QString typeCondition;
     QString subtypeCondition;
-    if (type == YTBundle::viewString(QStringLiteral("ALL TYPES"))) {
-        typeCondition.clear();
-    } else if (type.startsWith(SubtypeIndent)) {
-        subtypeCondition = type.mid(SubtypeIndent.size());
-        typeCondition = YTBundle::viewString(Embellishment);
-    }
+    if (type != YTBundle::viewString(QStringLiteral("ALL TYPES")))
+        std::tie(typeCondition, subtypeCondition) = typeAndSubtype(type);
     QList<Predicate> conditions;
     if (_showLastImport) {
         if (const std::optional<Predicate> last = lastImportCondition())
@@ -392,12 +396,7 @@ void YTVellumarkController::searchFieldAction(const QString& text)
     } else if (_mode == 9) {
         kits = filterKitsArray(kits, _selectedKitType);
     } else if (_mode == 13) {
-        QString type = _selectedType;
-        QString subtype;
-        if (type.startsWith(SubtypeIndent)) {
-            subtype = type.mid(SubtypeIndent.size());
-            type = YTBundle::viewString(Embellishment);
-        }
+        const auto [type, subtype] = typeAndSubtype(_selectedType);
         kits = filterKitsArray(kits, type, subtype);
     }
     if (kits.size() > 1)
