@@ -145,11 +145,6 @@ FilterImage zoomBlur(const FilterInputs& in)
         }));
 }
 
-float luma(const Pixel& p)
-{
-    return 0.2125f * p.r + 0.7154f * p.g + 0.0721f * p.b;
-}
-
 // The mean of the 3 x 3 neighbours whose luma differs from the pixel's by at most the
 // noise level, sharpened back towards the pixel by the sharpness.
 FilterImage noiseReduction(const FilterInputs& in)

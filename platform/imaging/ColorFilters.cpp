@@ -9,18 +9,15 @@ namespace platform {
 
 namespace {
 
-// Rec. 709 luma weights.
-constexpr float lumaR = 0.2125f, lumaG = 0.7154f, lumaB = 0.0721f;
-
 FilterImage colorControls(const FilterInputs& in)
 {
     const auto saturation = static_cast<float>(in.number("inputSaturation"));
     const auto brightness = static_cast<float>(in.number("inputBrightness"));
     const auto contrast = static_cast<float>(in.number("inputContrast"));
     return colorKernel(in.image("inputImage"), [=](float& r, float& g, float& b, float&) {
-        const float luma = lumaR * r + lumaG * g + lumaB * b;
+        const float grey = luma(Pixel { r, g, b });
         for (float* c : { &r, &g, &b }) {
-            float v = luma + saturation * (*c - luma);
+            float v = grey + saturation * (*c - grey);
             v += brightness;
             *c = (v - 0.5f) * contrast + 0.5f;
         }

@@ -59,7 +59,7 @@ FilterImage blendWithMask(const FilterInputs& in)
         return {};
     const QRectF extent = background.isNull() ? image.extent() : image.extent() | background.extent();
     return combineKernel({ image, background, mask }, extent, [](const Pixel* p) {
-        const float m = std::clamp(0.2125f * p[2].r + 0.7154f * p[2].g + 0.0721f * p[2].b, 0.0f, 1.0f);
+        const float m = std::clamp(luma(p[2]), 0.0f, 1.0f);
         return p[1] + (p[0] + p[1] * -1) * m;
     });
 }

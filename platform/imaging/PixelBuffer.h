@@ -24,6 +24,12 @@ struct Pixel {
     }
 };
 
+// The Rec. 709 luma of a pixel's premultiplied colour.
+inline float luma(const Pixel& p)
+{
+    return 0.2125f * p.r + 0.7154f * p.g + 0.0721f * p.b;
+}
+
 enum class OutsideMode { Transparent, ClampToEdge };
 
 // Frees pixel memory: mapped memory of that many bytes, or the heap's when 0.

@@ -133,11 +133,6 @@ float smoothstep(float low, float high, float x)
     return t * t * (3 - 2 * t);
 }
 
-float luma(const Pixel& p)
-{
-    return p.a > 0 ? (0.2125f * p.r + 0.7154f * p.g + 0.0721f * p.b) / p.a : 0;
-}
-
 // White lines on transparency where the picture is brighter than its surroundings: the
 // luma blurred by half the radius less the luma blurred by the radius, thresholded softly.
 FilterImage edgeWork(const FilterInputs& in)
@@ -165,7 +160,7 @@ FilterImage screen(const FilterImage& image, double sharpness, std::function<flo
         [=](const PixelBuffer& input, int x, int y) {
             const Pixel p = input.pixel(x, y);
             const float v = pattern(QPointF(x + 0.5, y + 0.5));
-            const float grey = smoothstep(v - ramp, v + ramp, luma(p));
+            const float grey = smoothstep(v - ramp, v + ramp, p.a > 0 ? luma(p) / p.a : 0);
             return Pixel { grey * p.a, grey * p.a, grey * p.a, p.a };
         }));
 }
