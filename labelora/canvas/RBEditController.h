@@ -1,0 +1,219 @@
+// The design mode of a document window: the page canvases inside a page sheet
+// view and a zoom scroll view, the drawers beside them, and the link between
+// the canvases and the inspectors, which it refreshes at most once per pass
+// of the event loop. Its jobs live in files of their own: life and the
+// selected page here, the notification table, the inspector refresh, the
+// drawers, page layout and zoom, and the view controls.
+#pragma once
+
+#include "labelora/canvas/RBEditorDrawer.h"
+#include "labelora/canvas/RBEditorHost.h"
+#include "labelora/model/RBGraphic.h"
+
+#include "platform/appkit/Responder.h"
+#include "platform/foundation/NotificationCenter.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QVariantMap>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QWidget;
+class RBDocument;
+class RBGraphicView;
+class RBPageView;
+class RBZoomScrollView;
+
+// Posted by the window controller (object: the window controller) when its
+// window becomes main: the editor refreshes the inspectors at once.
+extern const QString RBUpdateUtilityWindowsForSelection; // "RBUpdateUtilityWindowsForSelection"
+// Posted by the preferences: ruler units, page layout and the resolution pop-up.
+extern const QString RBUnitsTypeChanged; // "RBUnitsTypeChanged"
+extern const QString RBRefreshEditView; // "RBRefreshEditView"
+extern const QString RBUpdateDpiPopup; // "RBUpdateDpiPopup"
+
+class RBEditController : public QObject, public platform::Responder {
+public:
+    RBEditController();
+    ~RBEditController() override;
+    RBEditController(const RBEditController&) = delete;
+    RBEditController& operator=(const RBEditController&) = delete;
+
+    // The drawers' maker, installed by the application.
+    static void setDrawerFactory(RBEditorDrawerFactory factory);
+    // The new-design wizard's name of a project type, installed by the application.
+    static void setProjectNameForType(std::function<QString(qint64)> namer);
+
+    // ---- Life, called by the document window controller ----
+    void setWindowController(RBEditorHost* controller);
+    // Puts the editor's view into the view with that frame (the view's
+    // coordinates) and gives the selected canvas the keyboard.
+    void showPageInView(QWidget* view, const QRectF& frame);
+    // Takes the editor's view out of the window, keeping it; answers its frame.
+    QRectF hidePage(bool closing);
+    void saveState(double zoomSliderValue);
+    void restoreState();
+    void resetAllControls(bool closing);
+
+    // ---- Accessors ----
+    RBDocument* document() const;
+    RBEditorHost* windowController() const { return _windowController; }
+    const QList<RBGraphicView*>& graphicViews() const { return _graphicViews; }
+    qint64 numberOfPages() const { return _graphicViews.size(); }
+    RBPageView* pageView() const { return _pageView; }
+    RBZoomScrollView* scrollView() const { return _scrollView; }
+    QWidget* mainView() const { return _mainView.get(); }
+    RBGraphicView* selectedGraphicView() const { return _selectedGraphicView; }
+    QList<RBGraphicRef> selectedGraphics(bool includeLocked) const;
+    QWidget* editorView() const;
+    qint64 selectedPageNum() const;
+    qint64 openDrawerIndex() const { return _openDrawerIndex; }
+    bool textMode() const { return _textMode; }
+    double zoomFactor() const;
+    bool snapToGrid() const;
+    int showsGrid() const;
+    bool rulersAreVisible() const;
+    // The inspectors wait for the window's next update.
+    bool needsUpdate() const { return _needsUpdate; }
+
+    // ---- Selected page, selection and redrawing ----
+    // Undoable as "Select Page".
+    void selectGraphicView(RBGraphicView* view);
+    void deselectAll();
+    void redrawGraphicViews();
+    // A page beyond the canvases beeps.
+    void invalidateGraphic(const RBGraphicRef& graphic, qint64 page);
+
+    // ---- Text mode ----
+    void setTextMode(bool on);
+    void endEditingAndSelect();
+
+    // ---- Drawers ----
+    // -1 closes the open drawer but keeps "Graphics Drawer Open"; the open
+    // drawer's index closes it; 0 to 3 opens that drawer.
+    void toggleDrawer(qint64 index);
+    RBEditorDrawer* drawerAtIndex(qint64 index) const;
+    void setGraphicsDrawerMode(qint64 mode);
+    void importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles);
+    void setShiftKeyDown(bool down);
+
+    // ---- Layout record and description line ----
+    // Actual size first, then the document's (undoable) layout record.
+    void setDimensionInfo(const QVariantMap& layout);
+    // The paper maker and card stock of the design's layout.
+    void selectedManufacturerName(QString& manufacturerName, QString& cardStockName) const;
+
+    // ---- Inspectors ----
+    // The once-per-pass refresh; a window other than the editor's keeps it waiting.
+    void windowDidUpdate(const QWidget* window);
+    // The Smart Inspector places itself under the selection.
+    void centerInspectorWindow();
+
+    // ---- Page layout and zoom ----
+    QSizeF paperSize() const;
+    qint64 numberOfSubpages() const { return 1; }
+    void updateView();
+    void updateViewForPaperSize(const QSizeF& size, qint64 numSubpages);
+    void scrollerFrameChanged();
+    void scrollerFrameChangedForPaperSize(const QSizeF& size, qint64 numSubpages);
+    // Zooms every canvas and keeps the point in the middle of the view there.
+    void setZoomFactor(double zoom);
+    // One canvas per further page of the document.
+    void setupForMultitextDocument();
+    QRectF topPageRect() const;
+    // The zoom pop-up's slider values of items 0 to 13.
+    static double zoomPopupSliderValue(qint64 item);
+    void zoomPopupAction(qint64 item);
+
+    // ---- View controls ----
+    void updateLayerPopup();
+    void layerPopupAction(qint64 item);
+    void updateDpiPopup();
+    void updateDPIPopupButtonImage();
+    void dpiPopupAction(qint64 item);
+    void hideGrid(QObject* sender);
+    void toggleGridAbove(QObject* sender);
+    void toggleGridBelow(QObject* sender);
+    void snapToGrid(QObject* sender);
+    void drawAlignmentGuides(QObject* sender);
+    void toggleRulers(QObject* sender);
+    void changeDisplayUnits();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Life.
+    void awakeFromNib();
+    void buildMainView();
+    void registerActions();
+    RBGraphicView* makeGraphicView(const QRectF& frame, qint64 page);
+    void makeFirstResponder(QWidget* widget);
+    void invalidateSelectedCursorRects();
+
+    // Notifications.
+    void registerNotifications();
+    bool isSameDocument(const platform::Notification& notification) const;
+    bool isOwnCanvas(const void* object) const;
+    void graphicSelectionChanged(const platform::Notification& notification);
+    void mouseDownInGraphicView(const platform::Notification& notification);
+    void updateHUD(const platform::Notification& notification);
+    void updateUtilityWindowsForSelection();
+    void placeholderDoubleClicked(const platform::Notification& notification);
+
+    // Inspectors and text editing.
+    void updateInspectorsFromSelectedView();
+    void startEditingText(const platform::Notification* notification);
+    void stopEditingText(const platform::Notification& notification);
+    void stopEditingTextDuringDrag(const platform::Notification* notification);
+    void updateTextControlsForSelection();
+    void stopObservingTextEditor();
+    void forgetInspectorCanvases();
+
+    // Drawers.
+    void putAwayOpenDrawer();
+    static QString drawerWidthKey(qint64 index);
+
+    // Layout.
+    double roomWidth() const;
+    double roomHeight() const;
+    void scrollPageViewTo(const QPointF& point);
+    QRectF visibleRect() const;
+    static void setZoomOfGraphics(RBGraphicView* view, double zoom);
+
+    // View controls.
+    void selectCurrentDpiItem();
+    void imageResolutionChangeAlertDidEnd(bool suppress);
+
+    std::unique_ptr<QWidget> _mainView;
+    QPointer<QWidget> _mainViewGuard;
+    RBZoomScrollView* _scrollView = nullptr;
+    RBPageView* _pageView = nullptr;
+    RBGraphicView* _graphicView = nullptr;
+    std::array<std::unique_ptr<RBEditorDrawer>, 4> _drawers;
+
+    double _savedZoomSliderVal = 6.0;
+    QPointer<RBGraphicView> _savedSelectedGraphicView;
+    QList<RBGraphicRef> _savedGraphicSelection;
+    QPointer<QWidget> _savedFirstResponder;
+    QRectF _savedVisibleRect { 0, 0, -1.0, 0 };
+
+    RBEditorHost* _windowController = nullptr;
+    // The zoom the canvases are sized and their graphics cached for.
+    double _canvasZoomFactor = 1.0;
+    QList<RBGraphicView*> _graphicViews;
+    RBGraphicView* _selectedGraphicView = nullptr;
+    bool _needsUpdate = false;
+    bool _textMode = false;
+    qint64 _openDrawerIndex = -1;
+    bool _observesDocument = false;
+    // Follows the selection of the in-place text view being edited.
+    platform::ScopedObserver _textEditorObserver;
+};
