@@ -2,6 +2,7 @@
 
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
 
 namespace {
 
@@ -28,7 +29,8 @@ QString fromIcu(const icu::UnicodeString& text)
 
 icu::UnicodeString toIcu(const QString& text)
 {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    return icu::UnicodeString(
+        reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
 }
 
 bool isPatternLetter(QChar c)
@@ -55,7 +57,7 @@ QList<Token> tokenize(const QString& pattern)
         if (!tokens.isEmpty() && tokens.last().field == field && (!field || tokens.last().text[0] == c))
             tokens.last().text += c;
         else
-            tokens.append({QString(c), field});
+            tokens.append({ QString(c), field });
     }
     return tokens;
 }
@@ -107,7 +109,7 @@ QString patternWithoutFields(const QString& pattern, const QString& withoutField
     return stripFields(pattern, withoutFields);
 }
 
-}  // namespace
+} // namespace
 
 DateFormatter::DateFormatter(std::shared_ptr<icu::DateFormat> format)
     : _format(std::move(format))
@@ -136,15 +138,19 @@ QString DateFormatter::dateFormat() const
     return fromIcu(pattern);
 }
 
-DateFormatter dateFormatterWithCalendar(const icu::Calendar* calendar, int dateStyle, int timeStyle,
-                                        const QString& withoutFields)
+namespace {
+
+DateFormatter makeFormatter(const icu::Calendar* calendar, int dateStyle, int timeStyle,
+    const QString& withoutFields, icu::Locale locale, const QTimeZone& timeZone)
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> own(calendar ? calendar->clone() : icu::Calendar::createInstance(status));
+    std::unique_ptr<icu::Calendar> own(
+        calendar ? calendar->clone() : icu::Calendar::createInstance(locale, status));
     // The locale's patterns for that calendar system.
-    icu::Locale locale = icu::Locale::getDefault();
     if (own)
         locale.setKeywordValue("calendar", own->getType(), status);
+    if (own && timeZone.isValid())
+        own->adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromLatin1(timeZone.id()))));
 
     std::unique_ptr<icu::DateFormat> format;
     const auto dates = icuStyle(dateStyle);
@@ -165,4 +171,96 @@ DateFormatter dateFormatterWithCalendar(const icu::Calendar* calendar, int dateS
     if (own)
         simple->adoptCalendar(own.release());
     return DateFormatter(std::move(format));
+}
+
+QString twoDigits(int value)
+{
+    return QString::number(value).rightJustified(2, u'0');
+}
+
+} // namespace
+
+DateFormatter dateFormatterWithCalendar(
+    const icu::Calendar* calendar, int dateStyle, int timeStyle, const QString& withoutFields)
+{
+    return makeFormatter(
+        calendar, dateStyle, timeStyle, withoutFields, icu::Locale::getDefault(), QTimeZone());
+}
+
+DateFormatter dateFormatterWithCalendar(const icu::Calendar* calendar, int dateStyle, int timeStyle,
+    const QString& withoutFields, const QLocale& locale, const QTimeZone& timeZone)
+{
+    const icu::Locale icuLocale(locale.name().toLatin1().constData());
+    return makeFormatter(calendar, dateStyle, timeStyle, withoutFields, icuLocale, timeZone);
+}
+
+QString stringFromDateWithCalendarFormat(const QDateTime& date, const QString& format, const QLocale& locale)
+{
+    if (!date.isValid())
+        return {};
+    const QDate day = date.date();
+    const QTime time = date.time();
+    QString text;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] != u'%' || i + 1 == format.size()) {
+            text += format[i];
+            continue;
+        }
+        const QChar conversion = format[++i];
+        switch (conversion.unicode()) {
+        case 'A':
+            text += locale.dayName(day.dayOfWeek(), QLocale::LongFormat);
+            break;
+        case 'a':
+            text += locale.dayName(day.dayOfWeek(), QLocale::ShortFormat);
+            break;
+        case 'B':
+            text += locale.monthName(day.month(), QLocale::LongFormat);
+            break;
+        case 'b':
+            text += locale.monthName(day.month(), QLocale::ShortFormat);
+            break;
+        case 'd':
+            text += twoDigits(day.day());
+            break;
+        case 'e':
+            text += QString::number(day.day()).rightJustified(2, u' ');
+            break;
+        case 'm':
+            text += twoDigits(day.month());
+            break;
+        case 'Y':
+            text += QString::number(day.year());
+            break;
+        case 'y':
+            text += twoDigits(((day.year() % 100) + 100) % 100);
+            break;
+        case 'j':
+            text += QString::number(day.dayOfYear()).rightJustified(3, u'0');
+            break;
+        case 'H':
+            text += twoDigits(time.hour());
+            break;
+        case 'I':
+            text += twoDigits((time.hour() + 11) % 12 + 1);
+            break;
+        case 'M':
+            text += twoDigits(time.minute());
+            break;
+        case 'S':
+            text += twoDigits(time.second());
+            break;
+        case 'p':
+            text += time.hour() < 12 ? locale.amText() : locale.pmText();
+            break;
+        case '%':
+            text += u'%';
+            break;
+        default:
+            text += u'%';
+            text += conversion;
+            break;
+        }
+    }
+    return text;
 }

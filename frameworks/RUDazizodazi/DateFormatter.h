@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <unicode/calendar.h>
@@ -40,5 +42,15 @@ private:
 // field whose pattern letter occurs in withoutFields ("y" drops the year,
 // "dDEFQwW" leaves era, year and month). The locale's own pattern for the
 // fields that remain is used where it has one.
+DateFormatter dateFormatterWithCalendar(
+    const icu::Calendar* calendar, int dateStyle, int timeStyle, const QString& withoutFields = {});
+// The same in the patterns of that locale, showing dates in that time zone
+// (the calendar's own when the zone is not valid).
 DateFormatter dateFormatterWithCalendar(const icu::Calendar* calendar, int dateStyle, int timeStyle,
-                                        const QString& withoutFields = {});
+    const QString& withoutFields, const QLocale& locale, const QTimeZone& timeZone);
+
+// The date written by a format of the POSIX strftime conversions (%A %a %B %b
+// %d %e %m %Y %y %j %H %I %M %S %p %%) in the date's own time zone, with the
+// names of the locale given, never the C library's; other conversions stay
+// as written. Empty for an invalid date.
+QString stringFromDateWithCalendarFormat(const QDateTime& date, const QString& format, const QLocale& locale);

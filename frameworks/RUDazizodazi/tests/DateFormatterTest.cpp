@@ -1,5 +1,6 @@
-#include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
+#include "frameworks/RUDazizodazi/DateWithoutTime.h"
 
 #include <QTimeZone>
 
@@ -40,27 +41,30 @@ TEST_F(DateFormatterTest, FormatsInTheStylesOfTheLocale)
         QString text;
     };
     const Case cases[] = {
-        {DateFormatterShortStyle, DateFormatterNoStyle, "", "3/5/24"},
-        {DateFormatterMediumStyle, DateFormatterNoStyle, "", "Mar 5, 2024"},
-        {DateFormatterFullStyle, DateFormatterNoStyle, "", "Tuesday, March 5, 2024"},
-        {DateFormatterMediumStyle, DateFormatterNoStyle, "y", "Mar 5"},
-        {DateFormatterFullStyle, DateFormatterNoStyle, "dDEFQwW", "March 2024"},
-        {DateFormatterFullStyle, DateFormatterNoStyle, "GyQqMLwWEeDdFg", ""},
-        {DateFormatterNoStyle, DateFormatterNoStyle, "", ""},
-        {99, -1, "", ""},
+        { DateFormatterShortStyle, DateFormatterNoStyle, "", "3/5/24" },
+        { DateFormatterMediumStyle, DateFormatterNoStyle, "", "Mar 5, 2024" },
+        { DateFormatterFullStyle, DateFormatterNoStyle, "", "Tuesday, March 5, 2024" },
+        { DateFormatterMediumStyle, DateFormatterNoStyle, "y", "Mar 5" },
+        { DateFormatterFullStyle, DateFormatterNoStyle, "dDEFQwW", "March 2024" },
+        { DateFormatterFullStyle, DateFormatterNoStyle, "GyQqMLwWEeDdFg", "" },
+        { DateFormatterNoStyle, DateFormatterNoStyle, "", "" },
+        { 99, -1, "", "" },
     };
     for (const Case& c : cases) {
-        const DateFormatter formatter = dateFormatterWithCalendar(nullptr, c.dateStyle, c.timeStyle, c.withoutFields);
-        EXPECT_EQ(formatter.stringFromDate(_date), c.text) << c.dateStyle << " " << c.withoutFields.toStdString();
+        const DateFormatter formatter
+            = dateFormatterWithCalendar(nullptr, c.dateStyle, c.timeStyle, c.withoutFields);
+        EXPECT_EQ(formatter.stringFromDate(_date), c.text)
+            << c.dateStyle << " " << c.withoutFields.toStdString();
     }
 }
 
 TEST_F(DateFormatterTest, DropsTheNamedFieldsFromThePattern)
 {
-    const DateFormatter full = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle, DateFormatterMediumStyle);
+    const DateFormatter full
+        = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle, DateFormatterMediumStyle);
     EXPECT_TRUE(full.dateFormat().contains("ss"));
-    const DateFormatter noSeconds =
-        dateFormatterWithCalendar(nullptr, DateFormatterShortStyle, DateFormatterMediumStyle, "s");
+    const DateFormatter noSeconds
+        = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle, DateFormatterMediumStyle, "s");
     EXPECT_FALSE(noSeconds.dateFormat().contains('s'));
     EXPECT_TRUE(noSeconds.dateFormat().contains("mm"));
     EXPECT_TRUE(noSeconds.stringFromDate(_date).startsWith("3/5/24"));
@@ -73,19 +77,21 @@ TEST_F(DateFormatterTest, UsesTheCalendarSystemGiven)
     const auto buddhist = calendarWithCalendarIdentifier("buddhist");
     ASSERT_TRUE(buddhist);
     const DateFormatter formatter = dateFormatterWithCalendar(buddhist.get(), DateFormatterLongStyle, 0);
-    EXPECT_TRUE(formatter.stringFromDate(_date).contains("2567")) << formatter.stringFromDate(_date).toStdString();
+    EXPECT_TRUE(formatter.stringFromDate(_date).contains("2567"))
+        << formatter.stringFromDate(_date).toStdString();
     EXPECT_EQ(formatter.stringForObjectValue(QString("text")), QString());
     EXPECT_EQ(formatter.stringFromDate(QDateTime()), QString());
 }
 
 TEST_F(DateFormatterTest, CalendarsByIdentifier)
 {
-    for (const char* identifier : {"gregorian", "buddhist", "hebrew", "japanese", "islamic-civil", "republic-of-china",
-                                   "persian", "chinese"})
+    for (const char* identifier : { "gregorian", "buddhist", "hebrew", "japanese", "islamic-civil",
+             "republic-of-china", "persian", "chinese" })
         EXPECT_TRUE(calendarWithCalendarIdentifier(identifier)) << identifier;
-    for (const char* identifier : {"", "martian", "gregorian/../x", "\xc3\xa9"})
+    for (const char* identifier : { "", "martian", "gregorian/../x", "\xc3\xa9" })
         EXPECT_FALSE(calendarWithCalendarIdentifier(QString::fromUtf8(identifier))) << identifier;
-    EXPECT_EQ(QLatin1String(calendarWithCalendarIdentifier("republic-of-china")->getType()), QLatin1String("roc"));
+    EXPECT_EQ(
+        QLatin1String(calendarWithCalendarIdentifier("republic-of-china")->getType()), QLatin1String("roc"));
 }
 
 TEST(CalendarDate, KeepsTheMomentInTheSystemTimeZone)
@@ -97,4 +103,56 @@ TEST(CalendarDate, KeepsTheMomentInTheSystemTimeZone)
     EXPECT_FALSE(calendarDateFromDate(QDateTime()).isValid());
 }
 
-}  // namespace
+TEST(DateFormatterLocale, FormatsInTheLocaleAndTimeZoneGiven)
+{
+    const QDateTime utc(QDate(2024, 3, 5), QTime(23, 30), QTimeZone::utc());
+    const DateFormatter german = dateFormatterWithCalendar(nullptr, DateFormatterFullStyle,
+        DateFormatterShortStyle, {}, QLocale("de_DE"), QTimeZone("Europe/Berlin"));
+    EXPECT_TRUE(german.stringFromDate(utc).startsWith("Mittwoch, 6. M"))
+        << german.stringFromDate(utc).toStdString();
+    EXPECT_TRUE(german.stringFromDate(utc).contains("00:30"));
+    const DateFormatter american = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle,
+        DateFormatterNoStyle, {}, QLocale("en_US"), QTimeZone("America/New_York"));
+    EXPECT_EQ(american.stringFromDate(utc), "3/5/24");
+}
+
+TEST(CalendarFormat, StrftimeConversionsWithTheLocaleNames)
+{
+    const QDateTime date(QDate(2009, 2, 1), QTime(7, 5, 9));
+    struct Case {
+        const char* format;
+        const char* locale;
+        QString text;
+    };
+    const Case cases[] = {
+        { "%A, %B %d, %Y", "en_US", "Sunday, February 01, 2009" },
+        { "%A, %d %B, %Y", "de_DE", "Sonntag, 01 Februar, 2009" },
+        { "%d-%b-%Y", "en_US", "01-Feb-2009" },
+        { "%m/%d/%y", "en_US", "02/01/09" },
+        { "%j", "en_US", "032" },
+        { "%j/%y", "en_US", "032/09" },
+        { "%I:%M:%S %p", "en_US", "07:05:09 AM" },
+        { "%H:%M %% %q", "en_US", "07:05 % %q" },
+        { "%", "en_US", "%" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stringFromDateWithCalendarFormat(date, c.format, QLocale(c.locale)), c.text) << c.format;
+    EXPECT_EQ(stringFromDateWithCalendarFormat(
+                  QDateTime(QDate(2009, 2, 1), QTime(0, 30)), "%I %p", QLocale("en_US")),
+        "12 AM");
+    EXPECT_EQ(stringFromDateWithCalendarFormat(QDateTime(), "%Y", QLocale("en_US")), QString());
+}
+
+TEST(DateWithoutTime, MidnightOfTheDayInTheDatesOwnZone)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QDateTime evening(QDate(2024, 3, 5), QTime(23, 30), berlin);
+    EXPECT_EQ(dateWithoutCurrentTime(evening), QDateTime(QDate(2024, 3, 5), QTime(0, 0), berlin));
+    // Sao Paulo skipped 00:00 on 2018-11-04: the day starts at 01:00.
+    const QTimeZone saoPaulo("America/Sao_Paulo");
+    EXPECT_EQ(
+        dateWithoutCurrentTime(QDateTime(QDate(2018, 11, 4), QTime(12, 0), saoPaulo)).time(), QTime(1, 0));
+    EXPECT_FALSE(dateWithoutCurrentTime(QDateTime()).isValid());
+}
+
+} // namespace
