@@ -1,6 +1,6 @@
 // An event handed over by a work order: a calendar-store event that also
-// carries the title and colour of its calendar, its next alarm and the names
-// of its attendees.
+// carries the title and colour of its calendar and the names of its
+// attendees (kept as the store's attendees, by name only).
 #pragma once
 
 #include "labelora/model/RBCalActivityInfo.h"
@@ -15,11 +15,9 @@ public:
     // A new, empty event.
     static std::shared_ptr<RBCalEvent> event() { return std::make_shared<RBCalEvent>(); }
 
-    const QStringList& attendees() const { return _attendeesArray; }
-    void setAttendees(const QStringList& attendees) { _attendeesArray = attendees; }
-
-private:
-    QStringList _attendeesArray;
+    // The attendees' names, in order.
+    QStringList attendees() const;
+    void setAttendees(const QStringList& names);
 };
 
 using RBCalEventRef = std::shared_ptr<RBCalEvent>;

@@ -1,5 +1,5 @@
 // A task handed over by a work order: a calendar-store task that also carries
-// the title and colour of its calendar, its next alarm and its start date.
+// the title and colour of its calendar and its start date.
 #pragma once
 
 #include "labelora/model/RBCalActivityInfo.h"

@@ -2,6 +2,7 @@
 // title, notes and address.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +25,10 @@ public:
     void setNotes(const QString& notes) { _notes = notes; }
     const QUrl& url() const { return _url; }
     void setUrl(const QUrl& url) { _url = url; }
+    // The earliest alarm of the item (of the occurrence, for a recurring
+    // event); invalid without alarm.
+    const QDateTime& nextAlarmDate() const { return _nextAlarmDate; }
+    void setNextAlarmDate(const QDateTime& date) { _nextAlarmDate = date; }
     // The calendar the item belongs to; null for an item of no calendar.
     const std::shared_ptr<CalCalendar>& calendar() const { return _calendar; }
     void setCalendar(const std::shared_ptr<CalCalendar>& calendar) { _calendar = calendar; }
@@ -39,6 +44,7 @@ private:
     QString _title;
     QString _notes;
     QUrl _url;
+    QDateTime _nextAlarmDate;
     std::shared_ptr<CalCalendar> _calendar;
 };
 

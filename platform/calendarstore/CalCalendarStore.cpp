@@ -86,6 +86,48 @@ void readTexts(CalCalendarItem& item, const ICalendarComponent& component)
         item.setUrl(QUrl(url));
 }
 
+// The earliest alarm of an item that starts and ends (or is due) then: each
+// VALARM's TRIGGER, a duration from the start (or, RELATED=END, from the
+// end) or a moment of its own.
+QDateTime earliestAlarm(const ICalendarComponent& component, const QDateTime& start, const QDateTime& end,
+    const ICalendarZones& zones)
+{
+    QDateTime earliest;
+    for (const ICalendarComponent& alarm : component.components) {
+        const ICalendarProperty* trigger
+            = alarm.name == QLatin1String("VALARM") ? alarm.property(QStringLiteral("TRIGGER")) : nullptr;
+        if (!trigger)
+            continue;
+        QDateTime when;
+        if (trigger->parameter(QStringLiteral("VALUE")).toUpper() == QLatin1String("DATE-TIME")) {
+            if (const auto time = parseICalendarTime(*trigger, zones))
+                when = time->time;
+        } else if (const auto offset = parseICalendarDuration(trigger->value)) {
+            const bool fromEnd
+                = trigger->parameter(QStringLiteral("RELATED")).toUpper() == QLatin1String("END");
+            const QDateTime anchor = fromEnd && end.isValid() ? end : start;
+            if (anchor.isValid())
+                when = anchor.addSecs(*offset);
+        }
+        if (when.isValid() && (!earliest.isValid() || when < earliest))
+            earliest = when;
+    }
+    return earliest;
+}
+
+QList<CalAttendee> attendeesOf(const ICalendarComponent& component)
+{
+    QList<CalAttendee> attendees;
+    for (const ICalendarProperty* attendee : component.propertiesNamed(QStringLiteral("ATTENDEE"))) {
+        QString address = attendee->value.trimmed();
+        if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+            address = address.mid(7);
+        QString name = attendee->parameter(QStringLiteral("CN"));
+        attendees.append({ name.isEmpty() ? address : name, address });
+    }
+    return attendees;
+}
+
 // One VEVENT as a series: its start, length, zone, rule and exceptions.
 std::optional<RecurrenceSeries> seriesOf(const ICalendarComponent& component, const ICalendarZones& zones)
 {
@@ -128,7 +170,8 @@ std::optional<RecurrenceSeries> seriesOf(const ICalendarComponent& component, co
 }
 
 std::shared_ptr<CalEvent> occurrence(const ICalendarComponent& component, const RecurrenceSeries& series,
-    const RecurrenceExpander& expander, const QDateTime& start, const CalCalendarRef& calendar)
+    const RecurrenceExpander& expander, const QDateTime& start, const CalCalendarRef& calendar,
+    const ICalendarZones& zones)
 {
     auto event = std::make_shared<CalEvent>(component.value(QStringLiteral("UID")));
     readTexts(*event, component);
@@ -136,6 +179,8 @@ std::shared_ptr<CalEvent> occurrence(const ICalendarComponent& component, const 
     event->setIsAllDay(series.isAllDay);
     event->setStartDate(start);
     event->setEndDate(expander.endOf(start));
+    event->setAttendees(attendeesOf(component));
+    event->setNextAlarmDate(earliestAlarm(component, start, event->endDate(), zones));
     event->setCalendar(calendar);
     return event;
 }
@@ -212,7 +257,7 @@ QList<std::shared_ptr<CalEvent>> CalCalendarStore::events(
             series->exceptionDates.append(moved);
             const RecurrenceExpander expander(*series);
             for (const QDateTime& occurrenceStart : expander.between(start, end, limit))
-                events.append(occurrence(component, *series, expander, occurrenceStart, owner));
+                events.append(occurrence(component, *series, expander, occurrenceStart, owner, file.zones));
         };
         for (const ICalendarComponent* master : masters) {
             QList<QDateTime> moved;
@@ -258,6 +303,9 @@ QList<std::shared_ptr<CalTask>> CalCalendarStore::tasks(
             const int priority = component.value(QStringLiteral("PRIORITY")).toInt(&ok);
             if (ok && priority >= 0 && priority <= 9)
                 task->setPriority(CalPriority(priority));
+            const auto start = timeOf(component, QStringLiteral("DTSTART"), file.zones);
+            task->setNextAlarmDate(
+                earliestAlarm(component, start ? start->time : QDateTime(), task->dueDate(), file.zones));
             if (const auto completed = timeOf(component, QStringLiteral("COMPLETED"), file.zones))
                 task->setCompletedDate(completed->time);
             else if (component.value(QStringLiteral("STATUS")).trimmed().toUpper()

@@ -4,10 +4,18 @@
 #include "platform/calendarstore/CalCalendarItem.h"
 
 #include <QDateTime>
+#include <QList>
 
 #include <memory>
 
 namespace platform {
+
+// Someone invited to an event: the name shown (CN) and the address.
+struct CalAttendee {
+    QString commonName;
+    QString address;
+    bool operator==(const CalAttendee& other) const = default;
+};
 
 class CalEvent : public CalCalendarItem {
 public:
@@ -28,12 +36,15 @@ public:
     void setIsAllDay(bool allDay) { _isAllDay = allDay; }
     const QString& location() const { return _location; }
     void setLocation(const QString& location) { _location = location; }
+    const QList<CalAttendee>& attendees() const { return _attendees; }
+    void setAttendees(const QList<CalAttendee>& attendees) { _attendees = attendees; }
 
 private:
     QDateTime _startDate;
     QDateTime _endDate;
     bool _isAllDay = false;
     QString _location;
+    QList<CalAttendee> _attendees;
 };
 
 } // namespace platform

@@ -145,3 +145,32 @@ TEST_F(CalCalendarStoreTest, TasksAllOrUncompleted)
     ASSERT_EQ(open.size(), 1);
     EXPECT_EQ(open[0]->title(), "Open");
 }
+
+TEST_F(CalCalendarStoreTest, AttendeesAndTheEarliestAlarmOfEachOccurrence)
+{
+    write("a", "meeting.ics",
+        calendar(
+            "BEGIN:VEVENT\r\nUID:m\r\nSUMMARY:Meeting\r\nDTSTART:20260105T100000Z\r\n"
+            "DTEND:20260105T110000Z\r\nRRULE:FREQ=DAILY;COUNT=2\r\n"
+            "ATTENDEE;CN=\"Ada L\":mailto:ada@example.org\r\nATTENDEE:mailto:bram@example.org\r\n"
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;RELATED=END:-PT1H30M\r\nEND:VALARM\r\n"
+            "END:VEVENT\r\n"
+            "BEGIN:VTODO\r\nUID:t\r\nSUMMARY:Call\r\nDUE:20260106T120000Z\r\n"
+            "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER;VALUE=DATE-TIME:20260106T080000Z\r\nEND:VALARM\r\n"
+            "END:VTODO\r\n"
+            "BEGIN:VEVENT\r\nUID:n\r\nSUMMARY:Quiet\r\nDTSTART:20260105T130000Z\r\nEND:VEVENT\r\n"));
+    CalCalendarStore store(folder());
+    const CalCalendarRef a = calendarNamed(store, "a");
+    ASSERT_TRUE(a);
+    const auto events = store.events(*a, utc(2026, 1, 1), utc(2026, 2, 1));
+    ASSERT_EQ(events.size(), 3);
+    EXPECT_EQ(events[0]->attendees(),
+        QList<CalAttendee>({ { "Ada L", "ada@example.org" }, { "bram@example.org", "bram@example.org" } }));
+    EXPECT_EQ(events[0]->nextAlarmDate(), utc(2026, 1, 5, 9, 30));
+    EXPECT_FALSE(events[1]->nextAlarmDate().isValid());
+    EXPECT_EQ(events[2]->nextAlarmDate(), utc(2026, 1, 6, 9, 30));
+    const auto tasks = store.tasks(*a, false);
+    ASSERT_EQ(tasks.size(), 1);
+    EXPECT_EQ(tasks[0]->nextAlarmDate(), utc(2026, 1, 6, 8));
+}
