@@ -1,0 +1,46 @@
+// A search field with a menu and a delayed action.
+#include "platform/appkit/SearchField.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QStyle>
+
+namespace platform {
+
+SearchField::SearchField(QWidget* parent)
+    : QLineEdit(parent)
+    , _menuAction(new QAction(this))
+{
+    setClearButtonEnabled(true);
+    _menuAction->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    addAction(_menuAction, QLineEdit::LeadingPosition);
+    _menuAction->setEnabled(false);
+    connect(_menuAction, &QAction::triggered, this, &SearchField::popUpSearchMenu);
+    _delay.setSingleShot(true);
+    _delay.setInterval(actionDelayMilliseconds);
+    connect(&_delay, &QTimer::timeout, this, &SearchField::performAction);
+    connect(this, &QLineEdit::textEdited, this, [this] { _delay.start(); });
+    connect(this, &QLineEdit::returnPressed, this, &SearchField::performAction);
+}
+
+void SearchField::setSearchMenu(QMenu* menu)
+{
+    _menu = menu;
+    _menuAction->setEnabled(menu != nullptr);
+}
+
+void SearchField::popUpSearchMenu()
+{
+    if (_menu)
+        _menu->popup(mapToGlobal(rect().bottomLeft()));
+}
+
+void SearchField::performAction()
+{
+    _delay.stop();
+    if (_action)
+        _action(*this);
+}
+
+} // namespace platform
