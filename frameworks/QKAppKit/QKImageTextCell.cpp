@@ -1,0 +1,49 @@
+// A cell of an image and a text.
+#include "frameworks/QKAppKit/QKImageTextCell.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+
+QKImageTextCell::QKImageTextCell(QObject* parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void QKImageTextCell::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    plain.icon = QIcon();
+    plain.features &= ~QStyleOptionViewItem::HasDecoration;
+    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+
+    const QRect cell = option.rect;
+    int textLeft = cell.left() + gap;
+    const QImage image = index.data(Qt::DecorationRole).value<QImage>();
+    if (!image.isNull()) {
+        const QSize size = image.size()
+                               .scaled(QSize(cell.height() - 2, cell.height() - 2), Qt::KeepAspectRatio)
+                               .boundedTo(image.size());
+        const QRect target(QPoint(cell.left() + gap, cell.top() + (cell.height() - size.height()) / 2), size);
+        painter->drawImage(target, image);
+        textLeft = target.right() + 1 + gap;
+    }
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect textRect(textLeft, cell.top(), cell.right() - textLeft, cell.height());
+    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+        option.fontMetrics.elidedText(
+            index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
+    painter->restore();
+}
+
+QSize QKImageTextCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), 20));
+    return size;
+}

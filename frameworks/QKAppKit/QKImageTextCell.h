@@ -1,0 +1,16 @@
+// A list cell that shows the row's image (its decoration) beside its text.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QKImageTextCell : public QStyledItemDelegate {
+public:
+    explicit QKImageTextCell(QObject* parent = nullptr);
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Room between the image and the text, and left of the image.
+    static constexpr int gap = 4;
+};
