@@ -12,12 +12,14 @@
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -65,12 +67,21 @@ YTVellumarkController::YTVellumarkController(QObject* parent)
     Error error;
     if (!YTCreateLibraryFolders(&error))
         platform::logError(error.localizedDescription());
+    YTAllKitsImageData = allKitsTIFFData();
 }
 
 YTVellumarkController::~YTVellumarkController()
 {
+    closePreviewWindow();
     platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     discardPendingKits();
+    // A view the host still holds is the host's; one it gave back goes with the controller.
+    if (_view) {
+        _view->removeEventFilter(this);
+        if (!_view->parentWidget())
+            delete _view;
+    }
 }
 
 QString YTVellumarkController::libraryPath() const

@@ -1,24 +1,60 @@
 // The kit library browser's controller. Here: the kit library store, the
 // import of kit packages into the library folder, the rebuild that keeps the
 // store in step with that folder, deleting kits to the Trash, the queries
-// and search behind the browser's lists and grids, and the browser's modes
-// with the data source of its lists.
+// and search behind the browser's lists and grids, the browser's modes with
+// the data source of its lists, its grids with drag and copy, its views
+// (the interface "Vellumarks"), the previews and the kit info sheet.
 #pragma once
 
+#include "vellumark-gui/YTVellumarkGraphicBuilderDelegate.h"
+
+#include "frameworks/QKAppKit/QKCoverFlowView.h"
+#include "platform/appkit/ImageBrowserDataSource.h"
+#include "platform/appkit/ImageBrowserDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/store/ObjectContext.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
 #include <utility>
 
+class QAbstractButton;
+class QAction;
+class QDialog;
+class QKCompImageButton;
+class QKImageButton;
+class QKPointyUtilityWindow;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTableView;
+class QTextEdit;
+class QWidget;
 class QKProgressWindow;
 class VellumarkFile;
+class YTContentView;
+class YTImageBrowserView;
+class YTPathControl;
+class YTTableModel;
+
+namespace platform {
+class AttachedWindow;
+class ImageBrowserView;
+class Pasteboard;
+class SearchField;
+class SegmentedControl;
+} // namespace platform
 
 using YTKitList = platform::StoredObjectList;
 using YTRecord = std::shared_ptr<platform::StoredObject>;
@@ -32,14 +68,37 @@ extern const QString MatchPrimaryColor; // "MatchPrimaryColor"
 extern const QString YTModeChangedNotification; // "Vellumark Mode Changed"
 // Set while the kits grid shows artists (mode 4): cells show artist pictures.
 extern bool YTShowAuthorKits;
+// Set while the host reports the shift key held: kits show their artist
+// picture, images their detailed thumbnail.
+extern bool YTShiftKeyIsDown;
+// The TIFF form of the bundle image "AllKits", made when a controller is made.
+extern QByteArray YTAllKitsImageData;
+// Posted after every selection change and every double-click in the graphics grid.
+extern const QString YTGraphicSelectionChangedNotification; // "Vellumark Graphic Selection Changed"
+extern const QString YTGraphicsWereDoubleClickedNotification; // "Vellumark Graphics Were Double Clicked"
+// Zoom slider values of the two grids (1 to 2; absent or 0 means 1.5).
+extern const QString YTZoomSettingK; // "YTZoomSettingK"
+extern const QString YTZoomSettingG; // "YTZoomSettingG"
+
+// Layout constants for hosts.
+extern const double kMinCellSize; // 40
+extern const double kMaxKitsCellSize; // 512
+extern const double kMaxGraphicsCellSize; // 256
+extern const double kImageBrowserMargins; // 6
+extern const double kActionButtonWidth; // 42
+extern const double kActionButtonGap; // 8
+extern const double kStandardSearchFieldWidth; // 250
 
 // The browser's lists, told apart by the one data source that serves them.
-enum class YTTableView { Home, Intermediate, Colors, Delete, KitInfo };
+enum class YTTableView { Home, Intermediate, Colors, Delete, KitInfo, KitHistory };
 
 // Orders two texts ignoring case: the sort of every list of texts.
 int stringComparison(const QString& a, const QString& b);
 
-class YTVellumarkController : public QObject {
+class YTVellumarkController : public QObject,
+                              public platform::ImageBrowserDataSource,
+                              public platform::ImageBrowserDelegate,
+                              public QKCoverFlowViewDataSource {
     Q_OBJECT
 
 public:
@@ -155,6 +214,79 @@ public:
     void setShowLastImport(bool show) { _showLastImport = show; }
     void setMode(qint64 mode) { _mode = mode; }
 
+    // The view: the interface "Vellumarks", built on first use. Each outlet's
+    // widget carries its outlet's name as object name.
+    QWidget* view();
+    bool isViewLoaded() const { return _view != nullptr; }
+    void setView(QWidget* view);
+    void mainViewResized();
+    // Shows the chain walked so far on the current view's path bar.
+    void configurePathControl();
+    void pathControlAction(YTPathControl* pathControl);
+    // Host calls.
+    void setGraphicBuilder(YTVellumarkGraphicBuilderDelegate* builder) { _graphicBuilder = builder; }
+    void showPreviewButton();
+    void showFreeKitsButtonWithURLString(const QString& address);
+    void configureForViewerApp(platform::SearchField* searchField);
+    void cleanup();
+    void setShiftKeyDown(bool down);
+    void selectImageType(const QString& type);
+    QStringList selectedImageFilePaths() const;
+
+    // Grids.
+    qsizetype numberOfItemsInImageBrowser(platform::ImageBrowserView* browser) override;
+    platform::ImageBrowserItem imageBrowserItemAtIndex(
+        platform::ImageBrowserView* browser, qsizetype index) override;
+    void imageBrowserSelectionDidChange(platform::ImageBrowserView* browser) override;
+    void imageBrowserCellWasDoubleClickedAtIndex(
+        platform::ImageBrowserView* browser, qsizetype index) override;
+    void imageBrowserCellWasRightClickedAtIndex(
+        platform::ImageBrowserView* browser, qsizetype index, QMouseEvent* event) override;
+    qsizetype numberOfItemsInCoverFlowView(QKCoverFlowView* view) override;
+    platform::ImageBrowserItem coverFlowViewItemAtIndex(QKCoverFlowView* view, qsizetype index) override;
+    void placeSelectedGraphicsOnPasteboard(platform::Pasteboard& pasteboard);
+    QImage thumbnailAtIndex(qsizetype index) const;
+    QByteArray imageDataForObjectAtIndex(qsizetype index) const;
+
+    // Controls of the views.
+    void zoomSliderAction(QSlider* slider);
+    void plusMinusAction(int segment);
+    void importVellumarkAction();
+    void actionMenuAction(QAction* item);
+    void addColorsToMenu(QMenu* menu);
+    void removeColorsFromMenu(QMenu* menu);
+    void kitSizeMenuAction(QAction* item);
+    void primaryColorButtonAction();
+    void coverFlowButtonAction();
+    void coverFlowChooseAction();
+    void coverFlowCancelAction();
+    void freeKitsButtonAction();
+    const QString& orientationFilter() const { return _orientationStr; }
+    const QString& paperStyleFilter() const { return _paperStyleStr; }
+    const QString& numberOfPicturesFilter() const { return _numberOfPicturesStr; }
+
+    // Previews beside a cell (frames with their origin in window coordinates).
+    void showPreviewForKitAtIndex(qsizetype index, const QRectF& cellFrameW);
+    void showPreviewForGraphicAtIndex(qsizetype index, const QRectF& cellFrameW);
+    // Sizes the preview view for a picture imageHeight high on the screen of
+    // the controller's window; fills the point and the remembered point and
+    // answers the side.
+    int resizePreviewView(QWidget* previewView, QWidget* previewImageView, const QRectF& cellFrameW,
+        QPointF* windowPoint, QPointF* origPoint, double imageHeight);
+    void closePreviewWindow();
+    platform::AttachedWindow* previewWindow() const;
+    void kitLinkAction();
+    // The kit info sheet.
+    void vellumarkInfoAction();
+    void kitInfoSheetAction();
+    void loadKitInfoAtIndex(qsizetype index);
+    // Tag 1 opens the designer's address, any other the owner's.
+    void openURL(int tag);
+
+protected:
+    // Follows the frame of the view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::optional<QByteArray> readContents(const QString& packagePath, platform::Error* error);
     struct YTPendingKit {
@@ -180,6 +312,81 @@ private:
     std::optional<platform::Predicate> lastImportCondition() const;
     platform::StoredObjectList fetch(const QString& entity,
         const std::optional<platform::Predicate>& predicate, const QList<platform::SortDescriptor>& sort);
+
+    static QByteArray allKitsTIFFData();
+    void loadGraphicsMode(qint64 mode, bool matchPrimary);
+    // The interface "Vellumarks" (YTVellumarkControllerInterface.cpp).
+    void loadView();
+    void awakeFromNib();
+    void reloadTable(QTableView* table);
+    QWidget* currentContentView() const;
+    YTPathControl* currentPathControl() const;
+    QMenu* searchMenuTarget() const;
+    void setSearchMenu(QMenu* menu);
+    void showPreviewWindow(
+        QWidget* content, const QRectF& cellFrameW, double imageHeight, const QColor& background);
+    void setTagsText(QLabel* field, const QString& tagString);
+    // Grids.
+    QStringList selectedPathsAndSizes(QStringList* sizes, bool* isPaper, bool* isQuickPage) const;
+
+    // Views and controls (outlets).
+    QPointer<QWidget> _view;
+    QPointer<YTContentView> _homeView, _kitsView, _colorsView, _intermediateView, _graphicsView;
+    QPointer<QPushButton> _freeKitsButton;
+    QPointer<QLabel> _itemCountFieldK, _itemCountFieldG;
+    QPointer<QTableView> _tableViewH, _tableViewI, _tableViewC;
+    QPointer<platform::ImageBrowserView> _imageBrowserK;
+    QPointer<YTImageBrowserView> _imageBrowserG;
+    QPointer<QKPointyUtilityWindow> _coverFlowWindowK;
+    QPointer<QKCoverFlowView> _coverFlowK;
+    QPointer<QLabel> _coverFlowKNumberOfKitsTxt;
+    QPointer<YTPathControl> _pathControlH, _pathControlK, _pathControlC, _pathControlI, _pathControlG;
+    QPointer<QPushButton> _coverFlowButton;
+    QPointer<QSlider> _zoomSliderK, _zoomSliderG;
+    QPointer<platform::SegmentedControl> _plusMinusControl;
+    QPointer<QPushButton> _matchPrimaryColorButtton;
+    QPointer<platform::SearchField> _searchFieldK, _searchFieldG;
+    QPointer<platform::AttachedWindow> _previewWindow;
+    QPointer<QWidget> _previewView;
+    QPointer<QLabel> _previewImageView, _previewTitleField, _previewDescriptionField, _previewTagField;
+    QPointer<QLabel> _previewNameLabel, _previewDesciptonLabel, _previewTagLabel;
+    QPointer<QKImageButton> _previewCloseButton;
+    QPointer<QWidget> _previewViewG;
+    QPointer<QLabel> _previewImageViewG, _previewTitleFieldG, _previewKitFieldG, _previewTagFieldG;
+    QPointer<QLabel> _previewNameLabelG, _previewKitLabelG, _previewTagLabelG;
+    QPointer<QKImageButton> _previewCloseButtonG;
+    QPointer<QKImageButton> _kitLinkButton;
+    QPointer<QMenu> _kitSizeMenu, _actionMenu, _actionMenuPaper, _actionMenuQuickPage;
+    QPointer<QDialog> _deleteSheet;
+    QPointer<QTableView> _deleteTableView;
+    QPointer<QPushButton> _deleteButton;
+    QPointer<QDialog> _kitInfoSheet;
+    QPointer<QTableView> _kitInfoTableView, _kitHistoryTableView;
+    QPointer<QLabel> _kitInfoTagsField, _kitDescription, _kitTypeSize, _designerImageView;
+    QPointer<QLabel> _designerName, _designerContactName, _designerURL, _designerEmailAddress,
+        _designerPhoneNumber, _designerDescription;
+    QPointer<QTextEdit> _designerAddress;
+    QPointer<QLabel> _ownerName, _ownerContactName, _ownerURL, _ownerEmailAddress, _ownerPhoneNumber,
+        _ownerDescription;
+    QPointer<QTextEdit> _ownerAddress;
+    QPointer<QLabel> _licenseType, _suggestedRetailPrice, _currency, _copyright;
+    QPointer<QTextEdit> _licenseAgreement;
+    QPointer<QKCompImageButton> _cfCancelButton, _cfChooseButton;
+    QHash<QTableView*, YTTableModel*> _tableModels;
+
+    YTVellumarkGraphicBuilderDelegate* _graphicBuilder = nullptr;
+    platform::SearchField* _externalSearchField = nullptr;
+    QList<QVariantMap> _releasesArray;
+    double _controlMargins = 0;
+    bool _centerZoomSliders = false;
+    bool _setUpCoverFlowView = false;
+    qsizetype _graphicPreviewIndex = 0;
+    bool _showFreeKitsButton = false;
+    QString _freeKitsULRStr;
+    bool _showCoverFlowButton = false;
+    // The image the image preview shows, for the kit link.
+    YTRecord _graphicPreviewRecord;
+    bool _observingViewFrame = false;
 
     // Store.
     std::shared_ptr<const platform::ObjectModel> _managedObjectModel;

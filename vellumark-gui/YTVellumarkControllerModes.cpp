@@ -3,11 +3,25 @@
 #include "vellumark-gui/YTVellumarkController.h"
 
 #include "vellumark-gui/YTBundle.h"
+#include "vellumark-gui/YTContentView.h"
+#include "vellumark-gui/YTImageBrowserView.h"
+
+#include "Vellumark/source/Framework/VellumarkConstants.h"
+
+#include "frameworks/QKAppKit/QKCoverFlowView.h"
+#include "platform/appkit/SearchField.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTableView>
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 const QString YTModeChangedNotification = QStringLiteral("Vellumark Mode Changed");
@@ -55,10 +69,12 @@ bool YTVellumarkController::isGraphicsMode(qint64 mode)
 
 void YTVellumarkController::switchToMode(qint64 mode, qint64 fromMode, bool loadDataForNewMode)
 {
+    closePreviewWindow();
     _kitSizeSelection = 0;
     _mode = mode;
     if (loadDataForNewMode)
         loadDataForMode(mode, fromMode);
+    YTContentView* view = nullptr;
     if (mode == 0) {
         _selectedKit.reset();
         _kitsArray.clear();
@@ -68,10 +84,64 @@ void YTVellumarkController::switchToMode(qint64 mode, qint64 fromMode, bool load
         _selectedAuthor.clear();
         _selectedColor.clear();
         _objectsArray.clear();
+        reloadTable(_tableViewH);
+        view = _homeView;
     } else if (isKitGridMode(mode)) {
         YTShowAuthorKits = mode == 4;
+        if (_imageBrowserK) {
+            _imageBrowserK->setCellsStyleMask(mode == 4 || mode == 5
+                    ? platform::ImageBrowserView::CellsStyleTitled
+                    : platform::ImageBrowserView::CellsStyleTitled
+                        | platform::ImageBrowserView::CellsStyleSubtitled);
+            _imageBrowserK->reloadData();
+        }
+        if (_coverFlowK)
+            _coverFlowK->reloadData();
+        view = _kitsView;
+    } else if (isListMode(mode)) {
+        reloadTable(_tableViewI);
+        view = _intermediateView;
+    } else if (mode == 15) {
+        reloadTable(_tableViewC);
+        view = _colorsView;
+    } else if (isGraphicsMode(mode)) {
+        view = _graphicsView;
     }
     updateItemCount();
+    if (view && _view) {
+        view->setGeometry(0, 0, _view->width(), _view->height());
+        const auto restoreZoom = [this](QSlider* slider, const QString& key) {
+            const double stored = platform::UserDefaults::standardUserDefaults().doubleForKey(key);
+            const QSignalBlocker quiet(slider);
+            slider->setValue(int(std::lround((stored == 0 ? 1.5 : stored) * 1000)));
+            zoomSliderAction(slider);
+        };
+        // The view shows before it is laid out, so that its grid knows its width.
+        for (YTContentView* other : { _homeView.data(), _kitsView.data(), _intermediateView.data(),
+                 _colorsView.data(), _graphicsView.data() }) {
+            if (other && other != view)
+                other->hide();
+        }
+        view->setParent(_view);
+        view->show();
+        view->layOut();
+        if (isKitGridMode(mode))
+            restoreZoom(_zoomSliderK, YTZoomSettingK);
+        else if (isGraphicsMode(mode))
+            restoreZoom(_zoomSliderG, YTZoomSettingG);
+        mainViewResized();
+        _view->update();
+        if (view == _kitsView) {
+            _imageBrowserK->setToolTip(mode == 4
+                    ? QString()
+                    : YTBundle::viewString(QStringLiteral("Control-click an icon to see a kit preview.\nHold "
+                                                          "down shift key to see author pictures.")));
+        }
+    }
+    if (_searchFieldK)
+        _searchFieldK->clear();
+    if (_searchFieldG)
+        _searchFieldG->clear();
     platform::NotificationCenter::defaultCenter().postNotification(YTModeChangedNotification, this);
 }
 
@@ -102,6 +172,7 @@ void YTVellumarkController::loadDataForMode(qint64 mode, qint64 prevMode)
     if (prevMode == 18) {
         _objectsArray.clear();
         _secondaryColors.clear();
+        removeColorsFromMenu(searchMenuTarget());
     }
 
     const bool matchPrimary = platform::UserDefaults::standardUserDefaults().boolForKey(MatchPrimaryColor);
@@ -167,18 +238,63 @@ void YTVellumarkController::loadDataForMode(qint64 mode, qint64 prevMode)
             = withAllTypes(typesInKit(_selectedKit, QString(), QString(), _selectedColor, matchPrimary));
         break;
     default:
-        if (isGraphicsMode(mode)) {
-            if (mode == 18)
-                _secondaryColors.clear();
-            _orientationStr.clear();
-            _paperStyleStr.clear();
-            _numberOfPicturesStr.clear();
-            _objectsArray = objectsMatchingWords(QStringList(), _selectedKit, _selectedKitType, _selectedType,
-                _selectedAuthor, _selectedColor, _secondaryColors, mode == 18 && matchPrimary, QString(),
-                QString(), QString());
-        }
+        if (isGraphicsMode(mode))
+            loadGraphicsMode(mode, matchPrimary);
         break;
     }
+    if (isGraphicsMode(mode))
+        return;
+    // The search menus of the other modes.
+    const bool sizes = hasAllKitsItem(mode);
+    if (_externalSearchField) {
+        _externalSearchField->setSearchMenu(sizes ? _kitSizeMenu.data() : nullptr);
+    } else {
+        if (_searchFieldG)
+            _searchFieldG->setSearchMenu(nullptr);
+        if (_searchFieldK)
+            _searchFieldK->setSearchMenu(sizes ? _kitSizeMenu.data() : nullptr);
+    }
+}
+
+void YTVellumarkController::loadGraphicsMode(qint64 mode, bool matchPrimary)
+{
+    QMenu* menu = _actionMenu;
+    const auto mark = [](QMenu* items, std::initializer_list<int> on, int first, int last) {
+        if (!items)
+            return;
+        for (QAction* item : items->actions()) {
+            if (item->isSeparator() || !item->data().isValid())
+                continue;
+            const int tag = item->data().toInt();
+            if (tag >= first && tag <= last)
+                item->setChecked(std::find(on.begin(), on.end(), tag) != on.end());
+        }
+    };
+    if (_selectedType == YTBundle::viewString(QStringLiteral("Paper"))) {
+        menu = _actionMenuPaper;
+        mark(menu, { 0, 4 }, 0, 12);
+    } else if (_selectedType == YTBundle::viewString(QStringLiteral("Quick Page"))) {
+        menu = _actionMenuQuickPage;
+        mark(menu, { 0, 13 }, 0, 19);
+    } else {
+        mark(menu, { 0 }, 0, 3);
+    }
+    bool primaryOnly = false;
+    if (mode == 18) {
+        _secondaryColors.clear();
+        addColorsToMenu(menu);
+        primaryOnly = matchPrimary;
+    }
+    setSearchMenu(menu);
+    _orientationStr.clear();
+    _paperStyleStr.clear();
+    _numberOfPicturesStr.clear();
+    if (_searchFieldG)
+        _searchFieldG->clear();
+    _objectsArray = objectsMatchingWords(QStringList(), _selectedKit, _selectedKitType, _selectedType,
+        _selectedAuthor, _selectedColor, _secondaryColors, primaryOnly, QString(), QString(), QString());
+    if (_imageBrowserG)
+        _imageBrowserG->reloadData();
 }
 
 void YTVellumarkController::updateItemCount()
@@ -196,12 +312,16 @@ void YTVellumarkController::updateItemCount()
     const QString text = count == 1 ? YTBundle::viewString(QStringLiteral("1 item"))
                                     : YTBundle::viewString(QStringLiteral("%d items")).arg(count);
     (isKitGridMode(_mode) ? _itemCountTextK : _itemCountTextG) = text;
+    if (QLabel* field = isKitGridMode(_mode) ? _itemCountFieldK.data() : _itemCountFieldG.data())
+        field->setText(text);
 }
 
 qsizetype YTVellumarkController::numberOfRowsInTableView(YTTableView table) const
 {
     if (table == YTTableView::Delete || table == YTTableView::KitInfo)
         return _allKitsArray.size();
+    if (table == YTTableView::KitHistory)
+        return _releasesArray.size();
     if (_mode == 0)
         return HomeRowCount;
     if (showsNames(_mode))
@@ -221,6 +341,15 @@ QVariant YTVellumarkController::tableViewObjectValue(
         const QString author = kit->string(QStringLiteral("author"));
         const QString name = kit->string(QStringLiteral("name"));
         return author.isEmpty() ? name : name + QStringLiteral(" (%1)").arg(author);
+    }
+    if (table == YTTableView::KitHistory) {
+        // Newest first.
+        const QVariantMap& release = _releasesArray.at(_releasesArray.size() - row - 1);
+        if (column == QStringLiteral("date"))
+            return release.value(VKReleaseDate);
+        if (column == QStringLiteral("version"))
+            return release.value(VKReleaseVersion);
+        return release.value(VKReleaseSummary);
     }
     if (_mode == 0) {
         static const char* const rows[]
@@ -266,7 +395,11 @@ bool YTVellumarkController::tableViewShouldSelectRow(YTTableView table, qsizetyp
 
 void YTVellumarkController::tableViewSelectionDidChange(YTTableView table, qsizetype row)
 {
-    if (table == YTTableView::Delete || table == YTTableView::KitInfo)
+    if (table == YTTableView::KitInfo) {
+        loadKitInfoAtIndex(row);
+        return;
+    }
+    if (table == YTTableView::Delete || table == YTTableView::KitHistory)
         return;
     if (row < 0 || row >= numberOfRowsInTableView(table) || !tableViewShouldSelectRow(table, row))
         return;
@@ -287,4 +420,10 @@ void YTVellumarkController::tableViewSelectionDidChange(YTTableView table, qsize
         return;
     }
     switchToMode(target, _mode, true);
+    for (QTableView* list : { _tableViewH.data(), _tableViewI.data(), _tableViewC.data() }) {
+        if (list && list->selectionModel()) {
+            const QSignalBlocker quiet(list->selectionModel());
+            list->clearSelection();
+        }
+    }
 }

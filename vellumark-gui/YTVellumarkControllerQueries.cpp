@@ -3,6 +3,7 @@
 #include "vellumark-gui/YTVellumarkController.h"
 
 #include "vellumark-gui/YTBundle.h"
+#include "vellumark-gui/YTImageBrowserView.h"
 #include "vellumark-gui/YTSearchText.h"
 #include "vellumark-gui/YTVellumarkModel.h"
 
@@ -10,6 +11,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/store/TextFolding.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <tuple>
@@ -340,6 +343,14 @@ StoredObjectList YTVellumarkController::objectsMatchingWords(const QStringList& 
 
 void YTVellumarkController::searchFieldAction(const QString& text)
 {
+    // Whatever the search found, the visible grid and its count show it.
+    const auto refresh = qScopeGuard([this] {
+        if (isKitGridMode(_mode) && _imageBrowserK)
+            _imageBrowserK->reloadData();
+        if (isGraphicsMode(_mode) && _imageBrowserG)
+            _imageBrowserG->reloadData();
+        updateItemCount();
+    });
     const bool pictureSearch = isGraphicsMode(_mode);
     if (_mode != 16 && _mode != 18)
         _selectedColor.clear();
