@@ -222,17 +222,20 @@ void RBEditController::selectGraphicView(RBGraphicView* view)
 {
     if (!view || view == _selectedGraphicView)
         return;
-    if (RBDocument* doc = document()) {
+    platform::UndoManager* undo = document() ? document()->undoManager() : nullptr;
+    if (undo) {
         QPointer<RBGraphicView> old = _selectedGraphicView;
-        doc->undoManager()->registerUndo(this, [this, old] {
+        undo->registerUndo(this, [this, old] {
             if (old)
                 selectGraphicView(old);
         });
-        doc->undoManager()->setActionName(
-            platform::localizedString(QStringLiteral("Select Page"), QStringLiteral("UndoStrings")));
     }
     if (_selectedGraphicView)
         _selectedGraphicView->deselectAll();
+    // Named after the deselection, which names its own step otherwise.
+    if (undo)
+        undo->setActionName(
+            platform::localizedString(QStringLiteral("Select Page"), QStringLiteral("UndoStrings")));
     _selectedGraphicView = view;
     makeFirstResponder(view);
 }

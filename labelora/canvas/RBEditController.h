@@ -184,6 +184,9 @@ private:
     // Layout.
     double roomWidth() const;
     double roomHeight() const;
+    // The pages shown, one canvas each, and the height they need at the zoom.
+    qint64 pageCount() const;
+    double contentHeight(int pageHeight, double zoom) const;
     void scrollPageViewTo(const QPointF& point);
     QRectF visibleRect() const;
     static void setZoomOfGraphics(RBGraphicView* view, double zoom);

@@ -48,6 +48,19 @@ double RBEditController::roomHeight() const
     return _mainView->height() - scroller - 2;
 }
 
+qint64 RBEditController::pageCount() const
+{
+    return std::max<qint64>(1, _graphicViews.size());
+}
+
+// Every page of the design stacked with a gap between two, and the margin of
+// one page above and below them.
+double RBEditController::contentHeight(int pageHeight, double zoom) const
+{
+    const double pages = double(pageCount());
+    return pages * pageHeight + 14 * zoom + PageGap * (pages - 1) * zoom;
+}
+
 QRectF RBEditController::visibleRect() const
 {
     const QWidget* viewport = _scrollView->viewport();
@@ -71,10 +84,9 @@ void RBEditController::updateViewForPaperSize(const QSizeF& size, qint64 numSubp
     const double z = zoomFactor();
     const int w = whole(size.width() * z);
     const int h = whole(size.height() * z);
-    const double n = double(numSubpages);
     const double width = std::max(roomWidth(), double(w + 14));
-    const double height = std::max(roomHeight(), n * h + 14 * n * z + PageGap * (n - 1) * z);
-    _pageView->setPageSize(QSizeF(w, h), numSubpages, 1);
+    const double height = std::max(roomHeight(), contentHeight(h, z));
+    _pageView->setPageSize(QSizeF(w, h), pageCount(), 1);
     _pageView->resize(whole(width), whole(height));
     scrollPageViewTo(QPointF(0, 0));
     _pageView->update();
@@ -91,9 +103,8 @@ void RBEditController::scrollerFrameChangedForPaperSize(const QSizeF& size, qint
     const double z = zoomFactor();
     const int w = whole(size.width() * z);
     const int h = whole(size.height() * z);
-    const double n = double(numSubpages);
     const double width = std::max(double(w + 14), roomWidth());
-    const double height = std::max(n * h + 14 * n * z + PageGap * (n - 1) * z, roomHeight());
+    const double height = std::max(contentHeight(h, z), roomHeight());
     _pageView->resize(whole(width), whole(height));
     _pageView->update();
 
@@ -132,8 +143,7 @@ void RBEditController::setZoomFactor(double zoom)
     }
 
     const QSizeF paper = paperSize();
-    _pageView->setPageSize(
-        QSizeF(whole(zoom * paper.width()), whole(zoom * paper.height())), numberOfSubpages(), 1);
+    _pageView->setPageSize(QSizeF(whole(zoom * paper.width()), whole(zoom * paper.height())), pageCount(), 1);
     scrollerFrameChanged();
     _scrollView->setZoomPercent(whole(zoom * 100));
 
