@@ -63,6 +63,8 @@ void RBEditController::awakeFromNib()
 {
     _graphicViews.append(_graphicView);
     _selectedGraphicView = _graphicView;
+    _scrollView->setHasHorizontalRuler(true);
+    _scrollView->setHasVerticalRuler(true);
     _scrollView->setZoomPopupAction([this](qint64 item) { zoomPopupAction(item); });
     _scrollView->addDpiPopup();
     updateDpiPopup();

@@ -9,6 +9,8 @@
 #include "labelora/model/RBDocument.h"
 
 #include "platform/appkit/PrintInfo.h"
+#include "platform/appkit/RulerView.h"
+#include "platform/appkit/YUpFrames.h"
 
 #include <QScrollBar>
 #include <QStyle>
@@ -39,13 +41,19 @@ QSizeF RBEditController::paperSize() const
 double RBEditController::roomWidth() const
 {
     const double scroller = _scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return _mainView->width() - scroller - 2;
+    const double ruler = rulersAreVisible() ? _scrollView->verticalRulerView()->ruleThickness() : 0;
+    return _mainView->width() - scroller - 2 - ruler;
 }
 
 double RBEditController::roomHeight() const
 {
     const double scroller = _scrollView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return _mainView->height() - scroller - 2;
+    double ruler = 0;
+    if (rulersAreVisible()) {
+        const platform::RulerView* horizontal = _scrollView->horizontalRulerView();
+        ruler = horizontal->ruleThickness() + horizontal->reservedThicknessForMarkers();
+    }
+    return _mainView->height() - scroller - 2 - ruler;
 }
 
 qint64 RBEditController::pageCount() const
@@ -111,6 +119,13 @@ void RBEditController::scrollerFrameChangedForPaperSize(const QSizeF& size, qint
     const double gap = PageGap * z;
     _pageView->setPageGap(gap);
     const QRectF first = _pageView->pageRectForPageNum(0, gap);
+    if (rulersAreVisible()) {
+        // The zero of both rulers is the top left corner of the first page;
+        // the vertical ruler counts upwards from the bottom of the page view.
+        const QRectF firstYUp = platform::yUpFromFrame(first, _pageView->height());
+        _scrollView->horizontalRulerView()->setOriginOffset(first.x());
+        _scrollView->verticalRulerView()->setOriginOffset(firstYUp.y() + firstYUp.height() - 1);
+    }
     const qint64 count = _graphicViews.size();
     for (qint64 i = 0; i < count; ++i) {
         RBGraphicView* view = _graphicViews[i];

@@ -9,6 +9,7 @@
 #include "labelora/model/RBDocument.h"
 
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/RulerView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
@@ -271,4 +272,15 @@ void RBEditController::toggleRulers(QObject*)
 
 void RBEditController::changeDisplayUnits()
 {
+    QString units = QStringLiteral("Points");
+    switch (platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Units Type"))) {
+    case 0:
+        units = QStringLiteral("Inches");
+        break;
+    case 1:
+        units = QStringLiteral("Centimeters");
+        break;
+    }
+    _scrollView->horizontalRulerView()->setMeasurementUnits(units);
+    _scrollView->verticalRulerView()->setMeasurementUnits(units);
 }

@@ -38,7 +38,7 @@ QPixmap pixmapNamed(const QString& name)
 } // namespace
 
 RBZoomScrollView::RBZoomScrollView(QWidget* parent)
-    : QScrollArea(parent)
+    : platform::RulerScrollView(parent)
     , _zoomPopup(makePopup(this, zoomPopupWidth))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

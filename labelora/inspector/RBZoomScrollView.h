@@ -1,12 +1,13 @@
 // The scroll view of the design pages: beside its horizontal scroller it
 // holds the zoom pop-up (the preset percentages, an empty item and the custom
 // one), the layer pop-up (the layer names, a separator and "Edit Layers...")
-// and the resolution pop-up (an image button with a menu).
+// and the resolution pop-up (an image button with a menu); it shows rulers.
 #pragma once
+
+#include "platform/appkit/RulerScrollView.h"
 
 #include <QList>
 #include <QPair>
-#include <QScrollArea>
 #include <QStringList>
 
 #include <functional>
@@ -14,7 +15,7 @@
 class QComboBox;
 class QToolButton;
 
-class RBZoomScrollView : public QScrollArea {
+class RBZoomScrollView : public platform::RulerScrollView {
 public:
     // The zoom pop-up's item that shows a custom percentage; the presets are
     // items 0 to 13.
@@ -55,9 +56,6 @@ public:
     void setDpiPopupImages(const QString& imageName, const QString& alternateImageName);
     QString dpiPopupImageName() const { return _dpiImageName; }
 
-    bool rulersVisible() const { return _rulersVisible; }
-    void setRulersVisible(bool visible) { _rulersVisible = visible; }
-
 private:
     QComboBox* _zoomPopup;
     QComboBox* _layerPopup = nullptr;
@@ -66,5 +64,4 @@ private:
     PopupAction _zoomAction;
     PopupAction _layerAction;
     PopupAction _dpiAction;
-    bool _rulersVisible = false;
 };

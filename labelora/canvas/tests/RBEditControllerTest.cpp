@@ -16,6 +16,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/RulerView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -335,6 +336,35 @@ TEST_F(RBEditControllerTest, EveryPageHasACanvasOnePageAndAGapBelowTheOneBefore)
     // The page view holds every page: their heights, two gaps and a margin above and below.
     EXPECT_EQ(scene.editor.pageView()->height(), 3 * 792 + 7 * 2 + 14);
     EXPECT_EQ(scene.editor.pageView()->numPages(), 3);
+}
+
+TEST_F(RBEditControllerTest, RulersTakeRoomAndStartAtTheFirstPage)
+{
+    EditorScene scene;
+    scene.host.zoom = 2.0;
+    scene.editor.setZoomFactor(2.0);
+    const int width = scene.editor.pageView()->width();
+    const int height = scene.editor.pageView()->height();
+    EXPECT_FALSE(scene.editor.rulersAreVisible());
+
+    scene.editor.toggleRulers(nullptr);
+    ASSERT_TRUE(scene.editor.rulersAreVisible());
+    const platform::RulerView* horizontal = scene.editor.scrollView()->horizontalRulerView();
+    const platform::RulerView* vertical = scene.editor.scrollView()->verticalRulerView();
+    const QRectF first = scene.editor.topPageRect();
+    EXPECT_EQ(horizontal->originOffset(), first.x());
+    EXPECT_EQ(vertical->originOffset(), scene.editor.pageView()->height() - first.y() - 1);
+    EXPECT_EQ(scene.editor.pageView()->width(), width) << "a page wider than the room keeps its width";
+    EXPECT_EQ(scene.editor.pageView()->height(), height);
+
+    platform::UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Units Type"));
+    platform::NotificationCenter::defaultCenter().postNotification(RBUnitsTypeChanged);
+    EXPECT_EQ(horizontal->measurementUnits(), QStringLiteral("Centimeters"));
+    EXPECT_EQ(vertical->measurementUnits(), QStringLiteral("Centimeters"));
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("Units Type"));
+
+    scene.editor.toggleRulers(nullptr);
+    EXPECT_FALSE(scene.editor.rulersAreVisible());
 }
 
 TEST_F(RBEditControllerTest, ZoomPopupItemsGiveTheZoomSteps)
