@@ -2,3 +2,4 @@
 
 const QString RBGraphicDidChange = QStringLiteral("RBGraphicDidChange");
 const QString RBStopBoundsManipulationNotification = QStringLiteral("RBStopBoundsManipulationNotification");
+const QString RBUpdateUtilityWindowsForSelection = QStringLiteral("RBUpdateUtilityWindowsForSelection");

@@ -520,23 +520,6 @@ QImage RBGraphic::imageOfType(int type) const
     }
 }
 
-void RBGraphic::setImage(const QImage& image, int type)
-{
-    switch (type) {
-    case 0:
-        _image = image;
-        break;
-    case 1:
-        _objectMask = image;
-        break;
-    case 2:
-        _externalMask = image;
-        break;
-    default:
-        break;
-    }
-}
-
 QString RBGraphic::imageFilePathOfType(int type) const
 {
     switch (type) {
@@ -576,7 +559,9 @@ bool RBGraphic::isImageCrop() const
 void RBGraphic::clearCachedImage()
 {
     _cachedImage = QImage();
-    _cachedCIImage = QImage();
+    _cachedImageSize = QSizeF();
+    _cachedCIImage = {};
+    _cachedCIBitmap = QImage();
 }
 
 void RBGraphic::setCropImageBounds(const QRectF& imageBounds, const QRectF& shapeBounds)
@@ -641,21 +626,4 @@ void RBGraphic::setOrigShapeRotation(double rotation, bool flippedHorizontally, 
     _origShapeRotation = rotation;
     _origShapeFlippedHorizontally = flippedHorizontally;
     _origShapeFlippedVertically = flippedVertically;
-}
-
-void RBGraphic::copyImageEffectsFromGraphic(const RBGraphic& other)
-{
-    // Effects enter a graphic's stack only through its effect operations, with
-    // their filters; with no way in, the stack is empty and there is nothing to copy.
-}
-
-void RBGraphic::setColorMaskType(
-    qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle)
-{
-    for (auto [field, value] :
-        { std::pair { &_colorMaskType, type }, { &_colorMaskSize, size }, { &_colorMaskSoftness, softness },
-            { &_colorMaskOpacity, opacity }, { &_colorMaskOffset, offset }, { &_colorMaskAngle, angle } }) {
-        if (value != -1)
-            *field = value;
-    }
 }

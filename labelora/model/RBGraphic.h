@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Color.h"
 #include "platform/graphics/BezierPath.h"
+#include "platform/imaging/Filter.h"
 
 #include <QImage>
 #include <QPointF>
@@ -18,8 +19,10 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class RBGraphicOwner;
 class RBGradientFill;
@@ -185,8 +188,8 @@ public:
     virtual int moveModifierKnob(int knob, const QPointF& point, bool constrainProportions) { return 0; }
     // Effect location handles: a drag first remembers the locations, then moves one
     // per mouse position and answers the knob to go on with.
-    virtual int moveEffectKnob(int knob, const QPointF& point, bool constrainProportions) { return knob; }
-    virtual void saveOriginalEffectLocations() { }
+    virtual int moveEffectKnob(int knob, const QPointF& point, bool constrainProportions);
+    virtual void saveOriginalEffectLocations();
     virtual bool canDrawStroke() const { return true; }
     virtual bool canDrawFill() const { return true; }
     virtual bool hasNaturalSize() const { return true; }
@@ -275,6 +278,8 @@ public:
     // The location point i of the effect whose handles are shown, on the page;
     // the zero point while the graphic has no effects.
     QPointF effectLocationKnobPointForIndex(int index) const;
+    // The page point of a location of the unit square of the picture.
+    QPointF effectHandlePoint(const QPointF& location) const;
     qint64 effectLocationKnobType() const { return _effectLocationKnobType; }
     qint64 effectIndexForEffectKnob() const { return _effectIndexForEffectKnob; }
     void setEffectLocationKnobType(qint64 type, qint64 effectIndex);
@@ -298,7 +303,10 @@ public:
     // Pictures, masks, crop, adjustments, effects and colour mask: settings
     // that are kept and copied with the graphic.
     QImage imageOfType(int type) const;
+    // Undoable (when shouldUndoImageChanges); kind 1 multiplies the mask into the
+    // fill picture, kind 2 into a copy of the unmasked one.
     void setImage(const QImage& image, int type);
+    virtual bool shouldUndoImageChanges() const { return true; }
     QString imageFilePathOfType(int type) const;
     virtual bool isImageCrop() const;
     // The fill picture as drawn inside the outline, in the unrotated frame at origin (0, 0):
@@ -307,12 +315,38 @@ public:
     // Makes the processed picture unless a valid one exists.
     virtual void recacheImage(bool aboutToPrint);
     QImage transformedImage(bool aboutToPrint);
+    // The processed picture as a filter image, kept for the screen when effects ran; null otherwise.
+    platform::FilterImage transformedCImage(bool aboutToPrint);
     QImage cachedImageOfType(int type) const { return type == 0 ? _cachedImage : QImage(); }
+    // The size in pixels the processed picture stands for (it may hold more pixels when printing).
+    QSizeF cachedImageSize() const { return _cachedImageSize; }
+    // The processed filter image's pixels, rendered once per processed picture; null without one.
+    QImage cachedCIBitmap();
+    QPointF perspectiveDrawingOffset() const { return _perspectiveDrawingOffset; }
+    // Fills the cache from the picture: adjustments and effects, then scaled to finalSize
+    // for the screen, or kept at the picture's resolution when printing.
+    void applyEffectsToImage(
+        const QImage& image, bool isCroppedImage, const QSizeF& finalSize, bool aboutToPrint);
+    // The image scaled (Lanczos) so that its extent is width x height from (0, 0).
+    static platform::FilterImage scaleImage(const platform::FilterImage& image, double width, double height);
+    // The grey mask of a shaped-mask effect: white where the picture shows, black elsewhere.
+    platform::FilterImage imageForMaskEffect(
+        const QRectF& maskRect, double blur, bool reversed, qint64 rotation, qint64 shape) const;
     // The size the whole picture now shows at: the crop frame scaled with the graphic.
     QSizeF croppedImageSizeForZoomFactor(double zoom) const;
     void clearCachedImage();
-    void updateColorMask() { }
-    QImage colorMaskImage() const { return _colorMaskImage; }
+    // Masks.
+    void locateMaskForFile(const QString& path);
+    void applyMask(const QImage& mask, bool isObjectMask);
+    void saveOriginalImage();
+    void restoreOriginalImage();
+    bool supportsExternalMask() const { return !_image.isNull(); }
+    // The colour mask: rendered on demand, recoloured when the fill colour changes.
+    void createColorMask();
+    QImage colorMaskImage();
+    void updateColorMask();
+    void colorMaskType(
+        qint64* type, qint64* size, qint64* softness, qint64* opacity, qint64* offset, qint64* angle) const;
     QRectF origCropImageBounds() const { return _origCropImageBounds; }
     QRectF origCropGraphicBounds() const { return _origCropGraphicBounds; }
     void setCropImageBounds(const QRectF& imageBounds, const QRectF& shapeBounds);
@@ -324,21 +358,43 @@ public:
     void setFillImageRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
     void getOrigShapeRotation(double* rotation, bool* flippedHorizontally, bool* flippedVertically) const;
     void setOrigShapeRotation(double rotation, bool flippedHorizontally, bool flippedVertically);
+    // Colour adjustments, each undoable; 0 is off.
     double brightness() const { return _brightness; }
-    void setBrightness(double value) { _brightness = value; }
+    void setBrightness(double value);
     double contrast() const { return _contrast; }
-    void setContrast(double value) { _contrast = value; }
+    void setContrast(double value);
     double hue() const { return _hue; }
-    void setHue(double value) { _hue = value; }
+    void setHue(double value);
     double saturation() const { return _saturation; }
-    void setSaturation(double value) { _saturation = value; }
+    void setSaturation(double value);
     double sharpness() const { return _sharpness; }
-    void setSharpness(double value) { _sharpness = value; }
+    void setSharpness(double value);
     double exposure() const { return _exposure; }
-    void setExposure(double value) { _exposure = value; }
+    void setExposure(double value);
+    bool hasAdjustments() const;
     QImage maskImage() const { return _maskImage; }
-    void setMaskImage(const QImage& mask) { _maskImage = mask; }
+    // Undoable; the processed picture stays.
+    void setMaskImage(const QImage& mask);
+
+    // The effect stack, applied in order; each effect has its filters beside it.
     QVariantList effects() const { return _effects; }
+    qint64 numEffects() const { return _effects.size(); }
+    // The index of the last effect of the kind, or NotFound.
+    static constexpr qint64 NotFound = std::numeric_limits<qint64>::max();
+    qint64 indexOfEffect(qint64 kind) const;
+    // Empty when there is no effect at the index.
+    QVariantMap effectDictionaryAtIndex(qint64 index) const;
+    std::vector<platform::Filter> effectFilterSubarrayAtIndex(qint64 index) const;
+    // Appends an effect; modifiers of 65535 and locations with x 4294967295 take the kind's
+    // defaults, a null colour the kind's colour. notifyHUD posts "RBUpdateUtilityWindowsForSelection".
+    void addEffect(qint64 kind, qint64 modifier0, qint64 modifier1, qint64 modifier2, qint64 modifier3,
+        qint64 modifier4, qint64 modifier5, const QPointF& location0, const QPointF& location1,
+        const QPointF& location2, const QPointF& location3, const platform::ColorRef& color, bool notifyHUD);
+    void removeEffectAtIndex(qint64 index, bool notifyHUD);
+    void setEffectModifier(qint64 value, const QString& key, qint64 index, bool notifyHUD);
+    void setEffectColor(const platform::ColorRef& color, qint64 index, bool notifyHUD);
+    void setEffectLocation(const QPointF& location, const QString& key, qint64 index);
+    // Adds the effects of kinds the receiver has none of yet.
     void copyImageEffectsFromGraphic(const RBGraphic& other);
     void setColorMaskType(
         qint64 type, qint64 size, qint64 softness, qint64 opacity, qint64 offset, qint64 angle);
@@ -368,6 +424,13 @@ protected:
     void setDrawsStrokeField(bool draws) { _gFlags.drawsStroke = draws; }
 
 private:
+    // Effect stack and pipeline steps.
+    void effectsChanged(bool notifyHUD);
+    struct EffectRun;
+    platform::FilterImage applyAdjustments(EffectRun& run, platform::FilterImage image);
+    platform::FilterImage applyEffect(EffectRun& run, qint64 index, const platform::FilterImage& image);
+    platform::FilterImage applyShapedMask(
+        EffectRun& run, qint64 kind, const QVariantMap& effect, const platform::FilterImage& image);
     // Rectangles and points are compared exactly; Qt's operators allow a tolerance.
     static bool sameRect(const QRectF& a, const QRectF& b);
     // Inside when minX <= x < maxX and minY <= y < maxY.
@@ -392,7 +455,9 @@ private:
     QImage _objectMask;
     QImage _externalMask;
     QImage _cachedImage;
-    QImage _cachedCIImage;
+    QSizeF _cachedImageSize;
+    platform::FilterImage _cachedCIImage;
+    QImage _cachedCIBitmap;
     QString _imageFilePath;
     QString _objectMaskFilePath;
     QString _externalMaskFilePath;
@@ -450,7 +515,13 @@ private:
     double _saturation = 0;
     double _sharpness = 0;
     double _exposure = 0;
+    std::optional<platform::Filter> _colorControlsFilter;
+    std::optional<platform::Filter> _hueFilter;
+    std::optional<platform::Filter> _sharpnessFilter;
+    std::optional<platform::Filter> _blurFilter;
+    std::optional<platform::Filter> _exposureFilter;
     QVariantList _effects;
+    std::vector<std::vector<platform::Filter>> _effectFilters;
     qint64 _effectIndexForEffectKnob = 0;
     qint64 _effectLocationKnobType = 0;
     QPointF _origEffectLocation0;

@@ -138,17 +138,12 @@ ArchivedEffect readEffect(const QVariantMap& item)
     return effect;
 }
 
-// The effect dictionary of the stack: typed values under the known keys only.
-QVariantMap effectDictionary(const ArchivedEffect& effect)
+// Added as the effect operations add one, so that each effect has its filter.
+void addArchivedEffect(RBGraphic& graphic, const ArchivedEffect& e)
 {
-    QVariantMap d { { QStringLiteral("effect"), effect.kind } };
-    for (int i = 0; i < 6; ++i)
-        d.insert(QStringLiteral("modifier%1").arg(i), effect.modifiers[i]);
-    for (int i = 0; i < 4; ++i)
-        d.insert(QStringLiteral("location%1").arg(i), platform::stringFromPoint(effect.locations[i]));
-    if (effect.color)
-        d.insert(QStringLiteral("colorData"), colorData(effect.color, ArchiveKind::Keyed));
-    return d;
+    const auto& m = e.modifiers;
+    const auto& u = e.locations;
+    graphic.addEffect(e.kind, m[0], m[1], m[2], m[3], m[4], m[5], u[0], u[1], u[2], u[3], e.color, false);
 }
 
 // The shadow settings are given together, and only when any of them is set.
@@ -371,17 +366,17 @@ void RBGraphic::loadPropertyListRepresentation(const QVariantMap& d)
         tint.kind = TintEffect;
         tint.modifiers[0] = rbvalues::integerValue(readReal(d, key("TintSaturation")).value_or(0) * 100);
         tint.color = color(key("TintColor")).value_or(nullptr);
-        _effects.append(effectDictionary(tint));
+        addArchivedEffect(*this, tint);
     }
 
     // 8. Colour adjustments.
     loadAdjustments(*this, d);
 
-    // 9. The effect stack, dictionaries only.
+    // 9. The effect stack, each effect added with its filter.
     if (const QVariant stack = d.value(key("EffectsArray")); stack.typeId() == QMetaType::QVariantList) {
         for (const QVariant& item : stack.toList()) {
             if (item.typeId() == QMetaType::QVariantMap)
-                _effects.append(effectDictionary(readEffect(item.toMap())));
+                addArchivedEffect(*this, readEffect(item.toMap()));
         }
     }
 

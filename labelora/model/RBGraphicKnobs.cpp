@@ -62,12 +62,6 @@ QPointF RBGraphic::resizeKnobPoint(int knob, const QRectF& frame)
     }
 }
 
-QPointF RBGraphic::effectLocationKnobPointForIndex(int index) const
-{
-    // Effects carry their location points; without effects there is none to show.
-    return {};
-}
-
 int RBGraphic::knobUnderPoint(const QPointF& point) const
 {
     const double z = _zoomFactor;

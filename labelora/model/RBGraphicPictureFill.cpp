@@ -63,8 +63,13 @@ void RBGraphic::recacheImage(bool aboutToPrint)
         return;
     // 4. No crop yet: the whole picture on the whole graphic.
     resetCropUnlessValid(_image.size());
-    // 5-6. The plain picture: adjustments, effects and scaling are not applied yet.
-    _cachedImage = _image;
+    // 5. The size the whole picture shows at.
+    const double z = _zoomFactor;
+    const QSizeF finalSize = _fillImageScaling != 0 && _fillImageScaling != 1
+        ? croppedImageSizeForZoomFactor(z)
+        : QSizeF(_image.size()) * z;
+    // 6. Adjustments, effects and scaling.
+    applyEffectsToImage(_image, isImageCrop(), finalSize, aboutToPrint);
 }
 
 QImage RBGraphic::transformedImage(bool aboutToPrint)
@@ -81,9 +86,14 @@ QImage RBGraphic::fillImage()
     const bool turned = _rotationDegrees != 0 || _groupRotationDegrees != 0;
     resetCropUnlessValid(_image.size());
 
+    // A crop whose effects ran on the composed picture: that result stands until a change clears it.
+    if (_fillImageScaling == 2 && !_cachedImage.isNull() && !_cachedCIImage.isNull())
+        return cachedCIBitmap();
+
     // 1-2. The frame at origin; in crop mode at the picture's own resolution.
     QRectF b(QPointF(), b0.size());
     if (_fillImageScaling == 2) {
+        _skipImageEffects = true;
         const double r = dpiOfImage(_image, croppedImageSizeForZoomFactor(1));
         double f = std::floor(std::max(r, 72.0)) / 72;
         const double pixels = b.width() * f * b.height() * f;
@@ -97,12 +107,18 @@ QImage RBGraphic::fillImage()
     b = roundedUnlessTurned(b, turned);
 
     // 4. The processed picture and the frame it is laid into.
-    const QImage q = transformedImage(false);
+    QImage q = transformedImage(false);
+    const QSizeF processedSize = _cachedImageSize.isEmpty() ? QSizeF(q.size()) : _cachedImageSize;
+    if (const QImage qc = _fillImageScaling == 2 ? QImage() : cachedCIBitmap(); !qc.isNull())
+        q = qc;
+    _skipImageEffects = false;
     if (q.isNull() || b.isEmpty() || !(b.width() * b.height() <= MaximumFillPixels)) {
         setBoundsNoOtherChanges(b0);
         return {};
     }
-    const double w = q.width(), h = q.height();
+    const bool processed = !_cachedCIImage.isNull();
+    const double w = processed ? q.width() : processedSize.width();
+    const double h = processed ? q.height() : processedSize.height();
     // The scale the processed picture was made at, which is the zoom once it is scaled.
     const double z = w / _image.width();
     const QRectF r = roundedUnlessTurned(rotatedBounds(), turned);
@@ -182,6 +198,17 @@ QImage RBGraphic::fillImage()
         }
     }
     painter.end();
+
+    // 9. In crop mode the effects run on the composed picture.
+    if (_fillImageScaling == 2 && (hasAdjustments() || !_effects.isEmpty())) {
+        const QImage kept = _cachedImage;
+        const QSizeF keptSize = _cachedImageSize;
+        applyEffectsToImage(out, false, out.size(), false);
+        _cachedImage = kept;
+        _cachedImageSize = keptSize;
+        if (const QImage processedOut = cachedCIBitmap(); !processedOut.isNull())
+            out = processedOut;
+    }
 
     // 10. The graphic back in place.
     setBoundsNoOtherChanges(b0);

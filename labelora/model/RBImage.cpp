@@ -125,6 +125,18 @@ void RBImage::setZoomFactor(double zoom)
     clearCachedImage();
 }
 
+void RBImage::recacheImage(bool aboutToPrint)
+{
+    const QImage picture = imageOfType(0);
+    if (picture.isNull()) {
+        clearCachedImage();
+        return;
+    }
+    if (!cachedImageOfType(0).isNull())
+        return;
+    applyEffectsToImage(picture, isImageCrop(), bounds().size() * zoomFactor(), aboutToPrint);
+}
+
 bool RBImage::shouldCreateHiResImageWhenPrinting() const
 {
     const platform::ImageRef p = picture();
@@ -186,11 +198,19 @@ void RBImage::ourDrawInView(RBGraphicView* view, bool isSelected)
     if (!turned)
         r = roundRectToIntegerBoundaries(r);
 
-    // 2. The picture; without one only the base drawing (a placeholder) shows.
-    const platform::ImageRef n = picture();
+    // 2. The picture as processed; without one only the base drawing (a placeholder) shows.
+    const bool toScreen = context->isDrawingToScreen();
+    const QImage processed = transformedImage(false);
+    const QImage q = cachedCIBitmap();
+    platform::ImageRef n = picture();
+    if (n && !processed.isNull() && processed.cacheKey() != imageOfType(0).cacheKey())
+        n = platform::Image::imageWithBitmap(processed);
+    if (n && !cachedImageSize().isEmpty()) {
+        n = n->copy();
+        n->setSize(cachedImageSize());
+    }
     if (n) {
         // 3. A picture made at print resolution draws scaled down in output.
-        const bool toScreen = context->isDrawingToScreen();
         const bool scaledOutput = !toScreen && _scaledForPrinting;
         const double f = scaledOutput ? 72 / printQuality() : 1;
 
@@ -214,7 +234,8 @@ void RBImage::ourDrawInView(RBGraphicView* view, bool isSelected)
             rbdrawing::strokePath(*line, strokeColor());
 
         // 6-7. The picture's size, and an opacity that never vanishes.
-        const double sw = n->size().width(), sh = n->size().height();
+        const double sw = q.isNull() ? n->size().width() : q.width();
+        const double sh = q.isNull() ? n->size().height() : q.height();
         const double p = graphicAlpha() == 0 ? 0.01 : graphicAlpha();
 
         QRectF d, s;
@@ -229,6 +250,8 @@ void RBImage::ourDrawInView(RBGraphicView* view, bool isSelected)
             const double z = zoomFactor();
             s = QRectF(-m, -m, sw + 2 * m, sh + 2 * m);
             d = QRectF(r.x() - m / z, r.y() - m / z, (sw + 2 * m) / z, (sh + 2 * m) / z);
+            if (!q.isNull())
+                d.translate(perspectiveDrawingOffset() / z);
             if (w != 0)
                 d = d.adjusted(w, w, -w, -w);
             if (!turned)
@@ -238,8 +261,11 @@ void RBImage::ourDrawInView(RBGraphicView* view, bool isSelected)
             d = roundRectToIntegerBoundaries(QRectF(r.x(), r.y(), f * sw, f * sh));
             s = QRectF(0, 0, sw, sh);
         }
-        // PDF pictures print as vectors at full opacity; Image decides from the fraction.
-        n->drawInRect(*context->painter(), d, s, p, toScreen);
+        // The filter image's pixels; else the picture, whose PDF prints as vectors at full opacity.
+        if (!q.isNull())
+            context->drawImage(q, d, s, platform::CompositingOperation::SourceOver, p);
+        else
+            n->drawInRect(*context->painter(), d, s, p, toScreen);
 
         // The frame line again, over the picture and without shadow.
         stopShadow();

@@ -36,6 +36,8 @@ public:
     bool isImageCrop() const override { return false; }
     void makeNaturalSize() override;
     void setZoomFactor(double zoom) override;
+    // The picture through the adjustments and effects, at the bounds' size times the zoom.
+    void recacheImage(bool aboutToPrint) override;
     bool shouldCreateHiResImageWhenPrinting() const override;
     bool scaledForPrinting() const override { return _scaledForPrinting; }
     void setScaledForPrinting(bool scaled);

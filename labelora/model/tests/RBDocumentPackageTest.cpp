@@ -398,9 +398,10 @@ TEST_F(RBDocumentPackageTest, EntriesAndPathsLeadingOutOfThePackageAreNotRead)
     EXPECT_TRUE(graphics[0]->imageOfType(2).isNull());
     EXPECT_EQ(graphics[0]->imageFilePathOfType(2), path("a.quomlb/secret.png"));
     EXPECT_TRUE(document->backgroundImage().isNull());
-    EXPECT_EQ(graphics[1]->imageOfType(0).pixelColor(0, 0), QColor(Qt::blue));
     EXPECT_EQ(graphics[1]->imageOfType(1).pixelColor(0, 0), QColor(Qt::blue))
         << "a link inside the package is read";
+    EXPECT_EQ(graphics[1]->imageOfType(0).pixelColor(0, 0).alpha(), 0)
+        << "the fill picture is read and the mask (red 0) multiplied in";
     EXPECT_TRUE(graphics[1]->imageOfType(2).isNull()) << "a pipe is no picture, and opening it does not wait";
 
     // Saving copies no outside file into the new package.
@@ -721,7 +722,8 @@ TEST_F(RBDocumentPackageTest, PicturePathsAreStoredAsEntriesOfThePackage)
     const std::unique_ptr<RBDocument> reopened = open(path("a.quomlb"));
     const RBGraphicRef& back = (*reopened->graphicsOnPage(0))[1][0];
     EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/photo.png"));
-    EXPECT_EQ(back->imageOfType(0).pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(back->imageOfType(2).pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(back->imageOfType(0).pixelColor(0, 0).alpha(), 0) << "the black picture mask takes all away";
 }
 
 TEST_F(RBDocumentPackageTest, OversizedEntriesAreRefusedBeforeTheyAreRead)

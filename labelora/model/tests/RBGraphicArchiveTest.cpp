@@ -1,6 +1,7 @@
 // The graphic archive dictionary: value forms, the C locale, old keys,
 // malformed values and the factory by class name.
 #include "labelora/model/RBGraphicFactory.h"
+#include "labelora/model/RBValueForms.h"
 #include "labelora/model/tests/RBGraphicTestSupport.h"
 
 #include "platform/foundation/Archive.h"
@@ -105,7 +106,9 @@ void expectSameSettings(const RBGraphic& a, const RBGraphic& b)
     EXPECT_EQ(alphaB, alphaA);
     EXPECT_EQ(colorText(colorB), colorText(colorA));
     EXPECT_EQ(b.graphicAlpha(), a.graphicAlpha());
-    for (int type = 0; type < 3; ++type) {
+    // The fill picture is written without its external mask, which the document applies again.
+    EXPECT_EQ(b.propertyListRepresentation().value("FillImage"), a.propertyListRepresentation().value("FillImage"));
+    for (int type = 1; type < 3; ++type) {
         EXPECT_TRUE(samePicture(b.imageOfType(type), a.imageOfType(type))) << "picture kind " << type;
         EXPECT_EQ(b.imageFilePathOfType(type).toStdString(), a.imageFilePathOfType(type).toStdString());
     }
@@ -486,14 +489,14 @@ TEST(RBGraphicArchive, LegacyTintComesBeforeTheStoredEffects)
     EXPECT_EQ(colorOf(0), colorText(blue));
     EXPECT_EQ(effect(1).value("effect"), 2);
     EXPECT_EQ(effect(1).value("modifier0"), 80);
-    EXPECT_EQ(effect(1).value("modifier5"), 0);
-    EXPECT_EQ(effect(1).value("location3"), "{0.5, 0.5}");
+    EXPECT_FALSE(effect(1).contains("modifier5")) << "an effect keeps the keys of its kind";
+    EXPECT_FALSE(effect(1).contains("location3"));
     EXPECT_FALSE(effect(1).contains("colorData"));
     EXPECT_EQ(effect(2).value("effect"), 8);
     EXPECT_EQ(effect(2).value("modifier1"), -60);
     EXPECT_EQ(effect(2).value("location0"), "{0.25, 0.75}");
-    EXPECT_EQ(colorOf(2), colorText(green));
-    EXPECT_FALSE(effect(3).contains("colorData")) << "a non-keyed archive is no effect colour";
+    EXPECT_FALSE(effect(2).contains("colorData")) << "a bump has no colour";
+    EXPECT_EQ(effect(3).value("location0"), "{0.5, 0.5}");
 
     // The stack is written as it is held and reads back the same.
     const std::shared_ptr<RBGraphic> again = load(throughText(g->propertyListRepresentation()));
@@ -571,7 +574,11 @@ TEST(RBGraphicArchive, PicturesReadBackAndBadPictureDataLeavesNone)
     const std::shared_ptr<RBGraphic> g
         = load(throughText(graphicWithEverySetting()->propertyListRepresentation()));
     ASSERT_NE(g, nullptr);
-    EXPECT_TRUE(samePicture(g->imageOfType(0), testPicture(10)));
+    // The fill picture as written: with the object mask multiplied in.
+    const QImage fill = rbvalues::rasterPicture(
+        graphicWithEverySetting()->propertyListRepresentation().value("FillImage").toByteArray());
+    ASSERT_FALSE(fill.isNull());
+    EXPECT_TRUE(samePicture(g->imageOfType(0), fill));
     EXPECT_TRUE(samePicture(g->maskImage(), testPicture(40)));
 
     // A vector picture could draw in other files, so only raster pictures are read.
@@ -592,7 +599,7 @@ TEST(RBGraphicArchive, PicturesReadBackAndBadPictureDataLeavesNone)
     const std::shared_ptr<RBGraphic> both
         = load(withClass({ { "FillImageFilePath", "Pictures/1.png" }, { "FillImage", png } }));
     ASSERT_NE(both, nullptr);
-    EXPECT_TRUE(samePicture(both->imageOfType(0), testPicture(10)));
+    EXPECT_TRUE(samePicture(both->imageOfType(0), fill));
     const QVariantMap written = both->propertyListRepresentation();
     EXPECT_EQ(written.value("FillImageFilePath"), "Pictures/1.png");
     EXPECT_FALSE(written.contains("FillImage"));

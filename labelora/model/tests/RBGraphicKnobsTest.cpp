@@ -96,17 +96,17 @@ TEST(RBGraphicKnobsTest, ModifierKnobsOnlyWhileNotGrouped)
 
 TEST(RBGraphicKnobsTest, EffectHandlesAreTestedBeforeTheCornersTheyCover)
 {
-    // Without effect locations the handles lie at the page origin, on the
-    // upper-left corner of this frame.
+    // Without effect locations the handles stand for the zero point of the
+    // picture, the lower-left corner of this frame (y up in the picture).
     TestShape g;
     g.setBounds({0, 0, 50, 50});
-    EXPECT_EQ(g.knobUnderPoint({0, 0}), RBGraphic::UpperLeftKnob);
+    EXPECT_EQ(g.knobUnderPoint({0, 50}), RBGraphic::LowerLeftKnob);
     g.setEffectLocationKnobType(2, 0);
-    EXPECT_EQ(g.knobUnderPoint({0, 0}), RBGraphic::EffectLocationKnob0);
+    EXPECT_EQ(g.knobUnderPoint({0, 50}), RBGraphic::EffectLocationKnob0);
     g.setEffectLocationKnobType(1, 0);
-    EXPECT_EQ(g.knobUnderPoint({0, 0}), RBGraphic::EffectLocationKnob0);
+    EXPECT_EQ(g.knobUnderPoint({0, 50}), RBGraphic::EffectLocationKnob0);
     // The single location handle reaches 9.5 + 1 points.
-    EXPECT_EQ(g.knobUnderPoint({10.4, 0}), RBGraphic::EffectLocationKnob0);
+    EXPECT_EQ(g.knobUnderPoint({10.4, 50}), RBGraphic::EffectLocationKnob0);
 }
 
 TEST(RBGraphicKnobsTest, ALockedGraphicIsStillTestedForEveryKnob)
@@ -189,12 +189,12 @@ TEST_F(KnobDrawingTest, PerspectiveHandlesReplaceTheCornerKnobs)
     g.setBounds({20, 20, 60, 40});
     g.setEffectLocationKnobType(2, 0);
     const QImage image = drawHandles(g);
-    for (const QPointF& p : {QPointF(20, 20), QPointF(80, 20), QPointF(20, 60), QPointF(80, 60)})
+    for (const QPointF& p : {QPointF(20, 20), QPointF(80, 20), QPointF(80, 60)})
         EXPECT_TRUE(isWhite(pixel(image, qRound(p.x()), qRound(p.y())))) << p.x() << ", " << p.y();
     for (const QPointF& p : {QPointF(50, 20), QPointF(20, 40), QPointF(80, 40), QPointF(50, 60)})
         EXPECT_FALSE(isWhite(pixel(image, qRound(p.x()), qRound(p.y())))) << p.x() << ", " << p.y();
-    // The lower-left corner handle of a graphic without effects, by the page origin.
-    EXPECT_FALSE(isWhite(pixel(image, 5, 3)));
+    // Without effects every location handle stands for the picture's lower-left corner.
+    EXPECT_FALSE(isWhite(pixel(image, 25, 63)));
 }
 
 TEST_F(KnobDrawingTest, NothingIsDrawnDuringAGesture)
