@@ -28,10 +28,12 @@ RBGraphicView::RBGraphicView(QWidget* parent)
     _showsGridBelow = defaults.boolForKey(QStringLiteral("Show Grid Below"));
     _trimToPage = defaults.boolForKey(QStringLiteral("Trim To Page"));
     _drawPostalGuidelines = defaults.boolForKey(QStringLiteral("DrawPostalGuidelines"));
+    registerActions();
 }
 
 RBGraphicView::~RBGraphicView()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(&_editingBezierGraphicRef);
     if (RBDocument* doc = document())
         doc->undoManager()->removeAllActions(this);
 }

@@ -7,11 +7,13 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/appkit/CursorRects.h"
+#include "platform/appkit/Responder.h"
 #include "platform/graphics/Shadow.h"
 
 #include <QColor>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QVariantMap>
@@ -20,14 +22,23 @@
 #include <memory>
 #include <optional>
 
+class QContextMenuEvent;
+class QKeyEvent;
 class QMenu;
 class QMouseEvent;
+
+namespace platform {
+class RulerScrollView;
+class RulerView;
+} // namespace platform
 
 extern const QString
     RBGraphicViewSelectionWillChangeNotification; // "RBGraphicViewSelectionWillChangeNotification"
 extern const QString RBGraphicViewSelectionDidChangeNotification; // "RBGraphicViewSelectionDidChange"
 
-class RBGraphicView : public QWidget {
+class RBCurvedLine;
+
+class RBGraphicView : public QWidget, public platform::Responder {
 public:
     // What the canvas needs from the document window: the document, the zoom
     // factor, the editing mode and the page decorations it draws.
@@ -51,6 +62,10 @@ public:
         virtual void hideContextualInspector() { }
         virtual void updateInspectorFromGraphicView(RBGraphicView* view) { }
         virtual void updateRotateFlipTools() { }
+        // The contextual inspector's tool menu for the canvas; null without an inspector.
+        virtual std::unique_ptr<QMenu> contextualMenuForView(RBGraphicView* view) { return nullptr; }
+        // A design of an envelope layout: the postal guidelines apply.
+        virtual bool isEnvelope() const { return false; }
     };
 
     static QColor canvasColor();
@@ -159,6 +174,9 @@ private:
     qint64 indexInSelectedLayer(const RBGraphic* graphic) const;
     void registerSelectionUndo(const RBGraphicRef& graphic, bool reselect);
     void nameUndoAction(const QString& name);
+    // Names the undo step of this turn's changes; without any change it names
+    // nothing, so that an earlier step keeps its name.
+    void nameChangeUndoAction(const QString& name);
     void postSelectionWillChange();
     void postSelectionDidChange();
     // The group members at the parent's run, or g alone; empty when g is a
@@ -235,13 +253,13 @@ private:
     void addDynamicGuide(const QRectF& guide, QList<QRectF>& guides, bool horizontal);
     void redisplayGuideArea(const QRectF& area);
 
-    // The target of the pending hide; its destructor cancels the request.
-    struct HideGuidesRequest {
-        ~HideGuidesRequest();
+    // The target of a delayed perform; its destructor cancels the request.
+    struct PerformRequest {
+        ~PerformRequest();
     };
     QList<QRectF> _horizontalDynamicGuides;
     QList<QRectF> _verticalDynamicGuides;
-    HideGuidesRequest _hideGuidesRequest;
+    PerformRequest _hideGuidesRequest;
 
 public:
     // ---- Groups ----
@@ -353,8 +371,8 @@ public:
     // Sets the rotation (the group's when grouped) to the pointer's turn about the centre
     // since initialAngle was taken, in whole degrees; with constrainAngle in steps of 45.
     // Answers the initial angle for the next event.
-    double rotateGraphic(
-        const RBGraphicRef& graphic, int knob, const QPointF& point, double initialAngle, bool constrainAngle);
+    double rotateGraphic(const RBGraphicRef& graphic, int knob, const QPointF& point, double initialAngle,
+        bool constrainAngle);
     // As a minimum size: no minimum; as an initial angle: none taken yet.
     static constexpr double knobUnsetValue = 65535.0;
 
@@ -445,10 +463,136 @@ private:
     EditingSession _editingSession { this };
 
 public:
+    // ---- Arrange, align, distribute, size, delete and duplicate ----
+    // Posted with the graphic as object; the design editor repeats the change on matching pages.
+    static const QString RBInsertGraphicNotification; // "RBInsertGraphicNotification"
+    static const QString RBDeleteGraphicNotification; // "RBDeleteGraphicNotification"
+    enum AlignEdge {
+        AlignLeftEdges,
+        AlignRightEdges,
+        AlignTopEdges,
+        AlignBottomEdges,
+        AlignHorizontalCenters,
+        AlignVerticalCenters
+    };
+    void bringForward();
+    void sendBackward();
+    void bringToFront();
+    void sendToBack();
+    // Lines the selection up with its first selected graphic.
+    void alignSelection(AlignEdge edge);
+    // Horizontal when tag / 1000 is 12, else vertical.
+    void distributeEvenly(qint64 tag);
+    void makeSameWidth();
+    void makeSameHeight();
+    void makeNaturalSize();
+    // The delete command: ends a crop, takes points off the curve being made, or
+    // deletes the selection (selected points of a curve only).
+    void deleteSelection();
+    void duplicate();
+    // A copy for this canvas's page: the document, the zoom and the page origin.
+    RBGraphicRef copyOfGraphic(const RBGraphic& original) const;
+
+private:
+    // Moves the ordered selection to the gap of the selected layer on every
+    // page with the same parent page, from its last graphic or from its first.
+    void moveOrderedSelectionToGap(qint64 gap, bool lastFirst);
+    // Posts the delete notice, deselects and removes the graphic from the selected layer.
+    void removeGraphicFromPage(const RBGraphicRef& graphic);
+
+public:
+    // ---- Keys, nudging, menu validation and the contextual menu ----
+    // Moves the selection (or a curve's selected points) and snaps it to guides within 0.99.
+    void moveSelectedGraphicsByPoint(const QPointF& delta);
+    // Hides the knobs and the inspector until half a second after the last call.
+    void hideKnobsMomentarily();
+    void unhideKnobs();
+    bool unhideKnobsPending() const;
+    static constexpr double knobsHiddenLifetime = 0.5;
+    // Escape: ends a crop or the curve being made.
+    void cancelOperation();
+    // Return: finishes a crop.
+    void insertNewline();
+    bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
+    // The contextual menu for a right click at the widget point; null for none.
+    std::unique_ptr<QMenu> menuForEvent(const QPointF& widgetPoint);
+    // Cropping belongs to the crop tools; there is no crop to act on.
+    bool croppingImage() const { return false; }
+    void cancelCrop() { }
+    void finishCroppingImage() { }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void registerActions();
+    void flagsChanged(Qt::KeyboardModifiers modifiers);
+
+    PerformRequest _unhideKnobsRequest;
+
+public:
+    // ---- Curve point editing ----
+    RBCurvedLine* editingBezierGraphic() const { return _editingBezierGraphic; }
+    // Starts making or extending the curve (shows the hint window), or with null ends it.
+    void setEditingBezierGraphic(RBCurvedLine* curve);
+    bool triggerBezierToolCursor() const { return _triggerBezierToolCursor; }
+    // A click in curve mode: adds a point, or closes the curve on its first point.
+    void trackBezierMouseWithEvent(const QMouseEvent& event);
+    void trackBezierControlPointAtIndex(
+        qint64 index, RBCurvedLine* curve, const QMouseEvent& event, bool wasSelected);
+    void trackBezierModifierPointAtIndex(
+        qint64 index, bool isFirstModifier, RBCurvedLine* curve, const QMouseEvent& event);
+    // Snaps a dragged curve point to the other points of the selected unturned curves.
+    QPointF checkBezierGuidesAtPoint(
+        const QPointF& point, double sensitivity, const RBCurvedLine* ignoreGraphic, qint64 ignorePointIndex);
+
+private:
+    // Delete in curve mode: the last point goes, the curve with its only point.
+    void deleteLastPointOfEditedCurve();
+    // Leaves curve mode after the curve being made is gone or done.
+    void endCurveMaking();
+
+    RBCurvedLine* _editingBezierGraphic = nullptr;
+    // Ends curve making when the curve leaves the page (an undo of its insert).
+    std::weak_ptr<RBGraphic> _editingBezierGraphicRef;
+    bool _triggerBezierToolCursor = false;
+
+public:
     // ---- Rulers ----
-    // The rulers are not shown yet; the echo of a moved selection goes nowhere.
-    bool rulersShown() const { return false; }
-    void beginEchoingMoveToRulers(const QRectF& rect) { }
-    void continueEchoingMoveToRulers(const QRectF& rect) { }
-    void stopEchoingMoveToRulers() { }
+    // The rulers of the enclosing ruler scroll view, null without one.
+    platform::RulerView* horizontalRuler() const;
+    platform::RulerView* verticalRuler() const;
+    // Whether the enclosing scroll view shows its rulers.
+    bool rulersShown() const;
+    // Clears the rulers' markers; the canvas places none.
+    void updateRulers();
+    // Hides shown rulers, else shows them (sizing their reserved areas the first time).
+    void toggleRuler();
+    // Three ruler lines per ruler follow a moving rectangle (canvas coordinates):
+    // its left, middle and right edges, and its top, middle and bottom.
+    void beginEchoingMoveToRulers(const QRectF& rect);
+    void continueEchoingMoveToRulers(const QRectF& rect);
+    void stopEchoingMoveToRulers();
+    // The last echoed rectangle in each ruler's coordinates; zero while no echo runs.
+    QRectF horizontalRulerLineRect() const { return _horizontalRulerLineRect; }
+    QRectF verticalRulerLineRect() const { return _verticalRulerLineRect; }
+    // The enclosing scroll view scrolled: a running drag of the selection follows the pointer.
+    void viewDidScroll();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    platform::RulerScrollView* enclosingRulerScrollView() const;
+    // The rectangle in the coordinates of the horizontal and of the vertical ruler.
+    void rulerLineRects(const QRectF& rect, QRectF& horizontal, QRectF& vertical) const;
+    void observeEnclosingScrollView();
+
+    QRectF _horizontalRulerLineRect;
+    QRectF _verticalRulerLineRect;
+    bool _initedRulers = false;
+    QPointer<QWidget> _observedScrollArea;
 };

@@ -2,6 +2,7 @@
 // editing, drags that move the selection, drag the page or draw a rubber band.
 #include "labelora/canvas/RBGraphicView.h"
 
+#include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBTextArea.h"
 #include "labelora/model/RectFromTwoPoints.h"
 
@@ -154,6 +155,14 @@ void RBGraphicView::mouseDown(const QMouseEvent& event)
     const bool textMode = _windowController && _windowController->textMode();
     const bool doubleClick = event.type() == QEvent::MouseButtonDblClick;
     const QPointF point = canvasPointFromWidget(event.position());
+    if (_windowController && _windowController->bezierMode() && _editingBezierGraphic) {
+        // A double click ends the curve; every other click adds to it.
+        if (doubleClick)
+            endCurveMaking();
+        else
+            trackBezierMouseWithEvent(event);
+        return;
+    }
     if (!doubleClick || textMode) {
         if (textMode) {
             const RBGraphicRef edited = graphicRef(_editingGraphic);
@@ -256,6 +265,22 @@ bool RBGraphicView::trackKnobUnderPoint(
     if (graphic->isGrouped()) {
         if (RBGraphicRef parent = groupParentOfGraphic(graphic, true))
             target = parent;
+    }
+    if (auto* curve = dynamic_cast<RBCurvedLine*>(target.get())) {
+        bool first = false;
+        const qint64 handle = curve->modifierPointUnderPoint(&first, point);
+        if (handle >= 0) {
+            trackBezierModifierPointAtIndex(handle, first, curve, event);
+            return true;
+        }
+        const qint64 index = curve->controlPointUnderPoint(point);
+        if (index >= 0) {
+            const bool wasSelected = curve->selectedControlPoints().contains(index);
+            if (!wasSelected)
+                curve->selectControlPointAtIndex(index, !(event.modifiers() & Qt::ShiftModifier));
+            trackBezierControlPointAtIndex(index, curve, event, wasSelected);
+            return true;
+        }
     }
     const int knob = target->knobUnderPoint(point);
     if (knob == RBGraphic::NoKnob)

@@ -68,6 +68,7 @@ void RBGraphicView::postSelectionDidChange()
 {
     platform::NotificationCenter::defaultCenter().postNotification(
         RBGraphicViewSelectionDidChangeNotification, this);
+    updateRulers();
 }
 
 void RBGraphicView::registerSelectionUndo(const RBGraphicRef& graphic, bool reselect)
@@ -87,6 +88,13 @@ void RBGraphicView::nameUndoAction(const QString& name)
 {
     if (RBDocument* doc = document())
         doc->undoManager()->setActionName(platform::localizedString(name, QStringLiteral("UndoStrings")));
+}
+
+void RBGraphicView::nameChangeUndoAction(const QString& name)
+{
+    RBDocument* doc = document();
+    if (doc && doc->undoManager()->groupingLevel() > 0)
+        nameUndoAction(name);
 }
 
 QList<RBGraphicRef> RBGraphicView::groupRunOfGraphic(const RBGraphicRef& graphic) const

@@ -231,7 +231,7 @@ bool RBGraphicView::hideDynamicGuidesPending() const
     return platform::RunLoop::mainRunLoop().hasPendingRequests(&_hideGuidesRequest);
 }
 
-RBGraphicView::HideGuidesRequest::~HideGuidesRequest()
+RBGraphicView::PerformRequest::~PerformRequest()
 {
     platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
 }
