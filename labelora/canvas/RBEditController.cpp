@@ -12,6 +12,7 @@
 #include "platform/appkit/Beep.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,6 +32,7 @@ RBEditController::~RBEditController()
     if (RBDocument* doc = document())
         doc->undoManager()->removeAllActions(this);
     putAwayOpenDrawer();
+    platform::UserDefaults::standardUserDefaults().synchronize();
     for (auto& drawer : _drawers)
         if (drawer)
             drawer->setEditController(nullptr);

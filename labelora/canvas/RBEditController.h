@@ -193,7 +193,7 @@ private:
 
     // View controls.
     void selectCurrentDpiItem();
-    void imageResolutionChangeAlertDidEnd(bool suppress);
+    static void imageResolutionChangeAlertDidEnd(bool suppress);
 
     std::unique_ptr<QWidget> _mainView;
     QPointer<QWidget> _mainViewGuard;

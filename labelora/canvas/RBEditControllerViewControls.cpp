@@ -185,8 +185,9 @@ void RBEditController::dpiPopupAction(qint64 item)
     alert->addButtonWithTitle(dialogString(QStringLiteral("OK")));
     alert->setShowsSuppressionButton(true);
     QWidget* window = _windowController ? _windowController->window() : nullptr;
+    // The editor may be gone when the sheet ends; the alert holds itself until then.
     alert->beginSheetModalForWindow(
-        window, [this, alert](qint64) { imageResolutionChangeAlertDidEnd(alert->suppressionButtonState()); });
+        window, [alert](qint64) { imageResolutionChangeAlertDidEnd(alert->suppressionButtonState()); });
 }
 
 void RBEditController::imageResolutionChangeAlertDidEnd(bool suppress)
