@@ -6,6 +6,7 @@
 #pragma once
 
 #include "labelora/output/RBMergeEnvironment.h"
+#include "labelora/output/RBMergeFormats.h"
 
 #include "platform/calendarstore/CalEvent.h"
 #include "platform/calendarstore/CalTask.h"
@@ -55,10 +56,10 @@ public:
     qint64 numberOfLines(const RBDocument& document) const;
     // The text of a date line, a blank line or the "Tasks" line; none for another line.
     std::optional<platform::AttributedString> headerStringForActivity(
-        qint64 line, const RBDocument& document, const RBMergeEnvironment& environment) const;
+        qint64 line, const RBDocument& document, const RBMergeFormats& formats) const;
     // The text of the field for an activity line; null for none.
-    QString stringForCalendarField(const QVariantMap& field, qint64 line, const RBDocument& document,
-        const RBMergeEnvironment& environment);
+    QString stringForCalendarField(
+        const QVariantMap& field, qint64 line, const RBDocument& document, const RBMergeFormats& formats);
     const platform::ImageRef& taskCheckoffImageForCurrentActivity() const
     {
         return _currentTaskCheckoffImage;
@@ -79,8 +80,7 @@ private:
     };
     void reset();
     void insertIntoTaskList(const TaskRef& task);
-    LineActivity activityOfLine(
-        qint64 line, const RBDocument& document, const RBMergeEnvironment& environment) const;
+    LineActivity activityOfLine(qint64 line, const RBDocument& document) const;
 
     QList<QDateTime> _datesArray;
     std::optional<QList<QList<EventRef>>> _eventDayArrays;

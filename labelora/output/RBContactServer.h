@@ -9,6 +9,8 @@
 #include "labelora/output/RBActivityRecords.h"
 #include "labelora/output/RBContactTable.h"
 #include "labelora/output/RBMergeEnvironment.h"
+#include "labelora/output/RBMergeFormats.h"
+#include "labelora/output/RBPreformattedAddress.h"
 
 #include "platform/addressbook/ABGroup.h"
 #include "platform/addressbook/ABPerson.h"
@@ -166,12 +168,18 @@ protected:
     virtual void setWindowTitle(const QString& title) { }
 
 private:
+    RBPreformattedAddress preformattedAddress() const;
+    // The card of a record index: the own card for -1, else the selected contact.
     platform::ABPersonRef personForIndex(qint64 index) const;
+    platform::ImageRef pictureOfPerson(const platform::ABPersonRef& person) const;
+    platform::ImageRef imageFromSetting(const QString& key) const;
+    const QVariantList& senderOrRecipientFields(qint64 index) const;
     void observe();
 
     platform::ABAddressBook* _addressBook = nullptr;
     platform::CalCalendarStore* _calendarStore = nullptr;
     RBMergeEnvironment _environment;
+    RBMergeFormats _formats { _environment };
 
     bool _foundOtherContactField = false;
     bool _foundDeliveryAddress = false;

@@ -98,11 +98,13 @@ QString ABAddressFormatter::formattedAddressFromDictionary(
     QString code = address.value(kABAddressCountryCodeKey).toString().trimmed().toLower();
     if (code.isEmpty())
         code = defaultCountryCode.toLower();
-    const auto format = _formats.constFind(code);
+    auto format = _formats.constFind(code);
     if (format == _formats.constEnd())
-        return {};
+        format = _formats.constFind(defaultCountryCode.toLower());
+    static const QStringList generic
+        = { QStringLiteral("Street"), QStringLiteral("City State ZIP"), QStringLiteral("Country") };
     QStringList lines;
-    for (const QString& line : *format) {
+    for (const QString& line : format == _formats.constEnd() ? generic : *format) {
         QStringList parts;
         for (const QString& token : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString part = tokenText(token, address);

@@ -21,10 +21,10 @@ public:
     explicit ABAddressFormatter(const QVariantMap& formats = {});
 
     // The address (kABAddress…Key values) on lines joined by "\n", in the
-    // format of its country code, else of defaultCountryCode. Missing parts
+    // format of its country code, else of defaultCountryCode, else of no
+    // country (street, city with state and ZIP code, country). Missing parts
     // are left out, and so are lines left empty. The country line shows
-    // only when the address has a country. Empty for a country neither the
-    // data nor the table knows.
+    // only when the address has a country.
     QString formattedAddressFromDictionary(
         const QVariantMap& address, const QString& defaultCountryCode) const;
     bool knowsCountry(const QString& countryCode) const;

@@ -35,12 +35,13 @@ TEST(ABAddressFormatter, ShippedFormatsThenTheBuiltInTable)
         { &shipped, address("gb"), "", "1 Main St\nTown\nCA\n12345\nLand" },
         // Without a code the default country's convention.
         { &shipped, address(""), "fr", "1 Main St\n12345 Town\nLand" },
-        { &shipped, address("zz"), "us", "" },
+        { &shipped, address("zz"), "us", "1 Main St\nTown, CA 12345\nLand" },
+        { &shipped, address("zz"), "yy", "1 Main St\nTown CA 12345\nLand" },
         // The built-in table alone.
         { &builtIn, address("us"), "", "1 Main St\nTown CA 12345\nLand" },
         { &builtIn, address("za"), "", "1 Main St\nTown\nCA\n12345 Land" },
         { &builtIn, address("cn", "", ""), "", "Town 12345\n1 Main St" },
-        { &builtIn, address("gb"), "", "" },
+        { &builtIn, address("gb"), "de", "1 Main St\n12345 Town\nLand" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.formatter->formattedAddressFromDictionary(c.address, c.defaultCode), c.text)

@@ -1,0 +1,260 @@
+// The records of a merge: the two contact tables and how their selection
+// becomes the ordered list of selected contacts, the search that narrows the
+// person table, the user's own card, the number of records by their source
+// and the record identifier the renderer keeps.
+#include "labelora/output/RBContactServer.h"
+
+#include "labelora/output/RBContactSort.h"
+
+#include "labelora/model/RBDocument.h"
+
+#include "platform/addressbook/ABAddressBook.h"
+#include "platform/addressbook/ABGlobals.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+void sortContacts(RBContactServer::PersonList& people, qint64 sortField)
+{
+    std::stable_sort(people.begin(), people.end(), [sortField](const auto& a, const auto& b) {
+        return compareContactsBySortField(*a, *b, sortField) < 0;
+    });
+}
+
+RBContactServer::PersonList membersOf(const platform::ABGroup& group)
+{
+    return RBContactServer::PersonList(group.members().begin(), group.members().end());
+}
+
+} // namespace
+
+qint64 RBContactServer::numberOfRowsInTableView(const RBContactTable& table) const
+{
+    if (&table == &_personTable)
+        return _subgroupArray.size() + _personArray.size();
+    const RBDocument* document = rbDocument();
+    const bool hasWorkOrderContacts = document && document->quomContactsPersonArray().has_value();
+    return 1 + _groupArray.size() + (hasWorkOrderContacts ? 1 : 0);
+}
+
+QString RBContactServer::titleForRow(const RBContactTable& table, qint64 row) const
+{
+    if (row < 0 || row >= numberOfRowsInTableView(table))
+        return {};
+    if (&table == &_personTable) {
+        if (row < _subgroupArray.size())
+            return _subgroupArray[row]->valueForProperty(platform::kABGroupNameProperty).toString();
+        const platform::ABPerson& person = *_personArray[row - _subgroupArray.size()];
+        const QString name = person.valueForProperty(platform::kABFirstNameProperty).toString()
+            + QLatin1Char(' ') + person.valueForProperty(platform::kABLastNameProperty).toString();
+        return name.trimmed().isEmpty()
+            ? person.valueForProperty(platform::kABOrganizationProperty).toString()
+            : name.trimmed();
+    }
+    if (row == 0)
+        return _environment.localizedString(QStringLiteral("All"), QStringLiteral("Miscellaneous"));
+    if (row <= _groupArray.size())
+        return _groupArray[row - 1]->valueForProperty(platform::kABGroupNameProperty).toString();
+    return _environment.localizedString(QStringLiteral("Daymora"), QStringLiteral("Application Names"));
+}
+
+void RBContactServer::readAddressBook()
+{
+    _groupArray.clear();
+    if (_addressBook)
+        _groupArray = GroupList(_addressBook->groups().begin(), _addressBook->groups().end());
+    std::stable_sort(_groupArray.begin(), _groupArray.end(),
+        [](const auto& a, const auto& b) { return compareAddressBookGroups(*a, *b) < 0; });
+    _groupTable.reloadData();
+    tableViewSelectionDidChange(_groupTable);
+}
+
+void RBContactServer::tableViewSelectionDidChange(const RBContactTable& table)
+{
+    const qint64 sortField = _environment.defaults
+        ? _environment.defaults->integerForKey(QStringLiteral("Contact Sort Field"))
+        : 0;
+    if (&table == &_groupTable) {
+        const qint64 row = _groupTable.selectedRow();
+        const RBDocument* document = rbDocument();
+        const auto& workOrderContacts = document ? document->quomContactsPersonArray() : std::nullopt;
+        const bool workOrderRow = workOrderContacts && row == numberOfRowsInTableView(_groupTable) - 1;
+        const bool groupRow = !workOrderRow && row >= 1 && row <= _groupArray.size();
+
+        std::optional<PersonList> source;
+        if (row == 0 && _addressBook)
+            source = PersonList(_addressBook->people().begin(), _addressBook->people().end());
+        else if (workOrderRow)
+            source = PersonList(workOrderContacts->begin(), workOrderContacts->end());
+        else if (groupRow)
+            source = membersOf(*_groupArray[row - 1]);
+
+        _personTable.deselectAll();
+        _personArray.clear();
+        _meIndex = -1;
+        if (source) {
+            _personArray = recordsMatchingSearchStr(_searchStr, *source);
+            sortContacts(_personArray, sortField);
+            const platform::ABPersonRef me = _addressBook ? _addressBook->me() : nullptr;
+            _meIndex = me ? _personArray.indexOf(me) : -1;
+        }
+        _subgroupArray.clear();
+        if (groupRow) {
+            const auto& subgroups = _groupArray[row - 1]->subgroups();
+            _subgroupArray = GroupList(subgroups.begin(), subgroups.end());
+            std::stable_sort(_subgroupArray.begin(), _subgroupArray.end(),
+                [](const auto& a, const auto& b) { return compareAddressBookGroups(*a, *b) < 0; });
+        }
+        _personTable.reloadData();
+        if (numberOfRowsInTableView(_personTable) > 0)
+            _personTable.selectRowIndexes({ 0 });
+    }
+
+    buildSelectedPeopleArray();
+    _selectedPeopleCount = _selectedPeople.size() == 1
+        ? _environment.localizedString(QStringLiteral("1 person selected"), QStringLiteral("Miscellaneous"))
+        : _environment.localizedString(QStringLiteral("%d people selected"), QStringLiteral("Miscellaneous"))
+              .replace(QLatin1String("%d"), QString::number(_selectedPeople.size()));
+    setSelectedPeopleCountText(_selectedPeopleCount);
+    if (mode() == PreviewMode)
+        refreshPreviewForRecords();
+}
+
+void RBContactServer::buildSelectedPeopleArray()
+{
+    const qint64 sortField = _environment.defaults
+        ? _environment.defaults->integerForKey(QStringLiteral("Contact Sort Field"))
+        : 0;
+    const qint64 subgroups = _subgroupArray.size();
+    _selectedPeople.clear();
+    if (!_personTable.selectedRowIndexes().isEmpty()) {
+        for (const qint64 row : _personTable.selectedRowIndexes()) {
+            if (row < subgroups)
+                _selectedPeople += membersOf(*_subgroupArray[row]);
+            else if (row - subgroups < _personArray.size())
+                _selectedPeople.append(_personArray[row - subgroups]);
+        }
+        return;
+    }
+    const qint64 groupRow = _groupTable.selectedRow();
+    if (groupRow < 0)
+        return;
+    if (groupRow == 0 || groupRow > _groupArray.size()) {
+        _selectedPeople = _personArray;
+        return;
+    }
+    for (const platform::ABGroupRef& subgroup : _subgroupArray) {
+        PersonList members = membersOf(*subgroup);
+        sortContacts(members, sortField);
+        _selectedPeople += members;
+    }
+    PersonList members = membersOf(*_groupArray[groupRow - 1]);
+    sortContacts(members, sortField);
+    _selectedPeople += members;
+}
+
+void RBContactServer::processContactSearchStr(const platform::Notification& notification)
+{
+    if (notification.object != searchField())
+        return;
+    _searchStr = notification.userInfo.value(RBSearchTextStr).toString();
+    tableViewSelectionDidChange(_groupTable);
+}
+
+RBContactServer::PersonList RBContactServer::recordsMatchingSearchStr(
+    const QString& text, const PersonList& source) const
+{
+    if (text.isEmpty())
+        return source;
+    if (!_addressBook)
+        return {};
+    const QStringList properties = platform::ABPerson::properties();
+    std::optional<PersonList> running;
+    for (const QString& word : text.split(QLatin1Char(' '))) {
+        std::vector<platform::ABSearchElementRef> elements;
+        for (const QString& property : properties)
+            elements.push_back(platform::ABSearchElement::searchElementForProperty(
+                property, {}, {}, word, platform::kABContainsSubStringCaseInsensitive));
+        PersonList matches;
+        for (const auto& record : _addressBook->recordsMatchingSearchElement(
+                 platform::ABSearchElement::searchElementForConjunction(platform::kABSearchOr, elements))) {
+            if (auto person = std::dynamic_pointer_cast<platform::ABPerson>(record))
+                matches.append(std::move(person));
+        }
+        running = unionArray(running ? unionArray(*running, matches) : matches, source);
+    }
+    return running.value_or(PersonList());
+}
+
+RBContactServer::PersonList RBContactServer::unionArray(const PersonList& first, const PersonList& second)
+{
+    const bool firstIsShorter = first.size() < second.size();
+    const PersonList& walked = firstIsShorter ? first : second;
+    const PersonList& other = firstIsShorter ? second : first;
+    QSet<const platform::ABPerson*> members;
+    for (const platform::ABPersonRef& person : other)
+        members.insert(person.get());
+    PersonList both;
+    for (const platform::ABPersonRef& person : walked) {
+        if (members.contains(person.get()))
+            both.append(person);
+    }
+    return both;
+}
+
+qint64 RBContactServer::numSelectedPeople()
+{
+    const RBDocument* document = rbDocument();
+    qint64 columns = 0;
+    if (const auto imported = document ? document->importTextArrayAndColumnCount(&columns) : std::nullopt)
+        return imported->size() / std::max<qint64>(columns, 1);
+    if (_foundActivityField) {
+        if (!_activities.isLoaded())
+            reloadActivities();
+        return document ? _activities.numberOfLines(*document) : 0;
+    }
+    if (_foundOtherContactField)
+        return _selectedPeople.size();
+    return 1;
+}
+
+qint64 RBContactServer::labelRepeatCount() const
+{
+    const RBDocument* document = rbDocument();
+    return document ? document->labelRepeatCount() : 1;
+}
+
+void RBContactServer::setLabelRepeatCount(qint64 count)
+{
+    if (RBDocument* document = rbDocument())
+        document->setLabelRepeatCount(count);
+    setupForDocument();
+}
+
+platform::ABPersonRef RBContactServer::mePerson() const
+{
+    if (_mePerson || !_addressBook || !_environment.defaults)
+        return _mePerson;
+    const QString identifier = _environment.defaults->stringForKey(QStringLiteral("My Person ID"));
+    if (!identifier.isEmpty())
+        _mePerson
+            = std::dynamic_pointer_cast<platform::ABPerson>(_addressBook->recordForUniqueId(identifier));
+    return _mePerson;
+}
+
+void RBContactServer::mePersonChanged(const platform::Notification&)
+{
+    _mePerson = nullptr;
+}
+
+QString RBContactServer::contactUIDForIndex(qint64 index) const
+{
+    if (!_foundOtherContactField)
+        return {};
+    const platform::ABPersonRef person = personForIndex(index);
+    return person ? person->uniqueId() : QString();
+}
