@@ -10,6 +10,7 @@
 
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/Sheet.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,8 +18,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/workspace/Workspace.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTableView>
 #include <QWidget>
 
 #include <cerrno>
@@ -491,6 +495,11 @@ void YTVellumarkController::deleteVellumarkAction()
 {
     _allKitsArray = allKits();
     _vellumarksSelectedForDelete = QList<bool>(_allKitsArray.size(), false);
+    if (!_deleteSheet)
+        return;
+    reloadTable(_deleteTableView);
+    _deleteButton->setEnabled(false);
+    platform::Sheet::beginSheet(_deleteSheet, _view ? _view->window() : nullptr, {});
 }
 
 void YTVellumarkController::setKitSelectedForDelete(qsizetype row, bool selected)
@@ -501,6 +510,9 @@ void YTVellumarkController::setKitSelectedForDelete(qsizetype row, bool selected
 
 void YTVellumarkController::deleteSheetAction(bool fromDeleteButton)
 {
+    if (_deleteSheet)
+        platform::Sheet::endSheet(
+            _deleteSheet, fromDeleteButton ? platform::ModalResponseOK : platform::ModalResponseCancel);
     if (fromDeleteButton) {
         platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { deleteSelectedKits(); });
         return;

@@ -7,6 +7,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <algorithm>
@@ -156,6 +157,46 @@ std::shared_ptr<VellumarkImage> makeImage(
     return image;
 }
 
+// A card with the kit's first four pictures on it.
+QImage drawKitPreview(const QList<QImage>& pictures)
+{
+    constexpr int side = 256;
+    QImage card(side, side, QImage::Format_RGB32);
+    card.fill(QColor(250, 248, 243));
+    QPainter painter(&card);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int cell = side / 2 - 12;
+    for (int i = 0; i < std::min<qsizetype>(4, pictures.size()); ++i) {
+        const QRect frame(8 + (i % 2) * (cell + 8), 8 + (i / 2) * (cell + 8), cell, cell);
+        painter.fillRect(frame.adjusted(3, 3, 3, 3), QColor(0, 0, 0, 40));
+        painter.drawImage(frame, pictures.at(i));
+    }
+    return card;
+}
+
+// A round badge with the designer's initials.
+QImage drawArtist(const QString& designer, quint32 seed)
+{
+    constexpr int side = 128;
+    QImage picture(side, side, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor::fromHsv(int(seed * 47 % 360), 120, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRect(8, 8, side - 16, side - 16));
+    QString initials;
+    for (const QString& word : designer.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        initials += word.at(0).toUpper();
+    QFont font = painter.font();
+    font.setPixelSize(44);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, initials.left(3));
+    return picture;
+}
+
 } // namespace
 
 std::shared_ptr<VellumarkInfo> sampleKitInfo(const YTSampleKitSpec& spec)
@@ -189,14 +230,27 @@ bool writeSampleKit(const YTSampleKitSpec& spec, const QString& path, platform::
 {
     std::mt19937 random(spec.seed);
     VellumarkFile kit;
-    kit.setInfo(sampleKitInfo(spec));
+    const std::shared_ptr<VellumarkInfo> info = sampleKitInfo(spec);
+    kit.setInfo(info);
     const int size = std::clamp(spec.pixelSize, 8, MaximumPixels);
     QList<std::shared_ptr<VellumarkImage>> images;
+    QList<QImage> first;
     for (int i = 0; i < spec.images.size(); ++i) {
         images.append(makeImage(spec.images.at(i), i, size, random));
+        if (first.size() < 4)
+            first.append(images.last()->image());
         kit.addImage(*images.last());
     }
     kit.setObjects(images);
+    // The kit's preview and its designer's picture go in from files, as a kit maker's would.
+    QTemporaryDir pictures;
+    const QString preview = pictures.filePath(QStringLiteral("Kit_Preview.jpg"));
+    const QString artist = pictures.filePath(QStringLiteral("Artist.jpg"));
+    if (pictures.isValid() && drawKitPreview(first).save(preview, "JPEG")
+        && drawArtist(spec.designer, spec.seed).save(artist, "JPEG")) {
+        info->setPreviewPath(preview);
+        info->setDesignerPath(artist);
+    }
     return kit.writeToURLForNewFile(QUrl::fromLocalFile(path), error);
 }
 

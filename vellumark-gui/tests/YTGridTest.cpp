@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
@@ -397,6 +398,27 @@ TEST_F(YTGridTest, TheKitInfoSheetShowsWhatThePackageSays)
     controller->kitInfoSheetAction();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(controller->allKitsArray().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(YTGridTest, TheDeleteSheetListsTheKitsWithTheirCheckBoxes)
+{
+    controller->deleteVellumarkAction();
+    auto* sheet = outlet<QDialog>("_deleteSheet");
+    ASSERT_TRUE(sheet->isVisible());
+    auto* list = outlet<QTableView>("_deleteTableView");
+    auto* button = outlet<QPushButton>("_deleteButton");
+    ASSERT_EQ(list->model()->rowCount(), 1);
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "Leaves (Ann Lee)");
+    EXPECT_FALSE(button->isEnabled());
+    list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_TRUE(button->isEnabled());
+    controller->deleteSheetAction(false);
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(controller->allKits().size(), 1) << "cancel deletes nothing";
 }
 
 } // namespace
