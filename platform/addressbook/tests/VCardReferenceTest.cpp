@@ -1,5 +1,6 @@
 // Reference files: each card file in data/vcards is read and mapped onto a
-// person, whose values must equal the ".expected" file beside it.
+// person (or, for a group card, a group), whose values must equal the
+// ".expected" file beside it.
 #include "platform/addressbook/ABMultiValue.h"
 #include "platform/addressbook/ABPerson.h"
 #include "platform/addressbook/VCardPersonMapping.h"
@@ -28,6 +29,17 @@ QString text(const QVariant& value)
         return fields.join(" | ").replace('\n', "\\n");
     }
     return value.toString().replace('\n', "\\n");
+}
+
+// A group card: its name and its members' identifiers, in order.
+QString describeGroup(const VCard& card)
+{
+    QStringList lines { "Group: "
+        + (card.property("FN") ? vcardUnescape(card.property("FN")->value) : QString()) };
+    const QStringList members = vcardGroupMemberIds(card);
+    for (int i = 0; i < members.size(); ++i)
+        lines.append(QStringLiteral("Member[%1]: %2").arg(i).arg(members[i]));
+    return lines.join('\n') + '\n';
 }
 
 // One line per value: "Property: value", multi-values as
@@ -66,9 +78,11 @@ TEST(VCardReference, EveryCardReadsAsItsExpectedValues)
         const auto read = readVCards(testing_support::readBytes(folder.filePath(name)));
         ASSERT_TRUE(read);
         ASSERT_EQ(read->size(), 1);
-        const ABPersonRef person = personFromVCard(read->first(), vcardUniqueId(read->first()));
         const QString expected = QString::fromUtf8(
             testing_support::readBytes(folder.filePath(QFileInfo(name).completeBaseName() + ".expected")));
-        EXPECT_EQ(describe(*person).toStdString(), expected.toStdString());
+        const VCard& card = read->first();
+        const QString described = isGroupVCard(card) ? describeGroup(card)
+                                                     : describe(*personFromVCard(card, vcardUniqueId(card)));
+        EXPECT_EQ(described.toStdString(), expected.toStdString());
     }
 }
