@@ -8,6 +8,7 @@ namespace {
 
 const char* const actionProperty = "platformAction";
 const char* const tagProperty = "platformTag";
+const char* const identifierProperty = "platformItemIdentifier";
 
 } // namespace
 
@@ -15,6 +16,21 @@ void ValidatedItem::setAction(QAction* item, const QString& action, qint64 tag)
 {
     item->setProperty(actionProperty, action);
     item->setProperty(tagProperty, tag);
+}
+
+void ValidatedItem::setItemIdentifier(QAction* item, const QString& identifier)
+{
+    item->setProperty(identifierProperty, identifier);
+}
+
+QString ValidatedItem::itemIdentifier() const
+{
+    return _action->property(identifierProperty).toString();
+}
+
+void ValidatedItem::setImage(const QIcon& image)
+{
+    _action->setIcon(image);
 }
 
 QString ValidatedItem::action() const

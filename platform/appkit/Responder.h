@@ -10,6 +10,7 @@
 #include <map>
 
 class QAction;
+class QIcon;
 class QObject;
 
 namespace platform {
@@ -23,11 +24,15 @@ public:
     {
     }
     static void setAction(QAction* item, const QString& action, qint64 tag = 0);
+    // The identifier of a toolbar item; empty for a menu item.
+    static void setItemIdentifier(QAction* item, const QString& identifier);
 
     QString action() const;
     qint64 tag() const;
+    QString itemIdentifier() const;
     QString title() const;
     void setTitle(const QString& title);
+    void setImage(const QIcon& image);
     // The check mark; an item given a state becomes checkable.
     void setState(bool on);
     QAction* qAction() const { return _action; }

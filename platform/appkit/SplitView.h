@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -39,7 +40,8 @@ public:
     bool isVertical() const { return _vertical; }
     void addSubview(QWidget* view);
     const std::vector<QWidget*>& subviews() const { return _subviews; }
-    int dividerThickness() const { return 1; }
+    int dividerThickness() const { return _dividerThickness; }
+    void setDividerThickness(int thickness) { _dividerThickness = std::max(0, thickness); }
 
     // Puts the divider at that coordinate (within the delegate's limits and
     // the split view) and lays the two subviews beside it out again.
@@ -67,6 +69,7 @@ private:
     SplitViewDelegate* _delegate = nullptr;
     std::vector<QWidget*> _subviews;
     int _draggedDivider = -1;
+    int _dividerThickness = 1;
 };
 
 } // namespace platform

@@ -117,6 +117,7 @@ void Toolbar::build(const QStringList& identifiers)
                 });
             }
             ValidatedItem::setAction(action, item->action(), item->tag());
+            ValidatedItem::setItemIdentifier(action, identifier);
         }
         _items.push_back(item ? std::move(item) : std::make_unique<ToolbarItem>(identifier));
         _actions.push_back(action);
