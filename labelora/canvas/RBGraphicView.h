@@ -538,6 +538,8 @@ public:
     // Starts making or extending the curve (shows the hint window), or with null ends it.
     void setEditingBezierGraphic(RBCurvedLine* curve);
     bool triggerBezierToolCursor() const { return _triggerBezierToolCursor; }
+    // The hint shown while a curve is made; null before the first curve.
+    static QWidget* curveHintWindow();
     // A click in curve mode: adds a point, or closes the curve on its first point.
     void trackBezierMouseWithEvent(const QMouseEvent& event);
     void trackBezierControlPointAtIndex(
@@ -551,6 +553,7 @@ public:
 private:
     // Delete in curve mode: the last point goes, the curve with its only point.
     void deleteLastPointOfEditedCurve();
+    void placeCurveHint(const RBCurvedLine& curve);
     // Leaves curve mode after the curve being made is gone or done.
     void endCurveMaking();
 

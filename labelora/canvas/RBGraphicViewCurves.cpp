@@ -2,6 +2,7 @@
 // handles dragged, and the snapping of a dragged point to the other points.
 #include "labelora/canvas/RBGraphicView.h"
 
+#include "labelora/inspector/HUDStatusController.h"
 #include "labelora/model/RBCurvedLine.h"
 
 #include "platform/appkit/MouseTracking.h"
@@ -9,6 +10,7 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -33,7 +35,29 @@ QPointF constrained(QPointF point, const QPointF& origin, bool shift)
     return point;
 }
 
+// The one curve hint of the application, made on first use; it goes while Qt still runs.
+std::unique_ptr<HUDStatusController>& curveHint()
+{
+    static std::unique_ptr<HUDStatusController> hint;
+    return hint;
+}
+
+HUDStatusController& sharedCurveHint()
+{
+    std::unique_ptr<HUDStatusController>& hint = curveHint();
+    if (!hint) {
+        hint = std::make_unique<HUDStatusController>(HUDStatusController::CurveHintWindow);
+        qAddPostRoutine([] { curveHint().reset(); });
+    }
+    return *hint;
+}
+
 } // namespace
+
+QWidget* RBGraphicView::curveHintWindow()
+{
+    return curveHint() ? curveHint()->window() : nullptr;
+}
 
 void RBGraphicView::setEditingBezierGraphic(RBCurvedLine* curve)
 {
@@ -41,8 +65,12 @@ void RBGraphicView::setEditingBezierGraphic(RBCurvedLine* curve)
     center.removeObserver(&_editingBezierGraphicRef);
     _editingBezierGraphic = curve;
     _editingBezierGraphicRef = curve ? curve->weak_from_this() : std::weak_ptr<RBGraphic>();
-    if (!curve)
+    if (!curve) {
+        if (curveHint())
+            curveHint()->close();
         return;
+    }
+    placeCurveHint(*curve);
     // Undoing the curve's insert takes it off the page: curve making ends with it.
     if (RBDocument* doc = document()) {
         center.addObserver(&_editingBezierGraphicRef, platform::UndoManagerDidUndoChangeNotification,
@@ -53,6 +81,24 @@ void RBGraphicView::setEditingBezierGraphic(RBCurvedLine* curve)
             });
     }
     _triggerBezierToolCursor = true;
+}
+
+void RBGraphicView::placeCurveHint(const RBCurvedLine& curve)
+{
+    HUDStatusController& hint = sharedCurveHint();
+    QWidget* window = hint.window();
+    // Over the visible part, centred, away from where the curve begins; (x, y)
+    // is the window's bottom-left corner.
+    const QRectF visible = visibleCanvasRect();
+    const double zoom = curve.zoomFactor() > 0 ? curve.zoomFactor() : 1.0;
+    const QSizeF size = window->frameGeometry().size();
+    const double x = visible.x() + (visible.width() - size.width() / zoom) / 2;
+    const double y = visible.y() + visible.height() / 2 > curve.bounds().y()
+        ? visible.y() + visible.height()
+        : visible.y() + size.height() / zoom;
+    const QPoint corner = mapToGlobal((QPointF(x, y) * zoomFactor()).toPoint());
+    window->move(corner.x(), corner.y() - int(size.height()));
+    hint.showWindow();
 }
 
 void RBGraphicView::endCurveMaking()

@@ -176,3 +176,32 @@ TEST_F(CurvesTest, ADraggedPointSnapsToAnotherPointUnlessTheCurveIsTurned)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CurvesTest, TheHintSitsAwayFromTheCurveAndClosesWithCurveMaking)
+{
+    view.show();
+    auto curve = std::make_shared<RBCurvedLine>();
+    curve->setDocument(&document);
+    document.insertGraphic(curve, 0, 0, 0);
+    curve->setBounds(QRectF(100, 50, 10, 10)); // begins in the upper half
+    controller.curveMode = true;
+    view.setEditingBezierGraphic(curve.get());
+    QWidget* hint = RBGraphicView::curveHintWindow();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(hint->isVisible());
+    const QRect frame = hint->frameGeometry();
+    const QPoint viewBottom = view.mapToGlobal(QPoint(0, view.height()));
+    EXPECT_EQ(frame.bottom() + 1, viewBottom.y());
+    EXPECT_NEAR(frame.center().x(), view.mapToGlobal(view.rect().center()).x(), 2);
+
+    curve->setBounds(QRectF(100, 350, 10, 10)); // in the lower half: the hint goes to the top
+    view.setEditingBezierGraphic(curve.get());
+    EXPECT_EQ(hint->frameGeometry().top(), view.mapToGlobal(QPoint(0, 0)).y());
+
+    view.setEditingBezierGraphic(nullptr);
+    EXPECT_FALSE(hint->isVisible());
+}
+
+} // namespace
