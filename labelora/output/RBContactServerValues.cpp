@@ -18,6 +18,8 @@
 #include "platform/addressbook/ABMultiValue.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QLocale>
+
 namespace {
 
 const QString propertyNameKey = QStringLiteral("propertyName");
@@ -102,15 +104,13 @@ int chosenIndex(
 QString describe(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
+        return QString::number(value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Bool:
-        return rbvalues::isNumber(value) ? QString::number(value.toDouble(), 'g', 17) : value.toString();
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QMetaType::QDateTime:
         return value.toDateTime().toString(Qt::ISODate);
     default:
