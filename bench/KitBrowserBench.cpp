@@ -1,0 +1,167 @@
+// The kit browser's graphics grid over one kit of 10,000 pictures, scrolled
+// offscreen frame by frame, cold (nothing read yet) and warm (scrolling back
+// over what is cached): main-thread time per frame (painting, taking in the
+// thumbnails that arrived), thumbnails decoded per second, and the peak size
+// of the thumbnail cache.
+#include "bench/BenchmarkMain.h"
+#include "vellumark-gui/YTImageBrowserView.h"
+#include "vellumark-gui/YTKitRecords.h"
+#include "vellumark-gui/YTLibraryPath.h"
+#include "vellumark-gui/YTVellumarkController.h"
+#include "vellumark-gui/YTVellumarkModel.h"
+#include "vellumark-gui/samples/YTSampleKits.h"
+
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kPictures = 10000;
+constexpr int kDistinctThumbnails = 200;
+constexpr int kScrollStep = 40;
+const QString kKitFolder = QStringLiteral("Bench Kit.vellumark");
+
+// A controller over a library of one kit of 10,000 pictures with their thumbnails on disk.
+YTVellumarkController& library()
+{
+    static std::unique_ptr<YTVellumarkController> controller = [] {
+        auto made = std::make_unique<YTVellumarkController>();
+        platform::ObjectContext& context = *made->managedObjectContext();
+        const YTSampleKitSpec spec
+            = generatedKitSpec(QStringLiteral("Bench Kit"), QStringLiteral("Ann Lee"), kPictures, 7);
+        const auto images = sampleImageRecords(spec);
+        const auto kit = context.insertNewObject(YTKitEntity);
+        fillKitRecord(*kit, *sampleKitInfo(spec), kKitFolder);
+        const QString thumbnails
+            = YTLibraryPath + QStringLiteral("/Kits/") + kKitFolder + QStringLiteral("/Thumbnails");
+        QDir().mkpath(thumbnails);
+        QStringList distinct;
+        for (int i = 0; i < kDistinctThumbnails; ++i) {
+            QImage picture(128, 128, QImage::Format_RGB32);
+            picture.fill(QColor::fromHsv(i * 359 / kDistinctThumbnails, 160, 220));
+            const QString path = thumbnails + QStringLiteral("/distinct-%1.png").arg(i);
+            picture.save(path, "PNG");
+            distinct.append(path);
+        }
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            const auto object = context.insertNewObject(YTObjectEntity);
+            fillObjectRecord(*object, *images.at(i));
+            object->setRelationship(QStringLiteral("kit"), kit);
+            // Every picture's own thumbnail file, hard links to the distinct ones.
+            const QString name = images.at(i)->filename();
+            const QString path = thumbnails + QLatin1Char('/') + name.left(name.lastIndexOf(QLatin1Char('.')))
+                + QStringLiteral("_thumbnail.png");
+            if (::link(QFile::encodeName(distinct.at(i % kDistinctThumbnails)).constData(),
+                    QFile::encodeName(path).constData())
+                != 0)
+                std::abort();
+        }
+        fillKitSummaries(*kit, images);
+        if (!context.save())
+            std::abort();
+        return made;
+    }();
+    return *controller;
+}
+
+struct Frames {
+    std::vector<double> milliseconds;
+    double seconds = 0;
+};
+
+Frames scroll(YTImageBrowserView& grid, int from, int to)
+{
+    QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    Frames frames;
+    QElapsedTimer wall;
+    wall.start();
+    const int step = from <= to ? kScrollStep : -kScrollStep;
+    for (int value = from; step > 0 ? value <= to : value >= to; value += step) {
+        QElapsedTimer frame;
+        frame.start();
+        grid.verticalScrollBar()->setValue(value);
+        grid.viewport()->render(&target);
+        QCoreApplication::processEvents();
+        frames.milliseconds.push_back(double(frame.nsecsElapsed()) / 1e6);
+    }
+    frames.seconds = double(wall.nsecsElapsed()) / 1e9;
+    return frames;
+}
+
+void report(benchmark::State& state, Frames frames, qint64 decoded, const YTImageBrowserView& grid)
+{
+    std::sort(frames.milliseconds.begin(), frames.milliseconds.end());
+    const auto at = [&](double fraction) {
+        return frames.milliseconds[size_t(fraction * double(frames.milliseconds.size() - 1))];
+    };
+    state.counters["frames"] = double(frames.milliseconds.size());
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["decoded_per_s"] = double(decoded) / frames.seconds;
+    state.counters["peak_cache_MiB"] = double(grid.thumbnailCache().peakByteCount()) / (1024.0 * 1024.0);
+}
+
+void BM_KitBrowserGraphicsScroll(benchmark::State& state)
+{
+    const bool warm = state.range(0) != 0;
+    YTVellumarkController& controller = library();
+    // Cells of 100 points in an 800-point grid: (256 - 40) t + 40 = 100.
+    platform::UserDefaults::standardUserDefaults().setDouble(1.0 + 60.0 / 216.0, YTZoomSettingG);
+    for (auto _ : state) {
+        QWidget* view = controller.view();
+        view->resize(800, 600);
+        view->show();
+        controller.switchToMode(0, controller.mode(), true);
+        controller.setSelectedKit(controller.allKits().first());
+        controller.switchToMode(3, 2, true);
+        auto* grid = view->findChild<YTImageBrowserView*>(QStringLiteral("_imageBrowserG"));
+        if (!grid || grid->numberOfItems() != kPictures)
+            std::abort();
+        // An empty cache for the cold run: the grid is read anew.
+        grid->setThumbnailCacheLimit(0);
+        grid->setThumbnailCacheLimit(64 * 1024 * 1024);
+        QScrollBar* bar = grid->verticalScrollBar();
+        const int end = bar->maximum();
+        if (!warm) {
+            const qint64 before = grid->thumbnailLoader().decodedCount();
+            const Frames frames = scroll(*grid, 0, end);
+            report(state, frames, grid->thumbnailLoader().decodedCount() - before, *grid);
+            continue;
+        }
+        const int start = std::max(0, end - 20 * grid->viewport()->height());
+        scroll(*grid, start, end);
+        while (grid->thumbnailLoader().pendingCount() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        scroll(*grid, end, start);
+        const qint64 before = grid->thumbnailLoader().decodedCount();
+        const Frames frames = scroll(*grid, start, end);
+        report(state, frames, grid->thumbnailLoader().decodedCount() - before, *grid);
+    }
+}
+BENCHMARK(BM_KitBrowserGraphicsScroll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A library of its own, out of the user's.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    return runBenchmarks<QApplication>(argc, argv);
+}
