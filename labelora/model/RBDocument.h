@@ -353,6 +353,9 @@ public:
     // The image, or a copy downsampled to RBCurrentImageDPI for the drawing size.
     static QImage downsampleImage(const QImage& image, const QSizeF& drawingSize);
     void imageQualityChanged(bool notified);
+    // EPS fill pictures of the opened package become PDF files, Photoshop ones PNG files;
+    // the design is then saved. A picture that cannot be converted keeps its file.
+    void convertNonStandardImages();
     qint64 downsampledImageDPI() const { return _downsampledImageDPI; }
 
     // ---- Auto-recover copy ----
@@ -443,7 +446,8 @@ private:
     // Pictures.
     void moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer);
     void moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer& writer);
-    void loadImageFilesFromDocumentFileWrappers(const QString& packagePath);
+    // Answers whether a picture needs converting; the conversion is then queued.
+    bool loadImageFilesFromDocumentFileWrappers(const QString& packagePath);
     void loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath);
     // A new file of the data in the auto-recover folder; empty when it cannot be written.
     static QString writeAutoRecoverPicture(const QByteArray& data, const QString& extension);

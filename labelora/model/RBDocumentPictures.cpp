@@ -7,6 +7,7 @@
 #include "labelora/model/ImageScaling.h"
 #include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBPictureData.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileOperations.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageConverters.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -240,6 +242,14 @@ QImage RBDocument::downsampleImage(const QImage& image, const QSizeF& drawingSiz
 
 void RBDocument::imageQualityChanged(bool notified)
 {
+    // Every fill picture read again and downsampled for the new resolution.
+    for (const RBPage& page : std::as_const(_graphics)) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer)
+                graphic->downsampleFillImage(true);
+        }
+    }
+    _downsampledImageDPI = RBCurrentImageDPI;
     if (RBDocumentWindowDelegate* window = windowController())
         window->refreshWindow();
     if (notified)
@@ -271,8 +281,13 @@ void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writ
                         continue;
                     // An entry of that name in an earlier package is taken unchanged; else the file itself.
                     std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name);
-                    if (!data)
+                    // Only a file that reads as a picture: a path in a crafted design or in
+                    // pasted graphics could name any readable file.
+                    if (!data) {
                         data = readPictureFile(path, earlier);
+                        if (data && !rbpictures::isPictureData(*data))
+                            data.reset();
+                    }
                     if (!data) {
                         logCopyFailure(path);
                         continue;
@@ -303,6 +318,8 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer&
     std::optional<QByteArray> data;
     if (!_backgroundImagePathFromDesign || isInApplicationFolders(_backgroundImagePath))
         data = readPictureFile(_backgroundImagePath, earlier);
+    if (data && !rbpictures::isPictureData(*data))
+        data.reset();
     QString extension = QFileInfo(_backgroundImagePath).suffix();
     if (extension.isEmpty() && data)
         extension = pictureExtensionForData(*data);
@@ -316,14 +333,15 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer&
 
 // Loading the pictures of an opened package.
 
-void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePath)
+bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePath)
 {
     static const QStringList withoutCopies { QStringLiteral("eps"), QStringLiteral("EPS"),
         QStringLiteral("pdf"), QStringLiteral("psd"), QStringLiteral("PSD") };
     const auto pictureOf = [&packagePath](const QString& name) {
         const std::optional<QByteArray> data = readPackagePicture(packagePath, name);
-        return data ? rbvalues::rasterPicture(*data) : QImage();
+        return data ? rbpictures::pictureFromData(*data, packagePath + QLatin1Char('/') + name) : QImage();
     };
+    bool convert = false;
     for (const RBPage& page : std::as_const(_graphics)) {
         for (const RBLayer& layer : page) {
             for (const RBGraphicRef& graphic : layer) {
@@ -331,12 +349,20 @@ void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
                 if (const QString path = graphic->imageFilePathOfType(0); !path.isEmpty()) {
                     const QFileInfo file(path);
                     QImage picture;
-                    if (!withoutCopies.contains(file.suffix()))
+                    if (!withoutCopies.contains(file.suffix())) {
                         picture = pictureOf(QStringLiteral("D") + file.fileName());
-                    if (picture.isNull())
+                        if (!picture.isNull())
+                            graphic->setImageWasDownsampled(true);
+                    }
+                    if (picture.isNull()) {
                         picture = pictureOf(file.fileName());
-                    if (!picture.isNull())
+                        convert
+                            = convert || (!picture.isNull() && rbpictures::needsConversion(file.fileName()));
+                    }
+                    if (!picture.isNull()) {
                         graphic->setImage(picture, 0);
+                        graphic->updateImageFileName(packagePath + QLatin1Char('/') + file.fileName(), 0);
+                    }
                 }
                 // 2.-3. The object mask and the picture mask.
                 for (int type = 1; type < 3; ++type) {
@@ -350,6 +376,51 @@ void RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
     }
     // 5. The pictures now match the current image resolution.
     _downsampledImageDPI = RBCurrentImageDPI;
+    if (convert)
+        platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { convertNonStandardImages(); });
+    return convert;
+}
+
+void RBDocument::convertNonStandardImages()
+{
+    bool converted = false;
+    for (const RBPage& page : std::as_const(_graphics)) {
+        for (const RBLayer& layer : page) {
+            for (const RBGraphicRef& graphic : layer) {
+                const QString path = graphic->imageFilePathOfType(0);
+                if (!rbpictures::needsConversion(path))
+                    continue;
+                // EPS and Photoshop files are outside input: a converter that fails, hangs
+                // or crashes leaves this picture's file and path as they are.
+                platform::Error error;
+                const std::optional<QByteArray> data
+                    = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize, &error);
+                const bool eps
+                    = QFileInfo(path).suffix().compare(QLatin1String("eps"), Qt::CaseInsensitive) == 0;
+                std::optional<QByteArray> result;
+                if (data)
+                    result = eps ? platform::convertEPSToPDF(*data, &error)
+                                 : platform::convertPSDToPNG(*data, &error);
+                const QString target = QFileInfo(path).path() + QLatin1Char('/')
+                    + QFileInfo(path).completeBaseName()
+                    + (eps ? QStringLiteral(".pdf") : QStringLiteral(".png"));
+                // The new file first; the old one goes only once the new one is written.
+                if (!result
+                    || !platform::writeNewFile(target, *result, &error, platform::FileAccess::Shared)) {
+                    platform::logWarning(QStringLiteral("The picture %1 could not be converted: %2")
+                                             .arg(path, error.localizedDescription()));
+                    continue;
+                }
+                platform::removeItemAtPath(path);
+                graphic->updateImageFileName(target, 0);
+                converted = true;
+            }
+        }
+    }
+    if (!converted)
+        return;
+    markChanged();
+    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { saveDocument(nullptr); });
 }
 
 void RBDocument::loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath)

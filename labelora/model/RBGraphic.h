@@ -308,6 +308,17 @@ public:
     void setImage(const QImage& image, int type);
     virtual bool shouldUndoImageChanges() const { return true; }
     QString imageFilePathOfType(int type) const;
+    // Stores the path of kind 0 to 2, without undo and without loading anything.
+    void updateImageFileName(const QString& path, int type) { setImageFilePathField(path, type); }
+
+    // Down-sampling of a large fill picture to the current image resolution.
+    void setDownsampleFillImage(bool downsample) { _downsampleFillImage = downsample; }
+    bool imageWasDownsampled() const { return _imageWasDownsampled; }
+    void setImageWasDownsampled(bool downsampled) { _imageWasDownsampled = downsampled; }
+    bool downSampledImageWasResampled() const { return _downSampledImageWasResampled; }
+    void setDownSampledImageWasResampled(bool resampled) { _downSampledImageWasResampled = resampled; }
+    // With resample (or after a resize during a gesture) the picture is first read again from its file.
+    void downsampleFillImage(bool resample);
     virtual bool isImageCrop() const;
     // The fill picture as drawn inside the outline, in the unrotated frame at origin (0, 0):
     // at natural size, tiled or placed by the crop frame. Null without a picture.

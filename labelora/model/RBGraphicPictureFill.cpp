@@ -2,7 +2,9 @@
 // laid into the outline at natural size, tiled, or placed by the crop frame.
 #include "labelora/model/RBGraphic.h"
 
+#include "labelora/model/RBDocument.h"
 #include "labelora/model/RBOutlineSupport.h"
+#include "labelora/model/RBPictureData.h"
 
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -70,6 +72,40 @@ void RBGraphic::recacheImage(bool aboutToPrint)
         : QSizeF(_image.size()) * z;
     // 6. Adjustments, effects and scaling.
     applyEffectsToImage(_image, isImageCrop(), finalSize, aboutToPrint);
+}
+
+void RBGraphic::downsampleFillImage(bool resample)
+{
+    // 1.-2. Only a fill picture from a file, shown at a size.
+    if (!_downsampleFillImage || _imageFilePath.isEmpty())
+        return;
+    const QSizeF d
+        = isImageCrop() && _origCropImageBounds.width() > 0 ? _origCropImageBounds.size() : _bounds.size();
+    if (!(d.width() > 1 && d.height() > 1))
+        return;
+    // 3. The full picture read again.
+    bool read = false;
+    if (resample || _downSampledImageBoundsWereChanged) {
+        const QImage full = rbpictures::pictureFromFile(_imageFilePath);
+        if (!full.isNull()) {
+            _image = full;
+            read = true;
+        }
+        _downSampledImageWasResampled = true;
+        _downSampledImageBoundsWereChanged = false;
+    }
+    // 4.-5. The copy at the current resolution.
+    const QImage smaller = RBDocument::downsampleImage(_image, d);
+    clearCachedImage();
+    if (!smaller.isNull() && smaller.cacheKey() != _image.cacheKey()) {
+        _image = smaller;
+        _imageWasDownsampled = true;
+    } else if (!read) {
+        return;
+    }
+    // 6. The new picture does not carry the object mask.
+    if (!_objectMask.isNull())
+        applyMask(_objectMask, true);
 }
 
 QImage RBGraphic::transformedImage(bool aboutToPrint)

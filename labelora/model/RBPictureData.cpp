@@ -1,0 +1,54 @@
+// Reading pictures of a design.
+#include "labelora/model/RBPictureData.h"
+
+#include "labelora/model/RBDesignPackage.h"
+
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
+#include "platform/graphics/Image.h"
+
+#include <QFileInfo>
+
+namespace rbpictures {
+
+QImage pictureFromData(const QByteArray& data, const QString& name)
+{
+    platform::Error error;
+    const platform::ImageRef image = platform::Image::imageWithData(data, &error);
+    const QImage bitmap = image ? image->bitmap() : QImage();
+    if (bitmap.isNull()) {
+        platform::logWarning(
+            QStringLiteral("The picture %1 could not be read: %2").arg(name, error.localizedDescription()));
+    }
+    return bitmap;
+}
+
+QImage pictureFromFile(const QString& path)
+{
+    platform::Error error;
+    const std::optional<QByteArray> data
+        = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize, &error);
+    if (!data) {
+        platform::logWarning(
+            QStringLiteral("The picture %1 could not be read: %2").arg(path, error.localizedDescription()));
+        return {};
+    }
+    return pictureFromData(*data, path);
+}
+
+bool isPictureData(const QByteArray& data)
+{
+    return platform::imageFormatOfData(data) != platform::ImageFormat::Unknown;
+}
+
+bool needsConversion(const QString& fileName)
+{
+    const QString extension = QFileInfo(fileName).suffix();
+    for (const char* converted : { "eps", "EPS", "psd", "PSD" }) {
+        if (extension == QLatin1String(converted))
+            return true;
+    }
+    return false;
+}
+
+} // namespace rbpictures

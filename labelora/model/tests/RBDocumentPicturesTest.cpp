@@ -1,0 +1,193 @@
+// Picture files of a design: EPS and Photoshop fill pictures converted inside
+// an opened package, conversions that fail, files that are no pictures, and
+// downsampling to the current image resolution.
+#include "RBDocumentTestSupport.h"
+
+#include "platform/foundation/PropertyList.h"
+#include "platform/graphics/ImageConverters.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <gtest/gtest.h>
+
+using namespace document_test;
+
+namespace {
+
+const QByteArray EPS = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 20 10\n"
+                       "0 0 1 setrgbcolor 0 0 20 10 rectfill showpage\n";
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray pdfData()
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(30, 20), QPageSize::Point));
+    writer.setPageMargins({});
+    QPainter painter(&writer);
+    painter.fillRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()), Qt::blue);
+    painter.end();
+    return data;
+}
+
+QVariantMap fillGraphic(const QString& file, double x)
+{
+    QVariantMap d = graphicAt(x)->propertyListRepresentation();
+    d.insert("FillImageFilePath", file);
+    return d;
+}
+
+class RBDocumentPicturesTest : public DocumentFolderTest {
+protected:
+    void TearDown() override
+    {
+        platform::setConverterProgramsForTesting({}, {});
+        DocumentFolderTest::TearDown();
+    }
+
+    // A package of three graphics filled with an EPS, a PDF and a Photoshop picture.
+    QString packageWithPictures()
+    {
+        const QString package = path("pictures.quomlb");
+        EXPECT_TRUE(QDir().mkpath(package));
+        const QVariantList layer { fillGraphic("logo.eps", 10), fillGraphic("page.pdf", 40),
+            fillGraphic("photo.psd", 70) };
+        const QVariantList page { QVariant(layer) };
+        EXPECT_TRUE(writeFile(package + "/Contents.quomd",
+            platform::dataFromPropertyList(
+                QVariantMap { { "GraphicsList", QVariantList { QVariant(page) } } },
+                platform::PropertyListFormat::OpenStep)));
+        EXPECT_TRUE(writeFile(package + "/logo.eps", EPS));
+        EXPECT_TRUE(writeFile(package + "/page.pdf", pdfData()));
+        EXPECT_TRUE(writeFile(package + "/photo.psd", readFile(SUITE_TEST_DATA_DIR "/pictures/blue.psd")));
+        return package;
+    }
+
+    std::unique_ptr<RBDocument> open(const QString& package)
+    {
+        auto document = std::make_unique<RBDocument>();
+        if (!document->initWithContentsOfFile(package, {}, nullptr))
+            return nullptr;
+        return document;
+    }
+
+    static const RBLayer& layer(RBDocument& document) { return (*document.graphicsOnPage(0))[0]; }
+};
+
+} // namespace
+
+TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfThePackage)
+{
+    const QString package = packageWithPictures();
+    std::unique_ptr<RBDocument> document = open(package);
+    ASSERT_TRUE(document);
+    for (const RBGraphicRef& g : layer(*document)) {
+        ASSERT_FALSE(g->imageOfType(0).isNull()) << g->imageFilePathOfType(0).toStdString();
+        EXPECT_EQ(g->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue))
+            << g->imageFilePathOfType(0).toStdString();
+    }
+    EXPECT_EQ(layer(*document)[0]->imageOfType(0).size(), QSize(20, 10))
+        << "one pixel a point of the bounding box";
+    // The conversion and the save after it run on the next turns.
+    runPendingCalls();
+    runPendingCalls();
+    EXPECT_FALSE(QFile::exists(package + "/logo.eps"));
+    EXPECT_FALSE(QFile::exists(package + "/photo.psd"));
+    EXPECT_TRUE(readFile(package + "/logo.pdf").startsWith("%PDF"));
+    EXPECT_TRUE(readFile(package + "/photo.png").startsWith("\x89PNG"));
+    EXPECT_EQ(layer(*document)[0]->imageFilePathOfType(0), package + "/logo.pdf");
+
+    // Saved with the new names, and read back from them.
+    document.reset();
+    document = open(package);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(QFileInfo(layer(*document)[0]->imageFilePathOfType(0)).fileName(), "logo.pdf");
+    EXPECT_EQ(QFileInfo(layer(*document)[1]->imageFilePathOfType(0)).fileName(), "page.pdf");
+    EXPECT_EQ(QFileInfo(layer(*document)[2]->imageFilePathOfType(0)).fileName(), "photo.png");
+    for (const RBGraphicRef& g : layer(*document))
+        EXPECT_EQ(g->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue));
+}
+
+TEST_F(RBDocumentPicturesTest, APictureThatCannotBeConvertedKeepsItsFileAndPathAndNothingIsSaved)
+{
+    const QString package = packageWithPictures();
+    const QByteArray contents = readFile(package + "/Contents.quomd");
+    const std::unique_ptr<RBDocument> document = open(package);
+    ASSERT_TRUE(document);
+    // The converters fail from now on.
+    const QString failing = path("failing");
+    ASSERT_TRUE(writeFile(failing, "#!/bin/sh\nexit 3\n"));
+    QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::setConverterProgramsForTesting(failing, failing);
+    runPendingCalls();
+    runPendingCalls();
+    EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
+    EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
+    EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
+    EXPECT_EQ(layer(*document)[0]->imageFilePathOfType(0), package + "/logo.eps");
+    EXPECT_EQ(readFile(package + "/Contents.quomd"), contents) << "no save was queued";
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(RBDocumentPicturesTest, OnlyFilesThatReadAsPicturesAreCopiedIntoAPackage)
+{
+    ASSERT_TRUE(writeFile(path("notes.txt"), "not a picture, but readable"));
+    ASSERT_TRUE(writeFile(path("logo.eps"), EPS));
+    RBDocument document;
+    QVariantMap copied = fillGraphic(path("notes.txt"), 10);
+    copied.insert("ObjectMaskFilePath", path("logo.eps"));
+    document.insertGraphic(RBGraphic::graphicWithPropertyListRepresentation(copied), 0, 0, 0);
+    ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
+    EXPECT_FALSE(QFile::exists(path("a.quomlb/notes.txt")));
+    EXPECT_EQ(readFile(path("a.quomlb/logo.eps")), EPS);
+}
+
+TEST_F(RBDocumentPicturesTest, PicturesAreDownsampledToTheCurrentResolution)
+{
+    const qint64 saved = RBCurrentImageDPI;
+    RBCurrentImageDPI = 150;
+    // 3000 x 2000 at 300 x 200 points: 720 dpi, 4.8 times too sharp; 625 x 417 pixels.
+    EXPECT_EQ(RBDocument::downsampleImage(QImage(3000, 2000, QImage::Format_RGB32), QSizeF(300, 200)).size(),
+        QSize(625, 417));
+    // 660 dpi against 600: exactly 1.1, kept.
+    RBCurrentImageDPI = 600;
+    const QImage sharp(660, 660, QImage::Format_RGB32);
+    EXPECT_EQ(RBDocument::downsampleImage(sharp, QSizeF(72, 72)).cacheKey(), sharp.cacheKey());
+
+    // A change of image quality reads the full picture again and downsamples it for the new resolution.
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(path("photo.png")));
+    RBDocument document;
+    QVariantMap d = fillGraphic(path("photo.png"), 10);
+    d.insert("Bounds", "{{0, 0}, {120, 80}}");
+    const RBGraphicRef g = RBGraphic::graphicWithPropertyListRepresentation(d);
+    g->setImage(photo, 0);
+    document.insertGraphic(g, 0, 0, 0);
+    RBCurrentImageDPI = 72;
+    document.imageQualityChanged(false);
+    EXPECT_EQ(g->imageOfType(0).size(), QSize(120, 80));
+    EXPECT_TRUE(g->imageWasDownsampled());
+    RBCurrentImageDPI = 144;
+    document.imageQualityChanged(false);
+    EXPECT_EQ(g->imageOfType(0).size(), QSize(240, 160)) << "from the full file, not the smaller copy";
+    EXPECT_EQ(document.downsampledImageDPI(), 144);
+    RBCurrentImageDPI = saved;
+}
