@@ -1,0 +1,116 @@
+// The merge's contact records on a folder of 10,000 cards: the folder read and
+// the person table of "All" built, then a two-word search typed into the
+// window's search field (every word or-combined over every person property,
+// the words' results intersected, narrowed to the group and sorted). The
+// counter "peakMB" is the process's maximum resident set size afterwards.
+#include "bench/BenchmarkMain.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/output/RBContactServer.h"
+
+#include "platform/addressbook/ABAddressBook.h"
+#include "platform/calendarstore/CalCalendarStore.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int cardCount = 10000;
+
+QString cardFolder()
+{
+    static QTemporaryDir folder;
+    static const bool written = [] {
+        const char* cities[] = { "Berlin", "Paris", "Springfield", "Oslo", "Lisbon" };
+        for (int i = 0; i < cardCount; ++i) {
+            QFile file(QDir(folder.path()).filePath(QStringLiteral("%1.vcf").arg(i)));
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nFN:Person %1\r\n"
+                                      "N:Surname%1;Given%2;;;\r\nORG:Company %3\r\n"
+                                      "TEL;TYPE=CELL:+49 170 %1\r\nEMAIL;TYPE=WORK:person%1@example.org\r\n"
+                                      "item1.ADR;TYPE=HOME:;;%1 Main Street;%4;;%5;Country\r\n"
+                                      "item1.X-ABADR:de\r\nNOTE:Met at the conference in %4\r\nEND:VCARD\r\n")
+                           .arg(i)
+                           .arg(i % 97)
+                           .arg(i % 31)
+                           .arg(cities[i % 5])
+                           .arg(10000 + i)
+                           .toUtf8());
+        }
+        return true;
+    }();
+    return written ? folder.path() : QString();
+}
+
+RBMergeEnvironment environment()
+{
+    RBMergeEnvironment environment = RBMergeEnvironment::processEnvironment();
+    static platform::UserDefaults defaults(QStringLiteral("com.varimel.Labelora.merge-bench"));
+    environment.defaults = &defaults;
+    return environment;
+}
+
+double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void search(RBContactServer& server, const QString& text)
+{
+    platform::NotificationCenter::defaultCenter().postNotification(
+        RBProcessSearchStringNotification, server.searchField(), { { RBSearchTextStr, text } });
+}
+
+void BM_OpenFolderAndListAll(benchmark::State& state)
+{
+    platform::CalCalendarStore store(QDir(cardFolder()).filePath("none"));
+    for (auto _ : state) {
+        platform::ABAddressBook book(cardFolder());
+        RBDocument document;
+        RBContactServer server(&book, &store, environment());
+        server.setDocument(&document);
+        server.groupTable().selectRowIndexes({ 0 });
+        server.readAddressBook();
+        benchmark::DoNotOptimize(server.personArray().size());
+    }
+    state.counters["peakMB"] = peakMegabytes();
+}
+BENCHMARK(BM_OpenFolderAndListAll)->Unit(benchmark::kMillisecond);
+
+void BM_TwoWordSearch(benchmark::State& state)
+{
+    platform::CalCalendarStore store(QDir(cardFolder()).filePath("none"));
+    platform::ABAddressBook book(cardFolder());
+    RBDocument document;
+    RBContactServer server(&book, &store, environment());
+    server.setDocument(&document);
+    server.groupTable().selectRowIndexes({ 0 });
+    server.readAddressBook();
+    for (auto _ : state) {
+        search(server, QStringLiteral("berlin given4"));
+        benchmark::DoNotOptimize(server.personArray().size());
+        state.PauseTiming();
+        search(server, QString());
+        state.ResumeTiming();
+    }
+    search(server, QStringLiteral("berlin given4"));
+    state.counters["found"] = double(server.personArray().size());
+    state.counters["peakMB"] = peakMegabytes();
+}
+BENCHMARK(BM_TwoWordSearch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The cards are written before any timing starts.
+    return runBenchmarks<QCoreApplication>(argc, argv, [] { cardFolder(); });
+}
