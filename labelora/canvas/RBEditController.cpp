@@ -220,6 +220,44 @@ double RBEditController::zoomFactor() const
     return _windowController ? _windowController->zoomFactor() : 1.0;
 }
 
+// ---- Commands of the selected canvas ----
+
+void RBEditController::bringForward()
+{
+    if (_selectedGraphicView)
+        _selectedGraphicView->bringForward();
+}
+
+void RBEditController::sendBackward()
+{
+    if (_selectedGraphicView)
+        _selectedGraphicView->sendBackward();
+}
+
+void RBEditController::bringToFront()
+{
+    if (_selectedGraphicView)
+        _selectedGraphicView->bringToFront();
+}
+
+void RBEditController::sendToBack()
+{
+    if (_selectedGraphicView)
+        _selectedGraphicView->sendToBack();
+}
+
+void RBEditController::makeNaturalSize()
+{
+    if (_selectedGraphicView)
+        _selectedGraphicView->makeNaturalSize();
+}
+
+void RBEditController::distributeEvenly(qint64 tag)
+{
+    if (_selectedGraphicView)
+        _selectedGraphicView->distributeEvenly(tag);
+}
+
 // ---- Selected page, selection and redrawing ----
 
 void RBEditController::selectGraphicView(RBGraphicView* view)

@@ -8,6 +8,7 @@
 
 #include "labelora/canvas/RBEditorDrawer.h"
 #include "labelora/canvas/RBEditorHost.h"
+#include "labelora/model/LabeloraNotifications.h"
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/appkit/Responder.h"
@@ -31,9 +32,6 @@ class RBGraphicView;
 class RBPageView;
 class RBZoomScrollView;
 
-// Posted by the window controller (object: the window controller) when its
-// window becomes main: the editor refreshes the inspectors at once.
-extern const QString RBUpdateUtilityWindowsForSelection; // "RBUpdateUtilityWindowsForSelection"
 // Posted by the preferences: ruler units, page layout and the resolution pop-up.
 extern const QString RBUnitsTypeChanged; // "RBUnitsTypeChanged"
 extern const QString RBRefreshEditView; // "RBRefreshEditView"
@@ -82,6 +80,14 @@ public:
     bool rulersAreVisible() const;
     // The inspectors wait for the window's next update.
     bool needsUpdate() const { return _needsUpdate; }
+
+    // ---- Commands of the selected canvas ----
+    void bringForward();
+    void sendBackward();
+    void bringToFront();
+    void sendToBack();
+    void makeNaturalSize();
+    void distributeEvenly(qint64 tag);
 
     // ---- Selected page, selection and redrawing ----
     // Undoable as "Select Page".
@@ -190,6 +196,7 @@ private:
     void scrollPageViewTo(const QPointF& point);
     QRectF visibleRect() const;
     static void setZoomOfGraphics(RBGraphicView* view, double zoom);
+    void setRulersZoomFactor(double zoom);
 
     // View controls.
     void selectCurrentDpiItem();

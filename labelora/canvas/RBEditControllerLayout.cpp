@@ -4,6 +4,7 @@
 #include "labelora/canvas/RBEditController.h"
 
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/canvas/RBRulerView.h"
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/inspector/RBZoomScrollView.h"
 #include "labelora/model/RBDocument.h"
@@ -125,6 +126,7 @@ void RBEditController::scrollerFrameChangedForPaperSize(const QSizeF& size, qint
         const QRectF firstYUp = platform::yUpFromFrame(first, _pageView->height());
         _scrollView->horizontalRulerView()->setOriginOffset(first.x());
         _scrollView->verticalRulerView()->setOriginOffset(firstYUp.y() + firstYUp.height() - 1);
+        setRulersZoomFactor(z);
     }
     const qint64 count = _graphicViews.size();
     for (qint64 i = 0; i < count; ++i) {
@@ -180,6 +182,14 @@ void RBEditController::setZoomOfGraphics(RBGraphicView* view, double zoom)
         for (const RBLayer& layer : *page)
             for (const RBGraphicRef& graphic : layer)
                 graphic->setZoomFactor(zoom);
+}
+
+void RBEditController::setRulersZoomFactor(double zoom)
+{
+    for (platform::RulerView* ruler :
+        { _scrollView->horizontalRulerView(), _scrollView->verticalRulerView() })
+        if (auto* rbRuler = dynamic_cast<RBRulerView*>(ruler))
+            rbRuler->setZoomFactor(zoom);
 }
 
 void RBEditController::setupForMultitextDocument()

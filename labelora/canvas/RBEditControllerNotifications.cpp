@@ -12,7 +12,6 @@
 
 #include <QWidget>
 
-const QString RBUpdateUtilityWindowsForSelection = QStringLiteral("RBUpdateUtilityWindowsForSelection");
 const QString RBUnitsTypeChanged = QStringLiteral("RBUnitsTypeChanged");
 const QString RBRefreshEditView = QStringLiteral("RBRefreshEditView");
 const QString RBUpdateDpiPopup = QStringLiteral("RBUpdateDpiPopup");

@@ -6,6 +6,7 @@
 
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/RBLayersController.h"
+#include "labelora/canvas/RBRulerView.h"
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/inspector/RBPageView.h"
@@ -16,6 +17,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/RulerScrollView.h"
 #include "platform/appkit/RulerView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
@@ -340,7 +342,12 @@ TEST_F(RBEditControllerTest, EveryPageHasACanvasOnePageAndAGapBelowTheOneBefore)
 
 TEST_F(RBEditControllerTest, RulersTakeRoomAndStartAtTheFirstPage)
 {
+    platform::RulerScrollView::setRulerViewClass(
+        [](platform::RulerScrollView* scrollView, platform::RulerView::Orientation orientation) {
+            return new RBRulerView(scrollView, orientation);
+        });
     EditorScene scene;
+    platform::RulerScrollView::setRulerViewClass({});
     scene.host.zoom = 2.0;
     scene.editor.setZoomFactor(2.0);
     const int width = scene.editor.pageView()->width();
@@ -356,6 +363,8 @@ TEST_F(RBEditControllerTest, RulersTakeRoomAndStartAtTheFirstPage)
     EXPECT_EQ(vertical->originOffset(), scene.editor.pageView()->height() - first.y() - 1);
     EXPECT_EQ(scene.editor.pageView()->width(), width) << "a page wider than the room keeps its width";
     EXPECT_EQ(scene.editor.pageView()->height(), height);
+    EXPECT_EQ(static_cast<const RBRulerView*>(horizontal)->zoomFactor(), 2.0);
+    EXPECT_EQ(static_cast<const RBRulerView*>(vertical)->zoomFactor(), 2.0);
 
     platform::UserDefaults::standardUserDefaults().setInteger(1, QStringLiteral("Units Type"));
     platform::NotificationCenter::defaultCenter().postNotification(RBUnitsTypeChanged);
@@ -625,6 +634,19 @@ TEST_F(RBEditControllerTest, ANewLayoutRecordZoomsToActualSizeFirst)
     EXPECT_EQ(scene.host.actualSizeCalls, 1);
     EXPECT_DOUBLE_EQ(scene.host.zoom, 1.0);
     EXPECT_DOUBLE_EQ(scene.document.editableDocumentSize().width(), 300.0);
+}
+
+TEST_F(RBEditControllerTest, ArrangeCommandsActOnTheSelectedPage)
+{
+    EditorScene scene(2);
+    const RBGraphicRef back = scene.addBox(1);
+    const RBGraphicRef front = scene.addBox(1);
+    scene.editor.selectGraphicView(scene.canvas(1));
+    scene.canvas(1)->selectGraphic(front);
+    scene.editor.sendToBack();
+    EXPECT_EQ(scene.document.graphicsOnPage(1)->at(1).back(), front);
+    scene.editor.bringToFront();
+    EXPECT_EQ(scene.document.graphicsOnPage(1)->at(1).front(), front);
 }
 
 TEST_F(RBEditControllerTest, AnInvalidPageBeeps)
