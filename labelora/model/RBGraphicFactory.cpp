@@ -1,6 +1,7 @@
 // The registry of graphic classes by class name.
 #include "labelora/model/RBGraphicFactory.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBImage.h"
@@ -27,6 +28,7 @@ QHash<QString, RBGraphicFactory::Maker>& registry()
         { QStringLiteral("RBGraphic"), maker<RBGraphic>() },
         { QStringLiteral("RBTextArea"), maker<RBTextArea>() },
         { QStringLiteral("RBImage"), maker<RBImage>() },
+        { QStringLiteral("RBBarcodeImage"), maker<RBBarcodeImage>() },
         { QStringLiteral("RBRectangle"), maker<RBRectangle>() },
         { QStringLiteral("RBCircle"), maker<RBCircle>() },
         { QStringLiteral("RBDiamond"), maker<RBDiamond>() },

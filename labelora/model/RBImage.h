@@ -60,7 +60,7 @@ public:
     QString imageFile() const { return QStringLiteral(""); }
 
     // The picture to draw, or null without one.
-    platform::ImageRef picture() const;
+    virtual platform::ImageRef picture() const;
 
 protected:
     std::shared_ptr<RBGraphic> newInstance() const override;

@@ -1,18 +1,14 @@
-#include "BarReader.h"
-
 #include "frameworks/QKBarcode/QKBarcode.h"
-
-#include <ZXing/ReadBarcode.h>
-#include <ZXing/TextUtfEncoding.h>
+#include "frameworks/QKBarcode/testing/BarcodeReading.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
 #include <QPicture>
 
-#include <functional>
-
 namespace {
+
+using barcode_testing::readBarcode;
 
 constexpr double pixelsPerPoint = 4;
 
@@ -22,85 +18,40 @@ QImage drawn(int id, const QString& data)
     return barcode->barcodeImage().toImage(pixelsPerPoint);
 }
 
-std::optional<QString> decoded(const QImage& image, ZXing::BarcodeFormat format)
-{
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(
-        gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, gray.bytesPerLine());
-    ZXing::DecodeHints hints;
-    hints.setFormats(format);
-    hints.setTryCode39ExtendedMode(true);
-    hints.setReturnCodabarStartEnd(true);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid())
-        return std::nullopt;
-    return QString::fromStdString(ZXing::TextUtfEncoding::ToUtf8(result.text()));
-}
-
-// A row through the bars, above the human-readable text.
-int barRow()
-{
-    return static_cast<int>(20 * pixelsPerPoint);
-}
-
-struct SymbologyCase {
-    int id;
-    const char* name;
-    const char* data;
-    const char* expected; // with check digits, padding or guards
-    std::function<std::optional<QString>(const QImage&)> read;
-};
-
-std::function<std::optional<QString>(const QImage&)> zxing(ZXing::BarcodeFormat format)
-{
-    return [format](const QImage& image) { return decoded(image, format); };
-}
-
-std::function<std::optional<QString>(const QImage&)> widths(
-    std::optional<QString> (*reader)(const std::vector<bar_reader::Run>&))
-{
-    return [reader](const QImage& image) { return reader(bar_reader::linearRuns(image, barRow())); };
-}
-
-std::function<std::optional<QString>(const QImage&)> heights(
-    std::function<std::optional<QString>(const std::vector<bar_reader::Bar>&)> reader)
-{
-    return [reader](const QImage& image) { return reader(bar_reader::postalBars(image)); };
-}
-
 TEST(QKBarcodeTest, EverySymbologyDecodesToItsSampleData)
 {
-    using F = ZXing::BarcodeFormat;
-    const std::vector<SymbologyCase> cases {
-        { 0, "Code 39", "666205110038", "666205110038", zxing(F::Code39) },
-        { 1, "Code 128", "ABC123", "ABC123", zxing(F::Code128) },
-        { 2, "Code 39 extended", "ABC123", "ABC123", zxing(F::Code39) },
-        { 2, "Code 39 extended, lower case", "abc+1", "abc+1", zxing(F::Code39) },
-        { 3, "Interleaved 2 of 5", "12345", "012345", zxing(F::ITF) },
-        { 4, "Industrial 2 of 5", "12345", "12345", widths(bar_reader::readIndustrial2of5) },
-        { 5, "UPC-A", "12345678901", "123456789012", zxing(F::UPCA) },
-        { 6, "UPC-E", "0123456", "01234565", zxing(F::UPCE) },
-        { 7, "EAN-13", "123456789012", "1234567890128", zxing(F::EAN13) },
-        { 8, "EAN-8", "1234567", "12345670", zxing(F::EAN8) },
-        { 9, "POSTNET", "12345", "12345",
-            heights([](const auto& b) { return bar_reader::readPostnet(b, false); }) },
-        { 9, "POSTNET, ZIP + 4", "123456789", "123456789",
-            heights([](const auto& b) { return bar_reader::readPostnet(b, false); }) },
-        { 10, "Modified Plessey", "12345", "12345", widths(bar_reader::readMSIPlessey) },
-        { 11, "Modified Plessey, hexadecimal", "12345", "12345", widths(bar_reader::readUKPlessey) },
-        { 11, "Modified Plessey, hexadecimal letters", "1A2F", "1A2F", widths(bar_reader::readUKPlessey) },
-        { 12, "Codabar", "12345", "A12345A", zxing(F::Codabar) },
-        { 12, "Codabar with its own guards", "B12345D", "B12345D", zxing(F::Codabar) },
-        { 13, "Royal Mail", "ABC123", "ABC123", heights(bar_reader::readRoyalMail) },
-        { 14, "PLANET", "12345678901", "12345678901",
-            heights([](const auto& b) { return bar_reader::readPostnet(b, true); }) },
-        { 15, "Japan Post", "1234567", "1234567", heights(bar_reader::readJapanPost) },
+    struct {
+        int id;
+        const char* name;
+        const char* data;
+        const char* expected; // with check digits, padding or guards
+    } const cases[] = {
+        { 0, "Code 39", "666205110038", "666205110038" },
+        { 1, "Code 128", "ABC123", "ABC123" },
+        { 2, "Code 39 extended", "ABC123", "ABC123" },
+        { 2, "Code 39 extended, lower case", "abc+1", "abc+1" },
+        { 3, "Interleaved 2 of 5", "12345", "012345" },
+        { 4, "Industrial 2 of 5", "12345", "12345" },
+        { 5, "UPC-A", "12345678901", "123456789012" },
+        { 6, "UPC-E", "0123456", "01234565" },
+        { 7, "EAN-13", "123456789012", "1234567890128" },
+        { 8, "EAN-8", "1234567", "12345670" },
+        { 9, "POSTNET", "12345", "12345" },
+        { 9, "POSTNET, ZIP + 4", "123456789", "123456789" },
+        { 10, "Modified Plessey", "12345", "12345" },
+        { 11, "Modified Plessey, hexadecimal", "12345", "12345" },
+        { 11, "Modified Plessey, hexadecimal letters", "1A2F", "1A2F" },
+        { 12, "Codabar", "12345", "A12345A" },
+        { 12, "Codabar with its own guards", "B12345D", "B12345D" },
+        { 13, "Royal Mail", "ABC123", "ABC123" },
+        { 14, "PLANET", "12345678901", "12345678901" },
+        { 15, "Japan Post", "1234567", "1234567" },
     };
-    for (const SymbologyCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QImage image = drawn(c.id, c.data);
         ASSERT_FALSE(image.isNull());
-        const std::optional<QString> text = c.read(image);
+        const std::optional<QString> text = readBarcode(image, c.id);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->toStdString(), c.expected);
     }
@@ -127,8 +78,7 @@ TEST(QKBarcodeTest, NewDataIsEncodedAgain)
     const double before = barcode->barcodeImage().size().width();
     barcode->setDataString("ABC123ABC123");
     EXPECT_GT(barcode->barcodeImage().size().width(), before);
-    EXPECT_EQ(decoded(barcode->barcodeImage().toImage(pixelsPerPoint), ZXing::BarcodeFormat::Code128),
-        "ABC123ABC123");
+    EXPECT_EQ(readBarcode(barcode->barcodeImage().toImage(pixelsPerPoint), 1), "ABC123ABC123");
     barcode->setDataString(QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
     EXPECT_FALSE(barcode->barcodeImage().isNull());
     const std::unique_ptr<QKBarcode> upc = QKBarcode::barcodeWithBarcodeID(5, "12345678901");

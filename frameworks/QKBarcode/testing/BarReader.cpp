@@ -1,4 +1,4 @@
-#include "BarReader.h"
+#include "frameworks/QKBarcode/testing/BarReader.h"
 
 #include <QColor>
 
