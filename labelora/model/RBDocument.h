@@ -445,6 +445,9 @@ private:
 
     // Pictures.
     void moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer);
+    // The "D" copy of a downsampled fill picture: JPEG for a JPEG original, else TIFF.
+    static void addDownsampledCopy(RBDesignPackage::Writer& writer, RBGraphic& graphic,
+        const QByteArray& fullSize, const QStringList& earlier);
     void moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer& writer);
     // Answers whether a picture needs converting; the conversion is then queued.
     bool loadImageFilesFromDocumentFileWrappers(const QString& packagePath);

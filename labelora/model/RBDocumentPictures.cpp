@@ -16,6 +16,7 @@
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageConverters.h"
+#include "platform/graphics/ImageWriting.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -271,9 +272,11 @@ QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& dat
 void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer)
 {
     const QStringList earlier = earlierPackages();
+    QByteArray fullSize;
     for (const RBPage& page : std::as_const(_graphics)) {
         for (const RBLayer& layer : page) {
             for (const RBGraphicRef& graphic : layer) {
+                // 1. The pictures' files, or an earlier package's entries of their names.
                 for (int type = 0; type < 3; ++type) {
                     const QString path = graphic->imageFilePathOfType(type);
                     const QString name = QFileInfo(path).fileName();
@@ -293,10 +296,44 @@ void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writ
                         continue;
                     }
                     writer.addFile(name, *data);
+                    if (type == 0)
+                        fullSize = *data;
                 }
+                // 2. The downsampled copy of a fill picture, beside the full-size file.
+                if (graphic->imageWasDownsampled())
+                    addDownsampledCopy(writer, *graphic, fullSize, earlier);
+                fullSize.clear();
             }
         }
     }
+}
+
+void RBDocument::addDownsampledCopy(RBDesignPackage::Writer& writer, RBGraphic& graphic,
+    const QByteArray& fullSize, const QStringList& earlier)
+{
+    const QString path = graphic.imageFilePathOfType(0);
+    const QString name = QStringLiteral("D") + QFileInfo(path).fileName();
+    if (path.isEmpty() || writer.hasEntry(name))
+        return;
+    // A copy made from a picture not read again since is the earlier package's.
+    const bool resampled = graphic.downSampledImageWasResampled();
+    graphic.setDownSampledImageWasResampled(false);
+    if (!resampled) {
+        if (const std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name)) {
+            writer.addFile(name, *data);
+            return;
+        }
+    }
+    const QImage picture = graphic.imageOfType(0);
+    if (picture.isNull())
+        return;
+    // JPEG for a JPEG original, else TIFF with LZW.
+    const QByteArray original
+        = fullSize.isEmpty() ? readPictureFile(path, earlier).value_or(QByteArray()) : fullSize;
+    const QByteArray copy = original.startsWith("\xFF\xD8\xFF") ? platform::JPEGRepresentation(picture, 0.7)
+                                                                : platform::TIFFRepresentation(picture);
+    if (!copy.isEmpty())
+        writer.addFile(name, copy);
 }
 
 void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer& writer)

@@ -191,3 +191,33 @@ TEST_F(RBDocumentPicturesTest, PicturesAreDownsampledToTheCurrentResolution)
     EXPECT_EQ(document.downsampledImageDPI(), 144);
     RBCurrentImageDPI = saved;
 }
+
+TEST_F(RBDocumentPicturesTest, ADownsampledFillPictureIsSavedWithACopyThatOpeningUses)
+{
+    const qint64 saved = RBCurrentImageDPI;
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(path("photo.jpg"), "JPG"));
+    RBDocument document;
+    QVariantMap d = fillGraphic(path("photo.jpg"), 10);
+    d.insert("Bounds", "{{0, 0}, {120, 80}}");
+    const RBGraphicRef g = RBGraphic::graphicWithPropertyListRepresentation(d);
+    document.insertGraphic(g, 0, 0, 0);
+    RBCurrentImageDPI = 72;
+    document.imageQualityChanged(false);
+    ASSERT_TRUE(g->imageWasDownsampled());
+    ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
+    EXPECT_EQ(QImage(path("a.quomlb/photo.jpg")).size(), QSize(600, 400));
+    const QByteArray copy = readFile(path("a.quomlb/Dphoto.jpg"));
+    EXPECT_TRUE(copy.startsWith("\xFF\xD8\xFF")) << "JPEG for a JPEG original";
+    EXPECT_EQ(QImage::fromData(copy).size(), QSize(120, 80));
+
+    const std::unique_ptr<RBDocument> reopened = open(path("a.quomlb"));
+    ASSERT_TRUE(reopened);
+    const RBGraphicRef& back = layer(*reopened)[0];
+    EXPECT_EQ(back->imageOfType(0).size(), QSize(120, 80));
+    EXPECT_TRUE(back->imageWasDownsampled());
+    EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/photo.jpg"))
+        << "the path names the full-size file";
+    RBCurrentImageDPI = saved;
+}
