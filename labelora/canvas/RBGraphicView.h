@@ -28,6 +28,7 @@ class QMenu;
 class QMouseEvent;
 
 namespace platform {
+class Pasteboard;
 class RulerScrollView;
 class RulerView;
 } // namespace platform
@@ -561,6 +562,30 @@ private:
     // Ends curve making when the curve leaves the page (an undo of its insert).
     std::weak_ptr<RBGraphic> _editingBezierGraphicRef;
     bool _triggerBezierToolCursor = false;
+
+public:
+    // ---- Clipboard and inserting graphics ----
+    // Puts the selection on the clipboard as graphics data with its PNG and TIFF picture.
+    void copy();
+    void cut();
+    // Graphics data (cascaded), picture files or a picture from the clipboard.
+    void paste();
+    qint64 pasteCascadeNumber() const { return _pasteCascadeNumber; }
+    // An image graphic of the picture file at its natural size (shrunk to fit the
+    // page) or at the size given on screen, centred on the point ((-1, -1): the
+    // page) and selected alone; false for a file that is no picture we read.
+    bool makeNewImageFromContentsOfFile(const QString& path, const QPointF& point, const QSizeF& size);
+    // The first picture type the pasteboard offers, written to a new file in the
+    // auto-recover folder and placed centred on the page; false without one.
+    bool makeNewImageFromPasteboard(const platform::Pasteboard& pasteboard);
+
+private:
+    // Gives the graphic the document, page origin and zoom, inserts it in front
+    // of the selected layer and posts the insert notice.
+    void insertGraphicOnPage(const RBGraphicRef& graphic);
+
+    qint64 _pasteboardChangeCount = -1;
+    qint64 _pasteCascadeNumber = 0;
 
 public:
     // ---- Rulers ----

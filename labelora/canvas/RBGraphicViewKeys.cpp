@@ -61,6 +61,9 @@ void RBGraphicView::registerActions()
     on("makeSameHeight:", [this] { makeSameHeight(); });
     on("makeNaturalSize:", [this] { makeNaturalSize(); });
     on("delete:", [this] { deleteSelection(); });
+    on("copy:", [this] { copy(); });
+    on("cut:", [this] { cut(); });
+    on("paste:", [this] { paste(); });
     on("duplicate:", [this] { duplicate(); });
     on("group:", [this] { group(); });
     on("ungroup:", [this] { ungroup(); });

@@ -15,14 +15,17 @@ const QString PNGPboardType = QStringLiteral("Apple PNG pasteboard type");
 const QString JPEGPboardType = QStringLiteral("public.jpeg");
 const QString PDFPboardType = QStringLiteral("Apple PDF pasteboard type");
 const QString PostScriptPboardType = QStringLiteral("NeXT Encapsulated PostScript v1.2 pasteboard type");
+const QString ColorPboardType = QStringLiteral("NSColor pasteboard type");
 
 namespace {
 
 const QString privatePrefix = QStringLiteral("application/x-varimel-pasteboard.");
+const QString graphicsType = QStringLiteral("QUOM Print Line");
+const QString oldGraphicsType = QStringLiteral("QUOM Print Line 1");
 
-const std::array<std::pair<const QString*, QString>, 7>& standardTypes()
+const std::array<std::pair<const QString*, QString>, 10>& standardTypes()
 {
-    static const std::array<std::pair<const QString*, QString>, 7> table { {
+    static const std::array<std::pair<const QString*, QString>, 10> table { {
         { &FilenamesPboardType, QStringLiteral("text/uri-list") },
         { &StringPboardType, QStringLiteral("text/plain") },
         { &TIFFPboardType, QStringLiteral("image/tiff") },
@@ -30,6 +33,9 @@ const std::array<std::pair<const QString*, QString>, 7>& standardTypes()
         { &JPEGPboardType, QStringLiteral("image/jpeg") },
         { &PDFPboardType, QStringLiteral("application/pdf") },
         { &PostScriptPboardType, QStringLiteral("application/postscript") },
+        { &ColorPboardType, QStringLiteral("application/x-color") },
+        { &graphicsType, QStringLiteral("application/x-quom-print-line") },
+        { &oldGraphicsType, QStringLiteral("application/x-quom-print-line-1") },
     } };
     return table;
 }
@@ -43,6 +49,11 @@ QString mimeTypeForPasteboardType(const QString& type)
             return mime;
     }
     return privatePrefix + QString::fromLatin1(QUrl::toPercentEncoding(type));
+}
+
+QStringList imagePasteboardTypes()
+{
+    return { PDFPboardType, PostScriptPboardType, TIFFPboardType, PNGPboardType, JPEGPboardType };
 }
 
 QString pasteboardTypeForMimeType(const QString& mimeType)

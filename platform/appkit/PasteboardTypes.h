@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -13,6 +14,12 @@ extern const QString PNGPboardType; // "Apple PNG pasteboard type", as "image/pn
 extern const QString JPEGPboardType; // "public.jpeg", as "image/jpeg"
 extern const QString PDFPboardType; // "Apple PDF pasteboard type", as "application/pdf"
 extern const QString PostScriptPboardType; // "NeXT Encapsulated PostScript v1.2 pasteboard type"
+extern const QString ColorPboardType; // "NSColor pasteboard type", as "application/x-color"
+// Labelora's graphics data "QUOM Print Line" and "QUOM Print Line 1" travel as
+// "application/x-quom-print-line" and "application/x-quom-print-line-1".
+
+// The picture types a pasteboard may offer that Image reads, in order of preference.
+QStringList imagePasteboardTypes();
 
 // The MIME type of a pasteboard type: the standard one of the types above,
 // for any other name "application/x-varimel-pasteboard." followed by the

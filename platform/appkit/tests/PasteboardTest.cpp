@@ -26,7 +26,9 @@ TEST(PasteboardTypes, MapToTheirMimeTypesAndBack)
         { platform::JPEGPboardType, "image/jpeg" },
         { platform::PDFPboardType, "application/pdf" },
         { platform::PostScriptPboardType, "application/postscript" },
-        { "QUOM Print Line 1", "application/x-varimel-pasteboard.QUOM%20Print%20Line%201" },
+        { "QUOM Print Line", "application/x-quom-print-line" },
+        { "QUOM Print Line 1", "application/x-quom-print-line-1" },
+        { "NSColor pasteboard type", "application/x-color" },
         { "RBLayerPboardType", "application/x-varimel-pasteboard.RBLayerPboardType" },
         { QString::fromUtf8("Type/é;x=1"), "application/x-varimel-pasteboard.Type%2F%C3%A9%3Bx%3D1" },
     };
