@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 
+class RBBarcodeImage;
 class RBDocument;
 class RBImage;
 class RBTextArea;
@@ -173,6 +174,8 @@ private:
     platform::ABPersonRef personForIndex(qint64 index) const;
     platform::ImageRef pictureOfPerson(const platform::ABPersonRef& person) const;
     platform::ImageRef imageFromSetting(const QString& key) const;
+    // The barcode's data from the record's address-book or imported field.
+    void renewBarcodeData(RBBarcodeImage& barcode, qint64 index) const;
     const QVariantList& senderOrRecipientFields(qint64 index) const;
     void observe();
 

@@ -6,6 +6,7 @@
 
 #include "labelora/output/RBCounterField.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBTextArea.h"
@@ -462,8 +463,35 @@ platform::ImageRef RBContactServer::substituteImageForGraphic(RBImage& graphic, 
         return imageFromSetting(QStringLiteral("My Logo"));
     case RBImage::SignatureImage:
         return imageFromSetting(QStringLiteral("My Signature"));
+    case RBImage::BarcodeImage: {
+        auto* barcode = dynamic_cast<RBBarcodeImage*>(&graphic);
+        if (!barcode || index < 0)
+            return nullptr;
+        renewBarcodeData(*barcode, index);
+        const QRectF bounds = barcode->bounds();
+        barcode->setBounds(
+            QRectF(bounds.topLeft(), QSizeF(barcode->barcodeImageSize().width(), bounds.height())));
+        return barcode->picture();
+    }
     default:
         return nullptr;
+    }
+}
+
+void RBContactServer::renewBarcodeData(RBBarcodeImage& barcode, qint64 index) const
+{
+    if (barcode.barcodeDataSource() == RBBarcodeImage::AddressBookFieldDataSource) {
+        const QVariantMap found = fieldForFieldName(barcode.addressBookFieldStr(), nullptr);
+        QString digits = QStringLiteral("");
+        for (const QChar c : stringForStandardField(found, index)) {
+            if (c >= u'0' && c <= u'9')
+                digits += c;
+        }
+        barcode.setBarcodeDataString(digits);
+    } else if (barcode.barcodeDataSource() == RBBarcodeImage::ImportFieldDataSource) {
+        const QString value
+            = stringForImportField(fieldForFieldName(barcode.importFieldStr(), nullptr), index);
+        barcode.setBarcodeDataString(value.isNull() ? QStringLiteral("") : value);
     }
 }
 

@@ -1,6 +1,7 @@
 // Scanning a design for the records it needs.
 #include "labelora/output/RBDesignScan.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBTextArea.h"
 #include "labelora/model/RBValueForms.h"
@@ -38,6 +39,11 @@ RBDesignScanResult RBScanGraphicsForContactFields(
     for (qint64 page = 0; page < document.numPages(); ++page) {
         for (const RBLayer& layer : *document.graphicsOnPage(page)) {
             for (const RBGraphicRef& graphic : layer) {
+                const auto* barcode = dynamic_cast<const RBBarcodeImage*>(graphic.get());
+                if (barcode && barcode->barcodeDataSource() == RBBarcodeImage::AddressBookFieldDataSource) {
+                    result.foundOtherContactField = true;
+                    continue;
+                }
                 if (!graphic->isTextBox() && !graphic->isShapeWithText())
                     continue;
                 const auto* area = dynamic_cast<const RBTextArea*>(graphic.get());

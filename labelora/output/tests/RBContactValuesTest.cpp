@@ -1,5 +1,6 @@
 #include "labelora/output/tests/RBMergeTestSupport.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBImage.h"
 
 #include "platform/addressbook/ABGlobals.h"
@@ -230,4 +231,27 @@ TEST_F(ContactValues, ImportedColumnsCountersAndTheOwnCard)
     EXPECT_EQ(value("My Last", -1), "Lovelace");
     platform::NotificationCenter::defaultCenter().postNotification(RBMePersonChangedNotification);
     EXPECT_EQ(value("My Last", -1), "Babbage");
+}
+
+TEST_F(ContactValues, BarcodesTakeTheDigitsOfTheirRecordsField)
+{
+    // The barcode names its field from the application's string table.
+    const platform::Bundle saved = platform::Bundle::mainBundle();
+    platform::Bundle::setMainBundle(resources());
+    RBBarcodeImage barcode(RBBarcodeImage::POSTNET);
+    barcode.setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
+    barcode.setAddressBookFieldIndex(3);
+    barcode.setBounds(QRectF(10, 20, 5, 30));
+    EXPECT_FALSE(server().substituteImageForGraphic(barcode, -1));
+    EXPECT_TRUE(server().substituteImageForGraphic(barcode, ada));
+    EXPECT_EQ(barcode.barcodeDataString(), "10115");
+    EXPECT_EQ(barcode.bounds().topLeft(), QPointF(10, 20));
+    EXPECT_DOUBLE_EQ(barcode.bounds().height(), 30);
+    EXPECT_DOUBLE_EQ(barcode.bounds().width(), barcode.barcodeImageSize().width());
+
+    // A design with such a barcode needs contacts.
+    document.addPageWithGraphics({ { barcode.copy() } });
+    server().scanGraphicsForContactFields();
+    EXPECT_TRUE(server().foundOtherContactField());
+    platform::Bundle::setMainBundle(saved);
 }
