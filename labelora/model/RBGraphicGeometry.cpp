@@ -380,7 +380,7 @@ void RBGraphic::setFlippedHorizontally(bool flipped)
     storeUndoably(_flippedHorizontally, flipped, &RBGraphic::setFlippedHorizontally);
 
     // 2. The picture is mirrored inside the graphic's crop frame.
-    if (!fillImage().isNull()) {
+    if (!imageOfType(0).isNull()) {
         _fillImageFlippedHorizontally = !_fillImageFlippedHorizontally;
         _origCropImageBounds.moveLeft(2 * _origCropGraphicBounds.x() + _origCropGraphicBounds.width()
                                       - _origCropImageBounds.x() - _origCropImageBounds.width());
@@ -399,7 +399,7 @@ void RBGraphic::setFlippedVertically(bool flipped)
     storeUndoably(_flippedVertically, flipped, &RBGraphic::setFlippedVertically);
 
     // 2. A fill picture and its crop follow the flip.
-    if (!fillImage().isNull()) {
+    if (!imageOfType(0).isNull()) {
         _fillImageFlippedVertically = !_fillImageFlippedVertically;
         _origCropImageBounds.moveTop(2 * _origCropGraphicBounds.y() + _origCropGraphicBounds.height()
                                      - _origCropImageBounds.y() - _origCropImageBounds.height());

@@ -404,3 +404,20 @@ TEST(RBGraphicTransformWithoutContext, ChangesNothing)
 }
 
 }  // namespace
+
+TEST(RBGraphicGeometryFlip, AFlipMirrorsThePictureOfAGraphicTooLargeToCompose)
+{
+    // Tiled over 20000 x 20000 points is beyond what the fill composes, yet the graphic has a picture.
+    TestShape g;
+    g.setFillImageScaling(1);
+    QImage picture(10, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    g.setImage(picture, 0);
+    g.setBounds(QRectF(0, 0, 20000, 20000));
+    g.setCropImageBounds(QRectF(0, 0, 5000, 20000), QRectF(0, 0, 20000, 20000));
+    g.setFlippedHorizontally(true);
+    EXPECT_EQ(g.origCropImageBounds(), QRectF(15000, 0, 5000, 20000));
+    bool h = false;
+    g.getFillImageRotation(nullptr, &h, nullptr);
+    EXPECT_TRUE(h);
+}
