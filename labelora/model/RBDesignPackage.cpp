@@ -68,12 +68,9 @@ RBLayer graphicsFromList(const QVariantList& list)
 // The picture keys of graphic dictionaries in a design file name entries of
 // its package: only the last path component counts, joined with the package.
 // Paths of pictures that are not loaded yet do not belong in a design file.
-QVariantMap withPackagePicturePaths(QVariantMap graphic, const QString& packagePath)
+QVariantMap graphicWithPackagePicturePaths(QVariantMap graphic, const QString& packagePath)
 {
-    static const QStringList pathKeys { QStringLiteral("FillImageFilePath"),
-        QStringLiteral("ObjectMaskFilePath"), QStringLiteral("ImageMaskFilePath"),
-        QStringLiteral("ImageFilePath"), QStringLiteral("ImageMaskPath") };
-    for (const QString& key : pathKeys) {
+    for (const QString& key : RBDesignPackage::picturePathKeys()) {
         const auto found = graphic.find(key);
         if (found == graphic.end())
             continue;
@@ -87,16 +84,16 @@ QVariantMap withPackagePicturePaths(QVariantMap graphic, const QString& packageP
     return graphic;
 }
 
-// Applies withPackagePicturePaths to every graphic dictionary of the three forms of "GraphicsList".
-QVariant picturePathsOfList(const QVariant& value, const QString& packagePath, int depth)
+QVariant eachGraphicDictionary(
+    const QVariant& value, const std::function<QVariantMap(const QVariantMap&)>& change, int depth)
 {
     if (isMap(value))
-        return withPackagePicturePaths(value.toMap(), packagePath);
+        return change(value.toMap());
     if (!isList(value) || depth >= 3)
         return value;
     QVariantList list = value.toList();
     for (QVariant& item : list)
-        item = picturePathsOfList(item, packagePath, depth + 1);
+        item = eachGraphicDictionary(item, change, depth + 1);
     return list;
 }
 
@@ -198,9 +195,25 @@ RBGraphicsList RBDesignPackage::graphicsFromDocumentDictionary(const QVariantMap
     return result;
 }
 
+const QStringList& RBDesignPackage::picturePathKeys()
+{
+    static const QStringList keys { QStringLiteral("FillImageFilePath"), QStringLiteral("ObjectMaskFilePath"),
+        QStringLiteral("ImageMaskFilePath"), QStringLiteral("ImageFilePath"),
+        QStringLiteral("ImageMaskPath") };
+    return keys;
+}
+
+QVariant RBDesignPackage::withEachGraphicDictionary(
+    const QVariant& graphicsList, const std::function<QVariantMap(const QVariantMap&)>& change)
+{
+    return eachGraphicDictionary(graphicsList, change, 0);
+}
+
 QVariant RBDesignPackage::withPackagePicturePaths(const QVariant& graphicsList, const QString& packagePath)
 {
-    return picturePathsOfList(graphicsList, packagePath, 0);
+    return withEachGraphicDictionary(graphicsList, [&packagePath](const QVariantMap& graphic) {
+        return graphicWithPackagePicturePaths(graphic, packagePath);
+    });
 }
 
 std::optional<QByteArray> RBDesignPackage::readEntry(

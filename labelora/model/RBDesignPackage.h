@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 
@@ -50,6 +51,11 @@ public:
     static std::optional<QVariantMap> dictionaryFromDocumentData(
         const QByteArray& data, platform::Error* error);
     static RBGraphicsList graphicsFromDocumentDictionary(const QVariantMap& dictionary);
+    // The keys of graphic dictionaries that name picture files.
+    static const QStringList& picturePathKeys();
+    // The "GraphicsList" with change applied to each graphic dictionary, in any of its three forms.
+    static QVariant withEachGraphicDictionary(
+        const QVariant& graphicsList, const std::function<QVariantMap(const QVariantMap&)>& change);
     // The picture paths of every graphic dictionary of a "GraphicsList" as
     // entries of the package: the last path component joined with the
     // package, or alone without one. Paths of pictures not loaded yet go.

@@ -286,6 +286,11 @@ public:
     static std::optional<QVariantMap> dictionaryFromDocumentData(
         const QByteArray& data, platform::Error* error);
     static RBGraphicsList graphicsFromDocumentDictionary(const QVariantMap& dictionary);
+    // Graphics data of the pasteboard, and the picture of copied graphics (RBGraphicsPasteboardData).
+    static QByteArray dataForGraphics(const RBLayer& graphics);
+    static QByteArray dataForGraphics(const RBGraphicsStore& pages);
+    static RBGraphicsList graphicsForData(const QByteArray& data);
+    static QByteArray TIFFRepresentationForGraphics(const RBLayer& graphics);
 
     QByteArray documentData();
     // Empty for the types that are not designs.
@@ -357,6 +362,9 @@ public:
     // the design is then saved. A picture that cannot be converted keeps its file.
     void convertNonStandardImages();
     qint64 downsampledImageDPI() const { return _downsampledImageDPI; }
+    // A graphic's picture path made full: the file of that name in the design's
+    // package, else in its auto-recover copy; the path itself when neither holds it.
+    QString fullImagePath(const QString& path) const;
 
     // ---- Auto-recover copy ----
 

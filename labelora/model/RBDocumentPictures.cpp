@@ -157,6 +157,24 @@ QString RBDocument::writeAutoRecoverPicture(const QByteArray& data, const QStrin
     return platform::writeNewFile(path, data) ? path : QString();
 }
 
+QString RBDocument::fullImagePath(const QString& path) const
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty())
+        return path;
+    QStringList packages;
+    if (!fileName().isEmpty())
+        packages << fileName();
+    if (_temporaryFileExists && !_temporaryFilePath.isEmpty())
+        packages << _temporaryFilePath;
+    for (const QString& package : std::as_const(packages)) {
+        const QString inPackage = package + QLatin1Char('/') + name;
+        if (QFileInfo(inPackage).isFile())
+            return inPackage;
+    }
+    return path;
+}
+
 // The background picture.
 
 void RBDocument::setBackgroundImagePath(const QString& path, bool updateImage)

@@ -1,8 +1,11 @@
-// Lines, curves and parametric shapes written into a design package and read
-// back keep every key and value, and curves their point strings exactly.
+// Lines, curves, parametric shapes and barcodes written into a design package
+// or into graphics data and read back keep every key and value, and curves
+// their point strings exactly.
 #include "RBDocumentTestSupport.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBLine.h"
 #include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBRoundedRects.h"
@@ -56,11 +59,20 @@ RBGraphicRef curve()
     return c;
 }
 
-class RBShapesPackageTest : public DocumentFolderTest { };
-
-TEST_F(RBShapesPackageTest, EveryNewClassRoundTripsThroughADesignPackage)
+RBGraphicRef barcode()
 {
-    const std::vector<Made> made {
+    auto b = std::make_shared<RBBarcodeImage>(RBBarcodeImage::POSTNET);
+    b->setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
+    b->setAddressBookFieldIndex(3);
+    b->setImportFieldIndex(9);
+    b->setBarcodeDataString(QStringLiteral("12345-6789"));
+    b->setBounds(QRectF(QPointF(40, 50), b->barcodeImageSize()));
+    return b;
+}
+
+std::vector<Made> newClasses()
+{
+    return {
         { "RBLine", line },
         { "RBCurvedLine", curve },
         { "RBPolygon", [] { return modified<RBPolygon>(7, 0); } },
@@ -84,22 +96,15 @@ TEST_F(RBShapesPackageTest, EveryNewClassRoundTripsThroughADesignPackage)
         { "RBTwoRoundCorner2", [] { return modified<RBTwoRoundCorner2>(0.8, 0); } },
         { "RBThreeRoundCorner", [] { return modified<RBThreeRoundCorner>(0.4, 0); } },
         { "RBReverseTwoRoundCorner", [] { return modified<RBReverseTwoRoundCorner>(0.6, 0); } },
+        { "RBBarcodeImage", barcode },
     };
-    RBDocument original;
-    std::vector<QVariantMap> written;
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const RBGraphicRef g = made[i].make();
-        written.push_back(g->propertyListRepresentation());
-        original.insertGraphic(g, static_cast<qint64>(i), 0, 0);
-    }
-    platform::Error error;
-    ASSERT_TRUE(original.saveDocumentAs(path("shapes.quomlb"), {}, &error))
-        << error.localizedDescription().toStdString();
+}
 
-    RBDocument reopened;
-    ASSERT_TRUE(reopened.initWithContentsOfFile(path("shapes.quomlb"), {}, &error))
-        << error.localizedDescription().toStdString();
-    const RBLayer& layer = (*reopened.graphicsOnPage(0))[0];
+// The graphics read back have the written classes, keys and values, the
+// curve's point strings and the star's stored points.
+void expectSameGraphics(
+    const std::vector<Made>& made, const std::vector<QVariantMap>& written, const RBLayer& layer)
+{
     ASSERT_EQ(layer.size(), static_cast<qsizetype>(made.size()));
     for (std::size_t i = 0; i < made.size(); ++i) {
         SCOPED_TRACE(made[i].name);
@@ -119,6 +124,47 @@ TEST_F(RBShapesPackageTest, EveryNewClassRoundTripsThroughADesignPackage)
     const auto star = std::dynamic_pointer_cast<RBStarPolygon>(layer[3]);
     ASSERT_TRUE(star);
     EXPECT_EQ(star->modifier1(), 7);
+    const auto b = std::dynamic_pointer_cast<RBBarcodeImage>(layer.back());
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->barcodeDataString(), "123456789");
+    EXPECT_TRUE(b->isValidBarcode());
+}
+
+class RBShapesPackageTest : public DocumentFolderTest { };
+
+TEST_F(RBShapesPackageTest, EveryNewClassRoundTripsThroughADesignPackage)
+{
+    const std::vector<Made> made = newClasses();
+    RBDocument original;
+    std::vector<QVariantMap> written;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const RBGraphicRef g = made[i].make();
+        written.push_back(g->propertyListRepresentation());
+        original.insertGraphic(g, static_cast<qint64>(i), 0, 0);
+    }
+    platform::Error error;
+    ASSERT_TRUE(original.saveDocumentAs(path("shapes.quomlb"), {}, &error))
+        << error.localizedDescription().toStdString();
+
+    RBDocument reopened;
+    ASSERT_TRUE(reopened.initWithContentsOfFile(path("shapes.quomlb"), {}, &error))
+        << error.localizedDescription().toStdString();
+    expectSameGraphics(made, written, (*reopened.graphicsOnPage(0))[0]);
+}
+
+TEST(RBShapesGraphicsDataTest, EveryNewClassRoundTripsThroughGraphicsData)
+{
+    const std::vector<Made> made = newClasses();
+    RBLayer graphics;
+    std::vector<QVariantMap> written;
+    for (const Made& m : made) {
+        graphics.append(m.make());
+        written.push_back(graphics.back()->propertyListRepresentation());
+    }
+    const RBGraphicsList back
+        = RBGraphicsPasteboardData::graphicsForData(RBGraphicsPasteboardData::dataForGraphics(graphics));
+    ASSERT_TRUE(back.isFlat);
+    expectSameGraphics(made, written, back.graphics);
 }
 
 } // namespace
