@@ -1,8 +1,9 @@
 // Lines, curves and parametric shapes: building the outlines and hit testing
 // 10,000 of them, and 10,000 barcode pictures made from changing data, the
-// per-record work of a merge.
+// per-record work of a merge, in the framework and through the barcode graphic.
 #include "bench/BenchmarkMain.h"
 #include "frameworks/QKBarcode/QKBarcode.h"
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBLine.h"
 #include "labelora/model/RBParametricShapes.h"
@@ -112,14 +113,21 @@ void BM_HitTests(benchmark::State& state)
 }
 BENCHMARK(BM_HitTests)->Unit(benchmark::kMillisecond);
 
+// Data of one record after the other for the symbology.
+std::vector<QString> recordData(int id)
+{
+    std::vector<QString> data;
+    for (int i = 0; i < kCount; ++i)
+        data.push_back(id == 5 ? QString::number(10000000000LL + i * 7919LL) : QString::number(10000 + i));
+    return data;
+}
+
 // The symbology of the argument, its data changing per record as in a merge.
 void BM_BarcodePicturesFromData(benchmark::State& state)
 {
     const int id = static_cast<int>(state.range(0));
     const std::unique_ptr<QKBarcode> barcode = QKBarcode::barcodeWithBarcodeID(id, QStringLiteral("12345"));
-    std::vector<QString> data;
-    for (int i = 0; i < kCount; ++i)
-        data.push_back(id == 5 ? QString::number(10000000000LL + i * 7919LL) : QString::number(10000 + i));
+    const std::vector<QString> data = recordData(id);
     for (auto _ : state) {
         for (const QString& d : data) {
             barcode->setDataString(d);
@@ -130,6 +138,20 @@ void BM_BarcodePicturesFromData(benchmark::State& state)
 }
 // Code 128, UPC-A, POSTNET.
 BENCHMARK(BM_BarcodePicturesFromData)->Arg(1)->Arg(5)->Arg(9)->Unit(benchmark::kMillisecond);
+
+// The same through the graphic: the barcode, its picture and the raster kept beside it.
+void BM_BarcodeGraphicDataChanges(benchmark::State& state)
+{
+    const int id = static_cast<int>(state.range(0));
+    RBBarcodeImage barcode(id);
+    const std::vector<QString> data = recordData(id);
+    for (auto _ : state) {
+        for (const QString& d : data)
+            benchmark::DoNotOptimize(barcode.setBarcodeDataString(d));
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_BarcodeGraphicDataChanges)->Arg(1)->Arg(5)->Arg(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
