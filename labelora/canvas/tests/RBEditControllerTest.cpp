@@ -195,6 +195,21 @@ TEST_F(RBEditControllerTest, AnotherWindowsUpdateKeepsTheRefreshWaiting)
     EXPECT_FALSE(scene.editor.needsUpdate());
 }
 
+TEST_F(RBEditControllerTest, AnExplicitRequestRefreshesOnlyWhileTheWindowIsMain)
+{
+    EditorScene scene;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.postNotification(RBUpdateUtilityWindowsForSelection, &scene.host);
+    EXPECT_EQ(smart.refreshes, 0) << "the window is not shown";
+
+    scene.host.windowWidget.show();
+    QApplication::setActiveWindow(&scene.host.windowWidget);
+    ASSERT_TRUE(scene.host.windowWidget.isActiveWindow());
+    center.postNotification(RBUpdateUtilityWindowsForSelection, &scene.host);
+    EXPECT_EQ(smart.refreshes, 1);
+    EXPECT_EQ(standalone.refreshes, 1);
+}
+
 TEST_F(RBEditControllerTest, NotificationsOfAnotherDocumentAreIgnored)
 {
     EditorScene first;
