@@ -391,6 +391,20 @@ TEST_F(RBEditControllerTest, RulersTakeRoomAndStartAtTheFirstPage)
     EXPECT_FALSE(scene.editor.rulersAreVisible());
 }
 
+TEST_F(RBEditControllerTest, PagesAreDrawnOneBelowTheOtherWithTheGroundBetween)
+{
+    EditorScene scene(2);
+    scene.host.windowWidget.show();
+    QApplication::processEvents();
+    const QImage shot = scene.editor.pageView()->grab().toImage();
+    const QRectF first = scene.editor.topPageRect();
+    const QColor ground = shot.pixelColor(2, 2);
+    const int x = int(first.center().x());
+    EXPECT_NE(shot.pixelColor(x, int(first.center().y())), ground) << "inside the first page";
+    EXPECT_EQ(shot.pixelColor(x, int(first.bottom()) + 3), ground) << "in the gap";
+    EXPECT_NE(shot.pixelColor(x, int(first.bottom()) + 7 + 20), ground) << "inside the second page";
+}
+
 TEST_F(RBEditControllerTest, ZoomPopupItemsGiveTheZoomSteps)
 {
     EditorScene scene;
