@@ -1,17 +1,258 @@
-// The document window's controller, as far as the application controller
-// calls it: the kit imports handed to its graphics drawer.
+// The window controller of one design document: it makes the document
+// window, switches it between preview and design mode with their
+// controllers, builds the toolbar of each mode, carries out and validates the
+// window's commands, lays the window out and zooms it.
 #pragma once
 
-#include "labelora/model/RBDocumentWindowDelegate.h"
+#include "labelora/canvas/RBEditorHost.h"
+#include "labelora/inspector/RBSearchField.h"
+#include "labelora/output/RBContactServer.h"
+#include "labelora/output/RBCreateController.h"
+#include "labelora/shell/RBLayoutSetup.h"
+#include "labelora/shell/RBLayoutSheetDelegate.h"
+#include "labelora/shell/RBMainWindow.h"
+#include "platform/appkit/Responder.h"
+#include "platform/appkit/SplitView.h"
+#include "platform/appkit/Toolbar.h"
+#include "platform/foundation/NotificationCenter.h"
 
+#include <QImage>
+#include <QPointer>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
-class RBWindowController : public RBDocumentWindowDelegate {
+#include <memory>
+
+class QLabel;
+class QWidget;
+class RBDocument;
+class RBEditController;
+class RBGraphic;
+class RBLayoutSheetController;
+class RBTextArea;
+class RBWindowSplitLayout;
+
+class RBWindowController : public RBContactServer,
+                           public RBEditorHost,
+                           public RBCreateController::WindowController,
+                           public platform::Responder,
+                           public platform::ToolbarDelegate,
+                           public RBMainWindow::Delegate,
+                           public RBLayoutSheetDelegate,
+                           public RBLayoutSetup::Host {
 public:
-    // Opens the graphics drawer, where the kit browser lives.
-    virtual void openGraphicsDrawer() { }
-    // Passes the kit to the kit browser of the graphics drawer.
-    virtual void importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles) { }
+    // Mode before the window has loaded.
+    static constexpr qint64 NoMode = 0;
+
+    // init: the window, the observers and the starting values.
+    RBWindowController();
+    // dealloc: the editor and the preview controller go with the controller.
+    ~RBWindowController() override;
+    RBWindowController(const RBWindowController&) = delete;
+    RBWindowController& operator=(const RBWindowController&) = delete;
+
+    // The design document shown (the platform's document, as a design).
+    RBDocument* document() const override;
+    RBMainWindow* mainWindow() const { return _window.get(); }
+
+    // ---- Life cycle and modes ----
+
+    // The load sequence; the document adds the controller first.
+    void windowDidLoad();
+    bool windowIsLoaded() const { return _windowIsLoaded; }
+    void setMode(qint64 mode, bool closingWindow);
+    qint64 mode() const override { return _mode; }
+    void switchToDesignMode() override;
+    void switchToViewMode();
+    void setupForDocument() override;
+
+    // ---- platform::WindowController ----
+
+    QWidget* window() const override;
+    void showWindow() override;
+    void close() override;
+    void setDocumentEdited(bool edited) override;
+
+    // ---- Window delegate ----
+
+    void windowDidBecomeMain();
+    void windowDidResignMain();
+    void windowDidBecomeKey() override;
+    void windowDidResignKey() override;
+    bool windowShouldClose() override;
+    void windowWillClose() override;
+    void windowDidMove() override;
+    void contentViewDidResize() override;
+    void flagsChanged(bool shiftKeyDown) override;
+    // Observer of the canvas selection: the toolbar revalidates in design mode.
+    void graphicSelectionChanged(const platform::Notification& notification);
+    void processFlagsChanged(bool shiftKeyDown);
+
+    // ---- Services for the editor, the preview and the document ----
+
+    bool textMode() const override;
+    // Labels of type 5 or 6 not made for a label printer.
+    bool isEnvelope() const override;
+    void deselectAll() override;
+    void refreshWindow() override;
+    void invalidateGraphic(const RBGraphic* graphic, qint64 page) override;
+    QSizeF documentSize() const;
+    // The view that hosts the design drawers.
+    QWidget* drawerSuperview() const override;
+    bool layerAtIndexIsVisible(qint64 index) const;
+    void customizeCounterField(const QVariantMap& rolloverEntry, RBGraphic* textObject) override;
+    void importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles);
+    void multitextAddPage() override;
+    void multitextRemovePageAtIndex(qint64 page) override;
+    void setTextOverflow(bool overflow) override;
+    void setTextUnderflow(bool underflow) override;
+    void shouldAddQUOMLabelControls(bool add) override { _shouldAddQUOMLabelControls = add; }
+    bool shouldAddQUOMLabelControls() const { return _shouldAddQUOMLabelControls; }
+    // The image fitted into the maximum size, keeping its proportions.
+    static QImage scaleImage(const QImage& image, double maxWidth, double maxHeight);
+    // Sets the stored paper maker and card stock descriptions and shows them.
+    void updateDescriptionText() override;
+
+    // The identity under which the search field posts.
+    const void* searchField() const override { return _searchField.data(); }
+
+    // The mode controllers; null until the first switch to their mode.
+    RBEditController* editController() const { return _editController.get(); }
+    RBCreateController* createController() const { return _createController.get(); }
+
+    // ---- Zoom ----
+
+    double zoomFactor() const override { return _zoomFactor; }
+    void setZoomFactor(double factor) { _zoomFactor = factor; }
+    static double presetZoomFactorForIndex(qint64 index);
+    // The slider's action.
+    void zoomAction();
+    void zoomIn();
+    void zoomOut();
+    void zoomToActualSize() override;
+    double zoomSliderValue() const;
+    void setZoomSliderValue(double value) override;
+    void zoomToFit();
+
+    // ---- Layout and drawers ----
+
+    void openDesignDrawer(bool open) override;
+    bool designDrawerIsOpen() const;
+    void updateDrawerWidth(qint64 drawerIndex) override;
+    void openGraphicsDrawer();
+    void toggleGraphicsDrawer();
+    void toggleContactInfoDrawer();
+    void toggleFavoritesDrawer();
+    void toggleTextDrawer();
+    void updateDrawerToolbarIcons();
+    void updateDrawerTabPositions();
+    void updateButtonBarPosition();
+    void updateDescriptionTextFields();
+    void truncateStringInField(QLabel* field, const QString& text) const;
+    RBWindowSplitLayout& layout() const { return *_layout; }
+
+    // ---- Toolbar ----
+
+    void setupToolbars();
+    platform::Toolbar* toolbar() const { return _toolbar.get(); }
+    QStringList toolbarAllowedItemIdentifiers(platform::Toolbar* toolbar) override;
+    QStringList toolbarDefaultItemIdentifiers(platform::Toolbar* toolbar) override;
+    std::unique_ptr<platform::ToolbarItem> itemForItemIdentifier(
+        platform::Toolbar* toolbar, const QString& identifier, bool willBeInserted) override;
+
+    // ---- Validation ----
+
+    // Toolbar items (those with an identifier), then menu items.
+    bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
+    bool validateToolbarItem(platform::ValidatedItem& item);
+    bool validateMenuItem(platform::ValidatedItem& item);
+
+    // ---- Commands ----
+
+    void lockTextAction(QObject* sender);
+    bool textIsLocked() const { return _textIsLocked; }
+    void openInsertMenuAlert();
+    void clearImportText();
+    void importText(qint64 separatorTag);
+    bool bezierMode() const override { return _bezierMode; }
+    void setBezierMode(bool on) override;
+    // Scheduled for a new document (no sender); opens the new-design wizard on the window.
+    void openLayoutSheet(QObject* sender);
+    RBLayoutSheetController* layoutSheetController() const { return _layoutSheetController.get(); }
+
+    // ---- Layout set-up, for the wizard ----
+
+    QWidget* layoutSheetParentWindow() override { return _window.get(); }
+    RBDocument* layoutSheetDocument() override { return document(); }
+    qint64 chooseLayout(
+        const QString& path, const std::optional<QVariantMap>& layoutDict, bool createUntitledFile) override;
+    void chooseBlankLayout(const QVariantMap& layout, bool includesLabelType, qint64 projectType,
+        bool isVertical, bool isNewDocument) override;
+    void removeLayoutSheetController() override;
+    std::shared_ptr<RBTextArea> textObjForPreformattedFieldStr(const QString& fieldStr) override;
+    void setZoomToFitOnModeChange(bool zoom) override { _zoomToFitOnModeChange = zoom; }
+    void templateDidLoad(bool createUntitledFile) override;
+
+    // ---- Sheets the document asks for ----
+
+    void beginAlertSheet(
+        const RBDocumentAlert& alert, std::function<void(qint64 returnCode)> didEnd) override;
+
+    // Process-wide count of preview toolbars made so far.
+    static qint64 previewToolbarCount();
+
+    // Replaces the wizard (for tests); told whether it is for a new document.
+    using LayoutSheetOpener = std::function<void(RBWindowController& controller, bool newDocument)>;
+    static void setLayoutSheetOpener(LayoutSheetOpener opener);
+
+private:
+    friend class RBWindowSplitLayout;
+
+    void registerActions();
+    void registerDocumentActions();
+    platform::Responder* firstResponder();
+    void observeNotifications();
+    void enterPreviewMode();
+    void enterDesignMode();
+    void applyZoom(double sliderValue);
+    void lockToggle();
+    void installToolbar(qint64 mode);
+    void unlockTextWhenEdited();
+    void showOrHideColumnsAsNecessary(qint64 mode);
+    void repositionGraphicsIfNeccessary() override;
+    RBLayoutSetup& layoutSetup() const;
+    // Save, or Save As for an untitled design; false when it did not save.
+    bool saveDocument();
+    // Runs the command only in design mode.
+    void designOnly(const std::function<void()>& command) const;
+
+    std::unique_ptr<RBMainWindow> _window;
+    std::unique_ptr<RBWindowSplitLayout> _layout;
+    std::unique_ptr<platform::Toolbar> _toolbar;
+    std::unique_ptr<RBEditController> _editController;
+    std::unique_ptr<RBCreateController> _createController;
+    std::unique_ptr<RBLayoutSheetController> _layoutSheetController;
+    // Made for the document on first use.
+    mutable std::unique_ptr<RBLayoutSetup> _layoutSetup;
+    QPointer<RBSearchField> _searchField;
+
+    qint64 _mode = NoMode;
+    bool _windowIsLoaded = false;
+    bool _firstTimeInEditView = true;
+    bool _zoomToFitOnModeChange = false;
+    bool _shouldAddQUOMLabelControls = false;
+    bool _showColumns = true;
+    // While the window loads, preview mode opens with the contact columns.
+    bool _columnsForcedShown = false;
+    double _zoomFactor = 1.0;
+    bool _closingFromDocument = false;
+    QString _origLeftDescriptionString;
+    QString _origRightDescriptionString;
+    bool _textIsLocked = true;
+    bool _bezierMode = false;
+    bool _showingDetailThumbnails = false;
+    qint64 _currentActivityIndex = -1;
 };
 
 // The document window controller whose window last became key; cleared when

@@ -1,33 +1,48 @@
 // Labelora's start: a second launch hands its files to the running Labelora
-// and ends; the first sets up its settings and folders and serves later
-// launches. The document window does not exist yet, so the program then
-// prints what the suite is and the folders it uses.
+// and ends; the first sets up its settings and folders, serves later
+// launches, and runs the application with its controller, which opens the
+// design windows.
+#include "labelora/model/RBDocument.h"
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBWindowController.h"
 #include "platform/appkit/Application.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageResources.h"
 #include "platform/workspace/LaunchChannel.h"
 
 #include <QApplication>
-
-#include <cstdio>
+#include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Labelora"));
+    QApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("labelora"));
     platform::UserDefaults::setApplicationDomain(RBBundleIdentifier);
     const QString name = QStringLiteral("Labelora");
     const QStringList paths = platform::Application::pathsFromArguments(QCoreApplication::arguments());
     if (platform::LaunchChannel::sendPaths(name, paths))
         return 0;
     platform::LaunchChannel channel(name);
+    channel.setPathsHandler([](const QStringList& handed) {
+        if (handed.isEmpty() && RBKeyWindowController)
+            RBKeyWindowController->showWindow();
+        platform::Application::sharedApplication().openFiles(handed);
+    });
     channel.listen();
 
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(platform::imageNamed(QStringLiteral("Labelora"), 4.0))));
     RBAppController::initialize();
-    std::printf("Varimel Suite %s: %s\n", SUITE_VERSION, qPrintable(RBApplicationName()));
-    std::printf("application support: %s\n", qPrintable(RBApplicationSupportPath));
-    std::printf("auto-recover: %s\n", qPrintable(RBAutoRecoverFolderPath));
-    std::printf("designs: %s\n", qPrintable(RBDesignsFolderPath));
-    return 0;
+    RBDocument::setWindowControllerFactory([] { return std::make_unique<RBWindowController>(); });
+    RBAppController controller;
+    platform::Application& application = platform::Application::sharedApplication();
+    application.setDelegate(&controller);
+    application.finishLaunching(paths);
+    const int status = QApplication::exec();
+    application.setDelegate(nullptr);
+    return status;
 }

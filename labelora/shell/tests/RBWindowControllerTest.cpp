@@ -1,0 +1,358 @@
+#include "labelora/shell/RBWindowController.h"
+
+#include "frameworks/QKAppKit/QKControlBar.h"
+#include "labelora/canvas/RBEditController.h"
+#include "labelora/inspector/RBPageView.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBPlainShapes.h"
+#include "labelora/shell/RBAppController.h"
+#include "labelora/shell/RBMainWindow.h"
+#include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBWindowSplitLayout.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/Application.h"
+#include "platform/appkit/DocumentController.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageResources.h"
+#include "testing/TestFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QToolBar>
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+platform::DocumentController& documents()
+{
+    return platform::DocumentController::sharedDocumentController();
+}
+
+platform::UserDefaults& defaults()
+{
+    return platform::UserDefaults::standardUserDefaults();
+}
+
+class RBWindowControllerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RBAppController::initialize();
+        platform::ImageResources::sharedResources().setResourceFolder(
+            QDir::cleanPath(QStringLiteral(SUITE_TEST_DATA_DIR "/../../../resources")));
+        RBDocument::setWindowControllerFactory([] { return std::make_unique<RBWindowController>(); });
+    }
+    static void TearDownTestSuite() { RBDocument::setWindowControllerFactory(nullptr); }
+
+    void SetUp() override
+    {
+        QDir(RBAutoRecoverFolderPath).removeRecursively();
+        QDir().mkpath(RBAutoRecoverFolderPath);
+        RBWindowController::setLayoutSheetOpener(
+            [this](RBWindowController& controller, bool newDocument) { wizards.push_back(&controller); });
+        _previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+            alerts.push_back(alert.messageText());
+            return answer;
+        });
+    }
+
+    void TearDown() override
+    {
+        platform::Application::sharedApplication().setDelegate(nullptr);
+        while (!documents().documents().empty()) {
+            const auto document = documents().documents().front();
+            documents().removeDocument(document.get());
+            document->close();
+        }
+        app.reset();
+        RBWindowController::setLayoutSheetOpener(nullptr);
+        platform::Alert::setResponderForTesting(_previousResponder);
+        for (const char* key : { "Show Unlock Info Sheet", "Show Lock Info Sheet", "Graphics Drawer Open" })
+            defaults().removeObjectForKey(key);
+        platform::runUntil(0.01);
+    }
+
+    // A new design in its window, as the application opens one.
+    RBWindowController& openDesign(const std::shared_ptr<RBDocument>& design = std::make_shared<RBDocument>())
+    {
+        design->makeWindowControllers();
+        documents().addDocument(design);
+        design->showWindows();
+        return *static_cast<RBWindowController*>(design->windowController());
+    }
+
+    static QString savedDesign(const QString& name, qint64 pages)
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QDir().mkpath(folder);
+        RBDocument document;
+        for (qint64 page = 1; page < pages; ++page)
+            document.addPageWithGraphics(RBPage { RBLayer(), RBLayer() });
+        auto box = std::make_shared<RBRectangle>();
+        box->setBounds(QRectF(20, 20, 80, 40));
+        document.insertGraphic(box, 0, 1, 0);
+        const QString path = QDir(folder).filePath(name);
+        platform::Error error;
+        EXPECT_TRUE(document.saveDocumentAs(path, {}, &error)) << error.localizedDescription().toStdString();
+        return path;
+    }
+
+    static QAction* menuItem(const QString& action)
+    {
+        auto* item = new QAction;
+        platform::ValidatedItem::setAction(item, action);
+        return item;
+    }
+
+    std::vector<RBWindowController*> wizards;
+    std::vector<QString> alerts;
+    qint64 answer = platform::AlertFirstButtonReturn;
+    std::unique_ptr<RBAppController> app;
+
+private:
+    platform::Alert::Responder _previousResponder;
+};
+
+TEST_F(RBWindowControllerTest, ANewDesignOpensInPreviewAndTheWizardComesOnTheNextTurn)
+{
+    RBWindowController& controller = openDesign();
+    EXPECT_EQ(controller.mode(), RBDocumentWindowDelegate::PreviewMode);
+    EXPECT_TRUE(controller.windowIsLoaded());
+    EXPECT_TRUE(wizards.empty()) << "never while the window loads";
+    ASSERT_TRUE(platform::runUntil([&] { return !wizards.empty(); }, 5));
+    EXPECT_EQ(wizards.front(), &controller);
+    ASSERT_TRUE(controller.toolbar());
+    EXPECT_TRUE(controller.toolbar()->identifier().startsWith("RBViewModeToolbarID"));
+    EXPECT_THAT(controller.toolbar()->itemIdentifiers(),
+        ElementsAre("RBSearchID", "RBDesignPreviewID", "NSToolbarSpaceItem", "RBPrintID",
+            "NSToolbarFlexibleSpaceItem", "RBUnlockTextID"));
+    EXPECT_FALSE(controller.toolbar()->autosavesConfiguration());
+}
+
+TEST_F(RBWindowControllerTest, PreviewToolbarsAreEachTheirOwnDesignToolbarsShareOne)
+{
+    RBWindowController& first = openDesign();
+    RBWindowController& second = openDesign();
+    EXPECT_NE(first.toolbar()->identifier(), second.toolbar()->identifier());
+    first.switchToDesignMode();
+    second.switchToDesignMode();
+    EXPECT_EQ(first.toolbar()->identifier(), "RBEditModeToolbarID2");
+    EXPECT_EQ(second.toolbar()->identifier(), "RBEditModeToolbarID2");
+    EXPECT_TRUE(first.toolbar()->autosavesConfiguration());
+    EXPECT_EQ(first.toolbar()->itemIdentifiers().first(), "RBDesignPreviewID");
+    ASSERT_TRUE(first.editController());
+    EXPECT_EQ(first.mode(), RBDocumentWindowDelegate::DesignMode);
+}
+
+TEST_F(RBWindowControllerTest, UndoRegistrationIsOffInPreviewAndOnInDesign)
+{
+    RBWindowController& controller = openDesign();
+    platform::UndoManager* undo = controller.document()->undoManager();
+    controller.switchToViewMode();
+    EXPECT_FALSE(undo->isUndoRegistrationEnabled());
+    controller.switchToDesignMode();
+    EXPECT_TRUE(undo->isUndoRegistrationEnabled());
+    controller.switchToViewMode();
+    EXPECT_FALSE(undo->isUndoRegistrationEnabled());
+    EXPECT_EQ(controller.mode(), RBDocumentWindowDelegate::PreviewMode);
+}
+
+TEST_F(RBWindowControllerTest, ADesignFromAFileIsZoomedToFitAndAsksNoWizard)
+{
+    const QString path = savedDesign("Small.quomlb", 1);
+    auto design = std::make_shared<RBDocument>();
+    platform::Error error;
+    ASSERT_TRUE(design->initWithContentsOfFile(path, {}, &error));
+    RBWindowController& controller = openDesign(design);
+    controller.mainWindow()->resize(1000, 800);
+    platform::runUntil(0.05);
+    EXPECT_GE(controller.zoomSliderValue(), 6) << "never below actual size";
+    EXPECT_GE(controller.zoomFactor(), 1.0);
+    EXPECT_TRUE(wizards.empty());
+}
+
+TEST_F(RBWindowControllerTest, ZoomCommandsStepTheSliderAndTellTheActiveMode)
+{
+    RBWindowController& controller = openDesign();
+    controller.zoomToActualSize();
+    controller.zoomOut();
+    EXPECT_EQ(controller.zoomSliderValue(), 5.09);
+    EXPECT_NEAR(controller.zoomFactor(), 0.6672, 1e-4);
+    controller.setZoomSliderValue(5.8);
+    EXPECT_EQ(controller.zoomSliderValue(), 6);
+    EXPECT_EQ(controller.zoomFactor(), 1.0);
+    controller.zoomIn();
+    EXPECT_EQ(controller.zoomSliderValue(), 6.8);
+    ASSERT_TRUE(controller.createController());
+    EXPECT_EQ(controller.createController()->pageView()->pageSize(),
+        (controller.document()->documentSize() * controller.zoomFactor()).toSize());
+}
+
+TEST_F(RBWindowControllerTest, MenuItemsFollowTheMode)
+{
+    RBWindowController& controller = openDesign();
+    std::unique_ptr<QAction> toView(menuItem("switchToViewMode:"));
+    std::unique_ptr<QAction> toDesign(menuItem("switchToDesignMode:"));
+    std::unique_ptr<QAction> addPage(menuItem("addPage:"));
+    std::unique_ptr<QAction> zoomIn(menuItem("zoomIn:"));
+    std::unique_ptr<QAction> removePage(menuItem("removePage:"));
+    std::unique_ptr<QAction> clear(menuItem("clearImportText:"));
+    EXPECT_FALSE(platform::validateItem(&controller, toView.get()));
+    EXPECT_TRUE(platform::validateItem(&controller, toDesign.get()));
+    EXPECT_FALSE(platform::validateItem(&controller, addPage.get())) << "design only";
+    EXPECT_TRUE(platform::validateItem(&controller, zoomIn.get()));
+    EXPECT_FALSE(platform::validateItem(&controller, clear.get())) << "no imported text";
+    controller.switchToDesignMode();
+    EXPECT_TRUE(platform::validateItem(&controller, toView.get()));
+    EXPECT_FALSE(platform::validateItem(&controller, toDesign.get()));
+    EXPECT_TRUE(platform::validateItem(&controller, addPage.get()));
+    EXPECT_FALSE(platform::validateItem(&controller, removePage.get())) << "the first page";
+}
+
+TEST_F(RBWindowControllerTest, UnlockingTellsOnceAndUnlocksAtOnce)
+{
+    defaults().setBool(true, "Show Unlock Info Sheet");
+    RBWindowController& controller = openDesign();
+    QObject button;
+    answer = platform::AlertSecondButtonReturn; // "Don't tell me again"
+    controller.lockTextAction(&button);
+    EXPECT_FALSE(controller.textIsLocked());
+    EXPECT_THAT(alerts, ElementsAre("Unlock Text"));
+    EXPECT_FALSE(defaults().boolForKey("Show Unlock Info Sheet"));
+
+    alerts.clear();
+    answer = platform::AlertThirdButtonReturn; // cancel the lock question
+    controller.lockTextAction(&button);
+    EXPECT_THAT(alerts, ElementsAre("Are you sure you want to lock the text?"));
+    EXPECT_FALSE(controller.textIsLocked()) << "cancel leaves the text unlocked";
+    answer = platform::AlertFirstButtonReturn;
+    controller.lockTextAction(&button);
+    EXPECT_TRUE(controller.textIsLocked());
+
+    controller.switchToDesignMode();
+    controller.lockTextAction(nullptr);
+    EXPECT_TRUE(controller.textIsLocked()) << "only in preview mode";
+}
+
+TEST_F(RBWindowControllerTest, DrawerAreaOpensAndClosesOnceAndTheFirstDesignModeClosesIt)
+{
+    defaults().setInteger(-1, "Graphics Drawer Open");
+    RBWindowController& controller = openDesign();
+    controller.mainWindow()->resize(1000, 700);
+    platform::runUntil(0.02);
+    controller.switchToDesignMode();
+    EXPECT_FALSE(controller.designDrawerIsOpen()) << "no drawer was open";
+    QWidget* design = controller.mainWindow()->designView();
+    const int closedWidth = design->width();
+    controller.openDesignDrawer(false);
+    EXPECT_EQ(design->width(), closedWidth) << "closing a closed area changes nothing";
+    controller.openDesignDrawer(true);
+    EXPECT_TRUE(controller.designDrawerIsOpen());
+    EXPECT_LT(design->width(), closedWidth);
+    controller.openDesignDrawer(false);
+    EXPECT_EQ(design->width(), closedWidth);
+}
+
+TEST_F(RBWindowControllerTest, LongDescriptionsEndInAnEllipsisAndFit)
+{
+    QLabel field;
+    field.resize(80, 16);
+    RBWindowSplitLayout::truncateStringInField(&field, "Avery 5160 Address Labels, thirty to a sheet");
+    EXPECT_TRUE(field.text().endsWith(QChar(0x2026)));
+    EXPECT_LE(QFontMetricsF(field.font()).horizontalAdvance(field.text()), 75);
+    field.resize(1, 16);
+    RBWindowSplitLayout::truncateStringInField(&field, "A");
+    EXPECT_EQ(field.text(), "A") << "a single character is never shortened";
+}
+
+TEST_F(RBWindowControllerTest, TheWindowShowsItsToolbarBottomBarAndPages)
+{
+    RBWindowController& controller = openDesign();
+    RBMainWindow* window = controller.mainWindow();
+    window->resize(900, 650);
+    platform::runUntil(0.05);
+    const QImage shot = window->grab().toImage();
+    QToolBar* bar = controller.toolbar()->qToolBar();
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_GT(bar->height(), 30);
+    // The preview's page sheet is white on the grey ground of the pages.
+    QWidget* pageView = controller.createController()->pageView();
+    const QPoint sheet = pageView->mapTo(window, pageView->rect().center());
+    EXPECT_EQ(shot.pixelColor(sheet), QColor(Qt::white));
+    const QPoint ground = pageView->mapTo(window, QPoint(2, 2));
+    EXPECT_EQ(shot.pixelColor(ground), QColor(230, 230, 230));
+    // The bottom bar is drawn from its image.
+    QWidget* control = controller.mainWindow()->controlBar();
+    EXPECT_EQ(control->height(), RBMainWindow::bottomBarHeight);
+    EXPECT_EQ(control->geometry().bottom(), window->centralWidget()->height() - 1);
+    EXPECT_FALSE(controller.mainWindow()->controlBar()->barImage().isNull());
+}
+
+TEST_F(RBWindowControllerTest, ClosingTheLastWindowQuits)
+{
+    struct Delegate : platform::ApplicationDelegate {
+        int terminations = 0;
+        bool applicationShouldTerminateAfterLastWindowClosed() override { return true; }
+        bool applicationShouldTerminate() override
+        {
+            ++terminations;
+            return false; // the test goes on
+        }
+    } delegate;
+    platform::Application::sharedApplication().setDelegate(&delegate);
+    RBWindowController& controller = openDesign();
+    controller.mainWindow()->close();
+    ASSERT_TRUE(platform::runUntil([&] { return delegate.terminations > 0; }, 5));
+    EXPECT_TRUE(platform::runUntil([&] { return documents().documents().empty(); }, 5))
+        << "the design closed";
+    platform::Application::sharedApplication().setDelegate(nullptr);
+}
+
+TEST_F(RBWindowControllerTest, FirstLaunchShowsOneDesignWindowInPreview)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    platform::Application::sharedApplication().setDelegate(app.get());
+    platform::Application::sharedApplication().finishLaunching({});
+    ASSERT_EQ(documents().documents().size(), 1u);
+    auto* controller = static_cast<RBWindowController*>(
+        std::static_pointer_cast<RBDocument>(documents().documents().front())->windowController());
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(controller->mainWindow()->isVisible());
+    EXPECT_EQ(controller->mode(), RBDocumentWindowDelegate::PreviewMode);
+    EXPECT_TRUE(wizards.empty());
+    EXPECT_TRUE(platform::runUntil([&] { return wizards.size() == 1; }, 5));
+}
+
+TEST_F(RBWindowControllerTest, RecoveredDesignsOpenTitledAsRecoveredOrGoToTheTrash)
+{
+    for (const bool open : { true, false }) {
+        for (const char* name : { "one.quomlb", "two.quompg" }) {
+            RBDocument copy;
+            platform::Error error;
+            ASSERT_TRUE(copy.saveDocumentAs(RBAutoRecoverFolderPath + name, {}, &error));
+        }
+        answer = open ? platform::AlertFirstButtonReturn : platform::AlertSecondButtonReturn;
+        app = std::make_unique<RBAppController>(nullptr);
+        platform::Application::sharedApplication().setDelegate(app.get());
+        platform::Application::sharedApplication().finishLaunching({});
+        std::vector<QString> titles;
+        for (const auto& design : documents().documents())
+            titles.push_back(design->windowControllers().front()->window()->windowTitle());
+        if (open) {
+            EXPECT_THAT(titles, ElementsAre("(Recovered File)", "(Recovered File)"));
+        } else {
+            EXPECT_EQ(titles.size(), 1u);
+            EXPECT_TRUE(QDir(RBAutoRecoverFolderPath).isEmpty());
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace
