@@ -10,6 +10,7 @@
 #include "platform/foundation/Color.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,35 @@ TEST_F(RBGraphicsPasteboardPathsTest, PicturePathsNameTheFilesWhereTheyLie)
                                    .value("GraphicsList")
                                    .toList();
     EXPECT_EQ(alone.value(0).toMap().value("FillImageFilePath"), outside);
+}
+
+TEST_F(RBGraphicsPasteboardPathsTest, AnUntitledDesignsPicturesLieInItsAutoRecoverCopy)
+{
+    const QString outside = writePicture("photo.png");
+    LogLines log;
+    platform::UserDefaults::standardUserDefaults().setInteger(5, "AutoRecover Save Interval");
+    RBDocument document;
+    document.createTemporaryFilePath();
+    document.createTempFileTimer();
+    const RBGraphicRef graphic = withFillPath(outside);
+    document.insertGraphic(graphic, 0, 0, 0);
+    const RBGraphicRef missing = withFillPath(path("gone.png"));
+    document.insertGraphic(missing, 0, 0, 0);
+    document.forceSaveTemporaryFile();
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey("AutoRecover Save Interval");
+    document.killTempFileTimer();
+    ASSERT_TRUE(document.temporaryFileExists());
+
+    const QVariantList list = platform::propertyListFromOpenStepData(
+        RBGraphicsPasteboardData::dataForGraphics(RBLayer { graphic, missing }))
+                                  .toMap()
+                                  .value("GraphicsList")
+                                  .toList();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].toMap().value("FillImageFilePath"), document.temporaryFilePath() + "/photo.png");
+    // A picture the copy does not hold keeps the path it has.
+    EXPECT_EQ(list[1].toMap().value("FillImageFilePath"), path("gone.png"));
+    document.deleteTemporaryFile();
 }
 
 TEST(RBGraphicsPasteboardDataTest, TheTIFFDrawsTheFirstGraphicOnTopInsideItsArea)
