@@ -579,10 +579,30 @@ public:
     // auto-recover folder and placed centred on the page; false without one.
     bool makeNewImageFromPasteboard(const platform::Pasteboard& pasteboard);
 
+    // New graphics keeping their arrangement, their joint bottom-left corner at the
+    // point ((-1, -1): centred in the visible part of the page), and selected;
+    // from the libraries, groups stay groups and places go to the grid.
+    void insertGraphics(const RBLayer& graphics, QPointF point, bool originatedInShapesMatrix);
+    // The group whose last member is graphics[index]; answers its parent's index.
+    qint64 insertGroupStartingAtIndex(
+        qint64 index, const RBLayer& graphics, const QPointF& point, const QRectF& arrayBounds);
+    // One graphic with its bottom-left corner at the point (shifted 10 units per
+    // group index), shrunk to fit the page; not selected.
+    void insertGraphic(
+        const RBGraphicRef& graphic, const QPointF& point, bool originatedInShapesMatrix, qint64 groupIndex);
+    void makeNewGraphicsFromPasteboard(
+        const platform::Pasteboard& pasteboard, const QPointF& point, bool originatedInShapesMatrix);
+    // Where the pointer was at the last drop; pictures inserted at a point are centred on it.
+    QPointF dropPoint() const { return _dropPoint; }
+    void setDropPoint(const QPointF& point) { _dropPoint = point; }
+
 private:
     // Gives the graphic the document, page origin and zoom, inserts it in front
     // of the selected layer and posts the insert notice.
     void insertGraphicOnPage(const RBGraphicRef& graphic);
+    QRectF visiblePartOfPage() const;
+
+    QPointF _dropPoint;
 
     qint64 _pasteboardChangeCount = -1;
     qint64 _pasteCascadeNumber = 0;

@@ -2,6 +2,7 @@
 // image graphics from picture files and from pictures on a pasteboard.
 #include "labelora/canvas/RBGraphicView.h"
 
+#include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBImage.h"
 
@@ -115,4 +116,139 @@ bool RBGraphicView::makeNewImageFromPasteboard(const platform::Pasteboard& paste
     }
     nameUndoAction(QStringLiteral("Paste"));
     return true;
+}
+
+// Lists of graphics.
+
+QRectF RBGraphicView::visiblePartOfPage() const
+{
+    return visibleCanvasRect().intersected(_visiblePageRect);
+}
+
+void RBGraphicView::insertGraphics(const RBLayer& graphics, QPointF point, bool originatedInShapesMatrix)
+{
+    const qint64 count = graphics.size();
+    if (count < 1 || !document())
+        return;
+    clearSelection();
+    const QRectF all = RBDocument::shadowBoundsForGraphics(graphics);
+    if (point == QPointF(-1, -1)) {
+        const QRectF visible = visiblePartOfPage();
+        point = QPointF(visible.x() + (visible.width() - all.width()) / 2,
+            visible.y() + (visible.height() + all.height()) / 2);
+    }
+    for (qint64 k = count - 1; k >= 0; --k) {
+        const RBGraphicRef& graphic = graphics[k];
+        if (originatedInShapesMatrix && graphic->isGrouped()) {
+            k = insertGroupStartingAtIndex(k, graphics, point, all);
+            continue;
+        }
+        if (count == 1) {
+            insertGraphic(graphic, point, originatedInShapesMatrix, 0);
+        } else {
+            // Each keeps its place relative to the bottom-left corner of them all.
+            const QRectF shadow = graphic->shadowDrawingBoundsWithHandles(true);
+            const QPointF corner(point.x() + shadow.x() - all.x(),
+                point.y() + shadow.y() - all.y() - (all.height() - shadow.height()));
+            const auto* image = dynamic_cast<const RBImage*>(graphic.get());
+            const bool kitImage = image && !image->lazyImagePath().isEmpty();
+            insertGraphic(graphic, corner, originatedInShapesMatrix, kitImage ? k : 0);
+        }
+        auto* curve = dynamic_cast<RBCurvedLine*>(graphic.get());
+        if (curve && curve->numControlPoints() == 1 && _windowController) {
+            // A curve of one point is one to go on drawing.
+            _windowController->setBezierMode(true);
+            setEditingBezierGraphic(curve);
+        } else {
+            selectGraphic(graphic);
+        }
+    }
+}
+
+qint64 RBGraphicView::insertGroupStartingAtIndex(
+    qint64 index, const RBLayer& graphics, const QPointF& point, const QRectF& arrayBounds)
+{
+    // The members from the parent, walking back from its last child.
+    RBLayer members;
+    qint64 parentIndex = index;
+    for (; parentIndex >= 0; --parentIndex) {
+        members.prepend(graphics[parentIndex]);
+        if (graphics[parentIndex]->groupedChildrenCount() != 0)
+            break;
+    }
+    parentIndex = std::max<qint64>(parentIndex, 0);
+    const QPointF delta(point.x() - arrayBounds.x(), point.y() - (arrayBounds.y() + arrayBounds.height()));
+    for (qint64 i = members.size() - 1; i >= 0; --i) {
+        const RBGraphicRef& member = members[i];
+        member->setBounds(member->bounds().translated(delta));
+        member->setGroupBounds(member->groupBounds().translated(delta));
+        insertGraphicOnPage(member);
+    }
+    // The parent, inserted last, stands in front of its members and selects the group.
+    selectGraphic(members.front());
+    return parentIndex;
+}
+
+void RBGraphicView::insertGraphic(
+    const RBGraphicRef& graphic, const QPointF& point, bool originatedInShapesMatrix, qint64 groupIndex)
+{
+    if (!document())
+        return;
+    const QRectF bounds = graphic->bounds();
+    QPointF origin;
+    if (point == QPointF(-1, -1)) {
+        const QRectF visible = visiblePartOfPage();
+        origin = QPointF(visible.x() + (visible.width() - bounds.width()) / 2,
+            visible.y() + (visible.height() - bounds.height()) / 2);
+    } else if (dynamic_cast<const RBImage*>(graphic.get())) {
+        origin = _dropPoint - QPointF(bounds.width() / 2, bounds.height() / 2);
+    } else {
+        const double shift = 10.0 * double(groupIndex);
+        origin = QPointF(point.x() + shift, point.y() + shift - bounds.height());
+    }
+
+    graphic->setDocument(document());
+    if (originatedInShapesMatrix && point.x() != -1) {
+        // The point of the graphic that lands on the grid.
+        QPointF reference;
+        const auto* curve = dynamic_cast<const RBCurvedLine*>(graphic.get());
+        if (curve && curve->numControlPoints() == 1) {
+            reference = origin + QPointF(2, 6);
+        } else if (curve) {
+            reference = origin + QPointF(4, -2);
+        } else {
+            const QRectF shadow = graphic->shadowDrawingBoundsWithHandles(true);
+            const QRectF now = graphic->bounds();
+            reference
+                = origin + QPointF((shadow.width() - now.width()) / 2, -(shadow.height() - now.height()) / 2);
+        }
+        const QPointF page = _visiblePageRect.topLeft();
+        origin = QPointF(roundToGrid(reference.x(), page.x()), roundToGrid(reference.y(), page.y()));
+    }
+
+    // A graphic larger than the page shrinks about its centre to fit it.
+    const QRectF page = _visiblePageRect;
+    QSizeF size = bounds.size();
+    if (size.width() > page.width() || size.height() > page.height()) {
+        const double factor
+            = std::min(kFitToPage * page.width() / size.width(), kFitToPage * page.height() / size.height());
+        const QSizeF fitted = size * factor;
+        origin += QPointF((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2);
+        size = fitted;
+        if (origin.x() + size.width() < page.x() || origin.x() > page.x() + page.width())
+            origin.setX(page.x());
+        if (origin.y() + size.height() < page.y() || origin.y() > page.y() + page.height())
+            origin.setY(page.y());
+    }
+    graphic->setBounds(QRectF(origin, size));
+    insertGraphicOnPage(graphic);
+}
+
+void RBGraphicView::makeNewGraphicsFromPasteboard(
+    const platform::Pasteboard& pasteboard, const QPointF& point, bool originatedInShapesMatrix)
+{
+    QByteArray data = pasteboard.dataForType(RBGraphicsPboardType);
+    if (data.isEmpty())
+        data = pasteboard.dataForType(RBOldGraphicsPboardType);
+    insertGraphics(RBDocument::graphicsForData(data).graphics, point, originatedInShapesMatrix);
 }

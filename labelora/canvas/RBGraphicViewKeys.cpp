@@ -203,14 +203,14 @@ void RBGraphicView::cancelOperation()
         cancelCrop();
     if (!_windowController || !_windowController->bezierMode())
         return;
-    RBCurvedLine* curve = _editingBezierGraphic;
-    if (curve) {
+    // The curve counts only while it still exists.
+    const RBGraphicRef ref = _editingBezierGraphicRef.lock();
+    if (RBCurvedLine* curve = ref ? _editingBezierGraphic : nullptr) {
         curve->selectControlPointAtIndex(-1, true);
-        const RBGraphicRef ref = _editingBezierGraphicRef.lock();
         if (curve->numControlPoints() > 1) {
             selectGraphic(ref);
             update(widgetRectFromCanvas(curve->bezierPathBoundsWithModifierRects(true)));
-        } else if (ref) {
+        } else {
             // A curve of one point is no curve: it goes, as a step of its own.
             removeGraphicFromPage(ref);
             nameUndoAction(QStringLiteral("Delete"));

@@ -1,0 +1,116 @@
+#include "labelora/canvas/RBGraphicView.h"
+#include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
+
+#include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBPlainShapes.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class Controller : public canvas_test::Controller {
+public:
+    using canvas_test::Controller::Controller;
+    bool bezierMode() const override { return curveMode; }
+    void setBezierMode(bool on) override { curveMode = on; }
+    bool curveMode = false;
+};
+
+class InsertTest : public ::testing::Test, public canvas_test::CanvasScene<Controller> {
+protected:
+    InsertTest()
+        : canvas_test::CanvasScene<Controller>(400)
+    {
+        view.setSnapsToGrid(false);
+    }
+    static RBGraphicRef rectangle(const QRectF& bounds)
+    {
+        auto shape = std::make_shared<RBRectangle>();
+        shape->setBounds(bounds);
+        return shape;
+    }
+    RBLayer layer() const { return document.graphicsOnPage(0)->at(0); }
+};
+
+TEST_F(InsertTest, AListCentredOnThePageKeepsItsArrangement)
+{
+    const RBLayer graphics { rectangle(QRectF(0, 0, 40, 20)), rectangle(QRectF(100, 60, 20, 20)) };
+    const QRectF before = RBDocument::shadowBoundsForGraphics(graphics);
+    std::vector<const void*> inserted;
+    platform::ScopedObserver observer;
+    observer.observe(RBGraphicView::RBInsertGraphicNotification, nullptr,
+        [&](const platform::Notification& n) { inserted.push_back(n.object); });
+
+    view.insertGraphics(graphics, QPointF(-1, -1), false);
+    ASSERT_EQ(layer().size(), 2);
+    // The corner that centres the shadow bounds becomes the bounds' bottom-left corner.
+    const QRectF bounds = graphics[0]->bounds().united(graphics[1]->bounds());
+    EXPECT_DOUBLE_EQ(bounds.left(), (400 - before.width()) / 2);
+    EXPECT_DOUBLE_EQ(bounds.bottom(), (400 + before.height()) / 2);
+    EXPECT_EQ(graphics[1]->bounds().topLeft() - graphics[0]->bounds().topLeft(), QPointF(100, 60));
+    EXPECT_EQ(RBDocument::shadowBoundsForGraphics(graphics).size(), before.size());
+    EXPECT_EQ(inserted.size(), 2u);
+    EXPECT_EQ(view.selectedGraphics(true).size(), 2);
+    // The front-most stays in front.
+    EXPECT_EQ(layer().front(), graphics.front());
+}
+
+TEST_F(InsertTest, OneGraphicAtAPointHasItsBottomLeftCornerThere)
+{
+    const RBGraphicRef shape = rectangle(QRectF(0, 0, 40, 20));
+    view.insertGraphics({ shape }, QPointF(50, 100), false);
+    EXPECT_EQ(shape->bounds(), QRectF(50, 80, 40, 20));
+    EXPECT_TRUE(view.graphicIsSelected(shape.get()));
+}
+
+TEST_F(InsertTest, AGraphicLargerThanThePageShrinksToEightyPercentAboutItsCentre)
+{
+    const RBGraphicRef shape = rectangle(QRectF(0, 0, 800, 200));
+    view.insertGraphic(shape, QPointF(-1, -1), false, 0);
+    // Centred on (200, 200) before the fit, and after it.
+    EXPECT_EQ(shape->bounds(), QRectF(40, 160, 320, 80));
+}
+
+TEST_F(InsertTest, LibraryGroupsStayGroups)
+{
+    // A group of two as the libraries carry it: the parent first, then its child.
+    auto parent = rectangle(QRectF(0, 0, 40, 20));
+    auto child = rectangle(QRectF(50, 0, 40, 20));
+    document.insertGraphic(parent, 0, 0, 0);
+    document.insertGraphic(child, 1, 0, 0);
+    view.selectGraphic(parent);
+    view.selectGraphic(child);
+    view.group();
+    RBLayer grouped = layer();
+    ASSERT_EQ(grouped.size(), 2);
+    ASSERT_NE(grouped[0]->groupedChildrenCount(), 0);
+    const RBLayer copies { grouped[0]->copy(), grouped[1]->copy() };
+    view.clearSelection();
+
+    view.insertGraphics(copies, QPointF(100, 300), true);
+    const RBLayer after = layer();
+    ASSERT_EQ(after.size(), 4);
+    EXPECT_EQ(after[0], copies[0]);
+    EXPECT_EQ(after[1], copies[1]);
+    EXPECT_EQ(copies[1]->bounds().topLeft() - copies[0]->bounds().topLeft(),
+        grouped[1]->bounds().topLeft() - grouped[0]->bounds().topLeft());
+    EXPECT_TRUE(view.graphicIsSelected(copies[0].get()));
+    EXPECT_TRUE(view.graphicIsSelected(copies[1].get()));
+}
+
+TEST_F(InsertTest, AOnePointCurveStartsCurveMaking)
+{
+    auto curve = std::make_shared<RBCurvedLine>();
+    curve->addControlPointAndModifiersAtPoint(QPointF(10, 10));
+    view.insertGraphics({ curve }, QPointF(60, 60), true);
+    EXPECT_TRUE(controller.curveMode);
+    EXPECT_EQ(view.editingBezierGraphic(), curve.get());
+    EXPECT_FALSE(view.graphicIsSelected(curve.get()));
+    view.setEditingBezierGraphic(nullptr);
+}
+
+} // namespace
