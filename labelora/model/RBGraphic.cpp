@@ -66,10 +66,15 @@ std::shared_ptr<RBGraphic> RBGraphic::copy() const
     g->setFlippedHorizontally(_flippedHorizontally);
     g->setFlippedVertically(_flippedVertically);
     g->setCropImageBounds(_origCropImageBounds, _origCropGraphicBounds);
-    for (int type = 0; type < 3; ++type) {
-        if (imageFilePathOfType(type).isEmpty())
-            g->setImage(imageOfType(type), type);
+    // The pictures as they are: the masks are multiplied into the fill picture already.
+    if (_imageFilePath.isEmpty()) {
+        g->_image = _image;
+        g->_origImage = _origImage;
     }
+    if (_objectMaskFilePath.isEmpty())
+        g->_objectMask = _objectMask;
+    if (_externalMaskFilePath.isEmpty())
+        g->_externalMask = _externalMask;
     g->setFillImageScaling(_fillImageScaling);
     g->setFillImageTransparency(_fillImageTransparency);
     g->setFillImageRotation(_fillImageRotation, _fillImageFlippedHorizontally, _fillImageFlippedVertically);

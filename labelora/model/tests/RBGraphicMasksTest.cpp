@@ -149,3 +149,17 @@ TEST(RBGraphicMasks, TheColourMaskColoursTheMiddleOrTheBorder)
     EXPECT_GT(faint, 0);
     EXPECT_LE(faint, 3);
 }
+
+TEST(RBGraphicMasks, ACopyKeepsTheMaskedPictureWithoutMaskingItAgain)
+{
+    TestShape g;
+    g.setImage(filled(10, 10, Qt::red), 0);
+    g.setImage(filled(10, 10, QColor(128, 128, 128)), 1);
+    g.setImage(filled(10, 10, QColor(128, 128, 128)), 2);
+    const int alpha = g.imageOfType(0).pixelColor(5, 5).alpha();
+    const std::shared_ptr<RBGraphic> copy = g.copy();
+    EXPECT_EQ(copy->imageOfType(0).pixelColor(5, 5).alpha(), alpha);
+    // Its external mask still comes off again.
+    copy->setImage(QImage(), 2);
+    EXPECT_EQ(copy->imageOfType(0).pixelColor(5, 5).alpha(), 128);
+}
