@@ -601,6 +601,8 @@ private:
     // of the selected layer and posts the insert notice.
     void insertGraphicOnPage(const RBGraphicRef& graphic);
     QRectF visiblePartOfPage() const;
+    // One alert naming the files that gave no picture.
+    void alertUnreadablePictures(const QStringList& names);
 
     QPointF _dropPoint;
 

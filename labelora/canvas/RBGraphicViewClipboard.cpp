@@ -4,9 +4,12 @@
 
 #include "labelora/model/RBGraphicsPasteboardData.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/StringTable.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 
 namespace {
@@ -25,6 +28,18 @@ QByteArray pngOfTIFF(const QByteArray& tiff)
 }
 
 } // namespace
+
+void RBGraphicView::alertUnreadablePictures(const QStringList& names)
+{
+    platform::Alert alert;
+    alert.setAlertStyle(platform::AlertStyle::Warning);
+    alert.setMessageText(platform::localizedString(
+        QStringLiteral("These files could not be read as pictures:"), QStringLiteral("DialogStrings")));
+    alert.setInformativeText(names.join(QLatin1Char('\n')));
+    alert.addButtonWithTitle(
+        platform::localizedString(QStringLiteral("OK"), QStringLiteral("DialogStrings")));
+    alert.runModal();
+}
 
 void RBGraphicView::copy()
 {
@@ -102,9 +117,15 @@ void RBGraphicView::paste()
         _pasteCascadeDelta = delta;
     } else if (type == platform::FilenamesPboardType) {
         bool made = false;
-        for (const QString& file : files)
+        QStringList unreadable;
+        for (const QString& file : files) {
             made = makeNewImageFromContentsOfFile(file, QPointF(-1, -1), QSizeF(0, 0));
+            if (!made)
+                unreadable.append(QFileInfo(file).fileName());
+        }
         setFocus();
+        if (!unreadable.isEmpty())
+            alertUnreadablePictures(unreadable);
         if (!made)
             return;
     } else if (!makeNewImageFromPasteboard(pasteboard)) {

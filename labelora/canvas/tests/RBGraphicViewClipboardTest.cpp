@@ -5,6 +5,7 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBPlainShapes.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -18,6 +19,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -175,11 +178,22 @@ TEST_F(ClipboardTest, PastedFilesBecomeImagesAndUnreadableOnesNothing)
     EXPECT_EQ(undoName(), QStringLiteral("Paste"));
 
     auto* both = new QMimeData;
-    both->setUrls({ QUrl::fromLocalFile(picture), QUrl::fromLocalFile(notPicture) });
+    both->setUrls(
+        { QUrl::fromLocalFile(notPicture), QUrl::fromLocalFile(picture), QUrl::fromLocalFile(notPicture) });
     otherProgramSets(both);
     startFresh();
+    std::vector<QString> alerts;
+    const platform::Alert::Responder previous
+        = platform::Alert::setResponderForTesting([&](platform::Alert& alert) {
+              alerts.push_back(alert.informativeText());
+              return qint64(1000);
+          });
     view.paste();
+    platform::Alert::setResponderForTesting(previous);
     EXPECT_EQ(layer().size(), 2);
+    // One alert names both unreadable entries.
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.front(), QStringLiteral("notes.png\nnotes.png"));
     // The last file gave no image: the step is not named a paste.
     EXPECT_NE(undoName(), QStringLiteral("Paste"));
 }
