@@ -96,6 +96,7 @@ void RBMainWindow::makeDesignSide()
     _designArea = new QWidget(_contentView);
     _designSplitView = new RBSplitView(true, _designArea);
     _designView = new QWidget(_designSplitView);
+    _designView->installEventFilter(this);
     _drawerSuperview = new QWidget(_designSplitView);
     _drawerSuperview->setAutoFillBackground(true);
     _designSplitView->addSubview(_designView);
@@ -209,6 +210,8 @@ bool RBMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == _contentView && event->type() == QEvent::Resize && _delegate)
         _delegate->contentViewDidResize();
+    if (watched == _designView && event->type() == QEvent::Resize && _delegate)
+        _delegate->designViewDidResize();
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isActiveWindow()
         && _delegate) {
         const auto* key = static_cast<QKeyEvent*>(event);

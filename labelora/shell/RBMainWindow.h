@@ -32,6 +32,7 @@ public:
         virtual void windowWillClose() { }
         virtual void windowDidMove() { }
         virtual void contentViewDidResize() { }
+        virtual void designViewDidResize() { }
         virtual void flagsChanged(bool shiftKeyDown) { }
     };
 

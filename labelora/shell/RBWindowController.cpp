@@ -383,6 +383,7 @@ void RBWindowController::enterDesignMode()
     _editController->showPageInView(designView, QRectF(0, 0, designView->width(), designView->height()));
     _editController->setupForMultitextDocument();
     _mode = RBDocumentWindowDelegate::DesignMode;
+    designViewDidResize();
     if (_firstTimeInEditView) {
         const qint64 drawer = defaults().integerForKey(QStringLiteral("Graphics Drawer Open"));
         if (drawer >= 0 && drawer <= 3)
@@ -594,6 +595,16 @@ void RBWindowController::contentViewDidResize()
     }
     if (_mode != NoMode)
         updateButtonBarPosition();
+}
+
+void RBWindowController::designViewDidResize()
+{
+    if (_mode != RBDocumentWindowDelegate::DesignMode || !_editController || !_editController->mainView())
+        return;
+    QWidget* view = _editController->mainView();
+    if (view->parentWidget() == _window->designView())
+        view->setGeometry(_window->designView()->rect());
+    updateButtonBarPosition();
 }
 
 void RBWindowController::flagsChanged(bool shiftKeyDown)

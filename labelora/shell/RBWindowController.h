@@ -84,6 +84,8 @@ public:
     void windowWillClose() override;
     void windowDidMove() override;
     void contentViewDidResize() override;
+    // The editor's view fills the design area, as the preview fills its own.
+    void designViewDidResize() override;
     void flagsChanged(bool shiftKeyDown) override;
     // Observer of the canvas selection: the toolbar revalidates in design mode.
     void graphicSelectionChanged(const platform::Notification& notification);
