@@ -452,7 +452,18 @@ private:
     static QString timeStampString();
 
     // Pictures.
+    // Pictures of files outside the earlier packages get new entry names; the
+    // graphics carry them while the document dictionary is made, and keep them
+    // once the design or its auto-recover copy is written.
     void moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer);
+    // Whether the path names an entry of an earlier package (a bare name, or a file inside one).
+    bool namesEarlierEntry(const QString& path) const;
+    // A time-stamped name for a new entry, taken by no entry of this write or of an earlier package.
+    QString newPictureEntryName(const RBDesignPackage::Writer& writer, const QString& extension) const;
+    // The graphics' own paths again once the document dictionary is made.
+    void takeBackPictureNames();
+    // After a save, the pictures name their entries in the package written.
+    void applyPictureNames(const QString& package);
     // The "D" copy of a downsampled fill picture: JPEG for a JPEG original, else TIFF.
     static void addDownsampledCopy(RBDesignPackage::Writer& writer, RBGraphic& graphic,
         const QByteArray& fullSize, const QStringList& earlier);
@@ -570,6 +581,14 @@ private:
     PackageWriteHook _packageWriteHook;
     // Picture names a write gave; they become the document's only once the write succeeded.
     std::optional<QString> _pendingBackgroundImagePath;
+    struct PictureRename {
+        RBGraphicRef graphic;
+        int type;
+        QString oldPath;
+        QString name;
+        bool renamed;
+    };
+    std::vector<PictureRename> _pendingPictureNames;
     // The background path came from a design file (an older design's absolute path).
     bool _backgroundImagePathFromDesign = false;
     struct EmbeddedPicture {

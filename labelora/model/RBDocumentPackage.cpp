@@ -704,6 +704,7 @@ bool RBDocument::writeToFile(const QString& path, const QString& type, Error* er
         moveBackgroundImageIntoDocumentPackage(writer);
     // 5. The document dictionary.
     const QByteArray contents = dataRepresentationOfType(type);
+    takeBackPictureNames();
     if (contents.isEmpty())
         writer.fail(Error::withDescription(platform::DocumentErrorDomain, platform::DocumentWriteError,
             QStringLiteral("The document dictionary could not be written.")));
@@ -802,11 +803,17 @@ bool RBDocument::writeWithBackupToFile(
     const QString& path, const QString& type, platform::SaveOperation operation, Error* error)
 {
     _pendingBackgroundImagePath.reset();
+    _pendingPictureNames.clear();
     const bool written = platform::Document::writeWithBackupToFile(path, type, operation, error);
-    // Picture names given by the write hold only for a package that exists.
+    // Picture names given by the write hold only for a package that exists; a
+    // copy saved aside by the user leaves the graphics with their own files.
     if (written && _pendingBackgroundImagePath)
         _backgroundImagePath = *_pendingBackgroundImagePath;
     _pendingBackgroundImagePath.reset();
+    const bool copy = operation == platform::SaveOperation::SaveTo;
+    if (written && (!copy || path == _temporaryFilePath))
+        applyPictureNames(QFileInfo(path).absoluteFilePath());
+    _pendingPictureNames.clear();
     // 10. An older generic design takes the extension of its layout.
     if (written && QFileInfo(path).suffix() == QLatin1String("quomh")) {
         const QString converted = convertOldPackage(QFileInfo(path).absoluteFilePath());

@@ -20,9 +20,11 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 
 qint64 RBCurrentImageDPI = 150;
@@ -287,35 +289,89 @@ QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& dat
 
 // Placing pictures in a package being written.
 
+bool RBDocument::namesEarlierEntry(const QString& path) const
+{
+    const QFileInfo file(path);
+    if (file.isRelative())
+        return true;
+    const QString folder = QFileInfo(file.absolutePath()).absoluteFilePath();
+    const QString canonical = QFileInfo(file.absolutePath()).canonicalFilePath();
+    for (const QString& package : { fileName(), _temporaryFilePath, _oldTemporaryFilePath }) {
+        if (package.isEmpty())
+            continue;
+        const QFileInfo info(package);
+        if (folder == info.absoluteFilePath()
+            || (!canonical.isEmpty() && canonical == info.canonicalFilePath()))
+            return true;
+    }
+    return false;
+}
+
+QString RBDocument::newPictureEntryName(const RBDesignPackage::Writer& writer, const QString& extension) const
+{
+    const QStringList earlier = earlierPackages();
+    const auto taken = [&](const QString& name) {
+        return writer.hasEntry(name)
+            || std::any_of(earlier.begin(), earlier.end(),
+                [&name](const QString& p) { return platform::itemExists(p + QLatin1Char('/') + name); });
+    };
+    QString name;
+    do
+        name = extension.isEmpty() ? timeStampString() : timeStampString() + QLatin1Char('.') + extension;
+    while (taken(name));
+    return name;
+}
+
 void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writer)
 {
     const QStringList earlier = earlierPackages();
+    // One entry for each file read in this write, however many graphics show it.
+    QHash<QString, QString> namesOfFiles;
     QByteArray fullSize;
+    _pendingPictureNames.clear();
     for (const RBPage& page : std::as_const(_graphics)) {
         for (const RBLayer& layer : page) {
             for (const RBGraphicRef& graphic : layer) {
-                // 1. The pictures' files, or an earlier package's entries of their names.
+                // 1. The entries of earlier packages unchanged; other files under new names.
                 for (int type = 0; type < 3; ++type) {
                     const QString path = graphic->imageFilePathOfType(type);
                     const QString name = QFileInfo(path).fileName();
-                    if (name.isEmpty() || writer.hasEntry(name))
+                    if (name.isEmpty())
                         continue;
-                    // An entry of that name in an earlier package is taken unchanged; else the file itself.
-                    std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name);
-                    // Only a file that reads as a picture: a path in a crafted design or in
-                    // pasted graphics could name any readable file.
-                    if (!data) {
-                        data = readPictureFile(path, earlier);
-                        if (data && !rbpictures::isPictureData(*data))
-                            data.reset();
-                    }
-                    if (!data) {
-                        logCopyFailure(path);
+                    if (namesEarlierEntry(path)) {
+                        if (!writer.hasEntry(name)) {
+                            const std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name);
+                            if (!data) {
+                                logCopyFailure(path);
+                                continue;
+                            }
+                            writer.addFile(name, *data);
+                            if (type == 0)
+                                fullSize = *data;
+                        }
+                        _pendingPictureNames.push_back({ graphic, type, {}, name, false });
                         continue;
                     }
-                    writer.addFile(name, *data);
-                    if (type == 0)
-                        fullSize = *data;
+                    const QString source = QFileInfo(path).absoluteFilePath();
+                    QString entry = namesOfFiles.value(source);
+                    if (entry.isEmpty()) {
+                        // Only a file that reads as a picture: a path in a crafted design or in
+                        // pasted graphics could name any readable file.
+                        std::optional<QByteArray> data = readPictureFile(path, earlier);
+                        if (!data || !rbpictures::isPictureData(*data)) {
+                            logCopyFailure(path);
+                            continue;
+                        }
+                        const QString extension = QFileInfo(path).suffix();
+                        entry = newPictureEntryName(
+                            writer, extension.isEmpty() ? pictureExtensionForData(*data) : extension);
+                        writer.addFile(entry, *data);
+                        namesOfFiles.insert(source, entry);
+                        if (type == 0)
+                            fullSize = *data;
+                    }
+                    _pendingPictureNames.push_back({ graphic, type, path, entry, true });
+                    graphic->updateImageFileName(entry, type);
                 }
                 // 2. The downsampled copy of a fill picture, beside the full-size file.
                 if (graphic->imageWasDownsampled())
@@ -324,6 +380,21 @@ void RBDocument::moveImageFilesIntoDocumentPackage(RBDesignPackage::Writer& writ
             }
         }
     }
+}
+
+void RBDocument::takeBackPictureNames()
+{
+    for (const PictureRename& rename : _pendingPictureNames) {
+        if (rename.renamed)
+            rename.graphic->updateImageFileName(rename.oldPath, rename.type);
+    }
+}
+
+void RBDocument::applyPictureNames(const QString& package)
+{
+    for (const PictureRename& rename : _pendingPictureNames)
+        rename.graphic->updateImageFileName(package + QLatin1Char('/') + rename.name, rename.type);
+    _pendingPictureNames.clear();
 }
 
 void RBDocument::addDownsampledCopy(RBDesignPackage::Writer& writer, RBGraphic& graphic,
@@ -358,7 +429,8 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer&
 {
     const QStringList earlier = earlierPackages();
     const QString name = QFileInfo(_backgroundImagePath).fileName();
-    if (const std::optional<QByteArray> data = pictureEntryOfPackages(earlier, name)) {
+    if (const std::optional<QByteArray> data
+        = namesEarlierEntry(_backgroundImagePath) ? pictureEntryOfPackages(earlier, name) : std::nullopt) {
         if (!writer.hasEntry(name))
             writer.addFile(name, *data);
         return;
@@ -378,7 +450,7 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer&
     QString extension = QFileInfo(_backgroundImagePath).suffix();
     if (extension.isEmpty() && data)
         extension = pictureExtensionForData(*data);
-    const QString newName = timeStampString() + QLatin1Char('.') + extension;
+    const QString newName = newPictureEntryName(writer, extension);
     if (data)
         writer.addFile(newName, *data);
     else

@@ -716,12 +716,16 @@ TEST_F(RBDocumentPackageTest, PicturePathsAreStoredAsEntriesOfThePackage)
 
     const QVariantMap stored
         = contentsOf(path("a.quomlb")).value("GraphicsList").toList()[0].toList()[1].toList()[0].toMap();
-    EXPECT_EQ(stored.value("FillImageFilePath").toString(), "photo.png");
-    EXPECT_EQ(stored.value("ImageMaskFilePath").toString(), "mask.png");
+    // Each under a name of its own in the package.
+    const QString fill = stored.value("FillImageFilePath").toString();
+    const QString mask = stored.value("ImageMaskFilePath").toString();
+    EXPECT_NE(fill, mask);
+    EXPECT_EQ(readFile(path("a.quomlb/") + fill), pngData(Qt::blue));
+    EXPECT_EQ(readFile(path("a.quomlb/") + mask), pngData(Qt::black));
     EXPECT_FALSE(readFile(path("a.quomlb/Contents.quomd")).contains(QFile::encodeName(folder.path())));
     const std::unique_ptr<RBDocument> reopened = open(path("a.quomlb"));
     const RBGraphicRef& back = (*reopened->graphicsOnPage(0))[1][0];
-    EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/photo.png"));
+    EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/") + fill);
     EXPECT_EQ(back->imageOfType(2).pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(back->imageOfType(0).pixelColor(0, 0).alpha(), 0) << "the black picture mask takes all away";
 }

@@ -155,8 +155,10 @@ TEST_F(RBDocumentPicturesTest, OnlyFilesThatReadAsPicturesAreCopiedIntoAPackage)
     copied.insert("ObjectMaskFilePath", path("logo.eps"));
     document.insertGraphic(RBGraphic::graphicWithPropertyListRepresentation(copied), 0, 0, 0);
     ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
-    EXPECT_FALSE(QFile::exists(path("a.quomlb/notes.txt")));
-    EXPECT_EQ(readFile(path("a.quomlb/logo.eps")), EPS);
+    EXPECT_TRUE(QDir(path("a.quomlb")).entryList({ "*.txt" }).isEmpty());
+    const QStringList eps = QDir(path("a.quomlb")).entryList({ "*.eps" });
+    ASSERT_EQ(eps.size(), 1);
+    EXPECT_EQ(readFile(path("a.quomlb/") + eps[0]), EPS);
 }
 
 TEST_F(RBDocumentPicturesTest, PicturesAreDownsampledToTheCurrentResolution)
@@ -207,8 +209,10 @@ TEST_F(RBDocumentPicturesTest, ADownsampledFillPictureIsSavedWithACopyThatOpenin
     document.imageQualityChanged(false);
     ASSERT_TRUE(g->imageWasDownsampled());
     ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
-    EXPECT_EQ(QImage(path("a.quomlb/photo.jpg")).size(), QSize(600, 400));
-    const QByteArray copy = readFile(path("a.quomlb/Dphoto.jpg"));
+    const QString name = QFileInfo(g->imageFilePathOfType(0)).fileName();
+    EXPECT_TRUE(name.endsWith(".jpg")) << name.toStdString();
+    EXPECT_EQ(QImage(path("a.quomlb/") + name).size(), QSize(600, 400));
+    const QByteArray copy = readFile(path("a.quomlb/D") + name);
     EXPECT_TRUE(copy.startsWith("\xFF\xD8\xFF")) << "JPEG for a JPEG original";
     EXPECT_EQ(QImage::fromData(copy).size(), QSize(120, 80));
 
@@ -217,7 +221,59 @@ TEST_F(RBDocumentPicturesTest, ADownsampledFillPictureIsSavedWithACopyThatOpenin
     const RBGraphicRef& back = layer(*reopened)[0];
     EXPECT_EQ(back->imageOfType(0).size(), QSize(120, 80));
     EXPECT_TRUE(back->imageWasDownsampled());
-    EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/photo.jpg"))
-        << "the path names the full-size file";
+    EXPECT_EQ(back->imageFilePathOfType(0), path("a.quomlb/") + name) << "the path names the full-size file";
     RBCurrentImageDPI = saved;
+}
+
+TEST_F(RBDocumentPicturesTest, FilesOfOneNameFromTwoFoldersKeepTheirOwnEntries)
+{
+    // Two different pictures, both called "photo.png".
+    ASSERT_TRUE(QDir().mkpath(path("red")) && QDir().mkpath(path("blue")));
+    for (const auto& [folder, colour] : { std::pair { "red", Qt::red }, std::pair { "blue", Qt::blue } }) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path(QString(folder) + "/photo.png")));
+    }
+    RBDocument document;
+    document.insertGraphic(
+        RBGraphic::graphicWithPropertyListRepresentation(fillGraphic(path("red/photo.png"), 10)), 0, 0, 0);
+    document.insertGraphic(
+        RBGraphic::graphicWithPropertyListRepresentation(fillGraphic(path("blue/photo.png"), 40)), 1, 0, 0);
+    ASSERT_TRUE(document.saveDocumentAs(path("a.quomlb"), {}, nullptr));
+    const QString red = QFileInfo(layer(document)[0]->imageFilePathOfType(0)).fileName();
+    const QString blue = QFileInfo(layer(document)[1]->imageFilePathOfType(0)).fileName();
+    EXPECT_NE(red, blue);
+    EXPECT_EQ(layer(document)[0]->imageFilePathOfType(0), path("a.quomlb/") + red)
+        << "a saved picture names its entry";
+    EXPECT_TRUE(QFile::exists(path("red/photo.png"))) << "the user's files stay where they are";
+
+    std::unique_ptr<RBDocument> reopened = open(path("a.quomlb"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(layer(*reopened)[0]->imageOfType(0).pixelColor(2, 2), QColor(Qt::red));
+    EXPECT_EQ(layer(*reopened)[1]->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue));
+
+    // Saved again, the entries keep their names.
+    reopened->updateChangeCount(platform::ChangeDone);
+    ASSERT_TRUE(reopened->saveDocument(nullptr));
+    reopened = open(path("a.quomlb"));
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(QFileInfo(layer(*reopened)[0]->imageFilePathOfType(0)).fileName(), red);
+    EXPECT_EQ(QFileInfo(layer(*reopened)[1]->imageFilePathOfType(0)).fileName(), blue);
+    EXPECT_EQ(layer(*reopened)[1]->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue));
+}
+
+TEST_F(RBDocumentPicturesTest, ACopySavedAsideLeavesTheGraphicsWithTheirOwnFiles)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(path("photo.png")));
+    RBDocument document;
+    document.insertGraphic(
+        RBGraphic::graphicWithPropertyListRepresentation(fillGraphic(path("photo.png"), 10)), 0, 0, 0);
+    ASSERT_TRUE(document.saveDocumentTo(path("copy.quomlb"), {}, nullptr));
+    EXPECT_EQ(layer(document)[0]->imageFilePathOfType(0), path("photo.png"));
+    const QStringList entries = QDir(path("copy.quomlb")).entryList({ "*.png" });
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_NE(entries[0], "photo.png");
+    EXPECT_EQ(QImage(path("copy.quomlb/") + entries[0]).pixelColor(2, 2), QColor(Qt::green));
 }

@@ -208,7 +208,9 @@ TEST_F(RBGraphicsPasteboardPathsTest, PicturePathsNameTheFilesWhereTheyLie)
                                   .toList();
     ASSERT_EQ(list.size(), 2);
     // The picture now lies in the package; a file the package lacks keeps its path.
-    EXPECT_EQ(list[0].toMap().value("FillImageFilePath"), path("design.quomlb/photo.png"));
+    const QString stored = list[0].toMap().value("FillImageFilePath").toString();
+    EXPECT_EQ(QFileInfo(stored).path(), path("design.quomlb"));
+    EXPECT_TRUE(QFileInfo(stored).isFile()) << stored.toStdString();
     EXPECT_EQ(list[1].toMap().value("FillImageFilePath"), "/no/such/place/other.png");
     // Graphics without a document keep their paths.
     const QVariantList alone = platform::propertyListFromOpenStepData(
@@ -242,7 +244,9 @@ TEST_F(RBGraphicsPasteboardPathsTest, AnUntitledDesignsPicturesLieInItsAutoRecov
                                   .value("GraphicsList")
                                   .toList();
     ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list[0].toMap().value("FillImageFilePath"), document.temporaryFilePath() + "/photo.png");
+    const QString stored = list[0].toMap().value("FillImageFilePath").toString();
+    EXPECT_EQ(QFileInfo(stored).path(), document.temporaryFilePath());
+    EXPECT_TRUE(QFileInfo(stored).isFile()) << stored.toStdString();
     // A picture the copy does not hold keeps the path it has.
     EXPECT_EQ(list[1].toMap().value("FillImageFilePath"), path("gone.png"));
     document.deleteTemporaryFile();
