@@ -3,6 +3,7 @@
 // results of the words intersected). Memory is measured from outside
 // (/usr/bin/time -v, maximum resident set size).
 #include "bench/BenchmarkMain.h"
+#include "bench/CardFolder.h"
 #include "platform/addressbook/ABAddressBook.h"
 
 #include <QCoreApplication>
@@ -16,33 +17,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int cardCount = 10000;
-
-QString cardFolder()
-{
-    static QTemporaryDir folder;
-    static const bool written = [] {
-        const char* cities[] = { "Berlin", "Paris", "Springfield", "Oslo", "Lisbon" };
-        for (int i = 0; i < cardCount; ++i) {
-            QFile file(QDir(folder.path()).filePath(QStringLiteral("%1.vcf").arg(i)));
-            if (!file.open(QIODevice::WriteOnly))
-                return false;
-            file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nFN:Person %1\r\n"
-                                      "N:Surname%1;Given%2;;;\r\nORG:Company %3\r\n"
-                                      "TEL;TYPE=CELL:+49 170 %1\r\nEMAIL;TYPE=WORK:person%1@example.org\r\n"
-                                      "item1.ADR;TYPE=HOME:;;%1 Main Street;%4;;%5;Country\r\n"
-                                      "item1.X-ABADR:de\r\nNOTE:Met at the conference in %4\r\nEND:VCARD\r\n")
-                           .arg(i)
-                           .arg(i % 97)
-                           .arg(i % 31)
-                           .arg(cities[i % 5])
-                           .arg(10000 + i)
-                           .toUtf8());
-        }
-        return true;
-    }();
-    return written ? folder.path() : QString();
-}
+using bench::cardFolder;
 
 std::vector<std::shared_ptr<ABRecord>> wordMatches(const ABAddressBook& book, const QString& word)
 {

@@ -4,6 +4,7 @@
 // does; then each filter alone at the photo's resolution. Peak memory is the
 // process's maximum resident size, so run one case per process to read it.
 #include "bench/BenchmarkMain.h"
+#include "bench/SyntheticPhoto.h"
 #include "platform/imaging/Filter.h"
 
 #include <QGuiApplication>
@@ -21,19 +22,7 @@ using namespace platform;
 
 namespace {
 
-QImage photo()
-{
-    static const QImage image = [] {
-        QImage picture(3000, 2000, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                line[x] = qRgb((x * 255) / 3000, (y * 255) / 2000, ((x ^ y) & 0xFF));
-        }
-        return picture;
-    }();
-    return image;
-}
+using bench::photo;
 
 FilterImage run(const QString& name, const FilterImage& input, const QVariantMap& values)
 {

@@ -4,6 +4,7 @@
 // thumbnails that arrived), thumbnails decoded per second, and the peak size
 // of the thumbnail cache.
 #include "bench/BenchmarkMain.h"
+#include "bench/GridScrolling.h"
 #include "vellumark-gui/YTImageBrowserView.h"
 #include "vellumark-gui/YTKitRecords.h"
 #include "vellumark-gui/YTLibraryPath.h"
@@ -15,10 +16,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,7 +32,6 @@ namespace {
 
 constexpr int kPictures = 10000;
 constexpr int kDistinctThumbnails = 200;
-constexpr int kScrollStep = 40;
 const QString kKitFolder = QStringLiteral("Bench Kit.vellumark");
 
 // A controller over a library of one kit of 10,000 pictures with their thumbnails on disk.
@@ -79,43 +77,6 @@ YTVellumarkController& library()
     return *controller;
 }
 
-struct Frames {
-    std::vector<double> milliseconds;
-    double seconds = 0;
-};
-
-Frames scroll(YTImageBrowserView& grid, int from, int to)
-{
-    QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    Frames frames;
-    QElapsedTimer wall;
-    wall.start();
-    const int step = from <= to ? kScrollStep : -kScrollStep;
-    for (int value = from; step > 0 ? value <= to : value >= to; value += step) {
-        QElapsedTimer frame;
-        frame.start();
-        grid.verticalScrollBar()->setValue(value);
-        grid.viewport()->render(&target);
-        QCoreApplication::processEvents();
-        frames.milliseconds.push_back(double(frame.nsecsElapsed()) / 1e6);
-    }
-    frames.seconds = double(wall.nsecsElapsed()) / 1e9;
-    return frames;
-}
-
-void report(benchmark::State& state, Frames frames, qint64 decoded, const YTImageBrowserView& grid)
-{
-    std::sort(frames.milliseconds.begin(), frames.milliseconds.end());
-    const auto at = [&](double fraction) {
-        return frames.milliseconds[size_t(fraction * double(frames.milliseconds.size() - 1))];
-    };
-    state.counters["frames"] = double(frames.milliseconds.size());
-    state.counters["median_ms"] = at(0.5);
-    state.counters["p99_ms"] = at(0.99);
-    state.counters["decoded_per_s"] = double(decoded) / frames.seconds;
-    state.counters["peak_cache_MiB"] = double(grid.thumbnailCache().peakByteCount()) / (1024.0 * 1024.0);
-}
-
 void BM_KitBrowserGraphicsScroll(benchmark::State& state)
 {
     const bool warm = state.range(0) != 0;
@@ -135,22 +96,7 @@ void BM_KitBrowserGraphicsScroll(benchmark::State& state)
         // An empty cache for the cold run: the grid is read anew.
         grid->setThumbnailCacheLimit(0);
         grid->setThumbnailCacheLimit(64 * 1024 * 1024);
-        QScrollBar* bar = grid->verticalScrollBar();
-        const int end = bar->maximum();
-        if (!warm) {
-            const qint64 before = grid->thumbnailLoader().decodedCount();
-            const Frames frames = scroll(*grid, 0, end);
-            report(state, frames, grid->thumbnailLoader().decodedCount() - before, *grid);
-            continue;
-        }
-        const int start = std::max(0, end - 20 * grid->viewport()->height());
-        scroll(*grid, start, end);
-        while (grid->thumbnailLoader().pendingCount() > 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        scroll(*grid, end, start);
-        const qint64 before = grid->thumbnailLoader().decodedCount();
-        const Frames frames = scroll(*grid, start, end);
-        report(state, frames, grid->thumbnailLoader().decodedCount() - before, *grid);
+        bench::measureScrolling(state, *grid, warm);
     }
 }
 BENCHMARK(BM_KitBrowserGraphicsScroll)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // the words' results intersected, narrowed to the group and sorted). The
 // counter "peakMB" is the process's maximum resident set size afterwards.
 #include "bench/BenchmarkMain.h"
+#include "bench/CardFolder.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBContactServer.h"
 
@@ -20,33 +21,7 @@
 
 namespace {
 
-constexpr int cardCount = 10000;
-
-QString cardFolder()
-{
-    static QTemporaryDir folder;
-    static const bool written = [] {
-        const char* cities[] = { "Berlin", "Paris", "Springfield", "Oslo", "Lisbon" };
-        for (int i = 0; i < cardCount; ++i) {
-            QFile file(QDir(folder.path()).filePath(QStringLiteral("%1.vcf").arg(i)));
-            if (!file.open(QIODevice::WriteOnly))
-                return false;
-            file.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:card-%1\r\nFN:Person %1\r\n"
-                                      "N:Surname%1;Given%2;;;\r\nORG:Company %3\r\n"
-                                      "TEL;TYPE=CELL:+49 170 %1\r\nEMAIL;TYPE=WORK:person%1@example.org\r\n"
-                                      "item1.ADR;TYPE=HOME:;;%1 Main Street;%4;;%5;Country\r\n"
-                                      "item1.X-ABADR:de\r\nNOTE:Met at the conference in %4\r\nEND:VCARD\r\n")
-                           .arg(i)
-                           .arg(i % 97)
-                           .arg(i % 31)
-                           .arg(cities[i % 5])
-                           .arg(10000 + i)
-                           .toUtf8());
-        }
-        return true;
-    }();
-    return written ? folder.path() : QString();
-}
+using bench::cardFolder;
 
 RBMergeEnvironment environment()
 {

@@ -5,6 +5,7 @@
 // resolution. Peak memory is the process's maximum resident size, so run one
 // case per process to read it.
 #include "bench/BenchmarkMain.h"
+#include "bench/SyntheticPhoto.h"
 #include "labelora/model/RBEffectKinds.h"
 #include "labelora/model/RBImage.h"
 
@@ -22,19 +23,7 @@ namespace {
 constexpr qint64 D = RBDefaultEffectModifier;
 const QPointF DL(RBDefaultEffectLocationX, 0);
 
-QImage photo()
-{
-    static const QImage image = [] {
-        QImage picture(3000, 2000, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < picture.width(); ++x)
-                line[x] = qRgb((x * 255) / 3000, (y * 255) / 2000, ((x ^ y) & 0xFF));
-        }
-        return picture;
-    }();
-    return image;
-}
+using bench::photo;
 
 double peakMegabytes()
 {
