@@ -288,6 +288,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void clearSelections();
     std::optional<QByteArray> readContents(const QString& packagePath, platform::Error* error);
     struct YTPendingKit {
         QString name;

@@ -76,14 +76,7 @@ void YTVellumarkController::switchToMode(qint64 mode, qint64 fromMode, bool load
         loadDataForMode(mode, fromMode);
     YTContentView* view = nullptr;
     if (mode == 0) {
-        _selectedKit.reset();
-        _kitsArray.clear();
-        _namesArray.clear();
-        _selectedType.clear();
-        _selectedKitType.clear();
-        _selectedAuthor.clear();
-        _selectedColor.clear();
-        _objectsArray.clear();
+        clearSelections();
         reloadTable(_tableViewH);
         view = _homeView;
     } else if (isKitGridMode(mode)) {
@@ -426,4 +419,17 @@ void YTVellumarkController::tableViewSelectionDidChange(YTTableView table, qsize
             list->clearSelection();
         }
     }
+}
+
+// Home: no kit, type, artist or colour chosen, and nothing listed.
+void YTVellumarkController::clearSelections()
+{
+    _selectedKit.reset();
+    _kitsArray.clear();
+    _namesArray.clear();
+    _selectedType.clear();
+    _selectedKitType.clear();
+    _selectedAuthor.clear();
+    _selectedColor.clear();
+    _objectsArray.clear();
 }

@@ -192,14 +192,7 @@ void YTVellumarkController::kitLinkAction()
     if (!record)
         return;
     const YTRecord kit = record->relationship(QStringLiteral("kit"));
-    _selectedKit.reset();
-    _kitsArray.clear();
-    _namesArray.clear();
-    _selectedType.clear();
-    _selectedKitType.clear();
-    _selectedAuthor.clear();
-    _selectedColor.clear();
-    _objectsArray.clear();
+    clearSelections();
     _graphicPreviewRecord.reset();
     if (kit)
         _kitsArray = { kit };
