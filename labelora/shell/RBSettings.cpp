@@ -1,6 +1,7 @@
 #include "labelora/shell/RBSettings.h"
 
 #include "labelora/model/RBDocument.h"
+#include "platform/addressbook/ABAddressBook.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/StandardFolders.h"
@@ -36,17 +37,6 @@ QString withSlash(const QString& path)
 bool isFolder(const QString& path)
 {
     return QFileInfo(path).isDir();
-}
-
-// The address book's default country: the one of the user's locale, as a
-// lower-case two-letter code.
-QString defaultCountryCode()
-{
-    const QString name = QLocale::system().name(); // "de_CH"
-    const qsizetype separator = name.indexOf(QLatin1Char('_'));
-    if (separator < 0 || name.size() < separator + 3)
-        return {};
-    return name.mid(separator + 1, 2).toLower();
 }
 
 } // namespace
@@ -178,7 +168,7 @@ void RBSetUpApplication()
     // The address book's own card is not kept by the platform yet: no card.
     defaults.registerDefaults(RBRegisteredDefaults(QString()));
     RBCurrentImageDPI = RBImageQualitySetting();
-    RBDefaultCountryCode = defaultCountryCode();
+    RBDefaultCountryCode = platform::ABAddressBook::defaultCountryCode(QLocale::system());
 
     const QString applicationName = RBApplicationName();
     platform::ensureFolder(platform::applicationSupportFolder(makerName));
