@@ -96,10 +96,16 @@ QString ImageResources::pathForImageNamed(const QString& name) const
     const QDir folder(resourceFolder());
     const QString suffix = QFileInfo(name).suffix().toLower();
     QStringList candidates;
-    if (suffix == QLatin1String("svg") || suffix == QLatin1String("png"))
+    if (suffix == QLatin1String("svg") || suffix == QLatin1String("png")) {
         candidates << name;
-    else
-        candidates << name + QLatin1String(".svg") << name + QLatin1String(".png");
+    } else {
+        // Names written with another picture ending ("Badge.tif") find the
+        // picture we ship under that name.
+        static const QStringList otherEndings{QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("jpg"),
+                                              QStringLiteral("jpeg"), QStringLiteral("gif"), QStringLiteral("pdf")};
+        const QString base = otherEndings.contains(suffix) ? name.left(name.size() - suffix.size() - 1) : name;
+        candidates << base + QLatin1String(".svg") << base + QLatin1String(".png");
+    }
     for (const QString& file : candidates) {
         const QString path = folder.filePath(file);
         if (QFileInfo(path).isFile())

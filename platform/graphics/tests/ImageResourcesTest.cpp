@@ -33,6 +33,8 @@ TEST(ImageResources, FindsPngAndPrefersSvg)
     EXPECT_EQ(square.pixel(1, 1), qRgb(0, 0, 255));
     EXPECT_EQ(resources.imageNamed("Square", 2.0).size(), QSize(8, 8));
     EXPECT_EQ(resources.imageNamed("Square.png").size(), QSize(4, 4));
+    EXPECT_EQ(resources.imageNamed("Square.tif").size(), QSize(4, 4));
+    EXPECT_TRUE(resources.pathForImageNamed("Both.TIFF").endsWith("Both.svg"));
 
     EXPECT_TRUE(resources.pathForImageNamed("Both").endsWith("Both.svg"));
     EXPECT_EQ(resources.imageNamed("Both").size(), QSize(10, 10));
