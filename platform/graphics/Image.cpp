@@ -130,9 +130,15 @@ void Image::drawInRect(
     const auto first = firstRepresentation();
     if (!first || destination.isEmpty())
         return;
+    // The source in the representation's points: the picture's size may differ from its own.
     const QSizeF own = first->size();
-    const QRectF from = source.isNull() ? QRectF(QPointF(), own) : source;
-    if (from.isEmpty() || own.isEmpty())
+    const QSizeF shown = _size.isEmpty() ? own : _size;
+    if (own.isEmpty())
+        return;
+    const double ux = own.width() / shown.width(), uy = own.height() / shown.height();
+    const QRectF asked = source.isNull() ? QRectF(QPointF(), shown) : source;
+    const QRectF from(asked.x() * ux, asked.y() * uy, asked.width() * ux, asked.height() * uy);
+    if (from.isEmpty())
         return;
     painter.save();
     painter.setOpacity(painter.opacity() * fraction);

@@ -57,7 +57,7 @@ public:
     // The first representation as a bitmap: a bitmap's own pixels when pixels is empty;
     // vector data rendered at one pixel a point unless pixels says otherwise.
     QImage bitmap(QSize pixels = {}) const;
-    // Draws source (in points of the picture; all of it when null) into destination at the
+    // Draws source (in points of the picture's size; all of it when null) into destination at the
     // opacity. Vector data draw as vectors when the painter does not paint on the screen and
     // the opacity is 1; otherwise they are rasterised at the destination's device pixels.
     void drawInRect(QPainter& painter, const QRectF& destination, const QRectF& source = {},

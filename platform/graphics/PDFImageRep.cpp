@@ -54,24 +54,39 @@ QImage PDFImageRep::bitmap(QSize pixels) const
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+const QPicture& PDFImageRep::recordedPage() const
+{
+    const std::lock_guard<std::mutex> lock(_recordingMutex);
+    if (!_recorded) {
+        _recorded = std::make_unique<QPicture>();
+        if (const std::unique_ptr<Poppler::Page> page = _document->page(0)) {
+            QPainter recorder(_recorded.get());
+            _document->setRenderBackend(Poppler::Document::QPainterBackend);
+            // At 72 dpi: the picture's own resolution (the screen's) would enlarge the page.
+            page->renderToPainter(&recorder, 72, 72);
+        }
+    }
+    return *_recorded;
+}
+
 void PDFImageRep::drawInRect(QPainter& painter, const QRectF& rect) const
 {
-    const std::unique_ptr<Poppler::Page> page = _document->page(0);
-    if (!page || rect.isEmpty())
+    if (rect.isEmpty())
         return;
     // Poppler's painter back end replaces the painter's transform, so the page is recorded
-    // into a picture (one unit a point at the picture's resolution) that is then played
-    // through our transform, still as vectors.
-    QPicture picture;
-    {
-        QPainter recorder(&picture);
-        _document->setRenderBackend(Poppler::Document::QPainterBackend);
-        page->renderToPainter(&recorder, picture.logicalDpiX(), picture.logicalDpiY());
-    }
+    // once into a picture, one unit a point, that is then played through our transform,
+    // still as vectors.
+    const QPicture& picture = recordedPage();
     painter.save();
     painter.translate(rect.topLeft());
     painter.scale(rect.width() / _size.width(), rect.height() / _size.height());
     painter.setClipRect(QRectF(QPointF(), _size), Qt::IntersectClip);
+    // Playing a picture scales it by the device's resolution over its own; undone here.
+    if (const QPaintDevice* device = painter.device();
+        device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
+        painter.scale(double(picture.logicalDpiX()) / device->logicalDpiX(),
+            double(picture.logicalDpiY()) / device->logicalDpiY());
+    }
     painter.drawPicture(QPointF(), picture);
     painter.restore();
 }

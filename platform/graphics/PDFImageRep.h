@@ -8,6 +8,9 @@
 #include <QByteArray>
 
 #include <memory>
+#include <mutex>
+
+class QPicture;
 
 namespace Poppler {
 class Document;
@@ -31,10 +34,14 @@ public:
 
 private:
     PDFImageRep(QByteArray data, std::unique_ptr<Poppler::Document> document, QSizeF size);
+    // The page as painter commands, recorded on first use: tiles replay it.
+    const QPicture& recordedPage() const;
 
     QByteArray _data;
     std::unique_ptr<Poppler::Document> _document;
     QSizeF _size;
+    mutable std::mutex _recordingMutex;
+    mutable std::unique_ptr<QPicture> _recorded;
 };
 
 } // namespace platform

@@ -10,11 +10,13 @@
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -225,10 +227,34 @@ TEST(Image, PDFDrawsAsVectorsIntoPrintOutput)
     const QImage page = document->page(0)->renderToImage(72, 72);
     EXPECT_EQ(page.pixelColor(150, 75), QColor(Qt::blue));
     EXPECT_EQ(page.pixelColor(50, 25), QColor(Qt::white));
+    // The quarter's corner stays where it is, whatever the output's resolution.
+    EXPECT_EQ(page.pixelColor(102, 52), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(97, 47), QColor(Qt::white));
 
     QByteArray faded;
     drawIntoPDF(*image, false, 0.5, &faded);
     EXPECT_TRUE(faded.contains("/Subtype /Image"));
+}
+
+// A source rectangle is in the units of the picture's size, which may differ from its data's.
+TEST(Image, TheSourceRectangleIsInThePicturesOwnSize)
+{
+    for (const ImageRef& data : { Image::imageWithData(vectorPDF({ 100, 50 })),
+             Image::imageWithData(encoded(Image::imageWithData(vectorPDF({ 100, 50 }))->bitmap(), "png")) }) {
+        ASSERT_TRUE(data);
+        const ImageRef image = data->copy();
+        image->setSize({ 50, 25 });
+        for (const bool toScreen : { true, false }) {
+            QImage canvas(100, 100, QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::white);
+            QPainter painter(&canvas);
+            // The lower right quarter of the picture, which is blue.
+            image->drawInRect(painter, QRectF(0, 0, 100, 100), QRectF(25, 12.5, 25, 12.5), 1, toScreen);
+            painter.end();
+            for (const QPoint p : { QPoint(5, 5), QPoint(50, 50), QPoint(94, 94) })
+                EXPECT_EQ(canvas.pixelColor(p), QColor(Qt::blue)) << p.x() << "," << p.y() << " " << toScreen;
+        }
+    }
 }
 
 TEST(Image, PDFRasterisesAtTheAskedPixels)
@@ -261,39 +287,42 @@ TEST(Image, EPSWithoutBoundingBoxIsRefused)
     EXPECT_EQ(error.code(), ImageUnreadable);
 }
 
-struct PhotoshopCase {
-    const char* name;
-    QStringList options;
-    QColor expected;
-    int tolerance;
-};
-
-class PhotoshopTest : public ::testing::TestWithParam<PhotoshopCase> { };
-
-TEST_P(PhotoshopTest, ReadsTheFlattenedPicture)
+// Photoshop references made once with ImageMagick: RGB, 16-bit RGB, grey and CMYK, each
+// of two colours, with the header fields, size and probe colours it must give beside it.
+// The CMYK colours follow R = (255 - C)(255 - K) / 255.
+TEST(Image, PhotoshopReferencesReadAsTheirFlattenedPictures)
 {
-    const QTemporaryDir folder;
-    const QString path = folder.filePath("reference.psd");
-    QStringList arguments { "-size", "30x20", "xc:rgb(200,100,50)" };
-    arguments << GetParam().options << path;
-    ASSERT_EQ(QProcess::execute("convert", arguments), 0);
-    const ImageRef image = Image::imageWithContentsOfFile(path);
-    ASSERT_TRUE(image) << GetParam().name;
-    EXPECT_EQ(image->format(), ImageFormat::PSD);
-    const QImage pixels = image->bitmap();
-    ASSERT_EQ(pixels.size(), QSize(30, 20));
-    const QColor got = pixels.pixelColor(10, 10);
-    EXPECT_NEAR(got.red(), GetParam().expected.red(), GetParam().tolerance) << GetParam().name;
-    EXPECT_NEAR(got.green(), GetParam().expected.green(), GetParam().tolerance) << GetParam().name;
-    EXPECT_NEAR(got.blue(), GetParam().expected.blue(), GetParam().tolerance) << GetParam().name;
+    const QDir folder(QStringLiteral(SUITE_TEST_DATA_DIR "/photoshop"));
+    const QStringList references = folder.entryList({ "*.psd" }, QDir::Files, QDir::Name);
+    ASSERT_EQ(references.size(), 4);
+    for (const QString& name : references) {
+        SCOPED_TRACE(name.toStdString());
+        QFile psd(folder.filePath(name));
+        ASSERT_TRUE(psd.open(QIODevice::ReadOnly));
+        const QByteArray header = psd.read(26);
+        QFile expected(folder.filePath(QFileInfo(name).completeBaseName() + ".expected"));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly | QIODevice::Text));
+        const ImageRef image = Image::imageWithContentsOfFile(folder.filePath(name));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->format(), ImageFormat::PSD);
+        const QImage pixels = image->bitmap();
+        while (!expected.atEnd()) {
+            const QStringList f = QString::fromLatin1(expected.readLine()).simplified().split(' ');
+            if (f[0] == "mode") // the file is what it claims to be
+                EXPECT_EQ(qFromBigEndian<quint16>(header.constData() + 24), f[1].toInt());
+            else if (f[0] == "depth")
+                EXPECT_EQ(qFromBigEndian<quint16>(header.constData() + 22), f[1].toInt());
+            else if (f[0] == "size")
+                EXPECT_EQ(pixels.size(), QSize(f[1].toInt(), f[2].toInt()));
+            else if (f[0] == "pixel") {
+                const QColor got = pixels.pixelColor(f[1].toInt(), f[2].toInt());
+                EXPECT_NEAR(got.red(), f[3].toInt(), 1) << f.join(' ').toStdString();
+                EXPECT_NEAR(got.green(), f[4].toInt(), 1) << f.join(' ').toStdString();
+                EXPECT_NEAR(got.blue(), f[5].toInt(), 1) << f.join(' ').toStdString();
+            }
+        }
+    }
 }
-
-// Grey is ImageMagick's Rec. 709 luma of (200, 100, 50) in its own colour space handling.
-INSTANTIATE_TEST_SUITE_P(References, PhotoshopTest,
-    ::testing::Values(PhotoshopCase { "rgb", { "-depth", "8" }, QColor(200, 100, 50), 1 },
-        PhotoshopCase { "sixteen-bit", { "-depth", "16" }, QColor(200, 100, 50), 1 },
-        PhotoshopCase { "cmyk", { "-colorspace", "CMYK" }, QColor(200, 100, 50), 3 },
-        PhotoshopCase { "grey", { "-colorspace", "Gray", "-depth", "8" }, QColor(120, 120, 120), 20 }));
 
 TEST(ImageWriting, WritesJPEGPNGAndLZWTIFF)
 {
