@@ -4,6 +4,7 @@
 
 #include "labelora/model/RBGraphic.h"
 
+#include "platform/foundation/BackgroundTask.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringTable.h"
@@ -124,6 +125,7 @@ void RBDocument::removeRetainers()
     undoManager()->removeAllActions(this);
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
+    _pictureConversion.reset();
 }
 
 // Pages.

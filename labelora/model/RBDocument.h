@@ -38,6 +38,7 @@ class RBPrintRenderer;
 class RBPrintingService;
 
 namespace platform {
+class BackgroundTask;
 class Timer;
 }
 
@@ -359,8 +360,10 @@ public:
     static QImage downsampleImage(const QImage& image, const QSizeF& drawingSize);
     void imageQualityChanged(bool notified);
     // EPS fill pictures of the opened package become PDF files, Photoshop ones PNG files;
-    // the design is then saved. A picture that cannot be converted keeps its file.
+    // the design is then saved. The converters run in the background; a picture that
+    // cannot be converted keeps its file.
     void convertNonStandardImages();
+    bool isConvertingPictures() const;
     qint64 downsampledImageDPI() const { return _downsampledImageDPI; }
     // A graphic's picture path made full: the file of that name in the design's
     // package, else in its auto-recover copy; the path itself when neither holds it.
@@ -596,4 +599,5 @@ private:
         QByteArray data;
     };
     std::optional<EmbeddedPicture> _embeddedBackgroundImage;
+    std::unique_ptr<platform::BackgroundTask> _pictureConversion;
 };

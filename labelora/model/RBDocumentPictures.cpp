@@ -9,6 +9,7 @@
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBPictureData.h"
 
+#include "platform/foundation/BackgroundTask.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
@@ -88,6 +89,11 @@ QString pictureExtensionForData(const QByteArray& data)
     if (format == QLatin1String("tiff"))
         return QStringLiteral("tif");
     return format.isEmpty() ? QStringLiteral("dat") : format;
+}
+
+bool isEPSFileName(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("eps"), Qt::CaseInsensitive) == 0;
 }
 
 void logCopyFailure(const QString& path)
@@ -464,9 +470,13 @@ bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
 {
     static const QStringList withoutCopies { QStringLiteral("eps"), QStringLiteral("EPS"),
         QStringLiteral("pdf"), QStringLiteral("psd"), QStringLiteral("PSD") };
-    const auto pictureOf = [&packagePath](const QString& name) {
+    const auto imageOf = [&packagePath](const QString& name) {
         const std::optional<QByteArray> data = readPackagePicture(packagePath, name);
-        return data ? rbpictures::pictureFromData(*data, packagePath + QLatin1Char('/') + name) : QImage();
+        return data ? rbpictures::imageFromData(*data, packagePath + QLatin1Char('/') + name) : nullptr;
+    };
+    const auto pictureOf = [&imageOf](const QString& name) {
+        const platform::ImageRef image = imageOf(name);
+        return image ? image->bitmap() : QImage();
     };
     bool convert = false;
     for (const RBPage& page : std::as_const(_graphics)) {
@@ -475,19 +485,18 @@ bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
                 // 1. The fill picture, from its downsampled copy when the package holds one.
                 if (const QString path = graphic->imageFilePathOfType(0); !path.isEmpty()) {
                     const QFileInfo file(path);
-                    QImage picture;
+                    platform::ImageRef picture;
                     if (!withoutCopies.contains(file.suffix())) {
-                        picture = pictureOf(QStringLiteral("D") + file.fileName());
-                        if (!picture.isNull())
+                        picture = imageOf(QStringLiteral("D") + file.fileName());
+                        if (picture)
                             graphic->setImageWasDownsampled(true);
                     }
-                    if (picture.isNull()) {
-                        picture = pictureOf(file.fileName());
-                        convert
-                            = convert || (!picture.isNull() && rbpictures::needsConversion(file.fileName()));
+                    if (!picture) {
+                        picture = imageOf(file.fileName());
+                        convert = convert || (picture && rbpictures::needsConversion(file.fileName()));
                     }
-                    if (!picture.isNull()) {
-                        graphic->setImage(picture, 0);
+                    if (picture) {
+                        graphic->setPicture(picture, 0);
                         graphic->updateImageFileName(packagePath + QLatin1Char('/') + file.fileName(), 0);
                     }
                 }
@@ -510,44 +519,74 @@ bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
 
 void RBDocument::convertNonStandardImages()
 {
-    bool converted = false;
+    // The files to convert; the converters see paths and data only.
+    struct Conversion {
+        QString path;
+        QString target;
+        std::optional<QByteArray> result;
+        platform::Error error;
+    };
+    auto conversions = std::make_shared<std::vector<Conversion>>();
     for (const RBPage& page : std::as_const(_graphics)) {
         for (const RBLayer& layer : page) {
             for (const RBGraphicRef& graphic : layer) {
                 const QString path = graphic->imageFilePathOfType(0);
-                if (!rbpictures::needsConversion(path))
+                if (!rbpictures::needsConversion(path)
+                    || std::any_of(conversions->begin(), conversions->end(),
+                        [&path](const Conversion& c) { return c.path == path; }))
                     continue;
-                // EPS and Photoshop files are outside input: a converter that fails, hangs
-                // or crashes leaves this picture's file and path as they are.
-                platform::Error error;
-                const std::optional<QByteArray> data
-                    = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize, &error);
-                const bool eps
-                    = QFileInfo(path).suffix().compare(QLatin1String("eps"), Qt::CaseInsensitive) == 0;
-                std::optional<QByteArray> result;
-                if (data)
-                    result = eps ? platform::convertEPSToPDF(*data, &error)
-                                 : platform::convertPSDToPNG(*data, &error);
-                const QString target = QFileInfo(path).path() + QLatin1Char('/')
-                    + QFileInfo(path).completeBaseName()
-                    + (eps ? QStringLiteral(".pdf") : QStringLiteral(".png"));
-                // The new file first; the old one goes only once the new one is written.
-                if (!result
-                    || !platform::writeNewFile(target, *result, &error, platform::FileAccess::Shared)) {
-                    platform::logWarning(QStringLiteral("The picture %1 could not be converted: %2")
-                                             .arg(path, error.localizedDescription()));
-                    continue;
-                }
-                platform::removeItemAtPath(path);
-                graphic->updateImageFileName(target, 0);
-                converted = true;
+                const bool eps = isEPSFileName(path);
+                conversions->push_back({ path,
+                    QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName()
+                        + (eps ? QStringLiteral(".pdf") : QStringLiteral(".png")),
+                    std::nullopt, {} });
             }
         }
     }
-    if (!converted)
+    if (conversions->empty() || isConvertingPictures())
         return;
-    markChanged();
-    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { saveDocument(nullptr); });
+    // EPS and Photoshop files are outside input: a converter that fails, hangs or crashes
+    // is stopped by its limits and leaves that picture's file and path as they are.
+    _pictureConversion = std::make_unique<platform::BackgroundTask>([this, conversions] {
+        for (Conversion& c : *conversions) {
+            const std::optional<QByteArray> data
+                = platform::readRegularFile(c.path, RBDesignPackage::MaxPictureSize, &c.error);
+            if (data)
+                c.result = isEPSFileName(c.path) ? platform::convertEPSToPDF(*data, &c.error)
+                                                 : platform::convertPSDToPNG(*data, &c.error);
+        }
+        return [this, conversions] {
+            // The new file first; the old one goes only once the new one is written.
+            bool converted = false;
+            for (Conversion& c : *conversions) {
+                if (!c.result
+                    || !platform::writeNewFile(c.target, *c.result, &c.error, platform::FileAccess::Shared)) {
+                    platform::logWarning(QStringLiteral("The picture %1 could not be converted: %2")
+                                             .arg(c.path, c.error.localizedDescription()));
+                    continue;
+                }
+                platform::removeItemAtPath(c.path);
+                for (const RBPage& page : std::as_const(_graphics)) {
+                    for (const RBLayer& layer : page) {
+                        for (const RBGraphicRef& graphic : layer) {
+                            if (graphic->imageFilePathOfType(0) == c.path)
+                                graphic->updateImageFileName(c.target, 0);
+                        }
+                    }
+                }
+                converted = true;
+            }
+            if (!converted)
+                return;
+            markChanged();
+            platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { saveDocument(nullptr); });
+        };
+    });
+}
+
+bool RBDocument::isConvertingPictures() const
+{
+    return _pictureConversion && _pictureConversion->isRunning();
 }
 
 void RBDocument::loadBackgroundImageFromDocumentFileWrappers(const QString& packagePath)

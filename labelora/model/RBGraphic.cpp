@@ -69,6 +69,8 @@ std::shared_ptr<RBGraphic> RBGraphic::copy() const
     // The pictures as they are: the masks are multiplied into the fill picture already.
     if (_imageFilePath.isEmpty()) {
         g->_image = _image;
+        g->_picture = _picture;
+        g->_pictureRasterKey = _pictureRasterKey;
         g->_origImage = _origImage;
     }
     if (_objectMaskFilePath.isEmpty())
@@ -523,6 +525,14 @@ QImage RBGraphic::imageOfType(int type) const
     default:
         return {};
     }
+}
+
+platform::ImageRef RBGraphic::pictureOfType(int type) const
+{
+    if (type == 0 && _picture && !_image.isNull() && _image.cacheKey() == _pictureRasterKey)
+        return _picture;
+    const QImage bitmap = imageOfType(type);
+    return bitmap.isNull() ? nullptr : platform::Image::imageWithBitmap(bitmap);
 }
 
 QString RBGraphic::imageFilePathOfType(int type) const

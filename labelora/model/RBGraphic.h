@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Color.h"
 #include "platform/graphics/BezierPath.h"
+#include "platform/graphics/Image.h"
 #include "platform/imaging/Filter.h"
 
 #include <QImage>
@@ -307,6 +308,12 @@ public:
     // fill picture, kind 2 into a copy of the unmasked one.
     void setImage(const QImage& image, int type);
     virtual bool shouldUndoImageChanges() const { return true; }
+    // The picture of the kind with its representations: a PDF or EPS fill picture keeps its
+    // vector data, which print and PDF output draw while imageOfType(0) is still its raster
+    // (no mask changed it); other pictures are their bitmaps. Null without one.
+    platform::ImageRef pictureOfType(int type) const;
+    // setImage with the picture's raster; kind 0 keeps the picture itself as well.
+    void setPicture(const platform::ImageRef& picture, int type);
     QString imageFilePathOfType(int type) const;
     // Stores the path of kind 0 to 2, without undo and without loading anything.
     void updateImageFileName(const QString& path, int type) { setImageFilePathField(path, type); }
@@ -454,6 +461,14 @@ private:
         quint64 _pad : 29;
     };
     void applyShadowSettings();
+    // Whether output draws the fill picture's vector data rather than the processed bitmap.
+    bool drawsFillPictureAsVectors() const;
+    // Draws the fill picture's vector data into the frame, placed as fillImage() places it.
+    void drawFillPictureAsVectors(const QRectF& frame);
+    // Lays the fill picture into the outline of the graphic at origin (frame b, drawn frame r,
+    // picture w x h at scale z) by drawing each placement through place.
+    void layFillPicture(platform::GraphicsContext& context, const QRectF& b, const QRectF& r, double w,
+        double h, double z, const std::function<void(const QRectF&)>& place);
 
     double _rotationDegrees = 0;
     double _groupRotationDegrees = 0;
@@ -462,6 +477,8 @@ private:
     platform::ColorRef _fillColor;
     platform::ColorRef _fillColor1;
     QImage _image;
+    platform::ImageRef _picture; // the vector picture _image is the raster of
+    qint64 _pictureRasterKey = 0;
     QImage _origImage;
     QImage _objectMask;
     QImage _externalMask;

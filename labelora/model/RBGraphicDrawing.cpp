@@ -188,8 +188,12 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
             context->saveGraphicsState();
             // 11.2 The processed fill picture, or the gradient inside the outline.
             QImage processed;
+            // Print and PDF output get a PDF or EPS picture as vectors.
+            const bool vectors
+                = !picture.isNull() && !context->isDrawingToScreen() && drawsFillPictureAsVectors();
             if (!picture.isNull()) {
-                processed = fillImage();
+                if (!vectors)
+                    processed = fillImage();
             } else if (fill == LinearGradientFill || fill == RadialGradientFill) {
                 context->clipToPath(*path);
                 if (!_gradientFill) {
@@ -206,10 +210,14 @@ void RBGraphic::drawInView(RBGraphicView* view, bool isSelected)
             context->restoreGraphicsState();
 
             // 11.5 In output a placeholder's picture is not drawn.
-            if (!processed.isNull() && (!look || decorations)) {
+            if ((vectors || !processed.isNull()) && (!look || decorations)) {
                 if (!pictureWithoutShadow)
                     startShadow(shadowArea);
-                context->drawImage(processed, frame, {}, platform::CompositingOperation::SourceOver, 1.0);
+                if (vectors)
+                    drawFillPictureAsVectors(frame);
+                else
+                    context->drawImage(
+                        processed, frame, {}, platform::CompositingOperation::SourceOver, 1.0);
                 if (!pictureWithoutShadow)
                     stopShadow();
             }

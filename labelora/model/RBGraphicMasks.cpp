@@ -38,12 +38,17 @@ void RBGraphic::setImage(const QImage& image, int type)
     const QImage old = imageOfType(type);
     if (type < 0 || type > 2 || samePicture(old, image))
         return;
-    // 4.-5.
-    if (shouldUndoImageChanges())
-        registerUndo([old, type](RBGraphic& g) { g.setImage(old, type); });
+    // 4.-5. The fill picture's undo brings back its vector data too.
+    if (shouldUndoImageChanges()) {
+        if (type == 0)
+            registerUndo([old = pictureOfType(0)](RBGraphic& g) { g.setPicture(old, 0); });
+        else
+            registerUndo([old, type](RBGraphic& g) { g.setImage(old, type); });
+    }
     switch (type) {
     case 0:
         _image = image;
+        _picture = nullptr;
         break;
     case 1:
         _objectMask = image;
@@ -61,6 +66,16 @@ void RBGraphic::setImage(const QImage& image, int type)
             clearCachedImage();
         }
         break;
+    }
+}
+
+void RBGraphic::setPicture(const platform::ImageRef& picture, int type)
+{
+    const QImage raster = picture ? picture->bitmap() : QImage();
+    setImage(raster, type);
+    if (type == 0 && picture && picture->isVector() && samePicture(_image, raster)) {
+        _picture = picture;
+        _pictureRasterKey = raster.cacheKey();
     }
 }
 

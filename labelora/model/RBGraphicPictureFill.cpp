@@ -76,8 +76,8 @@ void RBGraphic::recacheImage(bool aboutToPrint)
 
 void RBGraphic::downsampleFillImage(bool resample)
 {
-    // 1.-2. Only a fill picture from a file, shown at a size.
-    if (!_downsampleFillImage || _imageFilePath.isEmpty())
+    // 1.-2. Only a bitmap fill picture from a file, shown at a size.
+    if (!_downsampleFillImage || _imageFilePath.isEmpty() || (_picture && pictureOfType(0) == _picture))
         return;
     const QSizeF d
         = isImageCrop() && _origCropImageBounds.width() > 0 ? _origCropImageBounds.size() : _bounds.size();
@@ -112,6 +112,104 @@ QImage RBGraphic::transformedImage(bool aboutToPrint)
 {
     recacheImage(aboutToPrint);
     return _cachedImage;
+}
+
+void RBGraphic::layFillPicture(GraphicsContext& context, const QRectF& b, const QRectF& r, double w, double h,
+    double z, const std::function<void(const QRectF&)>& place)
+{
+    const bool turned = _rotationDegrees != 0 || _groupRotationDegrees != 0;
+    platform::GraphicsStateGuard clip(&context);
+    if (const std::optional<platform::BezierPath> outline = bezierPath())
+        context.clipToPath(*outline);
+    const QPointF offset = _perspectiveDrawingOffset / z;
+
+    if (_fillImageScaling == 1) {
+        // 6. Tiles overlapping by one pixel; a picture of one pixel tiles without overlap.
+        GraphicsContext* flipped
+            = applyTransformForBounds(b, _fillImageFlippedVertically, _fillImageFlippedHorizontally, 0);
+        const double stepW = w > 1 ? w - 1 : w, stepH = h > 1 ? h - 1 : h;
+        const double sx = stepW / z, sy = stepH / z;
+        const int rows = static_cast<int>(z * r.height() / stepH + 1);
+        const int columns = static_cast<int>(z * r.width() / stepW + 1);
+        for (int i = 0; i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
+                const QRectF tile(j * sx + offset.x(), r.y() + i * sy + offset.y(), w / z, h / z);
+                place(roundedUnlessTurned(tile, turned));
+            }
+        }
+        if (flipped)
+            flipped->restoreGraphicsState();
+    } else if (_fillImageScaling == 0) {
+        // 7. Natural size, centred, turned and mirrored by the picture's own settings.
+        QRectF natural(0, 0, w / z, h / z);
+        natural.moveCenter(r.center());
+        GraphicsContext* moved
+            = applyTransformForBounds(natural, _origShapeFlippedVertically != _fillImageFlippedVertically,
+                _fillImageFlippedHorizontally != _origShapeFlippedHorizontally,
+                _fillImageRotation - _origShapeRotation);
+        place(roundedUnlessTurned(natural.translated(offset), turned));
+        if (moved)
+            moved->restoreGraphicsState();
+    } else {
+        // 8. Placed by the crop frame, which scales with the graphic.
+        const QRectF& icb = _origCropImageBounds;
+        const QRectF& gcb = _origCropGraphicBounds;
+        const double kx = b.width() / gcb.width(), ky = b.height() / gcb.height();
+        QRectF p(
+            -(gcb.x() - icb.x()) * kx, -(gcb.y() - icb.y()) * ky, icb.width() * kx, icb.height() * ky);
+        const double total = _rotationDegrees + _groupRotationDegrees;
+        GraphicsContext* shape
+            = applyTransformForBounds(b, _flippedVertically, _flippedHorizontally, -total);
+        if (_origShapeRotation != total) {
+            const platform::AffineTransform turn
+                = rboutline::turnAbout(p.center(), total - _origShapeRotation);
+            const QPointF c = b.center();
+            p.translate(c - turn.transformPoint(c));
+        }
+        GraphicsContext* own = applyTransformForBounds(p, _fillImageFlippedVertically,
+            _fillImageFlippedHorizontally, total + _fillImageRotation - _origShapeRotation);
+        place(roundedUnlessTurned(p, turned));
+        if (own)
+            own->restoreGraphicsState();
+        if (shape)
+            shape->restoreGraphicsState();
+    }
+}
+
+bool RBGraphic::drawsFillPictureAsVectors() const
+{
+    const platform::ImageRef picture = pictureOfType(0);
+    return picture && picture->isVector() && !hasAdjustments() && _effects.isEmpty();
+}
+
+void RBGraphic::drawFillPictureAsVectors(const QRectF& frame)
+{
+    GraphicsContext* context = GraphicsContext::current();
+    const platform::ImageRef picture = pictureOfType(0);
+    if (!context || !picture || _image.isNull() || frame.isEmpty())
+        return;
+    // Laid out as fillImage composes it, at origin, and mapped onto the frame.
+    const QRectF b0 = _bounds;
+    const bool turned = _rotationDegrees != 0 || _groupRotationDegrees != 0;
+    resetCropUnlessValid(_image.size());
+    setBoundsNoOtherChanges(QRectF(QPointF(), b0.size()));
+    const QRectF b = roundedUnlessTurned(QRectF(QPointF(), b0.size()), turned);
+    const QImage q = transformedImage(false);
+    const QSizeF size = _cachedImageSize.isEmpty() ? QSizeF(q.size()) : _cachedImageSize;
+    const double z = size.width() / _image.width();
+    const QRectF r = roundedUnlessTurned(rotatedBounds(), turned);
+    const double t = _fillImageTransparency == 0 ? 0.01 : _fillImageTransparency;
+    if (!b.isEmpty() && z > 0 && size.height() > 0) {
+        platform::GraphicsStateGuard guard(context);
+        platform::AffineTransform onFrame;
+        onFrame.translateXBy(frame.x(), frame.y());
+        onFrame.scaleXBy(frame.width() / b.width(), frame.height() / b.height());
+        context->concatTransform(onFrame);
+        layFillPicture(*context, b, r, size.width(), size.height(), z, [&](const QRectF& place) {
+            picture->drawInRect(*context->painter(), place, {}, t, false);
+        });
+    }
+    setBoundsNoOtherChanges(b0);
 }
 
 QImage RBGraphic::fillImage()
@@ -173,65 +271,9 @@ QImage RBGraphic::fillImage()
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     {
         GraphicsContext context(painter, GraphicsContext::Destination::Output);
-        platform::GraphicsStateGuard clip(&context);
-        if (const std::optional<platform::BezierPath> outline = bezierPath())
-            context.clipToPath(*outline);
-        const QPointF offset = _perspectiveDrawingOffset / z;
-
-        if (_fillImageScaling == 1) {
-            // 6. Tiles overlapping by one pixel; a picture of one pixel tiles without overlap.
-            GraphicsContext* flipped
-                = applyTransformForBounds(b, _fillImageFlippedVertically, _fillImageFlippedHorizontally, 0);
-            const double stepW = w > 1 ? w - 1 : w, stepH = h > 1 ? h - 1 : h;
-            const double sx = stepW / z, sy = stepH / z;
-            const int rows = static_cast<int>(z * r.height() / stepH + 1);
-            const int columns = static_cast<int>(z * r.width() / stepW + 1);
-            for (int i = 0; i < rows; ++i) {
-                for (int j = 0; j < columns; ++j) {
-                    const QRectF tile(j * sx + offset.x(), r.y() + i * sy + offset.y(), w / z, h / z);
-                    context.drawImage(q, roundedUnlessTurned(tile, turned), {},
-                        platform::CompositingOperation::SourceOver, t);
-                }
-            }
-            if (flipped)
-                flipped->restoreGraphicsState();
-        } else if (_fillImageScaling == 0) {
-            // 7. Natural size, centred, turned and mirrored by the picture's own settings.
-            QRectF natural(0, 0, w / z, h / z);
-            natural.moveCenter(r.center());
-            GraphicsContext* moved
-                = applyTransformForBounds(natural, _origShapeFlippedVertically != _fillImageFlippedVertically,
-                    _fillImageFlippedHorizontally != _origShapeFlippedHorizontally,
-                    _fillImageRotation - _origShapeRotation);
-            context.drawImage(q, roundedUnlessTurned(natural.translated(offset), turned), {},
-                platform::CompositingOperation::SourceOver, t);
-            if (moved)
-                moved->restoreGraphicsState();
-        } else {
-            // 8. Placed by the crop frame, which scales with the graphic.
-            const QRectF& icb = _origCropImageBounds;
-            const QRectF& gcb = _origCropGraphicBounds;
-            const double kx = b.width() / gcb.width(), ky = b.height() / gcb.height();
-            QRectF p(
-                -(gcb.x() - icb.x()) * kx, -(gcb.y() - icb.y()) * ky, icb.width() * kx, icb.height() * ky);
-            const double total = _rotationDegrees + _groupRotationDegrees;
-            GraphicsContext* shape
-                = applyTransformForBounds(b, _flippedVertically, _flippedHorizontally, -total);
-            if (_origShapeRotation != total) {
-                const platform::AffineTransform turn
-                    = rboutline::turnAbout(p.center(), total - _origShapeRotation);
-                const QPointF c = b.center();
-                p.translate(c - turn.transformPoint(c));
-            }
-            GraphicsContext* own = applyTransformForBounds(p, _fillImageFlippedVertically,
-                _fillImageFlippedHorizontally, total + _fillImageRotation - _origShapeRotation);
-            context.drawImage(
-                q, roundedUnlessTurned(p, turned), {}, platform::CompositingOperation::SourceOver, t);
-            if (own)
-                own->restoreGraphicsState();
-            if (shape)
-                shape->restoreGraphicsState();
-        }
+        layFillPicture(context, b, r, w, h, z, [&](const QRectF& place) {
+            context.drawImage(q, place, {}, platform::CompositingOperation::SourceOver, t);
+        });
     }
     painter.end();
 

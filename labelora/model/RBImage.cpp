@@ -163,8 +163,7 @@ void RBImage::setTemporaryCropGraphic(RBGraphic* graphic)
 
 platform::ImageRef RBImage::picture() const
 {
-    const QImage bitmap = imageOfType(0);
-    return bitmap.isNull() ? nullptr : platform::Image::imageWithBitmap(bitmap);
+    return pictureOfType(0);
 }
 
 void RBImage::drawInView(RBGraphicView* view, bool isSelected)

@@ -11,15 +11,23 @@
 
 namespace rbpictures {
 
-QImage pictureFromData(const QByteArray& data, const QString& name)
+platform::ImageRef imageFromData(const QByteArray& data, const QString& name)
 {
     platform::Error error;
-    const platform::ImageRef image = platform::Image::imageWithData(data, &error);
-    const QImage bitmap = image ? image->bitmap() : QImage();
-    if (bitmap.isNull()) {
+    platform::ImageRef image = platform::Image::imageWithData(data, &error);
+    if (!image) {
         platform::logWarning(
             QStringLiteral("The picture %1 could not be read: %2").arg(name, error.localizedDescription()));
     }
+    return image;
+}
+
+QImage pictureFromData(const QByteArray& data, const QString& name)
+{
+    const platform::ImageRef image = imageFromData(data, name);
+    const QImage bitmap = image ? image->bitmap() : QImage();
+    if (image && bitmap.isNull())
+        platform::logWarning(QStringLiteral("The picture %1 is too large to be shown.").arg(name));
     return bitmap;
 }
 

@@ -1,8 +1,10 @@
-// Pictures of a design read from their data or files as the bitmaps the
-// picture fields hold: bitmaps up to 100 megapixels turned upright, PDF and
-// EPS rendered at one pixel a point, Photoshop data flattened. Data that make
+// Pictures of a design read from their data or files for the picture fields:
+// bitmaps up to 100 megapixels turned upright, PDF and EPS with their vector
+// data (their bitmaps one pixel a point), Photoshop data flattened. Data that make
 // no picture give a null image and a warning naming the file.
 #pragma once
+
+#include "platform/graphics/Image.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -11,6 +13,8 @@
 namespace rbpictures {
 
 // name says in the warning where the data came from.
+platform::ImageRef imageFromData(const QByteArray& data, const QString& name);
+// The same picture's bitmap.
 QImage pictureFromData(const QByteArray& data, const QString& name);
 QImage pictureFromFile(const QString& path);
 

@@ -1,9 +1,14 @@
 // Picture files of a design: EPS and Photoshop fill pictures converted inside
-// an opened package, conversions that fail, files that are no pictures, and
-// downsampling to the current image resolution.
+// an opened package in the background, conversions that fail or hang, PDF
+// pictures printed as vectors, files that are no pictures, and downsampling
+// to the current image resolution.
 #include "RBDocumentTestSupport.h"
 
+#include "labelora/model/RBPlainShapes.h"
+
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageConverters.h"
 
 #include <QBuffer>
@@ -13,6 +18,7 @@
 #include <QPdfWriter>
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 
 using namespace document_test;
 
@@ -47,9 +53,12 @@ QByteArray pdfData()
     return data;
 }
 
+// A rectangle filled with the picture file.
 QVariantMap fillGraphic(const QString& file, double x)
 {
-    QVariantMap d = graphicAt(x)->propertyListRepresentation();
+    RBRectangle rectangle;
+    rectangle.setBounds(QRectF(x, 10, 20, 10));
+    QVariantMap d = rectangle.propertyListRepresentation();
     d.insert("FillImageFilePath", file);
     return d;
 }
@@ -89,7 +98,44 @@ protected:
     }
 
     static const RBLayer& layer(RBDocument& document) { return (*document.graphicsOnPage(0))[0]; }
+
+    // The conversion queued by opening runs in the background; the save after it on a later turn.
+    static void finishConversions(RBDocument& document)
+    {
+        runPendingCalls();
+        EXPECT_TRUE(platform::runUntil([&document] { return !document.isConvertingPictures(); }, 60));
+        runPendingCalls();
+    }
+
+    // A converter script of the folder.
+    QString converter(const QString& name, const QByteArray& script)
+    {
+        const QString file = path(name);
+        EXPECT_TRUE(writeFile(file, script));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file;
+    }
 };
+
+// The graphics drawn for output into a PDF, as a print job draws them.
+QByteArray printed(const std::vector<RBGraphicRef>& graphics)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(120, 40), QPageSize::Point));
+    writer.setPageMargins({});
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    {
+        platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
+        for (const RBGraphicRef& g : graphics)
+            g->drawInView(nullptr, false);
+    }
+    painter.end();
+    return data;
+}
 
 } // namespace
 
@@ -105,9 +151,7 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     }
     EXPECT_EQ(layer(*document)[0]->imageOfType(0).size(), QSize(20, 10))
         << "one pixel a point of the bounding box";
-    // The conversion and the save after it run on the next turns.
-    runPendingCalls();
-    runPendingCalls();
+    finishConversions(*document);
     EXPECT_FALSE(QFile::exists(package + "/logo.eps"));
     EXPECT_FALSE(QFile::exists(package + "/photo.psd"));
     EXPECT_TRUE(readFile(package + "/logo.pdf").startsWith("%PDF"));
@@ -123,6 +167,56 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     EXPECT_EQ(QFileInfo(layer(*document)[2]->imageFilePathOfType(0)).fileName(), "photo.png");
     for (const RBGraphicRef& g : layer(*document))
         EXPECT_EQ(g->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue));
+
+    // The PDF picture and the one converted from EPS print as vectors: no image in the
+    // printed page, yet their blue where the graphics stand.
+    const QByteArray pdf = printed({ layer(*document)[0], layer(*document)[1] });
+    EXPECT_FALSE(pdf.contains("/Subtype /Image")) << "a picture was rasterised";
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(read && read->numPages() == 1);
+    const QImage page = read->page(0)->renderToImage(144, 144);
+    for (const double x : { 20.0, 50.0 })
+        EXPECT_EQ(page.pixelColor(int(x * 2), 15 * 2), QColor(Qt::blue)) << x;
+    EXPECT_EQ(page.pixelColor(100 * 2, 15 * 2), QColor(Qt::white));
+    // The Photoshop picture is a bitmap and prints as one.
+    EXPECT_TRUE(printed({ layer(*document)[2] }).contains("/Subtype /Image"));
+}
+
+TEST_F(RBDocumentPicturesTest, AHangingConverterBlocksNothingAndLeavesThePictureAsItIs)
+{
+    const QString package = packageWithPictures();
+    const QByteArray contents = readFile(package + "/Contents.quomd");
+    const std::unique_ptr<RBDocument> document = open(package);
+    ASSERT_TRUE(document);
+    // From now on the converters hang until their time limit of a second kills them.
+    const QString hanging = converter("hanging", "#!/bin/sh\nexec sleep 60\n");
+    platform::setConverterProgramsForTesting(hanging, hanging, { .seconds = 1 });
+    runPendingCalls();
+    EXPECT_TRUE(document->isConvertingPictures()) << "the conversion runs in the background";
+    EXPECT_FALSE(document->isDocumentEdited());
+    finishConversions(*document);
+    EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
+    EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
+    EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
+    EXPECT_EQ(layer(*document)[2]->imageFilePathOfType(0), package + "/photo.psd");
+    EXPECT_EQ(readFile(package + "/Contents.quomd"), contents);
+    EXPECT_FALSE(document->isDocumentEdited());
+}
+
+TEST_F(RBDocumentPicturesTest, ADocumentClosedDuringAConversionIsLeftAlone)
+{
+    const QString package = packageWithPictures();
+    std::unique_ptr<RBDocument> document = open(package);
+    ASSERT_TRUE(document);
+    const QString slow = converter("slow", "#!/bin/sh\nsleep 1\nexec gs \"$@\"\n");
+    platform::setConverterProgramsForTesting(slow, {});
+    runPendingCalls();
+    ASSERT_TRUE(document->isConvertingPictures());
+    document->close();
+    document.reset();
+    platform::runUntil(3);
+    EXPECT_TRUE(QFile::exists(package + "/logo.eps")) << "nothing of the closed design was changed";
+    EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
 }
 
 TEST_F(RBDocumentPicturesTest, APictureThatCannotBeConvertedKeepsItsFileAndPathAndNothingIsSaved)
@@ -132,12 +226,9 @@ TEST_F(RBDocumentPicturesTest, APictureThatCannotBeConvertedKeepsItsFileAndPathA
     const std::unique_ptr<RBDocument> document = open(package);
     ASSERT_TRUE(document);
     // The converters fail from now on.
-    const QString failing = path("failing");
-    ASSERT_TRUE(writeFile(failing, "#!/bin/sh\nexit 3\n"));
-    QFile::setPermissions(failing, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString failing = converter("failing", "#!/bin/sh\nexit 3\n");
     platform::setConverterProgramsForTesting(failing, failing);
-    runPendingCalls();
-    runPendingCalls();
+    finishConversions(*document);
     EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
     EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
     EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));

@@ -1,6 +1,11 @@
 // The picture fill of a graphic: the crop frame scaling with the graphic, the
-// composed picture's size and where tiles, natural-size and cropped pictures land.
+// composed picture's size, where tiles, natural-size and cropped pictures land,
+// and PDF pictures drawn as vectors in output.
 #include "labelora/model/tests/RBGraphicTestSupport.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -180,3 +185,102 @@ TEST(RBGraphicPictureFillSettingsTest, AFrameTooLargeToComposeGivesNoPicture)
 }
 
 } // namespace
+
+namespace {
+
+// A PDF picture of 40 x 20 points: blue on the left, red on the right.
+platform::ImageRef twoColourPDF()
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(40, 20), QPageSize::Point));
+    writer.setPageMargins({});
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    painter.fillRect(QRectF(0, 0, 20, 20), Qt::blue);
+    painter.fillRect(QRectF(20, 0, 20, 20), Qt::red);
+    painter.end();
+    return platform::Image::imageWithData(data);
+}
+
+struct VectorCase {
+    const char* name;
+    qint64 scaling;
+    QRectF placedImage;
+    QRectF placedGraphic;
+};
+
+class RBGraphicVectorFillTest : public testing::TestWithParam<VectorCase> { };
+
+} // namespace
+
+// Output draws a PDF fill picture as vectors where the screen draws its processed bitmap.
+TEST_P(RBGraphicVectorFillTest, OutputPlacesTheVectorsWhereTheScreenPlacesTheBitmap)
+{
+    const VectorCase& c = GetParam();
+    TestShape shape(TestShape::Outline::Oval);
+    shape.setDrawsStroke(false);
+    shape.setBounds(QRectF(10, 10, 100, 50));
+    shape.setPicture(twoColourPDF(), 0);
+    ASSERT_TRUE(shape.pictureOfType(0)->isVector());
+    shape.setCropImageBounds(c.placedImage, c.placedGraphic);
+    shape.setFillImageScaling(c.scaling);
+    const auto draw = [&] { shape.drawInView(nullptr, false); };
+    const QImage screen
+        = graphic_test::render({ 120, 70 }, draw, Qt::white, 1.0, platform::GraphicsContext::Destination::Screen);
+    const QImage output = graphic_test::render({ 120, 70 }, draw);
+    int compared = 0;
+    for (int y = 2; y < 68; y += 3) {
+        for (int x = 2; x < 118; x += 3) {
+            // Only inside areas of one colour: edges may differ by antialiasing.
+            const QColor here = screen.pixelColor(x, y);
+            if (screen.pixelColor(x - 2, y) != here || screen.pixelColor(x + 2, y) != here
+                || screen.pixelColor(x, y - 2) != here || screen.pixelColor(x, y + 2) != here)
+                continue;
+            const QColor there = output.pixelColor(x, y);
+            EXPECT_NEAR(there.red(), here.red(), 8) << x << "," << y;
+            EXPECT_NEAR(there.blue(), here.blue(), 8) << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 200);
+    EXPECT_NE(screen.pixelColor(60, 25), QColor(Qt::white)) << "the picture shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RBGraphicVectorFillTest,
+    testing::Values(VectorCase { "NaturalSize", 0, {}, {} }, VectorCase { "Tiles", 1, {}, {} },
+        VectorCase { "Crop", 2, { -20, -10, 80, 40 }, { 0, 0, 100, 50 } },
+        VectorCase { "CropOfPart", 2, { 30, 5, 40, 20 }, { 0, 0, 100, 50 } }),
+    [](const testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.name); });
+
+TEST(RBGraphicVectorFillTest, AMaskTurnsThePictureIntoItsBitmapAndUndoOfANewPictureBringsTheVectorsBack)
+{
+    graphic_test::CountingDocument doc;
+    const auto shape = std::make_shared<TestShape>();
+    shape->setDocument(&doc.document);
+    shape->setBounds(QRectF(0, 0, 40, 20));
+    const platform::ImageRef pdf = twoColourPDF();
+    shape->setPicture(pdf, 0);
+    EXPECT_EQ(shape->pictureOfType(0), pdf);
+    EXPECT_EQ(shape->imageOfType(0).size(), QSize(40, 20)) << "its raster, a pixel a point";
+    EXPECT_EQ(shape->imageOfType(0).pixelColor(30, 10), QColor(Qt::red));
+
+    // A bitmap picture replaces it; undo brings the PDF back, redo the bitmap.
+    doc.document.undoManager()->closeAutomaticGroup();
+    shape->setImage(solidPicture(10, 10), 0);
+    EXPECT_FALSE(shape->pictureOfType(0)->isVector());
+    doc.document.undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(doc.document.undoManager()->undo());
+    EXPECT_EQ(shape->pictureOfType(0), pdf);
+    ASSERT_TRUE(doc.document.undoManager()->redo());
+    EXPECT_EQ(shape->imageOfType(0).size(), QSize(10, 10));
+    ASSERT_TRUE(doc.document.undoManager()->undo());
+
+    // Multiplied by a mask, the picture is its bitmap only.
+    QImage mask(40, 20, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::white);
+    shape->setImage(mask, 1);
+    EXPECT_FALSE(shape->pictureOfType(0)->isVector());
+}
