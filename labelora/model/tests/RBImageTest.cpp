@@ -11,8 +11,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 
 #include <QBuffer>
+#include <QPdfWriter>
 
 using graphic_test::pixel;
 using graphic_test::render;
@@ -302,3 +304,46 @@ TEST_F(RBImagePackageTest, AnImageGraphicRoundTripsThroughADesignPackage)
 }
 
 } // namespace
+
+TEST(RBImageTest, APDFPictureNeedsAHighResolutionCopyOnlyWhenProcessedAndPrintsAsVectors)
+{
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QSizeF(40, 40), QPageSize::Point));
+        writer.setPageMargins({});
+        writer.setResolution(72);
+        QPainter painter(&writer);
+        painter.fillRect(QRectF(0, 20, 40, 20), Qt::blue);
+    }
+    RBImage image;
+    image.setPicture(platform::Image::imageWithData(pdf), 0);
+    image.setBounds(QRectF(10, 10, 40, 40));
+    ASSERT_TRUE(image.picture() && image.picture()->isVector());
+    EXPECT_FALSE(image.shouldCreateHiResImageWhenPrinting());
+    image.setGraphicAlpha(0.5);
+    EXPECT_TRUE(image.shouldCreateHiResImageWhenPrinting()) << "faded vectors are rasterised";
+    image.setGraphicAlpha(1);
+
+    QByteArray printed;
+    QBuffer buffer(&printed);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Point));
+    writer.setPageMargins({});
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    {
+        platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
+        image.drawInView(nullptr, false);
+    }
+    painter.end();
+    EXPECT_FALSE(printed.contains("/Subtype /Image"));
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::loadFromData(printed);
+    ASSERT_TRUE(read);
+    const QImage page = read->page(0)->renderToImage(72, 72);
+    EXPECT_EQ(page.pixelColor(30, 40), QColor(Qt::blue));
+    EXPECT_EQ(page.pixelColor(30, 20), QColor(Qt::white));
+}
