@@ -491,13 +491,18 @@ bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
                         if (picture)
                             graphic->setImageWasDownsampled(true);
                     }
+                    bool fullSize = false;
                     if (!picture) {
                         picture = imageOf(file.fileName());
                         convert = convert || (picture && rbpictures::needsConversion(file.fileName()));
+                        fullSize = true;
                     }
                     if (picture) {
                         graphic->setPicture(picture, 0);
                         graphic->updateImageFileName(packagePath + QLatin1Char('/') + file.fileName(), 0);
+                        // A full-size bitmap is downsampled for the size it shows at.
+                        if (fullSize && !picture->isVector())
+                            graphic->downsampleFillImage(false);
                     }
                 }
                 // 2.-3. The object mask and the picture mask.

@@ -316,6 +316,34 @@ TEST_F(RBDocumentPicturesTest, ADownsampledFillPictureIsSavedWithACopyThatOpenin
     RBCurrentImageDPI = saved;
 }
 
+TEST_F(RBDocumentPicturesTest, AFullSizePictureWithoutACopyIsDownsampledWhenOpenedAndSavedWithOne)
+{
+    const qint64 saved = RBCurrentImageDPI;
+    RBCurrentImageDPI = 72;
+    // A 600 x 400 picture shown at 120 x 80 points: 360 dpi, five times too sharp.
+    const QString package = path("large.quomlb");
+    ASSERT_TRUE(QDir().mkpath(package));
+    QVariantMap d = fillGraphic("photo.png", 10);
+    d.insert("Bounds", "{{0, 0}, {120, 80}}");
+    const QVariantList page { QVariant(QVariantList { d }) };
+    ASSERT_TRUE(writeFile(package + "/Contents.quomd",
+        platform::dataFromPropertyList(QVariantMap { { "GraphicsList", QVariantList { QVariant(page) } } },
+            platform::PropertyListFormat::OpenStep)));
+    QImage photo(600, 400, QImage::Format_RGB32);
+    photo.fill(Qt::green);
+    ASSERT_TRUE(photo.save(package + "/photo.png", "PNG"));
+
+    std::unique_ptr<RBDocument> document = open(package);
+    ASSERT_TRUE(document);
+    const RBGraphicRef& g = layer(*document)[0];
+    EXPECT_EQ(g->imageOfType(0).size(), QSize(120, 80));
+    EXPECT_TRUE(g->imageWasDownsampled());
+    ASSERT_TRUE(document->saveDocumentAs(path("b.quomlb"), {}, nullptr));
+    EXPECT_EQ(QImage(path("b.quomlb/photo.png")).size(), QSize(600, 400)) << "the full-size file stays";
+    EXPECT_EQ(QImage(path("b.quomlb/Dphoto.png")).size(), QSize(120, 80));
+    RBCurrentImageDPI = saved;
+}
+
 TEST_F(RBDocumentPicturesTest, FilesOfOneNameFromTwoFoldersKeepTheirOwnEntries)
 {
     // Two different pictures, both called "photo.png".
