@@ -11,11 +11,12 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageConverters.h"
 
+#include "testing/PDFPages.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -41,16 +42,8 @@ bool writeFile(const QString& path, const QByteArray& data)
 
 QByteArray pdfData()
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(30, 20), QPageSize::Point));
-    writer.setPageMargins({});
-    QPainter painter(&writer);
-    painter.fillRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()), Qt::blue);
-    painter.end();
-    return data;
+    return testing_support::pdfPage(
+        { 30, 20 }, [](QPainter& painter) { painter.fillRect(QRectF(0, 0, 30, 20), Qt::blue); });
 }
 
 // A rectangle filled with the picture file.
@@ -72,9 +65,9 @@ protected:
     }
 
     // A package of three graphics filled with an EPS, a PDF and a Photoshop picture.
-    QString packageWithPictures()
+    QString packageWithPictures(const QString& name = QStringLiteral("pictures"))
     {
-        const QString package = path("pictures.quomlb");
+        const QString package = path(name + ".quomlb");
         EXPECT_TRUE(QDir().mkpath(package));
         const QVariantList layer { fillGraphic("logo.eps", 10), fillGraphic("page.pdf", 40),
             fillGraphic("photo.psd", 70) };
@@ -120,21 +113,11 @@ protected:
 // The graphics drawn for output into a PDF, as a print job draws them.
 QByteArray printed(const std::vector<RBGraphicRef>& graphics)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(120, 40), QPageSize::Point));
-    writer.setPageMargins({});
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    {
+    return testing_support::pdfPage({ 120, 40 }, [&graphics](QPainter& painter) {
         platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
         for (const RBGraphicRef& g : graphics)
             g->drawInView(nullptr, false);
-    }
-    painter.end();
-    return data;
+    });
 }
 
 } // namespace
@@ -182,27 +165,6 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     EXPECT_TRUE(printed({ layer(*document)[2] }).contains("/Subtype /Image"));
 }
 
-TEST_F(RBDocumentPicturesTest, AHangingConverterBlocksNothingAndLeavesThePictureAsItIs)
-{
-    const QString package = packageWithPictures();
-    const QByteArray contents = readFile(package + "/Contents.quomd");
-    const std::unique_ptr<RBDocument> document = open(package);
-    ASSERT_TRUE(document);
-    // From now on the converters hang until their time limit of a second kills them.
-    const QString hanging = converter("hanging", "#!/bin/sh\nexec sleep 60\n");
-    platform::setConverterProgramsForTesting(hanging, hanging, { .seconds = 1 });
-    runPendingCalls();
-    EXPECT_TRUE(document->isConvertingPictures()) << "the conversion runs in the background";
-    EXPECT_FALSE(document->isDocumentEdited());
-    finishConversions(*document);
-    EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
-    EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
-    EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
-    EXPECT_EQ(layer(*document)[2]->imageFilePathOfType(0), package + "/photo.psd");
-    EXPECT_EQ(readFile(package + "/Contents.quomd"), contents);
-    EXPECT_FALSE(document->isDocumentEdited());
-}
-
 TEST_F(RBDocumentPicturesTest, ADocumentClosedDuringAConversionIsLeftAlone)
 {
     const QString package = packageWithPictures();
@@ -219,22 +181,38 @@ TEST_F(RBDocumentPicturesTest, ADocumentClosedDuringAConversionIsLeftAlone)
     EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
 }
 
+// Converters that fail, crash or hang (until a time limit of a second kills them).
 TEST_F(RBDocumentPicturesTest, APictureThatCannotBeConvertedKeepsItsFileAndPathAndNothingIsSaved)
 {
-    const QString package = packageWithPictures();
-    const QByteArray contents = readFile(package + "/Contents.quomd");
-    const std::unique_ptr<RBDocument> document = open(package);
-    ASSERT_TRUE(document);
-    // The converters fail from now on.
-    const QString failing = converter("failing", "#!/bin/sh\nexit 3\n");
-    platform::setConverterProgramsForTesting(failing, failing);
-    finishConversions(*document);
-    EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
-    EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
-    EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
-    EXPECT_EQ(layer(*document)[0]->imageFilePathOfType(0), package + "/logo.eps");
-    EXPECT_EQ(readFile(package + "/Contents.quomd"), contents) << "no save was queued";
-    EXPECT_FALSE(document->isDocumentEdited());
+    struct Case {
+        const char* name;
+        QByteArray script;
+        int seconds;
+    };
+    for (const Case& c : { Case { "failing", "#!/bin/sh\nexit 3\n", 60 },
+             Case { "crashing", "#!/bin/sh\nkill -SEGV $$\n", 60 },
+             Case { "hanging", "#!/bin/sh\nexec sleep 60\n", 1 } }) {
+        SCOPED_TRACE(c.name);
+        platform::setConverterProgramsForTesting({}, {});
+        const QString package = packageWithPictures(c.name);
+        const QByteArray contents = readFile(package + "/Contents.quomd");
+        const std::unique_ptr<RBDocument> document = open(package);
+        ASSERT_TRUE(document);
+        // The converters go wrong from now on.
+        const QString program = converter(c.name, c.script);
+        platform::setConverterProgramsForTesting(program, program, { .seconds = c.seconds });
+        runPendingCalls();
+        if (c.seconds == 1)
+            EXPECT_TRUE(document->isConvertingPictures()) << "the conversion runs in the background";
+        finishConversions(*document);
+        EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
+        EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
+        EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
+        EXPECT_EQ(layer(*document)[0]->imageFilePathOfType(0), package + "/logo.eps");
+        EXPECT_EQ(layer(*document)[2]->imageFilePathOfType(0), package + "/photo.psd");
+        EXPECT_EQ(readFile(package + "/Contents.quomd"), contents) << "no save was queued";
+        EXPECT_FALSE(document->isDocumentEdited());
+    }
 }
 
 TEST_F(RBDocumentPicturesTest, OnlyFilesThatReadAsPicturesAreCopiedIntoAPackage)

@@ -3,9 +3,7 @@
 // and PDF pictures drawn as vectors in output.
 #include "labelora/model/tests/RBGraphicTestSupport.h"
 
-#include <QBuffer>
-#include <QPainter>
-#include <QPdfWriter>
+#include "testing/PDFPages.h"
 
 #include <gtest/gtest.h>
 
@@ -191,18 +189,10 @@ namespace {
 // A PDF picture of 40 x 20 points: blue on the left, red on the right.
 platform::ImageRef twoColourPDF()
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(40, 20), QPageSize::Point));
-    writer.setPageMargins({});
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    painter.fillRect(QRectF(0, 0, 20, 20), Qt::blue);
-    painter.fillRect(QRectF(20, 0, 20, 20), Qt::red);
-    painter.end();
-    return platform::Image::imageWithData(data);
+    return platform::Image::imageWithData(testing_support::pdfPage({ 40, 20 }, [](QPainter& painter) {
+        painter.fillRect(QRectF(0, 0, 20, 20), Qt::blue);
+        painter.fillRect(QRectF(20, 0, 20, 20), Qt::red);
+    }));
 }
 
 struct VectorCase {

@@ -10,11 +10,12 @@
 #include "platform/foundation/Color.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "testing/PDFPages.h"
+
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
 
 #include <QBuffer>
-#include <QPdfWriter>
 
 using graphic_test::pixel;
 using graphic_test::render;
@@ -307,17 +308,8 @@ TEST_F(RBImagePackageTest, AnImageGraphicRoundTripsThroughADesignPackage)
 
 TEST(RBImageTest, APDFPictureNeedsAHighResolutionCopyOnlyWhenProcessedAndPrintsAsVectors)
 {
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QSizeF(40, 40), QPageSize::Point));
-        writer.setPageMargins({});
-        writer.setResolution(72);
-        QPainter painter(&writer);
-        painter.fillRect(QRectF(0, 20, 40, 20), Qt::blue);
-    }
+    const QByteArray pdf = testing_support::pdfPage(
+        { 40, 40 }, [](QPainter& painter) { painter.fillRect(QRectF(0, 20, 40, 20), Qt::blue); });
     RBImage image;
     image.setPicture(platform::Image::imageWithData(pdf), 0);
     image.setBounds(QRectF(10, 10, 40, 40));
@@ -327,19 +319,10 @@ TEST(RBImageTest, APDFPictureNeedsAHighResolutionCopyOnlyWhenProcessedAndPrintsA
     EXPECT_TRUE(image.shouldCreateHiResImageWhenPrinting()) << "faded vectors are rasterised";
     image.setGraphicAlpha(1);
 
-    QByteArray printed;
-    QBuffer buffer(&printed);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(60, 60), QPageSize::Point));
-    writer.setPageMargins({});
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    {
+    const QByteArray printed = testing_support::pdfPage({ 60, 60 }, [&image](QPainter& painter) {
         platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
         image.drawInView(nullptr, false);
-    }
-    painter.end();
+    });
     EXPECT_FALSE(printed.contains("/Subtype /Image"));
     const std::unique_ptr<Poppler::Document> read = Poppler::Document::loadFromData(printed);
     ASSERT_TRUE(read);

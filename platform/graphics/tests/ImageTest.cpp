@@ -7,6 +7,7 @@
 #include "platform/graphics/ImageWriting.h"
 #include "platform/graphics/PDFImageRep.h"
 
+#include "testing/PDFPages.h"
 #include "testing/TestFiles.h"
 
 #include <QBuffer>
@@ -16,7 +17,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -48,18 +48,10 @@ QByteArray encoded(const QImage& image, const char* format)
 // A one-page PDF of the size in points: a blue rectangle in the lower right quarter.
 QByteArray vectorPDF(QSizeF size)
 {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(size, QPageSize::Point));
-    writer.setPageMargins({});
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    painter.fillRect(
-        QRectF(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2), Qt::blue);
-    painter.end();
-    return data;
+    return testing_support::pdfPage(size, [size](QPainter& painter) {
+        painter.fillRect(
+            QRectF(size.width() / 2, size.height() / 2, size.width() / 2, size.height() / 2), Qt::blue);
+    });
 }
 
 const QByteArray eps = "%!PS-Adobe-3.0 EPSF-3.0\n"
@@ -201,15 +193,9 @@ TEST(Image, BrokenDataGiveAnErrorNamingTheFile)
 std::unique_ptr<Poppler::Document> drawIntoPDF(
     const Image& image, bool toScreen, double fraction, QByteArray* bytes)
 {
-    QBuffer buffer(bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setPageSize(QPageSize(QSizeF(200, 200), QPageSize::Point));
-    writer.setPageMargins({});
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    image.drawInRect(painter, QRectF(0, 0, 200, 100), {}, fraction, toScreen);
-    painter.end();
+    *bytes = testing_support::pdfPage({ 200, 200 }, [&](QPainter& painter) {
+        image.drawInRect(painter, QRectF(0, 0, 200, 100), {}, fraction, toScreen);
+    });
     return Poppler::Document::loadFromData(*bytes);
 }
 
