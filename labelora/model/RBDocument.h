@@ -358,6 +358,8 @@ public:
     void setBackgroundImagePath(const QString& path, bool updateImage);
     // The image, or a copy downsampled to RBCurrentImageDPI for the drawing size.
     static QImage downsampleImage(const QImage& image, const QSizeF& drawingSize);
+    // The setting "Print Quality" in dpi; 0 or less, which would divide by zero, counts as 300.
+    static qint64 printQuality();
     void imageQualityChanged(bool notified);
     // EPS fill pictures of the opened package become PDF files, Photoshop ones PNG files;
     // the design is then saved. The converters run in the background; a picture that

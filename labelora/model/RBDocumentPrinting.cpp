@@ -94,6 +94,12 @@ bool RBDocument::printToPDFFile(const QString& path, platform::Error* error)
     return service->runJobToPDFFile(*this, std::move(renderer), path, error);
 }
 
+qint64 RBDocument::printQuality()
+{
+    const qint64 dpi = platform::UserDefaults::standardUserDefaults().integerForKey(PrintQualitySetting);
+    return dpi > 0 ? dpi : 300;
+}
+
 std::shared_ptr<RBPrintRenderer> RBDocument::preparePrintJob(RBPrintingService& service)
 {
     platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
@@ -101,7 +107,7 @@ std::shared_ptr<RBPrintRenderer> RBDocument::preparePrintJob(RBPrintingService& 
     // 1. Page numbers and date only where they fit.
     resetDrawAuxiliaryInfoFlagIfNecessary();
     // 2. Pictures at print resolution; the design is not marked changed.
-    RBCurrentImageDPI = defaults.integerForKey(PrintQualitySetting);
+    RBCurrentImageDPI = printQuality();
     imageQualityChanged(false);
     // 3. No selection shows in print.
     if (window)

@@ -2,10 +2,10 @@
 // faded outside the crop frame while it is being cropped.
 #include "labelora/model/RBImage.h"
 
+#include "labelora/model/RBDocument.h"
 #include "labelora/model/RBDrawingSupport.h"
 #include "labelora/model/RBValueForms.h"
 
-#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsStateGuard.h"
@@ -20,14 +20,6 @@ namespace {
 
 const QString ImageTypeKey = QStringLiteral("ImageType");
 const QString LazyImagePathKey = QStringLiteral("LazyImagePathKey");
-
-// Print resolution in dots per inch; a setting of 0 or less would divide by zero.
-double printQuality()
-{
-    const qint64 dpi
-        = platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Print Quality"));
-    return dpi > 0 ? static_cast<double>(dpi) : 300.0;
-}
 
 // The crop frame's outline, turned and mirrored about the centre of frame as the frame graphic is.
 BezierPath cropOutline(const RBGraphic& crop, const QRectF& frame)
@@ -211,7 +203,7 @@ void RBImage::ourDrawInView(RBGraphicView* view, bool isSelected)
     if (n) {
         // 3. A picture made at print resolution draws scaled down in output.
         const bool scaledOutput = !toScreen && _scaledForPrinting;
-        const double f = scaledOutput ? 72 / printQuality() : 1;
+        const double f = scaledOutput ? 72.0 / RBDocument::printQuality() : 1;
 
         // 4. Turned and mirrored about the centre as the outline of other graphics is;
         // pictures draw upright on the top-down page, so no flip means no mirror.
