@@ -27,4 +27,4 @@ inline QByteArray pdfPage(QSizeF size, const std::function<void(QPainter&)>& dra
     return data;
 }
 
-}  // namespace testing_support
+} // namespace testing_support

@@ -20,6 +20,8 @@ namespace {
 
 // The composed picture of a crop stays within the pictures the suite reads.
 constexpr double MaximumFillPixels = 100e6;
+// The most tiles of a vector picture drawn as vectors.
+constexpr double MaximumVectorTiles = 1024;
 
 bool hasArea(const QRectF& r)
 {
@@ -155,11 +157,9 @@ void RBGraphic::layFillPicture(GraphicsContext& context, const QRectF& b, const 
         const QRectF& icb = _origCropImageBounds;
         const QRectF& gcb = _origCropGraphicBounds;
         const double kx = b.width() / gcb.width(), ky = b.height() / gcb.height();
-        QRectF p(
-            -(gcb.x() - icb.x()) * kx, -(gcb.y() - icb.y()) * ky, icb.width() * kx, icb.height() * ky);
+        QRectF p(-(gcb.x() - icb.x()) * kx, -(gcb.y() - icb.y()) * ky, icb.width() * kx, icb.height() * ky);
         const double total = _rotationDegrees + _groupRotationDegrees;
-        GraphicsContext* shape
-            = applyTransformForBounds(b, _flippedVertically, _flippedHorizontally, -total);
+        GraphicsContext* shape = applyTransformForBounds(b, _flippedVertically, _flippedHorizontally, -total);
         if (_origShapeRotation != total) {
             const platform::AffineTransform turn
                 = rboutline::turnAbout(p.center(), total - _origShapeRotation);
@@ -179,7 +179,15 @@ void RBGraphic::layFillPicture(GraphicsContext& context, const QRectF& b, const 
 bool RBGraphic::drawsFillPictureAsVectors() const
 {
     const platform::ImageRef picture = pictureOfType(0);
-    return picture && picture->isVector() && !hasAdjustments() && _effects.isEmpty();
+    if (!picture || !picture->isVector() || hasAdjustments() || !_effects.isEmpty())
+        return false;
+    // Each tile would repeat the whole vector picture in the output; many go as one bitmap.
+    if (_fillImageScaling == 1) {
+        const double columns = _bounds.width() / std::max(1, _image.width() - 1) + 1;
+        const double rows = _bounds.height() / std::max(1, _image.height() - 1) + 1;
+        return columns * rows <= MaximumVectorTiles;
+    }
+    return true;
 }
 
 void RBGraphic::drawFillPictureAsVectors(const QRectF& frame)
@@ -205,9 +213,8 @@ void RBGraphic::drawFillPictureAsVectors(const QRectF& frame)
         onFrame.translateXBy(frame.x(), frame.y());
         onFrame.scaleXBy(frame.width() / b.width(), frame.height() / b.height());
         context->concatTransform(onFrame);
-        layFillPicture(*context, b, r, size.width(), size.height(), z, [&](const QRectF& place) {
-            picture->drawInRect(*context->painter(), place, {}, t, false);
-        });
+        layFillPicture(*context, b, r, size.width(), size.height(), z,
+            [&](const QRectF& place) { picture->drawInRect(*context->painter(), place, {}, t, false); });
     }
     setBoundsNoOtherChanges(b0);
 }

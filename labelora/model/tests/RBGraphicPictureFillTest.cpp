@@ -218,8 +218,8 @@ TEST_P(RBGraphicVectorFillTest, OutputPlacesTheVectorsWhereTheScreenPlacesTheBit
     shape.setCropImageBounds(c.placedImage, c.placedGraphic);
     shape.setFillImageScaling(c.scaling);
     const auto draw = [&] { shape.drawInView(nullptr, false); };
-    const QImage screen
-        = graphic_test::render({ 120, 70 }, draw, Qt::white, 1.0, platform::GraphicsContext::Destination::Screen);
+    const QImage screen = graphic_test::render(
+        { 120, 70 }, draw, Qt::white, 1.0, platform::GraphicsContext::Destination::Screen);
     const QImage output = graphic_test::render({ 120, 70 }, draw);
     int compared = 0;
     for (int y = 2; y < 68; y += 3) {
@@ -273,4 +273,25 @@ TEST(RBGraphicVectorFillTest, AMaskTurnsThePictureIntoItsBitmapAndUndoOfANewPict
     mask.fill(Qt::white);
     shape->setImage(mask, 1);
     EXPECT_FALSE(shape->pictureOfType(0)->isVector());
+}
+
+// A small vector picture tiled many times goes into output as one bitmap.
+TEST(RBGraphicVectorFillTest, ManyTilesOfAVectorPictureAreOneBitmapInOutput)
+{
+    for (const double side : { 40.0, 4.0 }) {
+        TestShape shape;
+        shape.setDrawsStroke(false);
+        shape.setBounds(QRectF(0, 0, 200, 200));
+        shape.setPicture(
+            platform::Image::imageWithData(testing_support::pdfPage({ side, side },
+                [side](QPainter& painter) { painter.fillRect(QRectF(0, 0, side / 2, side), Qt::blue); })),
+            0);
+        shape.setFillImageScaling(1);
+        const QByteArray output = testing_support::pdfPage({ 200, 200 }, [&shape](QPainter& painter) {
+            platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
+            shape.drawInView(nullptr, false);
+        });
+        // 6 x 6 tiles of 40 points, 67 x 67 of 4.
+        EXPECT_EQ(output.contains("/Subtype /Image"), side < 10) << side;
+    }
 }
