@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 qint64 RBCurrentImageDPI = 150;
 
@@ -564,6 +565,16 @@ void RBDocument::convertNonStandardImages()
             // The new file first; the old one goes only once the new one is written.
             bool converted = false;
             for (Conversion& c : *conversions) {
+                // A file that no graphic shows any more (the design was saved elsewhere) stays.
+                std::vector<RBGraphicRef> showing;
+                for (const RBPage& page : std::as_const(_graphics)) {
+                    for (const RBLayer& layer : page) {
+                        std::copy_if(layer.begin(), layer.end(), std::back_inserter(showing),
+                            [&c](const RBGraphicRef& g) { return g->imageFilePathOfType(0) == c.path; });
+                    }
+                }
+                if (showing.empty())
+                    continue;
                 if (!c.result
                     || !platform::writeNewFile(c.target, *c.result, &c.error, platform::FileAccess::Shared)) {
                     platform::logWarning(QStringLiteral("The picture %1 could not be converted: %2")
@@ -571,14 +582,8 @@ void RBDocument::convertNonStandardImages()
                     continue;
                 }
                 platform::removeItemAtPath(c.path);
-                for (const RBPage& page : std::as_const(_graphics)) {
-                    for (const RBLayer& layer : page) {
-                        for (const RBGraphicRef& graphic : layer) {
-                            if (graphic->imageFilePathOfType(0) == c.path)
-                                graphic->updateImageFileName(c.target, 0);
-                        }
-                    }
-                }
+                for (const RBGraphicRef& graphic : showing)
+                    graphic->updateImageFileName(c.target, 0);
                 converted = true;
             }
             if (!converted)

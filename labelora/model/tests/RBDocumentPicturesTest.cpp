@@ -165,20 +165,32 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     EXPECT_TRUE(printed({ layer(*document)[2] }).contains("/Subtype /Image"));
 }
 
-TEST_F(RBDocumentPicturesTest, ADocumentClosedDuringAConversionIsLeftAlone)
+// While a slow conversion runs, the design is closed, or saved elsewhere so that no graphic
+// shows the package's EPS file any more: that package is left as it was.
+TEST_F(RBDocumentPicturesTest, APackageLeftDuringAConversionIsLeftAlone)
 {
-    const QString package = packageWithPictures();
-    std::unique_ptr<RBDocument> document = open(package);
-    ASSERT_TRUE(document);
-    const QString slow = converter("slow", "#!/bin/sh\nsleep 1\nexec gs \"$@\"\n");
-    platform::setConverterProgramsForTesting(slow, {});
-    runPendingCalls();
-    ASSERT_TRUE(document->isConvertingPictures());
-    document->close();
-    document.reset();
-    platform::runUntil(3);
-    EXPECT_TRUE(QFile::exists(package + "/logo.eps")) << "nothing of the closed design was changed";
-    EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
+    for (const bool close : { true, false }) {
+        SCOPED_TRACE(close ? "closed" : "saved elsewhere");
+        platform::setConverterProgramsForTesting({}, {});
+        const QString package = packageWithPictures(close ? "closed" : "saved");
+        std::unique_ptr<RBDocument> document = open(package);
+        ASSERT_TRUE(document);
+        const QString slow = converter("slow", "#!/bin/sh\nsleep 1\nexec gs \"$@\"\n");
+        platform::setConverterProgramsForTesting(slow, {});
+        runPendingCalls();
+        ASSERT_TRUE(document->isConvertingPictures());
+        if (close) {
+            document->close();
+            document.reset();
+            platform::runUntil(3);
+        } else {
+            ASSERT_TRUE(document->saveDocumentAs(path("elsewhere.quomlb"), {}, nullptr));
+            finishConversions(*document);
+            EXPECT_EQ(QFileInfo(layer(*document)[0]->imageFilePathOfType(0)).fileName(), "logo.eps");
+        }
+        EXPECT_TRUE(QFile::exists(package + "/logo.eps"));
+        EXPECT_FALSE(QFile::exists(package + "/logo.pdf"));
+    }
 }
 
 // Converters that fail, crash or hang (until a time limit of a second kills them).
