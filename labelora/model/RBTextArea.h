@@ -210,8 +210,10 @@ public:
     // shrinking the fonts until 10 points are free, or growing the fonts
     // (or, without growFont, the letter spacing) until less than 15 points
     // are free. Each answers the product of the factors applied. Both stop
-    // after MaximumFittingSteps scalings, so a line that cannot fit ends there.
+    // after MaximumFittingSteps scalings, when a scaling leaves the width as
+    // it was, and before a font would go below MinimumFittingFontSize.
     static constexpr int MaximumFittingSteps = 200;
+    static constexpr double MinimumFittingFontSize = 4;
     using LineMeasure = std::function<double(const platform::AttributedString&)>;
     // The width of the line as drawn on one line (the default measure).
     static double lineWidth(const platform::AttributedString& line);

@@ -23,6 +23,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <algorithm>
+#include <limits>
 
 using platform::AttributedString;
 using platform::BezierPath;
@@ -557,6 +559,29 @@ void RBTextArea::adjustKerningInString(AttributedString* string, double factor, 
 
 // ---- Fitting ----
 
+namespace {
+
+constexpr int MaximumStalledSteps = 10;
+
+// Widths and factors that differ by less than this count as equal.
+bool sameFittingValue(double a, double b)
+{
+    return std::abs(a - b) < 1e-6;
+}
+
+double smallestFontSize(const AttributedString& line)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    line.enumerateAttribute(platform::FontAttributeName, Range{0, line.length()},
+                            [&smallest](const QVariant& value, Range, bool*) {
+                                if (value.isValid())
+                                    smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
+                            });
+    return std::isfinite(smallest) && smallest > 0 ? smallest : 12;
+}
+
+}  // namespace
+
 double RBTextArea::lineWidth(const AttributedString& line)
 {
     return platform::boundingRectWithSize(line, QSizeF(0, 0), 0).width();
@@ -572,23 +597,40 @@ double RBTextArea::shrinkLineToFit(AttributedString* line, double boxWidth, cons
     double product = 1;
     double f = boxWidth / (w + 10);
     bool overshot = false;
-    for (int step = 0; f != 1 && f > 0 && std::isfinite(f) && step < MaximumFittingSteps; ++step) {
+    int stalled = 0;
+    for (int step = 0; !sameFittingValue(f, 1) && f > 0 && std::isfinite(f) && step < MaximumFittingSteps; ++step) {
+        // The fonts stop at the smallest size; a box too narrow even for that ends here.
+        const double smallest = smallestFontSize(*line);
+        if (smallest * f < MinimumFittingFontSize) {
+            f = MinimumFittingFontSize / smallest;
+            if (f < 1) {
+                adjustFontSizeInString(line, f);
+                product *= f;
+            }
+            break;
+        }
         adjustFontSizeInString(line, f);
         product *= f;
+        const double before = w;
         w = measure(*line);
-        if (w + 10 > boxWidth) {
-            overshot = true;
-            f = 0.99;
-        } else if (w + 10 < boxWidth) {
-            if (overshot)
-                break;
-            f = boxWidth / (w + 10);
-        } else {
+        // Measured widths can hold still over a small step; many such steps in a row end the loop.
+        stalled = sameFittingValue(w, before) ? stalled + 1 : 0;
+        if (stalled >= MaximumStalledSteps)
+            break;
+        if (sameFittingValue(w + 10, boxWidth)) {
             if (overshot) {
                 adjustFontSizeInString(line, f);
                 product *= f;
             }
             break;
+        }
+        if (w + 10 > boxWidth) {
+            overshot = true;
+            f = 0.99;
+        } else {
+            if (overshot)
+                break;
+            f = boxWidth / (w + 10);
         }
     }
     return product;
@@ -610,22 +652,29 @@ double RBTextArea::growLineToFill(AttributedString* line, double boxWidth, bool 
     double product = 1;
     double f = boxWidth / w;
     bool overshot = false;
-    for (int step = 0; f != 1 && f > 0 && std::isfinite(f) && step < MaximumFittingSteps; ++step) {
+    int stalled = 0;
+    for (int step = 0; !sameFittingValue(f, 1) && f > 0 && std::isfinite(f) && step < MaximumFittingSteps; ++step) {
+        if (growFont && f < 1 && smallestFontSize(*line) * f < MinimumFittingFontSize)
+            break;
         scale(f);
         product *= f;
+        const double before = w;
         w = measure(*line);
+        // A line whose width does not follow its fonts or spacing (a picture alone) ends here.
+        stalled = sameFittingValue(w, before) ? stalled + 1 : 0;
+        if (!(w > 0) || (stalled > 0 && !overshot) || stalled >= MaximumStalledSteps)
+            break;
+        if (overshot && sameFittingValue(w + 15, boxWidth)) {
+            scale(f);
+            product *= f;
+            break;
+        }
         if (w + 15 > boxWidth) {
             overshot = true;
             f = 0.99;
         } else if (!overshot) {
-            if (!(w > 0))
-                break;
             f = boxWidth / w;
         } else {
-            if (w + 15 == boxWidth) {
-                scale(f);
-                product *= f;
-            }
             break;
         }
     }
