@@ -17,6 +17,7 @@
 #include "platform/foundation/Color.h"
 #include "platform/foundation/FontDescriptor.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/BezierPath.h"
 #include "platform/graphics/Image.h"
 #include "platform/text/AttributedString.h"
 
@@ -60,6 +61,10 @@ public:
 
     // The design document of the window; null before one is set.
     RBDocument* rbDocument() const;
+    // Expires when the server goes; renderers hold the server through it.
+    std::weak_ptr<const int> lifetimeToken() const { return _lifetimeToken; }
+    // Whether the document's layer is shown; the renderer draws only those.
+    bool layerAtIndexIsVisible(qint64 index) const;
     const RBMergeEnvironment& environment() const { return _environment; }
     platform::ABAddressBook* addressBook() const { return _addressBook; }
 
@@ -163,6 +168,23 @@ public:
     platform::ColorRef currentActivityColor() const;
     const RBActivityRecords& activities() const { return _activities; }
 
+    // ---- Page decorations ----
+    // Views are flipped (y downwards); rectangles are in view points.
+
+    // The outline of all labels of a "labels" layout in the view bounds; none for other layouts.
+    std::optional<platform::BezierPath> discLabelsPathForViewBounds(const QRectF& viewBounds) const;
+    static platform::BezierPath roundedRectWithRect(const QRectF& rect, double radius);
+    // The labels of a "labels" layout with a drop shadow.
+    void drawUnderlay(const QRectF& clip, const QRectF& viewBounds) const;
+    // Shading outside the labels and guides on screen, label outlines on paper.
+    void drawOverlay(const QRectF& clip, const QRectF& viewBounds, bool printing) const;
+
+    // ---- Page background and placeholder text ----
+
+    void drawBackgroundColor(const QRectF& rect) const;
+    void drawBackgroundImage(const QRectF& clip, const QRectF& viewBounds) const;
+    void drawPlaceholderTextInViewBounds(const QRectF& viewBounds) const;
+
 protected:
     // The window's title, for the date range an activity report appends.
     virtual QString windowTitle() const { return {}; }
@@ -203,4 +225,5 @@ private:
     QString _originalActivityWindowTitle;
 
     platform::ScopedObserver _observer;
+    std::shared_ptr<const int> _lifetimeToken = std::make_shared<const int>(0);
 };

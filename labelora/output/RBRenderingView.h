@@ -1,20 +1,53 @@
-// The renderer of a print job: draws the design's pages as they are, one
-// output page per design page, for a print operation. It keeps the store it
-// is given and tells its printing document when it goes away.
+// The renderer of merged output: lays the labels of a design out on the
+// label sheet, or maps the output pages of a full-page design to records and
+// design pages, and draws one output page at a time for the preview, for
+// printing, for the page image and for export. Each label or page is drawn
+// with its background, decorations and merged text; printer calibration,
+// crop marks, bleed and the page number and date are added on the way.
+//
+// The renderer neither owns its contact server nor the document it prints:
+// both are held through tokens that expire with them.
 #pragma once
 
 #include "labelora/model/RBGraphicsStore.h"
 #include "labelora/model/RBPrintRenderer.h"
 
 #include "platform/appkit/PageRenderer.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Range.h"
+#include "platform/text/AttributedString.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 #include <memory>
+#include <optional>
+
+class RBContactServer;
+class RBGraphic;
+class RBImage;
+class RBTextArea;
+
+namespace platform {
+class TextStorage;
+class UndoManager;
+} // namespace platform
+
+// Posted by the page sheet view at the start and end of a live resize; object: a boolean.
+extern const QString RBPageViewToggleLiveResize; // "RBPageViewToggleLiveResize"
 
 class RBRenderingView : public platform::PageRenderer, public RBPrintRenderer {
 public:
+    // How records map to output pages of a full-page design.
+    enum SecondaryDocumentType : qint64 {
+        PlainPages = 1, // no linked text, no repeat block
+        RepeatBlockPages = 2, // a repeat block, no linked text
+        LinkedTextPages = 3, // linked text, no repeat block
+        LinkedTextRepeatBlockPages = 4,
+    };
+
     // A renderer of that frame (the page, in points) over the pages of layers of graphics.
     RBRenderingView(const QRectF& frame, const RBGraphicsStore& graphics);
     // Sends the printing document printingComplete when it still exists.
@@ -22,22 +55,36 @@ public:
     RBRenderingView(const RBRenderingView&) = delete;
     RBRenderingView& operator=(const RBRenderingView&) = delete;
 
+    // ---- Construction and settings ----
+
+    QRectF frame() const { return _frame; }
+    void setFrame(const QRectF& frame) { _frame = frame; }
     // The document of the job, not owned.
     void setPrintingDocument(RBDocument* document) override;
-    // The merge-data server, not owned.
-    void setContactServer(RBDocumentWindowDelegate* server) override { _contactServer = server; }
-    // Design pages are drawn as they are: there is no label layout to read
-    // and no picture to prepare.
-    void updateLabelSettings() override { }
+    // The merge-data server, not owned; a window that is no contact server
+    // leaves the renderer without records.
+    void setContactServer(RBDocumentWindowDelegate* server) override;
+    RBContactServer* contactServer() const;
+    // The label grid from the document's layout record.
+    void updateLabelSettings() override;
+    void setZeroMargins();
+    // Pictures are made for the page being drawn; nothing is prepared up front.
     void preloadHiResImages() override { }
+    qint64 pageNum() const { return _pageNum; }
+    void setPageNum(qint64 page) { _pageNum = page; }
+    qint64 contactIndex() const { return _contactIndex; }
+    qint64 counter() const { return _counter; }
 
-    // Drawing options.
     void setPostnetBarcodeLocation(qint64 location) override { _postnetBarcodeLocation = location; }
     void setFIMType(qint64 type) override { _FIMType = type; }
     qint64 drawAuxiliaryInfo() const { return _drawAuxiliaryInfo; }
     void setDrawAuxiliaryInfo(qint64 code) override { _drawAuxiliaryInfo = code; }
     bool drawLabelOutlines() const { return _drawLabelOutlines; }
     void setDrawLabelOutlines(bool draw) override { _drawLabelOutlines = draw; }
+    void setDrawLabelsRightToLeft(bool rightToLeft) { _drawLabelsRightToLeft = rightToLeft; }
+    bool drawingEnabled() const { return _drawingEnabled; }
+    void setDrawingEnabled(bool enabled) { _drawingEnabled = enabled; }
+    bool inLiveResize() const { return _inLiveResize; }
 
     // Set by the document's linked text when it does not fit its pages or leaves one empty.
     bool textOverflow() const { return _textOverflow; }
@@ -45,27 +92,139 @@ public:
     bool textUnderflow() const { return _textUnderflow; }
     void setTextUnderflow(bool underflow) override { _textUnderflow = underflow; }
 
+    qint64 secondaryDocumentType() const { return _secondaryDocumentType; }
+    qint64 calculateSecondaryDocumentType();
+
     // The printer's offset: each printed page shows the part of the
     // renderer's coordinates moved by it, so what is printed moves by minus it.
     QPointF printerCalibrationAdjustment() const { return _printerCalibrationAdjustment; }
     void setPrinterCalibrationAdjustment(const QPointF& offset) { _printerCalibrationAdjustment = offset; }
+    // While set (a calibration sheet prints) one page of calibration marks is drawn instead of labels.
+    static bool calibrationPrintFlag();
+    static void setCalibrationPrintFlag(bool printing);
 
+    // ---- Pagination ----
+
+    qint64 numberOfPages();
+    qint64 contactIndexFromPageNum(qint64 page) const;
+    qint64 templatePageNumFromPageNum(qint64 page) const;
+    // Output pages of each record of a linked-text design.
+    const QList<qint64>& pagesPerContact() const { return _pagesPerContactArray; }
+    // The label rectangle of fill position k (from 0) of a sheet.
+    QRectF labelRectForPosition(qint64 position) const;
+
+    // ---- The page renderer of print operations ----
+
+    // Looks the printer of the job up in "Printer Calibration Array".
+    void prepareForJob(const platform::PrintInfo& info) override;
     int pageCount() const override;
+    // The bounds moved by the calibration offset.
     QRectF pageRect(int index) const override;
-    // The page's layers from the bottom, each from its back graphic to its front one.
     void drawPage(int index, QPainter& painter, const QRectF& rect) override;
 
+    // ---- Drawing ----
+
+    // Draws page pageNum() into the current graphics context (renderer
+    // coordinates, y downwards); nothing outside dirty needs to be drawn.
+    void drawRect(const QRectF& dirty);
+    // The graphics of one design page for the current record; a rectangle of
+    // zero width stands for everything.
+    void renderGraphicsInRect(const QRectF& rect, qint64 templatePage);
+    // Draws one graphic in the form that fits the output.
+    void drawGraphic(const std::shared_ptr<RBGraphic>& graphic);
+    void printCalibrationMarksForRect(const QRectF& rect);
+
+    // ---- Pictures and barcodes ----
+
+    // A copy of the graphic holding the current record's picture (or barcode),
+    // fitted into its box by its longer side, never enlarged.
+    std::shared_ptr<RBImage> substituteImageForGraphic(const RBImage& graphic);
+
+    // ---- Text merge and fitting ----
+
+    // Merges every field run of the text for the current record; true when
+    // any run was replaced or removed. Nothing happens without a text or record.
+    bool processTextFields(platform::AttributedString* text, RBTextArea* textArea);
+    // The graphic to draw for a text box: a copy with the merged, fitted text.
+    std::shared_ptr<RBTextArea> textObjectForDrawing(const std::shared_ptr<RBTextArea>& graphic);
+    static QList<platform::AttributedString> breakStringIntoLines(const platform::AttributedString& text);
+    static platform::AttributedString joinLinesIntoString(const QList<platform::AttributedString>& lines);
+    // The first field run whose property name is the name; empty when none.
+    platform::Range findFieldWithName(const QString& propertyName, const platform::AttributedString* text) const;
+    void cacheTextMultipliers();
+    void removeMultiplierArrays();
+    // Output pages of a full-page design; linked text adds and removes pages.
+    qint64 preprocessGraphics();
+    void addPage(RBGraphicsStore& pages);
+    void removePage(RBGraphicsStore& pages);
+
+    // The current record (tests and the preview's editor).
+    void setContactIndex(qint64 index);
+
 private:
+    RBDocument* serverDocument() const;
+    platform::UndoManager* undoManager() const;
+    bool isPrinting() const;
+    bool drawingToScreen() const;
+    qint64 recordCount();
+    qint64 repeatCount() const;
+    void drawFullPage(const QRectF& dirty);
+    void drawLabels(const QRectF& dirty);
+    void drawLabel(const QRectF& dirty, const QRectF& labelRect, qint64 labelIndex, qint64 records,
+        qint64 repeat, double bleed, bool cropMarks, qint64 column, qint64 row);
+    void drawCropMarks(const QRectF& labelRect, qint64 column, qint64 row);
+    void drawAuxiliaryInformation();
+    // Whether a text box's text may grow from where it lies into the rectangle.
+    static bool textCanReach(const RBGraphic& graphic, const QRectF& rect);
+    bool hasRepeatBlock() const;
+    bool hasLinkedText() const;
+    // One line of a fitted text: measured, shrunk, grown or its box widened.
+    void fitLine(platform::AttributedString& line, RBTextArea& copy, quint64 mask,
+        QList<double>* shrinkFactors, QList<double>* enlargeFactors, qsizetype* shrinkNext,
+        qsizetype* enlargeNext, const QVariantList* storedShrink, const QVariantList* storedEnlarge);
+    void layOutPage(qint64 page);
+
     QRectF _frame;
     RBGraphicsStore _graphics;
+    RBGraphicsStore _origGraphics;
+    bool _graphicsArePrivateCopy = false;
+    QList<qint64> _pagesPerContactArray;
+
     RBDocument* _printingDocument = nullptr;
     std::weak_ptr<const int> _printingDocumentToken;
-    RBDocumentWindowDelegate* _contactServer = nullptr;
-    qint64 _postnetBarcodeLocation = 0;
-    qint64 _FIMType = 0;
-    qint64 _drawAuxiliaryInfo = 0;
-    bool _drawLabelOutlines = false;
+    RBContactServer* _contactServer = nullptr;
+    std::weak_ptr<const int> _contactServerToken;
+
+    qint64 _numPages = 1;
+    qint64 _pageNum = -1;
+    qint64 _contactIndex = -1;
+    qint64 _dimensionType = 0;
+    double _labelWidth = 0;
+    double _labelHeight = 0;
+    qint64 _labelRows = 0;
+    qint64 _labelColumns = 0;
+    double _topMargin = 0;
+    double _leftMargin = 0;
+    double _hLabelSpace = 0;
+    double _vLabelSpace = 0;
+    qint64 _startLabel = 1;
+    bool _drawByRows = true;
+    qint64 _counter = 0;
+    bool _inLiveResize = false;
+    bool _buildMultiplierArrays = false;
+    bool _cachedTextAdjustments = false;
     bool _textOverflow = false;
     bool _textUnderflow = false;
+    qint64 _secondaryDocumentType = PlainPages;
     QPointF _printerCalibrationAdjustment;
+    qint64 _postnetBarcodeLocation = 0;
+    qint64 _FIMType = 0;
+    QString _contactUID;
+    qint64 _drawAuxiliaryInfo = 0;
+    bool _drawLabelsRightToLeft = false;
+    bool _okToDraw = false;
+    bool _drawLabelOutlines = false;
+    bool _drawingEnabled = true;
+
+    platform::ScopedObserver _observer;
 };

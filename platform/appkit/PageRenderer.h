@@ -6,9 +6,15 @@
 
 namespace platform {
 
+class PrintInfo;
+
 class PageRenderer {
 public:
     virtual ~PageRenderer() = default;
+
+    // Told the operation's print info (its printer among it) before the
+    // pages are counted.
+    virtual void prepareForJob(const PrintInfo& info) { }
 
     virtual int pageCount() const = 0;
     // The part of the renderer's own coordinates (y downwards, points) that

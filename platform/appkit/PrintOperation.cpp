@@ -245,6 +245,7 @@ bool PrintOperation::writePDF(Error* error)
 
 bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* error)
 {
+    _renderer->prepareForJob(*_printInfo);
     const int pageCount = _renderer->pageCount();
     const auto [first, last] = pageRange(_printInfo->dictionary(), std::max(0, pageCount));
     if (pageCount <= 0 || first > last) {

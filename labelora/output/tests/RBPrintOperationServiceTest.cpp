@@ -126,6 +126,7 @@ TEST_F(RBPrintOperationServiceTest, EachDesignPageBecomesALetterPage)
 {
     RBDocument document;
     document.ourSetPrintInfo(zeroMargins());
+    document.dimensionInfo().insert("documentType", 0);
     document.addPageWithGraphics(RBPage { RBLayer(), RBLayer() });
     document.insertGraphic(redSquare(QRectF(100, 200, 50, 50)), 0, 1, 1);
 
@@ -144,10 +145,14 @@ TEST_F(RBPrintOperationServiceTest, EachDesignPageBecomesALetterPage)
 TEST_F(RBPrintOperationServiceTest, CalibrationOffsetMovesWhatIsPrinted)
 {
     RBDocument document;
+    document.dimensionInfo().insert("documentType", 0);
     document.insertGraphic(redSquare(QRectF(100, 100, 40, 40)), 0, 1, 0);
     const auto render = [&](QPointF offset) {
         auto renderer = std::make_shared<RBRenderingView>(
             QRectF(QPointF(), document.documentSize()), document.graphicsArray());
+        renderer->setPrintingDocument(&document);
+        renderer->setContactServer(nullptr);
+        renderer->updateLabelSettings();
         renderer->setPrinterCalibrationAdjustment(offset);
         platform::Error error;
         EXPECT_TRUE(platform::PrintOperation::pdfOperation(renderer, path("calibrated.pdf"), zeroMargins())

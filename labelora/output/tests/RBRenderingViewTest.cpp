@@ -1,0 +1,413 @@
+// The renderer's output read back from PDF files: pagination, the record on
+// each label, calibration, full-page designs; and its text merge and fitting.
+#include "labelora/output/tests/RBMergeTestSupport.h"
+
+#include "labelora/output/RBRenderingView.h"
+
+#include "platform/appkit/PrintInfo.h"
+#include "platform/appkit/PrintOperation.h"
+#include "platform/appkit/Printers.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextAttributes.h"
+#include "platform/text/TextStorage.h"
+
+#include <poppler/qt6/poppler-qt6.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <variant>
+
+using namespace merge_test;
+using platform::AttributedString;
+
+namespace {
+
+struct PDFText {
+    QString text;
+    QRectF box;
+};
+
+// Each page's words with their boxes, in points from the page's top left.
+QList<QList<PDFText>> readPDF(const QString& path, QSizeF* pageSize = nullptr)
+{
+    QList<QList<PDFText>> pages;
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(path);
+    if (!pdf)
+        return pages;
+    for (int i = 0; i < pdf->numPages(); ++i) {
+        const std::unique_ptr<Poppler::Page> page = pdf->page(i);
+        if (pageSize)
+            *pageSize = page->pageSizeF();
+        QList<PDFText> words;
+        for (const auto& box : page->textList())
+            words.append({ box->text(), box->boundingBox() });
+        pages.append(words);
+    }
+    return pages;
+}
+
+platform::PrintInfoRef letterWithoutMargins()
+{
+    auto info = std::make_shared<platform::PrintInfo>();
+    info->setPaperName(QStringLiteral("Letter"));
+    info->setLeftMargin(0);
+    info->setRightMargin(0);
+    info->setTopMargin(0);
+    info->setBottomMargin(0);
+    return info;
+}
+
+class RenderingView : public MergeTest {
+protected:
+    void SetUp() override
+    {
+        MergeTest::SetUp();
+        defaults.registerDefaults({ { "Auto Delete Blank Lines", true }, { "Draw Crop Marks", false },
+            { "Bleed Size", qint64(0) }, { "Crop To Labels", true }, { "Draw Label Outlines", false } });
+        for (const char* key : { "Auto Delete Blank Lines", "Printer Calibration Array", "Draw Crop Marks" })
+            platform::UserDefaults::standardUserDefaults().removeObjectForKey(QString::fromLatin1(key));
+        platform::UserDefaults::standardUserDefaults().registerDefaults(
+            { { "Auto Delete Blank Lines", true }, { "Crop To Labels", true } });
+        RBRenderingView::setCalibrationPrintFlag(false);
+    }
+
+    // A text run of the field, as the fields drawer inserts it.
+    AttributedString fieldRun(const QString& name)
+    {
+        QVariantMap attributes = plainAttributes();
+        attributes.insert(ABSFieldAttributeName, server().fieldAttributeForFieldString(name));
+        return AttributedString(name, attributes);
+    }
+    static QVariantMap plainAttributes()
+    {
+        return { { platform::FontAttributeName,
+            platform::Font::fontWithName(QStringLiteral("Helvetica"), 10).attributeValue() } };
+    }
+    static AttributedString plain(const QString& text) { return AttributedString(text, plainAttributes()); }
+
+    std::shared_ptr<RBTextArea> textBox(const AttributedString& text, const QRectF& bounds)
+    {
+        auto box = std::make_shared<RBTextArea>();
+        box->setBounds(bounds);
+        box->setContents(text);
+        box->setDocument(&document);
+        return box;
+    }
+
+    // The design's pages, in place of the page a new document starts with.
+    void setPages(const QList<RBPage>& pages)
+    {
+        while (document.numPages() > 0)
+            document.removePageAtIndex(0);
+        for (const RBPage& page : pages)
+            document.addPageWithGraphics(page);
+    }
+
+    // Records "R0", "R1", … in the first imported column.
+    void importRecords(int count)
+    {
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows.append(QStringLiteral("R%1").arg(i));
+        document.setImportTextArray(rows, 1);
+    }
+
+    // A sheet of 10 rows by 3 columns of 180 x 72 point labels, one text box of the record on each.
+    void labelSheet(qint64 startLabel, qint64 direction)
+    {
+        document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
+            { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
+            { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", startLabel },
+            { "labelDirection", direction } };
+        setPages({ { { textBox(fieldRun("Import Field 1"), QRectF(10, 10, 160, 40)) } } });
+    }
+
+    std::shared_ptr<RBRenderingView> renderer(bool rightToLeft = false)
+    {
+        auto view = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), document.graphicsArray());
+        view->setContactServer(&server());
+        view->updateLabelSettings();
+        view->setDrawLabelsRightToLeft(rightToLeft);
+        return view;
+    }
+
+    QString pdfPath() const { return QDir(QDir::tempPath()).filePath("rendering-view-test.pdf"); }
+
+    QList<QList<PDFText>> print(const std::shared_ptr<RBRenderingView>& view,
+        const platform::PrintInfoRef& info = letterWithoutMargins())
+    {
+        platform::Error error;
+        EXPECT_TRUE(platform::PrintOperation::pdfOperation(view, pdfPath(), info)->runOperation(&error))
+            << error.localizedDescription().toStdString();
+        return readPDF(pdfPath());
+    }
+
+    // The fill position (from 0) of the label whose rectangle holds the word.
+    static int labelAt(const QRectF& box, bool byRows, bool rightToLeft)
+    {
+        const int placed = int((box.center().x() - 18) / 189);
+        const int column = rightToLeft ? 2 - placed : placed;
+        const int row = int((box.center().y() - 36) / 72);
+        return byRows ? row * 3 + column : column * 10 + row;
+    }
+};
+
+TEST_F(RenderingView, RecordsFillLabelsFromTheStartLabelWithRepeatsInEachDirection)
+{
+    struct Case {
+        qint64 direction;
+        bool rightToLeft;
+    };
+    for (const Case c : { Case { 1, false }, Case { 2, false }, Case { 1, true } }) {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction << " rightToLeft " << c.rightToLeft);
+        importRecords(40);
+        document.setLabelRepeatCount(2);
+        labelSheet(5, c.direction);
+        const auto pages = print(renderer(c.rightToLeft));
+        ASSERT_EQ(pages.size(), 3);
+        // Label number (over all pages) of each record.
+        QMap<QString, QList<int>> labels;
+        for (int page = 0; page < pages.size(); ++page) {
+            for (const PDFText& word : pages[page])
+                labels[word.text].append(page * 30 + labelAt(word.box, c.direction != 2, c.rightToLeft));
+        }
+        for (auto& positions : labels)
+            std::sort(positions.begin(), positions.end());
+        EXPECT_EQ(labels.value("R0"), QList<int>({ 4, 5 }));
+        EXPECT_EQ(labels.value("R12"), QList<int>({ 28, 29 }));
+        EXPECT_EQ(labels.value("R39"), QList<int>({ 82, 83 }));
+        EXPECT_EQ(labels.size(), 40);
+        for (const auto& positions : std::as_const(labels)) {
+            for (const int label : positions)
+                EXPECT_TRUE(label >= 4 && label < 84) << label;
+        }
+    }
+}
+
+TEST_F(RenderingView, PageCountsOfLabelSheets)
+{
+    importRecords(3);
+    document.setLabelRepeatCount(2);
+    labelSheet(25, 1);
+    EXPECT_EQ(renderer()->numberOfPages(), 1);
+    importRecords(4);
+    EXPECT_EQ(renderer()->numberOfPages(), 2);
+    // A layout without rows or columns, and a repeat count below 1, still count.
+    document.dimensionInfo().insert("numRows", 0);
+    document.dimensionInfo().insert("numColumns", 0);
+    document.setLabelRepeatCount(0);
+    EXPECT_EQ(renderer()->numberOfPages(), 28);
+    RBRenderingView::setCalibrationPrintFlag(true);
+    EXPECT_EQ(renderer()->numberOfPages(), 1);
+    RBRenderingView::setCalibrationPrintFlag(false);
+}
+
+TEST_F(RenderingView, FullPageDesignGivesEachRecordEveryPage)
+{
+    importRecords(3);
+    document.dimensionInfo() = QVariantMap { { "documentType", 0 } };
+    AttributedString first = fieldRun("Import Field 1");
+    first.appendAttributedString(plain(" front"));
+    AttributedString second = fieldRun("Import Field 1");
+    second.appendAttributedString(plain(" back"));
+    setPages({ { { textBox(first, QRectF(50, 50, 300, 40)) } }, { { textBox(second, QRectF(50, 50, 300, 40)) } } });
+    const auto view = renderer();
+    EXPECT_EQ(view->numberOfPages(), 6);
+    EXPECT_EQ(view->contactIndexFromPageNum(3), 1);
+    EXPECT_EQ(view->templatePageNumFromPageNum(3), 1);
+    const auto pages = print(view);
+    ASSERT_EQ(pages.size(), 6);
+    QStringList texts;
+    for (const auto& page : pages) {
+        QStringList words;
+        for (const PDFText& word : page)
+            words.append(word.text);
+        texts.append(words.join(' '));
+    }
+    EXPECT_EQ(texts, QStringList({ "R0 front", "R0 back", "R1 front", "R1 back", "R2 front", "R2 back" }));
+}
+
+TEST_F(RenderingView, PrinterCalibrationMovesEveryLabelAgainstTheOffset)
+{
+    importRecords(2);
+    labelSheet(1, 1);
+    const auto plainPages = print(renderer());
+    ASSERT_EQ(plainPages.size(), 1);
+    ASSERT_FALSE(plainPages[0].isEmpty());
+
+    platform::UserDefaults::standardUserDefaults().setObject(
+        QVariantList { QVariantMap { { "printerName", "Other" }, { "printerAdjustment", "{3, 3}" } },
+            QVariantMap { { "printerName", "Label Desk" }, { "printerAdjustment", "{10, 5}" } } },
+        "Printer Calibration Array");
+    auto info = letterWithoutMargins();
+    info->setPrinter(platform::Printer(QStringLiteral("Label Desk"), QString()));
+    const auto moved = print(renderer(), info);
+    ASSERT_EQ(moved.size(), 1);
+    ASSERT_EQ(moved[0].size(), plainPages[0].size());
+    for (int i = 0; i < moved[0].size(); ++i) {
+        EXPECT_NEAR(moved[0][i].box.x(), plainPages[0][i].box.x() - 10, 0.5);
+        EXPECT_NEAR(moved[0][i].box.y(), plainPages[0][i].box.y() - 5, 0.5);
+    }
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey("Printer Calibration Array");
+}
+
+TEST_F(RenderingView, DrawingLeavesUndoRegistrationAsItFoundIt)
+{
+    importRecords(1);
+    labelSheet(1, 1);
+    const auto view = renderer();
+    QImage image(612, 792, QImage::Format_ARGB32_Premultiplied);
+    platform::UndoManager* undo = document.undoManager();
+    for (const bool disabledBefore : { false, true }) {
+        if (disabledBefore)
+            undo->disableUndoRegistration();
+        QPainter painter(&image);
+        view->drawPage(0, painter, QRectF(0, 0, 612, 792));
+        EXPECT_EQ(undo->isUndoRegistrationEnabled(), !disabledBefore);
+    }
+    undo->enableUndoRegistration();
+}
+
+// ---- Text merge ----
+
+TEST_F(RenderingView, MergeRules)
+{
+    document.setImportTextArray(QStringList({ "Anna", "", "Main St" }), 3);
+    labelSheet(1, 1);
+    const auto view = renderer();
+    view->setContactIndex(0);
+    struct Case {
+        const char* name;
+        std::function<AttributedString()> text;
+        QString merged;
+    };
+    const auto join = [this](std::initializer_list<std::variant<const char*, QString>> parts) {
+        AttributedString text;
+        for (const auto& part : parts) {
+            if (std::holds_alternative<QString>(part))
+                text.appendAttributedString(fieldRun(std::get<QString>(part)));
+            else
+                text.appendAttributedString(plain(QString::fromUtf8(std::get<const char*>(part))));
+        }
+        return text;
+    };
+    const QString one = QStringLiteral("Import Field 1");
+    const QString two = QStringLiteral("Import Field 2");
+    const QString three = QStringLiteral("Import Field 3");
+    const std::vector<Case> cases {
+        { "value", [&] { return join({ "Dear ", one, "!" }); }, "Dear Anna!" },
+        { "capitals", [&] { return join({ QStringLiteral("IMPORT FIELD 1") }); }, "ANNA" },
+        { "small letters", [&] { return join({ QStringLiteral("import field 1") }); }, "anna" },
+        { "empty line goes", [&] { return join({ one, "\n", two, "\n", three }); }, "Anna\nMain St" },
+        { "empty last line goes with its break", [&] { return join({ one, "\n", two }); }, "Anna" },
+        { "empty bracket section goes",
+            [&] { return join({ one, "\n", QStringLiteral("["), "c/o ", two, "\n", QStringLiteral("]"), three }); },
+            "Anna\nMain St" },
+        { "filled bracket keeps its text",
+            [&] { return join({ QStringLiteral("["), "at ", one, QStringLiteral("]"), "." }); }, "at Anna." },
+        { "unknown field stays", [&] { return join({ QStringLiteral("No Such Field") }); }, "No Such Field" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedString text = c.text();
+        view->processTextFields(&text, nullptr);
+        EXPECT_EQ(text.string(), c.merged);
+    }
+}
+
+TEST_F(RenderingView, BlankLinesStayWhenAutoDeleteIsOff)
+{
+    platform::UserDefaults::standardUserDefaults().setBool(false, "Auto Delete Blank Lines");
+    document.setImportTextArray(QStringList({ "Anna", "" }), 2);
+    labelSheet(1, 1);
+    const auto view = renderer();
+    view->setContactIndex(0);
+    AttributedString text = fieldRun("Import Field 1");
+    text.appendAttributedString(plain("\n"));
+    text.appendAttributedString(fieldRun("Import Field 2"));
+    text.appendAttributedString(plain("\nend"));
+    view->processTextFields(&text, nullptr);
+    EXPECT_EQ(text.string(), "Anna\n\nend");
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey("Auto Delete Blank Lines");
+}
+
+TEST_F(RenderingView, RepeatBlockWritesEveryRecordAndMakesOnePageOfAFullPageDesign)
+{
+    importRecords(3);
+    document.dimensionInfo() = QVariantMap { { "documentType", 0 } };
+    AttributedString text = fieldRun("Repeat Start");
+    text.appendAttributedString(fieldRun("Import Field 1"));
+    text.appendAttributedString(plain(" "));
+    text.appendAttributedString(fieldRun("Repeat Stop"));
+    setPages({ { { textBox(text, QRectF(50, 50, 300, 40)) } } });
+    const auto view = renderer();
+    EXPECT_EQ(view->secondaryDocumentType(), RBRenderingView::RepeatBlockPages);
+    EXPECT_EQ(view->numberOfPages(), 1);
+    view->setContactIndex(0);
+    view->processTextFields(&text, nullptr);
+    EXPECT_EQ(text.string(), "R0 R1 R2 ");
+}
+
+TEST_F(RenderingView, FittingWidensTheBoxOrShrinksTheLine)
+{
+    document.setImportTextArray(QStringList({ "A rather long name for this box" }), 1);
+    labelSheet(1, 1);
+    const auto view = renderer();
+    view->setContactIndex(0);
+    const auto box = textBox(fieldRun("Import Field 1"), QRectF(100, 10, 100, 40));
+    const double width = RBTextArea::lineWidth(AttributedString("A rather long name for this box", plainAttributes()));
+
+    box->setTextResizeMask(RBTextArea::ResizeLeft | RBTextArea::ResizeRight);
+    auto widened = view->textObjectForDrawing(box);
+    EXPECT_NEAR(widened->bounds().width(), width + 10, 0.5);
+    EXPECT_NEAR(widened->bounds().center().x(), box->bounds().center().x(), 0.5);
+
+    box->setTextResizeMask(RBTextArea::ShrinkFont);
+    auto shrunk = view->textObjectForDrawing(box);
+    EXPECT_EQ(shrunk->bounds(), box->bounds());
+    const double fitted = RBTextArea::lineWidth(AttributedString(*shrunk->contents()));
+    EXPECT_LE(fitted + 10, 100.5);
+    EXPECT_GT(fitted + 10, 90);
+}
+
+TEST_F(RenderingView, FittingLoopsEndInBoxesTooNarrowAndOnLinesThatDoNotScale)
+{
+    AttributedString line = plain("Wide text");
+    RBTextArea::shrinkLineToFit(&line, 8);
+    const double size = platform::Font::fontFromAttributeValue(line.attributeAtIndex(platform::FontAttributeName, 0)).pointSize();
+    EXPECT_GE(size, RBTextArea::MinimumFittingFontSize);
+
+    // A line whose width ignores its font (a picture alone).
+    AttributedString picture = plain("x");
+    const double product = RBTextArea::growLineToFill(&picture, 200, true, [](const AttributedString&) { return 20.0; });
+    EXPECT_TRUE(std::isfinite(product));
+    const double grown = platform::Font::fontFromAttributeValue(picture.attributeAtIndex(platform::FontAttributeName, 0)).pointSize();
+    EXPECT_LE(grown, 10 * 200 / 20.0 + 0.01);
+}
+
+TEST_F(RenderingView, PreviewReplaysTheCachedFactors)
+{
+    document.setImportTextArray(QStringList({ "A rather long name for this box", "Short" }), 1);
+    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 }, { "labelHeight", 72.0 },
+        { "numRows", 1 }, { "numColumns", 1 }, { "startLabel", 1 } };
+    const auto box = textBox(fieldRun("Import Field 1"), QRectF(10, 10, 60, 40));
+    box->setTextResizeMask(RBTextArea::ShrinkFont);
+    setPages({ { { box } } });
+    const auto view = renderer();
+    view->removeMultiplierArrays();
+    view->cacheTextMultipliers();
+    ASSERT_EQ(box->shrinkMultipliers().size(), 2);
+    EXPECT_EQ(box->shrinkMultipliers()[0].toList().size(), 1);
+    EXPECT_TRUE(box->shrinkMultipliers()[1].toList().isEmpty());
+    view->setContactIndex(0);
+    const auto replayed = view->textObjectForDrawing(box);
+    const double factor = box->shrinkMultipliers()[0].toList()[0].toDouble();
+    const double size = platform::Font::fontFromAttributeValue(
+        replayed->contents()->attributeAtIndex(platform::FontAttributeName, 0)).pointSize();
+    EXPECT_NEAR(size, 10 * factor, 0.01);
+}
+
+} // namespace
