@@ -2,8 +2,11 @@
 
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/output/RBContactServer.h"
 #include "labelora/output/RBRenderingView.h"
+#include "platform/appkit/PrintInfo.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/graphics/GraphicsContext.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -78,14 +81,7 @@ RBCreateController::RBCreateController()
 {
     _pageView = new RBPageView;
     _pageView->setPageGap(pageGap);
-    _pageView->setPageDrawer([this](QPainter& painter, qint64 page, const QRectF& sheet) {
-        if (!_renderingView || !_windowController)
-            return;
-        const double zoom = _windowController->zoomFactor();
-        painter.translate(sheet.topLeft());
-        painter.scale(zoom, zoom);
-        _renderingView->drawPage(int(page), painter, QRectF(QPointF(), sheet.size() / zoom));
-    });
+    _pageView->setDrawRectHandler([this](QPainter& painter, const QRectF& rect) { renderGraphicsInRect(painter, rect); });
     _scrollView->setWidget(_pageView);
     _scrollView->setWidgetResizable(false);
     _scrollView->setAlignment(Qt::AlignCenter);
@@ -135,20 +131,88 @@ void RBCreateController::hidePage()
     _buttonBar->setParent(nullptr);
 }
 
-void RBCreateController::setZoomFactor(double factor)
+void RBCreateController::setWindowController(WindowController* controller)
 {
-    sizePageView();
+    _windowController = controller;
+    auto* server = dynamic_cast<RBContactServer*>(controller);
+    _windowControllerIsGuarded = server != nullptr;
+    _windowControllerToken = server ? server->lifetimeToken() : std::weak_ptr<const int>();
 }
 
-void RBCreateController::updateViewWithNewRenderingView(bool resetScroll)
+RBCreateController::WindowController* RBCreateController::windowController() const
 {
-    RBDocument* document = _windowController ? _windowController->document() : nullptr;
+    if (_windowControllerIsGuarded && _windowControllerToken.expired())
+        return nullptr;
+    return _windowController;
+}
+
+double RBCreateController::zoom() const
+{
+    const WindowController* controller = windowController();
+    const double factor = controller ? controller->zoomFactor() : 1;
+    return std::isfinite(factor) && factor > 0 ? factor : 1;
+}
+
+QSizeF RBCreateController::paperSize() const
+{
+    const WindowController* controller = windowController();
+    if (RBDocument* document = controller ? controller->document() : nullptr)
+        return document->documentSize();
+    return platform::PrintInfo::sharedPrintInfo()->paperSize();
+}
+
+qint64 RBCreateController::numberOfPages() const
+{
+    return _renderingView ? _renderingView->numberOfPages() : 1;
+}
+
+void RBCreateController::setZoomFactor(double factor)
+{
+    const QSizeF before = _pageView->size();
+    const QRect visible(QPoint(_scrollView->horizontalScrollBar()->value(), _scrollView->verticalScrollBar()->value()),
+        _scrollView->viewport()->size());
+    sizePageView();
+    const QSizeF after = _pageView->size();
+    // The point at the centre stays at the centre.
+    if (before.width() > 0 && before.height() > 0) {
+        const double x = (visible.x() + visible.width() / 2.0) / before.width() * after.width() - visible.width() / 2.0;
+        const double y
+            = (visible.y() + visible.height() / 2.0) / before.height() * after.height() - visible.height() / 2.0;
+        _scrollView->horizontalScrollBar()->setValue(int(std::lround(x)));
+        _scrollView->verticalScrollBar()->setValue(int(std::lround(y)));
+    }
+}
+
+void RBCreateController::zoomPopupAction(qint64 index)
+{
+    static constexpr double sliderValues[] { 2.3, 3.22, 4.37, 5.09, 6.0, 6.8, 7.3, 7.93, 8.328, 8.828, 9.143, 9.537,
+        9.786, 10.0 };
+    WindowController* controller = windowController();
+    if (controller && index >= 0 && index < qint64(std::size(sliderValues)))
+        controller->setZoomSliderValue(sliderValues[index]);
+}
+
+void RBCreateController::updateViewWithNewRenderingView(bool makeNew)
+{
+    WindowController* controller = windowController();
+    RBDocument* document = controller ? controller->document() : nullptr;
     if (!document)
         return;
-    _renderingView = std::make_unique<RBRenderingView>(
-        QRectF(QPointF(), document->documentSize()), document->graphicsArray());
+    if (makeNew || !_renderingView) {
+        _renderingView = std::make_unique<RBRenderingView>(QRectF(QPointF(), paperSize()), document->graphicsArray());
+        _renderingView->setDrawingEnabled(false);
+        _renderingView->removeMultiplierArrays();
+    }
+    _renderingView->setDrawLabelOutlines(_drawLabelOutlinesInRenderingView);
+    _renderingView->setContactServer(dynamic_cast<RBDocumentWindowDelegate*>(controller));
+    _renderingView->updateLabelSettings();
+    _renderingView->setPostnetBarcodeLocation(document->postnetBarcodeLocation());
+    _renderingView->setFIMType(document->FIMType());
+    _renderingView->setDrawAuxiliaryInfo(document->drawAuxiliaryInfo());
+    _renderingView->removeMultiplierArrays();
+    _renderingView->cacheTextMultipliers();
     sizePageView();
-    if (resetScroll) {
+    if (makeNew) {
         _scrollView->horizontalScrollBar()->setValue(0);
         _scrollView->verticalScrollBar()->setValue(0);
     }
@@ -156,11 +220,9 @@ void RBCreateController::updateViewWithNewRenderingView(bool resetScroll)
 
 void RBCreateController::sizePageView()
 {
-    RBDocument* document = _windowController ? _windowController->document() : nullptr;
-    if (!document)
-        return;
-    const double zoom = _windowController->zoomFactor();
-    _pageView->setPageSize(document->documentSize() * zoom, document->numPages(), 1);
+    const QSizeF paper = paperSize();
+    const double z = zoom();
+    _pageView->setPageSize(QSizeF(std::trunc(z * paper.width()), std::trunc(z * paper.height())), numberOfPages(), 1);
     const QSizeF needed = _pageView->sizeForPages(pageGap);
     const QSize room = _scrollView->viewport()->size();
     _pageView->resize(std::max(int(std::ceil(needed.width())), room.width()),
@@ -168,12 +230,54 @@ void RBCreateController::sizePageView()
     _pageView->update();
 }
 
+std::pair<qint64, qint64> RBCreateController::pagesInRect(const QRectF& rect) const
+{
+    const qint64 n = numberOfPages();
+    const QRectF first = _pageView->pageRectForPageNum(0, pageGap);
+    const double step = first.height() + pageGap;
+    // An empty page sheet has no pages to draw.
+    if (!(first.height() > 0) || !(step > 0) || rect.isEmpty())
+        return { -1, -1 };
+    const qint64 top = qint64(std::floor((rect.top() - first.top()) / step));
+    const qint64 bottom = qint64(std::floor((rect.bottom() - first.top()) / step));
+    if (bottom < 0 || top > n - 1)
+        return { -1, -1 };
+    return { std::max<qint64>(0, top), std::min(n - 1, bottom) };
+}
+
+void RBCreateController::renderGraphicsInRect(QPainter& painter, const QRectF& rect)
+{
+    if (!_renderingView)
+        return;
+    const auto [first, last] = pagesInRect(rect);
+    if (first < 0)
+        return;
+    const double z = zoom();
+    _renderingView->setDrawingEnabled(true);
+    for (qint64 page = first; page <= last; ++page) {
+        const QRectF sheet = _pageView->pageRectForPageNum(page, pageGap);
+        const QRectF visible = rect.intersected(sheet);
+        if (visible.isEmpty())
+            continue;
+        painter.save();
+        painter.setClipRect(visible);
+        painter.translate(sheet.topLeft());
+        painter.scale(z, z);
+        {
+            platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Screen);
+            _renderingView->setPageNum(page);
+            _renderingView->drawRect(QRectF((visible.topLeft() - sheet.topLeft()) / z, visible.size() / z));
+        }
+        painter.restore();
+    }
+    _renderingView->setDrawingEnabled(false);
+}
+
 void RBCreateController::updatePageCountText(QLabel* field) const
 {
     if (!field)
         return;
-    RBDocument* document = _windowController ? _windowController->document() : nullptr;
-    const qint64 pages = _renderingView ? _renderingView->pageCount() : (document ? document->numPages() : 0);
+    const qint64 pages = numberOfPages();
     const QString table = QStringLiteral("Miscellaneous");
     field->setText(pages == 1 ? platform::localizedString(QStringLiteral("1 page"), table)
                               : platform::localizedString(QStringLiteral("%d pages"), table)
@@ -183,6 +287,7 @@ void RBCreateController::updatePageCountText(QLabel* field) const
 void RBCreateController::refreshRenderingView()
 {
     sizePageView();
+    _pageView->update();
 }
 
 void RBCreateController::setTextOverflow(bool overflow)
@@ -207,8 +312,8 @@ void RBCreateController::saveState(double zoomSliderValue)
 
 void RBCreateController::restoreState()
 {
-    if (_windowController)
-        _windowController->setZoomSliderValue(_savedSliderValue);
+    if (WindowController* controller = windowController())
+        controller->setZoomSliderValue(_savedSliderValue);
     if (_savedFirstResponder)
         _savedFirstResponder->setFocus(Qt::OtherFocusReason);
     _scrollView->horizontalScrollBar()->setValue(_savedScroll.x());

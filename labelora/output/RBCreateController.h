@@ -1,14 +1,18 @@
-// The preview mode of a document window. Until merging is in place it shows
-// the design's pages as they are, one sheet per page, at the window's zoom,
-// with the preview's button bar along the bottom.
+// The preview mode of a document window: the design merged with the current
+// records, page by page as it prints, on a page sheet view at the window's
+// zoom, with the preview's button bar along the bottom. One renderer draws
+// every page that meets the rectangle being drawn.
 #pragma once
 
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 
 #include <memory>
+#include <utility>
 
 class QLabel;
+class QPainter;
 class QScrollArea;
 class QWidget;
 class RBDocument;
@@ -33,8 +37,8 @@ public:
     RBCreateController(const RBCreateController&) = delete;
     RBCreateController& operator=(const RBCreateController&) = delete;
 
-    // Not owned.
-    void setWindowController(WindowController* controller) { _windowController = controller; }
+    // Not owned: held through the window's lifetime token when it is a contact server.
+    void setWindowController(WindowController* controller);
 
     // Puts the page view, in its scroll view, into the view at the frame (in
     // the view's coordinates) and adds the button bar below it.
@@ -45,9 +49,21 @@ public:
 
     RBPageView* pageView() const;
     QScrollArea* scrollView() const;
+    RBRenderingView* renderingView() const { return _renderingView.get(); }
+    // The design's page size; Letter without a document.
+    QSizeF paperSize() const;
+    qint64 numberOfPages() const;
+    // The output pages (first, last) that meet the rectangle of the page
+    // sheet, found arithmetically; (-1, -1) for none.
+    std::pair<qint64, qint64> pagesInRect(const QRectF& rect) const;
+    // Draws the pages that meet the rectangle of the page sheet.
+    void renderGraphicsInRect(QPainter& painter, const QRectF& rect);
+    // The zoom keeps the point at the centre of the view at the centre.
     void setZoomFactor(double factor);
-    // Rebuilds the renderer from the document and sizes the pages to the zoom.
-    void updateViewWithNewRenderingView(bool resetScroll);
+    // The zoom pop-up's item (0 "25%" to 13 "2100%") as a slider value for the window; others do nothing.
+    void zoomPopupAction(qint64 index);
+    // Rebuilds the preview: a new renderer (makeNew) or the present one with the settings again.
+    void updateViewWithNewRenderingView(bool makeNew);
     // "1 page" or "%d pages".
     void updatePageCountText(QLabel* field) const;
     void refreshRenderingView();
@@ -62,8 +78,13 @@ public:
 
 private:
     void sizePageView();
+    WindowController* windowController() const;
+    double zoom() const;
 
     WindowController* _windowController = nullptr;
+    std::weak_ptr<const int> _windowControllerToken;
+    bool _windowControllerIsGuarded = false;
+    bool _drawLabelOutlinesInRenderingView = true;
     std::unique_ptr<QScrollArea> _scrollView;
     std::unique_ptr<QWidget> _buttonBar;
     QPointer<RBPageView> _pageView;

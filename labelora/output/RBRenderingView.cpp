@@ -1,6 +1,7 @@
 // The renderer: its settings, pagination, the label grid and the drawing of a page.
 #include "labelora/output/RBRenderingView.h"
 
+#include "labelora/inspector/RBPageView.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBImage.h"
@@ -26,8 +27,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-const QString RBPageViewToggleLiveResize = QStringLiteral("RBPageViewToggleLiveResize");
 
 namespace {
 

@@ -35,9 +35,6 @@ class TextStorage;
 class UndoManager;
 } // namespace platform
 
-// Posted by the page sheet view at the start and end of a live resize; object: a boolean.
-extern const QString RBPageViewToggleLiveResize; // "RBPageViewToggleLiveResize"
-
 class RBRenderingView : public platform::PageRenderer, public RBPrintRenderer {
 public:
     // How records map to output pages of a full-page design.
