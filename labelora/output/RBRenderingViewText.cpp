@@ -13,6 +13,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
 
@@ -650,7 +651,7 @@ void RBRenderingView::addPage(RBGraphicsStore& pages)
         return;
     const RBPage last = pages.last();
     RBPage page;
-    QList<std::shared_ptr<RBTextArea>> flowCopies;
+    QList<std::pair<std::shared_ptr<RBTextArea>, QSizeF>> flowCopies;
     for (const RBLayer& layer : last) {
         RBLayer newLayer;
         for (const RBGraphicRef& graphic : layer) {
@@ -659,7 +660,8 @@ void RBRenderingView::addPage(RBGraphicsStore& pages)
                 auto copy = std::static_pointer_cast<RBTextArea>(text->copy());
                 copy->setDocument(text->document());
                 copy->setMultitextContainerIndex(text->multitextContainerIndex(), false);
-                flowCopies.append(copy);
+                const auto container = text->flowTextContainer();
+                flowCopies.append({ copy, container ? container->containerSize() : copy->bounds().size() });
                 newLayer.append(copy);
             } else {
                 newLayer.append(graphic);
@@ -669,8 +671,12 @@ void RBRenderingView::addPage(RBGraphicsStore& pages)
     }
     pages.append(page);
     const qint64 n = flowCopies.size();
-    for (const auto& copy : flowCopies)
+    // The new page's boxes continue the flow and hold as much as the boxes they copy.
+    for (const auto& [copy, size] : flowCopies) {
         copy->setMultitextContainerIndex(copy->multitextContainerIndex() + n, true);
+        if (const auto container = copy->flowTextContainer())
+            container->setContainerSize(size);
+    }
 }
 
 void RBRenderingView::removePage(RBGraphicsStore& pages)

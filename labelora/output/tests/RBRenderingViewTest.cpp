@@ -10,6 +10,8 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
 
@@ -411,3 +413,4 @@ TEST_F(RenderingView, PreviewReplaysTheCachedFactors)
 }
 
 } // namespace
+

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(RBZoomSteps, SliderValuesGiveTheFormulasZoom)
@@ -18,6 +20,14 @@ TEST(RBZoomSteps, SliderValuesGiveTheFormulasZoom)
     EXPECT_EQ(RBZoomSteps::sliderValueForStep(12), 9.538);
     EXPECT_EQ(RBZoomSteps::sliderValueForStep(15), 0);
     EXPECT_EQ(RBZoomSteps::sliderValueForStep(-1), 0);
+}
+
+TEST(RBZoomSteps, SliderValuesPastTheEndsStayFinite)
+{
+    EXPECT_EQ(RBZoomSteps::zoomFactorForSliderValue(12), 21.0);
+    EXPECT_EQ(RBZoomSteps::zoomFactorForSliderValue(40), 21.0);
+    EXPECT_NEAR(RBZoomSteps::zoomFactorForSliderValue(-3), 0.2291, 5e-5);
+    EXPECT_EQ(RBZoomSteps::zoomFactorForSliderValue(std::nan("")), 1.0);
 }
 
 TEST(RBZoomSteps, ZoomInAndOutStepAndStopAtTheEnds)

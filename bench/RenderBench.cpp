@@ -1,0 +1,179 @@
+// Merged output printed to PDF from a folder of 10,000 cards, at 1,000 and
+// 10,000 records, onto two sheets: an 8-up badge sheet (Letter, 2 x 4 labels
+// of 243 x 168 points, three text fields and a Code 39 barcode) and a 30-up
+// address sheet (a preformatted block that shrinks to fit, a merged text box
+// with a gradient fill, a counter). Counters: "pages", "pdfKBPerPage" and
+// "peakMB", the process's maximum resident set size afterwards (run one
+// record count per process to read it for that count alone).
+#include "bench/BenchmarkMain.h"
+#include "bench/CardFolder.h"
+
+#include "labelora/model/RBBarcodeImage.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBTextArea.h"
+#include "labelora/output/RBContactServer.h"
+#include "labelora/output/RBFieldLists.h"
+#include "labelora/output/RBRenderingView.h"
+
+#include "platform/addressbook/ABAddressBook.h"
+#include "platform/appkit/PrintInfo.h"
+#include "platform/appkit/PrintOperation.h"
+#include "platform/calendarstore/CalCalendarStore.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextAttributes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+namespace {
+
+using bench::cardFolder;
+
+double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+RBMergeEnvironment environment()
+{
+    RBMergeEnvironment environment = RBMergeEnvironment::processEnvironment();
+    static platform::UserDefaults defaults(QStringLiteral("com.varimel.Labelora.render-bench"));
+    environment.defaults = &defaults;
+    return environment;
+}
+
+QTemporaryDir& workFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// The merge of a window: the card folder, "All" and its first records selected.
+struct Merge {
+    platform::ABAddressBook book { cardFolder() };
+    platform::CalCalendarStore store { QDir(cardFolder()).filePath("none") };
+    RBDocument document;
+    RBContactServer server { &book, &store, environment() };
+
+    Merge() { server.setDocument(&document); }
+
+    platform::AttributedString field(const QString& name, double size)
+    {
+        return platform::AttributedString(name,
+            { { platform::FontAttributeName, platform::Font::fontWithName(QStringLiteral("Helvetica"), size).attributeValue() },
+                { ABSFieldAttributeName, server.fieldAttributeForFieldString(name) } });
+    }
+    std::shared_ptr<RBTextArea> box(const platform::AttributedString& text, const QRectF& bounds)
+    {
+        auto area = std::make_shared<RBTextArea>();
+        area->setBounds(bounds);
+        area->setContents(text);
+        area->setDocument(&document);
+        return area;
+    }
+    void setPage(const RBLayer& graphics)
+    {
+        while (document.numPages() > 0)
+            document.removePageAtIndex(0);
+        document.addPageWithGraphics({ graphics });
+    }
+    void selectRecords(qint64 count)
+    {
+        server.scanGraphicsForContactFields();
+        server.groupTable().selectRowIndexes({ 0 });
+        server.readAddressBook();
+        QList<qint64> rows;
+        const qint64 available = server.numberOfRowsInTableView(server.personTable());
+        for (qint64 row = 0; row < std::min(count, available); ++row)
+            rows.append(row);
+        server.personTable().selectRowIndexes(rows);
+        server.tableViewSelectionDidChange(server.personTable());
+    }
+};
+
+void badgeSheet(Merge& merge)
+{
+    merge.document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "pageWidth", 612.0 },
+        { "pageHeight", 792.0 }, { "labelWidth", 243.0 }, { "labelHeight", 168.0 }, { "topMargin", 60.0 },
+        { "leftMargin", 54.0 }, { "hLabelSpace", 18.0 }, { "vLabelSpace", 0.0 }, { "numRows", 4 },
+        { "numColumns", 2 }, { "startLabel", 1 } };
+    auto barcode = std::make_shared<RBBarcodeImage>(RBBarcodeImage::Code39);
+    barcode->setSpecialImageType(RBImage::BarcodeImage);
+    barcode->setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
+    barcode->setAddressBookFieldIndex(0);
+    barcode->setBounds(QRectF(20, 110, 200, 40));
+    barcode->setDocument(&merge.document);
+    merge.setPage({ merge.box(merge.field("First", 24), QRectF(20, 14, 200, 32)),
+        merge.box(merge.field("Last", 18), QRectF(20, 46, 200, 26)),
+        merge.box(merge.field("Company", 12), QRectF(20, 76, 200, 20)), barcode });
+}
+
+void addressSheet(Merge& merge)
+{
+    merge.document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "pageWidth", 612.0 },
+        { "pageHeight", 792.0 }, { "labelWidth", 189.0 }, { "labelHeight", 72.0 }, { "topMargin", 36.0 },
+        { "leftMargin", 13.5 }, { "hLabelSpace", 9.0 }, { "vLabelSpace", 0.0 }, { "numRows", 10 },
+        { "numColumns", 3 }, { "startLabel", 1 } };
+    std::shared_ptr<RBTextArea> block = merge.server.textObjForPreformattedFieldStr(QStringLiteral("Name + Address"));
+    block->setBounds(QRectF(6, 4, 120, 60));
+    block->setTextResizeMask(RBTextArea::ShrinkFont);
+    block->setDocument(&merge.document);
+    auto name = merge.box(merge.field("First Last", 9), QRectF(128, 6, 56, 30));
+    name->setFillType(RBGraphic::LinearGradientFill);
+    auto counter = merge.box(merge.field("Serial Number", 8), QRectF(128, 50, 56, 16));
+    merge.setPage({ block, name, counter });
+}
+
+void printSheet(benchmark::State& state, void (*sheet)(Merge&))
+{
+    const qint64 records = state.range(0);
+    Merge merge;
+    sheet(merge);
+    merge.selectRecords(records);
+    const QString path = QDir(workFolder().path()).filePath(QStringLiteral("sheet.pdf"));
+    auto info = std::make_shared<platform::PrintInfo>();
+    info->setPaperName(QStringLiteral("Letter"));
+    qint64 pages = 0;
+    for (auto _ : state) {
+        auto renderer = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), merge.document.graphicsArray());
+        renderer->setContactServer(&merge.server);
+        renderer->updateLabelSettings();
+        pages = renderer->numberOfPages();
+        platform::Error error;
+        if (!platform::PrintOperation::pdfOperation(renderer, path, info)->runOperation(&error))
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+    }
+    state.counters["pages"] = double(pages);
+    state.counters["pdfKBPerPage"] = pages > 0 ? double(QFileInfo(path).size()) / 1024.0 / double(pages) : 0;
+    state.counters["peakMB"] = peakMegabytes();
+}
+
+void BM_BadgeSheetToPDF(benchmark::State& state)
+{
+    printSheet(state, badgeSheet);
+}
+BENCHMARK(BM_BadgeSheetToPDF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AddressSheetToPDF(benchmark::State& state)
+{
+    printSheet(state, addressSheet);
+}
+BENCHMARK(BM_AddressSheetToPDF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runBenchmarks<QApplication>(argc, argv, [] {
+        cardFolder();
+        RBLoadFieldLists(platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES_DIR)), workFolder().path());
+    });
+}
