@@ -55,14 +55,15 @@ protected:
     int dragFrom(qsizetype index, const QPointF& by, Qt::KeyboardModifiers modifiers = {})
     {
         int started = 0;
-        const platform::DragHandler previous = platform::setDragHandler([&](platform::DragRequest& request) {
-            ++started;
-            captured = std::move(request.data);
-            capturedImage = request.image;
-            capturedActions = request.actions;
-            capturedSlideBack = request.slideBack;
-            return Qt::CopyAction;
-        });
+        const platform::DragSession::Runner previous
+            = platform::DragSession::setRunner([&](platform::DragSession& session) {
+                  ++started;
+                  captured = platform::Pasteboard(session.mimeData()).copyMimeData();
+                  capturedImage = session.image();
+                  capturedActions = platform::dropActionsForOperations(session.operations());
+                  capturedSlideBack = session.slideBack();
+                  return platform::DragOperations(platform::DragOperationCopy);
+              });
         const QPointF press = index >= 0
             ? grid()->itemFrameAtIndex(index).center()
             : QPointF(grid()->viewport()->width() - 2, grid()->viewport()->height() - 2);
@@ -70,7 +71,7 @@ protected:
         send(QEvent::MouseMove, press + by, Qt::LeftButton, modifiers);
         send(QEvent::MouseMove, press + by * 2, Qt::LeftButton, modifiers);
         send(QEvent::MouseButtonRelease, press + by * 2, Qt::NoButton, modifiers);
-        platform::setDragHandler(previous);
+        platform::DragSession::setRunner(previous);
         return started;
     }
 
