@@ -207,7 +207,7 @@ DragOperations DragSession::runQtDrag()
 DragOperations DragSession::runTrackedDrag()
 {
     DragOperations result = DragOperationNone;
-    sendDragEvents(currentMouseLocation(nullptr), QGuiApplication::keyboardModifiers(), false);
+    sendDragEvents(currentMouseLocation(nullptr), _modifiers, false);
     trackMouse(_source, [&](const QMouseEvent& event) {
         const bool drop = event.type() == QEvent::MouseButtonRelease;
         const DragOperations operation = sendDragEvents(event.globalPosition(), event.modifiers(), drop);
@@ -223,6 +223,7 @@ DragOperations DragSession::sendDragEvents(
     const QPointF& globalPoint, Qt::KeyboardModifiers modifiers, bool drop)
 {
     QWidget* target = dropTargetAt(_source, globalPoint);
+    const bool alreadyOver = target && target == _target;
     const Qt::DropActions actions = dropActionsForOperations(_operations);
     const Qt::MouseButtons buttons = drop ? Qt::NoButton : Qt::LeftButton;
     if (target != _target) {
@@ -236,7 +237,9 @@ DragOperations DragSession::sendDragEvents(
             _targetAccepted = enter.isAccepted();
             _targetOperation = operationOfEvent(enter);
         }
-    } else if (target && _targetAccepted && !drop) {
+    }
+    // As with Qt, a move follows the enter at once.
+    if (target && _targetAccepted && !(drop && alreadyOver)) {
         QDragMoveEvent move(
             target->mapFromGlobal(globalPoint).toPoint(), actions, _data.get(), buttons, modifiers);
         QApplication::sendEvent(target, &move);

@@ -46,6 +46,8 @@ public:
     void setOperations(DragOperations operations) { _operations = operations; }
     // The image slides back to its start when nothing takes the drop.
     void setSlideBack(bool slideBack) { _slideBack = slideBack; }
+    // The keys held as the drag starts (those of the mouse event that started it).
+    void setModifiers(Qt::KeyboardModifiers modifiers) { _modifiers = modifiers; }
 
     QWidget* source() const { return _source; }
     const QImage& image() const { return _image; }
@@ -92,6 +94,7 @@ private:
     QPointF _hotSpot;
     DragOperations _operations = DragOperationCopy;
     bool _slideBack = false;
+    Qt::KeyboardModifiers _modifiers;
     // The view the tracked drag is over and what it last answered.
     QPointer<QWidget> _target;
     bool _targetAccepted = false;

@@ -139,8 +139,9 @@ TEST(DragSession, OffscreenTheSessionFollowsTheMouseAndSendsTheDragEventsToTheVi
     Row row(platform::DragOperationCopy, platform::DragOperationMove);
     testing_support::drag(row.source, { { 50, 50 }, { 150, 50 }, { 160, 55 }, { 250, 60 } });
 
-    EXPECT_EQ(row.leftTarget->heard, (std::vector<QString> { "enter", "move", "leave" }));
-    EXPECT_EQ(row.rightTarget->heard, (std::vector<QString> { "enter", "drop" }));
+    // As with Qt, a move follows every enter.
+    EXPECT_EQ(row.leftTarget->heard, (std::vector<QString> { "enter", "move", "move", "leave" }));
+    EXPECT_EQ(row.rightTarget->heard, (std::vector<QString> { "enter", "move", "drop" }));
     EXPECT_EQ(row.source->result, DragOperations(platform::DragOperationMove));
     ASSERT_TRUE(row.rightTarget->lastInfo);
     const DraggingInfo& info = *row.rightTarget->lastInfo;
