@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include <cstring>
+
 namespace platform {
 
 namespace {
@@ -161,6 +163,39 @@ QVariant Pasteboard::propertyListForType(const QString& type) const
     if (data.isEmpty())
         return QVariant();
     return propertyListFromData(data);
+}
+
+QColor Pasteboard::colorForType(const QString& type) const
+{
+    const QMimeData& held = content();
+    const QString mime = mimeTypeForPasteboardType(type);
+    if (!held.hasFormat(mime))
+        return QColor();
+    if (mime == QLatin1String("application/x-color")) {
+        const QVariant color = held.colorData();
+        if (color.metaType() == QMetaType::fromType<QColor>() && color.value<QColor>().isValid())
+            return color.value<QColor>();
+    }
+    const QByteArray data = held.data(mime);
+    if (data.size() == 8) {
+        quint16 channels[4];
+        std::memcpy(channels, data.constData(), sizeof channels);
+        return QColor::fromRgba64(channels[0], channels[1], channels[2], channels[3]);
+    }
+    return QColor::fromString(QString::fromLatin1(data).trimmed());
+}
+
+bool Pasteboard::setColor(const QColor& color, const QString& type)
+{
+    if (!isDeclared(type) || !color.isValid())
+        return false;
+    const QString mime = mimeTypeForPasteboardType(type);
+    if (mime == QLatin1String("application/x-color"))
+        _data->setColorData(color);
+    else
+        _data->setData(mime, color.name(QColor::HexArgb).toLatin1());
+    publish();
+    return true;
 }
 
 std::unique_ptr<QMimeData> Pasteboard::copyMimeData() const

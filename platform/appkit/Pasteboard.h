@@ -7,6 +7,7 @@
 #include "platform/appkit/PasteboardTypes.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QMimeData>
 #include <QObject>
 #include <QStringList>
@@ -50,6 +51,10 @@ public:
     QString stringForType(const QString& type) const;
     // File names read as a list of local paths; URLs that are not local files are left out.
     QVariant propertyListForType(const QString& type) const;
+    // The colour of "application/x-color": Qt's colour, or four 16-bit channels
+    // (red, green, blue, alpha) as other toolkits write it; invalid when none reads.
+    QColor colorForType(const QString& type) const;
+    bool setColor(const QColor& color, const QString& type);
 
     // Grows by one at every declaration and every change from another program.
     qint64 changeCount() const { return _changeCount; }

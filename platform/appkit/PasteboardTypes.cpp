@@ -16,6 +16,8 @@ const QString JPEGPboardType = QStringLiteral("public.jpeg");
 const QString PDFPboardType = QStringLiteral("Apple PDF pasteboard type");
 const QString PostScriptPboardType = QStringLiteral("NeXT Encapsulated PostScript v1.2 pasteboard type");
 const QString ColorPboardType = QStringLiteral("NSColor pasteboard type");
+const QString RTFDPboardType = QStringLiteral("NeXT RTFD pasteboard type");
+const QString HTMLPboardType = QStringLiteral("Apple HTML pasteboard type");
 
 namespace {
 
@@ -23,9 +25,9 @@ const QString privatePrefix = QStringLiteral("application/x-varimel-pasteboard."
 const QString graphicsType = QStringLiteral("QUOM Print Line");
 const QString oldGraphicsType = QStringLiteral("QUOM Print Line 1");
 
-const std::array<std::pair<const QString*, QString>, 10>& standardTypes()
+const std::array<std::pair<const QString*, QString>, 12>& standardTypes()
 {
-    static const std::array<std::pair<const QString*, QString>, 10> table { {
+    static const std::array<std::pair<const QString*, QString>, 12> table { {
         { &FilenamesPboardType, QStringLiteral("text/uri-list") },
         { &StringPboardType, QStringLiteral("text/plain") },
         { &TIFFPboardType, QStringLiteral("image/tiff") },
@@ -34,6 +36,8 @@ const std::array<std::pair<const QString*, QString>, 10>& standardTypes()
         { &PDFPboardType, QStringLiteral("application/pdf") },
         { &PostScriptPboardType, QStringLiteral("application/postscript") },
         { &ColorPboardType, QStringLiteral("application/x-color") },
+        { &RTFDPboardType, QStringLiteral("application/x-attributed-string-archive") },
+        { &HTMLPboardType, QStringLiteral("text/html") },
         { &graphicsType, QStringLiteral("application/x-quom-print-line") },
         { &oldGraphicsType, QStringLiteral("application/x-quom-print-line-1") },
     } };

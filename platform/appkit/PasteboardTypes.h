@@ -15,6 +15,10 @@ extern const QString JPEGPboardType; // "public.jpeg", as "image/jpeg"
 extern const QString PDFPboardType; // "Apple PDF pasteboard type", as "application/pdf"
 extern const QString PostScriptPboardType; // "NeXT Encapsulated PostScript v1.2 pasteboard type"
 extern const QString ColorPboardType; // "NSColor pasteboard type", as "application/x-color"
+// Styled text: our archive of an attributed string (the text view's copy).
+extern const QString
+    RTFDPboardType; // "NeXT RTFD pasteboard type", as "application/x-attributed-string-archive"
+extern const QString HTMLPboardType; // "Apple HTML pasteboard type", as "text/html"
 // Labelora's graphics data "QUOM Print Line" and "QUOM Print Line 1" travel as
 // "application/x-quom-print-line" and "application/x-quom-print-line-1".
 

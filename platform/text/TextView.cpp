@@ -25,7 +25,6 @@ const QString TextDidChangeNotification = QStringLiteral("NSTextDidChangeNotific
 const QString TextViewDidChangeSelectionNotification
     = QStringLiteral("NSTextViewDidChangeSelectionNotification");
 const QString OldSelectedCharacterRangeKey = QStringLiteral("NSOldSelectedCharacterRange");
-const QString TextView::AttributedStringMimeType = QStringLiteral("application/x-attributed-string-archive");
 
 TextView::TextView(const QRectF& frame, std::shared_ptr<TextContainer> container, QWidget* parent)
     : QWidget(parent)
@@ -56,6 +55,7 @@ void TextView::setUp(const QRectF& frame)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
     setFrame(frame);
     _minSize = _frame.size();
     updateTypingAttributes();

@@ -161,9 +161,6 @@ public:
     void textContainerLayoutInvalidated() override;
     void textContainerDisplayInvalidated() override;
 
-    // The type under which copy puts the archived attributed string.
-    static const QString AttributedStringMimeType; // "application/x-attributed-string-archive"
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -173,6 +170,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Text dropped on an editable view goes in at the pointer, one undo step.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct UndoRecord;
@@ -198,6 +199,7 @@ private:
     void moveVertically(int direction, bool extend);
     qint64 freeEnd() const;
     Range lineAroundIndex(qint64 index) const;
+    bool takesDrop(const QDropEvent& event) const;
     bool handleShortcut(QKeyEvent* event);
     bool handleEditingKey(QKeyEvent* event);
     bool handleMovementKey(QKeyEvent* event);

@@ -2,17 +2,18 @@
 // and attribute changes.
 #include "platform/text/TextView.h"
 
-#include "platform/foundation/Archive.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/PasteboardText.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewDelegate.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -27,6 +28,7 @@ namespace {
 const QString TypingActionName = QStringLiteral("Typing");
 const QString PasteActionName = QStringLiteral("Paste");
 const QString CutActionName = QStringLiteral("Cut");
+const QString DropActionName = QStringLiteral("Drag");
 
 bool isParagraphSeparator(QChar c)
 {
@@ -407,10 +409,7 @@ void TextView::copy()
         return;
     const AttributedString selected = storage->attributedSubstringFromRange(_selection);
     auto* data = new QMimeData;
-    data->setText(selected.string());
-    const QByteArray archived = archivedDataWithRootObject(QVariant::fromValue(selected), ArchiveKind::Keyed);
-    if (!archived.isEmpty())
-        data->setData(AttributedStringMimeType, archived);
+    writeAttributedString(selected, *data);
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -427,15 +426,8 @@ void TextView::paste()
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data)
         return;
-    if (data->hasFormat(AttributedStringMimeType)) {
-        const QVariant value
-            = unarchiveObjectWithData(data->data(AttributedStringMimeType), ArchiveKind::Keyed);
-        if (value.metaType() == QMetaType::fromType<AttributedString>()) {
-            replaceCharacters(_selection, value.value<AttributedString>(), PasteActionName, false);
-            return;
-        }
-    }
-    pasteAndMatchStyle();
+    if (const auto text = attributedStringFromMimeData(*data, _typingAttributes))
+        replaceCharacters(_selection, *text, PasteActionName, false);
 }
 
 void TextView::pasteAndMatchStyle()
@@ -444,6 +436,50 @@ void TextView::pasteAndMatchStyle()
     if (data && data->hasText() && !data->text().isEmpty())
         replaceCharacters(
             _selection, AttributedString(data->text(), _typingAttributes), PasteActionName, false);
+}
+
+// Dropped text goes in where the pointer is.
+
+bool TextView::takesDrop(const QDropEvent& event) const
+{
+    const QMimeData* data = event.mimeData();
+    return _editable && data
+        && (data->hasFormat(AttributedStringMimeType) || data->hasText() || data->hasHtml());
+}
+
+void TextView::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void TextView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!takesDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void TextView::dropEvent(QDropEvent* event)
+{
+    const std::optional<AttributedString> text = takesDrop(*event)
+        ? attributedStringFromMimeData(*event->mimeData(), _typingAttributes)
+        : std::nullopt;
+    if (!text) {
+        event->ignore();
+        return;
+    }
+    const qint64 index = insertionIndexAtWidgetPoint(event->position());
+    if (!replaceCharacters(makeRange(index, 0), *text, DropActionName, false)) {
+        event->ignore();
+        return;
+    }
+    setSelectedRange(makeRange(index, text->length()));
+    setFocus();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void TextView::undo()

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -183,6 +185,52 @@ TEST(TextViewTest, CopyAndPasteCarryTheAttributes)
             Color::blueColor()));
     f.view->pasteAndMatchStyle();
     EXPECT_EQ(f.system.storage->string(), QStringLiteral("blueblueblue"));
+}
+
+// A drop as another program makes it: enter, move and drop at the widget point.
+bool dropText(TextView& view, const QMimeData& data, const QPointF& at)
+{
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    return drop.isAccepted();
+}
+
+TEST(TextViewTest, DroppedTextGoesInAtThePointerAsOneUndoStep)
+{
+    ViewFixture f;
+    f.view->insertText(QStringLiteral("abcdefgh"));
+    f.undo.closeAutomaticGroup();
+    const double a = characterAdvance();
+    const QPointF between3And4 = f.view->viewToWidgetTransform().map(QPointF(5 + 3 * a + 1, 5));
+    QMimeData plain;
+    plain.setText(QStringLiteral("XY"));
+    ASSERT_TRUE(dropText(*f.view, plain, between3And4));
+    EXPECT_EQ(f.system.storage->string(), QStringLiteral("abcXYdefgh"));
+    EXPECT_EQ(f.view->selectedRange(), makeRange(3, 2)) << "the dropped text is selected";
+    f.undo.closeAutomaticGroup();
+    EXPECT_EQ(f.undo.undoActionName(), QStringLiteral("Drag"));
+
+    QMimeData html;
+    html.setHtml(QStringLiteral("<i>it</i>"));
+    ASSERT_TRUE(dropText(*f.view, html, f.view->viewToWidgetTransform().map(QPointF(5, 5))));
+    EXPECT_EQ(f.system.storage->string(), QStringLiteral("itabcXYdefgh"));
+
+    ASSERT_TRUE(f.undo.undo());
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_EQ(f.system.storage->string(), QStringLiteral("abcdefgh"));
+
+    f.view->setEditable(false);
+    EXPECT_FALSE(dropText(*f.view, plain, between3And4)) << "a view that is not editable takes no drop";
+    QMimeData picture;
+    picture.setData(QStringLiteral("image/png"), "png");
+    f.view->setEditable(true);
+    EXPECT_FALSE(dropText(*f.view, picture, between3And4));
 }
 
 TEST(TextViewTest, ClicksPlaceTheCaretThroughTheRotation)
