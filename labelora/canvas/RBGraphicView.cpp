@@ -29,6 +29,8 @@ RBGraphicView::RBGraphicView(QWidget* parent)
     _trimToPage = defaults.boolForKey(QStringLiteral("Trim To Page"));
     _drawPostalGuidelines = defaults.boolForKey(QStringLiteral("DrawPostalGuidelines"));
     registerActions();
+    setAcceptDrops(true);
+    observeDragNotifications();
 }
 
 RBGraphicView::~RBGraphicView()

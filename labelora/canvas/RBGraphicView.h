@@ -7,7 +7,9 @@
 #include "labelora/model/RBGraphic.h"
 
 #include "platform/appkit/CursorRects.h"
+#include "platform/appkit/DragSession.h"
 #include "platform/appkit/Responder.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Shadow.h"
 
 #include <QColor>
@@ -323,8 +325,6 @@ private:
     };
     void setCurrentMouse(const QMouseEvent& event);
     QPointF currentMousePoint() const;
-    void draggingUpdated();
-    void draggingEnded();
     // Moves a graphic of the dragged selection and redraws its old and new place.
     void moveDraggedGraphic(const RBGraphicRef& graphic, const QPointF& delta);
     void alignSelectionToDynamicGuides();
@@ -645,4 +645,56 @@ private:
     QRectF _verticalRulerLineRect;
     bool _initedRulers = false;
     QPointer<QWidget> _observedScrollArea;
+
+public:
+    // ---- Drag and drop ----
+    // Posted by the in-canvas text view around a drag of its text.
+    static const QString RBDragStartedInTextViewNotification; // "RBDragStartedInTextViewNotification"
+    static const QString RBDragEndedInTextViewNotification; // "RBDragEndedInTextViewNotification"
+    // Posted by the favourites library when it takes graphics from a pasteboard.
+    static const QString RBGraphicAddedToFavorites; // "RBGraphicAddedToFavorites"
+    // Merge fields beside dragged text: ranges of the text with their field dictionaries.
+    static const QString ABSFieldPboardType; // "ABSFieldPboardType"
+
+    platform::DragOperations draggingEntered(const platform::DraggingInfo& info);
+    platform::DragOperations draggingUpdated(const platform::DraggingInfo& info);
+    void draggingExited();
+    // True when the drop changed the design.
+    bool performDragOperation(const platform::DraggingInfo& info);
+    platform::DragOperations dragOperationForDraggingInfo(const platform::DraggingInfo& info);
+    QPointF draggedImageCorrectionForPoint(const QPointF& point, const QPointF& imageLocation) const;
+    // Text from the pasteboard: added to the text being edited under the drop point,
+    // else a new text box with its bottom-left corner at the point; true when it was.
+    bool makeNewTextObjectFromPasteboard(const platform::Pasteboard& pasteboard, const QPointF& point);
+    RBGraphic* dragImageTarget() const { return _dragImageTarget; }
+    bool draggingTextFromTextView() const { return _draggingTextFromTextView; }
+    QSizeF fieldTextSize() const { return _fieldTextSize; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Option- or Ctrl-drag: copies in front of the selected layer become the selection.
+    QList<RBGraphicRef> insertDragCopies(const QList<RBGraphicRef>& graphics);
+    // The outline of the dragged selection, half transparent.
+    QImage dragImageForSelection() const;
+    // Registered when the canvas is made.
+    void observeDragNotifications();
+    // The favourites library took the dragged graphics: the drag's own changes are taken back.
+    void graphicAddedToFavorites();
+    void forgetDragImageTarget();
+    // Ends editing a text that the drop does not go to.
+    void stopEditingTextForDrag();
+
+    QSizeF _fieldTextSize;
+    RBGraphic* _dragImageTarget = nullptr;
+    bool _draggingTextFromTextView = false;
+    // The running drag of the selection: the originals when it drags copies, and the copies.
+    QList<RBGraphicRef> _dragOriginals;
+    QList<RBGraphicRef> _dragCopies;
+    platform::DragOperations _lastDragOperation = platform::DragOperationNone;
+    platform::ScopedObserver _dragObservers;
 };

@@ -36,8 +36,6 @@ namespace {
 constexpr double kDragThreshold = 3;
 // Within this distance of the start the Shift axis lock lets go.
 constexpr double kAxisLockDistance = 3;
-// Reach of the dynamic guides while the selection is dragged.
-constexpr double kDragGuideSensitivity = 4.0;
 // Reach of the guides that the selection is aligned to when the drag ends.
 constexpr double kDropAlignDistance = 4;
 
@@ -408,53 +406,6 @@ void RBGraphicView::mouseDragged(const QMouseEvent& event)
     if (undo)
         undo->endUndoGrouping();
     _draggingGraphic = false;
-}
-
-void RBGraphicView::startDrag(const QMouseEvent& event)
-{
-    const QList<RBGraphicRef> graphics = orderedSelectedGraphics();
-    if (graphics.isEmpty())
-        return;
-    _selBounds = RBDocument::boundsForGraphics(graphics);
-    _selShadowBounds = RBDocument::shadowBoundsForGraphics(graphics);
-    _lastPoint = _origPoint = canvasPointFromWidget(event.position());
-    _selOriginOffset = _lastPoint - _selBounds.topLeft();
-    _constrainedH = _constrainedV = false;
-    if (rulersShown())
-        beginEchoingMoveToRulers(_selBounds);
-
-    // The move is one bounds gesture: the graphics change without undo steps or
-    // notices on the way, and each registers one undo step when it ends.
-    for (const RBGraphicRef& graphic : graphics)
-        graphic->startBoundsManipulation();
-    draggingUpdated();
-    platform::trackMouse(this, [this](const QMouseEvent& moved) {
-        setCurrentMouse(moved);
-        draggingUpdated();
-    });
-    draggingEnded();
-    for (const RBGraphicRef& graphic : graphics)
-        graphic->stopBoundsManipulation();
-}
-
-void RBGraphicView::draggingUpdated()
-{
-    if (_editorView || !_dragOriginatedInThisView)
-        return;
-    const double zoom = zoomFactor();
-    const QSizeF imageSize(
-        std::trunc(zoom * _selBounds.width()) + 1, std::trunc(zoom * _selBounds.height()) + 1);
-    const QPointF point = checkDynamicGuidesAtPoint(canvasPointFromWidget(currentMousePoint()),
-        _selOriginOffset, imageSize, kDragGuideSensitivity, selectedGraphics(false));
-    performMoveLoop(point);
-}
-
-void RBGraphicView::draggingEnded()
-{
-    if (rulersShown())
-        stopEchoingMoveToRulers();
-    alignSelectionToDynamicGuides();
-    resetDynamicGuides();
 }
 
 void RBGraphicView::alignSelectionToDynamicGuides()

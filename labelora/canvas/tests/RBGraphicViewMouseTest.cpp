@@ -534,8 +534,8 @@ TEST_P(RolloverFieldTest, ClickOnAFieldWithOptionsOpensItsSettings)
     EXPECT_EQ(controller.counterEntry == entry, c.opensCounterSettings);
     EXPECT_EQ(controller.counterTextObject == box.get(), c.opensCounterSettings);
 
-    // Away from the field the box moves.
-    dragTrackedFromFirstMove(&view, { QPointF(300, 50), QPointF(310, 50) });
+    // Away from the field the box moves (over the canvas: outside it a drag moves nothing).
+    dragTrackedFromFirstMove(&view, { QPointF(280, 50), QPointF(290, 50) });
     EXPECT_EQ(box->bounds(), QRectF(30, 20, 300, 40));
 }
 
