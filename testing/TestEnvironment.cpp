@@ -38,7 +38,9 @@ void setUpPrivateEnvironment()
     makeFolder(g_root + "/home/Documents", nullptr);
     makeFolder(g_root + "/runtime", "XDG_RUNTIME_DIR");
     makeFolder(g_root + "/tmp", "TMPDIR");
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Offscreen, unless a test that runs itself under a virtual X server asks for xcb.
+    const char* platform = std::getenv("SUITE_TEST_QPA_PLATFORM");
+    ::setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
 }
 
