@@ -603,6 +603,11 @@ private:
     QRectF visiblePartOfPage() const;
     // One alert naming the files that gave no picture.
     void alertUnreadablePictures(const QStringList& names);
+    // A new file of its own in the auto-recover folder, created exclusively; empty when none could be.
+    QString newAutoRecoverFile(const QByteArray& data, const QString& extension);
+    // Copies the image's kit picture into the auto-recover folder and takes it as its
+    // picture; false, changing nothing, when it is no readable picture or cannot be copied.
+    bool takeKitPicture(class RBImage& image);
 
     QPointF _dropPoint;
 

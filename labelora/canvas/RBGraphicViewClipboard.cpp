@@ -3,6 +3,7 @@
 #include "labelora/canvas/RBGraphicView.h"
 
 #include "labelora/model/RBGraphicsPasteboardData.h"
+#include "labelora/model/RBImage.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
@@ -109,6 +110,12 @@ void RBGraphicView::paste()
             if (cascade > 0)
                 shift += delta * double(cascade);
             graphic->moveBy(shift);
+            // A kit picture is centred in the visible part of the page, its file copied.
+            if (const auto* image = dynamic_cast<const RBImage*>(graphic.get());
+                image && !image->lazyImagePath().isEmpty()) {
+                insertGraphic(graphic, QPointF(-1, -1), false, 1);
+                continue;
+            }
             insertGraphicOnPage(graphic);
             if (!graphic->isGrouped() || graphic->groupedChildrenCount() != 0)
                 selectGraphic(graphic);

@@ -11,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageFileTypes.h"
+#include "platform/graphics/PICTReading.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -39,6 +40,23 @@ QString extensionForPictureType(const QString& type)
     return {};
 }
 
+bool isPICTExtension(const QString& extension)
+{
+    return extension.compare(QLatin1String("pict"), Qt::CaseInsensitive) == 0
+        || extension.compare(QLatin1String("pct"), Qt::CaseInsensitive) == 0;
+}
+
+// The picture of a file that is a regular file and decodes; null otherwise.
+QImage pictureOfRegularFile(const QString& path, std::shared_ptr<platform::Image>* picture = nullptr)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    std::shared_ptr<platform::Image> image = platform::Image::imageWithContentsOfFile(path);
+    if (picture)
+        *picture = image;
+    return image ? image->bitmap() : QImage();
+}
+
 } // namespace
 
 void RBGraphicView::insertGraphicOnPage(const RBGraphicRef& graphic)
@@ -55,12 +73,31 @@ void RBGraphicView::insertGraphicOnPage(const RBGraphicRef& graphic)
 bool RBGraphicView::makeNewImageFromContentsOfFile(
     const QString& path, const QPointF& point, const QSizeF& size)
 {
-    if (!document() || !platform::isImageFileType(QFileInfo(path).suffix()))
+    const QString extension = QFileInfo(path).suffix();
+    if (!document())
         return false;
-    const std::shared_ptr<platform::Image> picture = platform::Image::imageWithContentsOfFile(path);
-    const QImage bitmap = picture ? picture->bitmap() : QImage();
-    if (bitmap.isNull())
+    QString file = path;
+    QString converted;
+    if (isPICTExtension(extension)) {
+        // No reader takes PICT: its bitmaps go to a TIFF file of their own.
+        QFile pict(path);
+        if (!QFileInfo(path).isFile() || !pict.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray tiff = platform::tiffDataFromPICTData(pict.readAll());
+        converted = tiff.isEmpty() ? QString() : newAutoRecoverFile(tiff, QStringLiteral("tif"));
+        if (converted.isEmpty())
+            return false;
+        file = converted;
+    } else if (!platform::isImageFileType(extension)) {
         return false;
+    }
+    std::shared_ptr<platform::Image> picture;
+    const QImage bitmap = pictureOfRegularFile(file, &picture);
+    if (bitmap.isNull()) {
+        if (!converted.isEmpty())
+            platform::removeItemAtPath(converted);
+        return false;
+    }
 
     const QRectF page = _visiblePageRect;
     QSizeF bounds;
@@ -81,33 +118,41 @@ bool RBGraphicView::makeNewImageFromContentsOfFile(
     image->setBounds(QRectF(centre - QPointF(bounds.width() / 2, bounds.height() / 2), bounds));
     image->setDocument(document());
     image->setImage(bitmap, 0);
-    image->updateImageFileName(path, 0);
+    image->updateImageFileName(file, 0);
     insertGraphicOnPage(image);
     selectGraphic(image);
     return true;
 }
 
-bool RBGraphicView::makeNewImageFromPasteboard(const platform::Pasteboard& pasteboard)
+QString RBGraphicView::newAutoRecoverFile(const QByteArray& data, const QString& extension)
 {
-    const QString type = pasteboard.availableTypeFromArray(platform::imagePasteboardTypes());
-    const QString extension = extensionForPictureType(type);
-    if (extension.isEmpty())
-        return false;
-    const QByteArray data = pasteboard.dataForType(type);
-    if (data.isEmpty())
-        return false;
-    // A new file of its own in the auto-recover folder, created exclusively.
     const QString folder = RBDocument::autoRecoverFolder();
-    if (!QDir().mkpath(folder))
-        return false;
+    if (data.isEmpty() || !QDir().mkpath(folder))
+        return {};
     const double seconds = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-    QString path;
-    for (int attempt = 0; attempt < 100 && path.isEmpty(); ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate
             = QStringLiteral("%1%2.%3").arg(folder, QString::number(seconds + attempt, 'f', 6), extension);
         if (platform::writeNewFile(candidate, data))
-            path = candidate;
+            return candidate;
     }
+    return {};
+}
+
+bool RBGraphicView::makeNewImageFromPasteboard(const platform::Pasteboard& pasteboard)
+{
+    QString type = pasteboard.availableTypeFromArray(platform::imagePasteboardTypes());
+    QByteArray data;
+    if (type.isEmpty() && pasteboard.types().contains(platform::PICTPboardType)) {
+        type = platform::TIFFPboardType;
+        data = platform::tiffDataFromPICTData(pasteboard.dataForType(platform::PICTPboardType));
+    } else {
+        data = pasteboard.dataForType(type);
+    }
+    const QString extension = extensionForPictureType(type);
+    if (extension.isEmpty() || data.isEmpty())
+        return false;
+    const QString path = newAutoRecoverFile(data, extension);
     if (path.isEmpty())
         return false;
     if (!makeNewImageFromContentsOfFile(path, QPointF(-1, -1), QSizeF(0, 0))) {
@@ -207,6 +252,14 @@ void RBGraphicView::insertGraphic(
         origin = QPointF(point.x() + shift, point.y() + shift - bounds.height());
     }
 
+    // A kit picture is copied into the auto-recover folder first; without its
+    // copy nothing is inserted.
+    if (auto* image = dynamic_cast<RBImage*>(graphic.get()); image && !image->lazyImagePath().isEmpty()) {
+        if (!takeKitPicture(*image)) {
+            alertUnreadablePictures({ QFileInfo(image->lazyImagePath()).fileName() });
+            return;
+        }
+    }
     graphic->setDocument(document());
     if (originatedInShapesMatrix && point.x() != -1) {
         // The point of the graphic that lands on the grid.
@@ -242,6 +295,25 @@ void RBGraphicView::insertGraphic(
     }
     graphic->setBounds(QRectF(origin, size));
     insertGraphicOnPage(graphic);
+}
+
+bool RBGraphicView::takeKitPicture(RBImage& image)
+{
+    const QString kitPath = image.lazyImagePath();
+    // The path comes from graphics data: only a regular file that decodes is followed.
+    const QImage bitmap = pictureOfRegularFile(kitPath);
+    QFile kitFile(kitPath);
+    if (bitmap.isNull() || !kitFile.open(QIODevice::ReadOnly))
+        return false;
+    const QString extension = QFileInfo(kitPath).suffix();
+    const QString copy
+        = newAutoRecoverFile(kitFile.readAll(), extension.isEmpty() ? QStringLiteral("png") : extension);
+    if (copy.isEmpty())
+        return false;
+    image.setLazyImagePath(QString());
+    image.setImage(bitmap, 0);
+    image.updateImageFileName(copy, 0);
+    return true;
 }
 
 void RBGraphicView::makeNewGraphicsFromPasteboard(

@@ -14,6 +14,7 @@ const QString TIFFPboardType = QStringLiteral("NeXT TIFF v4.0 pasteboard type");
 const QString PNGPboardType = QStringLiteral("Apple PNG pasteboard type");
 const QString JPEGPboardType = QStringLiteral("public.jpeg");
 const QString PDFPboardType = QStringLiteral("Apple PDF pasteboard type");
+const QString PICTPboardType = QStringLiteral("Apple PICT pasteboard type");
 const QString PostScriptPboardType = QStringLiteral("NeXT Encapsulated PostScript v1.2 pasteboard type");
 const QString ColorPboardType = QStringLiteral("NSColor pasteboard type");
 const QString RTFDPboardType = QStringLiteral("NeXT RTFD pasteboard type");
@@ -25,15 +26,16 @@ const QString privatePrefix = QStringLiteral("application/x-varimel-pasteboard."
 const QString graphicsType = QStringLiteral("QUOM Print Line");
 const QString oldGraphicsType = QStringLiteral("QUOM Print Line 1");
 
-const std::array<std::pair<const QString*, QString>, 12>& standardTypes()
+const std::array<std::pair<const QString*, QString>, 13>& standardTypes()
 {
-    static const std::array<std::pair<const QString*, QString>, 12> table { {
+    static const std::array<std::pair<const QString*, QString>, 13> table { {
         { &FilenamesPboardType, QStringLiteral("text/uri-list") },
         { &StringPboardType, QStringLiteral("text/plain") },
         { &TIFFPboardType, QStringLiteral("image/tiff") },
         { &PNGPboardType, QStringLiteral("image/png") },
         { &JPEGPboardType, QStringLiteral("image/jpeg") },
         { &PDFPboardType, QStringLiteral("application/pdf") },
+        { &PICTPboardType, QStringLiteral("image/x-pict") },
         { &PostScriptPboardType, QStringLiteral("application/postscript") },
         { &ColorPboardType, QStringLiteral("application/x-color") },
         { &RTFDPboardType, QStringLiteral("application/x-attributed-string-archive") },

@@ -13,6 +13,7 @@ extern const QString TIFFPboardType; // "NeXT TIFF v4.0 pasteboard type", as "im
 extern const QString PNGPboardType; // "Apple PNG pasteboard type", as "image/png"
 extern const QString JPEGPboardType; // "public.jpeg", as "image/jpeg"
 extern const QString PDFPboardType; // "Apple PDF pasteboard type", as "application/pdf"
+extern const QString PICTPboardType; // "Apple PICT pasteboard type", as "image/x-pict"
 extern const QString PostScriptPboardType; // "NeXT Encapsulated PostScript v1.2 pasteboard type"
 extern const QString ColorPboardType; // "NSColor pasteboard type", as "application/x-color"
 // Styled text: our archive of an attributed string (the text view's copy).

@@ -2,9 +2,17 @@
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
 #include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBImage.h"
 #include "labelora/model/RBPlainShapes.h"
 
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/NotificationCenter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +119,114 @@ TEST_F(InsertTest, AOnePointCurveStartsCurveMaking)
     EXPECT_EQ(view.editingBezierGraphic(), curve.get());
     EXPECT_FALSE(view.graphicIsSelected(curve.get()));
     view.setEditingBezierGraphic(nullptr);
+}
+
+// ---- Picture files ----
+
+// A version 1 PICT of 2 x 2 pixels: black on the diagonal.
+QByteArray pictData()
+{
+    return QByteArray::fromHex("0000"
+                               "0000000000020002"
+                               "1101"
+                               "90"
+                               "0002"
+                               "0000000000020002"
+                               "0000000000020002"
+                               "0000000000020002"
+                               "0000"
+                               "8000"
+                               "4000"
+                               "ff");
+}
+
+class PictureInsertTest : public InsertTest {
+protected:
+    PictureInsertTest()
+    {
+        RBDocument::setAutoRecoverFolder(recover.path() + QLatin1Char('/'));
+        previous = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+            alerts.push_back(alert.informativeText());
+            return qint64(1000);
+        });
+    }
+    ~PictureInsertTest() override { platform::Alert::setResponderForTesting(previous); }
+    QString write(const QString& name, const QByteArray& data)
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    }
+    QStringList recovered() const { return QDir(recover.path()).entryList(QDir::Files); }
+
+    QTemporaryDir recover;
+    QTemporaryDir files;
+    std::vector<QString> alerts;
+    platform::Alert::Responder previous;
+};
+
+TEST_F(PictureInsertTest, APICTFileBecomesATIFFFileOfItsOwnBeforeItIsPlaced)
+{
+    const QString path = write(QStringLiteral("old.PICT"), pictData());
+    ASSERT_TRUE(view.makeNewImageFromContentsOfFile(path, QPointF(-1, -1), QSizeF(0, 0)));
+    ASSERT_EQ(layer().size(), 1);
+    ASSERT_EQ(recovered().size(), 1);
+    const QString tiff = recover.filePath(recovered().front());
+    EXPECT_TRUE(tiff.endsWith(QStringLiteral(".tif")));
+    EXPECT_EQ(layer().front()->imageFilePathOfType(0), tiff);
+    const QImage picture(tiff);
+    ASSERT_EQ(picture.size(), QSize(2, 2));
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(picture.pixel(1, 0), qRgb(255, 255, 255));
+
+    // A PICT that gives no picture inserts nothing and leaves no file behind.
+    const QString broken = write(QStringLiteral("broken.pict"), pictData().left(20));
+    EXPECT_FALSE(view.makeNewImageFromContentsOfFile(broken, QPointF(-1, -1), QSizeF(0, 0)));
+    EXPECT_EQ(layer().size(), 1);
+    EXPECT_EQ(recovered().size(), 1);
+
+    // From a pasteboard, the same conversion.
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ platform::PICTPboardType });
+    pasteboard.setData(pictData(), platform::PICTPboardType);
+    EXPECT_TRUE(view.makeNewImageFromPasteboard(pasteboard));
+    EXPECT_EQ(layer().size(), 2);
+}
+
+TEST_F(PictureInsertTest, AKitPictureIsCopiedIntoANewFileAndTheKitKeepsItsOwn)
+{
+    QImage bitmap(8, 4, QImage::Format_RGB32);
+    bitmap.fill(Qt::blue);
+    const QString kitPath = files.filePath(QStringLiteral("kit.png"));
+    ASSERT_TRUE(bitmap.save(kitPath, "PNG"));
+    auto image = std::make_shared<RBImage>();
+    image->setBounds(QRectF(0, 0, 8, 4));
+    image->setLazyImagePath(kitPath);
+    view.insertGraphic(image, QPointF(-1, -1), false, 1);
+
+    ASSERT_EQ(layer().size(), 1);
+    ASSERT_EQ(recovered().size(), 1);
+    EXPECT_EQ(image->imageFilePathOfType(0), recover.filePath(recovered().front()));
+    EXPECT_TRUE(image->lazyImagePath().isEmpty());
+    EXPECT_TRUE(QFile::exists(kitPath));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(PictureInsertTest, AKitPathToNoPictureInsertsNothingAndOneAlertNamesIt)
+{
+    const QString notPicture = write(QStringLiteral("notes.png"), "words");
+    for (const QString& path : { notPicture, files.path(), files.filePath(QStringLiteral("missing.png")) }) {
+        auto image = std::make_shared<RBImage>();
+        image->setBounds(QRectF(0, 0, 8, 4));
+        image->setLazyImagePath(path);
+        view.insertGraphic(image, QPointF(-1, -1), false, 1);
+    }
+    EXPECT_EQ(layer().size(), 0);
+    EXPECT_TRUE(recovered().isEmpty()) << "no copy is left behind";
+    EXPECT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(alerts.front(), QStringLiteral("notes.png"));
 }
 
 } // namespace
