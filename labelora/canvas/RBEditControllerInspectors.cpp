@@ -120,6 +120,7 @@ void RBEditController::stopObservingTextEditor()
 void RBEditController::forgetInspectorCanvases()
 {
     for (HUDWindowController* inspector : RBAllInspectors())
-        if (isOwnCanvas(inspector->graphicView()))
-            inspector->updateFromGraphicView(nullptr);
+        for (RBGraphicView* view : _graphicViews)
+            if (inspector->graphicView() == view)
+                inspector->updateFromGraphicView(nullptr);
 }

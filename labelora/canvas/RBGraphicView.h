@@ -3,6 +3,7 @@
 // and paints the page with its graphics.
 #pragma once
 
+#include "labelora/inspector/RBInspectedCanvas.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 
@@ -41,7 +42,7 @@ extern const QString RBGraphicViewSelectionDidChangeNotification; // "RBGraphicV
 
 class RBCurvedLine;
 
-class RBGraphicView : public QWidget, public platform::Responder {
+class RBGraphicView : public QWidget, public platform::Responder, public RBInspectedCanvas {
 public:
     // What the canvas needs from the document window: the document, the zoom
     // factor, the editing mode and the page decorations it draws.
@@ -125,7 +126,7 @@ public:
     QRectF pageRectForSubpageNum(qint64 subpage) const;
 
     // Selection.
-    QList<RBGraphicRef> selectedGraphics(bool includeLocked) const;
+    QList<RBGraphicRef> selectedGraphics(bool includeLocked) const override;
     // The unlocked selected graphics, front to back in the selected layer.
     QList<RBGraphicRef> orderedSelectedGraphics() const;
     bool graphicIsSelected(const RBGraphic* graphic) const;
@@ -518,9 +519,16 @@ public:
     // The contextual menu for a right click at the widget point; null for none.
     std::unique_ptr<QMenu> menuForEvent(const QPointF& widgetPoint);
     // Cropping belongs to the crop tools; there is no crop to act on.
-    bool croppingImage() const { return false; }
+    bool croppingImage() const override { return false; }
     void cancelCrop() { }
-    void finishCroppingImage() { }
+    void finishCroppingImage() override { }
+
+    // What the inspectors read of the canvas.
+    QWidget* canvasWidget() override { return this; }
+    QRectF screenFrameOfCanvasRect(const QRectF& canvasRect) const override;
+    QRectF scrollViewScreenFrame() const override;
+    QRectF visibleScreenFrame() const override;
+    platform::UndoManager* undoManager() const override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

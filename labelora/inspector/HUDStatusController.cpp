@@ -1,48 +1,79 @@
 #include "labelora/inspector/HUDStatusController.h"
 
+#include "labelora/inspector/HUDContentView.h"
+#include "labelora/inspector/HUDWindow.h"
+#include "labelora/inspector/RBImageButton.h"
+
 #include "platform/foundation/StringTable.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
-QString hintText(qint64 windowType)
+QWidget* makeHintView(const QString& text)
 {
-    if (windowType == HUDStatusController::CurveHintWindow)
-        return platform::localizedString(
-            QStringLiteral("Click to add points, drag to pull out curves. Click the first point to close the "
-                           "shape; double-click or press Escape to finish."),
-            QStringLiteral("HUD Status Strings"));
-    return {};
+    auto* view = new QWidget;
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(24, 10, 14, 10);
+    auto* label = new QLabel(platform::localizedString(text, QStringLiteral("HUD Status Strings")), view);
+    label->setWordWrap(true);
+    label->setFixedWidth(300);
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, Qt::white);
+    label->setPalette(colors);
+    layout->addWidget(label);
+    view->adjustSize();
+    return view;
 }
 
 } // namespace
 
 HUDStatusController::HUDStatusController(qint64 windowType)
+    : _window(new HUDWindow)
+    , _contentView(_window->contentView())
+    , _bezierView(makeHintView(QStringLiteral("Click to add points, drag to pull out curves. Click the first point to "
+                                          "close the shape; double-click or press Escape to finish.")))
+    , _groupView(makeHintView(QStringLiteral("Double-click a member of the group to select it alone.")))
+    , _closeButton(new RBImageButton(_contentView))
+    , _windowType(windowType)
 {
-    // A floating window that never takes the keyboard from the canvas.
-    _window = std::make_unique<QWidget>(
-        nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    _window->setAttribute(Qt::WA_ShowWithoutActivating);
     _window->setObjectName(QStringLiteral("HUDStatusWindow"));
-    _window->setStyleSheet(
-        QStringLiteral("#HUDStatusWindow { background: rgba(30, 30, 30, 220); } QLabel { color: white; }"));
-    auto* layout = new QVBoxLayout(_window.get());
-    layout->setContentsMargins(12, 8, 12, 8);
-    auto* label = new QLabel(hintText(windowType), _window.get());
-    label->setWordWrap(true);
-    label->setMaximumWidth(320);
-    layout->addWidget(label);
-    _window->adjustSize();
+    // The canvas keeps the keyboard.
+    _window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    _closeButton->setComponentImageString(QStringLiteral("HUDCloseButton|HUDCloseButton1"));
+    _closeButton->setGeometry(5, 3, 14, 14);
+    QObject::connect(_closeButton, &QAbstractButton::clicked, [this] { close(); });
+    windowDidLoad();
 }
 
-HUDStatusController::~HUDStatusController() = default;
+HUDStatusController::~HUDStatusController()
+{
+    QWidget* unused = hintView() == _bezierView ? _groupView : _bezierView;
+    delete unused;
+    delete _window;
+}
+
+void HUDStatusController::windowDidLoad()
+{
+    // The window takes the hint's size, keeping its origin; the hint lies under the close button.
+    QWidget* view = hintView();
+    _window->setFrame(QRectF(_window->frame().topLeft(), QSizeF(view->size())));
+    view->setParent(_contentView);
+    view->move(0, 0);
+    view->stackUnder(_closeButton);
+    _contentView->setCollapsed(false);
+}
+
+QWidget* HUDStatusController::window() const
+{
+    return _window;
+}
 
 void HUDStatusController::showWindow()
 {
-    _window->show();
-    _window->raise();
+    _window->orderFront();
 }
 
 void HUDStatusController::close()

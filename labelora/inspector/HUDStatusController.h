@@ -1,10 +1,13 @@
-// The small hint window shown over a canvas while a gesture needs a word of
-// explanation; window type 1 explains how a curve is made.
+// The small heads-up window shown over a canvas while a gesture needs a word
+// of explanation: window type 1 explains how a curve is made, any other type
+// the group hint. Hidden between uses; its close button hides it.
 #pragma once
 
 #include <QWidget>
 
-#include <memory>
+class HUDContentView;
+class HUDWindow;
+class RBImageButton;
 
 class HUDStatusController {
 public:
@@ -17,10 +20,21 @@ public:
     HUDStatusController& operator=(const HUDStatusController&) = delete;
 
     // Callers place it by its frame.
-    QWidget* window() const { return _window.get(); }
+    QWidget* window() const;
     void showWindow();
     void close();
 
+    qint64 windowType() const { return _windowType; }
+    QWidget* hintView() const { return _windowType == CurveHintWindow ? _bezierView : _groupView; }
+    RBImageButton* closeButton() const { return _closeButton; }
+
 private:
-    std::unique_ptr<QWidget> _window;
+    void windowDidLoad();
+
+    HUDWindow* _window;
+    HUDContentView* _contentView;
+    QWidget* _bezierView;
+    QWidget* _groupView;
+    RBImageButton* _closeButton;
+    qint64 _windowType;
 };

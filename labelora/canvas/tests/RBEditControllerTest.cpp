@@ -88,9 +88,9 @@ private:
 // Counts what the editor asks of it.
 class FakeInspector : public HUDWindowController {
 public:
-    void updateFromGraphicView(RBGraphicView* view) override
+    void updateFromGraphicView(RBInspectedCanvas* view) override
     {
-        HUDWindowController::updateFromGraphicView(view);
+        setSelectedGraphicView(view);
         ++refreshes;
     }
     void updateSelectedTools() override { ++toolRefreshes; }

@@ -1,0 +1,34 @@
+// What an inspector reads from the canvas it follows and asks of it: the
+// selection, a crop in progress, where things stand on the screen, the undo
+// manager of the design.
+#pragma once
+
+#include "labelora/model/RBGraphicsStore.h"
+
+#include <QList>
+#include <QRectF>
+
+class QWidget;
+
+namespace platform {
+class UndoManager;
+}
+
+class RBInspectedCanvas {
+public:
+    virtual ~RBInspectedCanvas() = default;
+
+    // The canvas as a widget: its window, its screen, and the receiver of keys
+    // the inspector does not take.
+    virtual QWidget* canvasWidget() = 0;
+    virtual QList<RBGraphicRef> selectedGraphics(bool includeLocked) const = 0;
+    virtual bool croppingImage() const = 0;
+    virtual void finishCroppingImage() = 0;
+    // A rectangle of canvas coordinates in y-up screen coordinates.
+    virtual QRectF screenFrameOfCanvasRect(const QRectF& canvasRect) const = 0;
+    // The frame of the scroll view around the canvas, in y-up screen coordinates.
+    virtual QRectF scrollViewScreenFrame() const = 0;
+    // The visible frame (without panels and docks) of the screen of the canvas's window.
+    virtual QRectF visibleScreenFrame() const = 0;
+    virtual platform::UndoManager* undoManager() const = 0;
+};
