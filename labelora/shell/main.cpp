@@ -7,6 +7,7 @@
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowController.h"
 #include "platform/appkit/Application.h"
+#include "platform/appkit/PlacedWindows.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
 #include "platform/workspace/LaunchChannel.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv)
 {
+    platform::requestPlaceableWindows();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Labelora"));
     QApplication::setApplicationVersion(QStringLiteral(SUITE_VERSION));
