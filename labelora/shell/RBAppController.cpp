@@ -1,6 +1,7 @@
 #include "labelora/shell/RBAppController.h"
 
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
+#include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBPrintOperationService.h"
 #include "labelora/shell/RBLayoutSheetController.h"
@@ -110,6 +111,8 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
     addAction(QStringLiteral("checkForAppUpdates:"), [this](QObject* sender) { checkForAppUpdates(sender); });
     addAction(QStringLiteral("launchQUOMApplication:"), [this](QObject*) { launchQUOMApplication(); });
     addAction(QStringLiteral("myTerminateAction:"), [this](QObject*) { myTerminateAction(); });
+    addAction(QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
+    addAction(QStringLiteral("newStandaloneInspector:"), [this](QObject*) { newStandaloneInspector(); });
     checkForAutoRecoverFiles();
     RBSharedAppController = this;
 }
@@ -122,6 +125,10 @@ RBAppController::~RBAppController()
         _softwareUpdater->setDelegate(nullptr);
     if (RBSharedAppController == this)
         RBSharedAppController = nullptr;
+    if (RBSmartInspectorController == _smartInspector.get())
+        RBSmartInspectorController = nullptr;
+    for (const auto& inspector : _standaloneInspectors)
+        RBStandaloneInspectors.removeAll(inspector.get());
 }
 
 const QStringList& RBAppController::designExtensions()
@@ -151,6 +158,7 @@ void RBAppController::applicationDidFinishLaunching()
 
 void RBAppController::applicationDidFinishLaunching2()
 {
+    setUpInspectors();
     reopenAutoRecoverFiles();
     if (defaults().boolForKey(QStringLiteral("Second Launch")))
         defaults().setBool(false, QStringLiteral("Second Launch"));
@@ -451,6 +459,7 @@ void RBAppController::launchQUOMApplication()
 
 void RBAppController::myTerminateAction()
 {
+    saveStandaloneInspectors();
     platform::Application::sharedApplication().terminate();
 }
 

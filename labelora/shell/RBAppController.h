@@ -12,7 +12,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class HUDWindowController;
+class QAction;
+class QMenu;
 class RBDocument;
 
 extern const QString RBOpenUserGuide; // "RBOpenUserGuide"
@@ -80,7 +84,27 @@ public:
     void newDocument();
     bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
 
+    // ---- Inspectors ----
+
+    // The Smart Inspector, contextual or on demand, given the tools menu; the
+    // stand-alone inspectors saved at the last Quit, restored.
+    void setUpInspectors();
+    void toggleContextualInspector();
+    // A tools menu choice: to every stand-alone inspector while the Smart
+    // Inspector is hidden; a collapse when it shows that tool; else it opens on it.
+    void inspectorToolsAction(QAction* item);
+    void newStandaloneInspector();
+    // "Standalone Inspector Array" from the open stand-alone inspectors, once any existed.
+    void saveStandaloneInspectors();
+    QMenu* inspectorToolsMenu() const { return _inspectorToolsMenu.get(); }
+    QAction* toggleInspectorMenuItem() const { return _toggleInspectorMenuItem.get(); }
+    HUDWindowController* smartInspector() const { return _smartInspector.get(); }
+    qint64 numberOfStandaloneInspectors() const { return qint64(_standaloneInspectors.size()); }
+    HUDWindowController* standaloneInspector(qint64 index) const { return _standaloneInspectors.at(size_t(index)).get(); }
+
 private:
+    void addStandaloneInspector(std::unique_ptr<HUDWindowController> inspector);
+    void closeStandaloneInspector(HUDWindowController* inspector);
     void checkForAutoRecoverFiles();
     void reopenAutoRecoverFiles();
     void runPeriodicUpdateCheck();
@@ -94,4 +118,9 @@ private:
     bool _foundTemporaryFiles = false;
     bool _documentWasOpened = false;
     bool _manualUpdateCheck = false;
+    std::unique_ptr<QMenu> _inspectorToolsMenu;
+    std::unique_ptr<QAction> _toggleInspectorMenuItem;
+    std::unique_ptr<HUDWindowController> _smartInspector;
+    std::vector<std::unique_ptr<HUDWindowController>> _standaloneInspectors;
+    bool _standaloneInspectorsListed = false;
 };

@@ -1,12 +1,17 @@
 #include "labelora/shell/RBAppController.h"
 
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
+#include "labelora/inspector/HUDWindow.h"
+#include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/shell/RBSettings.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
+#include "platform/appkit/PopUpButton.h"
+#include "platform/appkit/ScreenFrames.h"
 #include "platform/foundation/Dates.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/workspace/LaunchChannel.h"
@@ -332,6 +337,87 @@ TEST_F(RBAppControllerTest, SecondLabeloraHandsItsDesignToTheFirstAndEnds)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "the second launch does not start up";
+}
+
+// The inspectors of the application, without a launch.
+class RBAppControllerInspectorsTest : public RBAppControllerTest {
+protected:
+    void SetUp() override
+    {
+        RBAppControllerTest::SetUp();
+        controller = std::make_unique<RBAppController>(std::make_unique<FakeUpdater>());
+    }
+    void TearDown() override
+    {
+        for (const char* key : { "Show Contextual Inspector", "Standalone Inspector Array",
+                 "Standalone Inspector Location" })
+            defaults().removeObjectForKey(key);
+        RBAppControllerTest::TearDown();
+    }
+    static QVariantMap savedInspector(qint64 tag, double x, double y)
+    {
+        return { { "ToolTag", tag }, { "XLoc", x }, { "YLoc", y } };
+    }
+    QPointF origin(qint64 index) const
+    {
+        return controller->standaloneInspector(index)->hudWindow()->frame().topLeft();
+    }
+};
+
+TEST_F(RBAppControllerInspectorsTest, StandaloneInspectorsSurviveAQuit)
+{
+    defaults().setObject(QVariantList { savedInspector(11, 300, 200), savedInspector(6, 40, 500) },
+        "Standalone Inspector Array");
+    controller->setUpInspectors();
+    EXPECT_EQ(RBSmartInspectorController, controller->smartInspector());
+    ASSERT_EQ(controller->numberOfStandaloneInspectors(), 2);
+    EXPECT_EQ(controller->standaloneInspector(0)->toolTag(), 11);
+    EXPECT_EQ(origin(0), QPointF(300, 200));
+    EXPECT_EQ(controller->standaloneInspector(1)->toolTag(), 6);
+    EXPECT_EQ(RBStandaloneInspectors.size(), 2);
+
+    // Closing one takes it off the list that Quit saves.
+    controller->standaloneInspector(0)->collapseButtonAction(true);
+    EXPECT_EQ(controller->numberOfStandaloneInspectors(), 1);
+    EXPECT_EQ(RBStandaloneInspectors.size(), 1);
+    EXPECT_EQ(platform::pointFromString(defaults().stringForKey("Standalone Inspector Location")), QPointF(300, 200));
+    controller->saveStandaloneInspectors();
+    EXPECT_EQ(defaults().arrayForKey("Standalone Inspector Array"), QVariantList({ savedInspector(6, 40, 500) }));
+    platform::runUntil(0.05);
+}
+
+TEST_F(RBAppControllerInspectorsTest, NewStandaloneInspectorsStartTopRightThenStepDown)
+{
+    defaults().setObject(platform::stringFromPoint(QPointF(-1, -1)), "Standalone Inspector Location");
+    controller->setUpInspectors();
+    controller->newStandaloneInspector();
+    const QRectF V = platform::visibleScreenFrame(nullptr);
+    EXPECT_EQ(origin(0), QPointF(V.x() + V.width() - 285, V.y() + V.height() - 160));
+    EXPECT_EQ(controller->standaloneInspector(0)->toolTag(), HUDWindowController::DimensionsToolTag);
+    defaults().setObject(platform::stringFromPoint(QPointF(100, 400)), "Standalone Inspector Location");
+    controller->newStandaloneInspector();
+    EXPECT_EQ(origin(1), origin(0) - QPointF(0, 149));
+}
+
+TEST_F(RBAppControllerInspectorsTest, ToolsMenuGoesToStandaloneInspectorsWhileTheSmartOneIsHidden)
+{
+    defaults().setBool(false, "Show Contextual Inspector");
+    defaults().setObject(QVariantList { savedInspector(2, 300, 200), savedInspector(2, 40, 500) },
+        "Standalone Inspector Array");
+    controller->setUpInspectors();
+    EXPECT_EQ(controller->smartInspector()->inspectorMode(), HUDWindowController::OnDemandMode);
+    EXPECT_EQ(controller->toggleInspectorMenuItem()->text(), QStringLiteral("Show Smart Inspector"));
+    QAction rotation;
+    platform::setMenuItemTag(&rotation, HUDWindowController::RotationToolTag);
+    controller->inspectorToolsAction(&rotation);
+    EXPECT_EQ(controller->standaloneInspector(0)->toolTag(), HUDWindowController::RotationToolTag);
+    EXPECT_EQ(controller->standaloneInspector(1)->toolTag(), HUDWindowController::RotationToolTag);
+    EXPECT_FALSE(controller->smartInspector()->isWindowVisible());
+
+    controller->toggleContextualInspector();
+    EXPECT_EQ(controller->smartInspector()->inspectorMode(), HUDWindowController::ContextualMode);
+    EXPECT_TRUE(defaults().boolForKey("Show Contextual Inspector"));
+    EXPECT_EQ(controller->toggleInspectorMenuItem()->text(), QStringLiteral("Hide Smart Inspector"));
 }
 
 } // namespace
