@@ -60,71 +60,47 @@ void JQCircularSlider::redraw()
 
 void JQCircularSlider::setEnabled(bool enabled)
 {
-    if (enabled == _enabled)
-        return;
-    _enabled = enabled;
-    redraw();
+    store(_enabled, enabled);
 }
 
 void JQCircularSlider::setAppearance(qint32 appearance)
 {
-    if (appearance == -1)
-        appearance = 0;
-    if (appearance == _appearance)
-        return;
-    _appearance = appearance;
-    redraw();
+    store(_appearance, appearance == -1 ? 0 : appearance);
 }
 
 void JQCircularSlider::setSnapBehavior(qint32 behavior)
 {
-    if (behavior == _snapBehavior)
-        return;
-    _snapBehavior = behavior;
-    redraw();
+    store(_snapBehavior, behavior);
 }
 
 void JQCircularSlider::setNumberOfSnapMarks(qint64 marks)
 {
-    if (marks == _snapMarks)
-        return;
-    _snapMarks = marks;
-    redraw();
+    store(_snapMarks, marks);
 }
 
 void JQCircularSlider::setDrawTicksBehavior(qint32 behavior)
 {
-    if (behavior == _drawSnapBehavior)
-        return;
-    _drawSnapBehavior = behavior;
-    redraw();
+    store(_drawSnapBehavior, behavior);
 }
 
 void JQCircularSlider::setAllowsCenterPoint(bool allows)
 {
-    if (allows == _allowsCenter)
-        return;
-    _allowsCenter = allows;
-    constrainState();
-    redraw();
+    if (store(_allowsCenter, allows))
+        constrainState();
 }
 
 void JQCircularSlider::setAllowsNonEdgePositions(bool allows)
 {
-    if (allows == _allowsNonEdge)
-        return;
-    _allowsNonEdge = allows;
-    constrainState();
-    redraw();
+    if (store(_allowsNonEdge, allows))
+        constrainState();
 }
 
 void JQCircularSlider::setMaximumDistance(double distance)
 {
-    if (!(distance > 0) || !std::isfinite(distance) || distance == _maxDistance)
+    if (!(distance > 0) || !std::isfinite(distance))
         return;
-    _maxDistance = distance;
-    constrainState();
-    redraw();
+    if (store(_maxDistance, distance))
+        constrainState();
 }
 
 void JQCircularSlider::setAngle(double angle, double distance)
@@ -132,11 +108,7 @@ void JQCircularSlider::setAngle(double angle, double distance)
     if (_angleUnits == Degrees)
         angle = radiansFromDegrees(angle);
     constrainAngle(&angle, &distance);
-    if (angle == _angle && distance == _distance)
-        return;
-    _angle = angle;
-    _distance = distance;
-    redraw();
+    storeAngle(angle, distance);
 }
 
 void JQCircularSlider::getAngle(double* angle, double* distance) const
@@ -164,11 +136,7 @@ void JQCircularSlider::setXOffset(double x, double y)
         distance = std::hypot(x, y);
     }
     constrainAngle(&angle, &distance);
-    if (angle == _angle && distance == _distance)
-        return;
-    _angle = angle;
-    _distance = distance;
-    redraw();
+    storeAngle(angle, distance);
 }
 
 JQCircularSlider::Geometry JQCircularSlider::geometry() const
@@ -256,6 +224,11 @@ bool JQCircularSlider::constrainState()
     double angle = _angle;
     double distance = _distance;
     constrainAngle(&angle, &distance);
+    return storeAngle(angle, distance);
+}
+
+bool JQCircularSlider::storeAngle(double angle, double distance)
+{
     if (angle == _angle && distance == _distance)
         return false;
     _angle = angle;

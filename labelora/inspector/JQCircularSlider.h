@@ -88,6 +88,16 @@ private:
     Geometry geometry() const;
     QPointF yUp(const QPointF& widgetPoint) const;
     void redraw();
+    // Stores a changed value and redraws; false when it was the same.
+    template <class T> bool store(T& field, T value)
+    {
+        if (field == value)
+            return false;
+        field = value;
+        redraw();
+        return true;
+    }
+    bool storeAngle(double angle, double distance);
     bool shiftIsDown() const;
     void trackTo(const QPointF& widgetPoint, Qt::KeyboardModifiers modifiers);
     qint32 tint() const;

@@ -7,6 +7,7 @@
 #include "labelora/inspector/HUDStepper.h"
 #include "labelora/inspector/HUDTextField.h"
 #include "labelora/inspector/HUDTextPopUpButton.h"
+#include "labelora/inspector/RBImageButton.h"
 
 #include "frameworks/RUDazizodazi/AttributedStringTruncation.h"
 #include "platform/foundation/UserDefaults.h"
@@ -188,6 +189,33 @@ TEST_F(HUDControlsTest, ResizeGripStopsAtTheMinimumAndKeepsTheSize)
     EXPECT_EQ(defaults.doubleForKey(QStringLiteral("RBFontPreviewWindowHeight")), 148);
     defaults.removeObjectForKey(QStringLiteral("RBFontPreviewWindowWidth"));
     defaults.removeObjectForKey(QStringLiteral("RBFontPreviewWindowHeight"));
+}
+
+TEST_F(HUDControlsTest, ImageButtonDarkensAPrivateCopyWhereItIsOpaque)
+{
+    const QImage shared = hudImage(QStringLiteral("HUDCloseButton"));
+    const QImage before = shared.copy();
+    RBImageButton button;
+    button.setComponentImageString(QStringLiteral("HUDCloseButton"));
+    const QImage pressed = button.pressedImage();
+    ASSERT_FALSE(pressed.isNull());
+    EXPECT_EQ(hudImage(QStringLiteral("HUDCloseButton")), before) << "the shared image is untouched";
+    const QImage normal = button.image().convertToFormat(QImage::Format_ARGB32);
+    const QImage dark = pressed.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(dark.pixelColor(0, 0).alpha(), 0) << "transparent corners stay transparent";
+    EXPECT_EQ(dark.pixelColor(7, 7).alpha(), normal.pixelColor(7, 7).alpha());
+    EXPECT_LT(dark.pixelColor(7, 7).lightness(), normal.pixelColor(7, 7).lightness());
+    // Any other count than one or two names leaves no background.
+    button.setComponentImageString(QStringLiteral("A|B|C"));
+    EXPECT_TRUE(button.image().isNull());
+    EXPECT_TRUE(button.pressedImage().isNull());
+
+    // Disabled, the background is drawn at half opacity.
+    button.setComponentImageString(QStringLiteral("HUDCloseButton"));
+    button.resize(14, 14);
+    const int alpha = rendered(button).pixelColor(7, 7).alpha();
+    button.setEnabled(false);
+    EXPECT_NEAR(rendered(button).pixelColor(7, 7).alpha(), alpha / 2, 2);
 }
 
 } // namespace
