@@ -20,8 +20,17 @@ public:
     void cleanup();
     // Puts the keyboard focus into the field.
     void makeFirstResponder();
+    // The text searched for; never the placeholder.
+    QString searchStr() const { return text(); }
+    // The clear button: empties the field and reports the empty text at once.
+    void deleteSearchTextAction();
+    QAction* clearButton() const { return _clearButton; }
+    bool searchPending() const { return _timer.isActive(); }
 
 private:
+    void processSearchStr();
+
     std::function<void(const QString&)> _handler;
     QTimer _timer;
+    QAction* _clearButton;
 };
