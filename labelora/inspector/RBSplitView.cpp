@@ -1,5 +1,8 @@
 #include "labelora/inspector/RBSplitView.h"
 
+#include "labelora/inspector/HUDImages.h"
+
+#include <QPaintEvent>
 #include <QPainter>
 
 RBSplitView::RBSplitView(bool vertical, QWidget* parent)
@@ -10,6 +13,7 @@ RBSplitView::RBSplitView(bool vertical, QWidget* parent)
 void RBSplitView::setUseArtificialDivider(bool use)
 {
     _useArtificialDivider = use;
+    _dimpleImage = hudImage(QStringLiteral("SplitViewDimple"));
     update();
 }
 
@@ -19,23 +23,41 @@ void RBSplitView::setBackgroundColor(const QColor& color)
     update();
 }
 
-void RBSplitView::paintEvent(QPaintEvent*)
+bool RBSplitView::isDividerEnabled(int index) const
+{
+    return _dividerEnabledArray.isEmpty() || _dividerEnabledArray.contains(index);
+}
+
+QRectF RBSplitView::dividerRectAtIndex(int index) const
+{
+    if (!isDividerEnabled(index) || size_t(index) + 1 >= subviews().size())
+        return {};
+    const QRectF F = subviews().at(size_t(index) + 1)->geometry();
+    return isVertical() ? QRectF(F.x(), F.y(), 8, F.height()) : QRectF(F.x(), F.y(), F.width(), 8);
+}
+
+void RBSplitView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (_backgroundColor.isValid())
         painter.fillRect(rect(), _backgroundColor);
+    // A divider of one point is a grey line.
+    if (dividerThickness() == 1)
+        for (int i = 0; size_t(i) + 1 < subviews().size(); ++i) {
+            const double at = positionOfDivider(i);
+            painter.fillRect(isVertical() ? QRectF(at, 0, 1, height()) : QRectF(0, at, width(), 1),
+                QColor::fromRgbF(0.60784313725, 0.60784313725, 0.60784313725));
+        }
     if (!_useArtificialDivider)
         return;
-    // A dimple of three dots at the middle of each divider.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(140, 140, 140));
+    // The dimple centred on each enabled strip, one point to the left.
+    const QSizeF D = hudImageSize(_dimpleImage);
     for (int i = 0; size_t(i) + 1 < subviews().size(); ++i) {
-        const double at = positionOfDivider(i) + dividerThickness() / 2.0;
-        for (int dot = -1; dot <= 1; ++dot) {
-            const QPointF centre
-                = isVertical() ? QPointF(at, height() / 2.0 + dot * 4) : QPointF(width() / 2.0 + dot * 4, at);
-            painter.drawEllipse(centre, 1.2, 1.2);
-        }
+        const QRectF S = dividerRectAtIndex(i);
+        if (S.isEmpty())
+            continue;
+        const QPointF lowerLeft(S.x() + S.width() / 2 - D.width() / 2 - 1, S.y() + S.height() / 2 + D.height() / 2);
+        if (QRectF(lowerLeft.x(), lowerLeft.y() - D.height(), D.width(), D.height()).intersects(event->rect()))
+            compositeHUDImage(painter, _dimpleImage, lowerLeft);
     }
 }
