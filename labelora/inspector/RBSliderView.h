@@ -1,7 +1,8 @@
-// The backdrop of the zoom slider in the window's bottom bar: a rounded well
-// with a small and a large mountain at its ends.
+// The backdrop of the zoom slider in the window's bottom bar: the small
+// zoom-out and zoom-in images at its two ends, the slider lying on top.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 class RBSliderView : public QWidget {
@@ -10,4 +11,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage zoomLeft;
+    QImage zoomRight;
 };

@@ -7,6 +7,7 @@
 #include "labelora/inspector/HUDStepper.h"
 #include "labelora/inspector/HUDTextField.h"
 #include "labelora/inspector/HUDTextPopUpButton.h"
+#include "labelora/inspector/RBCompImageButton.h"
 #include "labelora/inspector/RBImageButton.h"
 
 #include "frameworks/RUDazizodazi/AttributedStringTruncation.h"
@@ -216,6 +217,31 @@ TEST_F(HUDControlsTest, ImageButtonDarkensAPrivateCopyWhereItIsOpaque)
     const int alpha = rendered(button).pixelColor(7, 7).alpha();
     button.setEnabled(false);
     EXPECT_NEAR(rendered(button).pixelColor(7, 7).alpha(), alpha / 2, 2);
+}
+
+TEST_F(HUDControlsTest, CompImageButtonTagsMoveTitleAndIcon)
+{
+    const struct {
+        int tag;
+        bool titleAndIcon;
+        int title;
+        int icon;
+    } cases[] = { { 23, true, 3, 2 }, { 123, true, 3, -1 }, { 1005, false, 5, 5 }, { -7, false, -7, -7 }, { 0, true, 0, 0 } };
+    for (const auto& c : cases) {
+        int title = 0;
+        int icon = 0;
+        RBCompImageButton::offsetsForTag(c.tag, c.titleAndIcon, &title, &icon);
+        EXPECT_EQ(title, c.title) << c.tag;
+        EXPECT_EQ(icon, c.icon) << c.tag;
+    }
+    // Five or seven names leave the button as it was.
+    RBCompImageButton button;
+    const QString six = QStringLiteral("HUDPopUpButtonLeft0|HUDPopUpButtonCenter0|HUDSegmentedControlRight0|"
+                                       "HUDPopUpButtonLeft1|HUDPopUpButtonCenter1|HUDSegmentedControlRight1");
+    button.setComponentImageString(six);
+    button.setComponentImageString(QStringLiteral("A|B|C|D|E"));
+    button.setComponentImageString(QStringLiteral("A|B|C|D|E|F|G"));
+    EXPECT_EQ(button.componentImageString(), six);
 }
 
 } // namespace
