@@ -1,11 +1,14 @@
 #include "platform/workspace/DesktopLauncher.h"
 
 #include "platform/foundation/FileOperations.h"
+#include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/MimeApps.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cerrno>
 
@@ -77,6 +80,40 @@ bool DesktopLauncher::launchApplication(const QString& name, const QStringList& 
         return false;
     }
     return run(program, arguments, name, error);
+}
+
+bool DesktopLauncher::launchDesktopEntry(const QString& fileId, const QStringList& files, Error* error)
+{
+    const std::optional<DesktopEntry> entry = DesktopEntry::findByFileId(fileId, error);
+    if (!entry)
+        return false;
+    if (!entry->tryExecSucceeds()) {
+        setError(error, posixError(ENOENT, QStringLiteral("The program of %2 is not installed."), fileId));
+        return false;
+    }
+    std::optional<QStringList> command = entry->commandLine(files, error);
+    if (!command)
+        return false;
+    QString program = command->takeFirst();
+    if (!QDir::isAbsolutePath(program)) {
+        program = QStandardPaths::findExecutable(program);
+        if (program.isEmpty()) {
+            setError(error, posixError(ENOENT, QStringLiteral("The program of %2 is not installed."), fileId));
+            return false;
+        }
+    }
+    return run(program, *command, entry->name().isEmpty() ? fileId : entry->name(), error);
+}
+
+bool DesktopLauncher::openFileWithDefaultApplication(
+    const QString& path, const QString& mimeType, Error* error)
+{
+    const QString fileId = MimeApps::defaultApplication(mimeType);
+    if (fileId.isEmpty()) {
+        setError(error, posixError(ENOENT, QStringLiteral("No application opens %2."), mimeType));
+        return false;
+    }
+    return launchDesktopEntry(fileId, path.isEmpty() ? QStringList() : QStringList { path }, error);
 }
 
 bool DesktopLauncher::run(

@@ -27,6 +27,13 @@ public:
     bool launchApplication(const QString& name, const QStringList& arguments = {}, Error* error = nullptr);
     // The path of the suite's program of that name, or empty when it is not installed.
     static QString siblingExecutable(const QString& name);
+    // Starts the application of the desktop entry with that file id, handing
+    // it the files; fails for a missing or hidden entry, a failed TryExec, a
+    // bad Exec line or a program that does not start.
+    bool launchDesktopEntry(const QString& fileId, const QStringList& files = {}, Error* error = nullptr);
+    // Opens the file with the default application of the MIME type; false
+    // when the type has none or it does not start.
+    bool openFileWithDefaultApplication(const QString& path, const QString& mimeType, Error* error = nullptr);
 
     // Tests see what would be started instead of starting it.
     static Runner setRunnerForTesting(Runner runner);

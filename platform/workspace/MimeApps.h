@@ -1,0 +1,23 @@
+// The default application of a MIME type as the freedesktop MIME
+// Applications Associations lists give it: the "Default Applications" group
+// of the mimeapps.list files, desktop-specific lists before the general ones,
+// the user's configuration before the system's.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class MimeApps {
+public:
+    // The file id of the first listed default whose entry is installed,
+    // visible and passes its TryExec test; empty when there is none.
+    static QString defaultApplication(const QString& mimeType);
+    // The mimeapps.list files in the order they are read.
+    static QStringList listFiles();
+    // The ids listed for the type in the "Default Applications" group of one file's text.
+    static QStringList defaultsInList(const QByteArray& data, const QString& mimeType);
+};
+
+} // namespace platform
