@@ -1,0 +1,118 @@
+#include "labelora/output/RBRTFPlainText.h"
+#include "labelora/output/RBTextFileDecoder.h"
+#include "labelora/output/RBTextImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<QStringList> expectedRecords(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    QList<QStringList> records;
+    for (const QJsonValue& record : QJsonDocument::fromJson(file.readAll()).array()) {
+        QStringList fields;
+        for (const QJsonValue& field : record.toArray())
+            fields.append(field.toString());
+        records.append(fields);
+    }
+    return records;
+}
+
+} // namespace
+
+// Each input file lies beside "<name>.expected.json"; ".csv" files are comma-separated, the rest tab-separated.
+TEST(RBTextImport, ReferenceFiles)
+{
+    const QDir folder(QStringLiteral(SUITE_TEST_DATA_DIR "/text-import"));
+    const QStringList inputs = folder.entryList(QDir::Files).filter(QRegularExpression("^[^.].*\\.(csv|tab|rtf)$"));
+    ASSERT_GE(inputs.size(), 15);
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const QChar separator = input.endsWith(QLatin1String(".csv")) ? QLatin1Char(',') : QLatin1Char('\t');
+        platform::Error error;
+        const auto import = RBTextImport::fromFile(folder.filePath(input), separator, &error);
+        ASSERT_TRUE(import.has_value()) << error.localizedDescription().toStdString();
+        const QString base = input.section(QLatin1Char('.'), 0, -2);
+        EXPECT_EQ(import->records(), expectedRecords(folder.filePath(base + ".expected.json")));
+    }
+}
+
+TEST(RBTextImport, ShortRecordsAreSkippedAndLongOnesCut)
+{
+    const RBTextImport import(QLatin1Char(','),
+        { { "Ann", "Lee", "Berlin" }, { "Bo", "Kim" }, { "Cy", "Ray", "Paris", "France" } });
+    EXPECT_EQ(import.recordCount(), 3);
+    EXPECT_EQ(import.fieldCount(), 3);
+    EXPECT_EQ(import.importTextArray(), QStringList({ "Ann", "Lee", "Berlin", "Cy", "Ray", "Paris" }));
+    EXPECT_TRUE(import.alertMessage().startsWith(
+        "The selected file appears to have 3 record(s) and 3 field(s) per record. Your document should "
+        "therefore have 3 import field(s)."));
+    EXPECT_TRUE(import.alertMessage().endsWith("\n\nDo you want to import this file?"));
+}
+
+TEST(RBTextImport, AlertTitleNamesTheSeparator)
+{
+    EXPECT_EQ(RBTextImport(QLatin1Char(','), {}).alertTitle(), "Import Comma Delimited File");
+    EXPECT_EQ(RBTextImport(QLatin1Char('\t'), {}).alertTitle(), "Import Tab Delimited File");
+}
+
+TEST(RBTextImport, UnreadableFilesAreRefused)
+{
+    QTemporaryDir folder;
+    platform::Error error;
+    EXPECT_FALSE(RBTextImport::fromFile(folder.filePath("missing.csv"), QLatin1Char(','), &error));
+    EXPECT_FALSE(error.localizedDescription().isEmpty());
+    EXPECT_FALSE(RBTextImport::fromFile(folder.path(), QLatin1Char(','), &error));
+}
+
+TEST(RBTextFileDecoder, ChoosesTheEncoding)
+{
+    using Encoding = RBTextFileDecoder::Encoding;
+    struct Case {
+        QByteArray bytes;
+        Encoding encoding;
+        QString text;
+    };
+    const Case cases[] = {
+        { "plain", Encoding::UTF8, "plain" },
+        { "\xEF\xBB\xBFx", Encoding::UTF8, "x" },
+        { QByteArray("\xFF\xFEx\0", 4), Encoding::UTF16LittleEndian, "x" },
+        { QByteArray("\xFE\xFF\0x", 4), Encoding::UTF16BigEndian, "x" },
+        { "caf\xC3\xA9", Encoding::UTF8, QString::fromUtf8("caf\xC3\xA9") },
+        { "caf\xE9 \x80", Encoding::Windows1252, QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC") },
+        // A truncated UTF-8 sequence is not UTF-8.
+        { "ab\xC3", Encoding::Windows1252, QString::fromUtf8("ab\xC3\x83") },
+    };
+    for (const Case& c : cases) {
+        Encoding used {};
+        EXPECT_EQ(RBTextFileDecoder::decode(c.bytes, &used), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(used, c.encoding) << c.bytes.toHex().toStdString();
+    }
+}
+
+TEST(RBRTFPlainText, EscapesAndDestinations)
+{
+    struct Case {
+        const char* rtf;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "{\\rtf1 a\\{b\\}c\\\\}", "a{b}c\\" },
+        { "{\\rtf1{\\info{\\title T}}x}", "x" },
+        { "{\\rtf1\\uc2 \\u8364\\'80\\'80 5}", "\xE2\x82\xAC 5" },
+        { "{\\rtf1 a\\line b\\~c}", "a\nb\xC2\xA0" "c" },
+        { "{\\rtf1{\\*\\unknown skip}kept}", "kept" },
+        { "{\\rtf1 unbalanced}}}{", "unbalanced" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RBRTFPlainText::plainText(c.rtf), QString::fromUtf8(c.text)) << c.rtf;
+}
