@@ -125,6 +125,8 @@ public:
     // work-order contacts; the person table the subgroups, then the records.
     qint64 numberOfRowsInTableView(const RBContactTable& table) const;
     QString titleForRow(const RBContactTable& table, qint64 row) const;
+    // "allGroup", "group", "person", "organization" or "selfPerson".
+    QString imageNameForRow(const RBContactTable& table, qint64 row) const;
 
     // Fills the group list from the address book and processes the selection.
     void readAddressBook();

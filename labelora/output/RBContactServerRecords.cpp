@@ -4,6 +4,8 @@
 // and the record identifier the renderer keeps.
 #include "labelora/output/RBContactServer.h"
 
+#include "labelora/output/RBContactRows.h"
+#include "labelora/output/RBContactSearch.h"
 #include "labelora/output/RBContactSort.h"
 
 #include "labelora/model/RBDocument.h"
@@ -48,18 +50,36 @@ QString RBContactServer::titleForRow(const RBContactTable& table, qint64 row) co
     if (&table == &_personTable) {
         if (row < _subgroupArray.size())
             return _subgroupArray[row]->valueForProperty(platform::kABGroupNameProperty).toString();
-        const platform::ABPerson& person = *_personArray[row - _subgroupArray.size()];
-        const QString name = person.valueForProperty(platform::kABFirstNameProperty).toString()
-            + QLatin1Char(' ') + person.valueForProperty(platform::kABLastNameProperty).toString();
-        return name.trimmed().isEmpty()
-            ? person.valueForProperty(platform::kABOrganizationProperty).toString()
-            : name.trimmed();
+        const bool firstNameFirst
+            = !_environment.defaults || _environment.defaults->boolForKey(QStringLiteral("Display First Name First"));
+        const qint64 sortField
+            = _environment.defaults ? _environment.defaults->integerForKey(QStringLiteral("Contact Sort Field")) : 0;
+        const QString name
+            = rb_contact_rows::personName(*_personArray[row - _subgroupArray.size()], firstNameFirst, sortField);
+        return name.isEmpty() ? _environment.localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
+                              : name;
     }
+    // "All" is shown as it stands.
     if (row == 0)
-        return _environment.localizedString(QStringLiteral("All"), QStringLiteral("Miscellaneous"));
+        return QStringLiteral("All");
     if (row <= _groupArray.size())
         return _groupArray[row - 1]->valueForProperty(platform::kABGroupNameProperty).toString();
-    return _environment.localizedString(QStringLiteral("Daymora"), QStringLiteral("Application Names"));
+    return _environment.localizedString(QStringLiteral("Daymora"), QStringLiteral("Miscellaneous"));
+}
+
+QString RBContactServer::imageNameForRow(const RBContactTable& table, qint64 row) const
+{
+    using rb_contact_rows::RowImage;
+    if (&table != &_personTable)
+        return rb_contact_rows::imageName(row == 0 ? RowImage::AllGroup : RowImage::Group);
+    if (row == _meIndex + _subgroupArray.size() && _meIndex >= 0)
+        return rb_contact_rows::imageName(RowImage::SelfPerson);
+    if (row < _subgroupArray.size())
+        return rb_contact_rows::imageName(RowImage::Group);
+    const qint64 index = row - _subgroupArray.size();
+    if (index < _personArray.size() && rb_contact_rows::showsAsCompany(*_personArray[index]))
+        return rb_contact_rows::imageName(RowImage::Organization);
+    return rb_contact_rows::imageName(RowImage::Person);
 }
 
 void RBContactServer::readAddressBook()
@@ -168,42 +188,13 @@ void RBContactServer::processContactSearchStr(const platform::Notification& noti
 RBContactServer::PersonList RBContactServer::recordsMatchingSearchStr(
     const QString& text, const PersonList& source) const
 {
-    if (text.isEmpty())
-        return source;
-    if (!_addressBook)
-        return {};
-    const QStringList properties = platform::ABPerson::properties();
-    std::optional<PersonList> running;
-    for (const QString& word : text.split(QLatin1Char(' '))) {
-        std::vector<platform::ABSearchElementRef> elements;
-        for (const QString& property : properties)
-            elements.push_back(platform::ABSearchElement::searchElementForProperty(
-                property, {}, {}, word, platform::kABContainsSubStringCaseInsensitive));
-        PersonList matches;
-        for (const auto& record : _addressBook->recordsMatchingSearchElement(
-                 platform::ABSearchElement::searchElementForConjunction(platform::kABSearchOr, elements))) {
-            if (auto person = std::dynamic_pointer_cast<platform::ABPerson>(record))
-                matches.append(std::move(person));
-        }
-        running = unionArray(running ? unionArray(*running, matches) : matches, source);
-    }
-    return running.value_or(PersonList());
+    return rb_contact_search::recordsMatchingSearchStr(
+        _addressBook, text, source, platform::kABContainsSubStringCaseInsensitive);
 }
 
 RBContactServer::PersonList RBContactServer::unionArray(const PersonList& first, const PersonList& second)
 {
-    const bool firstIsShorter = first.size() < second.size();
-    const PersonList& walked = firstIsShorter ? first : second;
-    const PersonList& other = firstIsShorter ? second : first;
-    QSet<const platform::ABPerson*> members;
-    for (const platform::ABPersonRef& person : other)
-        members.insert(person.get());
-    PersonList both;
-    for (const platform::ABPersonRef& person : walked) {
-        if (members.contains(person.get()))
-            both.append(person);
-    }
-    return both;
+    return rb_contact_search::unionArray(first, second);
 }
 
 qint64 RBContactServer::numSelectedPeople()

@@ -129,8 +129,8 @@ TEST_F(ContactRecords, SortsByTheSortFieldWithTheCompanyRules)
         { 0, { "Amy Adams", "Zoe Adams", "Bob Brown", "Ann Clark", "Zenith" } },
         { 1, { "Amy Adams", "Ann Clark", "Bob Brown", "Zenith", "Zoe Adams" } },
         { 2, { "Amy Adams", "Bob Brown", "Ann Clark", "Zoe Adams", "Zenith" } },
-        // Records without a ZIP code come last.
-        { 3, { "Zoe Adams", "Ann Clark", "Zenith", "Amy Adams", "Bob Brown" } },
+        // Records without a ZIP code come last; the others show theirs.
+        { 3, { "Zoe Adams - 00100", "Ann Clark - 0150", "Zenith - 3000", "Amy Adams", "Bob Brown" } },
     };
     for (const Case& c : cases) {
         defaults.setInteger(c.sortField, "Contact Sort Field");

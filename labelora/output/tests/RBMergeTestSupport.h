@@ -63,7 +63,7 @@ protected:
         QDir(_folder.path()).mkpath("support");
         RBLoadFieldLists(resources(), supportFolder());
         defaults.registerDefaults({ { "Print Country", qint64(2) }, { "Contact Sort Field", qint64(0) },
-            { "My Person ID", QString() } });
+            { "My Person ID", QString() }, { "Display First Name First", true } });
         for (const char* key : { "Print Country", "Contact Sort Field", "My Person ID", "My Logo",
                  "My Signature", "ShowCompletedTasks", "DontDrawWorkOrderTasksOnDays" })
             defaults.removeObjectForKey(QString::fromLatin1(key));
