@@ -7,5 +7,5 @@
 extern const QString RBDisplayOrderChanged; // "RBDisplayOrderChanged"
 extern const QString RBSortOrderChanged; // "RBSortOrderChanged"
 extern const QString RBRefreshRenderingViewNotification; // "RBRefreshRenderingViewNotification"
-// Object: a number holding the new "Table Font Size".
+// User info "Table Font Size": the new size.
 extern const QString RBTableFontSizeChanged; // "RBTableFontSizeChanged"

@@ -11,6 +11,7 @@ public:
     }
     void checkForUpdates() override { }
     void checkForUpdatesInBackground() override { }
+    bool hasUpdateService() const override { return false; }
 };
 
 } // namespace

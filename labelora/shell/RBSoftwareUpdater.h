@@ -29,6 +29,8 @@ public:
     // The updater's own check that shows what it finds.
     virtual void checkForUpdates() = 0;
     virtual void checkForUpdatesInBackground() = 0;
+    // Whether a service stands behind the updater; without one the update settings are hidden.
+    virtual bool hasUpdateService() const { return true; }
 
     // The shipped updater: there is never an update.
     static std::unique_ptr<RBSoftwareUpdater> makeShippedUpdater();

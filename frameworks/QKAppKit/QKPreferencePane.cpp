@@ -1,0 +1,12 @@
+#include "frameworks/QKAppKit/QKPreferencePane.h"
+
+QWidget* QKPreferencePane::loadMainView()
+{
+    if (!_loaded) {
+        _loaded = true;
+        setObjectName(mainNibName());
+        buildMainView();
+        mainViewDidLoad();
+    }
+    return this;
+}
