@@ -3,9 +3,12 @@
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/output/RBFieldLists.h"
 #include "labelora/output/RBPrintOperationService.h"
+#include "labelora/shell/RBCompanionLauncher.h"
 #include "labelora/shell/RBLayoutSheetController.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBVersion1Designs.h"
 #include "labelora/shell/RBWindowController.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
@@ -101,15 +104,20 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
     : _softwareUpdater(std::move(updater))
 {
     initialize();
+    RBLoadFieldLists(platform::Bundle::mainBundle(), RBApplicationSupportPath);
     RBPrintOperationService::install();
     platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
     documents.setDocumentTypes(RBDocument().documentTypes());
     documents.setDocumentFactory([](const QString&) { return std::make_shared<RBDocument>(); });
+    if (defaults().boolForKey(QStringLiteral("Check For Version 1 Files")))
+        RBVersion1Designs([this] { newDocument(); }).updateVersion1TemplateFiles();
     addAction(QStringLiteral("newDocument:"), [this](QObject*) { newDocument(); });
     addAction(QStringLiteral("myShowHelp:"),
         [this](QObject* sender) { myShowHelp(sender ? sender->property("platformTag").toLongLong() : 0); });
     addAction(QStringLiteral("checkForAppUpdates:"), [this](QObject* sender) { checkForAppUpdates(sender); });
-    addAction(QStringLiteral("launchQUOMApplication:"), [this](QObject*) { launchQUOMApplication(); });
+    addAction(QStringLiteral("launchQUOMApplication:"), [this](QObject* sender) {
+        launchQUOMApplication(sender ? sender->property("platformTag").toLongLong() : 0);
+    });
     addAction(QStringLiteral("myTerminateAction:"), [this](QObject*) { myTerminateAction(); });
     addAction(QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
     addAction(QStringLiteral("newStandaloneInspector:"), [this](QObject*) { newStandaloneInspector(); });
@@ -440,21 +448,9 @@ void RBAppController::openUserGuide()
     myShowHelp(0);
 }
 
-void RBAppController::launchQUOMApplication()
+void RBAppController::launchQUOMApplication(qint64 tag)
 {
-    const QString name = QStringLiteral("Daymora");
-    if (platform::DesktopLauncher::sharedLauncher().launchApplication(name))
-        return;
-    platform::Alert alert;
-    alert.setMessageText(platform::localizedString(QStringLiteral("Unable to launch %@."), {})
-                             .replace(QStringLiteral("%@"), name));
-    alert.setInformativeText(platform::localizedString(
-        QStringLiteral("%@ is part of the suite. If you own it, make sure that it is "
-                       "correctly installed; otherwise you can buy it from our web site."),
-        {})
-                                 .replace(QStringLiteral("%@"), name));
-    alert.addButtonWithTitle(QStringLiteral("OK"));
-    alert.runModal();
+    RBCompanionLauncher::launchQUOMApplication(tag);
 }
 
 void RBAppController::myTerminateAction()
@@ -474,6 +470,7 @@ bool RBAppController::applicationShouldTerminate()
 
 void RBAppController::applicationWillTerminate()
 {
+    RBSaveFieldLists(RBApplicationSupportPath);
     // Links in the folder are removed themselves, never what they point to.
     for (const QString& path : folderEntries(RBAutoRecoverFolderPath))
         platform::removeItemAtPath(path);
@@ -484,10 +481,9 @@ bool RBAppController::validateUserInterfaceItem(platform::ValidatedItem& item)
     const QString action = item.action();
     if (action == QLatin1String("myShowHelp:"))
         return (item.tag() != 1 && item.tag() != 2) || !helpAddress(item.tag()).isEmpty();
-    if (action == QLatin1String("launchQUOMApplication:"))
-        return !platform::DesktopLauncher::siblingExecutable(QStringLiteral("Daymora")).isEmpty();
     static const QStringList enabled { QStringLiteral("showPrefsPanel:"),
         QStringLiteral("checkForAppUpdates:"), QStringLiteral("myTerminateAction:"),
+        QStringLiteral("launchQUOMApplication:"),
         QStringLiteral("toggleContextualInspector:"), QStringLiteral("newStandaloneInspector:"),
         QStringLiteral("preferredPrinterAction:"), QStringLiteral("inspectorToolsAction:"),
         QStringLiteral("newDocument:") };

@@ -79,7 +79,8 @@ public:
     // Tag 1 the home page, tag 2 the support page, anything else the guide.
     void myShowHelp(qint64 tag);
     void openUserGuide();
-    void launchQUOMApplication();
+    // Tag 0 Daymora, tag 1 Quillane; a failed start shows an alert.
+    void launchQUOMApplication(qint64 tag);
     void myTerminateAction();
     void newDocument();
     bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
