@@ -6,6 +6,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <functional>
+
 class RBContactTable {
 public:
     virtual ~RBContactTable() = default;
@@ -18,8 +20,15 @@ public:
     void deselectAll() { _selectedRows.clear(); }
 
     // The rows changed: the window's widget shows them again.
-    virtual void reloadData() { }
+    virtual void reloadData()
+    {
+        if (_reloadHandler)
+            _reloadHandler();
+    }
+    // The window's widget, told of every reload.
+    void setReloadHandler(std::function<void()> handler) { _reloadHandler = std::move(handler); }
 
 private:
     QList<qint64> _selectedRows;
+    std::function<void()> _reloadHandler;
 };

@@ -37,7 +37,10 @@ const std::vector<Menu>& menus()
                 { "Import Tab-Separated Text\u2026", "importText:", {}, 0 },
                 { "Import Comma-Separated Text\u2026", "importText:", {}, 1 },
                 { "Clear Imported Text", "clearImportText:", {} }, { nullptr, nullptr, {} },
-                { "Print\u2026", "printDocument:", QKeySequence::Print }, { nullptr, nullptr, {} },
+                { "Export\u2026", "exportAction:", {} }, { nullptr, nullptr, {} },
+                { "Print\u2026", "printDocument:", QKeySequence::Print }, { "Print One Copy", "printOneCopy:", {} },
+                { "Printer Calibration\u2026", "openPrinterCalibrationSheet:", {} },
+                { "Print Online\u2026", "printOnline:", {} }, { nullptr, nullptr, {} },
                 { "Quit", "myTerminateAction:", QKeySequence::Quit } } },
         { "View",
             { { "Design", "switchToDesignMode:", QKeySequence(QStringLiteral("Ctrl+1")) },
@@ -68,7 +71,9 @@ const std::vector<Menu>& menus()
                 { "Lock", "lock:", QKeySequence(QStringLiteral("Ctrl+L")) }, { "Unlock", "unlock:", {} } } },
         { "Help",
             { { "Labelora Help", "myShowHelp:", QKeySequence::HelpContents, 0 },
-                { "Home Page", "myShowHelp:", {}, 1 }, { "Support", "myShowHelp:", {}, 2 } } },
+                { "Home Page", "myShowHelp:", {}, 1 }, { "Support", "myShowHelp:", {}, 2 },
+                { nullptr, nullptr, {} }, { "Daymora", "launchQUOMApplication:", {}, 0 },
+                { "Quillane", "launchQUOMApplication:", {}, 1 } } },
     };
     return table;
 }

@@ -2,6 +2,9 @@
 // destruction, the window's events and the small services others call.
 #include "labelora/shell/RBWindowController.h"
 
+#include "labelora/output/RBPrintOnlineController.h"
+#include "labelora/output/RBPrinterCalibrationSession.h"
+
 #include "frameworks/QKAppKit/QKControlBar.h"
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBGraphicView.h"
@@ -236,6 +239,7 @@ void RBWindowController::windowDidLoad()
     _showColumns = true;
     _mode = NoMode;
     _window->leftDescriptionText()->clear();
+    bindContactTables();
     const bool existingFile = design && design->openedExistingFile();
     if (existingFile)
         scanGraphicsForContactFields();

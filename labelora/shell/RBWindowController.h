@@ -8,12 +8,15 @@
 #include "labelora/inspector/RBSearchField.h"
 #include "labelora/output/RBContactServer.h"
 #include "labelora/output/RBCreateController.h"
+#include "labelora/output/RBOutputSheetHost.h"
+#include "labelora/output/RBPrintedPagesExport.h"
 #include "labelora/shell/RBLayoutSetup.h"
 #include "labelora/shell/RBLayoutSheetDelegate.h"
 #include "labelora/shell/RBMainWindow.h"
 #include "platform/appkit/Responder.h"
 #include "platform/appkit/SplitView.h"
 #include "platform/appkit/Toolbar.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QImage>
@@ -30,6 +33,9 @@ class RBDocument;
 class RBEditController;
 class RBGraphic;
 class RBLayoutSheetController;
+class RBContactTableModel;
+class RBPrintOnlineController;
+class RBPrinterCalibrationSession;
 class RBTextArea;
 class RBWindowSplitLayout;
 
@@ -40,7 +46,8 @@ class RBWindowController : public RBContactServer,
                            public platform::ToolbarDelegate,
                            public RBMainWindow::Delegate,
                            public RBLayoutSheetDelegate,
-                           public RBLayoutSetup::Host {
+                           public RBLayoutSetup::Host,
+                           public RBOutputSheetHost {
 public:
     // Mode before the window has loaded.
     static constexpr qint64 NoMode = 0;
@@ -183,6 +190,35 @@ public:
     void openLayoutSheet(QObject* sender);
     RBLayoutSheetController* layoutSheetController() const { return _layoutSheetController.get(); }
 
+    // ---- Text import, calibration, online printing, export ----
+
+    void openTextPanelDidEnd(const QStringList& paths, QChar separator);
+    void openPrinterCalibrationSheet();
+    RBPrinterCalibrationSession& calibrationSession();
+    void printOnline();
+    RBPrintOnlineController* printOnlineController() const { return _printOnlineController.get(); }
+    void printOneCopy();
+    void printOpDidRun() override;
+    QWidget* sheetWindow() const override;
+    void savePrinterCalibration() override;
+    void cancelPrinterCalibration() override;
+    void printCalibrationSheet(qint64 printerIndex) override;
+    void doneOnlinePrinting() override;
+    // The export panel: the printed pages as PDF, TIFF, JPEG or PNG.
+    void exportAction() override;
+    // Writes the export; a failure shows its error and leaves no file.
+    bool exportPanelDidEnd(const RBExportChoice& choice, const QString& path);
+    // The desktop's vCard application, else the address-book folder.
+    void launchAddressBookAction();
+
+    // ---- Contact tables ----
+
+    // Gives the tables their models and reads the address book.
+    void bindContactTables();
+    // 0 11 points, 1 13 points, else 14 points.
+    void setTableFontSize(qint64 size);
+    void handleSortOrderChange();
+
     // ---- Layout set-up, for the wizard ----
 
     QWidget* layoutSheetParentWindow() override { return _window.get(); }
@@ -213,6 +249,7 @@ private:
 
     void registerActions();
     void registerDocumentActions();
+    void registerOutputActions();
     platform::Responder* firstResponder();
     void observeNotifications();
     void enterPreviewMode();
@@ -235,6 +272,12 @@ private:
     std::unique_ptr<RBEditController> _editController;
     std::unique_ptr<RBCreateController> _createController;
     std::unique_ptr<RBLayoutSheetController> _layoutSheetController;
+    std::unique_ptr<RBPrinterCalibrationSession> _calibrationSession;
+    std::unique_ptr<RBPrintOnlineController> _printOnlineController;
+    RBContactTableModel* _groupTableModel = nullptr;
+    RBContactTableModel* _personTableModel = nullptr;
+    bool _syncingContactTables = false;
+    platform::ScopedObserver _contactObserver;
     // Made for the document on first use.
     mutable std::unique_ptr<RBLayoutSetup> _layoutSetup;
     QPointer<RBSearchField> _searchField;

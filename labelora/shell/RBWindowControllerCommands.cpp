@@ -164,6 +164,7 @@ void RBWindowController::registerActions()
     addAction(QStringLiteral("importText:"),
         [this](QObject* sender) { importText(sender ? sender->property("platformTag").toLongLong() : 0); });
     addAction(QStringLiteral("clearImportText:"), [this](QObject*) { clearImportText(); });
+    registerOutputActions();
 }
 
 void RBWindowController::registerDocumentActions()
@@ -498,11 +499,6 @@ void RBWindowController::clearImportText()
         _createController->updateViewWithNewRenderingView(false);
         _createController->updatePageCountText(_window->rightDescriptionText());
     }
-}
-
-void RBWindowController::importText(qint64 separatorTag)
-{
-    // The text import itself belongs to the export and import commands.
 }
 
 void RBWindowController::beginAlertSheet(
