@@ -6,6 +6,7 @@
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/shell/RBAppController.h"
+#include "labelora/shell/RBCompanionLauncher.h"
 #include "labelora/shell/RBMainWindow.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowSplitLayout.h"
@@ -15,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
+#include "platform/workspace/DesktopLauncher.h"
 #include "testing/TestFiles.h"
 
 #include <QAction>
@@ -356,3 +358,61 @@ TEST_F(RBWindowControllerTest, RecoveredDesignsOpenTitledAsRecoveredOrGoToTheTra
 }
 
 } // namespace
+
+TEST_F(RBWindowControllerTest, TextImportStoresTheRecordsAndLocksTheText)
+{
+    RBWindowController& controller = openDesign();
+    controller.lockTextAction(nullptr);
+    ASSERT_FALSE(controller.textIsLocked());
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/records.csv";
+    testing_support::writeBytes(file, "Ann,Lee,Berlin\r\nBo,Kim\r\n\"Ray, Cy\",Ray,Paris,France\r\n");
+
+    answer = platform::AlertSecondButtonReturn;
+    controller.openTextPanelDidEnd({ file }, QLatin1Char(','));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts.back(), "Import Comma Delimited File");
+    qint64 columns = 0;
+    EXPECT_FALSE(controller.document()->importTextArrayAndColumnCount(&columns).has_value());
+    EXPECT_FALSE(controller.textIsLocked());
+
+    answer = platform::AlertFirstButtonReturn;
+    controller.openTextPanelDidEnd({ file }, QLatin1Char(','));
+    const auto rows = controller.document()->importTextArrayAndColumnCount(&columns);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(columns, 3);
+    EXPECT_EQ(*rows, QStringList({ "Ann", "Lee", "Berlin", "Ray, Cy", "Ray", "Paris" }));
+    EXPECT_TRUE(controller.textIsLocked());
+    EXPECT_TRUE(controller.document()->isDocumentEdited());
+
+    // A file that cannot be read says so and keeps the records.
+    controller.openTextPanelDidEnd({ file + ".missing" }, QLatin1Char(','));
+    EXPECT_EQ(alerts.size(), 3u);
+    EXPECT_TRUE(controller.document()->importTextArrayAndColumnCount(&columns).has_value());
+}
+
+TEST_F(RBWindowControllerTest, CompanionsStartFromTheirDesktopEntriesOrSayWhyNot)
+{
+    const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
+    QDir().mkpath(applications);
+    testing_support::writeBytes(applications + "/com.varimel.Daymora.desktop",
+        "[Desktop Entry]\nType=Application\nName=Daymora\nTryExec=true\nExec=true --from-labelora\n");
+    std::vector<QStringList> started;
+    const auto previous = platform::DesktopLauncher::setRunnerForTesting(
+        [&](const QString& program, const QStringList& arguments) {
+            started.push_back(QStringList { program } + arguments);
+            return true;
+        });
+    EXPECT_TRUE(RBCompanionLauncher::launchQUOMApplication(0));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(started[0].first().endsWith("/true"));
+    EXPECT_EQ(started[0].mid(1), QStringList({ "--from-labelora" }));
+    EXPECT_TRUE(alerts.empty());
+
+    EXPECT_FALSE(RBCompanionLauncher::launchQUOMApplication(1));
+    EXPECT_FALSE(RBCompanionLauncher::launchQUOMApplication(7));
+    platform::DesktopLauncher::setRunnerForTesting(previous);
+    EXPECT_EQ(started.size(), 1u);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0], "Unable to launch Quillane.");
+    EXPECT_EQ(alerts[1], "Unable to launch .");
+}
