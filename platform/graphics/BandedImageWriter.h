@@ -9,6 +9,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstdio>
 #include <memory>
 
 namespace platform {
@@ -43,6 +44,12 @@ public:
     // Completes and closes the file.
     virtual bool finish(Error* error) = 0;
 };
+
+// What the writers share: the error of a failed write (answers false), and
+// opening and closing the stdio file of a new picture.
+bool bandedWriteFailed(const QString& path, Error* error);
+FILE* openPictureFile(const QString& path, Error* error);
+bool closePictureFile(FILE* file, const QString& path, Error* error);
 
 // The writers of each format, made by create().
 std::unique_ptr<BandedImageWriter> makeTIFFWriter(const QString& path, TIFFCompression compression, Error* error);

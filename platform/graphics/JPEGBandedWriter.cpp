@@ -1,12 +1,7 @@
 // JPEG files written row by row through libjpeg.
 #include "platform/graphics/BandedImageWriter.h"
 
-#include "platform/foundation/FileOperations.h"
-
-#include <QFile>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -50,7 +45,7 @@ public:
     bool beginPage(QSize pixels, double dotsPerInch, Error* error) override
     {
         if (setjmp(_errors.jump))
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         jpeg_stdio_dest(&_jpeg, _file);
         _jpeg.image_width = JDIMENSION(pixels.width());
         _jpeg.image_height = JDIMENSION(pixels.height());
@@ -71,7 +66,7 @@ public:
     {
         const QImage rgb = band.convertToFormat(QImage::Format_RGB888);
         if (setjmp(_errors.jump))
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         for (int y = 0; y < rgb.height() && _jpeg.next_scanline < _jpeg.image_height; ++y) {
             JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(y));
             jpeg_write_scanlines(&_jpeg, &row, 1);
@@ -82,7 +77,7 @@ public:
     bool endPage(Error* error) override
     {
         if (setjmp(_errors.jump))
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         jpeg_finish_compress(&_jpeg);
         return true;
     }
@@ -91,18 +86,10 @@ public:
     {
         FILE* file = _file;
         _file = nullptr;
-        const bool flushed = std::fflush(file) == 0;
-        const bool closed = std::fclose(file) == 0;
-        return (flushed && closed) || fail(error);
+        return closePictureFile(file, _path, error);
     }
 
 private:
-    bool fail(Error* error) const
-    {
-        setError(error, posixError(EIO, QStringLiteral("The picture %2 could not be written."), _path));
-        return false;
-    }
-
     FILE* _file;
     QString _path;
     double _quality;
@@ -114,11 +101,9 @@ private:
 
 std::unique_ptr<BandedImageWriter> makeJPEGWriter(const QString& path, double quality, Error* error)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file) {
-        setError(error, posixError(errno, QStringLiteral("The picture %2 could not be created: %1"), path));
+    FILE* file = openPictureFile(path, error);
+    if (!file)
         return nullptr;
-    }
     return std::make_unique<JPEGBandedWriter>(file, path, quality);
 }
 

@@ -1,13 +1,8 @@
 // PNG files written row by row through libpng.
 #include "platform/graphics/BandedImageWriter.h"
 
-#include "platform/foundation/FileOperations.h"
-
-#include <QFile>
-
 #include <png.h>
 
-#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -38,9 +33,9 @@ public:
     bool beginPage(QSize pixels, double dotsPerInch, Error* error) override
     {
         if (!_png || !_info || _started)
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         if (setjmp(png_jmpbuf(_png)))
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         _started = true;
         png_init_io(_png, _file);
         png_set_IHDR(_png, _info, png_uint_32(pixels.width()), png_uint_32(pixels.height()), 8, PNG_COLOR_TYPE_RGB,
@@ -56,7 +51,7 @@ public:
     {
         const QImage rgb = band.convertToFormat(QImage::Format_RGB888);
         if (setjmp(png_jmpbuf(_png)))
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         for (int y = 0; y < rgb.height() && _row < _height; ++y, ++_row)
             png_write_row(_png, const_cast<png_bytep>(rgb.constScanLine(y)));
         return true;
@@ -65,7 +60,7 @@ public:
     bool endPage(Error* error) override
     {
         if (setjmp(png_jmpbuf(_png)))
-            return fail(error);
+            return bandedWriteFailed(_path, error);
         png_write_end(_png, _info);
         return true;
     }
@@ -74,18 +69,10 @@ public:
     {
         FILE* file = _file;
         _file = nullptr;
-        const bool flushed = std::fflush(file) == 0;
-        const bool closed = std::fclose(file) == 0;
-        return (flushed && closed) || fail(error);
+        return closePictureFile(file, _path, error);
     }
 
 private:
-    bool fail(Error* error) const
-    {
-        setError(error, posixError(EIO, QStringLiteral("The picture %2 could not be written."), _path));
-        return false;
-    }
-
     FILE* _file;
     QString _path;
     png_structp _png = nullptr;
@@ -99,11 +86,9 @@ private:
 
 std::unique_ptr<BandedImageWriter> makePNGWriter(const QString& path, Error* error)
 {
-    FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    if (!file) {
-        setError(error, posixError(errno, QStringLiteral("The picture %2 could not be created: %1"), path));
+    FILE* file = openPictureFile(path, error);
+    if (!file)
         return nullptr;
-    }
     return std::make_unique<PNGBandedWriter>(file, path);
 }
 

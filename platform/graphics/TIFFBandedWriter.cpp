@@ -48,7 +48,7 @@ public:
             && TIFFSetField(_tiff, TIFFTAG_XRESOLUTION, float(dotsPerInch))
             && TIFFSetField(_tiff, TIFFTAG_YRESOLUTION, float(dotsPerInch))
             && TIFFSetField(_tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-        return set || fail(error);
+        return set || bandedWriteFailed(_path, error);
     }
 
     bool writeRows(const QImage& band, Error* error) override
@@ -56,12 +56,12 @@ public:
         const QImage rgb = band.convertToFormat(QImage::Format_RGB888);
         for (int y = 0; y < rgb.height() && _row < _height; ++y, ++_row) {
             if (TIFFWriteScanline(_tiff, const_cast<uchar*>(rgb.constScanLine(y)), uint32_t(_row), 0) < 0)
-                return fail(error);
+                return bandedWriteFailed(_path, error);
         }
         return true;
     }
 
-    bool endPage(Error* error) override { return TIFFWriteDirectory(_tiff) || fail(error); }
+    bool endPage(Error* error) override { return TIFFWriteDirectory(_tiff) || bandedWriteFailed(_path, error); }
 
     bool finish(Error* error) override
     {
@@ -73,12 +73,6 @@ public:
     }
 
 private:
-    bool fail(Error* error) const
-    {
-        setError(error, posixError(EIO, QStringLiteral("The picture %2 could not be written."), _path));
-        return false;
-    }
-
     TIFF* _tiff;
     QString _path;
     TIFFCompression _compression;
