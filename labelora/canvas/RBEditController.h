@@ -152,6 +152,9 @@ public:
     void toggleRulers(QObject* sender);
     void changeDisplayUnits();
 
+    // The notice after a change of "Image Quality", as a sheet on the window.
+    static void showImageResolutionChangeAlert(QWidget* window);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

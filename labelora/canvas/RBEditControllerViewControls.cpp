@@ -172,6 +172,11 @@ void RBEditController::dpiPopupAction(qint64 item)
 
     if (defaults.boolForKey(DisableAlertKey))
         return;
+    showImageResolutionChangeAlert(_windowController ? _windowController->window() : nullptr);
+}
+
+void RBEditController::showImageResolutionChangeAlert(QWidget* window)
+{
     auto alert = std::make_shared<platform::Alert>();
     alert->setMessageText(dialogString(QStringLiteral("Image Display Quality changed.")));
     alert->setInformativeText(dialogString(QStringLiteral(
@@ -184,7 +189,6 @@ void RBEditController::dpiPopupAction(qint64 item)
         "used. The default Print Quality is 300 dpi.")));
     alert->addButtonWithTitle(dialogString(QStringLiteral("OK")));
     alert->setShowsSuppressionButton(true);
-    QWidget* window = _windowController ? _windowController->window() : nullptr;
     // The editor may be gone when the sheet ends; the alert holds itself until then.
     alert->beginSheetModalForWindow(
         window, [alert](qint64) { imageResolutionChangeAlertDidEnd(alert->suppressionButtonState()); });

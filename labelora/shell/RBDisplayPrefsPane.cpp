@@ -6,10 +6,8 @@
 #include "labelora/output/RBPreferenceNotifications.h"
 #include "labelora/shell/RBPrefsPaneSupport.h"
 
-#include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"
 #include "platform/foundation/GeometryStrings.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QButtonGroup>
@@ -30,11 +28,6 @@ constexpr qint64 maximumQuality = 2400;
 
 // Items of the sort pop-up and the "Contact Sort Field" each stores.
 constexpr qint64 sortFieldOfItem[] = { 1, 0, 2, 3 };
-
-QString dialogText(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
 
 } // namespace
 
@@ -180,31 +173,7 @@ void RBDisplayPrefsPane::imageQualityAction()
         rb_prefs::post(RBUpdateDpiPopup, this);
         _currImageQuality = quality;
         if (!defaults().boolForKey(QStringLiteral("DisableImageResolutionChangeAlert")))
-            showImageQualityNotice();
+            RBEditController::showImageResolutionChangeAlert(window());
     }
     _imageQualityBox->setEditText(rb_prefs::dpiText(quality));
-}
-
-void RBDisplayPrefsPane::imageResolutionChangeAlertDidEnd(bool suppressionChecked)
-{
-    if (suppressionChecked)
-        defaults().setBool(true, QStringLiteral("DisableImageResolutionChangeAlert"));
-}
-
-void RBDisplayPrefsPane::showImageQualityNotice()
-{
-    auto alert = std::make_shared<platform::Alert>();
-    alert->setMessageText(dialogText(QStringLiteral("Image Display Quality changed.")));
-    alert->setInformativeText(dialogText(QStringLiteral(
-        "This setting controls how detailed images appear when zoomed in and how quickly the software runs.\r\r"
-        "The recommended setting is 150 dpi.\r\r"
-        "PROBLEM: the software runs slowly.\rSOLUTION: choose a LOWER dpi setting (72 dpi).\r\r"
-        "PROBLEM: images appear blurry when zoomed in.\rSOLUTION: choose a HIGHER dpi setting (150 dpi or 300 dpi). "
-        "The 300 dpi setting can slow the software significantly, so use it sparingly.\r\r"
-        "Note: this setting only affects what you see on the screen. When you PRINT or EXPORT a page, the Print "
-        "Quality setting in the Printing preferences is used. The default Print Quality is 300 dpi.")));
-    alert->setShowsSuppressionButton(true);
-    alert->addButtonWithTitle(dialogText(QStringLiteral("OK")));
-    alert->beginSheetModalForWindow(
-        window(), [this, alert](qint64) { imageResolutionChangeAlertDidEnd(alert->suppressionButtonState()); });
 }

@@ -29,7 +29,6 @@ public:
     void gridGuideSpacingAction();
     void hudGapAction();
     void imageQualityAction();
-    void imageResolutionChangeAlertDidEnd(bool suppressionChecked);
 
     QButtonGroup* displayOrderControl() const { return _displayOrderControl; }
     QComboBox* sortOrderControl() const { return _sortOrderControl; }
@@ -46,8 +45,6 @@ protected:
     void mainViewDidLoad() override;
 
 private:
-    void showImageQualityNotice();
-
     QButtonGroup* _displayOrderControl = nullptr;
     QComboBox* _sortOrderControl = nullptr;
     QComboBox* _countryPopup = nullptr;

@@ -17,6 +17,7 @@
 #include "platform/appkit/SplitView.h"
 #include "platform/appkit/Toolbar.h"
 #include "platform/foundation/Error.h"
+#include "platform/graphics/Image.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QImage>
@@ -120,6 +121,10 @@ public:
     bool shouldAddQUOMLabelControls() const { return _shouldAddQUOMLabelControls; }
     // The image fitted into the maximum size, keeping its proportions.
     static QImage scaleImage(const QImage& image, double maxWidth, double maxHeight);
+    // Picture data fitted into the box in points: quality 1 affine, 2 Lanczos,
+    // 0 and above 2 scaleImage; negative qualities and bad data give null.
+    static platform::ImageRef scaleImageFromData(
+        const QByteArray& data, double maxWidth, double maxHeight, qint64 quality);
     // Sets the stored paper maker and card stock descriptions and shows them.
     void updateDescriptionText() override;
 
@@ -192,6 +197,9 @@ public:
 
     // ---- Text import, calibration, online printing, export ----
 
+    // Pictures from files into the selected canvas, each where it places new ones.
+    void importAction();
+    void importPanelDidEnd(const QStringList& paths);
     void openTextPanelDidEnd(const QStringList& paths, QChar separator);
     void openPrinterCalibrationSheet();
     RBPrinterCalibrationSession& calibrationSession();

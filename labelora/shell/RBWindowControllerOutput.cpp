@@ -1,8 +1,11 @@
-// The document window's output side commands: importing tab- or
-// comma-separated text as merge records, printer calibration, online
-// printing, printing one copy and the address-book button.
+// The document window's output side commands: inserting pictures,
+// importing tab- or comma-separated text as merge records, printer
+// calibration, online printing, export, printing one copy and the
+// address-book button.
 #include "labelora/shell/RBWindowController.h"
 
+#include "labelora/canvas/RBEditController.h"
+#include "labelora/canvas/RBGraphicView.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBPrintOnlineController.h"
 #include "labelora/output/RBPrinterCalibrationSession.h"
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QImageReader>
 
 namespace {
 
@@ -34,6 +38,38 @@ void RBWindowController::registerOutputActions()
     addAction(QStringLiteral("exportAction:"), [this](QObject*) { exportAction(); });
     addAction(QStringLiteral("printOneCopy:"), [this](QObject*) { printOneCopy(); });
     addAction(QStringLiteral("launchAddressBookAction:"), [this](QObject*) { launchAddressBookAction(); });
+    addAction(QStringLiteral("importAction:"), [this](QObject*) { importAction(); });
+}
+
+// ---- Pictures ----
+
+void RBWindowController::importAction()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+    patterns += { QStringLiteral("*.pdf"), QStringLiteral("*.eps") };
+    auto* panel = new QFileDialog(_window.get());
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setNameFilter(QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(panel, &QFileDialog::finished, panel, [this, panel](int result) {
+        const QStringList paths = result == QDialog::Accepted ? panel->selectedFiles() : QStringList();
+        panel->hide();
+        importPanelDidEnd(paths);
+    });
+    panel->open();
+}
+
+void RBWindowController::importPanelDidEnd(const QStringList& paths)
+{
+    RBGraphicView* canvas = _editController ? _editController->selectedGraphicView() : nullptr;
+    if (!canvas)
+        return;
+    // The canvas places each picture where it places new ones.
+    for (const QString& path : paths)
+        canvas->makeNewImageFromContentsOfFile(path, QPointF(-1, -1), QSizeF(0, 0));
 }
 
 // ---- Text import ----

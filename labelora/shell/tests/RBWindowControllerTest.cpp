@@ -416,3 +416,25 @@ TEST_F(RBWindowControllerTest, CompanionsStartFromTheirDesktopEntriesOrSayWhyNot
     EXPECT_EQ(alerts[0], "Unable to launch Quillane.");
     EXPECT_EQ(alerts[1], "Unable to launch .");
 }
+
+TEST_F(RBWindowControllerTest, PicturesFromFilesGoIntoTheSelectedCanvas)
+{
+    RBWindowController& controller = openDesign();
+    const auto graphicCount = [&] {
+        qsizetype count = 0;
+        for (const RBLayer& layer : *controller.document()->graphicsOnPage(0))
+            count += layer.size();
+        return count;
+    };
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/picture.png";
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(file));
+    // In preview mode there is no canvas to take them.
+    controller.importPanelDidEnd({ file });
+    EXPECT_EQ(graphicCount(), 0);
+    controller.switchToDesignMode();
+    ASSERT_TRUE(controller.editController());
+    controller.importPanelDidEnd({ file, file });
+    EXPECT_EQ(graphicCount(), 2);
+}
