@@ -39,7 +39,7 @@ public:
     // "TryExec" names no program, or a program that is installed.
     bool tryExecSucceeds() const;
 
-    // The "Exec" line split as the specification quotes it, with the field
+    // The "Exec" line split as desktop entries quote it, with the field
     // codes expanded: %f and %u the first file, %F and %U all of them, %i the
     // icon, %c the name, %k the entry's path, %% a percent sign; the
     // deprecated codes give nothing. Nullopt with an error for a missing or

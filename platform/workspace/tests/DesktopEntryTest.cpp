@@ -35,7 +35,7 @@ void writeEntry(const QString& fileId, const QByteArray& body)
 
 } // namespace
 
-TEST(DesktopEntry, ExecLinesSplitAsTheSpecificationQuotes)
+TEST(DesktopEntry, ExecLinesSplitAsDesktopEntriesQuoteThem)
 {
     struct Case {
         const char* exec;
