@@ -1,8 +1,10 @@
 // Reading and writing whole files in tests.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -24,4 +26,14 @@ inline void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-}  // namespace testing_support
+// The image encoded in the format ("PNG", "JPEG", ...).
+inline QByteArray encodedImage(const QImage& image, const char* format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return data;
+}
+
+} // namespace testing_support

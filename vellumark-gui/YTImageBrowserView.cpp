@@ -123,12 +123,7 @@ QImage YTImageBrowserView::dragImageForItem(qsizetype index, qsizetype count)
             painter.drawImage(QPointF(size.width() - badge.width(), size.height() - badge.height()), badge);
         }
     }
-    QImage second(size, QImage::Format_ARGB32_Premultiplied);
-    second.fill(Qt::transparent);
-    QPainter painter(&second);
-    painter.setOpacity(0.5);
-    painter.drawImage(QPointF(0, 0), first);
-    return second;
+    return platform::dissolvedDragImage(first);
 }
 
 void YTImageBrowserView::startDrag(const QPointF& pressPoint)

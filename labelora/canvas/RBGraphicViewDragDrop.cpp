@@ -6,6 +6,7 @@
 #include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBTextArea.h"
 
+#include "platform/appkit/Drag.h"
 #include "platform/appkit/DragSession.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Color.h"
@@ -142,17 +143,11 @@ QImage RBGraphicView::dragImageForSelection() const
     const QSize size(int(std::trunc(scaled.width())) + 1, int(std::trunc(scaled.height())) + 1);
     QImage outline(size, QImage::Format_ARGB32_Premultiplied);
     outline.fill(Qt::transparent);
-    {
-        QPainter painter(&outline);
-        painter.setPen(QPen(platform::Color::knobColor()->toQColor(), 1));
-        painter.drawRect(QRectF(0.5, 0.5, scaled.width() - 1, scaled.height() - 1));
-    }
-    QImage dissolved(size, QImage::Format_ARGB32_Premultiplied);
-    dissolved.fill(Qt::transparent);
-    QPainter painter(&dissolved);
-    painter.setOpacity(0.5);
-    painter.drawImage(QPointF(0, 0), outline);
-    return dissolved;
+    QPainter painter(&outline);
+    painter.setPen(QPen(platform::Color::knobColor()->toQColor(), 1));
+    painter.drawRect(QRectF(0.5, 0.5, scaled.width() - 1, scaled.height() - 1));
+    painter.end();
+    return platform::dissolvedDragImage(outline);
 }
 
 void RBGraphicView::startDrag(const QMouseEvent& event)

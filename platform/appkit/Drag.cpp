@@ -1,6 +1,8 @@
 // Drags of pasteboard content with an image.
 #include "platform/appkit/Drag.h"
 
+#include <QPainter>
+
 namespace platform {
 
 Qt::DropAction dragImage(QWidget* source, const QImage& image, const QPointF& imageLocation,
@@ -20,6 +22,16 @@ Qt::DropAction dragImage(QWidget* source, const QImage& image, const QPointF& im
     if (action & Qt::LinkAction)
         return Qt::LinkAction;
     return Qt::IgnoreAction;
+}
+
+QImage dissolvedDragImage(const QImage& image, double opacity)
+{
+    QImage dissolved(image.size(), QImage::Format_ARGB32_Premultiplied);
+    dissolved.fill(Qt::transparent);
+    QPainter painter(&dissolved);
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(0, 0), image);
+    return dissolved;
 }
 
 } // namespace platform

@@ -16,4 +16,8 @@ Qt::DropAction dragImage(QWidget* source, const QImage& image, const QPointF& im
     const QPointF& mouseLocation, const QSizeF& offset, const Pasteboard& pasteboard, bool slideBack,
     Qt::DropActions actions = Qt::CopyAction);
 
+// The image drawn at the opacity on a transparent one of its size: the
+// half-transparent look of what a drag carries.
+QImage dissolvedDragImage(const QImage& image, double opacity = 0.5);
+
 } // namespace platform

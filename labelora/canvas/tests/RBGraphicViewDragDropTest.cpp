@@ -16,8 +16,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 #include "testing/MouseGestures.h"
+#include "testing/TestFiles.h"
 
-#include <QBuffer>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -35,11 +35,7 @@ QByteArray encoded(int width, int height, const char* format)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return data;
+    return testing_support::encodedImage(image, format);
 }
 
 // A canvas of its own document, placed in the test's window.
@@ -61,11 +57,7 @@ struct Canvas {
     RBLayer layer() const { return document.graphicsOnPage(0)->at(0); }
     std::shared_ptr<RBRectangle> add(const QRectF& bounds)
     {
-        auto shape = std::make_shared<RBRectangle>();
-        shape->setBounds(bounds);
-        document.insertGraphic(shape, 0, 0, 0);
-        shape->setDocument(&document);
-        return shape;
+        return canvas_test::addRectangle(document, bounds);
     }
     QString undoName()
     {
@@ -144,11 +136,10 @@ protected:
     QString writeFile(const QString& name, const QByteArray& data)
     {
         const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
+        testing_support::writeBytes(path, data);
         return path;
     }
+
     QTemporaryDir folder;
     Canvas left;
     Canvas right;

@@ -8,6 +8,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -154,9 +155,7 @@ protected:
     QString write(const QString& name, const QByteArray& data)
     {
         const QString path = files.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(data);
+        testing_support::writeBytes(path, data);
         return path;
     }
     QStringList recovered() const { return QDir(recover.path()).entryList(QDir::Files); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/model/RBPlainShapes.h"
 
 #include "platform/foundation/UndoManager.h"
 
@@ -28,6 +29,16 @@ public:
 protected:
     std::shared_ptr<RBGraphic> newInstance() const override { return std::make_shared<Box>(); }
 };
+
+// A rectangle in front of layer 0 of page 0, belonging to the document.
+inline std::shared_ptr<RBRectangle> addRectangle(RBDocument& document, const QRectF& bounds)
+{
+    auto shape = std::make_shared<RBRectangle>();
+    shape->setBounds(bounds);
+    document.insertGraphic(shape, 0, 0, 0);
+    shape->setDocument(&document);
+    return shape;
+}
 
 // Records the pages whose underlay the canvas asks for.
 class Controller : public RBGraphicView::WindowController {

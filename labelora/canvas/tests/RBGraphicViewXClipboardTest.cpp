@@ -7,7 +7,8 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBPlainShapes.h"
 
-#include <QBuffer>
+#include "testing/TestFiles.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -69,15 +70,6 @@ bool xclipSets(const QString& type, const QByteArray& data)
     return false;
 }
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 class Scene : public canvas_test::CanvasScene<> {
 public:
     Scene()
@@ -95,10 +87,7 @@ void checkWithXclip()
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
 
     // Our copy, as xclip reads it.
-    auto box = std::make_shared<RBRectangle>();
-    box->setBounds(QRectF(10, 10, 40, 30));
-    scene.document.insertGraphic(box, 0, 0, 0);
-    box->setDocument(&scene.document);
+    auto box = canvas_test::addRectangle(scene.document, QRectF(10, 10, 40, 30));
     scene.view.selectGraphic(box);
     scene.view.copy();
     const QByteArray targets
@@ -123,7 +112,7 @@ void checkWithXclip()
     // xclip's PNG pastes as an image.
     QImage picture(24, 16, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
-    ASSERT_TRUE(xclipSets(QStringLiteral("image/png"), pngOf(picture)));
+    ASSERT_TRUE(xclipSets(QStringLiteral("image/png"), testing_support::encodedImage(picture, "PNG")));
     qsizetype count = scene.layer().size();
     scene.view.paste();
     ASSERT_EQ(scene.layer().size(), count + 1);
