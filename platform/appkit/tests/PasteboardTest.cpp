@@ -29,6 +29,9 @@ TEST(PasteboardTypes, MapToTheirMimeTypesAndBack)
         { "QUOM Print Line", "application/x-quom-print-line" },
         { "QUOM Print Line 1", "application/x-quom-print-line-1" },
         { "NSColor pasteboard type", "application/x-color" },
+        { "NeXT RTFD pasteboard type", "application/x-attributed-string-archive" },
+        { "Apple HTML pasteboard type", "text/html" },
+        { "Apple PICT pasteboard type", "image/x-pict" },
         { "RBLayerPboardType", "application/x-varimel-pasteboard.RBLayerPboardType" },
         { QString::fromUtf8("Type/é;x=1"), "application/x-varimel-pasteboard.Type%2F%C3%A9%3Bx%3D1" },
     };
@@ -40,7 +43,7 @@ TEST(PasteboardTypes, MapToTheirMimeTypesAndBack)
 
 TEST(PasteboardTypes, ForeignAndMisspelledMimeTypesNameNoType)
 {
-    for (const char* mime : { "text/html", "image/gif", "application/x-varimel-pasteboard.a b",
+    for (const char* mime : { "text/rtf", "image/gif", "application/x-varimel-pasteboard.a b",
              "application/x-varimel-pasteboard.%41",
              "application/x-varimel-pasteboard.NSFilenamesPboardType" })
         EXPECT_TRUE(platform::pasteboardTypeForMimeType(mime).isEmpty()) << mime;
@@ -95,10 +98,34 @@ TEST(Pasteboard, FileNamesAreAUriListOfLocalFiles)
 
     QMimeData dropped;
     dropped.setUrls({ QUrl("https://example.org/x.png"), QUrl::fromLocalFile("/tmp/c.pdf") });
-    dropped.setData("text/html", "<b>x</b>");
+    dropped.setData("text/rtf", "{\\rtf1 x}");
     const Pasteboard drop(dropped);
     EXPECT_THAT(drop.types(), ElementsAre(platform::FilenamesPboardType));
     EXPECT_EQ(drop.propertyListForType(platform::FilenamesPboardType), QVariantList { "/tmp/c.pdf" });
+}
+
+TEST(Pasteboard, ColoursReadInQtsFormAndAsFourSixteenBitChannels)
+{
+    Pasteboard ours;
+    ours.declareTypes({ platform::ColorPboardType });
+    ASSERT_TRUE(ours.setColor(QColor(10, 20, 30), platform::ColorPboardType));
+    EXPECT_EQ(ours.colorForType(platform::ColorPboardType), QColor(10, 20, 30));
+    EXPECT_EQ(Pasteboard(*ours.copyMimeData()).colorForType(platform::ColorPboardType).rgb(),
+        QColor(10, 20, 30).rgb())
+        << "a copy for a drag keeps the colour";
+
+    QMimeData other;
+    const quint16 channels[4] = { 0, 0xFFFF, 0, 0x8000 };
+    other.setData(
+        "application/x-color", QByteArray(reinterpret_cast<const char*>(channels), sizeof channels));
+    const QColor green = Pasteboard(other).colorForType(platform::ColorPboardType);
+    EXPECT_EQ(green.rgb(), QColor(0, 255, 0).rgb());
+    EXPECT_NEAR(green.alphaF(), 0.5, 0.01);
+
+    QMimeData junk;
+    junk.setData("application/x-color", "not a colour");
+    EXPECT_FALSE(Pasteboard(junk).colorForType(platform::ColorPboardType).isValid());
+    EXPECT_FALSE(Pasteboard().colorForType(platform::ColorPboardType).isValid());
 }
 
 TEST(Pasteboard, TheGeneralPasteboardIsTheClipboardAndCountsOutsideChanges)
