@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -178,6 +179,17 @@ void skipRegion(Reader& in)
     in.skip(size - 2);
 }
 
+// The source and destination rectangles of a bitmap; its mode and clip region are passed over.
+std::pair<Rect, Rect> readTransfer(Reader& in, bool region)
+{
+    const Rect src = in.rect();
+    const Rect dst = in.rect();
+    in.skip(2); // mode
+    if (region)
+        skipRegion(in);
+    return { src, dst };
+}
+
 void drawInto(QImage& canvas, const Rect& frame, const QImage& bits, const Rect& bounds, const Rect& src,
     const Rect& dst)
 {
@@ -213,11 +225,7 @@ bool readIndexedBits(Reader& in, bool packed, bool region, QImage& canvas, const
     const int depth = header.pixelSize;
     if (depth != 1 && depth != 2 && depth != 4 && depth != 8)
         return false;
-    const Rect src = in.rect();
-    const Rect dst = in.rect();
-    in.skip(2); // mode
-    if (region)
-        skipRegion(in);
+    const auto [src, dst] = readTransfer(in, region);
     const Rect& bounds = header.bounds;
     if (!in.ok() || !bounds.isDrawable())
         return false;
@@ -249,11 +257,7 @@ bool readDirectBits(Reader& in, bool region, QImage& canvas, const Rect& frame)
     in.skip(4); // base address
     const int rowBytes = in.u16() & 0x3FFF;
     const PixMapHeader header = readPixMap(in);
-    const Rect src = in.rect();
-    const Rect dst = in.rect();
-    in.skip(2); // mode
-    if (region)
-        skipRegion(in);
+    const auto [src, dst] = readTransfer(in, region);
     const Rect& bounds = header.bounds;
     const int depth = header.pixelSize;
     if (!in.ok() || !bounds.isDrawable() || (depth != 16 && depth != 32))
