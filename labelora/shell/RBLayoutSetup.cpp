@@ -51,6 +51,14 @@ void setSingleItem(QVariantMap& n)
 
 } // namespace
 
+QList<std::pair<QString, QSizeF>> RBLayoutSetup::Host::ppdPageSizes(const platform::Printer& printer)
+{
+    QList<std::pair<QString, QSizeF>> papers;
+    for (const platform::PrinterPageSize& paper : platform::Printers::pageSizes(printer))
+        papers.append({ paper.name, paper.size });
+    return papers;
+}
+
 RBLayoutSetup::RBLayoutSetup(RBDocument& document, Host& host)
     : _document(document)
     , _host(host)

@@ -32,11 +32,9 @@ public:
         virtual void selectQUOMContactsGroup(bool toggleTextLock) { }
         // After a template is loaded: the contact scan, columns, preview controls and zoom.
         virtual void templateDidLoad(bool createUntitledFile) { }
-        // The paper names and sizes (points, upright) of a printer's PostScript description.
-        virtual QList<std::pair<QString, QSizeF>> ppdPageSizes(const platform::Printer& printer)
-        {
-            return {};
-        }
+        // The paper names and sizes (points, upright) of a printer's PostScript
+        // description; the print system's unless replaced.
+        virtual QList<std::pair<QString, QSizeF>> ppdPageSizes(const platform::Printer& printer);
     };
 
     RBLayoutSetup(RBDocument& document, Host& host);

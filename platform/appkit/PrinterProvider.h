@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/Printer.h"
+#include "platform/appkit/PrinterPageSizes.h"
 
 #include <QList>
 
@@ -15,6 +16,12 @@ public:
     virtual QList<Printer> printers() const = 0;
     // Empty when the system names no default.
     virtual QString defaultPrinterName() const = 0;
+    // The named papers of the printer's description; none when it has none.
+    virtual QList<PrinterPageSize> pageSizes(const Printer& printer) const
+    {
+        (void)printer;
+        return {};
+    }
 };
 
 } // namespace platform

@@ -69,4 +69,11 @@ Printer Printers::defaultPrinter()
     return name.isEmpty() ? Printer() : printerWithName(name);
 }
 
+QList<PrinterPageSize> Printers::pageSizes(const Printer& printer)
+{
+    if (printer.isNull())
+        return {};
+    return provider().pageSizes(printer);
+}
+
 } // namespace platform

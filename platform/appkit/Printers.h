@@ -24,6 +24,8 @@ public:
     // The first printer of that type.
     static Printer printerWithType(const QString& type);
     static Printer defaultPrinter();
+    // The "PageSize" papers of the printer's description, in its order.
+    static QList<PrinterPageSize> pageSizes(const Printer& printer);
 };
 
 } // namespace platform

@@ -1,7 +1,14 @@
 // Installed printers as CUPS lists them, with the make and model it reports.
 #include "platform/appkit/SystemPrinterProvider.h"
 
+#include "platform/foundation/FileOperations.h"
+
+#include <QFile>
+
 #include <cups/cups.h>
+#include <cups/ppd.h>
+
+#include <ctime>
 
 namespace platform {
 
@@ -53,6 +60,27 @@ QString SystemPrinterProvider::defaultPrinterName() const
             return nameOf(dest);
     }
     return {};
+}
+
+QList<PrinterPageSize> SystemPrinterProvider::pageSizes(const Printer& printer) const
+{
+    // A saved instance shares its printer's description.
+    const QByteArray queue = printer.name().section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    char path[1024] = "";
+    time_t modified = 0;
+    // CUPS calls its PPD functions deprecated; the description is still where
+    // a driver names its papers.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+    const http_status_t status = cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.constData(), &modified, path, sizeof path);
+#pragma clang diagnostic pop
+    if (status != HTTP_STATUS_OK || path[0] == '\0')
+        return {};
+    // A description is text of some hundred kilobytes; larger ones are refused.
+    constexpr qint64 maximumSize = 16 * 1024 * 1024;
+    const std::optional<QByteArray> text = readRegularFile(QString::fromLocal8Bit(path), maximumSize, nullptr);
+    QFile::remove(QString::fromLocal8Bit(path)); // CUPS made a temporary copy for us
+    return text ? pageSizesFromPPD(*text) : QList<PrinterPageSize>();
 }
 
 } // namespace platform

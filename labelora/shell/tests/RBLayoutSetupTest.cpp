@@ -6,6 +6,7 @@
 #include "labelora/shell/RBCardStockCatalog.h"
 #include "labelora/shell/RBLabelLayoutRecord.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/Printers.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -219,6 +220,47 @@ TEST_F(LayoutSetup, LetterheadTemplateEndingInThirteenBecomesUpright)
     EXPECT_FALSE(error.isNull());
     EXPECT_EQ(_document.dimensionInfo(), before);
     EXPECT_EQ(_window.loaded, 1);
+}
+
+class LabelPrinters : public platform::PrinterProvider {
+public:
+    QList<platform::Printer> printers() const override
+    {
+        return { platform::Printer("Office", "HP LaserJet 4000"), platform::Printer("Labels", "Brother QL-570") };
+    }
+    QString defaultPrinterName() const override { return "Office"; }
+    QList<platform::PrinterPageSize> pageSizes(const platform::Printer& printer) const override
+    {
+        if (printer.name() != "Labels")
+            return {};
+        return { { "62x29", QSizeF(176.0, 82.2) }, { "29x90", QSizeF(82.2, 255.1) } };
+    }
+};
+
+TEST_F(LayoutSetup, ABrotherLabelTakesThePrinterOfItsModelAndThePaperOfItsPrintableSize)
+{
+    platform::Printers::setProvider(std::make_shared<LabelPrinters>());
+    QVariantMap d = _document.dimensionInfo();
+    d.insert("paperManufacturer", "Brother");
+    d.insert("paperSize", "A4");
+    d.insert("labelType", 6);
+    d.insert("labelWidth", 255.1);
+    d.insert("labelHeight", 82.2);
+    d.insert("orientation", "Portrait");
+    d.insert("printableWidth", 90.0);
+    d.insert("printableHeight", 29.0);
+    _document.setDimensionInfo(d);
+    _setup.initializePageSetup();
+    EXPECT_EQ(_document.printInfo()->printer().name(), "Labels");
+    EXPECT_EQ(_document.printInfo()->orientation(), PaperOrientation::Landscape); // portrait turned by 6
+    EXPECT_EQ(_document.printInfo()->paperSize().toSize(), QSize(255, 82));
+
+    // No paper of that size: the label's own size.
+    d.insert("printableWidth", 50.0);
+    _document.setDimensionInfo(d);
+    _setup.initializePageSetup();
+    EXPECT_EQ(_document.printInfo()->paperSize(), QSizeF(255.1, 82.2));
+    platform::Printers::setProvider(nullptr);
 }
 
 } // namespace
