@@ -1,0 +1,46 @@
+#include "platform/appkit/SheetFrame.h"
+
+#include <QPropertyAnimation>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+constexpr int animationMilliseconds = 200;
+const char* const animationName = "platformSheetFrameAnimation";
+
+} // namespace
+
+QRect frameKeepingTopAndCentre(const QRect& old, const QSize& size)
+{
+    const int centreTwice = 2 * old.x() + old.width();
+    return QRect((centreTwice - size.width()) / 2, old.y(), size.width(), size.height());
+}
+
+void setSheetFrame(QWidget* sheet, QSize size, const QSize& minimum, const QSize& maximum, bool animate)
+{
+    if (!sheet)
+        return;
+    // A running change ends where it is, so that the new one starts from there.
+    if (auto* running = sheet->findChild<QPropertyAnimation*>(QLatin1String(animationName)))
+        delete running;
+    sheet->setMinimumSize(minimum);
+    sheet->setMaximumSize(maximum.isEmpty() ? QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX) : maximum);
+    size = size.expandedTo(minimum);
+    if (!maximum.isEmpty())
+        size = size.boundedTo(maximum);
+    const QRect target = frameKeepingTopAndCentre(sheet->geometry(), size);
+    if (!animate || !sheet->isVisible()) {
+        sheet->setGeometry(target);
+        return;
+    }
+    auto* animation = new QPropertyAnimation(sheet, "geometry", sheet);
+    animation->setObjectName(QLatin1String(animationName));
+    animation->setDuration(animationMilliseconds);
+    animation->setStartValue(sheet->geometry());
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace platform
