@@ -2,40 +2,9 @@
 // pages are whole sheets of paper in each page project's folder.
 #include "StandardCardStocks.h"
 
+#include "labelora/shell/RBEnvelopeSizes.h"
+
 namespace {
-
-struct Envelope {
-    const char* title;
-    double shorterSide;
-    double longerSide;
-    bool inches; // else centimetres
-};
-
-constexpr Envelope envelopes[] = {
-    { "Size 6 3/4", 3.625, 6.5, true },
-    { "Size 9", 3.875, 8.875, true },
-    { "Size 10", 4.125, 9.5, true },
-    { "Size 11", 4.5, 10.375, true },
-    { "Size 12", 4.75, 11, true },
-    { "Size 14", 5, 11.5, true },
-    { "B4", 25, 35.3, false },
-    { "B5", 17.6, 25, false },
-    { "B6", 12.5, 17.6, false },
-    { "C3", 32.4, 45.8, false },
-    { "C4", 22.9, 32.4, false },
-    { "C5", 16.2, 22.9, false },
-    { "C6", 11.4, 16.2, false },
-    { "C65", 11.4, 22.9, false },
-    { "DL", 11, 22, false },
-    { "E4", 22, 31, false },
-    { "E5", 15.5, 22, false },
-    { "E6", 11, 15.5, false },
-    { "E65", 11, 22, false },
-    { "Italian", 11, 23, false },
-    { "M5", 15.5, 22.3, false },
-    { "M65", 11.2, 22.3, false },
-    { "Monarch", 3.875, 7.5, true },
-};
 
 QVariantMap singleItem(const QString& maker, const QString& code, const QString& category, qint64 labelType,
     bool letter, double width, double height)
@@ -66,7 +35,8 @@ QVariantMap singleItem(const QString& maker, const QString& code, const QString&
 QList<CardStockSheet> standardCardStockSheets()
 {
     QList<CardStockSheet> sheets;
-    for (const Envelope& e : envelopes) {
+    for (int i = 0; i < rbenvelopes::catalogueEnvelopeCount; ++i) {
+        const rbenvelopes::EnvelopeSize& e = rbenvelopes::envelopeSizes[i];
         const double factor = e.inches ? 1 : 10; // centimetres to millimetres
         sheets.append({ { QStringLiteral("Envelopes") },
             e.inches ? QStringLiteral("Standard-Letter") : QStringLiteral("Standard-A4"),
