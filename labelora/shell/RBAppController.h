@@ -40,6 +40,8 @@ public:
     // Extensions, compared exactly.
     static const QStringList& designExtensions();
     static bool isDesignOrWorkOrderExtension(const QString& extension);
+    // The design read from the file, given its windows, added and shown; null when it cannot be read.
+    static std::shared_ptr<RBDocument> openDesignFile(const QString& path);
 
     // ---- Application delegate ----
 
@@ -112,8 +114,6 @@ private:
     void closeOpenLayoutSheets();
     QStringList autoRecoverDesigns() const;
     void documentOpened(const std::shared_ptr<RBDocument>& document);
-    // The design read from the file, given its windows, added and shown; null when it cannot be read.
-    static std::shared_ptr<RBDocument> openDesignFile(const QString& path);
 
     std::unique_ptr<RBSoftwareUpdater> _softwareUpdater;
     bool _foundTemporaryFiles = false;

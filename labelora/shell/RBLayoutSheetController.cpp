@@ -4,15 +4,22 @@
 #include "labelora/shell/RBLayoutSheetController.h"
 
 #include "labelora/shell/RBLabelLayoutRecord.h"
+#include "labelora/shell/RBLayoutItem.h"
 #include "labelora/shell/RBLayoutSheetDelegate.h"
 #include "labelora/shell/RBPaperPreview.h"
+#include "labelora/shell/RBPaperSizeController.h"
 #include "labelora/shell/RBProjectTypes.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBTemplateFolders.h"
 
 #include "labelora/model/RBDocument.h"
+#include "labelora/shell/RBAppController.h"
+#include "platform/appkit/OpenPanel.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"
 #include "platform/appkit/Sheet.h"
+#include "platform/appkit/SheetFrame.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -87,6 +94,12 @@ RBLayoutSheetController::RBLayoutSheetController(bool newDocument, qint64 existi
     : _newDocumentLayout(newDocument)
     , _selectedProjectType(existingDocumentProjectType)
 {
+    _layoutSheetSize = newDocument
+        ? platform::sizeFromString(defaults().stringForKey(QStringLiteral("Layout Sheet Size"))).toSize()
+        : QSize(630, 375);
+    if (_layoutSheetSize.width() < 548 || _layoutSheetSize.height() < 342 || _layoutSheetSize.width() > 10000
+        || _layoutSheetSize.height() > 10000)
+        _layoutSheetSize = QSize(704, 432);
     _labelProjectsArray = rbcardstock::buildLabelsProjectArray(cardStockPath());
     buildInterface();
     if (!_newDocumentLayout)
@@ -96,8 +109,13 @@ RBLayoutSheetController::RBLayoutSheetController(bool newDocument, qint64 existi
 
 RBLayoutSheetController::~RBLayoutSheetController()
 {
+    if (_newDocumentLayout)
+        defaults().setObject(
+            platform::stringFromSize(QSizeF(_layoutSheetSize)), QStringLiteral("Layout Sheet Size"));
     RBOpenLayoutSheets.erase(
         std::remove(RBOpenLayoutSheets.begin(), RBOpenLayoutSheets.end(), this), RBOpenLayoutSheets.end());
+    saveCustomLayoutsFile();
+    _paperSizeController.reset();
     delete _layoutSheet;
 }
 
@@ -129,9 +147,44 @@ void RBLayoutSheetController::buildInterface()
     _steps->addWidget(buildProjectTypeView());
     _steps->addWidget(buildFormatView());
     _steps->addWidget(buildTemplateView());
+    _steps->addWidget(buildCustomSizeView());
     _layoutSheet->resize(654, 461);
     if (_newDocumentLayout)
         goToStep(ProjectTypeStep);
+}
+
+void RBLayoutSheetController::setSheetFrameForStep(qint64 step, qint64 old)
+{
+    // Leaving the paper or template step remembers the size the user gave them.
+    if ((old == PaperStep || old == TemplateStep) && step != old)
+        _layoutSheetSize = _layoutSheet->size();
+    switch (step) {
+    case ProjectTypeStep:
+        platform::setSheetFrame(_layoutSheet, QSize(654, 461), QSize(654, 461), QSize(654, 461), true);
+        break;
+    case PaperStep:
+        // Moving between the paper and template steps keeps the user's size.
+        if (old != TemplateStep)
+            platform::setSheetFrame(_layoutSheet,
+                QSize(_layoutSheetSize.width(), std::max(424, _layoutSheetSize.height())), QSize(578, 424), {},
+                true);
+        else
+            platform::setSheetFrame(_layoutSheet, _layoutSheet->size(), QSize(578, 424), {}, false);
+        break;
+    case TemplateStep:
+        if (old != PaperStep)
+            platform::setSheetFrame(_layoutSheet, _layoutSheetSize, QSize(548, 342), {}, true);
+        else
+            platform::setSheetFrame(_layoutSheet, _layoutSheet->size(), QSize(548, 342), {}, false);
+        break;
+    case CustomSizeStep: {
+        const QSize size(455, int(_customWindowHeight));
+        platform::setSheetFrame(_layoutSheet, size, size, size, true);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 QWidget* RBLayoutSheetController::buildProjectTypeView()
@@ -155,7 +208,10 @@ QWidget* RBLayoutSheetController::buildProjectTypeView()
     auto* closeButton = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), view);
     connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
+    auto* openButton = new QPushButton(layoutSheetString(QStringLiteral("Open…")), view);
+    connect(openButton, &QPushButton::clicked, this, [this] { openFileAction(); });
     grid->addWidget(closeButton, 3, 0);
+    grid->addWidget(openButton, 3, 1);
     grid->addWidget(continueButton, 3, 2);
     return view;
 }
@@ -195,9 +251,12 @@ QWidget* RBLayoutSheetController::buildFormatView()
     grid->addWidget(_verticalOrientation, 1, 3);
     grid->addWidget(_paperStyleTable, 2, 0, 1, 3);
     grid->addWidget(_paperStylePreview, 2, 3);
+    auto* customSize = new QPushButton(layoutSheetString(QStringLiteral("Custom Size…")), view);
     grid->addWidget(back, 3, 0);
     grid->addWidget(close, 3, 1);
+    grid->addWidget(customSize, 3, 2);
     grid->addWidget(_standardContinueButton, 3, 3);
+    connect(customSize, &QPushButton::clicked, this, [this] { customSizeAction(); });
 
     connect(_manufacturerPopup, &QComboBox::activated, this, [this] { manufacturerAction(); });
     connect(_labelTypePopup, &QComboBox::activated, this, [this] { labelTypeAction(); });
@@ -209,55 +268,6 @@ QWidget* RBLayoutSheetController::buildFormatView()
     connect(back, &QPushButton::clicked, this, [this] { goBackAction(); });
     connect(close, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
     connect(_standardContinueButton, &QPushButton::clicked, this, [this] { continueAction(); });
-    return view;
-}
-
-QWidget* RBLayoutSheetController::buildTemplateView()
-{
-    auto* view = new QWidget;
-    auto* grid = new QGridLayout(view);
-    _usLetterPages = new QRadioButton(layoutSheetString(QStringLiteral("US Letter")), view);
-    _a4Pages = new QRadioButton(layoutSheetString(QStringLiteral("A4")), view);
-    _usLetterPages->setChecked(true);
-    _templateMatrix = new QListWidget(view);
-    _templateMatrix->setViewMode(QListView::IconMode);
-    _templateMatrix->setGridSize(QSize(154, 164));
-    _templateMatrix->setIconSize(QSize(120, 120));
-    _templateMatrix->setMovement(QListView::Static);
-    _templateMatrix->setResizeMode(QListView::Adjust);
-    _templateMatrix->setSelectionMode(QAbstractItemView::SingleSelection);
-    _templateMatrix->setStyleSheet(QStringLiteral("QListWidget { background: rgb(170, 178, 188); }"));
-    auto* search = new QLineEdit(view);
-    search->setPlaceholderText(layoutSheetString(QStringLiteral("Template Name")));
-    auto* back = new QPushButton(layoutSheetString(QStringLiteral("Go Back")), view);
-    auto* close = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), view);
-    _chooseDesignButton = new QPushButton(layoutSheetString(QStringLiteral("Choose")), view);
-    _chooseDesignButton->setEnabled(false);
-    grid->addWidget(_usLetterPages, 0, 0);
-    grid->addWidget(_a4Pages, 0, 1);
-    grid->addWidget(search, 0, 2);
-    grid->addWidget(_templateMatrix, 1, 0, 1, 3);
-    grid->addWidget(back, 2, 0);
-    grid->addWidget(close, 2, 1);
-    grid->addWidget(_chooseDesignButton, 2, 2);
-    connect(_a4Pages, &QRadioButton::toggled, this, [this](bool a4) {
-        _selectedCardStockName = a4 ? QStringLiteral("A4") : QStringLiteral("US Letter");
-        defaults().setBool(a4, QStringLiteral("Layout Sheet A4 Paper Selected"));
-        reloadPaperList();
-        if (_paperStyleTable->count() > 0)
-            _paperStyleTable->setCurrentRow(0);
-        buildTemplateList();
-    });
-    connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        for (int i = 0; i < _templateMatrix->count(); ++i) {
-            QListWidgetItem* item = _templateMatrix->item(i);
-            item->setHidden(!text.isEmpty() && !item->text().contains(text, Qt::CaseInsensitive));
-        }
-    });
-    connect(_templateMatrix, &QListWidget::itemDoubleClicked, this, [this] { chooseDesignAction(); });
-    connect(back, &QPushButton::clicked, this, [this] { goBackAction(); });
-    connect(close, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
-    connect(_chooseDesignButton, &QPushButton::clicked, this, [this] { chooseDesignAction(); });
     return view;
 }
 
@@ -290,9 +300,9 @@ void RBLayoutSheetController::setFromProjectDescription(const QVariantMap& descr
     const bool paperStep = (!maker.isEmpty() || !code.isEmpty()) && !(type >= 1 && type <= 5);
     _standardContinueButton->setText(layoutSheetString(QStringLiteral("Choose")));
     if (!paperStep) {
-        // The custom size step is not offered yet; page projects open on their templates.
         selectProjectType(type);
-        goToStep(TemplateStep);
+        _preCustomSizeStepIndex = TemplateStep;
+        goToStep(CustomSizeStep);
         return;
     }
     _selectedProjectType = type;
@@ -333,7 +343,9 @@ void RBLayoutSheetController::continueAction()
 
 void RBLayoutSheetController::goBackAction()
 {
-    if (_stepIndex == TemplateStep && !hasPaperStep(_selectedProjectType))
+    if (_stepIndex == CustomSizeStep)
+        goToStep(_preCustomSizeStepIndex);
+    else if (_stepIndex == TemplateStep && !hasPaperStep(_selectedProjectType))
         goToStep(ProjectTypeStep);
     else if (_stepIndex > ProjectTypeStep)
         goToStep(_stepIndex - 1);
@@ -342,8 +354,20 @@ void RBLayoutSheetController::goBackAction()
 void RBLayoutSheetController::goToStep(qint64 step)
 {
     const qint64 old = _stepIndex;
+    if (old == CustomSizeStep && step != CustomSizeStep && _paperSizeController) {
+        // The current layout keeps the edits; none is current afterwards.
+        _customLayoutPopup->setCurrentIndex(0);
+        customLayoutAction(0);
+    }
     _stepIndex = step;
-    _steps->setCurrentIndex(int(std::clamp<qint64>(step, 0, 2)));
+    setSheetFrameForStep(step, old);
+    _steps->setCurrentIndex(int(std::clamp<qint64>(step, 0, 3)));
+    // The step's view takes its size now, so that what it lays out fits it.
+    _steps->currentWidget()->setGeometry(_steps->contentsRect());
+    if (step == CustomSizeStep) {
+        enterCustomSizeStep();
+        return;
+    }
     const bool paperControls = rbproject::isLabelProject(_selectedProjectType) || isDisc();
     if (step == PaperStep) {
         // The orientation is asked only when an existing design gets a plain sheet.
@@ -382,18 +406,25 @@ void RBLayoutSheetController::goToStep(qint64 step)
     } else if (step == TemplateStep) {
         if (!hasPaperStep(_selectedProjectType))
             selectProjectType(_selectedProjectType);
-        const bool pages = rbproject::isPageProject(_selectedProjectType);
+        const bool pages = rbproject::isPageProject(_selectedProjectType) && !_matchedSetsSelected;
         _usLetterPages->setVisible(pages);
         _a4Pages->setVisible(pages);
         buildTemplateList();
     }
-    if (step == ProjectTypeStep && old < 0)
-        _layoutSheet->resize(654, 461);
 }
 
 void RBLayoutSheetController::selectProjectType(qint64 type)
 {
     _selectedProjectType = type;
+    _matchedSetsSelected = type == rbproject::MatchedSets && _newDocumentLayout;
+    if (_matchedSetsSelected) {
+        // The sets are the folders of "Matched Sets" in the designs folder.
+        _topFolderArray.clear();
+        for (const QString& folder : rbtemplates::plainFolders(RBDesignsFolderPath + QStringLiteral("/Matched Sets/")))
+            _topFolderArray.append(std::make_shared<RBLayoutItem>(folder, nullptr));
+        _cardArray.reset();
+        return;
+    }
     if (rbproject::isPageProject(type)) {
         _selectedCardStockName = defaults().boolForKey(QStringLiteral("Layout Sheet A4 Paper Selected"))
             ? QStringLiteral("A4")
@@ -626,81 +657,6 @@ void RBLayoutSheetController::drawPreview()
     _paperStylePreview->setPixmap(QPixmap::fromImage(image));
 }
 
-// ---- Templates ----
-
-void RBLayoutSheetController::buildTemplateList()
-{
-    _templateArray.clear();
-    const auto record = cardDictionaryAtIndex(_paperStyleTable->currentRow());
-    if (record) {
-        const QString size = rbtemplates::sizeFolderName(*record);
-        const bool all = rbproject::isAllOfMakerProject(_selectedProjectType);
-        const QString project = projectNameForType(_selectedProjectType);
-        QStringList folders = rbtemplates::templateFolders(RBDesignsFolderPath, project, all, size);
-        folders += rbtemplates::templateFolders(
-            platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/Smart Templates"), project, all,
-            size);
-        for (const QString& folder : folders)
-            _templateArray += rbtemplates::templatesInFolder(folder);
-        std::sort(_templateArray.begin(), _templateArray.end(), [](const QString& a, const QString& b) {
-            return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
-        });
-    }
-    const QString horizontal = layoutSheetString(QStringLiteral("Blank Horizontal"));
-    const QString vertical = layoutSheetString(QStringLiteral("Blank Vertical"));
-    if (_selectedProjectType != rbproject::ContactLists
-        && _selectedProjectType != rbproject::ActivityReports) {
-        _templateArray.insert(0, vertical);
-        const bool verticalFirst = _selectedProjectType == rbproject::Letterhead
-            || _selectedProjectType == rbproject::FaxCovers || _selectedProjectType == rbproject::Invoices
-            || isDisc();
-        _templateArray.insert(verticalFirst ? 1 : 0, horizontal);
-    }
-
-    _templateMatrix->clear();
-    const QVariantMap points
-        = record ? rblayout::convertDimensionsToPoints(*record, false, isDisc()) : QVariantMap();
-    for (const QString& entry : _templateArray) {
-        auto* item = new QListWidgetItem;
-        if (entry == horizontal || entry == vertical) {
-            // An empty page of the sheet's shape, the longer side 120.
-            double w = rblayout::realValue(points, QStringLiteral("labelWidth"));
-            double h = rblayout::realValue(points, QStringLiteral("labelHeight"));
-            if (isDisc()) {
-                const QSizeF page
-                    = rblayout::paperSizeForName(record->value(QStringLiteral("paperSize")).toString());
-                w = page.width();
-                h = page.height();
-            }
-            QSizeF natural = (w > 0 && h > 0) ? (w > h ? QSizeF(120, 120 * h / w) : QSizeF(120 * w / h, 120))
-                                              : QSizeF(120, 120);
-            const bool turned = (entry == vertical) != rbproject::isPageProject(_selectedProjectType);
-            if (turned)
-                natural.transpose();
-            QImage blank(natural.toSize().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-            blank.fill(Qt::white);
-            item->setIcon(QIcon(QPixmap::fromImage(blank)));
-            item->setText(entry);
-        } else {
-            const QImage thumbnail = rbtemplates::templateThumbnail(entry);
-            if (!thumbnail.isNull())
-                item->setIcon(QIcon(QPixmap::fromImage(thumbnail)));
-            item->setText(QFileInfo(entry).completeBaseName());
-        }
-        _templateMatrix->addItem(item);
-    }
-    if (_templateMatrix->count() > 0)
-        _templateMatrix->setCurrentRow(0);
-    _chooseDesignButton->setEnabled(!_templateArray.isEmpty());
-}
-
-void RBLayoutSheetController::selectTemplate(const QString& nameOrPath)
-{
-    const qsizetype index = _templateArray.indexOf(nameOrPath);
-    if (index >= 0)
-        _templateMatrix->setCurrentRow(int(index));
-}
-
 // ---- Choosing and closing ----
 
 void RBLayoutSheetController::storeProjectDescription(qint64 type, bool horizontal)
@@ -719,6 +675,14 @@ void RBLayoutSheetController::storeProjectDescription(qint64 type, bool horizont
 
 void RBLayoutSheetController::chooseDesignAction()
 {
+    if (_stepIndex == CustomSizeStep && _paperSizeController) {
+        // A typed layout the renderer cannot lay out is refused; the step stays open.
+        platform::Error error;
+        if (!rblayout::isSafeLayoutRecord(_paperSizeController->dimensionInfo(), &error)) {
+            platform::Alert::presentError(error);
+            return;
+        }
+    }
     RBLayoutSheetDelegate* window = _windowController;
     const qint64 type = _selectedProjectType;
     const qint64 row = _paperStyleTable->currentRow();
@@ -733,6 +697,15 @@ void RBLayoutSheetController::chooseDesignAction()
 
     const QString horizontalBlank = layoutSheetString(QStringLiteral("Blank Horizontal"));
     const QString verticalBlank = layoutSheetString(QStringLiteral("Blank Vertical"));
+    if (_stepIndex == CustomSizeStep && _paperSizeController) {
+        const QVariantMap custom = _paperSizeController->dimensionInfo();
+        window->chooseBlankLayout(custom, true, type, false, _newDocumentLayout);
+        _selectedManufacturerName.clear();
+        _selectedCardStockName.clear();
+        storeProjectDescription(
+            type, rblayout::isHorizontalLabelType(rblayout::integerValue(custom, QStringLiteral("labelType"))));
+        return;
+    }
     QString chosen;
     bool blank = false;
     bool vertical = false;
@@ -741,6 +714,7 @@ void RBLayoutSheetController::chooseDesignAction()
         vertical = _verticalOrientation->isChecked();
     } else if (_stepIndex == TemplateStep) {
         chosen = _templateArray.value(_templateMatrix->currentRow());
+        _isSmartTemplate = isSmartTemplate();
         blank = chosen == horizontalBlank || chosen == verticalBlank;
         vertical = chosen == verticalBlank;
     }
@@ -756,7 +730,11 @@ void RBLayoutSheetController::chooseDesignAction()
     else
         defaults().setObject(chosen, QStringLiteral("Layout Sheet Design File Path String"));
     const bool keepsOwnLayout = type == rbproject::ContactLists || type == rbproject::ActivityReports;
-    const qint64 labelType = window->chooseLayout(chosen, keepsOwnLayout ? std::nullopt : points, true);
+    qint64 labelType = window->chooseLayout(chosen, keepsOwnLayout ? std::nullopt : points, true);
+    // Without a sheet (matched sets, contact lists) the window answers 0; the
+    // kind is the loaded design's own.
+    if (RBDocument* document = window->layoutSheetDocument(); document && labelType == 0)
+        labelType = rblayout::integerValue(document->dimensionInfo(), QStringLiteral("labelType"));
     qint64 stored = type;
     if (type == rbproject::MatchedSets) {
         if (labelType <= 4 || (labelType >= 97 && labelType <= 99))
@@ -781,4 +759,30 @@ void RBLayoutSheetController::closeDocumentAction()
     window->removeLayoutSheetController();
     if (closeDocument && document)
         document->close();
+}
+
+void RBLayoutSheetController::openFileAction()
+{
+    auto* panel = new platform::OpenPanel(_layoutSheet, layoutSheetString(QStringLiteral("Open")), rbtemplates::designExtensions);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setAllowsMultipleSelection(true);
+    connect(panel, &QDialog::finished, this, [this, panel](int result) {
+        if (result == QDialog::Accepted)
+            openDesignFiles(panel->chosenPaths());
+    });
+    panel->open();
+}
+
+void RBLayoutSheetController::openDesignFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    RBDocument* current = _windowController ? _windowController->layoutSheetDocument() : nullptr;
+    // The work order's contacts go with the designs opened in its place.
+    const auto contacts = current ? current->quomContactsPersonArray() : std::nullopt;
+    closeDocumentAction(); // this wizard and a new document go
+    for (const QString& path : paths) {
+        if (const std::shared_ptr<RBDocument> design = RBAppController::openDesignFile(path))
+            design->setQUOMContactsPersonArray(contacts);
+    }
 }

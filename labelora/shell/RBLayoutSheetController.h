@@ -5,10 +5,13 @@
 
 #include "labelora/shell/RBCardStockCatalog.h"
 
+#include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,7 +24,11 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class RBLayoutItem;
 class RBLayoutSheetDelegate;
+class RBPaperSizeController;
 
 class RBLayoutSheetController : public QObject {
 public:
@@ -44,6 +51,9 @@ public:
     void goBackAction();
     void chooseDesignAction();
     virtual void closeDocumentAction();
+    // An open panel for design files; the chosen ones open in windows of their own.
+    void openFileAction();
+    void openDesignFiles(const QStringList& paths);
     void goToStep(qint64 step);
     void selectProjectType(qint64 type);
     qint64 stepIndex() const { return _stepIndex; }
@@ -66,9 +76,46 @@ public:
     bool selectPaperCode(const QString& code);
 
     // Template step.
+    // The template folders of the paper row, from the designs folder and the
+    // smart templates; then the folder list is reloaded with its first row.
     void buildTemplateList();
+    // The paper record of the row; with designsFolder in place of the designs folder.
+    std::optional<QVariantMap> buildDocumentListForStyleIndex(
+        qint64 row, bool resetTopFolderArray, const QString& designsFolder);
+    void addTemplatesInFolder(const QString& folder);
+    void outlineViewSelectionDidChange();
+    bool isSmartTemplate() const;
+    // Whether the template last chosen was a smart template.
+    bool choseSmartTemplate() const { return _isSmartTemplate; }
+    void populateTemplateMatrix();
+    void updateTemplateMatrix();
+    void loadTemplateThumbnailsUpToIndex(qint64 index);
+    void templateViewDidResize();
+    void templateMatrixAction();
+    void searchTemplateName(const QString& text);
+    void templateUnitsTypeAction();
     QStringList templateArray() const { return _templateArray; }
+    qint64 maxLoadedThumbnailIndex() const { return _maxLoadedThumbnailIndex; }
     void selectTemplate(const QString& nameOrPath);
+    QTreeWidget* outlineView() const { return _outlineView; }
+
+    // Custom size step.
+    void customSizeAction();
+    void loadPaperSizeController();
+    void paperSizeNibLoaded();
+    void mainViewChangedSize();
+    void customLayoutAction(int index);
+    void saveCustomNameAction();
+    void cancelCustomNameAction();
+    bool validateMenuItem(int index) const;
+    // With no name the layout keeps its own.
+    void saveSelectedLayoutWithName(const std::optional<QString>& name);
+    RBPaperSizeController* paperSizeController() const { return _paperSizeController.get(); }
+    const QVariantList& customLayouts() const { return _customLayoutsArray; }
+    qint64 customLayoutIndex() const { return _customLayoutIndex; }
+    QComboBox* customLayoutPopup() const { return _customLayoutPopup; }
+    QLineEdit* customNameText() const { return _customNameText; }
+    QDialog* customNameSheet() const { return _customNameSheet; }
 
     // The widgets, for the window and for tests.
     QDialog* sheet() const { return _layoutSheet; }
@@ -87,6 +134,16 @@ private:
     void reloadPaperList();
     void drawPreview();
     bool isDisc() const;
+    QWidget* buildCustomSizeView();
+    void reloadOutline();
+    // The sheet's frame and size limits for the step, keeping its top edge and centre.
+    void setSheetFrameForStep(qint64 step, qint64 old);
+    void addOutlineChildren(QTreeWidgetItem* row, RBLayoutItem* item);
+    RBLayoutItem* layoutItemForRow(const QTreeWidgetItem* row) const;
+    QImage blankTemplateImage(const QString& entry) const;
+    void enterCustomSizeStep();
+    void saveCustomLayoutsFile();
+    void updateCustomLayoutCommands();
     void storeProjectDescription(qint64 type, bool horizontal);
 
     RBLayoutSheetDelegate* _windowController = nullptr;
@@ -117,8 +174,30 @@ private:
     QRadioButton* _verticalOrientation = nullptr;
     QRadioButton* _usLetterPages = nullptr;
     QListWidget* _templateMatrix = nullptr;
+    QTreeWidget* _outlineView = nullptr;
+    QLineEdit* _templateSearchField = nullptr;
+    QList<std::shared_ptr<RBLayoutItem>> _topFolderArray;
+    bool _matchedSetsSelected = false;
+    bool _isSmartTemplate = false;
+    qint64 _maxLoadedThumbnailIndex = -1;
+    qint64 _matrixColumns = 1;
+    bool _observingTemplateMatrix = false;
     QPushButton* _standardContinueButton = nullptr;
     QPushButton* _chooseDesignButton = nullptr;
+
+    qint64 _preCustomSizeStepIndex = ProjectTypeStep;
+    QSize _layoutSheetSize;
+    std::unique_ptr<RBPaperSizeController> _paperSizeController;
+    QVariantList _customLayoutsArray;
+    qint64 _customLayoutIndex = -2;
+    bool _creatingNewCustomLayout = false;
+    QWidget* _customSizeView = nullptr;
+    QWidget* _customLayoutHolder = nullptr;
+    QComboBox* _customLayoutPopup = nullptr;
+    QDialog* _customNameSheet = nullptr;
+    QLineEdit* _customNameText = nullptr;
+    double _oldMainViewHeight = 0;
+    double _customWindowHeight = 475;
 };
 
 // Every wizard that is open, in the order opened.

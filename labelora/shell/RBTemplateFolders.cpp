@@ -1,6 +1,9 @@
 #include "labelora/shell/RBTemplateFolders.h"
 
+#include "labelora/model/RBDesignPackage.h"
 #include "labelora/shell/RBLabelLayoutRecord.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,8 +23,7 @@ bool isPackage(const QFileInfo& info)
     return designExtensions.contains(info.suffix());
 }
 
-// Real folders only: no links, no packages, no names beginning with ".".
-QFileInfoList plainFolders(const QString& folder)
+QFileInfoList plainFolderInfos(const QString& folder)
 {
     QFileInfoList folders;
     for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -30,6 +32,10 @@ QFileInfoList plainFolders(const QString& folder)
     }
     return folders;
 }
+
+// The most that is read and decoded of a template's preview.
+constexpr qint64 maximumPreviewBytes = 16 * 1024 * 1024;
+constexpr int maximumPreviewSide = 16384;
 
 // Depth limit for a walk of a designs tree.
 constexpr int maximumDepth = 32;
@@ -51,6 +57,19 @@ void collect(const QString& folder, int depth, QStringList& templates)
 
 } // namespace
 
+QStringList plainFolders(const QString& folder)
+{
+    QStringList paths;
+    for (const QFileInfo& info : plainFolderInfos(folder))
+        paths.append(info.filePath());
+    return paths;
+}
+
+bool compareFileNames(const QString& a, const QString& b)
+{
+    return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+}
+
 QString sizeFolderName(const QVariantMap& r)
 {
     const QString width
@@ -69,20 +88,18 @@ QStringList templateFolders(
     const QString& designsFolder, const QString& projectFolder, bool allProjects, const QString& sizeFolder)
 {
     QStringList folders;
-    for (const QFileInfo& group : plainFolders(designsFolder)) {
-        for (const QFileInfo& project : plainFolders(group.filePath())) {
+    for (const QFileInfo& group : plainFolderInfos(designsFolder)) {
+        for (const QFileInfo& project : plainFolderInfos(group.filePath())) {
             if (!allProjects && project.fileName() != projectFolder)
                 continue;
             const QFileInfo size(project.filePath() + u'/' + sizeFolder);
             if (!size.isDir() || size.isSymLink())
                 continue;
-            for (const QFileInfo& t : plainFolders(size.filePath()))
+            for (const QFileInfo& t : plainFolderInfos(size.filePath()))
                 folders.append(t.filePath());
         }
     }
-    std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
-        return QFileInfo(a).fileName().compare(QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
-    });
+    std::sort(folders.begin(), folders.end(), compareFileNames);
     return folders;
 }
 
@@ -95,20 +112,27 @@ QStringList templatesInFolder(const QString& folder)
 
 QImage templateThumbnail(const QString& packagePath)
 {
-    for (const char* name : { "Preview120.jpg", "Preview.jpg", "Preview.gif" }) {
-        const QFileInfo preview(packagePath + u'/' + QLatin1String(name));
-        if (!preview.exists())
-            continue;
-        if (!preview.isFile() || preview.isSymLink())
-            return {};
-        QImageReader reader(preview.filePath());
-        QSize size = reader.size();
-        if (!size.isValid() || size.isEmpty())
-            return {};
-        reader.setScaledSize(size.scaled(120, 120, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        return reader.read();
+    // "Preview120.jpg" when it is a regular file of the package; else
+    // "Preview.jpg" when present, else "Preview.gif", each only when regular.
+    std::optional<QByteArray> data
+        = RBDesignPackage::readEntry(packagePath, QStringLiteral("Preview120.jpg"), maximumPreviewBytes);
+    if (!data) {
+        const QString name = QFileInfo::exists(packagePath + QStringLiteral("/Preview.jpg"))
+            ? QStringLiteral("Preview.jpg")
+            : QStringLiteral("Preview.gif");
+        data = RBDesignPackage::readEntry(packagePath, name, maximumPreviewBytes);
     }
-    return {};
+    if (!data)
+        return {};
+    QBuffer buffer(&*data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || size.width() > maximumPreviewSide
+        || size.height() > maximumPreviewSide)
+        return {};
+    reader.setScaledSize(size.scaled(120, 120, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
 }
 
 } // namespace rbtemplates

@@ -23,6 +23,12 @@ QString sizeFolderName(const QVariantMap& cardStockRecord);
 // are not followed.
 QStringList templateFolders(
     const QString& designsFolder, const QString& projectFolder, bool allProjects, const QString& sizeFolder);
+// The sub-folders of a folder that are real folders: no links, no packages,
+// no names beginning with ".".
+QStringList plainFolders(const QString& folder);
+// Orders paths by their last component, ignoring case.
+bool compareFileNames(const QString& a, const QString& b);
+
 // The design packages inside a folder, depth first, without following links.
 QStringList templatesInFolder(const QString& folder);
 // The thumbnail of a package: "Preview120.jpg", else "Preview.jpg", else
