@@ -1,0 +1,162 @@
+// The designs that come with the application, as the build wrote them, and
+// the wizard finding them.
+#include "labelora/model/RBDesignPackage.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/shell/RBCardStockCatalog.h"
+#include "labelora/shell/RBLabelLayoutRecord.h"
+#include "labelora/shell/RBLayoutSetup.h"
+#include "labelora/shell/RBLayoutSheetController.h"
+#include "labelora/shell/RBLayoutSheetDelegate.h"
+#include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBTemplateFolders.h"
+#include "labelora/model/RBTextArea.h"
+#include "platform/appkit/Beep.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString resources = QStringLiteral(LABELORA_RESOURCES);
+
+QStringList starterDesigns()
+{
+    QStringList designs;
+    for (const QString& root : { resources + "/Designs3", resources + "/Smart Templates" }) {
+        QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (rbtemplates::designExtensions.contains(QFileInfo(path).suffix()))
+                designs.append(path);
+        }
+    }
+    return designs;
+}
+
+TEST(RBStarterDesigns, EveryDesignOpensWithItsThumbnail)
+{
+    const QStringList designs = starterDesigns();
+    // One per project folder of the catalogue, five address sizes, a smart template and a set of three.
+    EXPECT_GE(designs.size(), 20);
+    for (const QString& path : designs) {
+        RBDocument document;
+        platform::Error error;
+        ASSERT_TRUE(document.readFromFile(
+            path, RBDesignPackage::documentTypeStringForExtension(QFileInfo(path).suffix()), &error))
+            << path.toStdString() << ": " << error.localizedDescription().toStdString();
+        EXPECT_TRUE(rblayout::isSafeLayoutRecord(document.dimensionInfo())) << path.toStdString();
+        const QImage thumbnail = rbtemplates::templateThumbnail(path);
+        EXPECT_FALSE(thumbnail.isNull()) << path.toStdString();
+        EXPECT_LE(std::max(thumbnail.width(), thumbnail.height()), 120) << path.toStdString();
+    }
+}
+
+class Window : public RBLayoutSheetDelegate, public RBLayoutSetup::Host {
+public:
+    QWidget* layoutSheetParentWindow() override { return &window; }
+    RBDocument* layoutSheetDocument() override { return &document; }
+    qint64 chooseLayout(const QString& path, const std::optional<QVariantMap>& layout, bool untitled) override
+    {
+        chosen = path;
+        return setup.chooseLayout(path, layout, untitled);
+    }
+    void chooseBlankLayout(const QVariantMap&, bool, qint64, bool, bool) override { }
+    void removeLayoutSheetController() override { }
+    std::shared_ptr<RBTextArea> textObjForPreformattedFieldStr(const QString&) override
+    {
+        return std::make_shared<RBTextArea>();
+    }
+
+    QWidget window;
+    RBDocument document;
+    RBLayoutSetup setup { document, *this };
+    QString chosen;
+};
+
+class StarterWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        rbcardstock::setCardStockPath(QStringLiteral(LABELORA_CARD_STOCKS));
+        _beep = platform::setBeepHandler([] {});
+        _designs = RBDesignsFolderPath;
+        RBDesignsFolderPath = resources + "/Designs3/";
+        _bundle = platform::Bundle::mainBundle();
+        platform::Bundle::setMainBundle(platform::Bundle::withPath(resources));
+        for (const char* key : { "Layout Sheet Selected Manufacturer", "Layout Sheet Selected PaperCode",
+                 "Layout Sheet Selected Project Type String" })
+            platform::UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
+        _window.window.show();
+    }
+    void TearDown() override
+    {
+        RBDesignsFolderPath = _designs;
+        platform::Bundle::setMainBundle(*_bundle);
+        platform::setBeepHandler(_beep);
+    }
+
+    Window _window;
+    QString _designs;
+    std::optional<platform::Bundle> _bundle;
+    platform::BeepHandler _beep;
+};
+
+TEST_F(StarterWizard, TheAddressSheetFindsItsDesignAndItsSmartTemplate)
+{
+    RBLayoutSheetController wizard(true, 500);
+    wizard.beginSheetForController(&_window);
+    wizard.continueAction();
+    wizard.manufacturerPopup()->setCurrentIndex(wizard.manufacturerPopup()->findText("Avery (US)"));
+    wizard.manufacturerAction();
+    ASSERT_TRUE(wizard.selectPaperCode("5160"));
+    wizard.continueAction();
+    QStringList names;
+    for (const QString& t : wizard.templateArray())
+        names.append(QFileInfo(t).completeBaseName());
+    EXPECT_TRUE(names.contains("Address 5160")) << names.join(", ").toStdString();
+    EXPECT_TRUE(names.contains("Merge Address"));
+
+    QTreeWidget* outline = wizard.outlineView();
+    QTreeWidgetItem* smart = nullptr;
+    for (int i = 0; i < outline->topLevelItemCount(); ++i) {
+        if (outline->topLevelItem(i)->text(0) == "Smart Templates")
+            smart = outline->topLevelItem(i);
+    }
+    ASSERT_NE(smart, nullptr);
+    outline->setCurrentItem(smart);
+    EXPECT_TRUE(wizard.isSmartTemplate());
+    wizard.selectTemplate(wizard.templateArray().value(0));
+    wizard.chooseDesignAction();
+    EXPECT_TRUE(_window.chosen.endsWith("Merge Address.quomlb"));
+    EXPECT_TRUE(wizard.choseSmartTemplate());
+    EXPECT_EQ(rblayout::realValue(_window.document.dimensionInfo(), "labelWidth"), 189);
+    EXPECT_EQ(rblayout::integerValue(_window.document.dimensionInfo(), "numRows"), 10);
+}
+
+TEST_F(StarterWizard, AMatchedSetListsItsDesignsAndTheEnvelopeMakesAnEnvelopeProject)
+{
+    RBLayoutSheetController wizard(true, 500);
+    wizard.beginSheetForController(&_window);
+    wizard.projectTypeAction(5);
+    wizard.continueAction();
+    ASSERT_EQ(wizard.stepIndex(), 2);
+    QTreeWidget* outline = wizard.outlineView();
+    ASSERT_EQ(outline->topLevelItemCount(), 1);
+    EXPECT_EQ(outline->topLevelItem(0)->text(0), "Classic");
+    ASSERT_EQ(wizard.templateArray().size(), 3);
+    const QString envelope = wizard.templateArray().filter("Envelope").value(0);
+    ASSERT_FALSE(envelope.isEmpty());
+    wizard.selectTemplate(envelope);
+    wizard.chooseDesignAction();
+    EXPECT_EQ(_window.document.projectDescription().value("ProjectType").toLongLong(), 0);
+}
+
+} // namespace
