@@ -3,6 +3,7 @@
 // designs folder and the application's smart templates.
 #include "labelora/shell/RBLayoutSheetController.h"
 
+#include "labelora/shell/RBHelpWindowController.h"
 #include "labelora/shell/RBLabelLayoutRecord.h"
 #include "labelora/shell/RBLayoutItem.h"
 #include "labelora/shell/RBLayoutSheetDelegate.h"
@@ -208,7 +209,7 @@ QWidget* RBLayoutSheetController::buildProjectTypeView()
     auto* closeButton = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), view);
     connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
-    auto* openButton = new QPushButton(layoutSheetString(QStringLiteral("Open…")), view);
+    auto* openButton = new QPushButton(layoutSheetString(QStringLiteral("Open...")), view);
     connect(openButton, &QPushButton::clicked, this, [this] { openFileAction(); });
     grid->addWidget(closeButton, 3, 0);
     grid->addWidget(openButton, 3, 1);
@@ -251,7 +252,7 @@ QWidget* RBLayoutSheetController::buildFormatView()
     grid->addWidget(_verticalOrientation, 1, 3);
     grid->addWidget(_paperStyleTable, 2, 0, 1, 3);
     grid->addWidget(_paperStylePreview, 2, 3);
-    auto* customSize = new QPushButton(layoutSheetString(QStringLiteral("Custom Size…")), view);
+    auto* customSize = new QPushButton(layoutSheetString(QStringLiteral("Custom Size...")), view);
     grid->addWidget(back, 3, 0);
     grid->addWidget(close, 3, 1);
     grid->addWidget(customSize, 3, 2);
@@ -735,6 +736,11 @@ void RBLayoutSheetController::chooseDesignAction()
     // kind is the loaded design's own.
     if (RBDocument* document = window->layoutSheetDocument(); document && labelType == 0)
         labelType = rblayout::integerValue(document->dimensionInfo(), QStringLiteral("labelType"));
+    if (_isSmartTemplate && !defaults().boolForKey(RBHelpWindowController::DisableSmartTemplateHelpKey)) {
+        RBHelpWindowController& help = RBHelpWindowController::sharedHelpWindow();
+        help.showViewIndex(1, layoutSheetString(QStringLiteral("Smart Template Instructions")));
+        help.showWindow();
+    }
     qint64 stored = type;
     if (type == rbproject::MatchedSets) {
         if (labelType <= 4 || (labelType >= 97 && labelType <= 99))

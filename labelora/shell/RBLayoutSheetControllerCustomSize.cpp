@@ -65,8 +65,8 @@ QWidget* RBLayoutSheetController::buildCustomSizeView()
     _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("Custom Layouts")));
     _customLayoutPopup->insertSeparator(1);
     _customLayoutPopup->insertSeparator(2);
-    _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("New Layout…")));
-    _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("Rename Layout…")));
+    _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("New Layout...")));
+    _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("Rename Layout...")));
     _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("Delete Layout")));
     connect(_customLayoutPopup, &QComboBox::activated, this, [this](int index) { customLayoutAction(index); });
 

@@ -7,6 +7,7 @@
 #include "labelora/shell/RBLayoutItem.h"
 #include "labelora/shell/RBProjectTypes.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBTemplateCell.h"
 #include "labelora/shell/RBTemplateFolders.h"
 #include "labelora/shell/RBTemplateMatrixLayout.h"
 
@@ -87,6 +88,7 @@ QWidget* RBLayoutSheetController::buildTemplateView()
     _templateMatrix->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _templateMatrix->setSelectionMode(QAbstractItemView::SingleSelection);
     _templateMatrix->setStyleSheet(QStringLiteral("QListWidget { background: rgb(170, 178, 188); }"));
+    _templateMatrix->setItemDelegate(new RBTemplateCell(_templateMatrix));
     auto* split = new QSplitter(view);
     split->addWidget(_outlineView);
     split->addWidget(_templateMatrix);
@@ -98,7 +100,7 @@ QWidget* RBLayoutSheetController::buildTemplateView()
     auto* close = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), view);
     _chooseDesignButton = new QPushButton(layoutSheetString(QStringLiteral("Choose")), view);
     _chooseDesignButton->setEnabled(false);
-    auto* customSize = new QPushButton(layoutSheetString(QStringLiteral("Custom Size…")), view);
+    auto* customSize = new QPushButton(layoutSheetString(QStringLiteral("Custom Size...")), view);
     grid->addWidget(_usLetterPages, 0, 0);
     grid->addWidget(_a4Pages, 0, 1);
     grid->addWidget(_templateSearchField, 0, 3);

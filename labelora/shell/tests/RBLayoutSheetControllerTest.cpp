@@ -12,6 +12,7 @@
 #include "labelora/shell/RBPaperPreview.h"
 #include "labelora/shell/RBPaperSizeController.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBTemplateCell.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"
 #include "platform/foundation/UserDefaults.h"
@@ -354,6 +355,20 @@ TEST_F(LayoutSheet, TemplateFoldersSmartTemplatesAndLazyThumbnails)
     EXPECT_FALSE(matrix->item(0)->icon().isNull());
     EXPECT_FALSE(matrix->item(2)->icon().isNull());
     EXPECT_TRUE(matrix->item(int(all.size()) - 1)->icon().isNull());
+    // The cells: a thumbnail on white paper, the selected one framed.
+    const QImage shot = matrix->viewport()->grab().toImage();
+    const QRectF selected = RBTemplateCell::imageRect(
+        matrix->visualItemRect(matrix->item(0)), matrix->item(0)->icon().availableSizes().value(0));
+    EXPECT_EQ(shot.pixelColor(selected.center().toPoint()), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(QPoint(int(selected.left()), int(selected.center().y()))),
+        matrix->palette().color(QPalette::Highlight));
+    matrix->scrollToItem(matrix->item(2), QAbstractItemView::PositionAtTop);
+    const QImage scrolled = matrix->viewport()->grab().toImage();
+    const QRectF card = RBTemplateCell::imageRect(matrix->visualItemRect(matrix->item(2)), QSizeF(120, 46));
+    const QColor red = scrolled.pixelColor(card.center().toPoint());
+    EXPECT_GT(red.red(), 200);
+    EXPECT_LT(red.green(), 60);
+    EXPECT_EQ(scrolled.pixelColor(QPoint(int(card.center().x()), int(card.top()) - 8)), QColor(170, 178, 188));
     matrix->verticalScrollBar()->setValue(matrix->verticalScrollBar()->maximum());
     EXPECT_FALSE(matrix->item(int(all.size()) - 1)->icon().isNull());
 

@@ -3,6 +3,7 @@
 #include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/shell/RBCardStockCatalog.h"
+#include "labelora/shell/RBHelpWindowController.h"
 #include "labelora/shell/RBLabelLayoutRecord.h"
 #include "labelora/shell/RBLayoutSetup.h"
 #include "labelora/shell/RBLayoutSheetController.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -92,7 +94,7 @@ protected:
         _bundle = platform::Bundle::mainBundle();
         platform::Bundle::setMainBundle(platform::Bundle::withPath(resources));
         for (const char* key : { "Layout Sheet Selected Manufacturer", "Layout Sheet Selected PaperCode",
-                 "Layout Sheet Selected Project Type String" })
+                 "Layout Sheet Selected Project Type String", "DisableSmartTemplateHelp" })
             platform::UserDefaults::standardUserDefaults().removeObjectForKey(QLatin1String(key));
         _window.window.show();
     }
@@ -137,6 +139,16 @@ TEST_F(StarterWizard, TheAddressSheetFindsItsDesignAndItsSmartTemplate)
     wizard.chooseDesignAction();
     EXPECT_TRUE(_window.chosen.endsWith("Merge Address.quomlb"));
     EXPECT_TRUE(wizard.choseSmartTemplate());
+    // The smart-template help comes up once chosen, with its second view.
+    RBHelpWindowController& help = RBHelpWindowController::sharedHelpWindow();
+    EXPECT_TRUE(help.window()->isVisible());
+    EXPECT_EQ(help.viewIndex(), 1);
+    EXPECT_EQ(help.window()->windowTitle(), "Smart Template Instructions");
+    help.dontShowAgainBox()->setChecked(true);
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().boolForKey("DisableSmartTemplateHelp"));
+    help.doneAction();
+    EXPECT_FALSE(help.window()->isVisible());
+    help.dontShowAgainBox()->setChecked(false);
     EXPECT_EQ(rblayout::realValue(_window.document.dimensionInfo(), "labelWidth"), 189);
     EXPECT_EQ(rblayout::integerValue(_window.document.dimensionInfo(), "numRows"), 10);
 }
