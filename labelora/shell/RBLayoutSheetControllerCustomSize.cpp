@@ -10,13 +10,13 @@
 #include "labelora/shell/RBProjectTypes.h"
 #include "labelora/shell/RBSettings.h"
 
+#include "platform/appkit/ResizeObserver.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SheetFrame.h"
 #include "platform/foundation/Log.h"
 
 #include <QComboBox>
 #include <QDialog>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,24 +34,6 @@ constexpr int fixedItems = 2;
 // The new, rename and delete commands end the menu.
 constexpr int commandItems = 3;
 
-// Calls back when the editor's view changes its height.
-class HeightWatcher : public QObject {
-public:
-    HeightWatcher(QObject* parent, std::function<void()> changed)
-        : QObject(parent)
-        , _changed(std::move(changed))
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            _changed();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> _changed;
-};
 
 } // namespace
 
@@ -134,7 +116,7 @@ void RBLayoutSheetController::paperSizeNibLoaded()
     view->move(3, 40);
     view->show();
     _oldMainViewHeight = view->height();
-    view->installEventFilter(new HeightWatcher(view, [this] { mainViewChangedSize(); }));
+    platform::observeResize(view, this, [this] { mainViewChangedSize(); });
 }
 
 void RBLayoutSheetController::mainViewChangedSize()

@@ -11,10 +11,10 @@
 #include "labelora/shell/RBTemplateFolders.h"
 #include "labelora/shell/RBTemplateMatrixLayout.h"
 
+#include "platform/appkit/ResizeObserver.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -36,24 +36,6 @@ using rbproject::layoutSheetString;
 
 constexpr int layoutItemRole = Qt::UserRole + 1;
 
-// Calls back when a view changes its size.
-class ResizeWatcher : public QObject {
-public:
-    ResizeWatcher(QObject* parent, std::function<void()> resized)
-        : QObject(parent)
-        , _resized(std::move(resized))
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize)
-            _resized();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> _resized;
-};
 
 QString rowName(const RBLayoutItem& item)
 {
@@ -124,11 +106,11 @@ QWidget* RBLayoutSheetController::buildTemplateView()
         if (_observingTemplateMatrix)
             updateTemplateMatrix();
     });
-    _templateMatrix->viewport()->installEventFilter(new ResizeWatcher(_templateMatrix, [this] {
+    platform::observeResize(_templateMatrix->viewport(), this, [this] {
         templateViewDidResize();
         if (_observingTemplateMatrix)
             updateTemplateMatrix();
-    }));
+    });
     connect(back, &QPushButton::clicked, this, [this] { goBackAction(); });
     connect(close, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
     connect(customSize, &QPushButton::clicked, this, [this] { customSizeAction(); });

@@ -410,26 +410,26 @@ void RBPaperSizeController::moveGroup(QWidget* group, bool shown)
     group->setVisible(shown);
 }
 
+void RBPaperSizeController::showGroup(QWidget* group, bool show, int heightShown, int heightHidden)
+{
+    // Growing makes room before the group appears; shrinking hides it first.
+    if (show) {
+        setHoldingHeight(heightShown);
+        moveGroup(group, true);
+    } else {
+        moveGroup(group, false);
+        setHoldingHeight(heightHidden);
+    }
+}
+
 void RBPaperSizeController::showCornerRadius(bool show)
 {
-    if (show) {
-        setHoldingHeight(heightWithCornerRadius);
-        moveGroup(_cornerRadiusControls, true);
-    } else {
-        moveGroup(_cornerRadiusControls, false);
-        setHoldingHeight(heightWithLabelGrid);
-    }
+    showGroup(_cornerRadiusControls, show, heightWithCornerRadius, heightWithLabelGrid);
 }
 
 void RBPaperSizeController::showNonEnvelopeControls(bool show)
 {
-    if (show) {
-        setHoldingHeight(heightWithLabelGrid);
-        moveGroup(_nonEnvelopeControls, true);
-    } else {
-        moveGroup(_nonEnvelopeControls, false);
-        setHoldingHeight(heightWithoutGroups);
-    }
+    showGroup(_nonEnvelopeControls, show, heightWithLabelGrid, heightWithoutGroups);
 }
 
 // ---- Actions ----

@@ -82,6 +82,7 @@ private:
     double unitFactor(int unitItem) const;
     void setHoldingHeight(int height);
     void moveGroup(QWidget* group, bool shown);
+    void showGroup(QWidget* group, bool show, int heightShown, int heightHidden);
     QList<LengthField> lengthFields();
 
     QVariantMap _dimensionInfo;
