@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeLayoutSheetWindow.h"
+
 namespace {
 
 const QString resources = QStringLiteral(LABELORA_RESOURCES);
@@ -61,28 +63,6 @@ TEST(RBStarterDesigns, EveryDesignOpensWithItsThumbnail)
     }
 }
 
-class Window : public RBLayoutSheetDelegate, public RBLayoutSetup::Host {
-public:
-    QWidget* layoutSheetParentWindow() override { return &window; }
-    RBDocument* layoutSheetDocument() override { return &document; }
-    qint64 chooseLayout(const QString& path, const std::optional<QVariantMap>& layout, bool untitled) override
-    {
-        chosen = path;
-        return setup.chooseLayout(path, layout, untitled);
-    }
-    void chooseBlankLayout(const QVariantMap&, bool, qint64, bool, bool) override { }
-    void removeLayoutSheetController() override { }
-    std::shared_ptr<RBTextArea> textObjForPreformattedFieldStr(const QString&) override
-    {
-        return std::make_shared<RBTextArea>();
-    }
-
-    QWidget window;
-    RBDocument document;
-    RBLayoutSetup setup { document, *this };
-    QString chosen;
-};
-
 class StarterWizard : public ::testing::Test {
 protected:
     void SetUp() override
@@ -105,7 +85,7 @@ protected:
         platform::setBeepHandler(_beep);
     }
 
-    Window _window;
+    FakeLayoutSheetWindow _window;
     QString _designs;
     std::optional<platform::Bundle> _bundle;
     platform::BeepHandler _beep;
@@ -137,7 +117,7 @@ TEST_F(StarterWizard, TheAddressSheetFindsItsDesignAndItsSmartTemplate)
     EXPECT_TRUE(wizard.isSmartTemplate());
     wizard.selectTemplate(wizard.templateArray().value(0));
     wizard.chooseDesignAction();
-    EXPECT_TRUE(_window.chosen.endsWith("Merge Address.quomlb"));
+    EXPECT_TRUE(_window.chosenPath.endsWith("Merge Address.quomlb"));
     EXPECT_TRUE(wizard.choseSmartTemplate());
     // The smart-template help comes up once chosen, with its second view.
     RBHelpWindowController& help = RBHelpWindowController::sharedHelpWindow();
