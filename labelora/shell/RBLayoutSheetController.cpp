@@ -101,6 +101,11 @@ RBLayoutSheetController::RBLayoutSheetController(bool newDocument, qint64 existi
     if (_layoutSheetSize.width() < 548 || _layoutSheetSize.height() < 342 || _layoutSheetSize.width() > 10000
         || _layoutSheetSize.height() > 10000)
         _layoutSheetSize = QSize(704, 432);
+    if (newDocument) {
+        const double width = defaults().doubleForKey(QStringLiteral("Layout Sheet Document List Width"));
+        if (width >= 50 && width <= 2000)
+            _documentListWidth = width;
+    }
     _labelProjectsArray = rbcardstock::buildLabelsProjectArray(cardStockPath());
     buildInterface();
     if (!_newDocumentLayout)
@@ -110,9 +115,11 @@ RBLayoutSheetController::RBLayoutSheetController(bool newDocument, qint64 existi
 
 RBLayoutSheetController::~RBLayoutSheetController()
 {
-    if (_newDocumentLayout)
+    if (_newDocumentLayout) {
         defaults().setObject(
             platform::stringFromSize(QSizeF(_layoutSheetSize)), QStringLiteral("Layout Sheet Size"));
+        defaults().setDouble(_documentListWidth, QStringLiteral("Layout Sheet Document List Width"));
+    }
     RBOpenLayoutSheets.erase(
         std::remove(RBOpenLayoutSheets.begin(), RBOpenLayoutSheets.end(), this), RBOpenLayoutSheets.end());
     saveCustomLayoutsFile();

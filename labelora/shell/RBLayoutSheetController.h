@@ -187,6 +187,7 @@ private:
 
     qint64 _preCustomSizeStepIndex = ProjectTypeStep;
     QSize _layoutSheetSize;
+    double _documentListWidth = 200;
     std::unique_ptr<RBPaperSizeController> _paperSizeController;
     QVariantList _customLayoutsArray;
     qint64 _customLayoutIndex = -2;

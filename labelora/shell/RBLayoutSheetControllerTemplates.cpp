@@ -74,8 +74,11 @@ QWidget* RBLayoutSheetController::buildTemplateView()
     auto* split = new QSplitter(view);
     split->addWidget(_outlineView);
     split->addWidget(_templateMatrix);
+    // The folder list keeps its width when the sheet is resized; only a drag changes it.
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
-    split->setSizes({ 160, 400 });
+    split->setSizes({ int(_documentListWidth), 400 });
+    connect(split, &QSplitter::splitterMoved, this, [this](int position) { _documentListWidth = position; });
     _templateSearchField = new QLineEdit(view);
     _templateSearchField->setPlaceholderText(layoutSheetString(QStringLiteral("Template Name")));
     auto* back = new QPushButton(layoutSheetString(QStringLiteral("Go Back")), view);

@@ -1,7 +1,10 @@
 #include "platform/appkit/SheetFrame.h"
 
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -30,7 +33,13 @@ void setSheetFrame(QWidget* sheet, QSize size, const QSize& minimum, const QSize
     size = size.expandedTo(minimum);
     if (!maximum.isEmpty())
         size = size.boundedTo(maximum);
-    const QRect target = frameKeepingTopAndCentre(sheet->geometry(), size);
+    QRect target = frameKeepingTopAndCentre(sheet->geometry(), size);
+    // A frame that would reach below the screen loses the overhang.
+    if (const QScreen* screen = sheet->screen()) {
+        const int bottom = screen->availableGeometry().bottom();
+        if (target.bottom() > bottom)
+            target.setHeight(std::max(minimum.height(), target.height() - (target.bottom() - bottom)));
+    }
     if (!animate || !sheet->isVisible()) {
         sheet->setGeometry(target);
         return;

@@ -15,7 +15,8 @@ QRect frameKeepingTopAndCentre(const QRect& old, const QSize& size);
 
 // Sets the limits (an empty maximum means none) and moves the sheet to the
 // size, animated when asked and the sheet is visible. A size outside the
-// limits is brought inside them.
+// limits is brought inside them, and a frame reaching below the screen is
+// made shorter, down to the minimum.
 void setSheetFrame(QWidget* sheet, QSize size, const QSize& minimum, const QSize& maximum, bool animate);
 
 } // namespace platform
