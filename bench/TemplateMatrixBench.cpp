@@ -47,7 +47,8 @@ std::unique_ptr<RBLayoutSheetController> wizardOn5160()
     wizard->sheet()->show();
     wizard->projectTypeAction(500);
     wizard->continueAction();
-    wizard->manufacturerPopup()->setCurrentIndex(wizard->manufacturerPopup()->findText(QStringLiteral("Avery (US)")));
+    wizard->manufacturerPopup()->setCurrentIndex(
+        wizard->manufacturerPopup()->findText(QStringLiteral("Avery (US)")));
     wizard->manufacturerAction();
     wizard->selectPaperCode(QStringLiteral("5160"));
     return wizard;

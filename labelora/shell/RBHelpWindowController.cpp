@@ -14,7 +14,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-const QString RBHelpWindowController::DisableSmartTemplateHelpKey = QStringLiteral("DisableSmartTemplateHelp");
+const QString RBHelpWindowController::DisableSmartTemplateHelpKey
+    = QStringLiteral("DisableSmartTemplateHelp");
 
 namespace {
 

@@ -15,13 +15,13 @@
 
 #include "labelora/model/RBDocument.h"
 #include "labelora/shell/RBAppController.h"
-#include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SheetFrame.h"
-#include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QButtonGroup>
@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -174,8 +175,8 @@ void RBLayoutSheetController::setSheetFrameForStep(qint64 step, qint64 old)
         // Moving between the paper and template steps keeps the user's size.
         if (old != TemplateStep)
             platform::setSheetFrame(_layoutSheet,
-                QSize(_layoutSheetSize.width(), std::max(424, _layoutSheetSize.height())), QSize(578, 424), {},
-                true);
+                QSize(_layoutSheetSize.width(), std::max(424, _layoutSheetSize.height())), QSize(578, 424),
+                {}, true);
         else
             platform::setSheetFrame(_layoutSheet, _layoutSheet->size(), QSize(578, 424), {}, false);
         break;
@@ -427,8 +428,10 @@ void RBLayoutSheetController::selectProjectType(qint64 type)
     _matchedSetsSelected = type == rbproject::MatchedSets && _newDocumentLayout;
     if (_matchedSetsSelected) {
         // The sets are the folders of "Matched Sets" in the designs folder.
+        _outlineView->clear(); // its rows point into the entries about to go
         _topFolderArray.clear();
-        for (const QString& folder : rbtemplates::plainFolders(RBDesignsFolderPath + QStringLiteral("/Matched Sets/")))
+        for (const QString& folder :
+            rbtemplates::plainFolders(RBDesignsFolderPath + QStringLiteral("/Matched Sets/")))
             _topFolderArray.append(std::make_shared<RBLayoutItem>(folder, nullptr));
         _cardArray.reset();
         return;
@@ -710,8 +713,8 @@ void RBLayoutSheetController::chooseDesignAction()
         window->chooseBlankLayout(custom, true, type, false, _newDocumentLayout);
         _selectedManufacturerName.clear();
         _selectedCardStockName.clear();
-        storeProjectDescription(
-            type, rblayout::isHorizontalLabelType(rblayout::integerValue(custom, QStringLiteral("labelType"))));
+        storeProjectDescription(type,
+            rblayout::isHorizontalLabelType(rblayout::integerValue(custom, QStringLiteral("labelType"))));
         return;
     }
     QString chosen;
@@ -776,7 +779,8 @@ void RBLayoutSheetController::closeDocumentAction()
 
 void RBLayoutSheetController::openFileAction()
 {
-    auto* panel = new platform::OpenPanel(_layoutSheet, layoutSheetString(QStringLiteral("Open")), rbtemplates::designExtensions);
+    auto* panel = new platform::OpenPanel(
+        _layoutSheet, layoutSheetString(QStringLiteral("Open")), rbtemplates::designExtensions);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAllowsMultipleSelection(true);
     connect(panel, &QDialog::finished, this, [this, panel](int result) {

@@ -34,7 +34,6 @@ constexpr int fixedItems = 2;
 // The new, rename and delete commands end the menu.
 constexpr int commandItems = 3;
 
-
 } // namespace
 
 QWidget* RBLayoutSheetController::buildCustomSizeView()
@@ -50,7 +49,8 @@ QWidget* RBLayoutSheetController::buildCustomSizeView()
     _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("New Layout...")));
     _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("Rename Layout...")));
     _customLayoutPopup->addItem(layoutSheetString(QStringLiteral("Delete Layout")));
-    connect(_customLayoutPopup, &QComboBox::activated, this, [this](int index) { customLayoutAction(index); });
+    connect(
+        _customLayoutPopup, &QComboBox::activated, this, [this](int index) { customLayoutAction(index); });
 
     auto* back = new QPushButton(layoutSheetString(QStringLiteral("Go Back")), _customSizeView);
     auto* close = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), _customSizeView);
@@ -75,7 +75,8 @@ QWidget* RBLayoutSheetController::buildCustomSizeView()
     auto* cancel = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), _customNameSheet);
     save->setDefault(true);
     auto* nameLayout = new QVBoxLayout(_customNameSheet);
-    nameLayout->addWidget(new QLabel(layoutSheetString(QStringLiteral("Name of the layout:")), _customNameSheet));
+    nameLayout->addWidget(
+        new QLabel(layoutSheetString(QStringLiteral("Name of the layout:")), _customNameSheet));
     nameLayout->addWidget(_customNameText);
     auto* nameButtons = new QHBoxLayout;
     nameButtons->addStretch();

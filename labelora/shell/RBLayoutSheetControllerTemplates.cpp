@@ -36,7 +36,6 @@ using rbproject::layoutSheetString;
 
 constexpr int layoutItemRole = Qt::UserRole + 1;
 
-
 QString rowName(const RBLayoutItem& item)
 {
     const QFileInfo info(item.relativePath());
@@ -62,8 +61,7 @@ QWidget* RBLayoutSheetController::buildTemplateView()
     _outlineView->setSelectionMode(QAbstractItemView::SingleSelection);
     _templateMatrix = new QListWidget(view);
     _templateMatrix->setViewMode(QListView::IconMode);
-    _templateMatrix->setGridSize(
-        QSize(int(rbtemplatematrix::cellWidth), int(rbtemplatematrix::cellHeight)));
+    _templateMatrix->setGridSize(QSize(int(rbtemplatematrix::cellWidth), int(rbtemplatematrix::cellHeight)));
     _templateMatrix->setIconSize(QSize(120, 120));
     _templateMatrix->setMovement(QListView::Static);
     _templateMatrix->setResizeMode(QListView::Adjust);
@@ -98,7 +96,8 @@ QWidget* RBLayoutSheetController::buildTemplateView()
     connect(_a4Pages, &QRadioButton::toggled, this, [this] { templateUnitsTypeAction(); });
     connect(_templateSearchField, &QLineEdit::textChanged, this,
         [this](const QString& text) { searchTemplateName(text); });
-    connect(_outlineView, &QTreeWidget::itemSelectionChanged, this, [this] { outlineViewSelectionDidChange(); });
+    connect(
+        _outlineView, &QTreeWidget::itemSelectionChanged, this, [this] { outlineViewSelectionDidChange(); });
     connect(_outlineView, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) {
         if (row->childCount() == 0)
             addOutlineChildren(row, layoutItemForRow(row));
@@ -129,8 +128,10 @@ std::optional<QVariantMap> RBLayoutSheetController::buildDocumentListForStyleInd
     const std::optional<QVariantMap> record = cardDictionaryAtIndex(row);
     if (row < 0 || !record)
         return record;
-    if (reset)
+    if (reset) {
+        _outlineView->clear(); // its rows point into the entries about to go
         _topFolderArray.clear();
+    }
     const QString project = projectNameForType(_selectedProjectType);
     for (const QString& folder : rbtemplates::templateFolders(designsFolder, project,
              rbproject::isAllOfMakerProject(_selectedProjectType), rbtemplates::sizeFolderName(*record)))
@@ -152,8 +153,8 @@ void RBLayoutSheetController::buildTemplateList()
         _topFolderArray.clear();
         const qint64 row = _paperStyleTable->currentRow();
         buildDocumentListForStyleIndex(row, true, RBDesignsFolderPath);
-        buildDocumentListForStyleIndex(row, false,
-            platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/Smart Templates"));
+        buildDocumentListForStyleIndex(
+            row, false, platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/Smart Templates"));
     }
     reloadOutline();
 }
@@ -173,9 +174,8 @@ void RBLayoutSheetController::addOutlineChildren(QTreeWidgetItem* row, RBLayoutI
         auto* childRow = new QTreeWidgetItem(row, { rowName(*child) });
         childRow->setData(0, layoutItemRole, QVariant::fromValue(reinterpret_cast<quintptr>(child)));
         // Expandable when it has sub-folders; they are listed when it opens.
-        childRow->setChildIndicatorPolicy(child->numberOfChildren() > 0
-                ? QTreeWidgetItem::ShowIndicator
-                : QTreeWidgetItem::DontShowIndicator);
+        childRow->setChildIndicatorPolicy(child->numberOfChildren() > 0 ? QTreeWidgetItem::ShowIndicator
+                                                                        : QTreeWidgetItem::DontShowIndicator);
     }
 }
 
@@ -236,7 +236,8 @@ bool RBLayoutSheetController::isSmartTemplate() const
 {
     const QString smart = layoutSheetString(QStringLiteral("Smart Templates"));
     const QList<QTreeWidgetItem*> selected = _outlineView->selectedItems();
-    for (const QTreeWidgetItem* row = selected.isEmpty() ? nullptr : selected.first(); row; row = row->parent()) {
+    for (const QTreeWidgetItem* row = selected.isEmpty() ? nullptr : selected.first(); row;
+         row = row->parent()) {
         const RBLayoutItem* item = layoutItemForRow(row);
         const QString name = item ? QFileInfo(item->relativePath()).fileName() : row->text(0);
         if (name == smart)
@@ -261,8 +262,8 @@ QImage RBLayoutSheetController::blankTemplateImage(const QString& entry) const
         w = rblayout::realValue(points, QStringLiteral("labelWidth"));
         h = rblayout::realValue(points, QStringLiteral("labelHeight"));
     }
-    QSizeF size = (w > 0 && h > 0) ? (w > h ? QSizeF(120, 120 * h / w) : QSizeF(120 * w / h, 120))
-                                   : QSizeF(120, 120);
+    QSizeF size
+        = (w > 0 && h > 0) ? (w > h ? QSizeF(120, 120 * h / w) : QSizeF(120 * w / h, 120)) : QSizeF(120, 120);
     const bool horizontal = entry == layoutSheetString(QStringLiteral("Blank Horizontal"));
     if (isDisc()) {
         // The page's shape: horizontal 120 wide, vertical 120 high.
@@ -284,7 +285,8 @@ void RBLayoutSheetController::templateViewDidResize()
     const rbtemplatematrix::Columns columns = rbtemplatematrix::columnsForWidth(width);
     _matrixColumns = columns.columns;
     // Each cell takes its share of the width, so that exactly that many fit a row.
-    const int cell = std::max(int(rbtemplatematrix::cellWidth), int(std::floor(width / double(columns.columns))));
+    const int cell
+        = std::max(int(rbtemplatematrix::cellWidth), int(std::floor(width / double(columns.columns))));
     const QSize grid(cell, int(rbtemplatematrix::cellHeight));
     if (_templateMatrix->gridSize() != grid)
         _templateMatrix->setGridSize(grid);
@@ -357,7 +359,8 @@ void RBLayoutSheetController::searchTemplateName(const QString& text)
         const QString horizontal = layoutSheetString(QStringLiteral("Blank Horizontal"));
         const QString vertical = layoutSheetString(QStringLiteral("Blank Vertical"));
         _templateArray.removeIf([&](const QString& entry) {
-            const QString name = (entry == horizontal || entry == vertical) ? entry : QFileInfo(entry).fileName();
+            const QString name
+                = (entry == horizontal || entry == vertical) ? entry : QFileInfo(entry).fileName();
             return !name.contains(text, Qt::CaseInsensitive);
         });
         populateTemplateMatrix();

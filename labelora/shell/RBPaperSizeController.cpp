@@ -110,14 +110,13 @@ void RBPaperSizeController::buildInterface()
     _paperSizePopup = new QComboBox(_mainView);
     _paperSizePopup->setGeometry(132, 10, 150, 24);
     _unitsPopup = new QComboBox(_mainView);
-    _unitsPopup->addItems(
-        { layoutSheetString(QStringLiteral("Inches")), layoutSheetString(QStringLiteral("Millimeters")),
-            layoutSheetString(QStringLiteral("Points")) });
+    _unitsPopup->addItems({ layoutSheetString(QStringLiteral("Inches")),
+        layoutSheetString(QStringLiteral("Millimeters")), layoutSheetString(QStringLiteral("Points")) });
     _unitsPopup->setGeometry(300, 10, 130, 24);
     _cardTypePopup = new QComboBox(_mainView);
-    _cardTypePopup->addItems({ layoutSheetString(QStringLiteral("Labels")),
-        layoutSheetString(QStringLiteral("Rounded Labels")), layoutSheetString(QStringLiteral("Envelope")),
-        layoutSheetString(QStringLiteral("Letterhead")) });
+    _cardTypePopup->addItems(
+        { layoutSheetString(QStringLiteral("Labels")), layoutSheetString(QStringLiteral("Rounded Labels")),
+            layoutSheetString(QStringLiteral("Envelope")), layoutSheetString(QStringLiteral("Letterhead")) });
     _cardTypePopup->setGeometry(10, 46, 150, 24);
     _orientationMatrix = new QButtonGroup(_mainView);
     auto* horizontal = new QRadioButton(layoutSheetString(QStringLiteral("Horizontal")), _mainView);
@@ -139,7 +138,8 @@ void RBPaperSizeController::buildInterface()
         = addField(_nonEnvelopeControls, layoutSheetString(QStringLiteral("Left margin")), 225, 44);
     _hSpaceField
         = addField(_nonEnvelopeControls, layoutSheetString(QStringLiteral("Horizontal space")), 10, 84);
-    _vSpaceField = addField(_nonEnvelopeControls, layoutSheetString(QStringLiteral("Vertical space")), 225, 84);
+    _vSpaceField
+        = addField(_nonEnvelopeControls, layoutSheetString(QStringLiteral("Vertical space")), 225, 84);
 
     _cornerRadiusControls = new QWidget(_mainView);
     _cornerRadiusControls->setGeometry(
@@ -221,15 +221,16 @@ void RBPaperSizeController::setDimensionInfo(const QVariantMap& record)
             _dimensionInfo.insert(QLatin1String(key), 0.0);
     }
     const int system
-        = _dimensionInfo.value(QStringLiteral("paperSize")).toString().startsWith(QLatin1String("Letter")) ? 0
-                                                                                                            : 1;
+        = _dimensionInfo.value(QStringLiteral("paperSize")).toString().startsWith(QLatin1String("Letter"))
+        ? 0
+        : 1;
     _paperSizePopup->setCurrentIndex(system);
     _unitsPopup->setCurrentIndex(system);
 
     qint64 t = rblayout::integerValue(_dimensionInfo, QStringLiteral("labelType"));
     if (t == 0) {
-        t = category == QLatin1String("Envelopes") ? 5
-            : category == QLatin1String("Letterhead") ? 7
+        t = category == QLatin1String("Envelopes")     ? 5
+            : category == QLatin1String("Letterhead")  ? 7
             : category == QLatin1String("Disc Labels") ? 17
                                                        : 1;
     }
@@ -383,7 +384,8 @@ void RBPaperSizeController::toggleControlsForNewCardType(qint64 t, qint64 old)
         labelSizeAction();
     } else if (isLetterheadCode(t)) {
         if (!isLetterheadCode(old)) {
-            fillPaperSizePopup({ layoutSheetString(QStringLiteral("US Letter")), QStringLiteral("A4") }, true);
+            fillPaperSizePopup(
+                { layoutSheetString(QStringLiteral("US Letter")), QStringLiteral("A4") }, true);
             _labelLayoutText->setText(layoutSheetString(QStringLiteral("Letterhead size")));
         }
         labelSizeAction();

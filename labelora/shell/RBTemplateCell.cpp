@@ -28,7 +28,8 @@ QRectF RBTemplateCell::imageRect(const QRectF& cell, const QSizeF& image)
         cell.y() + (cell.height() - image.height()) / 2 - 6, image.width(), image.height());
 }
 
-void RBTemplateCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void RBTemplateCell::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     if (icon.isNull())
@@ -54,8 +55,7 @@ void RBTemplateCell::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->setFont(font);
     painter->setPen(option.palette.color(QPalette::Text));
     painter->drawText(QRectF(cell.x(), cell.y() + cell.height() - 18, cell.width(), 14),
-        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-        index.data(Qt::DisplayRole).toString());
+        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
     painter->restore();
 }
 

@@ -11,6 +11,7 @@ public:
     // The thumbnail's place in a cell: centred, six points above the middle.
     static QRectF imageRect(const QRectF& cell, const QSizeF& image);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };

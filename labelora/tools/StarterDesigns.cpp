@@ -47,9 +47,9 @@ ProjectKind kindOfProject(const QString& project)
         return { QStringLiteral("quomev"), 5, 0, QStringLiteral("Recipient Name\n123 Main Street\nAnytown") };
     if (project == QLatin1String("Letterhead") || project == QLatin1String("Fax Covers")
         || project == QLatin1String("Invoices"))
-        return { QStringLiteral("quompg"), 7, 0, project == QLatin1String("Letterhead")
-                ? QStringLiteral("Your Name\n123 Main Street, Anytown")
-                : project };
+        return { QStringLiteral("quompg"), 7, 0,
+            project == QLatin1String("Letterhead") ? QStringLiteral("Your Name\n123 Main Street, Anytown")
+                                                   : project };
     if (project == QLatin1String("Contact Lists"))
         return { QStringLiteral("quomcl"), 7, 0, project };
     if (project == QLatin1String("Activity Reports"))
@@ -158,7 +158,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4) {
-        std::fprintf(stderr, "usage: labelora-starter-designs <card-stock folder> <resource folder> <stamp>\n");
+        std::fprintf(
+            stderr, "usage: labelora-starter-designs <card-stock folder> <resource folder> <stamp>\n");
         return 2;
     }
     const QDir cardStocks(args[1]);
@@ -183,7 +184,8 @@ int main(int argc, char** argv)
     for (const QString& project : cardStocks.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         if (const auto sheet = firstSheet(QDir(cardStocks.filePath(project)))) {
             const QString code = sheet->value(QStringLiteral("paperCode")).toString();
-            write(*sheet, project, designPath(designs, project, *sheet, templateFolder, project + u' ' + code));
+            write(
+                *sheet, project, designPath(designs, project, *sheet, templateFolder, project + u' ' + code));
         }
     }
     const QString avery = cardStocks.filePath(QStringLiteral("Address Labels/Avery-Letter.plist"));
@@ -201,11 +203,13 @@ int main(int argc, char** argv)
         // The matched set: the label, a Size 10 envelope and a US Letter page in one style.
         const QString set = designs + QStringLiteral("/Matched Sets/Classic/");
         write(*sheet, QStringLiteral("Address Labels"), set + QStringLiteral("Classic Label.quomlb"));
-        if (const auto envelope = sheetWithCode(
-                cardStocks.filePath(QStringLiteral("Envelopes/Standard-Letter.plist")), QStringLiteral("Size 10")))
+        if (const auto envelope
+            = sheetWithCode(cardStocks.filePath(QStringLiteral("Envelopes/Standard-Letter.plist")),
+                QStringLiteral("Size 10")))
             write(*envelope, QStringLiteral("Envelopes"), set + QStringLiteral("Classic Envelope.quomev"));
-        if (const auto page = sheetWithCode(
-                cardStocks.filePath(QStringLiteral("Letterhead/QUOM-Letter.plist")), QStringLiteral("US Letter")))
+        if (const auto page
+            = sheetWithCode(cardStocks.filePath(QStringLiteral("Letterhead/QUOM-Letter.plist")),
+                QStringLiteral("US Letter")))
             write(*page, QStringLiteral("Letterhead"), set + QStringLiteral("Classic Letterhead.quompg"));
     }
 

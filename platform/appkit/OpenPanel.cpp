@@ -16,7 +16,8 @@ OpenPanel::OpenPanel(QWidget* parent, const QString& title, const QStringList& e
     for (const QString& extension : extensions)
         patterns.append(QStringLiteral("*.") + extension);
     setNameFilter(patterns.join(u' '));
-    connect(this, &QFileDialog::directoryEntered, this, [this](const QString& path) { packageEntered(path); });
+    connect(
+        this, &QFileDialog::directoryEntered, this, [this](const QString& path) { packageEntered(path); });
 }
 
 void OpenPanel::setAllowsMultipleSelection(bool multiple)

@@ -72,13 +72,15 @@ QList<PrinterPageSize> SystemPrinterProvider::pageSizes(const Printer& printer) 
     // a driver names its papers.
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wdeprecated-declarations"
-    const http_status_t status = cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.constData(), &modified, path, sizeof path);
+    const http_status_t status
+        = cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.constData(), &modified, path, sizeof path);
 #pragma clang diagnostic pop
     if (status != HTTP_STATUS_OK || path[0] == '\0')
         return {};
     // A description is text of some hundred kilobytes; larger ones are refused.
     constexpr qint64 maximumSize = 16 * 1024 * 1024;
-    const std::optional<QByteArray> text = readRegularFile(QString::fromLocal8Bit(path), maximumSize, nullptr);
+    const std::optional<QByteArray> text
+        = readRegularFile(QString::fromLocal8Bit(path), maximumSize, nullptr);
     QFile::remove(QString::fromLocal8Bit(path)); // CUPS made a temporary copy for us
     return text ? pageSizesFromPPD(*text) : QList<PrinterPageSize>();
 }

@@ -226,7 +226,8 @@ class LabelPrinters : public platform::PrinterProvider {
 public:
     QList<platform::Printer> printers() const override
     {
-        return { platform::Printer("Office", "HP LaserJet 4000"), platform::Printer("Labels", "Brother QL-570") };
+        return { platform::Printer("Office", "HP LaserJet 4000"),
+            platform::Printer("Labels", "Brother QL-570") };
     }
     QString defaultPrinterName() const override { return "Office"; }
     QList<platform::PrinterPageSize> pageSizes(const platform::Printer& printer) const override

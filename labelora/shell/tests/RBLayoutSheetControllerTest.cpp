@@ -20,10 +20,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -335,7 +335,8 @@ TEST_F(LayoutSheet, TemplateFoldersSmartTemplatesAndLazyThumbnails)
     const QColor red = scrolled.pixelColor(card.center().toPoint());
     EXPECT_GT(red.red(), 200);
     EXPECT_LT(red.green(), 60);
-    EXPECT_EQ(scrolled.pixelColor(QPoint(int(card.center().x()), int(card.top()) - 8)), QColor(170, 178, 188));
+    EXPECT_EQ(
+        scrolled.pixelColor(QPoint(int(card.center().x()), int(card.top()) - 8)), QColor(170, 178, 188));
     matrix->verticalScrollBar()->setValue(matrix->verticalScrollBar()->maximum());
     EXPECT_FALSE(matrix->item(int(all.size()) - 1)->icon().isNull());
 

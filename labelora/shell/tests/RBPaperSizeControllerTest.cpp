@@ -32,7 +32,8 @@ QVariantMap labels()
 QVariantMap envelope(qint64 labelType, double width, double height)
 {
     return { { "category", "Envelopes" }, { "paperSize", "Letter" }, { "labelType", labelType },
-        { "labelWidth", width }, { "labelHeight", height }, { "pageWidth", width }, { "pageHeight", height } };
+        { "labelWidth", width }, { "labelHeight", height }, { "pageWidth", width },
+        { "pageHeight", height } };
 }
 
 TEST(RBPaperSizeController, KindAndOrientationGiveTheCodeAndBack)
@@ -50,8 +51,8 @@ TEST(RBPaperSizeController, KindAndOrientationGiveTheCodeAndBack)
         EXPECT_EQ(editor.cardType(), c.code) << c.item << "," << c.column;
         EXPECT_EQ(RBPaperSizeController::popupIndexForCardType(c.code), c.item);
     }
-    for (const auto& [code, item] : std::vector<std::pair<qint64, int>> {
-             { 9, 1 }, { 10, 1 }, { 11, 3 }, { 12, 3 }, { 13, 4 }, { 14, 4 }, { 17, 0 }, { 0, 0 }, { 99, 0 } })
+    for (const auto& [code, item] : std::vector<std::pair<qint64, int>> { { 9, 1 }, { 10, 1 }, { 11, 3 },
+             { 12, 3 }, { 13, 4 }, { 14, 4 }, { 17, 0 }, { 0, 0 }, { 99, 0 } })
         EXPECT_EQ(RBPaperSizeController::popupIndexForCardType(code), item) << code;
 }
 

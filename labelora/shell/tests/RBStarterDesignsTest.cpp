@@ -2,6 +2,7 @@
 // the wizard finding them.
 #include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/model/RBTextArea.h"
 #include "labelora/shell/RBCardStockCatalog.h"
 #include "labelora/shell/RBHelpWindowController.h"
 #include "labelora/shell/RBLabelLayoutRecord.h"
@@ -10,7 +11,6 @@
 #include "labelora/shell/RBLayoutSheetDelegate.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBTemplateFolders.h"
-#include "labelora/model/RBTextArea.h"
 #include "platform/appkit/Beep.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"

@@ -13,8 +13,8 @@ TEST(RBTemplateMatrixLayout, ColumnsAndSpaceForTheWidth)
         qint64 columns;
         double space;
     };
-    for (const Case c : { Case { 400, 2, 92 }, { 154, 1, 0 }, { 300, 1, 73 }, { 462, 3, 0 },
-             { 500, 3, 19 }, { 100, 1, -27 } }) {
+    for (const Case c : { Case { 400, 2, 92 }, { 154, 1, 0 }, { 300, 1, 73 }, { 462, 3, 0 }, { 500, 3, 19 },
+             { 100, 1, -27 } }) {
         const Columns got = columnsForWidth(c.width);
         EXPECT_EQ(got.columns, c.columns) << c.width;
         EXPECT_DOUBLE_EQ(got.space, c.space) << c.width;
