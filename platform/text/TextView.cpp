@@ -12,12 +12,14 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextViewDelegate.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -371,8 +373,22 @@ void TextView::mouseDown(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     _dragGranularity = SelectionGranularity::Character;
     _goalX.reset();
+    const qint64 index = insertionIndexAtWidgetPoint(event->position());
+    if (_selection.length > 0 && !(event->modifiers() & Qt::ShiftModifier) && index > _selection.location
+        && index < maxRange(_selection)) {
+        _selectionDragStart = event->position();
+        return;
+    }
+    _selectionDragStart.reset();
     extendSelectionTo(insertionIndexAtWidgetPoint(event->position()), event->modifiers() & Qt::ShiftModifier,
         _dragGranularity);
+}
+
+// A click inside the selection that dragged nothing places the caret there.
+void TextView::mouseReleaseEvent(QMouseEvent*)
+{
+    if (const std::optional<QPointF> press = std::exchange(_selectionDragStart, std::nullopt))
+        extendSelectionTo(insertionIndexAtWidgetPoint(*press), false, SelectionGranularity::Character);
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -389,6 +405,13 @@ void TextView::mouseMoveEvent(QMouseEvent* event)
 {
     if (!_selectable || !(event->buttons() & Qt::LeftButton))
         return;
+    if (_selectionDragStart) {
+        if ((event->position() - *_selectionDragStart).manhattanLength() >= QApplication::startDragDistance()) {
+            const QPointF start = *std::exchange(_selectionDragStart, std::nullopt);
+            dragSelection(start, event->position());
+        }
+        return;
+    }
     extendSelectionTo(insertionIndexAtWidgetPoint(event->position()), true, _dragGranularity);
 }
 

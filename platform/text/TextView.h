@@ -18,6 +18,7 @@
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextContainerView.h"
 
+#include <QMimeData>
 #include <QPointer>
 #include <QTransform>
 #include <QVariantMap>
@@ -144,6 +145,20 @@ public:
     virtual void pasteAndMatchStyle();
     void undo();
     void redo();
+    // A change made as the user makes it: offered to shouldChangeTextInRange,
+    // then announced and undoable under the action name; false when refused.
+    bool replaceCharactersInRange(Range range, const AttributedString& replacement, const QString& actionName);
+
+    // Drag and drop of text (TextViewDragging.cpp). The selection as it
+    // travels: plain text and the archived attributed string.
+    std::unique_ptr<QMimeData> mimeDataForSelection() const;
+    // Runs the drag of the selection that a press inside it and a move
+    // began; answers the action the target took.
+    virtual Qt::DropAction dragSelection(const QPointF& pressPoint, const QPointF& mousePoint);
+    // The text a drop carries: the archived attributed string, else the plain text.
+    static std::optional<AttributedString> draggedText(const QMimeData& data);
+    // Inserts the dropped text at the index and selects it.
+    virtual void concludeDragOperation(const QMimeData& data, qint64 index);
 
     // Hooks a subclass may extend; the base versions do the platform's part.
     // An allowed change becomes an undo step when didChangeText follows; a
@@ -166,6 +181,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -240,6 +256,7 @@ private:
     Range _selection;
     qint64 _anchor = 0; // the end of the selection that stays when it is extended
     SelectionGranularity _dragGranularity = SelectionGranularity::Character;
+    std::optional<QPointF> _selectionDragStart; // a press inside the selection
     std::optional<double> _goalX; // kept over up and down moves
     QVariantMap _typingAttributes;
 };

@@ -28,7 +28,6 @@ namespace {
 const QString TypingActionName = QStringLiteral("Typing");
 const QString PasteActionName = QStringLiteral("Paste");
 const QString CutActionName = QStringLiteral("Cut");
-const QString DropActionName = QStringLiteral("Drag");
 
 bool isParagraphSeparator(QChar c)
 {
@@ -407,10 +406,7 @@ void TextView::copy()
     TextStorage* storage = textStorage();
     if (!storage || _selection.length == 0)
         return;
-    const AttributedString selected = storage->attributedSubstringFromRange(_selection);
-    auto* data = new QMimeData;
-    writeAttributedString(selected, *data);
-    QGuiApplication::clipboard()->setMimeData(data);
+    QGuiApplication::clipboard()->setMimeData(mimeDataForSelection().release());
 }
 
 void TextView::cut()
@@ -438,48 +434,10 @@ void TextView::pasteAndMatchStyle()
             _selection, AttributedString(data->text(), _typingAttributes), PasteActionName, false);
 }
 
-// Dropped text goes in where the pointer is.
-
-bool TextView::takesDrop(const QDropEvent& event) const
+bool TextView::replaceCharactersInRange(
+    Range range, const AttributedString& replacement, const QString& actionName)
 {
-    const QMimeData* data = event.mimeData();
-    return _editable && data
-        && (data->hasFormat(AttributedStringMimeType) || data->hasText() || data->hasHtml());
-}
-
-void TextView::dragEnterEvent(QDragEnterEvent* event)
-{
-    dragMoveEvent(event);
-}
-
-void TextView::dragMoveEvent(QDragMoveEvent* event)
-{
-    if (!takesDrop(*event)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-void TextView::dropEvent(QDropEvent* event)
-{
-    const std::optional<AttributedString> text = takesDrop(*event)
-        ? attributedStringFromMimeData(*event->mimeData(), _typingAttributes)
-        : std::nullopt;
-    if (!text) {
-        event->ignore();
-        return;
-    }
-    const qint64 index = insertionIndexAtWidgetPoint(event->position());
-    if (!replaceCharacters(makeRange(index, 0), *text, DropActionName, false)) {
-        event->ignore();
-        return;
-    }
-    setSelectedRange(makeRange(index, text->length()));
-    setFocus();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    return replaceCharacters(range, replacement, actionName, false);
 }
 
 void TextView::undo()
