@@ -1,7 +1,9 @@
 // The text view that edits a text area in place. Besides the platform text
-// view's editing it keeps merge fields whole: typing never extends a field,
-// and deleting one character of a field selects the whole field instead.
-// It tells its text area of the user's changes.
+// view's editing it keeps merge fields whole: the selection never starts or
+// ends inside a field, deleting one character of a longer field selects the
+// whole field instead, typing never extends a field, and copy, paste and
+// drags carry the field dictionaries beside the rich text. It tells its text
+// area of the user's changes.
 #pragma once
 
 #include "labelora/model/RBTextArea.h"
@@ -9,7 +11,18 @@
 #include "platform/text/TextView.h"
 #include "platform/text/TextViewDelegate.h"
 
+#include <QList>
+
 #include <memory>
+
+namespace platform {
+class Pasteboard;
+class ValidatedItem;
+}
+
+// Posted with the text view as object when a drag of its text begins and ends.
+extern const QString RBDragStartedInTextViewNotification; // "RBDragStartedInTextViewNotification"
+extern const QString RBDragEndedInTextViewNotification; // "RBDragEndedInTextViewNotification"
 
 class RBTextView : public platform::TextView,
                    public RBTextArea::TextEditor,
@@ -46,9 +59,32 @@ public:
     void mouseDown(const QMouseEvent* event) override;
     void removeFromSuperview() override;
 
+    // The field runs overlapping the range, in text order.
+    QList<platform::Range> fieldsOverlappingRange(platform::Range range) const;
+    // The new range corrected to field boundaries, given the range it replaces.
+    platform::Range adjustRangeToFieldBoundaries(platform::Range newRange, platform::Range oldRange) const;
+    // The field data of the selection; empty when no field overlaps it.
+    QByteArray fieldRangeDataForPasteboard() const;
+
+    void keyDown(QKeyEvent* event) override;
+    platform::Range selectionRangeForProposedRange(
+        platform::Range proposedRange, platform::SelectionGranularity granularity) override;
     bool shouldChangeTextInRange(platform::Range range, const std::optional<QString>& replacement) override;
+    void didChangeText() override;
+    void copy() override;
+    void paste() override;
+    void pasteAndMatchStyle() override;
+    bool validateMenuItem(const platform::ValidatedItem& item) const;
+    Qt::DropAction dragSelection(const QPointF& pressPoint, const QPointF& mousePoint) override;
+    void concludeDragOperation(const QMimeData& data, qint64 index) override;
+    void setNeedsDisplayInRect(const QRectF& rect) override;
 
 private:
+    // The selection through the platform, without correcting it again.
+    void selectWithoutCheck(platform::Range range);
+    // Declares the field data, rich text and plain text of the selection.
+    void writeSelectionWithFields(platform::Pasteboard& pasteboard, const QByteArray& fieldData) const;
+
     // The platform view reports here; the text area hears of it.
     bool shouldChangeTextInRange(
         platform::TextView& view, platform::Range range, const std::optional<QString>& replacement) override;
@@ -58,6 +94,9 @@ private:
     void textDidChange(platform::TextView& view) override;
     void dropFieldFromTypingAttributes();
 
+    bool checkSelection = true;
+    bool keyWasPressed = false;
+    bool doingDrop = false;
     RBTextArea* _textArea = nullptr;
     bool _importsGraphics = false;
     quint64 _autoresizingMask = 0;
