@@ -138,6 +138,7 @@ void RBEditController::showPageInView(QWidget* view, const QRectF& frame)
 
 QRectF RBEditController::hidePage(bool closing)
 {
+    stopEditingMultitextObject(nullptr);
     const QRectF frame = _mainView->geometry();
     resetAllControls(closing);
     if (!closing) {

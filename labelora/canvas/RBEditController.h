@@ -10,6 +10,7 @@
 #include "labelora/canvas/RBEditorHost.h"
 #include "labelora/model/LabeloraNotifications.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBGraphicsStore.h"
 
 #include "platform/appkit/Responder.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -30,6 +31,8 @@ class QWidget;
 class RBDocument;
 class RBGraphicView;
 class RBPageView;
+class RBTextArea;
+class RBTextView;
 class RBZoomScrollView;
 
 // Posted by the preferences: ruler units, page layout and the resolution pop-up.
@@ -155,6 +158,48 @@ public:
     // The notice after a change of "Image Quality", as a sheet on the window.
     static void showImageResolutionChangeAlert(QWidget* window);
 
+    // ---- Linked text flow (RBEditControllerTextFlow.cpp) ----
+    // The first selected graphic joins the flow, or leaves it.
+    void toggleTextFlow();
+    // -1 unless exactly one text area is selected; then 1 in the flow, 0 not.
+    qint64 multitextTypeOfSelectedObject() const;
+    // The box of the selected page, with its copies on the matching pages.
+    void insertInTextFlow(const RBGraphicRef& box);
+    // Answers the plain box that replaced it on every matching page.
+    RBGraphicRef removeFromTextFlow(const RBGraphicRef& box);
+    qint64 numMultitextObjectsOnPage(qint64 page) const;
+    void adjustMultitextIndexesGreaterThan(qint64 index, qint64 amount);
+    void redrawMultitextObjectsGreaterThanIndex(qint64 index);
+    // Every flow box gets a text view; a notification of another document is ignored.
+    void startEditingMultitextObject(const platform::Notification* notification);
+    RBTextView* createTextViewForTextGraphic(RBTextArea& box, RBGraphicView* view);
+    void stopEditingMultitextObject(const platform::Notification* notification);
+
+    // ---- Pages and matching pages (RBEditControllerPages.cpp) ----
+    struct PageRange {
+        qint64 first = 0;
+        qint64 count = 0;
+        friend bool operator==(const PageRange&, const PageRange&) = default;
+    };
+    void addPage();
+    // Undoable as "Remove Page"; page 0 stays.
+    void removePage();
+    // Index 0 beeps and appends, -1 appends.
+    void multitextInsertPageAtIndex(qint64 index, bool searchForMultitextObj);
+    // -1 is the last page; registers no undo.
+    void multitextRemovePageAtIndex(qint64 index);
+    void disconnectOnePage();
+    void reconnectOnePage();
+    void disconnectPageRange();
+    void reconnectPageRange();
+    PageRange pageRangeForDisconnectIsValid(bool* valid) const;
+    PageRange pageRangeForReconnectIsValid(bool* valid) const;
+    void doDisconnectPageRange(PageRange range);
+    void doReconnectPageRange(PageRange range);
+    void updateGraphicsOnMatchingPages(const platform::Notification& notification);
+    void insertGraphicOnMatchingPages(const platform::Notification& notification);
+    void deleteGraphicOnMatchingPages(const platform::Notification& notification);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -201,6 +246,25 @@ private:
     static void setZoomOfGraphics(RBGraphicView* view, double zoom);
     void setRulersZoomFactor(double zoom);
 
+    // Text flow and pages.
+    qint64 indexOfGraphic(const RBGraphicRef& graphic, qint64 layer, qint64 page) const;
+    // A copy for this document at the editor's zoom.
+    RBGraphicRef copyOfGraphicForDocument(const RBGraphic& original) const;
+    // The action name from "UndoStrings" on the document's undo manager.
+    void nameUndoAction(const QString& name);
+    void placeLastContainerAtIndex(qint64 index);
+    struct RemovedPage {
+        qint64 index = 0;
+        RBPage layers;
+        QList<qint64> parents;
+    };
+    void restorePage(const RemovedPage& removed);
+    RBGraphicView* insertCanvasForPage(qint64 page);
+    void layOutCanvases();
+    void selectCanvasWithoutUndo(qint64 page);
+    bool hasFlowTextView(const RBTextArea& box) const;
+    void freeFlowTextView(const RBTextArea& box);
+
     // View controls.
     void selectCurrentDpiItem();
     static void imageResolutionChangeAlertDidEnd(bool suppress);
@@ -229,4 +293,7 @@ private:
     bool _observesDocument = false;
     // Follows the selection of the in-place text view being edited.
     platform::ScopedObserver _textEditorObserver;
+    // The text views of the flow while it is edited, and their selections.
+    QList<QPointer<RBTextView>> _flowTextViews;
+    platform::ScopedObserver _flowTextObserver;
 };

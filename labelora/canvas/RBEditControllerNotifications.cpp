@@ -41,7 +41,9 @@ Poster posterOf(const QString& name)
 {
     if (name == RBGraphicView::RBDraggingGraphicNotification)
         return Poster::Graphic;
-    if (name == RBTextArea::RBStartEditingText || name == RBTextArea::RBEndEditingTextNotification)
+    if (name == RBTextArea::RBStartEditingText || name == RBTextArea::RBEndEditingTextNotification
+        || name == RBTextArea::RBStartEditingMultitextNotification
+        || name == RBTextArea::RBEndEditingMultitextNotification)
         return Poster::TextArea;
     return Poster::Canvas;
 }
@@ -91,6 +93,17 @@ void RBEditController::registerNotifications()
     observe(RBUpdateDpiPopup, [this](const auto&) { updateDpiPopup(); });
     observe(RBGraphicView::RBPlaceholderDoubleClicked,
         [this](const platform::Notification& n) { placeholderDoubleClicked(n); });
+    observe(RBTextArea::RBStartEditingMultitextNotification,
+        [this](const platform::Notification& n) { startEditingMultitextObject(&n); });
+    observe(RBTextArea::RBEndEditingMultitextNotification,
+        [this](const platform::Notification& n) { stopEditingMultitextObject(&n); });
+    observe(RBGraphicDidChange, [this](const platform::Notification& n) { updateGraphicsOnMatchingPages(n); });
+    observe(RBMultitextBoundsChangeNotification,
+        [this](const platform::Notification& n) { updateGraphicsOnMatchingPages(n); });
+    observe(RBGraphicView::RBInsertGraphicNotification,
+        [this](const platform::Notification& n) { insertGraphicOnMatchingPages(n); });
+    observe(RBGraphicView::RBDeleteGraphicNotification,
+        [this](const platform::Notification& n) { deleteGraphicOnMatchingPages(n); });
 }
 
 void RBEditController::graphicSelectionChanged(const platform::Notification& notification)
