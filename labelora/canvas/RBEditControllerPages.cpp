@@ -121,22 +121,18 @@ void RBEditController::restorePage(const RemovedPage& removed)
 
 RBEditController::PageRange RBEditController::pageRangeForDisconnectIsValid(bool* valid) const
 {
-    const RBDocument* doc = document();
-    if (valid)
-        *valid = false;
-    if (!doc || !_selectedGraphicView)
-        return {};
-    const qint64 p = selectedPageNum();
-    const qint64 r = doc->parentPageNumForPage(p);
-    qint64 end = p + 1;
-    while (end < doc->numPages() && doc->parentPageNumForPage(end) == r)
-        ++end;
-    if (valid)
-        *valid = p > 0 && doc->parentPageNumForPage(p - 1) == r;
-    return { p, end - p };
+    return selectedPageRange(false, valid);
 }
 
 RBEditController::PageRange RBEditController::pageRangeForReconnectIsValid(bool* valid) const
+{
+    return selectedPageRange(true, valid);
+}
+
+// The selected page up to the first later page of another parent; for a
+// reconnect from the run's first page. A disconnect needs a page before of
+// the same parent, a reconnect one of another parent.
+RBEditController::PageRange RBEditController::selectedPageRange(bool wholeRun, bool* valid) const
 {
     const RBDocument* doc = document();
     if (valid)
@@ -146,13 +142,13 @@ RBEditController::PageRange RBEditController::pageRangeForReconnectIsValid(bool*
     const qint64 p = selectedPageNum();
     const qint64 r = doc->parentPageNumForPage(p);
     qint64 start = p;
-    while (start > 0 && doc->parentPageNumForPage(start - 1) == r)
+    while (wholeRun && start > 0 && doc->parentPageNumForPage(start - 1) == r)
         --start;
     qint64 end = p + 1;
     while (end < doc->numPages() && doc->parentPageNumForPage(end) == r)
         ++end;
     if (valid)
-        *valid = p > 0 && doc->parentPageNumForPage(p - 1) != r;
+        *valid = p > 0 && (doc->parentPageNumForPage(p - 1) == r) != wholeRun;
     return { start, end - start };
 }
 

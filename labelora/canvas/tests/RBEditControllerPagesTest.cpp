@@ -293,4 +293,17 @@ TEST(RBEditControllerPagesTest, OverflowCopiesTheLastPageWithFlowBoxesAndDisconn
     EXPECT_EQ(scene.parents().at(3), 3);
 }
 
+TEST(RBEditControllerPagesTest, OverflowAddsNoPageAfterALastPageThatTookNoText)
+{
+    PagesScene scene(2);
+    scene.document.createMultitextStorage();
+    flowBox(scene.document, 0, 0);
+    flowBox(scene.document, 1, 1, 1);
+    scene.document.multitextStorage()->replaceCharactersInRange({ 0, 0 }, QStringLiteral("short"));
+    scene.select(1);
+    scene.editor.multitextInsertPageAtIndex(-1, true);
+    EXPECT_EQ(scene.document.numPages(), 2);
+    EXPECT_EQ(containers(scene.document), 2);
+}
+
 } // namespace
