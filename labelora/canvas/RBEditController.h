@@ -11,8 +11,10 @@
 #include "labelora/model/LabeloraNotifications.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBGraphicsStore.h"
+#include "labelora/model/RBPlaceholderStyle.h"
 
 #include "platform/appkit/Responder.h"
+#include "platform/foundation/Color.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QList>
@@ -200,6 +202,54 @@ public:
     void insertGraphicOnMatchingPages(const platform::Notification& notification);
     void deleteGraphicOnMatchingPages(const platform::Notification& notification);
 
+    // ---- New graphics and remembered style (RBEditControllerNewGraphics.cpp) ----
+    // A new shape or line of the class (its archive name) in the remembered
+    // style and size, at the editor's zoom; on no page yet. Null for an unknown class.
+    RBGraphicRef createShapeOfClass(const QString& className, qint64 alternateShape) const;
+    // The remembered size of a kind of shape; 0 by 0 for a class without one.
+    QSizeF selectedSizeOfClass(const QString& className, qint64 alternateShape) const;
+    // Notes the style and size of the one selected graphic of the selected canvas.
+    void rememberStyleOfSelection();
+    // Tag 1 a text box, any other a curved text box.
+    void createTextBoxAction(qint64 tag);
+    // Centred in the visible part of the page, in front on the selected layer.
+    void insertNewTextBox(const std::shared_ptr<RBTextArea>& box);
+    // At the centre of the visible page.
+    void insertGraphic(const RBGraphicRef& graphic, bool originatedInShapesMatrix);
+    void insertGraphics(const RBLayer& graphics, bool originatedInShapesMatrix);
+    void insertImageAtPath(const QString& path);
+    // "in", "cm" or "pt" for the units setting.
+    static QString moveGraphicsUnitsLabel();
+    // Only the OK button (tag 1) moves the selection, by the distance in the units of the setting.
+    void moveGraphicsButtonAction(qint64 tag, double dx, double dy);
+
+    // ---- Backgrounds (RBEditControllerBackgrounds.cpp) ----
+    // The controls of the background colour and picture sheets.
+    enum class BackgroundControl { Close, ColorWell, DrawCheckbox, PrintCheckbox, ScalingPopup, TransparencySlider };
+    // A vertical label's position as the placeholder sheet shows it, and back;
+    // other values and horizontal labels pass unchanged.
+    static qint64 sheetPositionForLabelPosition(qint64 position, bool vertical);
+    static qint64 labelPositionForSheetPosition(qint64 position, bool vertical);
+    // One control of the colour sheet with its value (a colour or a flag).
+    void backgroundColorSettingsAction(BackgroundControl control, const QVariant& value);
+    // The end of the choice of a picture file (OK is 1); the picture sheet follows on the next turn.
+    void openPanelDidEnd(qint64 returnCode, const QStringList& paths);
+    // The selected picture, or its processed pixels as a new JPEG file, becomes
+    // the background; false when there is none or the file cannot be written.
+    bool useSelectedImageAsBackgroundAction(bool fromSender);
+    void backgroundImageSheetAction();
+    // The scaling pop-up's index, or the slider's value (1 - transparency).
+    void backgroundImageSettingsAction(BackgroundControl control, const QVariant& value);
+    qint64 backgroundImageScalingShown() const { return _backgroundImageScaling; }
+    double backgroundImageSliderShown() const { return _backgroundImageTransparencySlider; }
+    qint64 backgroundImageSheetShownCount() const { return _backgroundImageSheetShown; }
+    void clearBackgroundImageAction();
+    void clearBackgroundPlaceholderAction();
+    // The document's placeholder as the placeholder settings sheet shows it.
+    RBPlaceholderStyle backgroundPlaceholderForSheet() const;
+    // The end of the placeholder settings sheet with what it shows.
+    void placeholderSheetDidDismiss(const RBPlaceholderStyle& sheet, bool save);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -262,12 +312,35 @@ private:
     RBGraphicView* insertCanvasForPage(qint64 page);
     void layOutCanvases();
     void selectCanvasWithoutUndo(qint64 page);
+    PageRange selectedPageRange(bool wholeRun, bool* valid) const;
+    void updatePageColor();
+    void removeBackgroundPlaceholderForPicture();
     bool hasFlowTextView(const RBTextArea& box) const;
     void freeFlowTextView(const RBTextArea& box);
 
     // View controls.
     void selectCurrentDpiItem();
     static void imageResolutionChangeAlertDidEnd(bool suppress);
+
+    // The style of the last single selected line and shape, and the last
+    // size of every kind of shape; one editor's, not stored.
+    struct RememberedStyle {
+        RememberedStyle();
+        double lineStrokeWidth = 1.0;
+        platform::ColorRef lineStrokeColor;
+        qint64 shapeFillType = 0;
+        double shapeStrokeWidth = 1.0;
+        platform::ColorRef shapeStrokeColor;
+        platform::ColorRef shapeFillColor;
+        platform::ColorRef shapeFillColor1;
+        bool shapeStrokeOn = true;
+        QList<QSizeF> sizes;
+    };
+    RememberedStyle _style;
+    // What the background picture sheet shows.
+    qint64 _backgroundImageScaling = 0;
+    double _backgroundImageTransparencySlider = 0;
+    qint64 _backgroundImageSheetShown = 0;
 
     std::unique_ptr<QWidget> _mainView;
     QPointer<QWidget> _mainViewGuard;

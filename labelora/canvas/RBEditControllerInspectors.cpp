@@ -37,6 +37,7 @@ void RBEditController::windowDidUpdate(const QWidget* window)
         return;
     _needsUpdate = false;
     updateInspectorsFromSelectedView();
+    rememberStyleOfSelection();
 }
 
 void RBEditController::updateHUD(const platform::Notification& notification)

@@ -26,4 +26,6 @@ public:
     virtual void updateDrawerWidth(qint64 index) = 0;
     // Opens the preferences window on the named pane.
     virtual void selectPrefPaneNamed(const QString& name) { }
+    // Enters or leaves the editing of a curve's points.
+    virtual void setBezierMode(bool on) { }
 };

@@ -591,6 +591,8 @@ public:
     // point ((-1, -1): centred in the visible part of the page), and selected;
     // from the libraries, groups stay groups and places go to the grid.
     void insertGraphics(const RBLayer& graphics, QPointF point, bool originatedInShapesMatrix);
+    // The visible part of the page, in canvas coordinates.
+    QRectF visiblePartOfPage() const;
     // The group whose last member is graphics[index]; answers its parent's index.
     qint64 insertGroupStartingAtIndex(
         qint64 index, const RBLayer& graphics, const QPointF& point, const QRectF& arrayBounds);
@@ -608,7 +610,6 @@ private:
     // Gives the graphic the document, page origin and zoom, inserts it in front
     // of the selected layer and posts the insert notice.
     void insertGraphicOnPage(const RBGraphicRef& graphic);
-    QRectF visiblePartOfPage() const;
     // One alert naming the files that gave no picture.
     void alertUnreadablePictures(const QStringList& names);
     // A new file of its own in the auto-recover folder, created exclusively; empty when none could be.

@@ -1,0 +1,224 @@
+// The design's background as the editor changes it: its colour with its draw
+// and print flags, a picture with its scaling and transparency, and the
+// background placeholder. Every change is one named undo step of the document.
+#include "labelora/canvas/RBEditController.h"
+
+#include "labelora/canvas/RBGraphicView.h"
+#include "labelora/inspector/HUDWindowController.h"
+#include "labelora/inspector/RBPageView.h"
+#include "labelora/model/RBDocument.h"
+#include "labelora/model/RBImage.h"
+
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/imaging/FilterImage.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QImageWriter>
+
+#include <array>
+
+namespace {
+
+// Where a vertical label's position shows in the placeholder sheet.
+constexpr std::array<qint64, 8> shownPosition { 3, 4, 2, 1, 7, 5, 8, 6 };
+
+// The picture's JPEG at quality 0.8 under a name used never before.
+QString writeBackgroundJPEG(const QImage& image)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(80);
+    if (image.isNull() || !writer.write(image))
+        return {};
+    const QString stem = RBDocument::autoRecoverFolder()
+        + QString::number(platform::referenceSecondsFromDate(QDateTime::currentDateTimeUtc()), 'f', 6);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString path = attempt == 0 ? stem : stem + QStringLiteral("-%1").arg(attempt);
+        if (platform::writeNewFile(path, jpeg))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+qint64 RBEditController::sheetPositionForLabelPosition(qint64 position, bool vertical)
+{
+    return vertical && position >= 1 && position <= 8 ? shownPosition[size_t(position - 1)] : position;
+}
+
+qint64 RBEditController::labelPositionForSheetPosition(qint64 position, bool vertical)
+{
+    if (!vertical)
+        return position;
+    for (size_t i = 0; i < shownPosition.size(); ++i)
+        if (shownPosition[i] == position)
+            return qint64(i) + 1;
+    return position;
+}
+
+void RBEditController::backgroundColorSettingsAction(BackgroundControl control, const QVariant& value)
+{
+    RBDocument* doc = document();
+    if (!doc || control == BackgroundControl::Close)
+        return;
+    switch (control) {
+    case BackgroundControl::ColorWell:
+        doc->setBackgroundColor(value.value<platform::ColorRef>());
+        nameUndoAction(QStringLiteral("Background Color"));
+        break;
+    case BackgroundControl::DrawCheckbox:
+        doc->setDrawBackgroundColor(value.toBool());
+        nameUndoAction(QStringLiteral("Draw Background Color"));
+        break;
+    case BackgroundControl::PrintCheckbox:
+        doc->setPrintBackgroundColor(value.toBool());
+        nameUndoAction(QStringLiteral("Print Background Color"));
+        break;
+    default:
+        return;
+    }
+    updatePageColor();
+}
+
+void RBEditController::updatePageColor()
+{
+    const RBDocument* doc = document();
+    const bool drawn = doc && doc->drawBackgroundColor() && doc->backgroundColor();
+    _pageView->setPageColor(drawn ? doc->backgroundColor()->toQColor() : QColor(Qt::white));
+}
+
+// A placeholder gives way to a picture, and so does its colour.
+void RBEditController::removeBackgroundPlaceholderForPicture()
+{
+    RBDocument* doc = document();
+    if (!doc || !doc->hasBackgroundPlaceholder())
+        return;
+    doc->setHasBackgroundPlaceholder(false);
+    doc->setDrawBackgroundColor(false);
+}
+
+void RBEditController::openPanelDidEnd(qint64 returnCode, const QStringList& paths)
+{
+    RBDocument* doc = document();
+    if (!doc || returnCode != 1 || paths.isEmpty())
+        return;
+    doc->setBackgroundImagePath(paths.first(), true);
+    removeBackgroundPlaceholderForPicture();
+    nameUndoAction(QStringLiteral("Set Background Image"));
+    doc->updateChangeCount(platform::ChangeDone);
+    // After the open panel's sheet has ended.
+    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { backgroundImageSheetAction(); });
+}
+
+bool RBEditController::useSelectedImageAsBackgroundAction(bool fromSender)
+{
+    RBDocument* doc = document();
+    const QList<RBGraphicRef> selection
+        = _selectedGraphicView ? _selectedGraphicView->selectedGraphics(false) : QList<RBGraphicRef> {};
+    if (!doc || selection.isEmpty())
+        return false;
+    RBGraphic& graphic = *selection.first();
+    QString path;
+    if (const platform::FilterImage effects = graphic.transformedCImage(true); !effects.isNull()) {
+        path = writeBackgroundJPEG(effects.renderExtent());
+        if (path.isEmpty())
+            return false;
+    } else {
+        path = graphic.imageFilePathOfType(0);
+    }
+    doc->setBackgroundImagePath(path, true);
+    removeBackgroundPlaceholderForPicture();
+    if (!fromSender)
+        doc->setBackgroundImageScaling(3);
+    nameUndoAction(QStringLiteral("Set Background Image"));
+    doc->updateChangeCount(platform::ChangeDone);
+    if (fromSender)
+        backgroundImageSheetAction();
+    return true;
+}
+
+void RBEditController::backgroundImageSheetAction()
+{
+    if (const RBDocument* doc = document()) {
+        _backgroundImageScaling = doc->backgroundImageScaling();
+        _backgroundImageTransparencySlider = 1 - doc->backgroundImageTransparency();
+    }
+    ++_backgroundImageSheetShown;
+}
+
+void RBEditController::backgroundImageSettingsAction(BackgroundControl control, const QVariant& value)
+{
+    RBDocument* doc = document();
+    if (!doc || control == BackgroundControl::Close)
+        return;
+    if (control == BackgroundControl::ScalingPopup) {
+        _backgroundImageScaling = value.toLongLong();
+        doc->setBackgroundImageScaling(_backgroundImageScaling);
+        nameUndoAction(QStringLiteral("Background Image Scaling"));
+    } else if (control == BackgroundControl::TransparencySlider) {
+        _backgroundImageTransparencySlider = value.toDouble();
+        doc->setBackgroundImageTransparency(1 - _backgroundImageTransparencySlider);
+        nameUndoAction(QStringLiteral("Background Image Transparency"));
+    } else {
+        return;
+    }
+    doc->updateChangeCount(platform::ChangeDone);
+}
+
+void RBEditController::clearBackgroundImageAction()
+{
+    RBDocument* doc = document();
+    if (!doc)
+        return;
+    doc->setBackgroundImagePath(QString(), true);
+    removeBackgroundPlaceholderForPicture();
+    nameUndoAction(QStringLiteral("Clear Background Image"));
+    doc->updateChangeCount(platform::ChangeDone);
+}
+
+void RBEditController::clearBackgroundPlaceholderAction()
+{
+    RBDocument* doc = document();
+    if (!doc)
+        return;
+    doc->setHasBackgroundPlaceholder(false);
+    doc->setDrawBackgroundColor(false);
+    doc->setBackgroundColor(platform::Color::whiteColor());
+    doc->setBackgroundImagePath(QString(), true);
+    nameUndoAction(QStringLiteral("Clear Background Placeholder"));
+}
+
+RBPlaceholderStyle RBEditController::backgroundPlaceholderForSheet() const
+{
+    const RBDocument* doc = document();
+    if (!doc)
+        return {};
+    RBPlaceholderStyle style = doc->placeholderStyle();
+    style.labelPosition = sheetPositionForLabelPosition(style.labelPosition, style.labelIsVertical);
+    return style;
+}
+
+void RBEditController::placeholderSheetDidDismiss(const RBPlaceholderStyle& sheet, bool save)
+{
+    RBDocument* doc = document();
+    if (doc && save) {
+        doc->setHasBackgroundPlaceholder(true);
+        doc->setPlaceholderColor(sheet.color);
+        doc->setPlaceholderLabel(sheet.label);
+        doc->setPlaceholderLabelColor(sheet.labelColor);
+        doc->setPlaceholderPatternIndex(sheet.patternIndex);
+        doc->setPlaceholderLabelPosition(labelPositionForSheetPosition(sheet.labelPosition, sheet.labelIsVertical));
+        doc->setPlaceholderLabelIsVertical(sheet.labelIsVertical);
+        nameUndoAction(QStringLiteral("Define Background Placeholder"));
+    }
+    if (RBSmartInspectorController)
+        RBSmartInspectorController->updateFromGraphicView(_selectedGraphicView);
+}
