@@ -62,20 +62,26 @@ void TextView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (takesDrop(*event))
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void TextView::dragMoveEvent(QDragMoveEvent* event)
 {
     if (takesDrop(*event))
         event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 // A drag of this view's own selection moves it: the selection goes first and
 // the drop index follows the removal.
 void TextView::dropEvent(QDropEvent* event)
 {
-    if (!takesDrop(*event))
+    if (!takesDrop(*event)) {
+        event->ignore();
         return;
+    }
     qint64 index = insertionIndexAtWidgetPoint(event->position());
     if (event->source() == this && event->dropAction() == Qt::MoveAction && _selection.length > 0) {
         if (locationInRange(index, _selection) || index == maxRange(_selection))

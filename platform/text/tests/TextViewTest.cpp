@@ -233,6 +233,16 @@ TEST(TextViewTest, DroppedTextGoesInAtThePointerAsOneUndoStep)
     EXPECT_FALSE(dropText(*f.view, picture, between3And4));
 }
 
+TEST(TextViewTest, AClickInsideTheSelectionThatDragsNothingPlacesTheCaret)
+{
+    ViewFixture f;
+    f.view->insertText(QStringLiteral("abcdefgh"));
+    f.view->setSelectedRange({ 1, 6 });
+    const QPointF inView(5 + 3 * characterAdvance() + 1, 5);
+    QTest::mouseClick(f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
+    EXPECT_EQ(f.view->selectedRange(), makeRange(3, 0));
+}
+
 TEST(TextViewTest, ClicksPlaceTheCaretThroughTheRotation)
 {
     ViewFixture f;
