@@ -278,15 +278,23 @@ TEST(RBEditControllerPagesTest, TheLastBoxLeavingTheFlowDeletesItsStorage)
     EXPECT_EQ(scene.editor.multitextTypeOfSelectedObject(), -1);
 }
 
+// Flow boxes on pages 0 and 1 of the pages, and a text that the first one takes whole.
+struct OverflowScene : PagesScene {
+    explicit OverflowScene(qint64 pages)
+        : PagesScene(pages)
+    {
+        document.createMultitextStorage();
+        flowBox(document, 0, 0);
+        flowBox(document, 1, 1, 1);
+        document.multitextStorage()->replaceCharactersInRange({ 0, 0 }, QStringLiteral("text"));
+        select(pages - 1);
+        editor.multitextInsertPageAtIndex(-1, true);
+    }
+};
+
 TEST(RBEditControllerPagesTest, OverflowCopiesTheLastPageWithFlowBoxesAndDisconnectsIt)
 {
-    PagesScene scene(3);
-    scene.document.createMultitextStorage();
-    flowBox(scene.document, 0, 0);
-    flowBox(scene.document, 1, 1, 1);
-    scene.document.multitextStorage()->replaceCharactersInRange({ 0, 0 }, QStringLiteral("text"));
-    scene.select(2);
-    scene.editor.multitextInsertPageAtIndex(-1, true);
+    OverflowScene scene(3);
     ASSERT_EQ(scene.document.numPages(), 4);
     EXPECT_EQ(indexOf(scene.graphicAt(3, 1)), 2);
     EXPECT_EQ(containers(scene.document), 3);
@@ -295,13 +303,7 @@ TEST(RBEditControllerPagesTest, OverflowCopiesTheLastPageWithFlowBoxesAndDisconn
 
 TEST(RBEditControllerPagesTest, OverflowAddsNoPageAfterALastPageThatTookNoText)
 {
-    PagesScene scene(2);
-    scene.document.createMultitextStorage();
-    flowBox(scene.document, 0, 0);
-    flowBox(scene.document, 1, 1, 1);
-    scene.document.multitextStorage()->replaceCharactersInRange({ 0, 0 }, QStringLiteral("short"));
-    scene.select(1);
-    scene.editor.multitextInsertPageAtIndex(-1, true);
+    OverflowScene scene(2);
     EXPECT_EQ(scene.document.numPages(), 2);
     EXPECT_EQ(containers(scene.document), 2);
 }
