@@ -9,6 +9,7 @@
 #include "platform/appkit/Sheet.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/graphics/ImageResources.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -132,8 +134,8 @@ void RBLayersController::awakeFromNib()
     layout->addWidget(_layersTable);
     auto* buttons = new QHBoxLayout;
     _actionButton = new RBPopUpImageButton(true, _window.get());
-    _actionButton->setPopupImage(QPixmap(QStringLiteral(":/images/LayerAction")));
-    _actionButton->setAlternatePopupImage(QPixmap(QStringLiteral(":/images/LayerAction1")));
+    _actionButton->setPopupImage(QPixmap::fromImage(platform::imageNamed(QStringLiteral("LayerAction"))));
+    _actionButton->setAlternatePopupImage(QPixmap::fromImage(platform::imageNamed(QStringLiteral("LayerAction1"))));
     _actionButton->menu()->addAction(QString());
     const std::pair<const char*, qint64> items[] = {
         { "New Layer With Selection...", NewLayerWithSelectionTag },
