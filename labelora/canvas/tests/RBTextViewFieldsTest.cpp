@@ -260,10 +260,10 @@ TEST_F(RBTextViewFieldsTest, DraggingTextOutCarriesTheFieldsAndTellsTheCanvas)
     started.observe(RBDragStartedInTextViewNotification, view.get(), [&](const auto&) { told << "started"; });
     ended.observe(RBDragEndedInTextViewNotification, view.get(), [&](const auto&) { told << "ended"; });
     QStringList dragged;
-    const platform::DragHandler previous = platform::setDragHandler([&](platform::DragRequest& request) {
+    const platform::DragSession::Runner previous = platform::DragSession::setRunner([&](platform::DragSession& session) {
         dragged = platform::Pasteboard::dragPasteboard().types();
-        EXPECT_TRUE(request.data->hasFormat(platform::mimeTypeForPasteboardType(ABSFieldPboardType)));
-        return Qt::CopyAction;
+        EXPECT_TRUE(session.mimeData().hasFormat(platform::mimeTypeForPasteboardType(ABSFieldPboardType)));
+        return platform::DragOperations(platform::DragOperationCopy);
     });
     view->setSelectedRange({ 0, 10 });
     QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, pointOfCharacter(5));
@@ -271,7 +271,7 @@ TEST_F(RBTextViewFieldsTest, DraggingTextOutCarriesTheFieldsAndTellsTheCanvas)
         QPointF(view->mapToGlobal(pointOfCharacter(5) + QPoint(40, 0))), Qt::NoButton, Qt::LeftButton,
         Qt::NoModifier);
     QApplication::sendEvent(view.get(), &move);
-    platform::setDragHandler(previous);
+    platform::DragSession::setRunner(previous);
     EXPECT_EQ(told, (QStringList { "started", "ended" }));
     ASSERT_GE(dragged.size(), 2);
     EXPECT_EQ(dragged.mid(0, 2), (QStringList { ABSFieldPboardType, platform::RTFDPboardType }));
