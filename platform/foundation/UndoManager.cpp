@@ -122,6 +122,23 @@ void UndoManager::endUndoGrouping()
     post(UndoManagerDidCloseUndoGroupNotification);
 }
 
+UndoManager::Mark UndoManager::mark() const
+{
+    return _state == State::Idle && _level > 0 ? _openGroup.actions.size() : 0;
+}
+
+void UndoManager::revertToMark(Mark mark)
+{
+    if (_state != State::Idle || _level == 0)
+        return;
+    UndoRegistrationDisabler disabler(this);
+    while (_openGroup.actions.size() > mark) {
+        const Action action = std::move(_openGroup.actions.back());
+        _openGroup.actions.pop_back();
+        action.fn();
+    }
+}
+
 UndoManager::Group* UndoManager::currentGroup()
 {
     if (_state != State::Idle)

@@ -58,6 +58,16 @@ public:
     void endUndoGrouping();
     int groupingLevel() const { return _level; }
 
+    // A place in the open group's changes that a caller can go back to while the
+    // group stays open: the changes registered after it are undone and dropped,
+    // earlier changes and earlier steps are left alone. A mark taken with no group
+    // open is at 0.
+    using Mark = size_t;
+    Mark mark() const;
+    // Runs the inverses registered after the mark in reverse order, recording
+    // nothing; does nothing outside an open group or inside undo and redo.
+    void revertToMark(Mark mark);
+
     // Names the open group, or when none is open the last undo step.
     void setActionName(const QString& name);
     QString undoActionName() const;

@@ -387,3 +387,40 @@ TEST(UndoManager, DestroyedWithAnOpenAutomaticGroup)
 }
 
 } // namespace
+
+TEST_F(UndoManagerTest, RevertToMarkUndoesOnlyWhatCameAfterIt)
+{
+    undo.beginUndoGrouping();
+    model.setValue(1);
+    undo.endUndoGrouping(); // an earlier step
+    undo.beginUndoGrouping();
+    model.setValue(2);
+    const UndoManager::Mark mark = undo.mark();
+    undo.beginUndoGrouping(); // a nested group spanning turns
+    model.setValue(3);
+    model.setValue(4);
+    endTurn();
+    undo.revertToMark(mark);
+    EXPECT_EQ(model.value, 2);
+    undo.endUndoGrouping();
+    undo.endUndoGrouping();
+    // The outer step keeps only the change before the mark; the earlier step is intact.
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(model.value, 1);
+    ASSERT_TRUE(undo.undo());
+    EXPECT_EQ(model.value, 0);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(undo.canRedo());
+}
+
+TEST_F(UndoManagerTest, RevertToMarkOfAFreshGroupLeavesNoStep)
+{
+    undo.beginUndoGrouping();
+    const UndoManager::Mark mark = undo.mark();
+    model.setValue(5);
+    undo.revertToMark(mark);
+    undo.endUndoGrouping();
+    EXPECT_EQ(model.value, 0);
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(undo.canRedo());
+}
