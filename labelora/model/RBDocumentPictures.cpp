@@ -70,12 +70,6 @@ std::optional<QByteArray> pictureEntryOfPackages(const QStringList& packages, co
     return std::nullopt;
 }
 
-QImage rasterPictureFile(const QString& path)
-{
-    const std::optional<QByteArray> data = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize);
-    return data ? rbvalues::rasterPicture(*data) : QImage();
-}
-
 // The extension of the picture format the data hold: "png", "jpg", "tif", "pdf", ...
 QString pictureExtensionForData(const QByteArray& data)
 {
@@ -152,7 +146,7 @@ QImage RBDocument::loadPicture(const QString& path) const
     if (_embeddedBackgroundImage && _embeddedBackgroundImage->name == path)
         return rbvalues::rasterPicture(_embeddedBackgroundImage->data);
     if (!QFileInfo(path).isRelative())
-        return rasterPictureFile(path);
+        return rbvalues::rasterPictureFile(path);
     const std::optional<QByteArray> data = pictureEntryOfPackages(earlierPackages(), path);
     return data ? rbvalues::rasterPicture(*data) : QImage();
 }
@@ -615,5 +609,5 @@ void RBDocument::loadBackgroundImageFromDocumentFileWrappers(const QString& pack
     }
     // Older designs held absolute paths; only the application's own folders are read.
     if (isInApplicationFolders(_backgroundImagePath))
-        _backgroundImage = rasterPictureFile(_backgroundImagePath);
+        _backgroundImage = rbvalues::rasterPictureFile(_backgroundImagePath);
 }

@@ -314,6 +314,13 @@ public:
     platform::ImageRef pictureOfType(int type) const;
     // setImage with the picture's raster; kind 0 keeps the picture itself as well.
     void setPicture(const platform::ImageRef& picture, int type);
+    // Loads the picture of kind 0 to 2 from a file and records its path, undoably;
+    // an empty path clears the kind's path and keeps the picture. A file that is
+    // missing or no picture changes nothing.
+    void setImageFile(const QString& path, int type);
+    // With load, setImageFile (then, with locateMask, the mask beside the file);
+    // without, only stores the path.
+    void setImageFilePath(const QString& path, bool copyImageFile, bool locateMask, int type);
     QString imageFilePathOfType(int type) const;
     // Stores the path of kind 0 to 2, without undo and without loading anything.
     void updateImageFileName(const QString& path, int type) { setImageFilePathField(path, type); }

@@ -1,5 +1,8 @@
 #include "labelora/model/RBValueForms.h"
 
+#include "labelora/model/RBDesignPackage.h"
+
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/PropertyListValues.h"
 
@@ -164,6 +167,12 @@ QImage rasterPicture(const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     return rasterFormats.contains(reader.format()) ? reader.read() : QImage();
+}
+
+QImage rasterPictureFile(const QString& path)
+{
+    const std::optional<QByteArray> data = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize);
+    return data ? rasterPicture(*data) : QImage();
 }
 
 std::optional<bool> readFlag(const QVariantMap& d, const QString& key)

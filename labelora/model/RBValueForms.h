@@ -41,6 +41,9 @@ QString flagString(bool flag);
 // A picture decoded from file data by a raster codec only: a vector picture
 // could draw in other files. A null image when the data holds none.
 QImage rasterPicture(const QByteArray& data);
+// The same for a regular file of at most a design package's picture size; null
+// for a file that is missing, too large or no raster picture.
+QImage rasterPictureFile(const QString& path);
 
 // Readers of one key of a dictionary. Each answers nullopt for an absent key
 // and, but for flags, for a value of the wrong kind.
