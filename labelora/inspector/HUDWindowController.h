@@ -130,7 +130,13 @@ public:
     void forceSelectModifiedShapeTools(bool force) { _forceSelectModifiedShapeTools = force; }
     void forceSelectMaskTools(bool force) { _forceSelectMaskTools = force; }
     void forceSelectGroupTools(bool force) { _forceSelectGroupTools = force; }
-    void forceSelectCropTools(bool force) { _forceSelectCropTools = force; }
+    // The crop tools for the picture the canvas crops, with or without the ratio tools.
+    void forceSelectCropTools(bool force, bool showConstrainTools = false)
+    {
+        _forceSelectCropTools = force;
+        _showCropConstrainTools = showConstrainTools;
+    }
+    bool showsCropConstrainTools() const { return _showCropConstrainTools; }
 
     const QList<RBGraphicRef>& selectedGraphics() const { return _selectedGraphics; }
     qint64 selectedGraphicType() const { return _selectedGraphicType; }
@@ -263,6 +269,7 @@ private:
     bool _forceSelectModifiedShapeTools = false;
     bool _forceSelectMaskTools = false;
     bool _forceSelectCropTools = false;
+    bool _showCropConstrainTools = false;
     bool _forceSelectGroupTools = false;
 
     // The controller's own state.
