@@ -4,6 +4,8 @@
 #pragma once
 
 #include "labelora/inspector/RBInspectedCanvas.h"
+#include "labelora/canvas/RBBlankPopUpButtonCell.h"
+#include "labelora/canvas/RBPlaceholderSettings.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 
@@ -12,8 +14,10 @@
 #include "platform/appkit/Responder.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Shadow.h"
+#include "platform/text/AttributedString.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QPointF>
 #include <QPointer>
@@ -41,8 +45,13 @@ extern const QString
 extern const QString RBGraphicViewSelectionDidChangeNotification; // "RBGraphicViewSelectionDidChange"
 
 class RBCurvedLine;
+class RBImage;
+class HUDWindowController;
 
-class RBGraphicView : public QWidget, public platform::Responder, public RBInspectedCanvas {
+class RBGraphicView : public QWidget,
+                      public platform::Responder,
+                      public RBInspectedCanvas,
+                      public RBPlaceholderSettingsDelegate {
 public:
     // What the canvas needs from the document window: the document, the zoom
     // factor, the editing mode and the page decorations it draws.
@@ -70,6 +79,17 @@ public:
         virtual std::unique_ptr<QMenu> contextualMenuForView(RBGraphicView* view) { return nullptr; }
         // A design of an envelope layout: the postal guidelines apply.
         virtual bool isEnvelope() const { return false; }
+        // Texts of the merge-field menus: a date in format 0 to 22, a time in
+        // format 0 to 4, the title of phone format 0 to 13, and the address
+        // layout of a text-type title (isMyField for the user's own address).
+        virtual QString dateStringForDate(const QDateTime& date, qint64 formatIndex) const { return {}; }
+        virtual QString timeStringForDate(const QDateTime& date, qint64 formatIndex) const { return {}; }
+        virtual QString phoneFormatStringAtIndex(qint64 index) const { return {}; }
+        virtual platform::AttributedString preformattedAddressStringForFieldStr(
+            const QString& name, bool isMyField) const
+        {
+            return {};
+        }
     };
 
     static QColor canvasColor();
@@ -518,10 +538,7 @@ public:
     bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
     // The contextual menu for a right click at the widget point; null for none.
     std::unique_ptr<QMenu> menuForEvent(const QPointF& widgetPoint);
-    // Cropping belongs to the crop tools; there is no crop to act on.
-    bool croppingImage() const override { return false; }
-    void cancelCrop() { }
-    void finishCroppingImage() override { }
+    bool isCroppingImage() const override { return croppingImage() != nullptr; }
 
     // What the inspectors read of the canvas.
     QWidget* canvasWidget() override { return this; }
@@ -711,4 +728,146 @@ private:
     QList<RBGraphicRef> _dragCopies;
     platform::DragOperations _lastDragOperation = platform::DragOperationNone;
     platform::ScopedObserver _dragObservers;
+
+    // ---- Cropping ----
+    // 1 for one selected image graphic, 2 for one image crop, else 0.
+    qint64 cropUncropCommandType() const;
+    // 1 for an image graphic with a closed shape, 2 with a text box, else 0.
+    qint64 cropWithShapeCommandType() const;
+    void cropUncrop();
+    void cropWithShape();
+    // Crops the selected image graphic with a temporary frame.
+    void crop(bool withShape);
+    // Turns the selected image crop back into an image graphic; keepShape keeps
+    // the shape even when it has nothing of its own to show.
+    void uncrop(bool keepShape);
+    // Uncrops the selected image crop and crops it again with the same shape.
+    void recrop();
+    void finishCroppingImage() override;
+    void cancelCrop();
+    // Opens the inspector's mask tools.
+    void maskImage();
+    // The crop tools, while a crop is in progress.
+    void zoomCroppedImageToWidth(double width);
+    void rotateCroppedImageByDegrees(double degrees);
+    void constrainCropImageProportions(bool constrain);
+    // Width over height; 0 frees the mask.
+    void constrainCropProportionsToRatio(double ratio);
+    void tileCroppedImage(bool tile);
+    // The picture and the mask of the crop in progress; null when none.
+    RBImage* croppingImage() const;
+    RBGraphic* croppingShape() const;
+    bool croppingWithShapeOrText() const { return _croppingWithShapeOrText; }
+    // Undoably, so that the crop state travels with undo and redo.
+    void setImageGraphicForCrop(const std::shared_ptr<RBImage>& image, const RBGraphicRef& shape,
+        qint64 shapeFillType, bool usingShapeOrText);
+    void cropImage(const std::shared_ptr<RBImage>& image, const RBGraphicRef& shape, bool usingShapeOrText);
+    // Moves the selected crop graphic with the pointer until the button goes up.
+    void dragCroppingImageOrShape(const QMouseEvent& event);
+    // A straight line, or a curve that is not closed: no mask and no placeholder fill.
+    static bool isOpenLine(const RBGraphic& graphic);
+
+private:
+    // A group of the crop's undo step; revertsHere marks where a cancelled
+    // re-crop goes back to (the first such mark counts).
+    void beginCropUndoGroup(bool revertsHere);
+    // Ends every group the crop opened, naming the step when a name is given.
+    void endCropUndoGroups(const QString& actionName);
+    // Clears the crop state and closes its groups without committing.
+    void abandonCrop();
+    // Selecting or deselecting anything but the crop graphics commits the crop.
+    void finishCropUnlessCropGraphic(const RBGraphic* graphic);
+    // Closes the crop's undo groups when the canvas goes away.
+    struct CropSession {
+        ~CropSession();
+        RBGraphicView* view;
+    };
+
+    std::weak_ptr<RBImage> _imageGraphicForCrop;
+    std::weak_ptr<RBGraphic> _shapeGraphicForCrop;
+    qint64 _origShapeGraphicForCropFillType = 0;
+    bool _croppingWithShapeOrText = false;
+    bool _recropping = false;
+    QRectF _origPlaceholderImageBounds;
+    bool _tileCroppedImage = false;
+    std::optional<QList<RBGraphicRef>> _postCropGroupedGraphics;
+    int _cropUndoGroups = 0;
+    std::optional<size_t> _cropRevertMark;
+    CropSession _cropSession { this };
+
+public:
+    // ---- Placeholders ----
+    // The placeholder command: with the selection a placeholder, undefines it;
+    // otherwise asks for the kind of text placeholder or opens the settings sheet.
+    void defineAsPlaceholder(bool isPlaceholderNow);
+    void editPlaceholderSettings();
+    void addTextToShape();
+    void textPlaceholderSheetDidEnd(qint64 returnCode);
+    void placeholderSheet(RBPlaceholderSettings* sheet, bool didDismissWithSave) override;
+    RBPlaceholderSettings* placeholderSettingsSheet() const { return _placeholderSheet.get(); }
+    // A picture dropped on a placeholder: its image, else the file at path.
+    struct PlaceholderRequest {
+        std::weak_ptr<RBGraphic> graphic;
+        QImage droppedImage;
+        QString droppedImageFilename;
+        QPointF dropPoint;
+    };
+    // True when the placeholder was handled completely; false when the filling
+    // goes on in finishReplacingPlaceholderGraphic, at once or after the alert.
+    bool replacePlaceholderGraphic(
+        const RBGraphicRef& graphic, const QImage& picture, const QString& path, const QPointF& dropPoint);
+    void finishReplacingPlaceholderGraphic(const PlaceholderRequest& request);
+    void replacePlaceholderImageSheetDidEnd(qint64 returnCode, const PlaceholderRequest& request);
+    // Label positions of vertical labels as the sheet shows them and back;
+    // values outside 1 to 8 pass unchanged.
+    static qint64 sheetPositionForVerticalLabel(qint64 stored);
+    static qint64 storedPositionForVerticalLabel(qint64 shown);
+
+private:
+    // The inspector is hidden and detached while a sheet or alert is up.
+    void hidePlaceholderInspector();
+    void restorePlaceholderInspector();
+    RBPlaceholderSettings* showPlaceholderSheet();
+    void showTextPlaceholderAlert(bool showsSuppressionButton);
+    void fillImagePlaceholder(RBGraphic& graphic, const QImage& picture, const QString& path);
+    // Gives the graphic the dropped picture; false when it has no pixels or does not load.
+    static bool loadDroppedPicture(RBGraphic& graphic, const QImage& picture, const QString& path, bool locateMask);
+    // Puts the inspector back should the canvas go while a sheet is up.
+    struct InspectorHold {
+        ~InspectorHold();
+        HUDWindowController* inspector = nullptr;
+    };
+
+    std::unique_ptr<RBPlaceholderSettings> _placeholderSheet;
+    InspectorHold _origInspector;
+
+public:
+    // ---- Merge-field and text-type menus ----
+    void textPopupMenuAction(RBPopUpButton* button);
+    void removeTextPopupButton();
+    RBPopUpButton* fieldMenuButton() const { return _fieldMenuButton; }
+    RBPopUpButton* textTypeMenuButton() const { return _textTypeMenuButton; }
+    // What the menus act on, as a click on a field or an address tab sets it.
+    void setTextMenuTarget(const std::shared_ptr<RBTextArea>& text, const QVariantMap& rolloverEntry)
+    {
+        _targetTextObject = text;
+        _fieldMenuRolloverDict = rolloverEntry;
+    }
+    // Where the date and time menus take today from.
+    void setFieldMenuClock(std::function<QDateTime()> clock) { _fieldMenuClock = std::move(clock); }
+
+private:
+    QDateTime fieldMenuDate() const;
+    QStringList phoneFormatTitles() const;
+    // Null when the field has no menu.
+    std::unique_ptr<RBBlankPopUpButtonCell> fieldMenuCell(const QString& propertyName) const;
+    void applyFieldMenuChoice(qint64 index);
+    void applyTextTypeChoice(const QString& title, qint64 index);
+
+    QPointer<RBPopUpButton> _fieldMenuButton;
+    QPointer<RBPopUpButton> _textTypeMenuButton;
+    std::weak_ptr<RBTextArea> _fieldMenuTarget;
+    QVariantMap _fieldMenuEntry;
+    std::weak_ptr<RBTextArea> _textTypeMenuTarget;
+    std::function<QDateTime()> _fieldMenuClock;
 };

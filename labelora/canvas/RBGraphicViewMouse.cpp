@@ -364,14 +364,6 @@ bool RBGraphicView::textTabUnderPoint(const QPointF& point)
     return true;
 }
 
-void RBGraphicView::displayFieldMenuAtPoint(const QPointF&, const QString&)
-{
-}
-
-void RBGraphicView::displayTextTypeMenuAtPoint(const QPointF&)
-{
-}
-
 // Moving the selection.
 
 void RBGraphicView::mouseDragged(const QMouseEvent& event)

@@ -112,6 +112,7 @@ void RBGraphicView::selectGraphic(const RBGraphicRef& graphic)
     regroupWaitingGraphics();
     if (!graphic || graphicIsSelected(graphic.get()))
         return;
+    finishCropUnlessCropGraphic(graphic.get());
     for (const RBGraphicRef& member : groupRunOfGraphic(graphic))
         selectGraphic2(member);
 }
@@ -121,6 +122,7 @@ void RBGraphicView::deselectGraphic(const RBGraphicRef& graphic)
     regroupWaitingGraphics();
     if (!graphic || !graphicIsSelected(graphic.get()))
         return;
+    finishCropUnlessCropGraphic(graphic.get());
     for (const RBGraphicRef& member : groupRunOfGraphic(graphic))
         deselectGraphic2(member);
 }
@@ -156,6 +158,7 @@ void RBGraphicView::clearSelection()
     regroupWaitingGraphics();
     if (_selectedGraphics.isEmpty())
         return;
+    finishCropUnlessCropGraphic(nullptr);
     postSelectionWillChange();
     for (qint64 i = _selectedGraphics.size() - 1; i >= 0; --i) {
         const RBGraphicRef graphic = _selectedGraphics[i];

@@ -222,7 +222,7 @@ bool HUDWindowController::cropItemApplies() const
         && _selectedGraphics.first()->fillImageScaling() != 1)
         return true;
     const RBInspectedCanvas* canvas = liveCanvas();
-    return canvas && canvas->croppingImage() && _inspectorMode != StandaloneMode;
+    return canvas && canvas->isCroppingImage() && _inspectorMode != StandaloneMode;
 }
 
 qint64 HUDWindowController::preferredToolsTag() const
@@ -247,7 +247,7 @@ void HUDWindowController::rebuildToolMenus()
     // 1-2. Classify.
     const qint64 count = _selectedGraphics.size();
     const RBInspectedCanvas* canvas = liveCanvas();
-    const bool cropping = canvas && canvas->croppingImage();
+    const bool cropping = canvas && canvas->isCroppingImage();
     _selectedGraphicType = selectionTypeOfGraphics(_selectedGraphics);
     _selectedGraphicIsCrop = selectionIsCrop(_selectedGraphics, _selectedGraphicType);
 

@@ -22,7 +22,8 @@ public:
     // the inspector does not take.
     virtual QWidget* canvasWidget() = 0;
     virtual QList<RBGraphicRef> selectedGraphics(bool includeLocked) const = 0;
-    virtual bool croppingImage() const = 0;
+    // True while a picture is being cropped on the canvas.
+    virtual bool isCroppingImage() const = 0;
     virtual void finishCroppingImage() = 0;
     // A rectangle of canvas coordinates in y-up screen coordinates.
     virtual QRectF screenFrameOfCanvasRect(const QRectF& canvasRect) const = 0;

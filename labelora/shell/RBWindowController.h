@@ -112,6 +112,24 @@ public:
     QWidget* drawerSuperview() const override;
     bool layerAtIndexIsVisible(qint64 index) const;
     void customizeCounterField(const QVariantMap& rolloverEntry, RBGraphic* textObject) override;
+    // The canvas's merge-field menus take their texts from the contact server.
+    QString dateStringForDate(const QDateTime& date, qint64 formatIndex) const override
+    {
+        return RBContactServer::dateStringForDate(date, formatIndex);
+    }
+    QString timeStringForDate(const QDateTime& date, qint64 formatIndex) const override
+    {
+        return RBContactServer::timeStringForDate(date, formatIndex);
+    }
+    QString phoneFormatStringAtIndex(qint64 index) const override
+    {
+        return RBContactServer::phoneFormatStringAtIndex(index);
+    }
+    platform::AttributedString preformattedAddressStringForFieldStr(
+        const QString& name, bool isMyField) const override
+    {
+        return RBContactServer::preformattedAddressStringForFieldStr(name, isMyField);
+    }
     void importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles);
     void multitextAddPage() override;
     void multitextRemovePageAtIndex(qint64 page) override;

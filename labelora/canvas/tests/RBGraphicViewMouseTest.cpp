@@ -525,12 +525,17 @@ TEST_P(RolloverFieldTest, ClickOnAFieldWithOptionsOpensItsSettings)
         = platform::rectFromString(entry.value("RBRolloverRectArray").toList().front().toString())
               .translated(box->bounds().topLeft());
 
+    // The field's menu closes without a choice.
+    int shown = 0;
+    platform::setContextMenuPresenter([&shown](QMenu&, QWidget*, const QPointF&) { ++shown; });
     // The click is done with the field: dragging from it moves nothing.
     dragTrackedFromFirstMove(&view, { rect.center(), rect.center() + QPointF(30, 0) });
+    platform::setContextMenuPresenter({});
     EXPECT_EQ(box->bounds(), QRectF(20, 20, 300, 40));
     EXPECT_EQ(selection(), (std::vector<const RBGraphic*> { box.get() }));
-    EXPECT_EQ(view.targetTextObject() == box, c.opensFieldMenu);
-    EXPECT_EQ(view.fieldMenuRolloverDict() == entry, c.opensFieldMenu);
+    // A menu that was shown and closed has let its target go again.
+    EXPECT_EQ(shown == 1 || view.targetTextObject() == box, c.opensFieldMenu);
+    EXPECT_EQ(shown == 1 || view.fieldMenuRolloverDict() == entry, c.opensFieldMenu);
     EXPECT_EQ(controller.counterEntry == entry, c.opensCounterSettings);
     EXPECT_EQ(controller.counterTextObject == box.get(), c.opensCounterSettings);
 
@@ -553,6 +558,8 @@ TEST_F(MouseTest, TextTypeTabOfTheSelectedAddressBoxTakesTheClick)
     const QRectF tab = box->textTabBounds();
     ASSERT_FALSE(tab.isEmpty());
 
+    // The layout menu closes without a choice.
+    platform::setContextMenuPresenter([](QMenu&, QWidget*, const QPointF&) {});
     // Not selected: the tab is not there.
     click(&view, tab.center());
     EXPECT_FALSE(view.targetTextObject());
@@ -566,6 +573,7 @@ TEST_F(MouseTest, TextTypeTabOfTheSelectedAddressBoxTakesTheClick)
     box->setRotation(180);
     EXPECT_TRUE(view.textTabUnderPoint(2 * box->bounds().center() - tab.center()));
     EXPECT_FALSE(view.textTabUnderPoint(QPointF(tab.center().x(), box->bounds().bottom() + 40)));
+    platform::setContextMenuPresenter({});
 }
 
 // ---- Dragging the page ----

@@ -69,7 +69,7 @@ class FakeCanvas : public RBInspectedCanvas {
 public:
     QWidget* canvasWidget() override { return &widget; }
     QList<RBGraphicRef> selectedGraphics(bool) const override { return selection; }
-    bool croppingImage() const override { return cropping; }
+    bool isCroppingImage() const override { return cropping; }
     void finishCroppingImage() override { ++cropsFinished; }
     QRectF screenFrameOfCanvasRect(const QRectF&) const override { return selectionFrame; }
     QRectF scrollViewScreenFrame() const override { return scrollView; }
