@@ -4,6 +4,8 @@
 #include "labelora/model/tests/RBGraphicTestSupport.h"
 
 #include "testing/PDFPages.h"
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -294,4 +296,37 @@ TEST(RBGraphicVectorFillTest, ManyTilesOfAVectorPictureAreOneBitmapInOutput)
         // 6 x 6 tiles of 40 points, 67 x 67 of 4.
         EXPECT_EQ(output.contains("/Subtype /Image"), side < 10) << side;
     }
+TEST(RBGraphicPictureFileTest, APictureFileLoadsWithItsPathAndABadOneChangesNothing)
+{
+    QTemporaryDir folder;
+    const QString good = folder.filePath("photo.png");
+    ASSERT_TRUE(solidPicture(8, 4).save(good));
+    const QString bad = folder.filePath("notes.png");
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("no picture here");
+    file.close();
+
+    graphic_test::CountingDocument doc;
+    auto shape = std::make_shared<TestShape>();
+    doc.document.insertGraphic(shape, 0, 0, 0);
+    doc.document.undoManager()->closeAutomaticGroup();
+    shape->setImageFilePath(good, true, false, 0);
+    EXPECT_EQ(shape->imageOfType(0).size(), QSize(8, 4));
+    EXPECT_EQ(shape->imageFilePathOfType(0), good);
+    const qint64 loaded = shape->imageOfType(0).cacheKey();
+    for (const QString& path : { bad, folder.filePath("missing.png") }) {
+        shape->setImageFilePath(path, true, false, 0);
+        EXPECT_EQ(shape->imageOfType(0).cacheKey(), loaded);
+        EXPECT_EQ(shape->imageFilePathOfType(0), good);
+    }
+    // Without loading only the path changes.
+    shape->setImageFilePath(bad, false, false, 0);
+    EXPECT_EQ(shape->imageFilePathOfType(0), bad);
+    EXPECT_EQ(shape->imageOfType(0).cacheKey(), loaded);
+
+    doc.document.undoManager()->closeAutomaticGroup();
+    ASSERT_TRUE(doc.document.undoManager()->undo());
+    EXPECT_TRUE(shape->imageOfType(0).isNull());
+    EXPECT_TRUE(shape->imageFilePathOfType(0).isEmpty());
 }
