@@ -768,6 +768,9 @@ private:
     static bool isOpenLine(const RBGraphic& graphic);
 
 private:
+    void registerCropAndPlaceholderActions();
+    // Enabling, title and check mark of a crop or placeholder command; nullopt for other items.
+    std::optional<bool> validateCropAndPlaceholderItem(platform::ValidatedItem& item) const;
     // A group of the crop's undo step; revertsHere marks where a cancelled
     // re-crop goes back to (the first such mark counts).
     void beginCropUndoGroup(bool revertsHere);

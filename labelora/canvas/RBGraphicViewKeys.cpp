@@ -74,6 +74,7 @@ void RBGraphicView::registerActions()
     on("trimToPageAction:", [this] { trimToPageAction(); });
     on("postalGuidelinesAction:", [this] { postalGuidelinesAction(); });
     on("toggleRuler:", [this] { toggleRuler(); });
+    registerCropAndPlaceholderActions();
 
     // The key bindings' actions.
     const auto step = [this] {
@@ -229,6 +230,8 @@ void RBGraphicView::insertNewline()
 
 bool RBGraphicView::validateUserInterfaceItem(platform::ValidatedItem& item)
 {
+    if (const std::optional<bool> enabled = validateCropAndPlaceholderItem(item))
+        return *enabled;
     const QString action = item.action();
     const QList<RBGraphicRef> selection = selectedGraphics(false);
     static const QStringList needSelection { QStringLiteral("delete:"), QStringLiteral("cut:"),

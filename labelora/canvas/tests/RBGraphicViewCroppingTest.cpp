@@ -8,6 +8,7 @@
 
 #include "platform/foundation/UndoManager.h"
 
+#include <QAction>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -15,21 +16,8 @@
 namespace {
 
 using canvas_test::Box;
-
-QImage solidPicture(int width, int height, QColor color = Qt::red)
-{
-    QImage picture(width, height, QImage::Format_ARGB32);
-    picture.fill(color);
-    return picture;
-}
-
-void expectRect(const QRectF& actual, const QRectF& expected)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), 0.01);
-    EXPECT_NEAR(actual.y(), expected.y(), 0.01);
-    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
-    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
-}
+using canvas_test::expectRect;
+using canvas_test::solidPicture;
 
 // Remembers what the canvas asks of the crop tools.
 class CropInspector : public HUDWindowController {
@@ -312,6 +300,22 @@ TEST_F(CroppingTest, CommandStatesOfShapesLinesAndTextBoxes)
     view.selectGraphic(image);
     EXPECT_EQ(view.cropWithShapeCommandType(), 1);
     EXPECT_EQ(view.cropUncropCommandType(), 0);
+}
+
+TEST_F(CroppingTest, TheCropMenuItemIsTitledByWhatItWillDo)
+{
+    const auto image = addImage(QRectF(0, 0, 300, 150), solidPicture(30, 15));
+    QAction action;
+    platform::ValidatedItem::setAction(&action, QStringLiteral("cropUncrop:"));
+    platform::ValidatedItem item(&action);
+    EXPECT_FALSE(view.validateUserInterfaceItem(item));
+    view.selectGraphic(image);
+    EXPECT_TRUE(view.validateUserInterfaceItem(item));
+    EXPECT_EQ(action.text(), "Crop Image");
+    const RBGraphicRef frame = committedCrop(image);
+    EXPECT_TRUE(view.graphicIsSelected(frame.get()));
+    EXPECT_TRUE(view.validateUserInterfaceItem(item));
+    EXPECT_EQ(action.text(), "Uncrop Image");
 }
 
 } // namespace
