@@ -13,6 +13,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextAttributes.h"
 
 #include <array>
 
@@ -223,7 +225,9 @@ void RBGraphicView::addTextToShape()
     const auto shape = selected.isEmpty() ? nullptr : std::dynamic_pointer_cast<RBTextArea>(selected.front());
     if (!shape)
         return;
-    shape->setContents(QStringLiteral("Text"));
+    shape->setContents(platform::AttributedString(QStringLiteral("Text"),
+        { { platform::FontAttributeName, platform::Font::userFontOfSize(12).attributeValue() },
+            { platform::ForegroundColorAttributeName, QVariant::fromValue(platform::Color::blackColor()) } }));
     startEditingGraphic(shape, nullptr, true);
 }
 
@@ -250,6 +254,7 @@ bool RBGraphicView::replacePlaceholderGraphic(
         finishReplacingPlaceholderGraphic(request);
         return false;
     }
+    hidePlaceholderInspector();
     auto alert = std::make_shared<platform::Alert>();
     alert->setMessageText(dialogString("Do you want to replace the current placeholder image?"));
     alert->setInformativeText(dialogString(
@@ -351,6 +356,8 @@ void RBGraphicView::finishReplacingPlaceholderGraphic(const PlaceholderRequest& 
 
 void RBGraphicView::replacePlaceholderImageSheetDidEnd(qint64 returnCode, const PlaceholderRequest& request)
 {
+    // Back before the crop tools open on the filled placeholder.
+    restorePlaceholderInspector();
     if (returnCode == platform::AlertFirstButtonReturn) {
         finishReplacingPlaceholderGraphic(request);
         return;

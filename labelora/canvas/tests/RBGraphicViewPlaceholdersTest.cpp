@@ -21,21 +21,8 @@
 namespace {
 
 using canvas_test::Box;
-
-QImage solidPicture(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_ARGB32);
-    picture.fill(Qt::blue);
-    return picture;
-}
-
-void expectRect(const QRectF& actual, const QRectF& expected)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), 0.01);
-    EXPECT_NEAR(actual.y(), expected.y(), 0.01);
-    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
-    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
-}
+using canvas_test::expectRect;
+using canvas_test::solidPicture;
 
 // Counts the refreshes that bring the inspector back.
 class FakeInspector : public HUDWindowController {
@@ -218,6 +205,7 @@ TEST_F(PlaceholdersTest, PlaceOnCanvasPutsThePictureAtTheDropPointInFront)
     EXPECT_EQ(placed->bounds(), QRectF(180, 90, 40, 20));
     EXPECT_TRUE(view.graphicIsSelected(placed.get()));
     EXPECT_EQ(view.croppingImage(), nullptr);
+    EXPECT_EQ(RBSmartInspectorController, &inspector);
 }
 
 TEST_F(PlaceholdersTest, VerticalLabelPositionsRoundTripAndOthersPassUnchanged)

@@ -8,12 +8,33 @@
 
 #include "platform/foundation/UndoManager.h"
 
+#include <QColor>
+#include <QImage>
 #include <QList>
 #include <QRectF>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
 namespace canvas_test {
+
+// A picture of one colour.
+inline QImage solidPicture(int width, int height, QColor color = Qt::red)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(color);
+    return picture;
+}
+
+// Rectangles equal to a hundredth of a point.
+inline void expectRect(const QRectF& actual, const QRectF& expected)
+{
+    EXPECT_NEAR(actual.x(), expected.x(), 0.01);
+    EXPECT_NEAR(actual.y(), expected.y(), 0.01);
+    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
+    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
+}
 
 // A shape outlined by its bounds' rectangle.
 class Box : public RBGraphic {
