@@ -4,6 +4,7 @@
 #include "labelora/model/tests/RBGraphicTestSupport.h"
 
 #include "testing/PDFPages.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
