@@ -62,27 +62,6 @@ double bleedForSetting(qint64 setting)
     }
 }
 
-// Registration off for the drawing of a page; the manager's own state comes back afterwards.
-class UndoRegistrationPause {
-public:
-    explicit UndoRegistrationPause(platform::UndoManager* manager)
-        : _manager(manager && manager->isUndoRegistrationEnabled() ? manager : nullptr)
-    {
-        if (_manager)
-            _manager->disableUndoRegistration();
-    }
-    ~UndoRegistrationPause()
-    {
-        if (_manager)
-            _manager->enableUndoRegistration();
-    }
-    UndoRegistrationPause(const UndoRegistrationPause&) = delete;
-    UndoRegistrationPause& operator=(const UndoRegistrationPause&) = delete;
-
-private:
-    platform::UndoManager* _manager;
-};
-
 } // namespace
 
 RBRenderingView::RBRenderingView(const QRectF& frame, const RBGraphicsStore& graphics)
@@ -346,7 +325,7 @@ void RBRenderingView::drawRect(const QRectF& dirty)
     platform::GraphicsContext* context = platform::GraphicsContext::current();
     if (!context || !_drawingEnabled || _pageNum == -1 || !_okToDraw)
         return;
-    const UndoRegistrationPause pause(undoManager());
+    const platform::UndoRegistrationDisabler noUndo(undoManager());
     QPainter& painter = *context->painter();
     painter.fillRect(dirty, Qt::white);
     if (_drawAuxiliaryInfo != 0)

@@ -180,6 +180,8 @@ private:
         QList<double>* shrinkFactors, QList<double>* enlargeFactors, qsizetype* shrinkNext,
         qsizetype* enlargeNext, const QVariantList* storedShrink, const QVariantList* storedEnlarge);
     void layOutPage(qint64 page);
+    // The page count after a page's layout reports: an overflow adds a page, an underflow drops one.
+    qint64 applyFlowReports(qint64 pages);
 
     QRectF _frame;
     RBGraphicsStore _graphics;

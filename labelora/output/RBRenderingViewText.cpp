@@ -718,17 +718,32 @@ void RBRenderingView::layOutPage(qint64 page)
     }
 }
 
+qint64 RBRenderingView::applyFlowReports(qint64 pages)
+{
+    // The renderer's pages part from the design's once the flow changes them.
+    if (_textOverflow || _textUnderflow)
+        _graphicsArePrivateCopy = true;
+    if (_textOverflow) {
+        _textOverflow = false;
+        addPage(_graphics);
+        return pages + 1;
+    }
+    if (_textUnderflow) {
+        _textUnderflow = false;
+        if (pages > 1) {
+            removePage(_graphics);
+            return pages - 1;
+        }
+    }
+    return pages;
+}
+
 qint64 RBRenderingView::preprocessGraphics()
 {
     const qint64 records = recordCount();
     calculateSecondaryDocumentType();
     const qint64 templatePages = _origGraphics.size();
     RBContactServer* server = contactServer();
-    const auto makePrivate = [this] {
-        if (!_graphicsArePrivateCopy) {
-            _graphicsArePrivateCopy = true;
-        }
-    };
     // An overflow that never stops adding pages ends at this many pages a record.
     constexpr qint64 maximumPagesPerRecord = 1000;
 
@@ -748,20 +763,10 @@ qint64 RBRenderingView::preprocessGraphics()
             for (qint64 j = 0; j < pages && j < maximumPagesPerRecord; ++j) {
                 if (!server || !server->headerStringForActivity(_contactIndex))
                     layOutPage(j);
-                if (_textOverflow || _textUnderflow)
-                    makePrivate();
-                if (_textOverflow) {
-                    _textOverflow = false;
-                    ++pages;
-                    addPage(_graphics);
-                } else if (_textUnderflow) {
-                    _textUnderflow = false;
-                    if (pages > 1) {
-                        --pages;
-                        removePage(_graphics);
-                        shrunk = pages < templatePages;
-                    }
-                }
+                const qint64 before = pages;
+                pages = applyFlowReports(pages);
+                if (pages < before)
+                    shrunk = pages < templatePages;
             }
             _pagesPerContactArray.append(pages);
             if (shrunk) {
@@ -781,19 +786,7 @@ qint64 RBRenderingView::preprocessGraphics()
         qint64 pages = templatePages;
         for (qint64 j = 0; j < pages && j < maximumPagesPerRecord; ++j) {
             layOutPage(j);
-            if (_textOverflow || _textUnderflow)
-                makePrivate();
-            if (_textOverflow) {
-                _textOverflow = false;
-                ++pages;
-                addPage(_graphics);
-            } else if (_textUnderflow) {
-                _textUnderflow = false;
-                if (pages > 1) {
-                    --pages;
-                    removePage(_graphics);
-                }
-            }
+            pages = applyFlowReports(pages);
         }
         return pages;
     }

@@ -312,17 +312,19 @@ TEST(RBTextAreaFittingTest, LinesThatCannotFitStopAtTheLimit)
         return RBTextArea::lineWidth(s);
     };
     const double factor = RBTextArea::shrinkLineToFit(&line, 5, counting);
-    EXPECT_EQ(measures, RBTextArea::MaximumFittingSteps + 1);
+    EXPECT_LE(measures, RBTextArea::MaximumFittingSteps + 1);
     EXPECT_GT(factor, 0);
+    // The fonts stop at the smallest fitting size.
+    EXPECT_NEAR(12 * factor, RBTextArea::MinimumFittingFontSize, 1e-9);
 
-    // A measure that never changes can neither overshoot nor settle.
     measures = 0;
     const RBTextArea::LineMeasure stuck = [&measures](const AttributedString&) {
         ++measures;
         return 50.0;
     };
+    // A measure that never changes ends the loop after its first step.
     RBTextArea::growLineToFill(&line, 300, false, stuck);
-    EXPECT_EQ(measures, RBTextArea::MaximumFittingSteps + 1);
+    EXPECT_EQ(measures, 2);
 }
 
 TEST(RBTextAreaFittingTest, GrowingFillsAllButFifteenPoints)

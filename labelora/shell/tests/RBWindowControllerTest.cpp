@@ -25,6 +25,8 @@
 #include <QStandardPaths>
 #include <QToolBar>
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -192,8 +194,10 @@ TEST_F(RBWindowControllerTest, ZoomCommandsStepTheSliderAndTellTheActiveMode)
     controller.zoomIn();
     EXPECT_EQ(controller.zoomSliderValue(), 6.8);
     ASSERT_TRUE(controller.createController());
+    // Whole points, truncated.
+    const QSizeF zoomed = controller.document()->documentSize() * controller.zoomFactor();
     EXPECT_EQ(controller.createController()->pageView()->pageSize(),
-        (controller.document()->documentSize() * controller.zoomFactor()).toSize());
+        QSizeF(std::trunc(zoomed.width()), std::trunc(zoomed.height())));
 }
 
 TEST_F(RBWindowControllerTest, MenuItemsFollowTheMode)
@@ -283,12 +287,12 @@ TEST_F(RBWindowControllerTest, TheWindowShowsItsToolbarBottomBarAndPages)
     QToolBar* bar = controller.toolbar()->qToolBar();
     ASSERT_TRUE(bar->isVisible());
     EXPECT_GT(bar->height(), 30);
-    // The preview's page sheet is white on the grey ground of the pages.
+    // The preview's page sheet is white (inside a label, off its outline) on the slate-blue ground.
     QWidget* pageView = controller.createController()->pageView();
-    const QPoint sheet = pageView->mapTo(window, pageView->rect().center());
+    const QPoint sheet = pageView->mapTo(window, pageView->rect().center() - QPoint(20, 20));
     EXPECT_EQ(shot.pixelColor(sheet), QColor(Qt::white));
     const QPoint ground = pageView->mapTo(window, QPoint(2, 2));
-    EXPECT_EQ(shot.pixelColor(ground), QColor(230, 230, 230));
+    EXPECT_EQ(shot.pixelColor(ground), QColor(131, 148, 165));
     // The bottom bar is drawn from its image.
     QWidget* control = controller.mainWindow()->controlBar();
     EXPECT_EQ(control->height(), RBMainWindow::bottomBarHeight);
