@@ -81,26 +81,8 @@ Range blankLineRange(const QString& text, qint64 start, qint64 end)
     return makeRange(start, end - start);
 }
 
-// The line with its paragraph styles removed, for measuring its natural width.
-AttributedString withoutParagraphStyles(const AttributedString& line)
-{
-    AttributedString plain(line);
-    plain.removeAttribute(platform::ParagraphStyleAttributeName, makeRange(0, plain.length()));
-    // The line terminator does not count.
-    qint64 end = plain.length();
-    while (end > 0 && isLineBreak(plain.string()[end - 1]))
-        --end;
-    if (end < plain.length())
-        plain.deleteCharactersInRange(makeRange(end, plain.length() - end));
-    return plain;
-}
-
-double measure(const AttributedString& line)
-{
-    return RBTextArea::lineWidth(withoutParagraphStyles(line));
-}
-
-double styledMeasure(const AttributedString& line)
+// The line without its terminator.
+AttributedString withoutLineBreak(const AttributedString& line)
 {
     AttributedString trimmed(line);
     qint64 end = trimmed.length();
@@ -108,7 +90,21 @@ double styledMeasure(const AttributedString& line)
         --end;
     if (end < trimmed.length())
         trimmed.deleteCharactersInRange(makeRange(end, trimmed.length() - end));
-    return RBTextArea::lineWidth(trimmed);
+    return trimmed;
+}
+
+// The natural width of a line: without its paragraph styles.
+double measure(const AttributedString& line)
+{
+    AttributedString plain = withoutLineBreak(line);
+    plain.removeAttribute(platform::ParagraphStyleAttributeName, makeRange(0, plain.length()));
+    return RBTextArea::lineWidth(plain);
+}
+
+// The width of a line as the fitting loops see it: with its paragraph styles.
+double styledMeasure(const AttributedString& line)
+{
+    return RBTextArea::lineWidth(withoutLineBreak(line));
 }
 
 } // namespace
