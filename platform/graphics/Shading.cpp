@@ -21,15 +21,42 @@ QColor colorFromComponents(const ShadingComponents& c)
     return QColor::fromRgbF(unit(c[0]), unit(c[1]), unit(c[2]), unit(c[3]));
 }
 
-// (t, colour) every 1/256 from t = 0 to t = 1.
+// Whether the colour at t lies within half a level of the straight blend from a to b.
+bool onBlend(const std::pair<double, QColor>& a, const std::pair<double, QColor>& b, const std::pair<double, QColor>& at)
+{
+    const double f = (at.first - a.first) / (b.first - a.first);
+    const auto near = [f](float from, float to, float value) {
+        return std::abs(from + (to - from) * f - value) <= 0.5 / 255;
+    };
+    return near(a.second.redF(), b.second.redF(), at.second.redF())
+        && near(a.second.greenF(), b.second.greenF(), at.second.greenF())
+        && near(a.second.blueF(), b.second.blueF(), at.second.blueF())
+        && near(a.second.alphaF(), b.second.alphaF(), at.second.alphaF());
+}
+
+// (t, colour) every 1/256 from t = 0 to t = 1, without the samples that the
+// blend of their neighbours gives anyway: a plain two-colour gradient keeps two
+// stops, so that each shading of a printed page stays a few bytes.
 std::vector<std::pair<double, QColor>> samples(const ShadingFunction& function)
 {
-    std::vector<std::pair<double, QColor>> result;
+    std::vector<std::pair<double, QColor>> all;
     for (int i = 0; i <= kSamples; ++i) {
         const double t = static_cast<double>(i) / kSamples;
-        result.emplace_back(t, function ? colorFromComponents(function(t)) : QColor(Qt::transparent));
+        all.emplace_back(t, function ? colorFromComponents(function(t)) : QColor(Qt::transparent));
     }
-    return result;
+    std::vector<std::pair<double, QColor>> kept { all.front() };
+    size_t anchor = 0;
+    for (size_t next = 2; next < all.size(); ++next) {
+        bool straight = true;
+        for (size_t between = anchor + 1; between < next && straight; ++between)
+            straight = onBlend(all[anchor], all[next], all[between]);
+        if (!straight) {
+            anchor = next - 1;
+            kept.push_back(all[anchor]);
+        }
+    }
+    kept.push_back(all.back());
+    return kept;
 }
 
 // The area to paint, in user coordinates.

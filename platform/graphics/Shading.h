@@ -1,7 +1,8 @@
 // Axial and radial shadings driven by a function from t in [0, 1] to device
 // RGB components with alpha (each 0 to 1, not premultiplied), painted into
 // the painter's clip. The function is sampled every 1/256 and drawn as a Qt
-// gradient with those stops: vector output stays vector (PDF, printers) and
+// gradient with those stops (less the ones a straight blend of their
+// neighbours gives anyway): vector output stays vector (PDF, printers) and
 // the parts of the plane that an end without extension leaves unpainted are
 // cut away geometrically.
 #pragma once
@@ -35,6 +36,8 @@ public:
     // Paints the shading into the painter's clip (its whole device without
     // one). A shading without extent (equal points or radii) paints nothing.
     void draw(QPainter& painter) const;
+    // The gradient's stops, t from 0 to 1.
+    const QGradientStops& stops() const { return _stops; }
 
 private:
     enum class Kind { Axial, Radial };

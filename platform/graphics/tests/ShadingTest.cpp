@@ -59,6 +59,18 @@ TEST(Shading, AxialFollowsTheFunctionAlongItsAxisAndStopsAtItsEnds)
     expectColor(image, 95, 5, 255, 255, 255);
 }
 
+TEST(Shading, StraightBlendsKeepOnlyTheStopsTheyNeed)
+{
+    EXPECT_EQ(Shading::axial({0, 0}, {100, 0}, redToBlue, true, true).stops().size(), 2);
+    // A jump in the middle keeps the stops on both sides of it.
+    const auto jump = [](double t) { return t < 0.5 ? ShadingComponents{1, 0, 0, 1} : ShadingComponents{0, 0, 1, 1}; };
+    const QGradientStops stops = Shading::axial({0, 0}, {100, 0}, jump, true, true).stops();
+    EXPECT_LE(stops.size(), 4);
+    const QImage image = draw(Shading::axial({0, 0}, {256, 0}, jump, true, true), 256, 4);
+    EXPECT_EQ(image.pixelColor(100, 2), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(156, 2), QColor(0, 0, 255));
+}
+
 TEST(Shading, AxialExtendsWhereAsked)
 {
     const QImage both = draw(Shading::axial({10, 0}, {90, 0}, redToBlue, true, true), 100, 10);
