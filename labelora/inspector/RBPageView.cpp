@@ -20,7 +20,6 @@ RBPageView::RBPageView(QWidget* parent)
     : QWidget(parent)
 {
     setAutoFillBackground(false);
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void RBPageView::setPageSize(const QSizeF& size, qint64 numPages, qint64 numColumns)

@@ -322,11 +322,13 @@ TEST_F(RBEditControllerTest, PagesAreDrawnOneBelowTheOtherWithTheGroundBetween)
     QApplication::processEvents();
     const QImage shot = scene.editor.pageView()->grab().toImage();
     const QRectF first = scene.editor.topPageRect();
-    const QColor ground = shot.pixelColor(2, 2);
+    // The gap between the pages shows the page sheet's ground under the first page's shadow,
+    // darker than the canvas that covers each page.
     const int x = int(first.center().x());
-    EXPECT_NE(shot.pixelColor(x, int(first.center().y())), ground) << "inside the first page";
-    EXPECT_EQ(shot.pixelColor(x, int(first.bottom()) + 3), ground) << "in the gap";
-    EXPECT_NE(shot.pixelColor(x, int(first.bottom()) + 7 + 20), ground) << "inside the second page";
+    const QColor gap = shot.pixelColor(x, int(first.bottom()) + 3);
+    EXPECT_LT(gap.lightness(), QColor(131, 148, 165).lightness()) << "in the gap";
+    EXPECT_NE(shot.pixelColor(x, int(first.center().y())), gap) << "inside the first page";
+    EXPECT_NE(shot.pixelColor(x, int(first.bottom()) + 7 + 20), gap) << "inside the second page";
 }
 
 TEST_F(RBEditControllerTest, ZoomPopupItemsGiveTheZoomSteps)
