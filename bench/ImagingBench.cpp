@@ -4,6 +4,7 @@
 // does; then each filter alone at the photo's resolution. Peak memory is the
 // process's maximum resident size, so run one case per process to read it.
 #include "bench/BenchmarkMain.h"
+#include "bench/PeakMemory.h"
 #include "bench/SyntheticPhoto.h"
 #include "platform/imaging/Filter.h"
 
@@ -12,8 +13,6 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -152,13 +151,6 @@ FilterImage applyStep(const Step& step, const FilterImage& input, int pw, int ph
     return masked.imageByCompositingOverImage(FilterImage::imageWithColor({ 0, 0, 0, 1 }));
 }
 
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
-
 // The whole stack at a working size of pw x ph pixels (the photo scaled to it first when smaller).
 void BM_Pipeline(benchmark::State& state)
 {
@@ -173,7 +165,7 @@ void BM_Pipeline(benchmark::State& state)
         const QImage result = c.imageByCroppingToRect(QRectF(0, 0, pw, ph)).render(QRect(0, 0, pw, ph));
         benchmark::DoNotOptimize(result.constBits());
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakResidentMegabytes();
 }
 // 300 x 200 points at 150 dpi, at 300 dpi, and the photo's own pixels.
 BENCHMARK(BM_Pipeline)
@@ -192,7 +184,7 @@ void BM_FilterAlone(benchmark::State& state)
         const QImage result = c.render(QRect(0, 0, 3000, 2000));
         benchmark::DoNotOptimize(result.constBits());
     }
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_FilterAlone)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
 

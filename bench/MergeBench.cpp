@@ -4,6 +4,7 @@
 // the words' results intersected, narrowed to the group and sorted). The
 // counter "peakMB" is the process's maximum resident set size afterwards.
 #include "bench/BenchmarkMain.h"
+#include "bench/PeakMemory.h"
 #include "bench/CardFolder.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBContactServer.h"
@@ -17,8 +18,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 namespace {
 
 using bench::cardFolder;
@@ -29,13 +28,6 @@ RBMergeEnvironment environment()
     static platform::UserDefaults defaults(QStringLiteral("com.varimel.Labelora.merge-bench"));
     environment.defaults = &defaults;
     return environment;
-}
-
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 void search(RBContactServer& server, const QString& text)
@@ -56,7 +48,7 @@ void BM_OpenFolderAndListAll(benchmark::State& state)
         server.readAddressBook();
         benchmark::DoNotOptimize(server.personArray().size());
     }
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakMB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_OpenFolderAndListAll)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +70,7 @@ void BM_TwoWordSearch(benchmark::State& state)
     }
     search(server, QStringLiteral("berlin given4"));
     state.counters["found"] = double(server.personArray().size());
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakMB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_TwoWordSearch)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 // resolution. Peak memory is the process's maximum resident size, so run one
 // case per process to read it.
 #include "bench/BenchmarkMain.h"
+#include "bench/PeakMemory.h"
 #include "bench/SyntheticPhoto.h"
 #include "labelora/model/RBEffectKinds.h"
 #include "labelora/model/RBImage.h"
@@ -14,8 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <functional>
 
 namespace {
@@ -24,13 +23,6 @@ constexpr qint64 D = RBDefaultEffectModifier;
 const QPointF DL(RBDefaultEffectLocationX, 0);
 
 using bench::photo;
-
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 void addEffect(RBGraphic& g, qint64 kind)
 {
@@ -87,7 +79,7 @@ void BM_AdjustmentsAndEightEffects(benchmark::State& state)
         addEffect(*g, kind);
     for (auto _ : state)
         render(*g, screen);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_AdjustmentsAndEightEffects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -108,7 +100,7 @@ void BM_AdjustmentAlone(benchmark::State& state)
     set(*g);
     for (auto _ : state)
         render(*g, false);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_AdjustmentAlone)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
@@ -123,7 +115,7 @@ void BM_EffectAlone(benchmark::State& state)
     addEffect(*g, kind);
     for (auto _ : state)
         render(*g, false);
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_EffectAlone)->DenseRange(1, 22)->DenseRange(24, 35)->Unit(benchmark::kMillisecond);
 

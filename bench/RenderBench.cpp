@@ -6,6 +6,7 @@
 // "peakMB", the process's maximum resident set size afterwards (run one
 // record count per process to read it for that count alone).
 #include "bench/BenchmarkMain.h"
+#include "bench/PeakMemory.h"
 #include "bench/CardFolder.h"
 
 #include "labelora/model/RBBarcodeImage.h"
@@ -29,18 +30,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 namespace {
 
 using bench::cardFolder;
-
-double peakMegabytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 RBMergeEnvironment environment()
 {
@@ -153,7 +145,7 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
     }
     state.counters["pages"] = double(pages);
     state.counters["pdfKBPerPage"] = pages > 0 ? double(QFileInfo(path).size()) / 1024.0 / double(pages) : 0;
-    state.counters["peakMB"] = peakMegabytes();
+    state.counters["peakMB"] = peakResidentMegabytes();
 }
 
 void BM_BadgeSheetToPDF(benchmark::State& state)
