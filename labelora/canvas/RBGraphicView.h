@@ -728,7 +728,7 @@ private:
     QList<RBGraphicRef> _dragCopies;
     platform::DragOperations _lastDragOperation = platform::DragOperationNone;
     platform::ScopedObserver _dragObservers;
-
+public:
     // ---- Cropping ----
     // 1 for one selected image graphic, 2 for one image crop, else 0.
     qint64 cropUncropCommandType() const;

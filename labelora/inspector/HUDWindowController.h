@@ -136,6 +136,7 @@ public:
         _forceSelectCropTools = force;
         _showCropConstrainTools = showConstrainTools;
     }
+    bool forcesCropTools() const { return _forceSelectCropTools; }
     bool showsCropConstrainTools() const { return _showCropConstrainTools; }
 
     const QList<RBGraphicRef>& selectedGraphics() const { return _selectedGraphics; }

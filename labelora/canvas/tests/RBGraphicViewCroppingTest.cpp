@@ -19,18 +19,6 @@ using canvas_test::Box;
 using canvas_test::expectRect;
 using canvas_test::solidPicture;
 
-// Remembers what the canvas asks of the crop tools.
-class CropInspector : public HUDWindowController {
-public:
-    void forceSelectCropTools(bool select, bool showConstrainTools) override
-    {
-        cropTools = select;
-        constrainTools = showConstrainTools;
-    }
-    bool cropTools = false;
-    bool constrainTools = false;
-};
-
 class CroppingTest : public ::testing::Test, public canvas_test::CanvasScene<> {
 protected:
     CroppingTest() { RBSmartInspectorController = &inspector; }
@@ -64,7 +52,7 @@ protected:
         return frame;
     }
 
-    CropInspector inspector;
+    HUDWindowController inspector;
 };
 
 TEST_F(CroppingTest, CropImageFramesTwoThirdsAndCommitIsOneUndoStep)
@@ -80,13 +68,13 @@ TEST_F(CroppingTest, CropImageFramesTwoThirdsAndCommitIsOneUndoStep)
     ASSERT_EQ(view.croppingImage(), image.get());
     ASSERT_NE(view.croppingShape(), nullptr);
     expectRect(view.croppingShape()->bounds(), QRectF(50, 25, 200, 100));
-    EXPECT_TRUE(inspector.cropTools);
-    EXPECT_TRUE(inspector.constrainTools);
+    EXPECT_TRUE(inspector.forcesCropTools());
+    EXPECT_TRUE(inspector.showsCropConstrainTools());
 
     view.finishCroppingImage();
     undo().closeAutomaticGroup();
     EXPECT_EQ(view.croppingImage(), nullptr);
-    EXPECT_FALSE(inspector.cropTools);
+    EXPECT_FALSE(inspector.forcesCropTools());
     ASSERT_EQ(layer().size(), 1);
     const RBGraphicRef crop = layer().front();
     EXPECT_TRUE(crop->isImageCrop());
@@ -250,7 +238,7 @@ TEST_F(CroppingTest, CancellingARecropRestoresTheCropAndTouchesNoEarlierStep)
     undo().closeAutomaticGroup();
     view.recrop();
     ASSERT_NE(view.croppingImage(), nullptr);
-    EXPECT_FALSE(inspector.constrainTools);
+    EXPECT_FALSE(inspector.showsCropConstrainTools());
     view.zoomCroppedImageToWidth(500);
     view.cancelCrop();
 

@@ -27,7 +27,7 @@ using canvas_test::solidPicture;
 // Counts the refreshes that bring the inspector back.
 class FakeInspector : public HUDWindowController {
 public:
-    void updateFromGraphicView(RBGraphicView* view) override
+    void updateFromGraphicView(RBInspectedCanvas* view) override
     {
         ++updates;
         HUDWindowController::updateFromGraphicView(view);

@@ -297,6 +297,8 @@ TEST(RBGraphicVectorFillTest, ManyTilesOfAVectorPictureAreOneBitmapInOutput)
         // 6 x 6 tiles of 40 points, 67 x 67 of 4.
         EXPECT_EQ(output.contains("/Subtype /Image"), side < 10) << side;
     }
+}
+
 TEST(RBGraphicPictureFileTest, APictureFileLoadsWithItsPathAndABadOneChangesNothing)
 {
     QTemporaryDir folder;

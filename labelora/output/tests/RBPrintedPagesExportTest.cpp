@@ -31,6 +31,7 @@ protected:
         info->setTopMargin(0);
         info->setBottomMargin(0);
         document.ourSetPrintInfo(info);
+        document.dimensionInfo().insert("documentType", 0); // one page, the label itself
         auto square = std::make_shared<TestShape>();
         square->setFillType(RBGraphic::SolidFill);
         square->setFillColor(platform::Color::redColor());
