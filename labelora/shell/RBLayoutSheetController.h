@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QVariantMap>
@@ -17,7 +18,7 @@
 
 class QButtonGroup;
 class QComboBox;
-class QDialog;
+#include <QDialog>
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -159,7 +160,8 @@ private:
     QStringList _labelProjectsArray;
     QStringList _templateArray;
 
-    QDialog* _layoutSheet = nullptr;
+    // The window it is shown on may take the sheet with it when it closes.
+    QPointer<QDialog> _layoutSheet;
     QStackedWidget* _steps = nullptr;
     QButtonGroup* _projectButtons = nullptr;
     QComboBox* _manufacturerPopup = nullptr;

@@ -5,15 +5,16 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QVariantMap>
+#include <QWidget>
 
 class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
-class QWidget;
 class RBLayoutSheetController;
 
 class RBPaperSizeController : public QObject {
@@ -91,7 +92,7 @@ private:
     // The unit the fields were last filled in; their text is in it.
     int _shownUnit = 0;
 
-    QWidget* _mainView = nullptr;
+    QPointer<QWidget> _mainView; // the wizard's sheet may own it and go first
     QComboBox* _paperSizePopup = nullptr;
     QComboBox* _unitsPopup = nullptr;
     QComboBox* _cardTypePopup = nullptr;

@@ -172,6 +172,22 @@ TEST_F(LayoutSheet, ClosingANewDocumentsWizardRemovesIt)
     EXPECT_TRUE(RBOpenLayoutSheets.empty());
 }
 
+// Closing a new design closes its window, which takes the sheet shown on it along.
+TEST_F(LayoutSheet, AWizardOutlivingItsWindowLetsTheSheetGo)
+{
+    struct ClosingWindow : FakeLayoutSheetWindow {
+        QWidget* layoutSheetParentWindow() override { return shown.get(); }
+        std::unique_ptr<QWidget> shown = std::make_unique<QWidget>();
+    } closing;
+    auto wizard = std::make_unique<RBLayoutSheetController>(true, 500);
+    wizard->beginSheetForController(&closing);
+    ASSERT_EQ(wizard->sheet()->parentWidget(), closing.shown.get());
+    closing.shown.reset();
+    EXPECT_EQ(wizard->sheet(), nullptr);
+    wizard.reset();
+    EXPECT_TRUE(RBOpenLayoutSheets.empty());
+}
+
 TEST_F(LayoutSheet, ACustomLayoutIsSavedAndMatchedAgain)
 {
     {
