@@ -1,12 +1,17 @@
 #include "labelora/shell/RBAppController.h"
 
+#include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBFieldLists.h"
 #include "labelora/output/RBPrintOperationService.h"
 #include "labelora/shell/RBCompanionLauncher.h"
+#include "labelora/shell/RBDisplayPrefsPane.h"
+#include "labelora/shell/RBGeneralPrefsPane.h"
 #include "labelora/shell/RBLayoutSheetController.h"
+#include "labelora/shell/RBMePrefsPane.h"
+#include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBVersion1Designs.h"
 #include "labelora/shell/RBWindowController.h"
@@ -121,12 +126,15 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
     addAction(QStringLiteral("myTerminateAction:"), [this](QObject*) { myTerminateAction(); });
     addAction(QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
     addAction(QStringLiteral("newStandaloneInspector:"), [this](QObject*) { newStandaloneInspector(); });
+    addAction(QStringLiteral("showPrefsPanel:"), [this](QObject*) { showPrefsPanel(); });
     checkForAutoRecoverFiles();
     RBSharedAppController = this;
 }
 
 RBAppController::~RBAppController()
 {
+    // The panes stop observing before the settings and notifications they use go.
+    _prefsWindow.reset();
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::RunLoop::mainRunLoop().cancelPreviousPerformRequests(this);
     if (_softwareUpdater && _softwareUpdater->delegate() == this)
@@ -425,6 +433,40 @@ void RBAppController::prepareForUpdate()
     closeOpenLayoutSheets();
 }
 
+// ---- Preferences ----
+
+void RBAppController::createPrefsWindow()
+{
+    if (_prefsWindow)
+        return;
+    _prefsWindow = std::make_unique<QKPreferencesWindowController>(420);
+    const auto add = [this](const char* name, std::unique_ptr<QKPreferencePane> pane, const char* image,
+                         const char* labelKey) {
+        const QString label
+            = platform::localizedString(QString::fromLatin1(labelKey), QStringLiteral("Preference Strings"));
+        _prefsWindow->addPane(
+            QString::fromLatin1(name), std::move(pane), QString::fromLatin1(image), label, label);
+    };
+    add("GeneralPrefs", std::make_unique<RBGeneralPrefsPane>(_softwareUpdater.get()), "GeneralPrefsIcon",
+        "General");
+    add("DisplayPrefs", std::make_unique<RBDisplayPrefsPane>(), "DisplayPrefsIcon", "Appearance");
+    add("PrintingPrefs", std::make_unique<RBPrintingPrefsPane>(), "PrintingPrefsIcon", "Printing");
+    add("MePrefs", std::make_unique<RBMePrefsPane>(), "MePrefsIcon", "Me     ");
+    _prefsWindow->setTitlePattern(QStringLiteral("%@"));
+}
+
+void RBAppController::showPrefsPanel()
+{
+    createPrefsWindow();
+    _prefsWindow->showWindow();
+}
+
+void RBAppController::selectPrefPaneNamed(const QString& name)
+{
+    showPrefsPanel();
+    _prefsWindow->selectPaneNamed(name);
+}
+
 // ---- Help, suite and Quit ----
 
 void RBAppController::myShowHelp(qint64 tag)
@@ -483,9 +525,8 @@ bool RBAppController::validateUserInterfaceItem(platform::ValidatedItem& item)
         return (item.tag() != 1 && item.tag() != 2) || !helpAddress(item.tag()).isEmpty();
     static const QStringList enabled { QStringLiteral("showPrefsPanel:"),
         QStringLiteral("checkForAppUpdates:"), QStringLiteral("myTerminateAction:"),
-        QStringLiteral("launchQUOMApplication:"),
-        QStringLiteral("toggleContextualInspector:"), QStringLiteral("newStandaloneInspector:"),
-        QStringLiteral("preferredPrinterAction:"), QStringLiteral("inspectorToolsAction:"),
-        QStringLiteral("newDocument:") };
+        QStringLiteral("launchQUOMApplication:"), QStringLiteral("toggleContextualInspector:"),
+        QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
+        QStringLiteral("inspectorToolsAction:"), QStringLiteral("newDocument:") };
     return enabled.contains(action);
 }

@@ -1,7 +1,7 @@
 // Labelora's application delegate: the launch, the auto-recover copies of a
 // run that did not end properly, files opened from outside (kits to the kit
-// library, designs and work orders to documents), update checks, help, the
-// suite menu and Quit. It ends the responder chain of every window.
+// library, designs and work orders to documents), update checks, the
+// preferences window, help, the suite menu and Quit. It ends the responder chain of every window.
 #pragma once
 
 #include "labelora/shell/RBSoftwareUpdater.h"
@@ -16,6 +16,7 @@
 
 class HUDWindowController;
 class QAction;
+class QKPreferencesWindowController;
 class QMenu;
 class RBDocument;
 
@@ -85,6 +86,14 @@ public:
     void launchQUOMApplication(qint64 tag);
     void myTerminateAction();
     void newDocument();
+
+    // ---- Preferences ----
+
+    // The preferences window with its four panes, made once.
+    void createPrefsWindow();
+    void showPrefsPanel();
+    void selectPrefPaneNamed(const QString& name);
+    QKPreferencesWindowController* prefsWindow() const { return _prefsWindow.get(); }
     bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
 
     // ---- Inspectors ----
@@ -116,6 +125,7 @@ private:
     void documentOpened(const std::shared_ptr<RBDocument>& document);
 
     std::unique_ptr<RBSoftwareUpdater> _softwareUpdater;
+    std::unique_ptr<QKPreferencesWindowController> _prefsWindow;
     bool _foundTemporaryFiles = false;
     bool _documentWasOpened = false;
     bool _manualUpdateCheck = false;

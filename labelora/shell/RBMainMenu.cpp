@@ -29,6 +29,8 @@ struct Menu {
 const std::vector<Menu>& menus()
 {
     static const std::vector<Menu> table {
+        { "Labelora",
+            { { "Preferences\u2026", "showPrefsPanel:", QKeySequence(QStringLiteral("Ctrl+,")) } } },
         { "File",
             { { "New", "newDocument:", QKeySequence::New }, { "Close", "performClose:", QKeySequence::Close },
                 { "Save", "saveDocument:", QKeySequence::Save },
@@ -38,7 +40,8 @@ const std::vector<Menu>& menus()
                 { "Import Comma-Separated Text\u2026", "importText:", {}, 1 },
                 { "Clear Imported Text", "clearImportText:", {} }, { nullptr, nullptr, {} },
                 { "Export\u2026", "exportAction:", {} }, { nullptr, nullptr, {} },
-                { "Print\u2026", "printDocument:", QKeySequence::Print }, { "Print One Copy", "printOneCopy:", {} },
+                { "Print\u2026", "printDocument:", QKeySequence::Print },
+                { "Print One Copy", "printOneCopy:", {} },
                 { "Printer Calibration\u2026", "openPrinterCalibrationSheet:", {} },
                 { "Print Online\u2026", "printOnline:", {} }, { nullptr, nullptr, {} },
                 { "Quit", "myTerminateAction:", QKeySequence::Quit } } },

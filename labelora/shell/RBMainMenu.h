@@ -1,6 +1,7 @@
-// The menu bar of a document window: the application's commands (File,
-// Edit, View, Arrange, Window, Help), each item sending its action along the
-// window's responder chain and validated by it before its menu shows.
+// The menu bar of a document window: the application's commands (the
+// application menu, File, View, Insert, Arrange, Help), each item sending
+// its action along the window's responder chain and validated by it before
+// its menu shows.
 #pragma once
 
 #include <functional>

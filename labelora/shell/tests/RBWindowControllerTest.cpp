@@ -1,6 +1,7 @@
 #include "labelora/shell/RBWindowController.h"
 
 #include "frameworks/QKAppKit/QKControlBar.h"
+#include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/model/RBDocument.h"
@@ -8,6 +9,7 @@
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBCompanionLauncher.h"
 #include "labelora/shell/RBMainWindow.h"
+#include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowSplitLayout.h"
 #include "platform/appkit/Alert.h"
@@ -20,8 +22,13 @@
 #include "testing/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -77,7 +84,8 @@ protected:
         app.reset();
         RBWindowController::setLayoutSheetOpener(nullptr);
         platform::Alert::setResponderForTesting(_previousResponder);
-        for (const char* key : { "Show Unlock Info Sheet", "Show Lock Info Sheet", "Graphics Drawer Open" })
+        for (const char* key : { "Show Unlock Info Sheet", "Show Lock Info Sheet", "Graphics Drawer Open",
+                 "Draw Crop Marks", "Column 1 Width", "Column 2 Width" })
             defaults().removeObjectForKey(key);
         platform::runUntil(0.01);
     }
@@ -441,4 +449,74 @@ TEST_F(RBWindowControllerTest, PicturesFromFilesGoIntoTheSelectedCanvas)
     ASSERT_TRUE(controller.editController());
     controller.importPanelDidEnd({ file, file });
     EXPECT_EQ(graphicCount(), 2);
+}
+
+TEST_F(RBWindowControllerTest, PreferencesFromTheMenuOpenOneWindowOfFourPanes)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    RBWindowController& controller = openDesign();
+    QAction* item = nullptr;
+    for (QAction* action : controller.mainWindow()->menuBar()->findChildren<QAction*>()) {
+        if (action->text() == QStringLiteral("Preferences\u2026"))
+            item = action;
+    }
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
+    std::unique_ptr<QAction> validated(menuItem("showPrefsPanel:"));
+    EXPECT_TRUE(platform::validateItem(&controller, validated.get()));
+
+    item->trigger();
+    QKPreferencesWindowController* prefs = app->prefsWindow();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->window()->isVisible());
+    QStringList labels;
+    for (QAction* pane : prefs->toolbar()->actions())
+        labels.append(pane->text());
+    EXPECT_EQ(labels, QStringList({ "General", "Appearance", "Printing", "Me     " }));
+    EXPECT_EQ(prefs->selectedPaneName(), "GeneralPrefs");
+    EXPECT_EQ(prefs->window()->windowTitle(), "General");
+    EXPECT_GE(prefs->window()->width(), 420);
+
+    // A second Preferences command shows the same window.
+    item->trigger();
+    EXPECT_EQ(app->prefsWindow(), prefs);
+    qint64 windows = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        windows += top->objectName() == QStringLiteral("PreferencesWindow");
+    EXPECT_EQ(windows, 1);
+}
+
+TEST_F(RBWindowControllerTest, ChoosingAPaneShowsItAndRefreshesItFromTheSettings)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    app->showPrefsPanel();
+    QKPreferencesWindowController* prefs = app->prefsWindow();
+    auto* stack = qobject_cast<QStackedWidget*>(prefs->window()->centralWidget());
+    ASSERT_NE(stack, nullptr);
+    auto* printing = dynamic_cast<RBPrintingPrefsPane*>(prefs->paneNamed("PrintingPrefs"));
+    ASSERT_NE(printing, nullptr);
+    EXPECT_FALSE(printing->isLoaded()) << "a pane is built when first shown";
+
+    defaults().setBool(false, "Draw Crop Marks");
+    prefs->actionForPane("PrintingPrefs")->trigger();
+    EXPECT_EQ(stack->currentWidget(), printing);
+    EXPECT_TRUE(printing->isVisible());
+    EXPECT_TRUE(prefs->actionForPane("PrintingPrefs")->isChecked());
+    EXPECT_FALSE(prefs->actionForPane("GeneralPrefs")->isChecked());
+    EXPECT_EQ(prefs->window()->windowTitle(), "Printing");
+    EXPECT_FALSE(printing->drawCropMarksCheckbox()->isChecked());
+
+    // A change made elsewhere shows the next time the pane is chosen.
+    prefs->actionForPane("GeneralPrefs")->trigger();
+    defaults().setBool(true, "Draw Crop Marks");
+    prefs->actionForPane("PrintingPrefs")->trigger();
+    EXPECT_TRUE(printing->drawCropMarksCheckbox()->isChecked());
+
+    // The fields drawer asks for a pane by name.
+    app->selectPrefPaneNamed("MePrefs");
+    EXPECT_EQ(prefs->selectedPaneName(), "MePrefs");
+    EXPECT_EQ(stack->currentWidget(), prefs->paneNamed("MePrefs"));
+    EXPECT_EQ(prefs->window()->windowTitle(), "Me");
+    EXPECT_FALSE(prefs->selectPaneNamed("NoSuchPrefs"));
+    EXPECT_EQ(prefs->selectedPaneName(), "MePrefs");
 }
