@@ -85,6 +85,7 @@ void RBMainWindow::makePreviewSide()
     _groupColumn = makeColumn(_previewSplitView, miscellaneous("Group"), _groupTable);
     _personColumn = makeColumn(_previewSplitView, miscellaneous("Name"), _personTable);
     _previewView = new QWidget(_previewSplitView);
+    _previewView->installEventFilter(this);
     _previewSplitView->addSubview(_groupColumn);
     _previewSplitView->addSubview(_personColumn);
     _previewSplitView->addSubview(_previewView);
@@ -149,6 +150,23 @@ void RBMainWindow::makeBottomBar()
         field->setGeometry(0, 3, 10, bottomBarHeight - 6);
     }
     _rightDescriptionText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    _addressBookButton = new RBImageButton(_controlBar);
+    _addressBookButton->setComponentImageString(QStringLiteral("AddressBookButton"));
+    _addressBookButton->setGeometry(6, 3, 19, 17);
+    _addressBookButton->setToolTip(QStringLiteral("Address Book"));
+    _addressBookButtonText = new QLabel(_controlBar);
+    QFont font = _addressBookButtonText->font();
+    font.setPointSizeF(font.pointSizeF() - 1);
+    _addressBookButtonText->setFont(font);
+    _addressBookButtonText->setGeometry(29, 3, 10, bottomBarHeight - 6);
+    setAddressBookButtonVisible(false);
+}
+
+void RBMainWindow::setAddressBookButtonVisible(bool visible)
+{
+    _addressBookButton->setVisible(visible);
+    _addressBookButtonText->setVisible(visible);
 }
 
 void RBMainWindow::makeModeButtons()
@@ -212,6 +230,10 @@ bool RBMainWindow::eventFilter(QObject* watched, QEvent* event)
         _delegate->contentViewDidResize();
     if (watched == _designView && event->type() == QEvent::Resize && _delegate)
         _delegate->designViewDidResize();
+    // The contact columns move the preview area as they change.
+    if (watched == _previewView && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        && _delegate)
+        _delegate->previewViewDidChangeFrame();
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && isActiveWindow()
         && _delegate) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -2,7 +2,8 @@
 // group column, the person column and the preview area), the design side (a
 // split view of the design area and the drawer host) with the strip of
 // drawer tabs, the bottom bar with the zoom slider and the two description
-// fields, and the design and preview buttons of the toolbar. The window
+// fields or, under the contact columns, the address-book button, and the
+// design and preview buttons of the toolbar. The window
 // controller places the views by their frames and hears the window's events.
 #pragma once
 
@@ -33,6 +34,7 @@ public:
         virtual void windowDidMove() { }
         virtual void contentViewDidResize() { }
         virtual void designViewDidResize() { }
+        virtual void previewViewDidChangeFrame() { }
         virtual void flagsChanged(bool shiftKeyDown) { }
     };
 
@@ -74,6 +76,10 @@ public:
     void setZoomSliderValue(double value);
     QLabel* leftDescriptionText() const { return _leftDescriptionText; }
     QLabel* rightDescriptionText() const { return _rightDescriptionText; }
+    // The address-book button and its caption, in the bottom bar under the group column.
+    RBImageButton* addressBookButton() const { return _addressBookButton; }
+    QLabel* addressBookButtonText() const { return _addressBookButtonText; }
+    void setAddressBookButtonVisible(bool visible);
 
     QWidget* designPreviewButtonView() const { return _designPreviewButtonView; }
     RBCompImageButton* designButton() const { return _designButton; }
@@ -119,6 +125,8 @@ private:
     QSlider* _zoomSlider = nullptr;
     QLabel* _leftDescriptionText = nullptr;
     QLabel* _rightDescriptionText = nullptr;
+    RBImageButton* _addressBookButton = nullptr;
+    QLabel* _addressBookButtonText = nullptr;
     QWidget* _designPreviewButtonView = nullptr;
     RBCompImageButton* _designButton = nullptr;
     RBCompImageButton* _previewButton = nullptr;

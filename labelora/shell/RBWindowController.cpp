@@ -172,6 +172,8 @@ RBWindowController::RBWindowController()
         [this] { toggleFavoritesDrawer(); });
     QObject::connect(
         _window->textTab(), &QAbstractButton::clicked, _window.get(), [this] { toggleTextDrawer(); });
+    QObject::connect(_window->addressBookButton(), &QAbstractButton::clicked, _window.get(),
+        [this] { platform::sendAction(this, QStringLiteral("launchAddressBookAction:")); });
     registerActions();
     registerDocumentActions();
     observeNotifications();
@@ -448,9 +450,11 @@ void RBWindowController::setupForDocument()
 
 void RBWindowController::showOrHideColumnsAsNecessary(qint64 mode)
 {
+    const bool shown = mode == RBDocumentWindowDelegate::PreviewMode && _showColumns
+        && (_columnsForcedShown || foundOtherContactField());
+    _window->setAddressBookButtonVisible(shown);
     if (mode != RBDocumentWindowDelegate::PreviewMode)
         return;
-    const bool shown = _showColumns && (_columnsForcedShown || foundOtherContactField());
     _window->groupColumn()->setVisible(shown);
     _window->personColumn()->setVisible(shown);
     if (!shown)
@@ -459,6 +463,7 @@ void RBWindowController::showOrHideColumnsAsNecessary(qint64 mode)
         _window->previewSplitView()->setSubviewLengths(
             { defaults().doubleForKey(QStringLiteral("Column 1 Width")),
                 defaults().doubleForKey(QStringLiteral("Column 2 Width")) });
+    _layout->updateAddressBookButtonTitleWidth();
 }
 
 void RBWindowController::repositionGraphicsIfNeccessary()
@@ -609,6 +614,12 @@ void RBWindowController::designViewDidResize()
     if (view->parentWidget() == _window->designView())
         view->setGeometry(_window->designView()->rect());
     updateButtonBarPosition();
+}
+
+void RBWindowController::previewViewDidChangeFrame()
+{
+    if (_mode == RBDocumentWindowDelegate::PreviewMode)
+        updateButtonBarPosition();
 }
 
 void RBWindowController::flagsChanged(bool shiftKeyDown)

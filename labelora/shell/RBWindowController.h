@@ -17,8 +17,8 @@
 #include "platform/appkit/SplitView.h"
 #include "platform/appkit/Toolbar.h"
 #include "platform/foundation/Error.h"
-#include "platform/graphics/Image.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Image.h"
 
 #include <QImage>
 #include <QPointer>
@@ -94,6 +94,7 @@ public:
     void contentViewDidResize() override;
     // The editor's view fills the design area, as the preview fills its own.
     void designViewDidResize() override;
+    void previewViewDidChangeFrame() override;
     void flagsChanged(bool shiftKeyDown) override;
     // Observer of the canvas selection: the toolbar revalidates in design mode.
     void graphicSelectionChanged(const platform::Notification& notification);

@@ -123,6 +123,7 @@ void RBWindowSplitLayout::previewSplitViewDidResize(platform::SplitView* splitVi
         return;
     }
     defaults().setDouble(person->width() - 3, QStringLiteral("Column 2 Width"));
+    updateAddressBookButtonTitleWidth();
     QWidget* window = &_window;
     const int personRight = person->mapTo(window, QPoint(person->width(), 0)).x();
     window->setMinimumSize(std::min(window->width(), personRight + 444), 270);
@@ -284,6 +285,13 @@ void RBWindowSplitLayout::updateDescriptionTextFields(
         x, rightField->y(), std::max(0, _window.controlBar()->width() - x - 16), rightField->height());
     if (designMode)
         truncateStringInField(rightField, right);
+}
+
+void RBWindowSplitLayout::updateAddressBookButtonTitleWidth()
+{
+    QLabel* caption = _window.addressBookButtonText();
+    caption->resize(std::max(0, _window.groupColumn()->width() - caption->x()), caption->height());
+    truncateStringInField(caption, QStringLiteral("Address Book"));
 }
 
 void RBWindowSplitLayout::truncateStringInField(QLabel* field, const QString& text)

@@ -59,6 +59,8 @@ public:
     // empties the left field and leaves the right one to the preview.
     void updateDescriptionTextFields(bool designMode, const QString& left, const QString& right);
     static void truncateStringInField(QLabel* field, const QString& text);
+    // The address-book caption spans the rest of the group column's width.
+    void updateAddressBookButtonTitleWidth();
 
 private:
     bool resizePreviewSplitView(platform::SplitView* splitView, QSize oldSize);

@@ -3,7 +3,10 @@
 #include "frameworks/QKAppKit/QKControlBar.h"
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "labelora/canvas/RBEditController.h"
+#include "labelora/inspector/RBImageButton.h"
 #include "labelora/inspector/RBPageView.h"
+#include "labelora/inspector/RBSliderView.h"
+#include "labelora/inspector/RBSplitView.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/shell/RBAppController.h"
@@ -12,6 +15,7 @@
 #include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowSplitLayout.h"
+#include "platform/addressbook/ABAddressBook.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
@@ -449,6 +453,53 @@ TEST_F(RBWindowControllerTest, PicturesFromFilesGoIntoTheSelectedCanvas)
     ASSERT_TRUE(controller.editController());
     controller.importPanelDidEnd({ file, file });
     EXPECT_EQ(graphicCount(), 2);
+}
+
+TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddressBook)
+{
+    QDir().mkpath(platform::ABAddressBook::defaultFolder());
+    defaults().setDouble(120, "Column 1 Width");
+    defaults().setDouble(150, "Column 2 Width");
+    std::vector<QStringList> started;
+    const auto previous = platform::DesktopLauncher::setRunnerForTesting(
+        [&](const QString& program, const QStringList& arguments) {
+            started.push_back(QStringList { program } + arguments);
+            return true;
+        });
+    RBWindowController& controller = openDesign();
+    RBMainWindow* window = controller.mainWindow();
+    window->resize(900, 650);
+    platform::runUntil(0.05);
+    RBImageButton* button = window->addressBookButton();
+    ASSERT_TRUE(button->isVisible());
+    // In the bottom bar, under the group column, with its caption beside it.
+    const QWidget* group = window->groupColumn();
+    const int groupLeft = group->mapTo(window, QPoint(0, 0)).x();
+    const QRect frame(button->mapTo(window, QPoint(0, 0)), button->size());
+    EXPECT_GE(frame.left(), groupLeft);
+    EXPECT_LE(frame.right(), groupLeft + group->width());
+    EXPECT_EQ(button->parentWidget(), window->controlBar());
+    EXPECT_EQ(window->addressBookButtonText()->text(), "Address Book");
+    const QWidget* caption = window->addressBookButtonText();
+    EXPECT_LE(caption->mapTo(window, QPoint(caption->width(), 0)).x(), groupLeft + group->width());
+    // The zoom slider stays centred under the preview area as the columns change.
+    window->previewSplitView()->setSubviewLengths({ 260, 180 });
+    platform::runUntil(0.02);
+    const QWidget* preview = window->previewView();
+    const QWidget* slider = window->sliderView();
+    EXPECT_NEAR(slider->mapTo(window, slider->rect().center()).x(),
+        preview->mapTo(window, preview->rect().center()).x(), 2);
+
+    button->click();
+    platform::DesktopLauncher::setRunnerForTesting(previous);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_TRUE(alerts.empty());
+
+    controller.switchToDesignMode();
+    EXPECT_FALSE(button->isVisible()) << "no contact columns in design mode";
+    controller.switchToViewMode();
+    EXPECT_FALSE(window->groupColumn()->isVisible()) << "the design holds no contact field";
+    EXPECT_FALSE(button->isVisible());
 }
 
 TEST_F(RBWindowControllerTest, PreferencesFromTheMenuOpenOneWindowOfFourPanes)
