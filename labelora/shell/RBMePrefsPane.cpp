@@ -1,11 +1,11 @@
 #include "labelora/shell/RBMePrefsPane.h"
 
+#include "labelora/inspector/RBDragImageView.h"
 #include "labelora/inspector/RBSearchField.h"
 #include "labelora/output/RBContactRows.h"
 #include "labelora/output/RBContactSearch.h"
 #include "labelora/output/RBContactServer.h"
 #include "labelora/output/RBContactSort.h"
-#include "labelora/shell/RBDragImageView.h"
 #include "labelora/shell/RBPrefsPaneSupport.h"
 
 #include "platform/addressbook/ABAddressBook.h"

@@ -1,5 +1,5 @@
+#include "labelora/inspector/RBDragImageView.h"
 #include "labelora/output/RBContactServer.h"
-#include "labelora/shell/RBDragImageView.h"
 #include "labelora/shell/RBMePrefsPane.h"
 
 #include "platform/addressbook/ABAddressBook.h"

@@ -1,4 +1,4 @@
-#include "labelora/shell/RBDragImageView.h"
+#include "labelora/inspector/RBDragImageView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
