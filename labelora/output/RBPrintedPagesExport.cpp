@@ -72,6 +72,12 @@ std::optional<QStringList> RBPrintedPagesExport::exportDocument(
         platform::removeItemAtPath(pdf);
         return std::nullopt;
     }
+    return deliverPDF(pdf, choice, path, error);
+}
+
+std::optional<QStringList> RBPrintedPagesExport::deliverPDF(
+    const QString& pdf, const RBExportChoice& choice, const QString& path, platform::Error* error)
+{
     if (choice.format == RBExportChoice::PDF) {
         if (!movePDFIntoPlace(pdf, path, error)) {
             platform::removeItemAtPath(pdf);

@@ -32,4 +32,9 @@ public:
     // The files written, or nullopt with an error.
     static std::optional<QStringList> exportDocument(
         RBDocument& document, const RBExportChoice& choice, const QString& path, platform::Error* error = nullptr);
+    // Puts the pages of the PDF at pdf into place as the chosen format (the
+    // PDF moved there, or its pages rasterised at the choice's resolution)
+    // and removes it; nothing is left at path on failure.
+    static std::optional<QStringList> deliverPDF(
+        const QString& pdf, const RBExportChoice& choice, const QString& path, platform::Error* error = nullptr);
 };
