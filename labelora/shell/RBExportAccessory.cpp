@@ -53,8 +53,6 @@ RBExportAccessory::RBExportAccessory(QWidget* parent)
     auto* printedPages = new QRadioButton(text("Printed pages"), _exportPanelSizeView);
     _exportPanelSizeMatrix->addButton(designArea, 0);
     _exportPanelSizeMatrix->addButton(printedPages, 1);
-    // The design area is exported through the label renderer, which is not available here yet.
-    designArea->setEnabled(false);
     printedPages->setChecked(true);
     auto* sizeLayout = new QHBoxLayout(_exportPanelSizeView);
     sizeLayout->setContentsMargins(0, 0, 0, 0);

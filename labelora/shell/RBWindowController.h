@@ -231,10 +231,10 @@ public:
     void cancelPrinterCalibration() override;
     void printCalibrationSheet(qint64 printerIndex) override;
     void doneOnlinePrinting() override;
-    // The export panel: the printed pages as PDF, TIFF, JPEG or PNG.
+    // The export panel: the design area or the printed pages as PDF, TIFF, JPEG or PNG.
     void exportAction() override;
     // Writes the export; a failure shows its error and leaves no file.
-    bool exportPanelDidEnd(const RBExportChoice& choice, const QString& path);
+    bool exportPanelDidEnd(const RBExportChoice& choice, qint64 sizeColumn, const QString& path);
     // The desktop's vCard application, else the address-book folder.
     void launchAddressBookAction();
 

@@ -7,6 +7,7 @@
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/output/RBDesignAreaExport.h"
 #include "labelora/output/RBPrintOnlineController.h"
 #include "labelora/output/RBPrinterCalibrationSession.h"
 #include "labelora/output/RBTextImport.h"
@@ -203,7 +204,7 @@ void RBWindowController::exportAction()
         const QStringList paths = result == QDialog::Accepted ? panel->selectedFiles() : QStringList();
         panel->hide();
         if (!paths.isEmpty())
-            exportPanelDidEnd(accessory->choice(), paths.first());
+            exportPanelDidEnd(accessory->choice(), accessory->sizeColumn(), paths.first());
         // An export started from the online printing sheet brings it back.
         if (_printOnlineController)
             _printOnlineController->beginSheetForWindowController(this);
@@ -211,11 +212,16 @@ void RBWindowController::exportAction()
     panel->open();
 }
 
-bool RBWindowController::exportPanelDidEnd(const RBExportChoice& choice, const QString& path)
+bool RBWindowController::exportPanelDidEnd(const RBExportChoice& choice, qint64 sizeColumn, const QString& path)
 {
     RBDocument* design = document();
+    if (!design)
+        return false;
     platform::Error error;
-    if (!design || !RBPrintedPagesExport::exportDocument(*design, choice, path, &error)) {
+    const bool exported = sizeColumn == 0
+        ? RBDesignAreaExport::exportDocument(*design, this, choice, path, &error).has_value()
+        : RBPrintedPagesExport::exportDocument(*design, choice, path, &error).has_value();
+    if (!exported) {
         if (!error.isNull())
             platform::Alert::presentError(error);
         return false;

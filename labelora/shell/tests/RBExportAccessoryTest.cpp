@@ -1,5 +1,6 @@
 #include "labelora/shell/RBExportAccessory.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +21,7 @@ TEST(RBExportAccessory, EnvelopesLetterheadsAndDiscsExportTheirPrintedPagesOnly)
         EXPECT_EQ(accessory.sizeView()->isHidden(), c.pagesOnly) << c.labelType;
         EXPECT_EQ(accessory.height(), c.pagesOnly ? 82 : 109) << c.labelType;
         EXPECT_EQ(accessory.sizeColumn(), 1);
+        EXPECT_TRUE(accessory.sizeMatrix()->button(0)->isEnabled());
     }
 }
 
