@@ -174,6 +174,7 @@ void RBAppController::applicationDidFinishLaunching()
 
 void RBAppController::applicationDidFinishLaunching2()
 {
+    buildPreferredPrinterMenu();
     setUpInspectors();
     reopenAutoRecoverFiles();
     if (defaults().boolForKey(QStringLiteral("Second Launch")))

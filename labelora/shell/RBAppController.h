@@ -114,7 +114,16 @@ public:
     qint64 numberOfStandaloneInspectors() const { return qint64(_standaloneInspectors.size()); }
     HUDWindowController* standaloneInspector(qint64 index) const { return _standaloneInspectors.at(size_t(index)).get(); }
 
+    // ---- Preferred printer ----
+
+    // The menu over the installed printers, its choice ticked.
+    void buildPreferredPrinterMenu();
+    // Ticks the item alone; item 0 stores 0, printer n (item n + 1) stores n.
+    void preferredPrinterAction(QAction* item);
+    QMenu* preferredPrinterMenu() const { return _preferredPrinterMenu.get(); }
+
 private:
+    void addPreferredPrinterItem(const QString& title);
     void addStandaloneInspector(std::unique_ptr<HUDWindowController> inspector);
     void closeStandaloneInspector(HUDWindowController* inspector);
     void checkForAutoRecoverFiles();
@@ -131,6 +140,7 @@ private:
     bool _manualUpdateCheck = false;
     std::unique_ptr<QMenu> _inspectorToolsMenu;
     std::unique_ptr<QAction> _toggleInspectorMenuItem;
+    std::unique_ptr<QMenu> _preferredPrinterMenu;
     std::unique_ptr<HUDWindowController> _smartInspector;
     std::vector<std::unique_ptr<HUDWindowController>> _standaloneInspectors;
     bool _standaloneInspectorsListed = false;

@@ -9,6 +9,7 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
 #include "platform/appkit/PopUpButton.h"
+#include "platform/appkit/Printers.h"
 #include "platform/appkit/ScreenFrames.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/GeometryStrings.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -418,6 +420,81 @@ TEST_F(RBAppControllerInspectorsTest, ToolsMenuGoesToStandaloneInspectorsWhileTh
     EXPECT_EQ(controller->smartInspector()->inspectorMode(), HUDWindowController::ContextualMode);
     EXPECT_TRUE(defaults().boolForKey("Show Contextual Inspector"));
     EXPECT_EQ(controller->toggleInspectorMenuItem()->text(), QStringLiteral("Hide Smart Inspector"));
+}
+
+// The preferred-printer menu over a fake list of installed printers.
+class ThreePrinters : public platform::PrinterProvider {
+public:
+    QList<platform::Printer> printers() const override
+    {
+        return { platform::Printer("Office", "HP LaserJet 4000"), platform::Printer("Labels", "Brother QL-570"),
+            platform::Printer("Photo", "Canon SELPHY") };
+    }
+    QString defaultPrinterName() const override { return "Office"; }
+};
+
+class RBAppControllerPrintersTest : public RBAppControllerTest {
+protected:
+    void SetUp() override
+    {
+        RBAppControllerTest::SetUp();
+        platform::Printers::setProvider(std::make_shared<ThreePrinters>());
+        controller = std::make_unique<RBAppController>(std::make_unique<FakeUpdater>());
+    }
+    void TearDown() override
+    {
+        defaults().removeObjectForKey("Preferred Printer");
+        platform::Printers::setProvider(nullptr);
+        RBAppControllerTest::TearDown();
+    }
+    QStringList titles() const
+    {
+        QStringList found;
+        for (const QAction* item : controller->preferredPrinterMenu()->actions())
+            found.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+        return found;
+    }
+    QList<qsizetype> ticked() const
+    {
+        QList<qsizetype> found;
+        const QList<QAction*> items = controller->preferredPrinterMenu()->actions();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked())
+                found.append(i);
+        return found;
+    }
+};
+
+TEST_F(RBAppControllerPrintersTest, TheMenuListsThePrintersAndTicksTheStoredOne)
+{
+    struct Case {
+        qint64 stored;
+        qsizetype tick;
+    };
+    // A printer removed since (4) or no choice ticks the system's own.
+    for (const Case c : { Case { 2, 3 }, Case { 1, 2 }, Case { 3, 4 }, Case { 0, 0 }, Case { 4, 0 }, Case { -1, 0 } }) {
+        SCOPED_TRACE(c.stored);
+        defaults().setInteger(c.stored, "Preferred Printer");
+        controller->buildPreferredPrinterMenu();
+        EXPECT_EQ(titles(), QStringList({ "Default Printer", "-", "Office", "Labels", "Photo" }));
+        EXPECT_EQ(ticked(), QList<qsizetype> { c.tick });
+        EXPECT_EQ(defaults().integerForKey("Preferred Printer"), c.stored);
+    }
+}
+
+TEST_F(RBAppControllerPrintersTest, AChoiceTicksItAloneAndIsStored)
+{
+    defaults().setInteger(2, "Preferred Printer");
+    controller->buildPreferredPrinterMenu();
+    const QList<QAction*> items = controller->preferredPrinterMenu()->actions();
+    items[4]->trigger();
+    EXPECT_EQ(ticked(), QList<qsizetype> { 4 });
+    EXPECT_EQ(defaults().integerForKey("Preferred Printer"), 3);
+    // The document prints on the printer chosen.
+    EXPECT_EQ(platform::Printers::printerNames().at(defaults().integerForKey("Preferred Printer") - 1), "Photo");
+    items[0]->trigger();
+    EXPECT_EQ(ticked(), QList<qsizetype> { 0 });
+    EXPECT_EQ(defaults().integerForKey("Preferred Printer"), 0);
 }
 
 } // namespace
