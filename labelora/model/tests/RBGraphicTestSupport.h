@@ -47,6 +47,17 @@ private:
     Outline _outline;
 };
 
+// A filled square of that colour without an outline.
+inline std::shared_ptr<TestShape> filledSquare(const QRectF& bounds, const platform::ColorRef& color)
+{
+    auto square = std::make_shared<TestShape>();
+    square->setFillType(RBGraphic::SolidFill);
+    square->setFillColor(color);
+    square->setDrawsStroke(false);
+    square->setBounds(bounds);
+    return square;
+}
+
 // A document that counts the redraws its graphics ask for.
 struct CountingDocument {
     RBDocument document;

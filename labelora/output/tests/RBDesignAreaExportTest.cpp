@@ -14,7 +14,6 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 using namespace merge_test;
-using graphic_test::TestShape;
 
 namespace {
 
@@ -34,12 +33,7 @@ protected:
             { "vLabelSpace", 0.0 }, { "numRows", 5 }, { "numColumns", 2 }, { "startLabel", 1 },
             { "labelDirection", 1 } };
         document.setImportTextArray(QStringList { "R0", "R1" }, 1);
-        auto square = std::make_shared<TestShape>();
-        square->setFillType(RBGraphic::SolidFill);
-        square->setFillColor(platform::Color::redColor());
-        square->setDrawsStroke(false);
-        square->setBounds(QRectF(0, 0, 36, 36));
-        document.insertGraphic(square, 0, 1, 0);
+        document.insertGraphic(graphic_test::filledSquare(QRectF(0, 0, 36, 36), platform::Color::redColor()), 0, 1, 0);
     }
     void TearDown() override
     {

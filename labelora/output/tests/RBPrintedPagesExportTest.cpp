@@ -13,7 +13,6 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 using namespace document_test;
-using graphic_test::TestShape;
 
 namespace {
 
@@ -32,12 +31,7 @@ protected:
         info->setBottomMargin(0);
         document.ourSetPrintInfo(info);
         document.dimensionInfo().insert("documentType", 0); // one page, the label itself
-        auto square = std::make_shared<TestShape>();
-        square->setFillType(RBGraphic::SolidFill);
-        square->setFillColor(platform::Color::redColor());
-        square->setDrawsStroke(false);
-        square->setBounds(QRectF(0, 0, 36, 36));
-        document.insertGraphic(square, 0, 1, 0);
+        document.insertGraphic(graphic_test::filledSquare(QRectF(0, 0, 36, 36), platform::Color::redColor()), 0, 1, 0);
     }
     void TearDown() override
     {
