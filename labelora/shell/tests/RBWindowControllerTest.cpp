@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -404,6 +406,27 @@ TEST_F(RBWindowControllerTest, TextImportStoresTheRecordsAndLocksTheText)
     controller.openTextPanelDidEnd({ file + ".missing" }, QLatin1Char(','));
     EXPECT_EQ(alerts.size(), 3u);
     EXPECT_TRUE(controller.document()->importTextArrayAndColumnCount(&columns).has_value());
+}
+
+TEST_F(RBWindowControllerTest, TheDesignAreaExportsOneLabelOfTheSheet)
+{
+    RBWindowController& controller = openDesign();
+    RBDocument& design = *controller.document();
+    design.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelType", 1 }, { "labelWidth", 252.0 },
+        { "labelHeight", 144.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
+        { "vLabelSpace", 0.0 }, { "numRows", 5 }, { "numColumns", 2 }, { "startLabel", 1 },
+        { "labelDirection", 1 } };
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/label-area.png";
+    QFile::remove(file);
+    RBExportChoice choice;
+    choice.format = RBExportChoice::PNG;
+    choice.dotsPerInch = 300;
+    ASSERT_TRUE(controller.exportPanelDidEnd(choice, 0, file));
+    const QImage image(file);
+    EXPECT_EQ(image.size(), QSize(1050, 600));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 1);
+    EXPECT_TRUE(alerts.empty());
+    QFile::remove(file);
 }
 
 TEST_F(RBWindowControllerTest, CompanionsStartFromTheirDesktopEntriesOrSayWhyNot)
