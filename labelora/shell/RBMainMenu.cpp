@@ -1,10 +1,14 @@
 #include "labelora/shell/RBMainMenu.h"
 
+#include "labelora/shell/RBAppController.h"
+#include "labelora/shell/RBSettings.h"
+
 #include "platform/appkit/MenuValidation.h"
 #include "platform/appkit/Responder.h"
 #include "platform/foundation/StringTable.h"
 
 #include <QAction>
+#include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -46,11 +50,11 @@ const std::vector<Menu>& menus()
                 { "Print Online\u2026", "printOnline:", {} }, { nullptr, nullptr, {} },
                 { "Quit", "myTerminateAction:", QKeySequence::Quit } } },
         { "View",
-            { { "Design", "switchToDesignMode:", QKeySequence(QStringLiteral("Ctrl+1")) },
-                { "Preview", "switchToViewMode:", QKeySequence(QStringLiteral("Ctrl+2")) },
+            { { "Design", "switchToDesignMode:", QKeySequence(QStringLiteral("Ctrl+Alt+1")) },
+                { "Preview", "switchToViewMode:", QKeySequence(QStringLiteral("Ctrl+Alt+2")) },
                 { nullptr, nullptr, {} }, { "Zoom In", "zoomIn:", QKeySequence::ZoomIn },
                 { "Zoom Out", "zoomOut:", QKeySequence::ZoomOut },
-                { "Actual Size", "zoomToActualSize:", QKeySequence(QStringLiteral("Ctrl+0")) },
+                { "Actual Size", "zoomToActualSize:", QKeySequence(QStringLiteral("Ctrl+Alt+0")) },
                 { nullptr, nullptr, {} },
                 { "Show Rulers", "toggleRulers:", QKeySequence(QStringLiteral("Ctrl+R")) },
                 { "Hide Grid", "hideGrid:", {} }, { "Show Grid ABOVE Artwork", "toggleGridAbove:", {} },
@@ -81,12 +85,41 @@ const std::vector<Menu>& menus()
     return table;
 }
 
+// The application controller's own menus, which every window shares: the
+// preferred printer under File, the inspector's toggle under View and its
+// tools menu before Help. Their items act on the application controller.
+void addApplicationMenus(QMenuBar& bar, const QHash<QString, QMenu*>& menusByTitle, const QString& table)
+{
+    RBAppController* app = RBSharedAppController;
+    if (!app)
+        return;
+    if (QMenu* printers = app->preferredPrinterMenu(); printers && menusByTitle.contains("File")) {
+        printers->setTitle(platform::localizedString(QStringLiteral("Preferred Printer"), table));
+        QMenu* file = menusByTitle.value("File");
+        const QList<QAction*> items = file->actions();
+        // Before the separator that precedes Quit.
+        QAction* before = items.size() >= 2 ? items.at(items.size() - 2) : nullptr;
+        file->insertMenu(before, printers);
+    }
+    if (QAction* toggle = app->toggleInspectorMenuItem(); toggle && menusByTitle.contains("View")) {
+        QMenu* view = menusByTitle.value("View");
+        view->addSeparator();
+        view->addAction(toggle);
+    }
+    if (QMenu* tools = app->inspectorToolsMenu()) {
+        tools->setTitle(platform::localizedString(QStringLiteral("Tools"), table));
+        QMenu* help = menusByTitle.value("Help");
+        bar.insertMenu(help ? help->menuAction() : nullptr, tools);
+    }
+}
+
 } // namespace
 
 void install(QMainWindow& window, std::function<platform::Responder*()> firstResponder)
 {
     QMenuBar* bar = window.menuBar();
     const QString table = QStringLiteral("MenuStrings");
+    QHash<QString, QMenu*> menusByTitle;
     for (const Menu& menu : menus()) {
         QMenu* qMenu = bar->addMenu(platform::localizedString(QString::fromUtf8(menu.title), table));
         for (const Item& item : menu.items) {
@@ -100,7 +133,9 @@ void install(QMainWindow& window, std::function<platform::Responder*()> firstRes
             platform::ValidatedItem::setAction(action, QString::fromLatin1(item.action), item.tag);
         }
         platform::attachMenuToResponderChain(qMenu, firstResponder);
+        menusByTitle.insert(QString::fromUtf8(menu.title), qMenu);
     }
+    addApplicationMenus(*bar, menusByTitle, table);
 }
 
 } // namespace RBMainMenu

@@ -525,6 +525,28 @@ TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddres
     EXPECT_FALSE(button->isVisible());
 }
 
+// The application controller's menus reach every window's menu bar: the
+// preferred printers under File, the inspector's tools before Help.
+TEST_F(RBWindowControllerTest, TheMenuBarCarriesThePrinterAndInspectorMenus)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    // As at launch, before any window opens.
+    app->buildPreferredPrinterMenu();
+    app->setUpInspectors();
+    RBWindowController& controller = openDesign();
+    QStringList titles;
+    for (QAction* menu : controller.mainWindow()->menuBar()->actions())
+        titles.append(menu->text());
+    ASSERT_GE(titles.size(), 2);
+    EXPECT_EQ(titles.at(titles.size() - 2), QStringLiteral("Tools"));
+    ASSERT_NE(app->preferredPrinterMenu(), nullptr);
+    EXPECT_EQ(app->preferredPrinterMenu()->menuAction()->text(), QStringLiteral("Preferred Printer"));
+    EXPECT_FALSE(app->preferredPrinterMenu()->menuAction()->associatedObjects().isEmpty());
+    // The tools' Command-1 is free: the modes take Ctrl+Alt.
+    for (QAction* action : controller.mainWindow()->menuBar()->findChildren<QAction*>())
+        EXPECT_NE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+1"))) << action->text().toStdString();
+}
+
 TEST_F(RBWindowControllerTest, PreferencesFromTheMenuOpenOneWindowOfFourPanes)
 {
     app = std::make_unique<RBAppController>(nullptr);
