@@ -578,16 +578,7 @@ void RBRenderingView::renderGraphicsInRect(const QRectF& rect, qint64 templatePa
     if (_graphics.isEmpty() || templatePage < 0 || templatePage >= _graphics.size())
         return;
     RBContactServer* server = contactServer();
-    RBDocument* document = serverDocument();
-    // The flow's text merged for this record, in a copy the document shows meanwhile.
-    std::shared_ptr<platform::TextStorage> heldFlow;
-    if (document && hasLinkedText()) {
-        heldFlow = document->multitextStorage();
-        auto merged = std::make_shared<platform::TextStorage>();
-        merged->setAttributedString(*heldFlow);
-        document->setMultitextStorage(merged);
-        processTextFields(merged.get(), nullptr);
-    }
+    const std::shared_ptr<platform::TextStorage> heldFlow = showMergedFlowText();
     platform::GraphicsContext* context = platform::GraphicsContext::current();
     const RBPage& page = _graphics[templatePage];
     for (qsizetype layerIndex = 0; layerIndex < page.size(); ++layerIndex) {
@@ -610,8 +601,31 @@ void RBRenderingView::renderGraphicsInRect(const QRectF& rect, qint64 templatePa
             context->restoreGraphicsState();
         }
     }
-    if (heldFlow)
-        document->setMultitextStorage(heldFlow);
+    restoreFlowText(heldFlow);
+}
+
+std::shared_ptr<platform::TextStorage> RBRenderingView::showMergedFlowText()
+{
+    RBDocument* document = serverDocument();
+    if (_flowTextMerged || !document || !hasLinkedText())
+        return nullptr;
+    // The flow's text merged for this record, in a copy the document shows meanwhile.
+    std::shared_ptr<platform::TextStorage> held = document->multitextStorage();
+    auto merged = std::make_shared<platform::TextStorage>();
+    merged->setAttributedString(*held);
+    document->setMultitextStorage(merged);
+    processTextFields(merged.get(), nullptr);
+    _flowTextMerged = true;
+    return held;
+}
+
+void RBRenderingView::restoreFlowText(const std::shared_ptr<platform::TextStorage>& held)
+{
+    if (!held)
+        return;
+    _flowTextMerged = false;
+    if (RBDocument* document = serverDocument())
+        document->setMultitextStorage(held);
 }
 
 void RBRenderingView::drawGraphic(const std::shared_ptr<RBGraphic>& graphic)

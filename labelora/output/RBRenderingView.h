@@ -127,6 +127,11 @@ public:
     // The graphics of one design page for the current record; a rectangle of
     // zero width stands for everything.
     void renderGraphicsInRect(const QRectF& rect, qint64 templatePage);
+    // Puts the flow's text merged for the current record in the document's
+    // place and returns the text it stood for, to be given back through
+    // restoreFlowText; null when there is no flow or it is merged already.
+    std::shared_ptr<platform::TextStorage> showMergedFlowText();
+    void restoreFlowText(const std::shared_ptr<platform::TextStorage>& held);
     // Draws one graphic in the form that fits the output.
     void drawGraphic(const std::shared_ptr<RBGraphic>& graphic);
     void printCalibrationMarksForRect(const QRectF& rect);
@@ -187,6 +192,7 @@ private:
     RBGraphicsStore _graphics;
     RBGraphicsStore _origGraphics;
     bool _graphicsArePrivateCopy = false;
+    bool _flowTextMerged = false;
     QList<qint64> _pagesPerContactArray;
 
     RBDocument* _printingDocument = nullptr;

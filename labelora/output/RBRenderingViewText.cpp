@@ -707,11 +707,15 @@ void RBRenderingView::layOutPage(qint64 page)
     scratch.fill(Qt::transparent);
     QPainter painter(&scratch);
     platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output);
+    // The record's text is laid out to its end: drawing lays out only as far
+    // as the page's boxes, which tells nothing of text beyond them.
+    const std::shared_ptr<platform::TextStorage> held = showMergedFlowText();
     renderGraphicsInRect(QRectF(), page);
     if (RBDocument* document = serverDocument()) {
         if (const auto layoutManager = document->multitextLayoutManager())
             layoutManager->ensureLayoutForAllText();
     }
+    restoreFlowText(held);
 }
 
 qint64 RBRenderingView::applyFlowReports(qint64 pages)

@@ -4,6 +4,8 @@
 
 #include "labelora/output/RBRenderingView.h"
 
+#include "labelora/model/RBDocumentWindowDelegate.h"
+
 #include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/Printers.h"
@@ -230,6 +232,87 @@ TEST_F(RenderingView, FullPageDesignGivesEachRecordEveryPage)
         texts.append(words.join(' '));
     }
     EXPECT_EQ(texts, QStringList({ "R0 front", "R0 back", "R1 front", "R1 back", "R2 front", "R2 back" }));
+}
+
+// A preview window that hands the flow's reports to the renderer, as the
+// preview controller does.
+class FlowPreviewWindow : public RBDocumentWindowDelegate {
+public:
+    qint64 mode() const override { return PreviewMode; }
+    void setTextOverflow(bool overflow) override
+    {
+        if (renderer)
+            renderer->setTextOverflow(overflow);
+    }
+    void setTextUnderflow(bool underflow) override
+    {
+        if (renderer)
+            renderer->setTextUnderflow(underflow);
+    }
+    RBPrintRenderer* renderer = nullptr;
+};
+
+TEST_F(RenderingView, LinkedTextGivesEachRecordThePagesItsTextTakes)
+{
+    // A box holds two lines. The first record's text takes six lines, the
+    // second's four: on lines of their own (the second record's two empty
+    // fields lose their lines), or as words wrapped one to a line.
+    struct Case {
+        const char* name;
+        bool wrapped;
+    };
+    for (const Case& c : { Case { "lines", false }, Case { "wrapped words", true } }) {
+        SCOPED_TRACE(c.name);
+        document.deleteMultitextStorage();
+        const int columns = c.wrapped ? 1 : 6;
+        QStringList rows;
+        if (c.wrapped) {
+            rows = QStringList { "A0 A1 A2 A3 A4 A5", "B0 B1 B2 B3" };
+        } else {
+            for (int i = 0; i < columns; ++i)
+                rows.append(QStringLiteral("A%1").arg(i));
+            for (int i = 0; i < columns; ++i)
+                rows.append(i < 4 ? QStringLiteral("B%1").arg(i) : QString());
+        }
+        document.setImportTextArray(rows, columns);
+        document.dimensionInfo() = QVariantMap { { "documentType", 0 } };
+        AttributedString flow;
+        for (int i = 1; i <= columns; ++i) {
+            if (i > 1)
+                flow.appendAttributedString(plain("\n"));
+            flow.appendAttributedString(fieldRun(QStringLiteral("Import Field %1").arg(i)));
+        }
+        document.createMultitextStorage();
+        document.multitextStorage()->setAttributedString(flow);
+        const double lineHeight = document.multitextLayoutManager()->defaultLineHeightForFont(
+            platform::Font::fontWithName(QStringLiteral("Helvetica"), 10));
+        auto box = std::make_shared<RBTextArea>();
+        box->setBounds(QRectF(50, 50, c.wrapped ? 30 : 300, lineHeight * 2.5));
+        box->setDocument(&document);
+        setPages({ { { box } } });
+        box->setMultitextContainerIndex(0, true);
+        auto owned = std::make_unique<FlowPreviewWindow>();
+        FlowPreviewWindow* window = owned.get();
+        document.addWindowController(std::move(owned));
+
+        auto view = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), document.graphicsArray());
+        window->renderer = view.get();
+        view->setContactServer(&server());
+        view->updateLabelSettings();
+        EXPECT_EQ(view->secondaryDocumentType(), RBRenderingView::LinkedTextPages);
+        EXPECT_EQ(view->numberOfPages(), 5);
+        const auto pages = print(view);
+        QStringList texts;
+        for (const auto& page : pages) {
+            QStringList words;
+            for (const PDFText& word : page)
+                words.append(word.text);
+            texts.append(words.join(' '));
+        }
+        EXPECT_EQ(texts.join(" | ").toStdString(), "A0 A1 | A2 A3 | A4 A5 | B0 B1 | B2 B3");
+        window->renderer = nullptr;
+        document.removeWindowController(window);
+    }
 }
 
 TEST_F(RenderingView, PrinterCalibrationMovesEveryLabelAgainstTheOffset)
