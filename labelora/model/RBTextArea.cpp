@@ -51,6 +51,18 @@ private:
     std::shared_ptr<LayoutManager> _manager;
 };
 
+// A layout manager laying out in the foreground into one container of its own.
+std::shared_ptr<LayoutManager> makeBoxLayoutManager()
+{
+    auto lm = std::make_shared<LayoutManager>();
+    lm->setBackgroundLayoutEnabled(false);
+    auto container = std::make_shared<TextContainer>(QSizeF(1000000, 1000000));
+    container->setWidthTracksTextView(false);
+    container->setHeightTracksTextView(false);
+    lm->addTextContainer(container);
+    return lm;
+}
+
 }  // namespace
 
 // ---- Life cycle ----
@@ -64,6 +76,8 @@ RBTextArea::RBTextArea()
 RBTextArea::~RBTextArea()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    if (_ownLayout && _contents)
+        _contents->removeLayoutManager(_ownLayout.get());
 }
 
 std::shared_ptr<RBGraphic> RBTextArea::newInstance() const
@@ -214,16 +228,17 @@ void RBTextArea::setZoomFactor(double zoom)
 
 LayoutManager& RBTextArea::sharedTextLayoutManager()
 {
-    static const std::shared_ptr<LayoutManager> manager = [] {
-        auto lm = std::make_shared<LayoutManager>();
-        lm->setBackgroundLayoutEnabled(false);
-        auto container = std::make_shared<TextContainer>(QSizeF(1000000, 1000000));
-        container->setWidthTracksTextView(false);
-        container->setHeightTracksTextView(false);
-        lm->addTextContainer(container);
-        return lm;
-    }();
+    static const std::shared_ptr<LayoutManager> manager = makeBoxLayoutManager();
     return *manager;
+}
+
+std::shared_ptr<LayoutManager> RBTextArea::ownLayoutManager() const
+{
+    if (!_ownLayout)
+        _ownLayout = makeBoxLayoutManager();
+    if (_contents && _ownLayout->textStorage() != _contents.get())
+        _contents->addLayoutManager(_ownLayout);
+    return _ownLayout;
 }
 
 TextContainer& RBTextArea::sharedTextContainer()

@@ -237,6 +237,9 @@ public:
 
     // The process-wide layout manager (one container) for stand-alone boxes.
     static platform::LayoutManager& sharedTextLayoutManager();
+    // The layout of the box's own text, kept between draws: it is laid out
+    // again only when the text or the box's size changes.
+    std::shared_ptr<platform::LayoutManager> ownLayoutManager() const;
     static platform::TextContainer& sharedTextContainer();
 
 protected:
@@ -260,6 +263,7 @@ private:
                         const QRectF& frame);
 
     std::shared_ptr<platform::TextStorage> _contents;
+    mutable std::shared_ptr<platform::LayoutManager> _ownLayout;
     quint64 _textResizeMask = 0;
     std::unique_ptr<QVariantList> _shrinkMultipliers;
     std::unique_ptr<QVariantList> _expandMultipliers;

@@ -198,7 +198,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
     if (!context || !text)
         return;
 
-    // 10.1 The layout manager and container: the flow's, or the shared one sized to the box.
+    // 10.1 The layout manager and container: the flow's, or the box's own sized to the box.
     std::shared_ptr<LayoutManager> lm;
     std::shared_ptr<TextContainer> container;
     if (isInTextFlow()) {
@@ -208,22 +208,23 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
         lm = container->layoutManager()->shared_from_this();
         container->setContainerSize(b.size());
     } else {
-        lm = sharedTextLayoutManager().shared_from_this();
-        container = sharedTextLayoutManager().textContainers().front();
+        lm = ownLayoutManager();
+        container = lm->textContainers().front();
         container->setContainerSize(QSizeF(b.width(), b.height() + 1000));
     }
 
-    // 10.2 Clipped to the box; a box's own text joins the shared layout manager.
+    // 10.2 Clipped to the box.
     platform::GraphicsStateGuard guard(context);
     context->clipToRect(b);
     const bool standAlone = !isInTextFlow();
-    if (standAlone)
-        text->addLayoutManager(lm);
 
-    // 10.3 Laid out again, and the glyphs that fall in this box.
+    // 10.3 The glyphs that fall in this box. A box's own layout follows its
+    // text and size by itself; the flow is laid out again.
     const Range whole{0, text->length()};
-    lm->invalidateGlyphsForCharacterRange(whole, 0);
-    lm->invalidateLayoutForCharacterRange(whole);
+    if (!standAlone) {
+        lm->invalidateGlyphsForCharacterRange(whole, 0);
+        lm->invalidateLayoutForCharacterRange(whole);
+    }
     Range glyphs = standAlone ? whole : lm->glyphRangeForTextContainer(container.get());
 
     // 10.4 Merge fields show grey on screen only.
@@ -300,8 +301,6 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
     }
     if (!_drawsBackgroundColor)
         stopShadow();
-    if (standAlone)
-        text->removeLayoutManager(lm.get());
 }
 
 std::vector<RBTextArea::CurvedGlyphPlacement> RBTextArea::curvedGlyphPlacements(

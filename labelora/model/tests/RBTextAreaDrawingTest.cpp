@@ -7,6 +7,8 @@
 #include "labelora/model/BezierPathGeometry.h"
 
 #include "platform/text/Font.h"
+#include "platform/text/LayoutManager.h"
+#include "platform/text/LayoutManagerDelegate.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
@@ -57,6 +59,56 @@ TEST(RBTextAreaDrawingTest, TextIsClippedToTheBox)
     const InkCount n = countInk(image, QRectF(19, 19, 62, 32), isDark);
     EXPECT_GT(n.inside, 50);
     EXPECT_EQ(n.outside, 0);
+}
+
+// Counts the layouts a layout manager makes and throws away.
+class LayoutCounter : public platform::LayoutManagerDelegate {
+public:
+    void layoutManagerDidCompleteLayoutForTextContainer(
+        platform::LayoutManager&, platform::TextContainer*, bool) override
+    {
+        ++layouts;
+    }
+    void layoutManagerDidInvalidateLayout(platform::LayoutManager&) override { ++invalidations; }
+    int layouts = 0;
+    int invalidations = 0;
+};
+
+TEST(RBTextAreaDrawingTest, BoxKeepsItsLayoutUntilItsTextOrSizeChanges)
+{
+    RBTextArea area;
+    area.setBounds(QRectF(10, 10, 130, 40));
+    area.setContents(AttributedString(QStringLiteral("Ann Smith"), fontAttributes(12)));
+    const auto draw = [&] { return render(QSize(160, 80), [&] { area.drawInView(nullptr, false); }); };
+    const std::shared_ptr<platform::LayoutManager> lm = area.ownLayoutManager();
+    LayoutCounter counter;
+    lm->setDelegate(&counter);
+    const QImage first = draw();
+    EXPECT_GT(counter.layouts, 0);
+
+    // Drawn again from the same layout, with the same pixels.
+    counter = LayoutCounter();
+    EXPECT_EQ(draw(), first);
+    EXPECT_EQ(counter.layouts, 0);
+    EXPECT_EQ(counter.invalidations, 0);
+    EXPECT_EQ(area.ownLayoutManager(), lm);
+
+    // An edit lays the text out again, and the new text is drawn.
+    area.setContents(AttributedString(QStringLiteral("Bob Jones Smith"), fontAttributes(12)));
+    EXPECT_GT(counter.invalidations, 0);
+    const QImage edited = draw();
+    EXPECT_NE(edited, first);
+    EXPECT_EQ(lm->textStorage(), area.contents().get());
+
+    // So does a new width: the text wraps.
+    counter = LayoutCounter();
+    area.setBounds(QRectF(10, 10, 50, 40));
+    const QImage narrow = draw();
+    EXPECT_GT(counter.invalidations, 0);
+    EXPECT_GT(counter.layouts, 0);
+    EXPECT_GT(countInk(narrow, QRectF(0, 26, 160, 30), isDark).inside, 0);
+    EXPECT_EQ(countInk(edited, QRectF(0, 26, 160, 30), isDark).inside, 0);
+    lm->setDelegate(nullptr);
 }
 
 TEST(RBTextAreaDrawingTest, EmptyTextDrawsNoTextButTheOutlineOnScreen)
