@@ -149,6 +149,19 @@ protected:
         return readPDF(pdfPath());
     }
 
+    // Each page's words, joined by spaces.
+    static QStringList pageTexts(const QList<QList<PDFText>>& pages)
+    {
+        QStringList texts;
+        for (const auto& page : pages) {
+            QStringList words;
+            for (const PDFText& word : page)
+                words.append(word.text);
+            texts.append(words.join(' '));
+        }
+        return texts;
+    }
+
     // The fill position (from 0) of the label whose rectangle holds the word.
     static int labelAt(const QRectF& box, bool byRows, bool rightToLeft)
     {
@@ -224,14 +237,7 @@ TEST_F(RenderingView, FullPageDesignGivesEachRecordEveryPage)
     EXPECT_EQ(view->templatePageNumFromPageNum(3), 1);
     const auto pages = print(view);
     ASSERT_EQ(pages.size(), 6);
-    QStringList texts;
-    for (const auto& page : pages) {
-        QStringList words;
-        for (const PDFText& word : page)
-            words.append(word.text);
-        texts.append(words.join(' '));
-    }
-    EXPECT_EQ(texts, QStringList({ "R0 front", "R0 back", "R1 front", "R1 back", "R2 front", "R2 back" }));
+    EXPECT_EQ(pageTexts(pages), QStringList({ "R0 front", "R0 back", "R1 front", "R1 back", "R2 front", "R2 back" }));
 }
 
 // A preview window that hands the flow's reports to the renderer, as the
@@ -301,15 +307,7 @@ TEST_F(RenderingView, LinkedTextGivesEachRecordThePagesItsTextTakes)
         view->updateLabelSettings();
         EXPECT_EQ(view->secondaryDocumentType(), RBRenderingView::LinkedTextPages);
         EXPECT_EQ(view->numberOfPages(), 5);
-        const auto pages = print(view);
-        QStringList texts;
-        for (const auto& page : pages) {
-            QStringList words;
-            for (const PDFText& word : page)
-                words.append(word.text);
-            texts.append(words.join(' '));
-        }
-        EXPECT_EQ(texts.join(" | ").toStdString(), "A0 A1 | A2 A3 | A4 A5 | B0 B1 | B2 B3");
+        EXPECT_EQ(pageTexts(print(view)).join(" | ").toStdString(), "A0 A1 | A2 A3 | A4 A5 | B0 B1 | B2 B3");
         window->renderer = nullptr;
         document.removeWindowController(window);
     }
