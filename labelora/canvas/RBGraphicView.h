@@ -697,6 +697,7 @@ public:
     // Text from the pasteboard: added to the text being edited under the drop point,
     // else a new text box with its bottom-left corner at the point; true when it was.
     bool makeNewTextObjectFromPasteboard(const platform::Pasteboard& pasteboard, const QPointF& point);
+    bool dropPictureOnPlaceholder(const platform::Pasteboard& pasteboard, const RBGraphicRef& target);
     RBGraphic* dragImageTarget() const { return _dragImageTarget; }
     bool draggingTextFromTextView() const { return _draggingTextFromTextView; }
     QSizeF fieldTextSize() const { return _fieldTextSize; }

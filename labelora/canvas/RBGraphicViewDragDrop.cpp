@@ -385,6 +385,13 @@ bool RBGraphicView::performDragOperation(const platform::DraggingInfo& info)
         stopEchoingMoveToRulers();
     forgetDragImageTarget();
 
+    // A picture dropped on a placeholder fills it.
+    if (dragOffersPicture(pasteboard)) {
+        const RBGraphicRef target = graphicUnderPoint(_dropPoint, true);
+        if (takesPictures(target.get()) && dropPictureOnPlaceholder(pasteboard, target))
+            return true;
+    }
+
     const QString type = pasteboard.availableTypeFromArray({ RBGraphicsPboardType, RBOldGraphicsPboardType,
         platform::ColorPboardType, platform::FilenamesPboardType, platform::RTFDPboardType,
         platform::HTMLPboardType, platform::StringPboardType });
@@ -441,6 +448,28 @@ bool RBGraphicView::performDragOperation(const platform::DraggingInfo& info)
         setFocus();
     }
     return changed;
+}
+
+// False when the drag holds no picture file or picture data to fill with.
+bool RBGraphicView::dropPictureOnPlaceholder(const platform::Pasteboard& pasteboard, const RBGraphicRef& target)
+{
+    const QStringList files = pasteboard.types().contains(platform::FilenamesPboardType)
+        ? pasteboard.propertyListForType(platform::FilenamesPboardType).toStringList()
+        : QStringList();
+    const QString path = files.isEmpty() ? QString() : files.front();
+    QImage picture;
+    if (path.isEmpty()) {
+        const QString type = pasteboard.availableTypeFromArray(platform::imagePasteboardTypes());
+        if (!type.isEmpty())
+            picture = QImage::fromData(pasteboard.dataForType(type));
+        if (picture.isNull())
+            return false;
+    }
+    target->setIsDragTarget(false);
+    nameUndoAction(QStringLiteral("Replace Placeholder Image"));
+    replacePlaceholderGraphic(target, picture, path, _dropPoint);
+    setFocus();
+    return true;
 }
 
 bool RBGraphicView::makeNewTextObjectFromPasteboard(

@@ -304,6 +304,45 @@ TEST_F(DragDropTest, DroppedFilesBecomeImagesCentredOnThePointEachTenUnitsFurthe
     EXPECT_TRUE(alerts.empty());
 }
 
+TEST_F(DragDropTest, APictureDroppedOnAPhotoPlaceholderFillsItAndOneUndoTakesTheDropBack)
+{
+    const auto shape = left.add(QRectF(50, 50, 100, 100));
+    shape->setIsPlaceholder(true);
+    shape->setDrawPlaceholderText(true);
+    shape->setPlaceholderTypeString(QStringLiteral("Photo"));
+    startFresh(left);
+    const QString file = writeFile(QStringLiteral("photo.png"), encoded(40, 80, "PNG"));
+    struct Case {
+        const char* name;
+        bool asFile;
+    };
+    for (const Case c : { Case { "file", true }, Case { "picture data", false } }) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        if (c.asFile)
+            data.setUrls({ QUrl::fromLocalFile(file) });
+        else
+            data.setData(QStringLiteral("image/png"), encoded(40, 80, "PNG"));
+        EXPECT_TRUE(dropFromElsewhere(left, data, QPointF(100, 100)));
+        // The crop tools open on the filled placeholder.
+        ASSERT_NE(left.view->croppingImage(), nullptr);
+        EXPECT_EQ(left.view->croppingShape(), shape.get());
+        EXPECT_FALSE(shape->drawsPlaceholderText());
+        left.view->finishCroppingImage();
+        // The placeholder is filled, not joined by a new image.
+        EXPECT_EQ(left.layer().size(), 1);
+        EXPECT_TRUE(shape->isImageCrop());
+        EXPECT_FALSE(shape->imageOfType(0).isNull());
+
+        left.document.undoManager()->closeAutomaticGroup();
+        ASSERT_TRUE(left.document.undoManager()->undo());
+        EXPECT_TRUE(shape->imageOfType(0).isNull());
+        EXPECT_TRUE(shape->drawsPlaceholderText());
+        EXPECT_EQ(left.layer().size(), 1);
+        EXPECT_FALSE(left.document.undoManager()->canUndo());
+    }
+}
+
 TEST_F(DragDropTest, ADropThatChangesNothingAnswersFailure)
 {
     const QString notPicture = writeFile(QStringLiteral("notes.png"), "not a picture");
