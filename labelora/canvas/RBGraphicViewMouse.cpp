@@ -3,6 +3,7 @@
 #include "labelora/canvas/RBGraphicView.h"
 
 #include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBImage.h"
 #include "labelora/model/RBTextArea.h"
 #include "labelora/model/RectFromTwoPoints.h"
 
@@ -218,6 +219,16 @@ void RBGraphicView::selectAndTrackMouseWithEvent(const QMouseEvent& event)
     const bool wasSelected = graphic && graphicIsSelected(graphic.get());
     if (textTabUnderPoint(point))
         return;
+    // The picture or the frame of a crop in progress: a knob resizes, elsewhere the drag
+    // moves the selected one of the two, the crop going on.
+    if (graphic && croppingImage() && (graphic.get() == croppingImage() || graphic.get() == croppingShape())) {
+        if (wasSelected && trackKnobUnderPoint(graphic, point, event))
+            return;
+        if (!graphicIsSelected(croppingImage()) && !graphicIsSelected(croppingShape()))
+            selectWithUndoName(graphic);
+        dragCroppingImageOrShape(event);
+        return;
+    }
 
     const bool shift = event.modifiers() & Qt::ShiftModifier;
     // Option on empty canvas keeps the selection for the band to take graphics from.

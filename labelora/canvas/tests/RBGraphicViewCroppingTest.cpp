@@ -7,6 +7,7 @@
 #include "labelora/model/RBPlainShapes.h"
 
 #include "platform/foundation/UndoManager.h"
+#include "testing/MouseGestures.h"
 
 #include <QAction>
 #include <QPainter>
@@ -113,6 +114,32 @@ TEST_F(CroppingTest, ACommittedCropShowsThePictureOnlyInsideTheFrame)
     EXPECT_LT(inside.green(), 60);
     // In the picture but outside the frame, the page shows as it does away from the crop.
     EXPECT_EQ(canvas.pixelColor(20, 10), canvas.pixelColor(380, 380));
+}
+
+TEST_F(CroppingTest, DraggingTheCroppedPictureMovesItInsideItsFrame)
+{
+    const auto image = addImage(QRectF(0, 0, 300, 150), solidPicture(30, 15));
+    startFresh();
+    view.selectGraphic(image);
+    view.cropUncrop();
+    ASSERT_EQ(view.croppingImage(), image.get());
+    RBGraphic* frame = view.croppingShape();
+    ASSERT_NE(frame, nullptr);
+    const QRectF frameBounds = frame->bounds();
+
+    // Once on the picture outside the frame, once inside the frame over the picture.
+    testing_support::drag(&view, { QPointF(20, 10), QPointF(30, 15), QPointF(40, 20) });
+    EXPECT_EQ(view.croppingImage(), image.get());
+    expectRect(image->bounds(), QRectF(20, 10, 300, 150));
+    testing_support::drag(&view, { QPointF(150, 75), QPointF(140, 70), QPointF(130, 65) });
+    EXPECT_EQ(view.croppingImage(), image.get());
+    expectRect(image->bounds(), QRectF(0, 0, 300, 150));
+    expectRect(frame->bounds(), frameBounds);
+    EXPECT_TRUE(view.graphicIsSelected(image.get()));
+
+    view.finishCroppingImage();
+    ASSERT_EQ(layer().size(), 1);
+    EXPECT_TRUE(layer().front()->isImageCrop());
 }
 
 TEST_F(CroppingTest, RatioConstraintFollowsThePicturesOrientation)
