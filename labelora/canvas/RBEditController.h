@@ -8,6 +8,8 @@
 
 #include "labelora/canvas/RBEditorDrawer.h"
 #include "labelora/canvas/RBEditorHost.h"
+#include "labelora/canvas/RBInspectorSetAside.h"
+#include "labelora/canvas/RBPlaceholderSettings.h"
 #include "labelora/model/LabeloraNotifications.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBGraphicsStore.h"
@@ -42,7 +44,7 @@ extern const QString RBUnitsTypeChanged; // "RBUnitsTypeChanged"
 extern const QString RBRefreshEditView; // "RBRefreshEditView"
 extern const QString RBUpdateDpiPopup; // "RBUpdateDpiPopup"
 
-class RBEditController : public QObject, public platform::Responder {
+class RBEditController : public QObject, public platform::Responder, public RBPlaceholderSettingsDelegate {
 public:
     RBEditController();
     ~RBEditController() override;
@@ -249,6 +251,11 @@ public:
     RBPlaceholderStyle backgroundPlaceholderForSheet() const;
     // The end of the placeholder settings sheet with what it shows.
     void placeholderSheetDidDismiss(const RBPlaceholderStyle& sheet, bool save);
+    // Opens the placeholder settings sheet for the background, filled from the
+    // document's placeholder; the inspector is set aside until it ends.
+    void defineBackgroundPlaceholderAction();
+    void placeholderSheet(RBPlaceholderSettings* sheet, bool didDismissWithSave) override;
+    RBPlaceholderSettings* placeholderSettingsSheet() const { return _placeholderSheet.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -341,6 +348,10 @@ private:
     qint64 _backgroundImageScaling = 0;
     double _backgroundImageTransparencySlider = 0;
     qint64 _backgroundImageSheetShown = 0;
+
+    // The background placeholder sheet and the inspector set aside while it is up.
+    std::unique_ptr<RBPlaceholderSettings> _placeholderSheet;
+    RBInspectorSetAside _origInspector;
 
     std::unique_ptr<QWidget> _mainView;
     QPointer<QWidget> _mainViewGuard;

@@ -20,12 +20,8 @@
 #include <QImage>
 #include <QImageWriter>
 
-#include <array>
 
 namespace {
-
-// Where a vertical label's position shows in the placeholder sheet.
-constexpr std::array<qint64, 8> shownPosition { 3, 4, 2, 1, 7, 5, 8, 6 };
 
 // The picture's JPEG at quality 0.8 under a name used never before.
 QString writeBackgroundJPEG(const QImage& image)
@@ -51,17 +47,12 @@ QString writeBackgroundJPEG(const QImage& image)
 
 qint64 RBEditController::sheetPositionForLabelPosition(qint64 position, bool vertical)
 {
-    return vertical && position >= 1 && position <= 8 ? shownPosition[size_t(position - 1)] : position;
+    return vertical ? RBGraphicView::sheetPositionForVerticalLabel(position) : position;
 }
 
 qint64 RBEditController::labelPositionForSheetPosition(qint64 position, bool vertical)
 {
-    if (!vertical)
-        return position;
-    for (size_t i = 0; i < shownPosition.size(); ++i)
-        if (shownPosition[i] == position)
-            return qint64(i) + 1;
-    return position;
+    return vertical ? RBGraphicView::storedPositionForVerticalLabel(position) : position;
 }
 
 void RBEditController::backgroundColorSettingsAction(BackgroundControl control, const QVariant& value)
@@ -221,4 +212,38 @@ void RBEditController::placeholderSheetDidDismiss(const RBPlaceholderStyle& shee
     }
     if (RBSmartInspectorController)
         RBSmartInspectorController->updateFromGraphicView(_selectedGraphicView);
+}
+
+void RBEditController::defineBackgroundPlaceholderAction()
+{
+    const RBDocument* doc = document();
+    if (!doc || _placeholderSheet)
+        return;
+    _origInspector.setAside();
+    _placeholderSheet = std::make_unique<RBPlaceholderSettings>(true);
+    _placeholderSheet->setDelegate(this);
+    if (doc->hasBackgroundPlaceholder()) {
+        const RBPlaceholderStyle style = backgroundPlaceholderForSheet();
+        _placeholderSheet->setPromptString(style.label);
+        _placeholderSheet->setPromptLocation(style.labelPosition);
+        _placeholderSheet->setPromptIsVertical(style.labelIsVertical);
+        _placeholderSheet->setColor(style.color);
+        _placeholderSheet->setPatternIndex(style.patternIndex);
+        _placeholderSheet->setLabelColor(style.labelColor);
+    }
+    _placeholderSheet->beginSheet(_windowController ? _windowController->window() : nullptr);
+}
+
+void RBEditController::placeholderSheet(RBPlaceholderSettings* sheet, bool didDismissWithSave)
+{
+    RBPlaceholderStyle shown;
+    if (sheet) {
+        shown = { sheet->promptString(), sheet->promptLocation(), sheet->promptIsVertical(), sheet->color(),
+            sheet->patternIndex(), sheet->labelColor() };
+    }
+    _origInspector.restore();
+    placeholderSheetDidDismiss(shown, didDismissWithSave && sheet);
+    // The sheet is released once its own call has returned.
+    if (_placeholderSheet.get() == sheet)
+        _placeholderSheet.release()->deleteLater();
 }

@@ -5,6 +5,7 @@
 
 #include "labelora/inspector/RBInspectedCanvas.h"
 #include "labelora/canvas/RBBlankPopUpButtonCell.h"
+#include "labelora/canvas/RBInspectorSetAside.h"
 #include "labelora/canvas/RBPlaceholderSettings.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
@@ -836,14 +837,9 @@ private:
     void fillImagePlaceholder(RBGraphic& graphic, const QImage& picture, const QString& path);
     // Gives the graphic the dropped picture; false when it has no pixels or does not load.
     static bool loadDroppedPicture(RBGraphic& graphic, const QImage& picture, const QString& path, bool locateMask);
-    // Puts the inspector back should the canvas go while a sheet is up.
-    struct InspectorHold {
-        ~InspectorHold();
-        HUDWindowController* inspector = nullptr;
-    };
-
     std::unique_ptr<RBPlaceholderSettings> _placeholderSheet;
-    InspectorHold _origInspector;
+    // Put back should the canvas go while a sheet is up.
+    RBInspectorSetAside _origInspector;
 
 public:
     // ---- Merge-field and text-type menus ----

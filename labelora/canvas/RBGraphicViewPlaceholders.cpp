@@ -52,26 +52,14 @@ qint64 RBGraphicView::storedPositionForVerticalLabel(qint64 shown)
 
 // The inspector while a sheet or alert is up.
 
-RBGraphicView::InspectorHold::~InspectorHold()
-{
-    if (inspector && !RBSmartInspectorController)
-        RBSmartInspectorController = inspector;
-}
-
 void RBGraphicView::hidePlaceholderInspector()
 {
-    if (!RBSmartInspectorController || _origInspector.inspector)
-        return;
-    if (QWidget* window = RBSmartInspectorController->window())
-        window->hide();
-    _origInspector.inspector = std::exchange(RBSmartInspectorController, nullptr);
+    _origInspector.setAside();
 }
 
 void RBGraphicView::restorePlaceholderInspector()
 {
-    if (_origInspector.inspector) {
-        RBSmartInspectorController = std::exchange(_origInspector.inspector, nullptr);
-    }
+    _origInspector.restore();
     if (RBSmartInspectorController)
         RBSmartInspectorController->updateFromGraphicView(this);
 }

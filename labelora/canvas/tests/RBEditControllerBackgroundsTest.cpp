@@ -3,7 +3,9 @@
 // showing 1 - transparency, and a picture replacing a placeholder.
 #include "labelora/canvas/RBEditController.h"
 
+#include "labelora/canvas/RBPlaceholderSettings.h"
 #include "labelora/canvas/tests/RBEditorTestSupport.h"
+#include "labelora/inspector/HUDWindowController.h"
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/model/RBDocument.h"
 
@@ -50,6 +52,52 @@ TEST(RBEditControllerBackgroundsTest, ThePlaceholderSheetShowsAndStoresTheDocume
 
     scene.editor.placeholderSheetDidDismiss({ QStringLiteral("other"), 5, false, style.color, 0, style.labelColor }, false);
     EXPECT_EQ(scene.document.placeholderLabel(), QStringLiteral("Drop here")) << "Cancel changes nothing";
+}
+
+TEST(RBEditControllerBackgroundsTest, TheBackgroundPlaceholderSheetOpensOnTheDocumentsOwnAndTheInspectorWaits)
+{
+    HUDWindowController inspector;
+    RBSmartInspectorController = &inspector;
+    {
+        EditorScene scene;
+        scene.editor.placeholderSheetDidDismiss(
+            { QStringLiteral("Drop here"), 3, true, platform::Color::redColor(), 2, platform::Color::blackColor() },
+            true);
+        ASSERT_EQ(scene.document.placeholderLabelPosition(), 1);
+        scene.document.undoManager()->closeAutomaticGroup();
+        scene.document.undoManager()->removeAllActions();
+
+        scene.editor.defineBackgroundPlaceholderAction();
+        RBPlaceholderSettings* sheet = scene.editor.placeholderSettingsSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->isBackgroundPlaceholder());
+        EXPECT_EQ(RBSmartInspectorController, nullptr) << "no refresh reaches the inspector while the sheet is up";
+        EXPECT_EQ(sheet->promptString(), QStringLiteral("Drop here"));
+        EXPECT_EQ(sheet->promptLocation(), 3);
+        EXPECT_EQ(sheet->patternIndex(), 2);
+
+        sheet->setPromptString(QStringLiteral("Paper here"));
+        sheet->setPromptLocation(4);
+        sheet->cancelOrOKAction(sheet->_OKButton);
+        EXPECT_EQ(RBSmartInspectorController, &inspector);
+        EXPECT_EQ(scene.document.placeholderLabel(), QStringLiteral("Paper here"));
+        EXPECT_EQ(scene.document.placeholderLabelPosition(), 2);
+        scene.document.undoManager()->closeAutomaticGroup();
+        EXPECT_EQ(scene.document.undoManager()->undoActionName(), QStringLiteral("Define Background Placeholder"));
+
+        // Cancel changes nothing; an editor that goes with its sheet up gives the inspector back.
+        scene.editor.defineBackgroundPlaceholderAction();
+        sheet = scene.editor.placeholderSettingsSheet();
+        ASSERT_NE(sheet, nullptr);
+        sheet->setPromptString(QStringLiteral("other"));
+        sheet->cancelOrOKAction(sheet->_cancelButton);
+        EXPECT_EQ(scene.document.placeholderLabel(), QStringLiteral("Paper here"));
+        scene.editor.defineBackgroundPlaceholderAction();
+        EXPECT_EQ(RBSmartInspectorController, nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(RBSmartInspectorController, &inspector);
+    RBSmartInspectorController = nullptr;
 }
 
 TEST(RBEditControllerBackgroundsTest, TheSliderShowsOneMinusTheTransparency)
