@@ -232,8 +232,17 @@ void RBEditController::insertGraphics(const RBLayer& graphics, bool originatedIn
 
 void RBEditController::insertImageAtPath(const QString& path)
 {
-    if (_selectedGraphicView)
-        _selectedGraphicView->makeNewImageFromContentsOfFile(path, QPointF(-1, -1), QSizeF(-1, -1));
+    RBGraphicView* view = _selectedGraphicView;
+    if (!view)
+        return;
+    // A selected photo placeholder takes the picture.
+    const QList<RBGraphicRef> selected = view->selectedGraphics(false);
+    if (selected.size() == 1 && selected.front()->isPlaceholder()
+        && selected.front()->placeholderTypeString() == QLatin1String("Photo")) {
+        view->replacePlaceholderGraphic(selected.front(), QImage(), path, view->visiblePartOfPage().center());
+        return;
+    }
+    view->makeNewImageFromContentsOfFile(path, QPointF(-1, -1), QSizeF(-1, -1));
 }
 
 QString RBEditController::moveGraphicsUnitsLabel()

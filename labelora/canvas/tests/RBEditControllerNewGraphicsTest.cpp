@@ -13,6 +13,10 @@
 
 #include "platform/foundation/Color.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/TestFiles.h"
+
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,44 @@ TEST(RBEditControllerNewGraphicsTest, TextBoxesAreSizedFromTheirTextAndCentredIn
     ASSERT_TRUE(curved);
     EXPECT_TRUE(curved->isCurved());
     EXPECT_EQ(curved->bounds().width(), curved->bounds().height());
+}
+
+TEST(RBEditControllerNewGraphicsTest, AnInsertedPictureFillsASelectedPhotoPlaceholderAndLandsBesideOthers)
+{
+    QTemporaryDir folder;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    testing_support::writeBytes(path, testing_support::encodedImage(picture, "PNG"));
+    struct Case {
+        const char* type;
+        bool fills;
+    };
+    for (const Case c : { Case { "Photo", true }, Case { "Alphabet", false } }) {
+        SCOPED_TRACE(c.type);
+        NewGraphicsScene scene;
+        const RBGraphicRef box = scene.addBox(0, QRectF(100, 100, 80, 80));
+        box->setIsPlaceholder(true);
+        box->setDrawPlaceholderText(true);
+        box->setPlaceholderTypeString(QString::fromLatin1(c.type));
+        RBGraphicView* view = scene.canvas(0);
+        view->selectGraphic(box);
+        const qsizetype before = scene.document.graphicsOnPage(0)->at(1).size();
+        scene.editor.insertImageAtPath(path);
+        if (c.fills) {
+            // The crop tools open on the placeholder with the picture in it.
+            EXPECT_EQ(view->croppingShape(), box.get());
+            ASSERT_NE(view->croppingImage(), nullptr);
+            view->finishCroppingImage();
+            EXPECT_TRUE(box->isImageCrop());
+            EXPECT_FALSE(box->drawsPlaceholderText());
+            EXPECT_EQ(scene.document.graphicsOnPage(0)->at(1).size(), before);
+        } else {
+            EXPECT_EQ(view->croppingImage(), nullptr);
+            EXPECT_TRUE(box->imageOfType(0).isNull());
+            EXPECT_EQ(scene.document.graphicsOnPage(0)->at(1).size(), before + 1);
+        }
+    }
 }
 
 TEST(RBEditControllerNewGraphicsTest, MovingBySheetUsesTheUnitsSetting)
