@@ -2,6 +2,7 @@
 // restoring its state), its accessors, the selected page and text mode.
 #include "labelora/canvas/RBEditController.h"
 
+#include "labelora/canvas/RBCounterController.h"
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/RBLayersController.h"
 #include "labelora/inspector/HUDWindowController.h"
@@ -90,6 +91,8 @@ void RBEditController::registerActions()
     addAction(
         QStringLiteral("drawAlignmentGuides:"), [this](QObject* sender) { drawAlignmentGuides(sender); });
     addAction(QStringLiteral("toggleRulers:"), [this](QObject* sender) { toggleRulers(sender); });
+    addAction(QStringLiteral("defineBackgroundPlaceholderAction:"),
+        [this](QObject*) { defineBackgroundPlaceholderAction(); });
 }
 
 RBGraphicView* RBEditController::makeGraphicView(const QRectF& frame, qint64 page)

@@ -32,6 +32,7 @@
 #include <memory>
 
 class QWidget;
+class RBCounterController;
 class RBDocument;
 class RBGraphicView;
 class RBPageView;
@@ -225,6 +226,12 @@ public:
     // Only the OK button (tag 1) moves the selection, by the distance in the units of the setting.
     void moveGraphicsButtonAction(qint64 tag, double dx, double dy);
 
+    // ---- Counter sheet (RBEditControllerCounters.cpp) ----
+    // Opens the counter sheet on the document window for the counter field of
+    // the rollover entry in the text graphic; the sheet is made on first use.
+    void customizeCounterField(const QVariantMap& rolloverEntry, RBGraphic* textObject);
+    RBCounterController* counterController() const { return _counterController.get(); }
+
     // ---- Backgrounds (RBEditControllerBackgrounds.cpp) ----
     // The controls of the background colour and picture sheets.
     enum class BackgroundControl { Close, ColorWell, DrawCheckbox, PrintCheckbox, ScalingPopup, TransparencySlider };
@@ -349,6 +356,7 @@ private:
     double _backgroundImageTransparencySlider = 0;
     qint64 _backgroundImageSheetShown = 0;
 
+    std::unique_ptr<RBCounterController> _counterController;
     // The background placeholder sheet and the inspector set aside while it is up.
     std::unique_ptr<RBPlaceholderSettings> _placeholderSheet;
     RBInspectorSetAside _origInspector;

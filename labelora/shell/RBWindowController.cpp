@@ -712,6 +712,8 @@ bool RBWindowController::layerAtIndexIsVisible(qint64 index) const
 
 void RBWindowController::customizeCounterField(const QVariantMap& rolloverEntry, RBGraphic* textObject)
 {
+    if (_editController)
+        _editController->customizeCounterField(rolloverEntry, textObject);
 }
 
 void RBWindowController::importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles)

@@ -2,6 +2,7 @@
 
 #include "frameworks/QKAppKit/QKControlBar.h"
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
+#include "labelora/canvas/RBCounterController.h"
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/inspector/RBImageButton.h"
 #include "labelora/inspector/RBPageView.h"
@@ -9,6 +10,7 @@
 #include "labelora/inspector/RBSplitView.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBPlainShapes.h"
+#include "labelora/model/RBTextArea.h"
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBCompanionLauncher.h"
 #include "labelora/shell/RBMainWindow.h"
@@ -21,17 +23,22 @@
 #include "platform/appkit/DocumentController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/graphics/ImageResources.h"
+#include "platform/text/TextStorage.h"
 #include "platform/workspace/DesktopLauncher.h"
 #include "testing/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -476,6 +483,31 @@ TEST_F(RBWindowControllerTest, PicturesFromFilesGoIntoTheSelectedCanvas)
     ASSERT_TRUE(controller.editController());
     controller.importPanelDidEnd({ file, file });
     EXPECT_EQ(graphicCount(), 2);
+}
+
+TEST_F(RBWindowControllerTest, ACounterFieldOpensTheCounterSheetOfTheDesignEditor)
+{
+    RBWindowController& controller = openDesign();
+    controller.switchToDesignMode();
+    ASSERT_TRUE(controller.editController());
+    auto text = std::make_shared<RBTextArea>();
+    text->setBounds(QRectF(10, 10, 200, 40));
+    controller.document()->insertGraphic(text, 0, 0, 0);
+    const QVariantMap field { { "IncludeZeros", true }, { "NumDigits", 4 }, { "StartNumber", 7 }, { "Increment", 2 } };
+    platform::AttributedString contents(QStringLiteral("No. 0007"));
+    contents.addAttribute(ABSFieldAttributeName, field, { 4, 4 });
+    text->setContents(contents);
+    const QVariantMap entry { { "RBFieldRange", platform::stringFromRange({ 4, 4 }) }, { "RBFieldDictionary", field } };
+
+    controller.customizeCounterField(entry, text.get());
+    RBCounterController* counter = controller.editController()->counterController();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_TRUE(counter->_counterWindow);
+    EXPECT_EQ(counter->_startNumberField->text(), "7");
+    EXPECT_EQ(counter->_numDigitsField->text(), "4");
+    counter->_numDigitsField->setText(QStringLiteral("6"));
+    counter->counterSheetAction(counter->_saveCounterButton);
+    EXPECT_EQ(text->contents()->attributeAtIndex(ABSFieldAttributeName, 5).toMap().value("NumDigits").toLongLong(), 6);
 }
 
 TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddressBook)
