@@ -117,7 +117,7 @@ bool RBGraphicView::makeNewImageFromContentsOfFile(
     auto image = std::make_shared<RBImage>();
     image->setBounds(QRectF(centre - QPointF(bounds.width() / 2, bounds.height() / 2), bounds));
     image->setDocument(document());
-    image->setImage(bitmap, 0);
+    image->setPicture(picture, 0);
     image->updateImageFileName(file, 0);
     insertGraphicOnPage(image);
     selectGraphic(image);

@@ -1,7 +1,7 @@
 // Pictures of a graphic read from files: the fill picture and the two masks
 // loaded by path, with the path kept beside the picture.
 #include "labelora/model/RBGraphic.h"
-#include "labelora/model/RBValueForms.h"
+#include "labelora/model/RBPictureData.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,11 +33,12 @@ void RBGraphic::setImageFile(const QString& path, int type)
     const QString file = expandedPath(path);
     if (!QFileInfo(file).isFile())
         return;
-    const QImage image = rbvalues::rasterPictureFile(file);
-    if (image.isNull())
+    // A PDF keeps its vectors for output.
+    const platform::ImageRef picture = rbpictures::imageFromFile(file);
+    if (!picture || picture->bitmap().isNull())
         return;
     // 5.-6.
-    setImage(image, type);
+    setPicture(picture, type);
     setImageFilePathField(file, type);
     if (type == 0)
         downsampleFillImage(false);

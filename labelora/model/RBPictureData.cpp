@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 namespace rbpictures {
 
 platform::ImageRef imageFromData(const QByteArray& data, const QString& name)
@@ -31,17 +33,31 @@ QImage pictureFromData(const QByteArray& data, const QString& name)
     return bitmap;
 }
 
-QImage pictureFromFile(const QString& path)
+namespace {
+
+std::optional<QByteArray> pictureFileData(const QString& path)
 {
     platform::Error error;
-    const std::optional<QByteArray> data
-        = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize, &error);
+    std::optional<QByteArray> data = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize, &error);
     if (!data) {
         platform::logWarning(
             QStringLiteral("The picture %1 could not be read: %2").arg(path, error.localizedDescription()));
-        return {};
     }
-    return pictureFromData(*data, path);
+    return data;
+}
+
+} // namespace
+
+QImage pictureFromFile(const QString& path)
+{
+    const std::optional<QByteArray> data = pictureFileData(path);
+    return data ? pictureFromData(*data, path) : QImage();
+}
+
+platform::ImageRef imageFromFile(const QString& path)
+{
+    const std::optional<QByteArray> data = pictureFileData(path);
+    return data ? imageFromData(*data, path) : nullptr;
 }
 
 bool isPictureData(const QByteArray& data)

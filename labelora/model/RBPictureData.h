@@ -17,6 +17,8 @@ platform::ImageRef imageFromData(const QByteArray& data, const QString& name);
 // The same picture's bitmap.
 QImage pictureFromData(const QByteArray& data, const QString& name);
 QImage pictureFromFile(const QString& path);
+// The picture of a regular file, vectors kept; null with a warning when it does not read.
+platform::ImageRef imageFromFile(const QString& path);
 
 // Whether the data are a picture the suite reads (told by content).
 bool isPictureData(const QByteArray& data);

@@ -8,11 +8,13 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "testing/PDFPages.h"
 #include "testing/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -192,6 +194,20 @@ TEST_F(PictureInsertTest, APICTFileBecomesATIFFFileOfItsOwnBeforeItIsPlaced)
     pasteboard.setData(pictData(), platform::PICTPboardType);
     EXPECT_TRUE(view.makeNewImageFromPasteboard(pasteboard));
     EXPECT_EQ(layer().size(), 2);
+}
+
+TEST_F(PictureInsertTest, APDFFileIsPlacedWithItsVectorsAtItsSizeInPoints)
+{
+    const QString path = write(QStringLiteral("art.pdf"), testing_support::pdfPage({ 60, 30 }, [](QPainter& painter) {
+        painter.fillRect(QRectF(0, 0, 60, 30), Qt::blue);
+    }));
+    ASSERT_TRUE(view.makeNewImageFromContentsOfFile(path, QPointF(100, 100), QSizeF(0, 0)));
+    ASSERT_EQ(layer().size(), 1);
+    const RBGraphicRef image = layer().front();
+    ASSERT_TRUE(image->pictureOfType(0));
+    EXPECT_TRUE(image->pictureOfType(0)->isVector()) << "output draws the vectors, not the bitmap";
+    EXPECT_EQ(image->bounds(), QRectF(70, 85, 60, 30));
+    EXPECT_EQ(image->imageFilePathOfType(0), path);
 }
 
 TEST_F(PictureInsertTest, AKitPictureIsCopiedIntoANewFileAndTheKitKeepsItsOwn)

@@ -299,6 +299,27 @@ TEST(RBGraphicVectorFillTest, ManyTilesOfAVectorPictureAreOneBitmapInOutput)
     }
 }
 
+TEST(RBGraphicPictureFileTest, APDFFileKeepsItsVectorsForOutput)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("art.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testing_support::pdfPage({ 40, 20 }, [](QPainter& painter) {
+        painter.fillRect(QRectF(0, 0, 20, 20), Qt::blue);
+        painter.fillRect(QRectF(20, 0, 20, 20), Qt::red);
+    }));
+    file.close();
+
+    TestShape shape(TestShape::Outline::Oval);
+    shape.setBounds(QRectF(10, 10, 100, 50));
+    shape.setImageFilePath(path, true, false, 0);
+    ASSERT_TRUE(shape.pictureOfType(0));
+    EXPECT_TRUE(shape.pictureOfType(0)->isVector());
+    EXPECT_EQ(shape.imageFilePathOfType(0), path);
+    EXPECT_FALSE(shape.imageOfType(0).isNull());
+}
+
 TEST(RBGraphicPictureFileTest, APictureFileLoadsWithItsPathAndABadOneChangesNothing)
 {
     QTemporaryDir folder;
