@@ -93,6 +93,12 @@ void RBEditController::registerActions()
     addAction(QStringLiteral("toggleRulers:"), [this](QObject* sender) { toggleRulers(sender); });
     addAction(QStringLiteral("defineBackgroundPlaceholderAction:"),
         [this](QObject*) { defineBackgroundPlaceholderAction(); });
+    addAction(QStringLiteral("clearBackgroundImageAction:"), [this](QObject*) { clearBackgroundImageAction(); });
+    addAction(QStringLiteral("clearBackgroundPlaceholderAction:"),
+        [this](QObject*) { clearBackgroundPlaceholderAction(); });
+    addAction(QStringLiteral("backgroundImageSheetAction:"), [this](QObject*) { backgroundImageSheetAction(); });
+    addAction(QStringLiteral("useSelectedImageAsBackgroundAction:"),
+        [this](QObject* sender) { useSelectedImageAsBackgroundAction(sender != nullptr); });
 }
 
 RBGraphicView* RBEditController::makeGraphicView(const QRectF& frame, qint64 page)

@@ -9,6 +9,7 @@
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/model/RBDocument.h"
 
+#include "platform/appkit/Responder.h"
 #include "platform/foundation/Color.h"
 #include "platform/foundation/UndoManager.h"
 
@@ -160,7 +161,8 @@ TEST(RBEditControllerBackgroundsTest, ClearingThePlaceholderLeavesAWhiteUndrawnC
     scene.document.setHasBackgroundPlaceholder(true);
     scene.document.setBackgroundColor(platform::Color::redColor());
     scene.document.setDrawBackgroundColor(true);
-    scene.editor.clearBackgroundPlaceholderAction();
+    // As the window's menu sends it.
+    platform::sendAction(&scene.editor, QStringLiteral("clearBackgroundPlaceholderAction:"), nullptr);
     EXPECT_FALSE(scene.document.hasBackgroundPlaceholder());
     EXPECT_FALSE(scene.document.drawBackgroundColor());
     EXPECT_EQ(scene.document.backgroundColor()->toQColor(), QColor(Qt::white));
