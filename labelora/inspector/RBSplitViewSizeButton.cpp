@@ -1,6 +1,8 @@
 #include "labelora/inspector/RBSplitViewSizeButton.h"
 
+#include "labelora/inspector/RBSplitView.h"
 #include "platform/appkit/SplitView.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QMouseEvent>
 
@@ -58,6 +60,9 @@ void RBSplitViewSizeButton::mouseMoveEvent(QMouseEvent* event)
     _prevLoc = pos;
     if (delta == 0)
         return;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.postNotification(RBSplitView::willResizeSubviewsNotification, _splitter.data());
     _splitter->setPositionOfDivider(_splitter->positionOfDivider(_tag) + delta, _tag);
+    center.postNotification(RBSplitView::didResizeSubviewsNotification, _splitter.data());
     _splitter->window()->repaint();
 }

@@ -1,6 +1,8 @@
 #include "labelora/inspector/RBSplitViewSizeButton.h"
 
+#include "labelora/inspector/RBSplitView.h"
 #include "platform/appkit/SplitView.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "testing/MouseGestures.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,10 @@ TEST(RBSplitViewSizeButtonTest, DraggingMovesTheDividerWithinTheMinimums)
     handle.setSplitter(&split);
     window.show();
     const double start = split.positionOfDivider(0);
+    platform::ScopedObserver observer;
+    QStringList heard;
+    for (const QString& name : { RBSplitView::willResizeSubviewsNotification, RBSplitView::didResizeSubviewsNotification })
+        observer.observe(name, &split, [&](const platform::Notification& n) { heard << n.name; });
     const auto drag = [&](double splitX) {
         // Points of the split view, sent to the handle.
         const QPointF local = handle.mapFromGlobal(split.mapToGlobal(QPointF(splitX, 10)));
@@ -30,6 +36,7 @@ TEST(RBSplitViewSizeButtonTest, DraggingMovesTheDividerWithinTheMinimums)
     drag(100);
     drag(130);
     EXPECT_DOUBLE_EQ(split.positionOfDivider(0), start + 30);
+    EXPECT_EQ(heard, QStringList({ RBSplitView::willResizeSubviewsNotification, RBSplitView::didResizeSubviewsNotification }));
     // The first pane keeps 15 points.
     drag(2);
     EXPECT_DOUBLE_EQ(split.positionOfDivider(0), start + 15 - 100);
