@@ -1,6 +1,7 @@
-// The search field of the document window's toolbar: a rounded field with a
-// magnifier and a clear button that reports its text half a second after the
-// last keystroke.
+// The search field of the document window's toolbar: a rounded box drawn from
+// image pieces (left end with the magnifier, stretched top and bottom edges,
+// and a right end that doubles as the clear button), in a focused and an
+// unfocused set. It reports its text half a second after the last keystroke.
 #pragma once
 
 #include <QLineEdit>
@@ -8,9 +9,14 @@
 
 #include <functional>
 
+class RBImageButton;
+
 class RBSearchField : public QLineEdit {
 public:
     static constexpr int searchDelayMilliseconds = 500;
+    static constexpr int leftWidth = 23;
+    static constexpr int rightWidth = 26;
+    static constexpr int edgeHeight = 8;
 
     explicit RBSearchField(const QRect& frame, QWidget* parent = nullptr);
 
@@ -24,13 +30,23 @@ public:
     QString searchStr() const { return text(); }
     // The clear button: empties the field and reports the empty text at once.
     void deleteSearchTextAction();
-    QAction* clearButton() const { return _clearButton; }
+    RBImageButton* clearButton() const { return _clearButton; }
     bool searchPending() const { return _timer.isActive(); }
+    // The piece names shown now: left, top, bottom, and the clear button's "normal|pressed".
+    QStringList imageNames() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void processSearchStr();
+    void updateImages();
 
     std::function<void(const QString&)> _handler;
     QTimer _timer;
-    QAction* _clearButton;
+    RBImageButton* _clearButton;
+    QString _shownSet;
 };
