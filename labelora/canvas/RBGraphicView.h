@@ -69,6 +69,8 @@ public:
         // Curve mode: clicks add points to a curve being made.
         virtual bool bezierMode() const { return false; }
         virtual void setBezierMode(bool on) { }
+        // Opens the background picture sheet.
+        virtual void backgroundImageSheetAction() { }
         // Opens the settings of a counter field of the text graphic.
         virtual void customizeCounterField(const QVariantMap& rolloverEntry, RBGraphic* textObject) { }
         // The contextual inspector: hidden while a gesture runs, refreshed from the
@@ -620,6 +622,9 @@ public:
         const RBGraphicRef& graphic, const QPointF& point, bool originatedInShapesMatrix, qint64 groupIndex);
     void makeNewGraphicsFromPasteboard(
         const platform::Pasteboard& pasteboard, const QPointF& point, bool originatedInShapesMatrix);
+    // Asks how a kit paper or a quick page is to be used (unless the answer was
+    // kept), gives it the chosen role and inserts it again.
+    void confirmInsertSpecialGraphic(const std::shared_ptr<class RBImage>& graphic);
     // Where the pointer was at the last drop; pictures inserted at a point are centred on it.
     QPointF dropPoint() const { return _dropPoint; }
     void setDropPoint(const QPointF& point) { _dropPoint = point; }
@@ -632,9 +637,15 @@ private:
     void alertUnreadablePictures(const QStringList& names);
     // A new file of its own in the auto-recover folder, created exclusively; empty when none could be.
     QString newAutoRecoverFile(const QByteArray& data, const QString& extension);
-    // Copies the image's kit picture into the auto-recover folder and takes it as its
-    // picture; false, changing nothing, when it is no readable picture or cannot be copied.
-    bool takeKitPicture(class RBImage& image);
+    // Copies the image's kit picture into the auto-recover folder and clears the kit path;
+    // answers the copy, or empty, changing nothing, when it is no readable picture or
+    // cannot be copied.
+    QString takeKitPicture(class RBImage& image);
+    // The ends of the paper and quick page questions.
+    void insertPaperSheetDidEnd(const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
+    void insertQuickPageSheetDidEnd(const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
+    // The paper's kit picture becomes the page background.
+    void usePaperAsBackground(const class RBImage& paper);
 
     QPointF _dropPoint;
 

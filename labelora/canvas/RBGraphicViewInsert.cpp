@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,8 +119,7 @@ bool RBGraphicView::makeNewImageFromContentsOfFile(
     auto image = std::make_shared<RBImage>();
     image->setBounds(QRectF(centre - QPointF(bounds.width() / 2, bounds.height() / 2), bounds));
     image->setDocument(document());
-    image->setPicture(picture, 0);
-    image->updateImageFileName(file, 0);
+    image->setImageFilePath(file, true, true, 0);
     insertGraphicOnPage(image);
     selectGraphic(image);
     return true;
@@ -252,15 +253,40 @@ void RBGraphicView::insertGraphic(
         origin = QPointF(point.x() + shift, point.y() + shift - bounds.height());
     }
 
+    auto* image = dynamic_cast<RBImage*>(graphic.get());
+    if (image) {
+        // Kit papers and quick pages come back here once the user has said how to use them.
+        const qint64 role = image->specialImageType();
+        if (role == RBImage::KitPaperImage || role == RBImage::QuickPageImage) {
+            confirmInsertSpecialGraphic(std::static_pointer_cast<RBImage>(graphic));
+            return;
+        }
+        if (role == RBImage::PaperAsBackgroundImage) {
+            usePaperAsBackground(*image);
+            return;
+        }
+    }
+
     // A kit picture is copied into the auto-recover folder first; without its
     // copy nothing is inserted.
-    if (auto* image = dynamic_cast<RBImage*>(graphic.get()); image && !image->lazyImagePath().isEmpty()) {
-        if (!takeKitPicture(*image)) {
+    QString path0 = graphic->imageFilePathOfType(0);
+    if (image && !image->lazyImagePath().isEmpty()) {
+        path0 = takeKitPicture(*image);
+        if (path0.isEmpty()) {
             alertUnreadablePictures({ QFileInfo(image->lazyImagePath()).fileName() });
             return;
         }
     }
     graphic->setDocument(document());
+    // The graphic loads its own pictures; an object mask of its own wins over one beside the file.
+    if (!path0.isEmpty() && QFileInfo(path0).isFile())
+        graphic->setImageFilePath(path0, true, false, 0);
+    if (const QString mask = graphic->imageFilePathOfType(1); !mask.isEmpty())
+        graphic->setImageFilePath(mask, true, false, 1);
+    else if (!path0.isEmpty())
+        graphic->locateMaskForFile(path0);
+    if (const QString mask = graphic->imageFilePathOfType(2); !mask.isEmpty())
+        graphic->setImageFilePath(mask, true, false, 2);
     if (originatedInShapesMatrix && point.x() != -1) {
         // The point of the graphic that lands on the grid.
         QPointF reference;
@@ -297,23 +323,47 @@ void RBGraphicView::insertGraphic(
     insertGraphicOnPage(graphic);
 }
 
-bool RBGraphicView::takeKitPicture(RBImage& image)
+QString RBGraphicView::takeKitPicture(RBImage& image)
 {
     const QString kitPath = image.lazyImagePath();
     // The path comes from graphics data: only a regular file that decodes is followed.
     const QImage bitmap = pictureOfRegularFile(kitPath);
     QFile kitFile(kitPath);
     if (bitmap.isNull() || !kitFile.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     const QString extension = QFileInfo(kitPath).suffix();
     const QString copy
         = newAutoRecoverFile(kitFile.readAll(), extension.isEmpty() ? QStringLiteral("png") : extension);
     if (copy.isEmpty())
-        return false;
+        return {};
     image.setLazyImagePath(QString());
-    image.setImage(bitmap, 0);
-    image.updateImageFileName(copy, 0);
-    return true;
+    return copy;
+}
+
+void RBGraphicView::usePaperAsBackground(const RBImage& paper)
+{
+    RBDocument* doc = document();
+    const QString path = paper.lazyImagePath();
+    if (!doc || path.isEmpty())
+        return;
+    // The path comes from graphics data: only a regular file that decodes is followed.
+    if (pictureOfRegularFile(path).isNull()) {
+        alertUnreadablePictures({ QFileInfo(path).fileName() });
+        return;
+    }
+    nameUndoAction(QStringLiteral("Set Background Image"));
+    doc->setBackgroundImagePath(path, true);
+    doc->setBackgroundImageScaling(3);
+    if (doc->hasBackgroundPlaceholder()) {
+        doc->setHasBackgroundPlaceholder(false);
+        doc->setDrawBackgroundColor(false);
+    }
+    doc->updateChangeCount(platform::ChangeDone);
+    QPointer<RBGraphicView> canvas(this);
+    QTimer::singleShot(100, this, [canvas] {
+        if (canvas && canvas->_windowController)
+            canvas->_windowController->backgroundImageSheetAction();
+    });
 }
 
 void RBGraphicView::makeNewGraphicsFromPasteboard(

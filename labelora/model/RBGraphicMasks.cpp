@@ -87,12 +87,8 @@ void RBGraphic::locateMaskForFile(const QString& path)
         = folder + QStringLiteral("/Masks/") + file.completeBaseName() + QStringLiteral(".png");
     if (!QFileInfo(mask).isFile())
         return;
-    // The mask is loaded like any picture of kind 1 and applied.
-    const QImage picture(mask);
-    if (picture.isNull())
-        return;
-    setImage(picture, 1);
-    setImageFilePathField(mask, 1);
+    // Loaded like any object mask from a file, undoably, and applied.
+    setImageFilePath(mask, true, false, 1);
 }
 
 void RBGraphic::applyMask(const QImage& mask, bool isObjectMask)

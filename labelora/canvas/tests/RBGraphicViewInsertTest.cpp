@@ -8,6 +8,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "testing/PDFPages.h"
 #include "testing/TestFiles.h"
 
@@ -242,6 +243,154 @@ TEST_F(PictureInsertTest, AKitPathToNoPictureInsertsNothingAndOneAlertNamesIt)
     EXPECT_TRUE(recovered().isEmpty()) << "no copy is left behind";
     EXPECT_EQ(alerts.size(), 3u);
     EXPECT_EQ(alerts.front(), QStringLiteral("notes.png"));
+}
+
+TEST_F(PictureInsertTest, APictureFileBringsTheMaskBesideItsFolder)
+{
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("Art/Flowers")));
+    ASSERT_TRUE(QDir(files.path()).mkpath(QStringLiteral("Art/Masks")));
+    QImage bitmap(4, 4, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    const QString rose = files.filePath(QStringLiteral("Art/Flowers/rose.png"));
+    const QString mask = files.filePath(QStringLiteral("Art/Masks/rose.png"));
+    ASSERT_TRUE(bitmap.save(rose, "PNG"));
+    QImage holes(4, 4, QImage::Format_RGB32);
+    holes.fill(Qt::black);
+    ASSERT_TRUE(holes.save(mask, "PNG"));
+
+    ASSERT_TRUE(view.makeNewImageFromContentsOfFile(rose, QPointF(-1, -1), QSizeF(0, 0)));
+    ASSERT_EQ(layer().size(), 1);
+    EXPECT_EQ(layer().front()->imageFilePathOfType(0), rose);
+    EXPECT_EQ(layer().front()->imageFilePathOfType(1), mask);
+    EXPECT_FALSE(layer().front()->imageOfType(1).isNull());
+
+    // A graphic from graphics data loads its file and finds the mask the same way.
+    auto image = std::make_shared<RBImage>();
+    image->setBounds(QRectF(0, 0, 8, 4));
+    image->updateImageFileName(rose, 0);
+    view.insertGraphic(image, QPointF(-1, -1), false, 0);
+    ASSERT_EQ(layer().size(), 2);
+    EXPECT_FALSE(image->imageOfType(0).isNull());
+    EXPECT_EQ(image->imageFilePathOfType(1), mask);
+}
+
+// Kit papers and quick pages: the question, its answers and the kept answer.
+class SpecialInsertTest : public PictureInsertTest {
+protected:
+    SpecialInsertTest()
+    {
+        clearKeptAnswers();
+        platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+            questions.push_back(alert.messageText());
+            alert.setSuppressionButtonState(suppress);
+            return answer;
+        });
+        QImage bitmap(8, 4, QImage::Format_RGB32);
+        bitmap.fill(Qt::green);
+        kitPath = files.filePath(QStringLiteral("paper.png"));
+        EXPECT_TRUE(bitmap.save(kitPath, "PNG"));
+    }
+    ~SpecialInsertTest() override { clearKeptAnswers(); }
+    static void clearKeptAnswers()
+    {
+        platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+        for (const char* key : { "DisablePaperConfirmation", "AutoPaperConformation",
+                 "DisableQuickPageConfirmation", "AutoQuickPageConformation" })
+            defaults.removeObjectForKey(QString::fromLatin1(key));
+    }
+    std::shared_ptr<RBImage> special(qint64 role) const
+    {
+        auto image = std::make_shared<RBImage>();
+        image->setBounds(QRectF(0, 0, 8, 4));
+        image->setLazyImagePath(kitPath);
+        image->setSpecialImageType(role);
+        return image;
+    }
+
+    qint64 answer = 1000;
+    bool suppress = false;
+    std::vector<QString> questions;
+    QString kitPath;
+};
+
+TEST_F(SpecialInsertTest, EachAnswerGivesTheSpecialGraphicItsRole)
+{
+    struct Case {
+        qint64 role;
+        qint64 answer;
+        qint64 result; // the role given, or -1 when the paper became the background
+    };
+    const Case cases[] = {
+        { RBImage::KitPaperImage, 1000, -1 },
+        { RBImage::KitPaperImage, 1001, RBImage::PaperAsGraphicImage },
+        { RBImage::QuickPageImage, 1000, RBImage::QuickPageOnNewLayerImage },
+        { RBImage::QuickPageImage, 1001, RBImage::QuickPageOnCurrentLayerImage },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "role " << c.role << " answer " << c.answer);
+        document.setBackgroundImagePath(QString(), false);
+        const qsizetype before = layer().size();
+        answer = c.answer;
+        questions.clear();
+        const auto image = special(c.role);
+        view.insertGraphic(image, QPointF(-1, -1), false, 0);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions.front(),
+            c.role == RBImage::KitPaperImage
+                ? QStringLiteral("Do you want to use this paper as the background image?")
+                : QStringLiteral("Do you want to insert the Quick Page on a new layer above all other graphics?"));
+        if (c.result < 0) {
+            EXPECT_EQ(document.backgroundImagePath(), kitPath);
+            EXPECT_EQ(document.backgroundImageScaling(), 3);
+            EXPECT_EQ(layer().size(), before) << "the paper itself is not inserted";
+        } else {
+            EXPECT_EQ(image->specialImageType(), c.result);
+            ASSERT_EQ(layer().size(), before + 1);
+            EXPECT_EQ(layer().front(), image);
+            EXPECT_FALSE(image->imageOfType(0).isNull());
+            EXPECT_TRUE(document.backgroundImagePath().isEmpty());
+        }
+    }
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(SpecialInsertTest, AKeptAnswerIsUsedWithoutTheQuestion)
+{
+    answer = 1001;
+    suppress = true;
+    view.insertGraphic(special(RBImage::KitPaperImage), QPointF(-1, -1), false, 0);
+    ASSERT_EQ(questions.size(), 1u);
+    suppress = false;
+    answer = 1000;
+    const auto later = special(RBImage::KitPaperImage);
+    view.insertGraphic(later, QPointF(-1, -1), false, 0);
+    EXPECT_EQ(questions.size(), 1u) << "asked no more";
+    EXPECT_EQ(later->specialImageType(), RBImage::PaperAsGraphicImage);
+    EXPECT_EQ(layer().size(), 2);
+    // Quick pages keep their own answer.
+    view.insertGraphic(special(RBImage::QuickPageImage), QPointF(-1, -1), false, 0);
+    EXPECT_EQ(questions.size(), 2u);
+}
+
+TEST_F(SpecialInsertTest, ABackgroundPlaceholderTakesThePaperWithoutAQuestion)
+{
+    document.setHasBackgroundPlaceholder(true);
+    document.setDrawBackgroundColor(true);
+    view.insertGraphic(special(RBImage::KitPaperImage), QPointF(-1, -1), false, 0);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(document.backgroundImagePath(), kitPath);
+    EXPECT_FALSE(document.hasBackgroundPlaceholder());
+    EXPECT_FALSE(document.drawBackgroundColor());
+    EXPECT_EQ(layer().size(), 0);
+}
+
+TEST_F(SpecialInsertTest, ABackgroundPaperThatIsNoPictureChangesNothing)
+{
+    kitPath = write(QStringLiteral("paper.png"), "words");
+    view.insertGraphic(special(RBImage::PaperAsBackgroundImage), QPointF(-1, -1), false, 0);
+    EXPECT_TRUE(document.backgroundImagePath().isEmpty());
+    EXPECT_EQ(layer().size(), 0);
+    EXPECT_EQ(questions.size(), 1u) << "one alert names the file";
 }
 
 } // namespace
