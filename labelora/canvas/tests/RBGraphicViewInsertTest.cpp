@@ -2,6 +2,7 @@
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
 #include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBPlainShapes.h"
 
@@ -391,6 +392,17 @@ TEST_F(SpecialInsertTest, ABackgroundPaperThatIsNoPictureChangesNothing)
     EXPECT_TRUE(document.backgroundImagePath().isEmpty());
     EXPECT_EQ(layer().size(), 0);
     EXPECT_EQ(questions.size(), 1u) << "one alert names the file";
+}
+
+TEST_F(SpecialInsertTest, APaperDroppedAsGraphicsDataIsAskedAbout)
+{
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ RBGraphicsPboardType });
+    pasteboard.setData(RBDocument::dataForGraphics(RBLayer { special(RBImage::KitPaperImage) }), RBGraphicsPboardType);
+    view.makeNewGraphicsFromPasteboard(pasteboard, QPointF(50, 50), true);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(document.backgroundImagePath(), kitPath);
+    EXPECT_EQ(layer().size(), 0);
 }
 
 } // namespace
