@@ -210,6 +210,8 @@ public:
     void importText(qint64 separatorTag);
     bool bezierMode() const override { return _bezierMode; }
     void setBezierMode(bool on) override;
+    // The editor's background picture sheet.
+    void backgroundImageSheetAction() override;
     // Scheduled for a new document (no sender); opens the new-design wizard on the window.
     void openLayoutSheet(QObject* sender);
     RBLayoutSheetController* layoutSheetController() const { return _layoutSheetController.get(); }

@@ -211,6 +211,12 @@ void RBWindowController::setBezierMode(bool on)
     _bezierMode = on;
 }
 
+void RBWindowController::backgroundImageSheetAction()
+{
+    if (_editController)
+        platform::sendAction(_editController.get(), QStringLiteral("backgroundImageSheetAction:"), nullptr);
+}
+
 // ---- Validation ----
 
 bool RBWindowController::validateUserInterfaceItem(platform::ValidatedItem& item)
