@@ -1,9 +1,18 @@
 #include "labelora/inspector/RBDragImageView.h"
 
+#include "platform/appkit/Drag.h"
+#include "platform/appkit/Pasteboard.h"
+
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPixmap>
+
+#include <utility>
+
+const QString RBDragImageView::RBIgnoreImageDragType = QStringLiteral("RBIgnoreImageDragType");
 
 RBDragImageView::RBDragImageView(QWidget* parent)
     : QLabel(parent)
@@ -17,19 +26,36 @@ RBDragImageView::RBDragImageView(QWidget* parent)
 void RBDragImageView::setImage(platform::ImageRef image)
 {
     _image = std::move(image);
+    _imageFilePath = std::exchange(_newImageFilePath, QString());
     if (!_image) {
         clear();
         return;
     }
-    const QImage bitmap = _image->bitmap();
-    setPixmap(QPixmap::fromImage(bitmap).scaled(size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    setPixmap(QPixmap::fromImage(shownPicture()));
 }
 
-void RBDragImageView::takeDroppedFile(const QString& path)
+QImage RBDragImageView::shownPicture() const
 {
-    setImage(platform::Image::imageWithContentsOfFile(path));
+    if (!_image)
+        return {};
+    const QImage bitmap = _image->bitmap();
+    const QSize room = size() - QSize(8, 8);
+    if (bitmap.width() <= room.width() && bitmap.height() <= room.height())
+        return bitmap;
+    return bitmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool RBDragImageView::takeDroppedFile(const QString& path)
+{
+    platform::ImageRef picture = platform::Image::imageWithContentsOfFile(path);
+    if (!picture || picture->bitmap().isNull())
+        return false;
+    _newImageFilePath = path;
+    setImage(std::move(picture));
+    _containsImage = true;
     if (_action)
         _action();
+    return true;
 }
 
 void RBDragImageView::dragEnterEvent(QDragEnterEvent* event)
@@ -41,8 +67,44 @@ void RBDragImageView::dragEnterEvent(QDragEnterEvent* event)
 void RBDragImageView::dropEvent(QDropEvent* event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile())
+    if (urls.isEmpty() || !urls.first().isLocalFile() || !takeDroppedFile(urls.first().toLocalFile())) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
-    takeDroppedFile(urls.first().toLocalFile());
+}
+
+void RBDragImageView::mousePressEvent(QMouseEvent* event)
+{
+    _startDragLocation = event->position();
+    _downPending = event->button() == Qt::LeftButton;
+}
+
+// One press starts at most one drag.
+void RBDragImageView::mouseMoveEvent(QMouseEvent*)
+{
+    if (std::exchange(_downPending, false) && _image && _containsImage)
+        startDrag();
+}
+
+void RBDragImageView::startDrag()
+{
+    const QImage picture = shownPicture();
+    platform::Pasteboard& pasteboard = platform::Pasteboard::dragPasteboard();
+    pasteboard.declareTypes({ RBIgnoreImageDragType });
+    const QPointF corner((width() - picture.width()) / 2.0, (height() - picture.height()) / 2.0);
+    platform::dragImage(this, platform::dissolvedDragImage(picture, 0.5), corner, _startDragLocation, {}, pasteboard,
+        false, Qt::CopyAction);
+    dragEndedAt(QCursor::pos());
+}
+
+void RBDragImageView::dragEndedAt(const QPointF& screenPoint)
+{
+    // Its edges included.
+    const QRectF own(mapToGlobal(QPointF(0, 0)), QSizeF(size()));
+    if (own.contains(screenPoint))
+        return;
+    setImage(nullptr);
+    if (_action)
+        _action();
 }
