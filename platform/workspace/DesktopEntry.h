@@ -1,7 +1,7 @@
-// An application's desktop entry as the freedesktop Desktop Entry
-// Specification defines it: found by its file id in the applications
-// folders of the XDG data folders, its "Exec" line split into a program and
-// arguments (never through a shell) with the field codes expanded.
+// An application's freedesktop desktop entry ("*.desktop" file): found by
+// its file id in the applications folders of the XDG data folders, its
+// "Exec" line split into a program and arguments (never through a shell)
+// with the field codes expanded.
 #pragma once
 
 #include "platform/foundation/Error.h"
