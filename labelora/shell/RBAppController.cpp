@@ -13,6 +13,7 @@
 #include "labelora/shell/RBMePrefsPane.h"
 #include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBTemplateFolders.h"
 #include "labelora/shell/RBVersion1Designs.h"
 #include "labelora/shell/RBWindowController.h"
 #include "platform/appkit/Alert.h"
@@ -149,10 +150,7 @@ RBAppController::~RBAppController()
 
 const QStringList& RBAppController::designExtensions()
 {
-    static const QStringList extensions { QStringLiteral("quomh"), QStringLiteral("quomlb"),
-        QStringLiteral("quomev"), QStringLiteral("quompg"), QStringLiteral("quomcl"),
-        QStringLiteral("quomar") };
-    return extensions;
+    return rbtemplates::designExtensions;
 }
 
 bool RBAppController::isDesignOrWorkOrderExtension(const QString& extension)
