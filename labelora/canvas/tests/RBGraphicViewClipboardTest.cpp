@@ -9,7 +9,8 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/UndoManager.h"
 
-#include <QBuffer>
+#include "testing/TestFiles.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -28,11 +29,7 @@ QByteArray pngOfSize(int width, int height)
 {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return testing_support::encodedImage(image, "PNG");
 }
 
 class ClipboardTest : public ::testing::Test, public canvas_test::CanvasScene<> {

@@ -77,14 +77,6 @@ private:
     }
 };
 
-void expectRectNear(const QRectF& actual, const QRectF& expected)
-{
-    EXPECT_NEAR(actual.x(), expected.x(), 1e-9) << "x";
-    EXPECT_NEAR(actual.y(), expected.y(), 1e-9) << "y";
-    EXPECT_NEAR(actual.width(), expected.width(), 1e-9) << "width";
-    EXPECT_NEAR(actual.height(), expected.height(), 1e-9) << "height";
-}
-
 class RBGraphicViewKnobsTest : public ::testing::Test, public canvas_test::CanvasScene<Controller, KnobView> {
 protected:
     template <typename T = Box> std::shared_ptr<T> add(const QRectF& bounds, double rotation = 0)
@@ -210,7 +202,7 @@ TEST_F(RBGraphicViewKnobsTest, TurnedGraphicCrossesOverAboutItsFixedCorner)
 
     int knob = view.resizeGraphic(rect, 8, { 185, 55 }, preResize, false, false, false, none);
     EXPECT_EQ(knob, 1);
-    expectRectNear(rect->bounds(), { 170, 60, 20, 10 });
+    canvas_test::expectRect(rect->bounds(), { 170, 60, 20, 10 }, 1e-9);
     EXPECT_TRUE(rect->flippedHorizontally());
     EXPECT_TRUE(rect->flippedVertically());
     EXPECT_NEAR(rect->rotatedPoint({ 190, 70 }, false).x(), 175, 1e-9); // still the fixed corner
@@ -218,12 +210,12 @@ TEST_F(RBGraphicViewKnobsTest, TurnedGraphicCrossesOverAboutItsFixedCorner)
 
     knob = view.resizeGraphic(rect, knob, { 195, 35 }, preResize, false, false, false, none);
     EXPECT_EQ(knob, 1);
-    expectRectNear(rect->bounds(), { 165, 45, 40, 20 });
+    canvas_test::expectRect(rect->bounds(), { 165, 45, 40, 20 }, 1e-9);
 
     // Back to where the knob started: the original frame, unmirrored.
     knob = view.resizeGraphic(rect, knob, { 125, 175 }, preResize, false, false, false, none);
     EXPECT_EQ(knob, 8);
-    expectRectNear(rect->bounds(), { 100, 100, 100, 50 });
+    canvas_test::expectRect(rect->bounds(), { 100, 100, 100, 50 }, 1e-9);
     EXPECT_FALSE(rect->flippedHorizontally());
     EXPECT_FALSE(rect->flippedVertically());
 }
@@ -235,7 +227,7 @@ TEST_F(RBGraphicViewKnobsTest, DraggingPastTheCornerOfATurnedRectangleFlipsItAnd
     startFresh();
 
     dragKnob(8, rect, { { 125, 175 }, { 150, 120 }, { 185, 55 }, { 195, 35 } });
-    expectRectNear(rect->bounds(), { 165, 45, 40, 20 });
+    canvas_test::expectRect(rect->bounds(), { 165, 45, 40, 20 }, 1e-9);
     EXPECT_TRUE(rect->flippedHorizontally());
     EXPECT_TRUE(rect->flippedVertically());
     EXPECT_EQ(rect->rotation(), 90);
@@ -321,8 +313,8 @@ TEST_F(RBGraphicViewKnobsTest, TwoSelectedGraphicsResizeAsOneGroupAndStayUngroup
 
     // The corner of b is the corner of the pair's frame (10, 10, 90, 50).
     dragKnob(8, b, { { 100, 60 }, { 150, 90 }, { 190, 110 } });
-    expectRectNear(a->bounds(), { 10, 10, 80, 40 });
-    expectRectNear(b->bounds(), { 110, 70, 80, 40 });
+    canvas_test::expectRect(a->bounds(), { 10, 10, 80, 40 }, 1e-9);
+    canvas_test::expectRect(b->bounds(), { 110, 70, 80, 40 }, 1e-9);
     EXPECT_EQ(between->bounds(), QRectF(200, 200, 10, 10));
     EXPECT_EQ(layer(), RBLayer({ a, b, between }));
     for (const auto& g : { a, b }) {
@@ -487,8 +479,8 @@ TEST_F(RBGraphicViewKnobsTest, TwoSelectedGraphicsTurnAsOneGroup)
         EXPECT_EQ(g->rotation(), 90);
         EXPECT_EQ(g->groupRotation(), 0);
     }
-    expectRectNear(a->bounds(), { 100, 0, 100, 100 });
-    expectRectNear(b->bounds(), { 100, 200, 100, 100 });
+    canvas_test::expectRect(a->bounds(), { 100, 0, 100, 100 }, 1e-9);
+    canvas_test::expectRect(b->bounds(), { 100, 200, 100, 100 }, 1e-9);
 }
 
 TEST_F(RBGraphicViewKnobsTest, ShapeAndEffectHandlesGetTheUnturnedPointAndNameTheirStep)

@@ -27,13 +27,13 @@ inline QImage solidPicture(int width, int height, QColor color = Qt::red)
     return picture;
 }
 
-// Rectangles equal to a hundredth of a point.
-inline void expectRect(const QRectF& actual, const QRectF& expected)
+// Rectangles equal within the tolerance (a hundredth of a point unless given).
+inline void expectRect(const QRectF& actual, const QRectF& expected, double tolerance = 0.01)
 {
-    EXPECT_NEAR(actual.x(), expected.x(), 0.01);
-    EXPECT_NEAR(actual.y(), expected.y(), 0.01);
-    EXPECT_NEAR(actual.width(), expected.width(), 0.01);
-    EXPECT_NEAR(actual.height(), expected.height(), 0.01);
+    EXPECT_NEAR(actual.x(), expected.x(), tolerance) << "x";
+    EXPECT_NEAR(actual.y(), expected.y(), tolerance) << "y";
+    EXPECT_NEAR(actual.width(), expected.width(), tolerance) << "width";
+    EXPECT_NEAR(actual.height(), expected.height(), tolerance) << "height";
 }
 
 // A shape outlined by its bounds' rectangle.

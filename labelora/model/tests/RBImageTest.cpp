@@ -11,11 +11,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "testing/PDFPages.h"
+#include "testing/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
-
-#include <QBuffer>
 
 using graphic_test::pixel;
 using graphic_test::render;
@@ -30,15 +29,6 @@ QImage twoColourPicture(int width = 40, int height = 40)
     QPainter painter(&image);
     painter.fillRect(0, 0, width, height / 2, Qt::red);
     return image;
-}
-
-QByteArray pngData(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
 }
 
 bool isRed(const QColor& c)
@@ -127,8 +117,8 @@ TEST(RBImageTest, ArchiveWritesRoleAndLazyPath)
 TEST(RBImageTest, ReaderAcceptsTheOlderPictureKeys)
 {
     RBImage fromData;
-    fromData.loadPropertyListRepresentation({ { "Image", pngData(twoColourPicture()) },
-        { "ExternalImageMask", pngData(twoColourPicture(8, 8)) } });
+    fromData.loadPropertyListRepresentation({ { "Image", testing_support::encodedImage(twoColourPicture(), "PNG") },
+        { "ExternalImageMask", testing_support::encodedImage(twoColourPicture(8, 8), "PNG") } });
     EXPECT_EQ(fromData.imageOfType(0).size(), QSize(40, 40));
     EXPECT_EQ(fromData.imageOfType(2).size(), QSize(8, 8));
     EXPECT_TRUE(fromData.imageFilePathOfType(0).isEmpty());
