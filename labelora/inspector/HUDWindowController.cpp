@@ -130,20 +130,24 @@ void HUDWindowController::makePanels()
     _transparencyTools = panel("transparencyTools", 48);
     _shadowTools = panel("shadowTools", 124);
     _gradientTools = panel("gradientTools", 100);
-    _imageAdjustTools = panel("imageAdjustTools", 150);
-    _imageEffectsTools = panel("imageEffectsTools", 40);
+
     _fontTools = panel("fontTools", 122);
-    _imageMaskTools = panel("imageMaskTools", 120);
-    _arrangeTools = panel("arrangeTools", 90);
     _typographyTools = panel("typographyTools", 124);
     _contactFieldTools = panel("contactFieldTools", 104);
-    _barcodeTools = panel("barcodeTools", 110);
-    _modifiedShapeTools = panel("modifiedShapeTools", 60);
-    _cropTools = panel("cropTools", 144);
-    _groupTools = panel("groupTools", 60);
-    _placeholderTools = panel("placeholderTools", 80);
     _curvedTextTools = panel("curvedTextTools", 92);
     _fontPreviewTools = panel("fontPreviewTools", 350);
+
+    _imageAdjustTools = panel("imageAdjustTools", 150);
+    _imageEffectsTools = panel("imageEffectsTools", 40);
+    _imageMaskTools = panel("imageMaskTools", 120);
+    _arrangeTools = panel("arrangeTools", 90);
+    _barcodeTools = panel("barcodeTools", 110);
+    _modifiedShapeTools = panel("modifiedShapeTools", 60);
+    _groupTools = panel("groupTools", 60);
+    _placeholderTools = panel("placeholderTools", 80);
+
+    _cropTools = panel("cropTools", 144);
+
     for (QWidget* view : { _titleBarView, _collapsedView })
         QObject::connect(_window, &QObject::destroyed, view, [view] { delete view; });
 }

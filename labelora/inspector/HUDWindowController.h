@@ -193,30 +193,38 @@ public:
     QWidget* panelForTag(qint64 tag) const;
 
     // ---- Panel updates (the panels fill them in) ----
+    // Shape colour, line, transparency, shadow, gradient, size and rotation.
     void updateSizeTools() { }
     virtual void updateRotateFlipTools() { }
     void updateTransparencyTools() { }
     void updateShadowTools() { }
-    void updateImageMaskTools() { }
-    void updateImageAdjustTools() { }
-    void updateImageEffectsTools() { }
-    virtual void updateFontTools() { }
     void updateShapeColorTools() { }
     void updateLineColorTools() { }
     void updateGradientTools() { }
-    void updateBarcodeTools() { }
-    void updateArrangeTools() { }
+
+    // Fonts, typography, contact fields and curved text.
+    virtual void updateFontTools() { }
     virtual void updateTypographyTools() { }
     void updateContactFieldTools() { }
-    void updateModifiedShapeTools() { }
-    void updateCropTools() { }
-    void updateGroupTools() { }
-    void updatePlaceholderTools() { }
     void updateCurvedTextTools() { }
     virtual void updateFontPreviewTools() { }
+
+    // Image adjustments, effects, masks, arrangement, groups, placeholders,
+    // barcodes and modified shapes.
+    void updateImageMaskTools() { }
+    void updateImageAdjustTools() { }
+    void updateImageEffectsTools() { }
+    void updateBarcodeTools() { }
+    void updateArrangeTools() { }
+    void updateModifiedShapeTools() { }
+    void updateGroupTools() { }
+    void updatePlaceholderTools() { }
     void imageEffectsToolsAction(QAction* effect) { }
     void stopAdjustingPerspective() { }
     void initializeEffectLocationInGraphic() { }
+
+    // Cropping.
+    void updateCropTools() { }
 
 private:
     void loadWindow();
@@ -240,6 +248,7 @@ private:
     QWidget* _collapsedView = nullptr;
     QWidget* _titleBarView = nullptr;
     RBImageButton* _closeHUDButton = nullptr;
+    // Shape colour, line, transparency, shadow, gradient, size and rotation panels.
     QWidget* _sizeTools = nullptr;
     QWidget* _rotateFlipTools = nullptr;
     QWidget* _shapeColorTools = nullptr;
@@ -247,26 +256,32 @@ private:
     QWidget* _transparencyTools = nullptr;
     QWidget* _shadowTools = nullptr;
     QWidget* _gradientTools = nullptr;
-    QWidget* _imageAdjustTools = nullptr;
-    QWidget* _imageEffectsTools = nullptr;
+
+    // Font, typography, contact field and curved text panels.
     QWidget* _fontTools = nullptr;
-    QWidget* _imageMaskTools = nullptr;
-    QWidget* _arrangeTools = nullptr;
     QWidget* _typographyTools = nullptr;
     QWidget* _contactFieldTools = nullptr;
-    QWidget* _barcodeTools = nullptr;
-    QWidget* _modifiedShapeTools = nullptr;
-    QWidget* _cropTools = nullptr;
-    QWidget* _groupTools = nullptr;
-    QWidget* _placeholderTools = nullptr;
     QWidget* _curvedTextTools = nullptr;
     QWidget* _fontPreviewTools = nullptr;
-
-    // Panel state kept here.
-    bool _removeEffectWhenSwitching = false;
     QList<platform::TextView*> _textViewArray;
     qint64 _selectedFontFamilyIndex = -1;
     qint64 _selectedFontFaceIndex = -1;
+
+    // Image, mask, arrange, group, placeholder, barcode and modified-shape panels.
+    QWidget* _imageAdjustTools = nullptr;
+    QWidget* _imageEffectsTools = nullptr;
+    QWidget* _imageMaskTools = nullptr;
+    QWidget* _arrangeTools = nullptr;
+    QWidget* _barcodeTools = nullptr;
+    QWidget* _modifiedShapeTools = nullptr;
+    QWidget* _groupTools = nullptr;
+    QWidget* _placeholderTools = nullptr;
+    bool _removeEffectWhenSwitching = false;
+
+    // The crop panel.
+    QWidget* _cropTools = nullptr;
+
+    // Which panel the selection forces.
     bool _forceSelectModifiedShapeTools = false;
     bool _forceSelectMaskTools = false;
     bool _forceSelectCropTools = false;
