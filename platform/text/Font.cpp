@@ -35,6 +35,8 @@ QFont makeQFont(const ResolvedFontName& resolved, double size)
     font.setStyleHint(resolved.styleHint);
     font.setWeight(resolved.weight);
     font.setItalic(resolved.italic);
+    if (!resolved.styleName.isEmpty())
+        font.setStyleName(resolved.styleName);
     font.setPointSizeF(std::clamp(size, SmallestRenderedSize, LargestRenderedSize));
     font.setHintingPreference(QFont::PreferNoHinting);
     if (QFontInfo(font).family().isEmpty())

@@ -1,5 +1,7 @@
 #include "platform/text/FontNameResolver.h"
 
+#include "platform/text/FontManager.h"
+
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
@@ -178,9 +180,14 @@ ResolvedFontName FontNameResolver::resolveUncached(const QString& name)
     const QString trimmed = name.trimmed();
     QString installed;
     if (trimmed.isEmpty())
-        return { systemFamily(), QFont::Normal, false, QFont::SansSerif };
+        return { systemFamily(), QFont::Normal, false, QFont::SansSerif, {} };
+    QString faceFamily;
+    if (const auto member = FontManager::sharedFontManager().memberWithFontName(trimmed, &faceFamily)) {
+        return { faceFamily, QFont::Weight(FontManager::cssWeight(member->weight)),
+            bool(member->traits & ItalicFontMask), styleHintForFamily(faceFamily), member->faceName };
+    }
     if (isInstalledFamily(trimmed, &installed))
-        return { installed, QFont::Normal, false, styleHintForFamily(installed) };
+        return { installed, QFont::Normal, false, styleHintForFamily(installed), {} };
     auto [family, face] = splitName(trimmed);
     if (isSystemFontName(family))
         family = systemFamily();
@@ -188,7 +195,7 @@ ResolvedFontName FontNameResolver::resolveUncached(const QString& name)
         family = familyFromPostScriptName(family);
     else
         family = installed;
-    return { family, face.weight, face.italic, styleHintForFamily(family) };
+    return { family, face.weight, face.italic, styleHintForFamily(family), {} };
 }
 
 } // namespace platform

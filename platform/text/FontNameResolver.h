@@ -1,6 +1,7 @@
 // Turns a font name as the platform writes it ("Helvetica-Bold",
 // "Courier New Bold", "ArialMT", "LucidaGrande") into a family and a face
-// that fontconfig can match through QFont. Results are cached per name.
+// that fontconfig can match through QFont; the PostScript name of an
+// installed face gives that face by its style name. Results are cached per name.
 #pragma once
 
 #include <QFont>
@@ -13,6 +14,8 @@ struct ResolvedFontName {
     QFont::Weight weight = QFont::Normal;
     bool italic = false;
     QFont::StyleHint styleHint = QFont::AnyStyle;
+    // Of an installed face named by its PostScript name; empty otherwise.
+    QString styleName;
 };
 
 class FontNameResolver {

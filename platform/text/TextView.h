@@ -139,6 +139,11 @@ public:
     void moveToEndOfLine(bool extend = false);
     // The foreground colour of the selection, or of the typing attributes for a caret.
     void changeColor(const ColorRef& color);
+    // Kerning of the selection, or of the typing attributes for a caret, one
+    // step at a time (the font's size over 72 points); standard kerning removes it.
+    void tightenKerning();
+    void loosenKerning();
+    void useStandardKerning();
     virtual void copy();
     virtual void cut();
     virtual void paste();
@@ -201,6 +206,7 @@ private:
     Range clampedRange(Range range) const;
     void changeSelection(Range range, qint64 anchor);
     void updateTypingAttributes();
+    void stepKerning(int direction);
     bool replaceCharacters(
         Range range, const AttributedString& replacement, const QString& actionName, bool typing);
     void registerUndo(Range newRange, const AttributedString& oldText);

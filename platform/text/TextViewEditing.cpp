@@ -5,6 +5,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/text/Font.h"
+#include "platform/text/Kerning.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/PasteboardText.h"
 #include "platform/text/TextAttributes.h"
@@ -398,6 +399,43 @@ void TextView::changeColor(const ColorRef& color)
     if (range.location == NotFound || range.length == 0 || !shouldChangeTextInRange(range, std::nullopt))
         return;
     textStorage()->addAttribute(ForegroundColorAttributeName, value, range);
+    didChangeText();
+}
+
+void TextView::tightenKerning()
+{
+    stepKerning(-1);
+}
+
+void TextView::loosenKerning()
+{
+    stepKerning(1);
+}
+
+void TextView::stepKerning(int direction)
+{
+    const Range range = rangeForUserCharacterAttributeChange();
+    if (range.location == NotFound)
+        return;
+    if (range.length == 0) {
+        const QVariant kern = _typingAttributes.value(KernAttributeName);
+        _typingAttributes.insert(KernAttributeName,
+            steppedKern(kern.isValid() ? kern.toDouble() : 0, font().pointSize(), direction));
+        return;
+    }
+    if (!shouldChangeTextInRange(range, std::nullopt))
+        return;
+    adjustKerning(*textStorage(), range, direction);
+    didChangeText();
+}
+
+void TextView::useStandardKerning()
+{
+    _typingAttributes.remove(KernAttributeName);
+    const Range range = rangeForUserCharacterAttributeChange();
+    if (range.location == NotFound || range.length == 0 || !shouldChangeTextInRange(range, std::nullopt))
+        return;
+    textStorage()->removeAttribute(KernAttributeName, range);
     didChangeText();
 }
 

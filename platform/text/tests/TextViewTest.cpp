@@ -4,6 +4,7 @@
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextView.h"
 #include "platform/text/TextViewDelegate.h"
 
@@ -284,4 +285,38 @@ TEST(TextViewTest, AResizableViewGrowsWithItsText)
     f.view->setTextContainerInset(QSizeF(2, 3));
     f.view->sizeToFit();
     EXPECT_NEAR(f.view->frame().height(), 3 * lineHeight() + 6, 0.01);
+}
+
+TEST(TextViewTest, KerningStepsBySizeOverSeventyTwoAndStandardKerningRemovesIt)
+{
+    ViewFixture f;
+    QVariantMap big { { FontAttributeName, Font::fontWithName(QStringLiteral("DejaVuSans"), 36).attributeValue() } };
+    f.view->setTypingAttributes(big);
+    f.view->insertText(QStringLiteral("abcd"));
+    f.system.storage->addAttribute(KernAttributeName, 2.0, { 2, 2 });
+    f.undo.closeAutomaticGroup();
+
+    f.view->setSelectedRange({ 1, 3 });
+    f.view->loosenKerning();
+    EXPECT_DOUBLE_EQ(f.system.storage->attributeAtIndex(KernAttributeName, 1).toDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(f.system.storage->attributeAtIndex(KernAttributeName, 3).toDouble(), 2.5);
+    EXPECT_FALSE(f.system.storage->attributeAtIndex(KernAttributeName, 0).isValid());
+    f.view->tightenKerning();
+    f.view->tightenKerning();
+    EXPECT_DOUBLE_EQ(f.system.storage->attributeAtIndex(KernAttributeName, 1).toDouble(), -0.5);
+    f.undo.closeAutomaticGroup();
+    ASSERT_TRUE(f.undo.undo());
+    EXPECT_FALSE(f.system.storage->attributeAtIndex(KernAttributeName, 1).isValid());
+    EXPECT_DOUBLE_EQ(f.system.storage->attributeAtIndex(KernAttributeName, 3).toDouble(), 2.0);
+
+    f.view->setSelectedRange({ 3, 1 });
+    f.view->useStandardKerning();
+    EXPECT_FALSE(f.system.storage->attributeAtIndex(KernAttributeName, 3).isValid());
+    EXPECT_DOUBLE_EQ(f.system.storage->attributeAtIndex(KernAttributeName, 2).toDouble(), 2.0);
+
+    // A caret changes only what is typed next.
+    f.view->setSelectedRange({ 4, 0 });
+    f.view->loosenKerning();
+    EXPECT_DOUBLE_EQ(f.view->typingAttributes().value(KernAttributeName).toDouble(), 0.5);
+    EXPECT_FALSE(f.system.storage->attributeAtIndex(KernAttributeName, 3).isValid());
 }
