@@ -2,8 +2,13 @@
 // undo and the typing timer of its fields.
 #include "labelora/inspector/HUDWindowController.h"
 
+#include "labelora/inspector/HUDContactFieldPanel.h"
 #include "labelora/inspector/HUDContentView.h"
+#include "labelora/inspector/HUDCurvedTextPanel.h"
+#include "labelora/inspector/HUDFontPanel.h"
+#include "labelora/inspector/HUDFontPreviewPanel.h"
 #include "labelora/inspector/HUDPopUpButton.h"
+#include "labelora/inspector/HUDTypographyPanel.h"
 #include "labelora/inspector/HUDWindow.h"
 #include "labelora/inspector/RBImageButton.h"
 
@@ -132,10 +137,15 @@ void HUDWindowController::makePanels()
     _gradientTools = panel("gradientTools", 100);
 
     _fontTools = panel("fontTools", 122);
-    _typographyTools = panel("typographyTools", 124);
-    _contactFieldTools = panel("contactFieldTools", 104);
+    _typographyTools = panel("typographyTools", 130);
+    _contactFieldTools = panel("contactFieldTools", 96);
     _curvedTextTools = panel("curvedTextTools", 92);
     _fontPreviewTools = panel("fontPreviewTools", 350);
+    _fontPanel = new HUDFontPanel(*this, _fontTools);
+    _fontPreviewPanel = new HUDFontPreviewPanel(*this, _fontPreviewTools);
+    _typographyPanel = new HUDTypographyPanel(*this, _typographyTools);
+    _contactFieldPanel = new HUDContactFieldPanel(*this, _contactFieldTools);
+    _curvedTextPanel = new HUDCurvedTextPanel(*this, _curvedTextTools);
 
     _imageAdjustTools = panel("imageAdjustTools", 150);
     _imageEffectsTools = panel("imageEffectsTools", 40);

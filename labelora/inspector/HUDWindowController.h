@@ -17,7 +17,12 @@
 
 #include <functional>
 
+class HUDContactFieldPanel;
+class HUDCurvedTextPanel;
+class HUDFontPanel;
+class HUDFontPreviewPanel;
 class HUDPopUpButton;
+class HUDTypographyPanel;
 class HUDWindow;
 class QAction;
 class QKeyEvent;
@@ -25,6 +30,7 @@ class QWidget;
 class RBImageButton;
 
 namespace platform {
+class Font;
 class PopUpButton;
 class TextView;
 class UndoManager;
@@ -203,11 +209,21 @@ public:
     void updateGradientTools() { }
 
     // Fonts, typography, contact fields and curved text.
-    virtual void updateFontTools() { }
-    virtual void updateTypographyTools() { }
-    void updateContactFieldTools() { }
-    void updateCurvedTextTools() { }
-    virtual void updateFontPreviewTools() { }
+    virtual void updateFontTools();
+    virtual void updateTypographyTools();
+    void updateContactFieldTools();
+    void updateCurvedTextTools();
+    virtual void updateFontPreviewTools();
+    void updateTextAlignmentButtons();
+    void reloadFontPreviewString(bool reload) { _reloadFontPreviewString = reload; }
+    bool reloadsFontPreviewString() const { return _reloadFontPreviewString; }
+    QString faceNameForFont(const platform::Font& font) const;
+    // The panels, made with the window.
+    HUDFontPanel* fontPanel() const { return _fontPanel; }
+    HUDFontPreviewPanel* fontPreviewPanel() const { return _fontPreviewPanel; }
+    HUDTypographyPanel* typographyPanel() const { return _typographyPanel; }
+    HUDContactFieldPanel* contactFieldPanel() const { return _contactFieldPanel; }
+    HUDCurvedTextPanel* curvedTextPanel() const { return _curvedTextPanel; }
 
     // Image adjustments, effects, masks, arrangement, groups, placeholders,
     // barcodes and modified shapes.
@@ -264,8 +280,11 @@ private:
     QWidget* _curvedTextTools = nullptr;
     QWidget* _fontPreviewTools = nullptr;
     QList<platform::TextView*> _textViewArray;
-    qint64 _selectedFontFamilyIndex = -1;
-    qint64 _selectedFontFaceIndex = -1;
+    HUDFontPanel* _fontPanel = nullptr;
+    HUDFontPreviewPanel* _fontPreviewPanel = nullptr;
+    HUDTypographyPanel* _typographyPanel = nullptr;
+    HUDContactFieldPanel* _contactFieldPanel = nullptr;
+    HUDCurvedTextPanel* _curvedTextPanel = nullptr;
 
     // Image, mask, arrange, group, placeholder, barcode and modified-shape panels.
     QWidget* _imageAdjustTools = nullptr;
