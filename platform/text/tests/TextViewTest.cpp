@@ -240,7 +240,8 @@ TEST(TextViewTest, AClickInsideTheSelectionThatDragsNothingPlacesTheCaret)
     f.view->insertText(QStringLiteral("abcdefgh"));
     f.view->setSelectedRange({ 1, 6 });
     const QPointF inView(5 + 3 * characterAdvance() + 1, 5);
-    QTest::mouseClick(f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
+    QTest::mouseClick(
+        f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
     EXPECT_EQ(f.view->selectedRange(), makeRange(3, 0));
 }
 
@@ -290,7 +291,8 @@ TEST(TextViewTest, AResizableViewGrowsWithItsText)
 TEST(TextViewTest, KerningStepsBySizeOverSeventyTwoAndStandardKerningRemovesIt)
 {
     ViewFixture f;
-    QVariantMap big { { FontAttributeName, Font::fontWithName(QStringLiteral("DejaVuSans"), 36).attributeValue() } };
+    QVariantMap big { { FontAttributeName,
+        Font::fontWithName(QStringLiteral("DejaVuSans"), 36).attributeValue() } };
     f.view->setTypingAttributes(big);
     f.view->insertText(QStringLiteral("abcd"));
     f.system.storage->addAttribute(KernAttributeName, 2.0, { 2, 2 });
