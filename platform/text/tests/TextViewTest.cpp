@@ -240,8 +240,7 @@ TEST(TextViewTest, AClickInsideTheSelectionThatDragsNothingPlacesTheCaret)
     f.view->insertText(QStringLiteral("abcdefgh"));
     f.view->setSelectedRange({ 1, 6 });
     const QPointF inView(5 + 3 * characterAdvance() + 1, 5);
-    QTest::mouseClick(
-        f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
+    QTest::mouseClick(f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
     EXPECT_EQ(f.view->selectedRange(), makeRange(3, 0));
 }
 
@@ -266,8 +265,7 @@ TEST(TextViewTest, ClicksPlaceTheCaretThroughTheRotation)
     f.view->setScale(2);
     EXPECT_EQ(f.view->geometry().top(), 40);
     f.view->setSelectedRange({ 0, 0 });
-    QTest::mouseClick(
-        f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
+    QTest::mouseClick(f.view.get(), Qt::LeftButton, {}, f.view->viewToWidgetTransform().map(inView).toPoint());
     EXPECT_EQ(f.view->selectedRange(), makeRange(3, 0));
 
     QTest::mouseDClick(
