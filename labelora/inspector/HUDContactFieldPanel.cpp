@@ -30,7 +30,7 @@ HUDContactFieldPanel::HUDContactFieldPanel(HUDWindowController& controller, QWid
         auto* box = new HUDCheckbox(
             platform::localizedString(QString::fromLatin1(titles[i]), QStringLiteral("HUD Tools")), view);
         box->setTristate(true);
-        box->setGeometry(8 + (i < 4 ? 0 : 112), 6 + (i % 4) * 22, 108, 20);
+        box->setGeometry(i < 4 ? 8 : 104, 6 + (i % 4) * 22, i < 4 ? 94 : 124, 20);
         // The panel decides the state a click leads to.
         QObject::connect(box, &QAbstractButton::clicked, this, [this, box] { contactFieldToolsAction(box); });
         _switches[i] = box;

@@ -134,8 +134,6 @@ void HUDFontPanel::makeControls(QWidget* view)
             comboBoxSelectionDidChange(combo);
             fontToolsAction(combo);
         });
-        QObject::connect(
-            combo->lineEdit(), &QLineEdit::returnPressed, this, [this, combo] { fontToolsAction(combo); });
     }
     _controller.registerTextField(_textSizeBox->lineEdit(), [this] { fontToolsAction(_textSizeBox); });
     _textSizeStepper->setAction([this](platform::Stepper&) { fontToolsAction(_textSizeStepper); });
@@ -430,10 +428,16 @@ bool HUDFontPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            for (HUDComboBox* box : { _textFontBox, _textFaceBox, _textSizeBox })
-                if (watched == box || watched == box->lineEdit())
-                    return moveSelection(box, key == Qt::Key_Up ? -1 : 1);
+        for (HUDComboBox* box : { _textFontBox, _textFaceBox, _textSizeBox }) {
+            if (watched != box && watched != box->lineEdit())
+                continue;
+            if (key == Qt::Key_Up || key == Qt::Key_Down)
+                return moveSelection(box, key == Qt::Key_Up ? -1 : 1);
+            // Return applies what the user chose; the box itself would take it as a pick from its list.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                fontToolsAction(box);
+                return true;
+            }
         }
     }
     return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "labelora/inspector/HUDFontPreviewPanel.h"
 
 #include "labelora/inspector/HUDFontPanel.h"
+#include "labelora/inspector/HUDResizeBox.h"
 #include "labelora/inspector/HUDTextTarget.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBTextArea.h"
@@ -14,6 +15,7 @@
 #include "platform/text/TextStorage.h"
 #include "platform/text/TextView.h"
 
+#include <QEvent>
 #include <QWidget>
 
 HUDFontPreviewPanel::HUDFontPreviewPanel(HUDWindowController& controller, QWidget* view)
@@ -21,6 +23,36 @@ HUDFontPreviewPanel::HUDFontPreviewPanel(HUDWindowController& controller, QWidge
     , _controller(controller)
     , _view(view)
 {
+    _resizeBox = new HUDResizeBox(view);
+    view->installEventFilter(this);
+    if (QWidget* window = controller.window())
+        window->installEventFilter(this);
+    layOut();
+}
+
+bool HUDFontPreviewPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::Resize)
+        return QObject::eventFilter(watched, event);
+    if (watched == _view) {
+        layOut();
+    } else if (watched == _controller.window()
+        && _controller.toolTag() == HUDWindowController::FontPreviewToolTag) {
+        // The grip resized the window: the panel fills it below the title bar.
+        const QWidget* window = _controller.window();
+        _view->resize(window->width(), window->height() - int(HUDWindowController::titleBarHeight));
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The preview 12 points in from the left, 22 points narrower than the panel
+// and 11 points short of its bottom, where the grip sits in the corner.
+void HUDFontPreviewPanel::layOut()
+{
+    if (_fontPreviewController)
+        _fontPreviewController->view()->setGeometry(12, 0, _view->width() - 22, _view->height() - 11);
+    _resizeBox->move(_view->width() - _resizeBox->width(), _view->height() - _resizeBox->height());
+    _resizeBox->raise();
 }
 
 void HUDFontPreviewPanel::makePreviewController()
@@ -28,8 +60,8 @@ void HUDFontPreviewPanel::makePreviewController()
     _fontPreviewController = new QKFontPreviewViewController(QStringLiteral("HUDFontPreviewView"), this);
     QWidget* preview = _fontPreviewController->view();
     preview->setParent(_view);
-    preview->setGeometry(12, 11, _view->width() - 22, _view->height() - 11);
     preview->show();
+    layOut();
     QObject::connect(_fontPreviewController, &QKFontPreviewViewController::selectedFontChanged, this,
         [this] { fontPreviewDidChange(); });
     QObject::connect(_fontPreviewController, &QKFontPreviewViewController::previewFontSizeChanged, this,

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class HUDResizeBox;
 class HUDWindowController;
 class QKFontPreviewViewController;
 class QWidget;
@@ -18,12 +19,19 @@ public:
     // The preview's font or size changed.
     void fontPreviewDidChange();
     QKFontPreviewViewController* fontPreviewController() const { return _fontPreviewController; }
+    HUDResizeBox* resizeBox() const { return _resizeBox; }
+
+protected:
+    // The preview and the grip follow the panel's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void makePreviewController();
+    void layOut();
 
     HUDWindowController& _controller;
     QWidget* _view;
     QKFontPreviewViewController* _fontPreviewController = nullptr;
+    HUDResizeBox* _resizeBox = nullptr;
     bool _ignoreFontChanges = false;
 };

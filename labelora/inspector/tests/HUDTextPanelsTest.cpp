@@ -199,12 +199,29 @@ TEST(HUDFontPanelTest, FamiliesAreSortedAndCompleteAnchoredWithoutCase)
 
     HUDComboBox* box = fonts.textFontBox();
     box->lineEdit()->setFocus();
+    // Return on the family as shown applies nothing.
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    scene.undo()->closeAutomaticGroup();
+    EXPECT_NE(scene.undo()->undoActionName(), QStringLiteral("Set Font"));
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("dejavu se"));
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(families.value(fonts.selectedFontFamilyIndex()), QStringLiteral("DejaVu Serif"));
     EXPECT_TRUE(fonts.fontFamilyIsDirty());
     EXPECT_EQ(fonts.textFaceBox()->itemText(0), QStringLiteral("Book"));
+
+    // The down arrow moves to the next family; return applies it.
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("DejaVu Sans"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+    const QString next = families.value(families.indexOf(QStringLiteral("DejaVu Sans")) + 1);
+    EXPECT_EQ(box->lineEdit()->text(), next);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(platform::FontManager::sharedFontManager().familyNameOfFont(Font::fontFromAttributeValue(
+                  scene.areas[0]->contents()->attributeAtIndex(platform::FontAttributeName, 0))),
+        next);
+    scene.undo()->closeAutomaticGroup();
+    ASSERT_TRUE(scene.undo()->undo());
 
     // "avu" begins no family: the text stays as typed and return applies nothing.
     box->lineEdit()->clear();
