@@ -1,6 +1,7 @@
 #include "labelora/inspector/HUDWindowController.h"
 
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 #include "labelora/inspector/HUDCheckbox.h"
 #include "labelora/inspector/HUDComboBox.h"
 #include "labelora/inspector/HUDContactFieldPanel.h"
@@ -21,7 +22,6 @@
 #include "frameworks/VARureru/QKFontPreviewViewController.h"
 
 #include "platform/appkit/ColorWell.h"
-#include "platform/appkit/RulerScrollView.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/ImageResources.h"
 #include "platform/text/FontManager.h"
@@ -84,29 +84,10 @@ bool highlighted(const RBCompImageButton* button)
 
 // Text areas on a real canvas, followed by a stand-alone inspector.
 struct TextScene {
-    struct Controller : RBGraphicView::WindowController {
-        explicit Controller(RBDocument* document)
-            : _document(document)
-        {
-        }
-        RBDocument* document() const override { return _document; }
-
-    private:
-        RBDocument* _document;
-    };
-
     TextScene()
     {
         platform::ImageResources::sharedResources().setResourceFolder(
             QDir::cleanPath(QStringLiteral(SUITE_TEST_DATA_DIR "/../../../resources")));
-        document.setSelectedLayerIndex(0);
-        canvas = new RBGraphicView;
-        canvas->setWindowController(&controller);
-        canvas->resize(600, 600);
-        canvas->setNumSubpages(1, 1);
-        canvas->setVisiblePageRect(QRectF(0, 0, 600, 600));
-        scrollView.setWidget(canvas);
-        scrollView.setGeometry(100, 50, 640, 480);
     }
     ~TextScene() { RBStandaloneInspectors.clear(); }
 
@@ -134,10 +115,9 @@ struct TextScene {
     HUDFontPanel& fonts() { return *inspector.fontPanel(); }
     HUDTypographyPanel& typography() { return *inspector.typographyPanel(); }
 
-    RBDocument document;
-    Controller controller { &document };
-    platform::RulerScrollView scrollView;
-    RBGraphicView* canvas = nullptr;
+    canvas_test::CanvasScene<> canvasScene { 600 };
+    RBDocument& document = canvasScene.document;
+    RBGraphicView* canvas = &canvasScene.view;
     HUDWindowController inspector { HUDWindowController::StandaloneMode };
     std::vector<std::shared_ptr<RBTextArea>> areas;
 };
