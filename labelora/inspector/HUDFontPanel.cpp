@@ -2,6 +2,7 @@
 
 #include "labelora/inspector/HUDComboBox.h"
 #include "labelora/inspector/HUDLabel.h"
+#include "labelora/inspector/HUDNumberFormat.h"
 #include "labelora/inspector/HUDPopUpButton.h"
 #include "labelora/inspector/HUDStepper.h"
 #include "labelora/inspector/HUDTextAlignmentButtons.h"
@@ -33,11 +34,6 @@ namespace {
 constexpr double defaultStepperSize = 12;
 const QStringList sizeItems { "9", "10", "11", "12", "13", "14", "18", "24", "36", "48", "64", "72", "96",
     "144" };
-
-QString numberForm(double value)
-{
-    return HUDWindowController::stripTrailingZerosFromString(QString::number(value, 'f', 6));
-}
 
 std::optional<Font> fontOfValue(const QVariant& value)
 {
@@ -333,7 +329,7 @@ void HUDFontPanel::updateFontTools()
         showItem(_textFaceBox, -1, QString());
     }
     if (state.size != 0) {
-        _textSizeBox->lineEdit()->setText(numberForm(state.size));
+        _textSizeBox->lineEdit()->setText(hudNumberString(state.size));
         _textSizeStepper->setDoubleValue(state.size);
     } else {
         _textSizeBox->lineEdit()->clear();
@@ -512,7 +508,7 @@ void HUDFontPanel::fontToolsAction(QObject* sender)
             _textSizeStepper->setDoubleValue(size);
     } else if (sender == _textSizeStepper) {
         size = _textSizeStepper->doubleValue();
-        _textSizeBox->lineEdit()->setText(numberForm(size));
+        _textSizeBox->lineEdit()->setText(hudNumberString(size));
     } else if (sender == _textColorButton) {
         applyColor();
         return;
