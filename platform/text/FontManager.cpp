@@ -160,24 +160,31 @@ std::optional<FontMember> FontManager::memberWithFontName(const QString& fontNam
     return std::nullopt;
 }
 
+const FontManager::FontNames& FontManager::namesOfFont(const Font& font)
+{
+    const auto found = _namesOfFontName.constFind(font.fontName());
+    if (found != _namesOfFontName.constEnd())
+        return found.value();
+    FontNames names;
+    if (!memberWithFontName(font.fontName(), &names.family))
+        names.family = FontNameResolver::resolve(font.fontName()).family;
+    const QList<FontMember> members = _members.value(names.family);
+    for (const FontMember& member : members)
+        if (member.fontName == font.fontName())
+            names.face = member.faceName;
+    if (names.face.isEmpty() && !members.isEmpty())
+        names.face = members.first().faceName;
+    return _namesOfFontName.insert(font.fontName(), names).value();
+}
+
 QString FontManager::familyNameOfFont(const Font& font)
 {
-    QString family;
-    if (memberWithFontName(font.fontName(), &family))
-        return family;
-    return FontNameResolver::resolve(font.fontName()).family;
+    return namesOfFont(font).family;
 }
 
 QString FontManager::faceNameOfFont(const Font& font)
 {
-    const QList<FontMember> members = availableMembersOfFontFamily(familyNameOfFont(font));
-    QString face;
-    for (const FontMember& member : members)
-        if (member.fontName == font.fontName())
-            face = member.faceName;
-    if (face.isEmpty() && !members.isEmpty())
-        face = members.first().faceName;
-    return face;
+    return namesOfFont(font).face;
 }
 
 FontMember FontManager::memberOfFont(const Font& font)

@@ -74,11 +74,18 @@ private:
     void load();
     // The weight, traits and width of any font, by its face or by its name.
     FontMember memberOfFont(const Font& font);
+    struct FontNames {
+        QString family;
+        QString face;
+    };
+    // Kept per font name: panels ask for every run of long texts.
+    const FontNames& namesOfFont(const Font& font);
 
     bool _loaded = false;
     QStringList _families;
     QHash<QString, QList<FontMember>> _members;
     QHash<QString, QString> _familyOfFontName;
+    QHash<QString, FontNames> _namesOfFontName;
     std::optional<Font> _selectedFont;
     bool _selectedFontIsMultiple = false;
 };
