@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -650,4 +651,36 @@ TEST(HUDCurvedTextPanelTest, TheAngleShowsWithTheDegreeMarkAndTheDialStoresWhole
     ASSERT_TRUE(scene.undo()->undo());
     EXPECT_EQ(a->curveStartingAngle(), 270);
     EXPECT_TRUE(a->isSpiral());
+}
+
+// Every face fc-list shows is in its family's face box, and choosing it
+// sets text in that face by its PostScript name.
+TEST(HUDFontPanelTest, EveryInstalledFaceIsOfferedAndAppliedByItsFontName)
+{
+    QProcess list;
+    list.start(QStringLiteral("fc-list"),
+        { QStringLiteral("--format"), QStringLiteral("%{family[0]}|%{postscriptname}|%{style[0]}\\n") });
+    ASSERT_TRUE(list.waitForFinished(20000));
+    const QStringList lines
+        = QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+
+    TextScene scene;
+    auto area = scene.add(textOf({ { "sample", "DejaVuSans", 15 } }));
+    scene.show(HUDWindowController::FontToolTag, { area });
+    HUDFontPanel& fonts = scene.fonts();
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char('|'));
+        const int family = fonts.textFontBox()->findText(parts[0]);
+        ASSERT_GE(family, 0) << line.toStdString();
+        fonts.textFontBox()->setCurrentIndex(family);
+        emit fonts.textFontBox()->activated(family);
+        const int face = fonts.textFaceBox()->findText(parts[2]);
+        ASSERT_GE(face, 0) << line.toStdString();
+        fonts.textFaceBox()->setCurrentIndex(face);
+        emit fonts.textFaceBox()->activated(face);
+        EXPECT_EQ(fontNameAt(*area->contents(), 0).toStdString(), parts[1].toStdString());
+        EXPECT_EQ(sizeAt(*area->contents(), 0), 15);
+        EXPECT_EQ(fonts.textFaceBox()->currentText(), parts[2]);
+    }
 }
