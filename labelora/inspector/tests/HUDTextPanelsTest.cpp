@@ -542,6 +542,15 @@ TEST(HUDTypographyPanelTest, CaseChangesPerRunInsideTheSelectionKeepingAttribute
     EXPECT_EQ(fontNameAt(*edited.view.textStorage(), 3), QStringLiteral("DejaVuSans-Bold"));
     EXPECT_EQ(fontNameAt(*edited.view.textStorage(), 5), QStringLiteral("DejaVuSans"));
     EXPECT_EQ(edited.view.selectedRange(), (Range { 2, 6 }));
+
+    // A whole text whose first run grows in upper case keeps every run on its own characters.
+    scene.inspector.clearTextViews();
+    auto area = scene.add(textOf({ { "stra\u00dfe ", "DejaVuSans-Bold", 12 }, { "weg", "DejaVuSans", 12 } }));
+    scene.show(HUDWindowController::TypographyToolTag, { area });
+    QTest::mouseClick(scene.typography().upperCaseButton(), Qt::LeftButton);
+    EXPECT_EQ(area->contents()->string(), QStringLiteral("STRASSE WEG"));
+    EXPECT_EQ(fontNameAt(*area->contents(), 7), QStringLiteral("DejaVuSans-Bold"));
+    EXPECT_EQ(fontNameAt(*area->contents(), 8), QStringLiteral("DejaVuSans"));
 }
 
 TEST(HUDTypographyPanelTest, BalanceButtonsShowTheCommonPlacementAndSetIt)
