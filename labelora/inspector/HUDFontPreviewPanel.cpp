@@ -16,6 +16,7 @@
 #include "platform/text/TextView.h"
 
 #include <QEvent>
+#include <QPalette>
 #include <QWidget>
 
 HUDFontPreviewPanel::HUDFontPreviewPanel(HUDWindowController& controller, QWidget* view)
@@ -60,6 +61,10 @@ void HUDFontPreviewPanel::makePreviewController()
     _fontPreviewController = new QKFontPreviewViewController(QStringLiteral("HUDFontPreviewView"), this);
     QWidget* preview = _fontPreviewController->view();
     preview->setParent(_view);
+    // Labels white on the dark panel.
+    QPalette colors = preview->palette();
+    colors.setColor(QPalette::WindowText, Qt::white);
+    preview->setPalette(colors);
     preview->show();
     layOut();
     QObject::connect(_fontPreviewController, &QKFontPreviewViewController::selectedFontChanged, this,
