@@ -141,7 +141,7 @@ public:
     void setPasteCascadeDelta(const QPointF& delta) { _pasteCascadeDelta = delta; }
 
     // Page geometry. The rectangle given is in scaled view units.
-    QRectF visiblePageRect() const { return _visiblePageRect; }
+    QRectF visiblePageRect() const override { return _visiblePageRect; }
     void setVisiblePageRect(const QRectF& rect);
     qint64 numSubpages() const { return _numSubpages; }
     qint64 numColumns() const { return _numColumns; }
@@ -175,7 +175,7 @@ public:
         const QRectF& rect, const std::optional<QList<RBGraphicRef>>& graphics, bool deselecting);
 
     // Redrawing.
-    void invalidateGraphic(const RBGraphicRef& graphic);
+    void invalidateGraphic(const RBGraphicRef& graphic) override;
     void invalidateGraphics(const QList<RBGraphicRef>& graphics);
     // The area that invalidateGraphic marks for display, in canvas coordinates.
     QRectF invalidationRectForGraphic(const RBGraphic& graphic) const;
@@ -300,7 +300,7 @@ public:
     bool groupCommandEnabled() const;
     bool ungroupCommandEnabled() const;
     // Turns the whole group about the centre of its group bounds.
-    void setRotation(double degrees, const RBGraphicRef& parent);
+    void setRotation(double degrees, const RBGraphicRef& parent) override;
 
 public:
     // ---- Mouse tracking ----
@@ -545,6 +545,7 @@ public:
 
     // What the inspectors read of the canvas.
     QWidget* canvasWidget() override { return this; }
+    RBGraphicView* graphicView() override { return this; }
     QRectF screenFrameOfCanvasRect(const QRectF& canvasRect) const override;
     QRectF scrollViewScreenFrame() const override;
     QRectF visibleScreenFrame() const override;

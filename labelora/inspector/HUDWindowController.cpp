@@ -135,6 +135,7 @@ void HUDWindowController::makePanels()
     _transparencyTools = panel("transparencyTools", 48);
     _shadowTools = panel("shadowTools", 124);
     _gradientTools = panel("gradientTools", 100);
+    makeShapeAndGeometryPanels();
 
     _fontTools = panel("fontTools", 122);
     _typographyTools = panel("typographyTools", 130);

@@ -21,7 +21,14 @@ class HUDContactFieldPanel;
 class HUDCurvedTextPanel;
 class HUDFontPanel;
 class HUDFontPreviewPanel;
+class HUDGradientPanel;
+class HUDLineColorPanel;
 class HUDPopUpButton;
+class HUDRotateFlipPanel;
+class HUDShadowPanel;
+class HUDShapeColorPanel;
+class HUDSizePanel;
+class HUDTransparencyPanel;
 class HUDTypographyPanel;
 class HUDWindow;
 class QAction;
@@ -200,13 +207,21 @@ public:
 
     // ---- Panel updates (the panels fill them in) ----
     // Shape colour, line, transparency, shadow, gradient, size and rotation.
-    void updateSizeTools() { }
-    virtual void updateRotateFlipTools() { }
-    void updateTransparencyTools() { }
-    void updateShadowTools() { }
-    void updateShapeColorTools() { }
-    void updateLineColorTools() { }
-    void updateGradientTools() { }
+    void updateSizeTools();
+    virtual void updateRotateFlipTools();
+    void updateTransparencyTools();
+    void updateShadowTools();
+    void updateShapeColorTools();
+    void updateLineColorTools();
+    void updateGradientTools();
+    // The panels, once the window is loaded.
+    HUDSizePanel* sizePanel() const { return _sizePanel; }
+    HUDRotateFlipPanel* rotateFlipPanel() const { return _rotateFlipPanel; }
+    HUDShapeColorPanel* shapeColorPanel() const { return _shapeColorPanel; }
+    HUDLineColorPanel* lineColorPanel() const { return _lineColorPanel; }
+    HUDTransparencyPanel* transparencyPanel() const { return _transparencyPanel; }
+    HUDShadowPanel* shadowPanel() const { return _shadowPanel; }
+    HUDGradientPanel* gradientPanel() const { return _gradientPanel; }
 
     // Fonts, typography, contact fields and curved text.
     virtual void updateFontTools();
@@ -272,6 +287,15 @@ private:
     QWidget* _transparencyTools = nullptr;
     QWidget* _shadowTools = nullptr;
     QWidget* _gradientTools = nullptr;
+    // Each panel's controls and logic, owned by its view.
+    void makeShapeAndGeometryPanels();
+    HUDSizePanel* _sizePanel = nullptr;
+    HUDRotateFlipPanel* _rotateFlipPanel = nullptr;
+    HUDShapeColorPanel* _shapeColorPanel = nullptr;
+    HUDLineColorPanel* _lineColorPanel = nullptr;
+    HUDTransparencyPanel* _transparencyPanel = nullptr;
+    HUDShadowPanel* _shadowPanel = nullptr;
+    HUDGradientPanel* _gradientPanel = nullptr;
 
     // Font, typography, contact field and curved text panels.
     QWidget* _fontTools = nullptr;

@@ -9,6 +9,7 @@
 #include <QRectF>
 
 class QWidget;
+class RBGraphicView;
 
 namespace platform {
 class UndoManager;
@@ -32,4 +33,13 @@ public:
     // The visible frame (without panels and docks) of the screen of the canvas's window.
     virtual QRectF visibleScreenFrame() const = 0;
     virtual platform::UndoManager* undoManager() const = 0;
+
+    // What the panels ask of the canvas when they change graphics.
+    // The canvas itself, for the graphics' operations that take it (ending in-place editing).
+    virtual RBGraphicView* graphicView() { return nullptr; }
+    // The page shown, in canvas coordinates: positions are shown from its origin.
+    virtual QRectF visiblePageRect() const { return {}; }
+    virtual void invalidateGraphic(const RBGraphicRef& graphic) { }
+    // Turns the parent's whole group about the centre of its group bounds.
+    virtual void setRotation(double degrees, const RBGraphicRef& parent) { }
 };
