@@ -63,7 +63,7 @@ HUDGradientPanel::HUDGradientPanel(HUDWindowController& inspector, QWidget* view
     _gradientAngleSlider->setAngleUnits(JQCircularSlider::Degrees);
     _gradientAngleSlider->setAllowsNonEdgePositions(false);
     _gradientAngleSlider->setHUDAppearance(true);
-    _gradientAngleSlider->setGeometry(166, 34, 56, 56);
+    _gradientAngleSlider->setGeometry(162, 30, 64, 64);
     _gradientAngleSlider->setAction([this](JQCircularSlider* dial) { gradientToolsAction(dial); });
 }
 

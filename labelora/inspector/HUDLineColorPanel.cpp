@@ -47,6 +47,7 @@ HUDLineColorPanel::HUDLineColorPanel(HUDWindowController& inspector, QWidget* vi
         [this](platform::Stepper&) { lineColorToolsAction(_lineStrokeSizeStepper); });
     _lineStrokeStylePopup = new HUDPopUpButton(false, view);
     _lineStrokeStylePopup->setGeometry(158, 5, 66, 22);
+    _lineStrokeStylePopup->setIconSize(QSize(40, 8));
     for (qint64 style = 0; style < HUDStrokeStyleCount; ++style)
         _lineStrokeStylePopup->addItemWithTitle(QString());
     setImagesForStrokeStylePopup(*_lineStrokeStylePopup, false);
@@ -61,6 +62,7 @@ void HUDLineColorPanel::buildEndpointRow(int end, int y)
     makeLabel(hudToolsString(end == 1 ? "Start:" : "End:"), QRect(8, y + 3, 40, 18));
     auto* popup = new HUDPopUpButton(false, view());
     popup->setGeometry(50, y, 80, 22);
+    popup->setIconSize(QSize(24, 12));
     popup->addItemWithTitle(hudToolsString("No Arrow"));
     for (qint64 shape = 1; shape <= arrowShapeCount; ++shape)
         popup->addItemWithTitle(QString());

@@ -51,24 +51,24 @@ HUDShadowPanel::HUDShadowPanel(HUDWindowController& inspector, QWidget* view)
         &_shadowBlurStepper);
     buildRow(hudToolsString("Transparency:"), 76, 100, &_shadowTransparencySlider, &_shadowTransparencyField,
         &_shadowTransparencyStepper);
-    makeLabel(hudToolsString("Angle:"), QRect(8, 103, 60, 18));
+    makeLabel(hudToolsString("Angle:"), QRect(8, 121, 72, 18));
     _shadowAngleSlider = new JQCircularSlider(view);
     _shadowAngleSlider->setAngleUnits(JQCircularSlider::Degrees);
     _shadowAngleSlider->setAllowsNonEdgePositions(false);
     _shadowAngleSlider->setHUDAppearance(true);
-    _shadowAngleSlider->setGeometry(100, 100, 22, 22);
+    _shadowAngleSlider->setGeometry(88, 98, 64, 64);
     _shadowAngleSlider->setAction([this](JQCircularSlider* dial) { shadowToolsAction(dial); });
-    _shadowAngleField = makeField(QRect(158, 100, 46, 22));
+    _shadowAngleField = makeField(QRect(154, 119, 46, 22));
     _shadowAngleField->setReadOnly(true);
 }
 
 void HUDShadowPanel::buildRow(
     const QString& title, int y, int maximum, HUDSlider** slider, HUDTextField** field, HUDStepper** stepper)
 {
-    makeLabel(title, QRect(8, y + 3, 60, 18));
-    HUDSlider* s = *slider = makeSlider(QRect(68, y, 86, 22), 0, maximum);
-    HUDTextField* f = *field = makeField(QRect(158, y, 46, 22));
-    HUDStepper* t = *stepper = makeStepper(QRect(206, y, 13, 22), 0, maximum == 100 ? 100 : 1000, 1);
+    makeLabel(title, QRect(8, y + 3, 82, 18));
+    HUDSlider* s = *slider = makeSlider(QRect(90, y, 60, 22), 0, maximum);
+    HUDTextField* f = *field = makeField(QRect(154, y, 46, 22));
+    HUDStepper* t = *stepper = makeStepper(QRect(202, y, 13, 22), 0, maximum == 100 ? 100 : 1000, 1);
     connect(s, &QSlider::valueChanged, this, [this, s] { shadowToolsAction(s); });
     connectField(f, [this, f] { shadowToolsAction(f); });
     t->setAction([this, t](platform::Stepper&) { shadowToolsAction(t); });

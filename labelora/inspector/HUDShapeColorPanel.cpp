@@ -95,20 +95,17 @@ void HUDShapeColorPanel::buildSoftFillRow(
     const QString& title, int y, int maximum, HUDSlider** slider, HUDTextField** field, HUDStepper** stepper)
 {
     auto* label = new HUDLabel(title, _softFillControlsView);
-    label->setGeometry(8, y + 3, 56, 18);
-    *slider = new HUDSlider(_softFillControlsView);
-    (*slider)->setOrientation(Qt::Horizontal);
-    (*slider)->setRange(0, maximum);
-    (*slider)->setGeometry(64, y, 90, 22);
-    *field = new HUDTextField(_softFillControlsView);
-    (*field)->setGeometry(158, y, 40, 22);
-    *stepper = new HUDStepper(_softFillControlsView);
-    (*stepper)->setMinValue(0);
-    (*stepper)->setMaxValue(maximum);
-    (*stepper)->setGeometry(201, y, 13, 22);
-    HUDSlider* s = *slider;
-    HUDTextField* f = *field;
-    HUDStepper* t = *stepper;
+    label->setGeometry(6, y + 3, 58, 18);
+    HUDSlider* s = *slider = new HUDSlider(_softFillControlsView);
+    s->setOrientation(Qt::Horizontal);
+    s->setRange(0, maximum);
+    s->setGeometry(64, y, 46, 22);
+    HUDTextField* f = *field = new HUDTextField(_softFillControlsView);
+    f->setGeometry(112, y, 34, 22);
+    HUDStepper* t = *stepper = new HUDStepper(_softFillControlsView);
+    t->setMinValue(0);
+    t->setMaxValue(maximum);
+    t->setGeometry(147, y, 13, 22);
     connect(s, &QSlider::valueChanged, this, [this, s] { shapeColorToolsAction(s); });
     connectField(f, [this, f] { shapeColorToolsAction(f); });
     t->setAction([this, t](platform::Stepper&) { shapeColorToolsAction(t); });
@@ -122,31 +119,32 @@ void HUDShapeColorPanel::buildSoftFillControls()
     const char* styles[] = { "Outer Glow", "Inner Glow" };
     for (int column = 0; column < 2; ++column) {
         auto* cell = new HUDRadioButton(hudToolsString(styles[column]), _softFillControlsView);
-        cell->setGeometry(20 + column * 100, 0, 96, 20);
+        cell->setGeometry(20 + column * 100, 4, 96, 20);
         _softFillTypeMatrix->addButton(cell, column);
     }
     _softFillTypeMatrix->button(0)->setChecked(true);
     connect(_softFillTypeMatrix, &QButtonGroup::idClicked, this,
         [this] { shapeColorToolsAction(_softFillTypeMatrix); });
-    buildSoftFillRow(hudToolsString("Offset:"), 22, 100, &_softFillOffsetSlider, &_softFillOffsetField,
+    buildSoftFillRow(hudToolsString("Offset:"), 30, 100, &_softFillOffsetSlider, &_softFillOffsetField,
         &_softFillOffsetStepper);
     buildSoftFillRow(
-        hudToolsString("Size:"), 46, 200, &_softFillSizeSlider, &_softFillSizeField, &_softFillSizeStepper);
-    buildSoftFillRow(hudToolsString("Softness:"), 70, 100, &_softFillSoftnessSlider, &_softFillSoftnessField,
+        hudToolsString("Size:"), 56, 200, &_softFillSizeSlider, &_softFillSizeField, &_softFillSizeStepper);
+    buildSoftFillRow(hudToolsString("Softness:"), 82, 100, &_softFillSoftnessSlider, &_softFillSoftnessField,
         &_softFillSoftnessStepper);
-    buildSoftFillRow(hudToolsString("Opacity:"), 94, 100, &_softFillOpacitySlider, &_softFillOpacityField,
+    buildSoftFillRow(hudToolsString("Opacity:"), 108, 100, &_softFillOpacitySlider, &_softFillOpacityField,
         &_softFillOpacityStepper);
+    // The direction takes the right-hand column.
     auto* label = new HUDLabel(hudToolsString("Angle:"), _softFillControlsView);
-    label->setGeometry(8, 116, 56, 18);
+    label->setGeometry(176, 28, 44, 18);
     _softFillAngleSlider = new JQCircularSlider(_softFillControlsView);
     _softFillAngleSlider->setAngleUnits(JQCircularSlider::Degrees);
     _softFillAngleSlider->setAllowsNonEdgePositions(false);
     _softFillAngleSlider->setHUDAppearance(true);
-    _softFillAngleSlider->setGeometry(100, 112, 20, 20);
+    _softFillAngleSlider->setGeometry(164, 40, 64, 64);
     _softFillAngleSlider->setAction([this](JQCircularSlider* dial) { shapeColorToolsAction(dial); });
     _softFillAngleField = new HUDTextField(_softFillControlsView);
     _softFillAngleField->setReadOnly(true);
-    _softFillAngleField->setGeometry(158, 112, 40, 22);
+    _softFillAngleField->setGeometry(176, 106, 40, 22);
 }
 
 void HUDShapeColorPanel::buildImageTintControls()
@@ -193,6 +191,7 @@ void HUDShapeColorPanel::buildStrokeControls()
         [this](platform::Stepper&) { shapeColorToolsAction(_shapeStrokeSizeStepper); });
     _shapeStrokeStylePopup = new HUDPopUpButton(false, _strokeControlsView);
     _shapeStrokeStylePopup->setGeometry(158, 4, 66, 22);
+    _shapeStrokeStylePopup->setIconSize(QSize(40, 8));
     _shapeStrokeStylePopup->addItemWithTitle(hudToolsString("No Stroke"));
     for (qint64 style = 0; style < HUDStrokeStyleCount; ++style)
         _shapeStrokeStylePopup->addItemWithTitle(QString());

@@ -133,7 +133,7 @@ void HUDWindowController::makePanels()
     _shapeColorTools = panel("shapeColorTools", 69);
     _lineColorTools = panel("lineColorTools", 92);
     _transparencyTools = panel("transparencyTools", 48);
-    _shadowTools = panel("shadowTools", 124);
+    _shadowTools = panel("shadowTools", 166);
     _gradientTools = panel("gradientTools", 100);
     makeShapeAndGeometryPanels();
 

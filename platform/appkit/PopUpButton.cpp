@@ -103,6 +103,8 @@ void PopUpButton::updateTitle()
         setText(all.isEmpty() ? QString() : all.first()->text());
     } else {
         setText(titleOfSelectedItem());
+        // A pop-up shows the selected item's image as well.
+        setIcon(_selectedItem ? _selectedItem->icon() : QIcon());
     }
     update();
 }
