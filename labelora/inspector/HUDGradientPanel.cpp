@@ -6,64 +6,37 @@
 #include "labelora/inspector/RBCompImageButton.h"
 
 #include "platform/appkit/ColorWell.h"
-#include "platform/foundation/StringTable.h"
 
 #include <QButtonGroup>
 #include <QSignalBlocker>
 
 #include <cmath>
 
-namespace {
-
-QString hudToolsString(const char* key)
-{
-    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
-}
-
-const QString smallButtonImages = QStringLiteral(
-    "HUDSmCapLeft0|HUDSmMiddle0|HUDSmDividerRight0|HUDSmCapLeftH|HUDSmMiddleH|HUDSmDividerRightH");
-
-} // namespace
-
 HUDGradientPanel::HUDGradientPanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    _gradientTypeMatrix = new QButtonGroup(view);
-    const char* types[] = { "None", "Linear", "Radial" };
-    for (int column = 0; column < 3; ++column) {
-        auto* cell = new HUDRadioButton(hudToolsString(types[column]), view);
-        cell->setGeometry(8 + column * 72, 4, 70, 20);
-        _gradientTypeMatrix->addButton(cell, column);
-    }
-    _gradientTypeMatrix->button(0)->setChecked(true);
+    _gradientTypeMatrix
+        = makeMatrix({ toolsText("None"), toolsText("Linear"), toolsText("Radial") }, QPoint(8, 4), 72);
     connect(_gradientTypeMatrix, &QButtonGroup::idClicked, this,
         [this] { gradientToolsAction(_gradientTypeMatrix); });
     _leftGradientColor = new platform::ColorWell(view);
     _leftGradientColor->setGeometry(8, 30, 40, 22);
     _leftGradientColor->setAction([this](platform::ColorWell& well) { gradientToolsAction(&well); });
-    _gradientColorSwapButton = new RBCompImageButton(view);
-    _gradientColorSwapButton->setComponentImageString(smallButtonImages);
-    _gradientColorSwapButton->setText(hudToolsString("Swap"));
-    _gradientColorSwapButton->setTitleColor(Qt::white);
-    _gradientColorSwapButton->setGeometry(54, 30, 50, 22);
+    _gradientColorSwapButton = makeButton(toolsText("Swap"), QRect(54, 30, 50, 22));
     connect(_gradientColorSwapButton, &QAbstractButton::clicked, this,
         [this] { gradientToolsAction(_gradientColorSwapButton); });
     _rightGradientColor = new platform::ColorWell(view);
     _rightGradientColor->setGeometry(110, 30, 40, 22);
     _rightGradientColor->setAction([this](platform::ColorWell& well) { gradientToolsAction(&well); });
-    makeLabel(hudToolsString("Center:"), QRect(8, 59, 48, 18));
+    makeLabel(toolsText("Center:"), QRect(8, 59, 48, 18));
     _gradientCenterSlider = makeSlider(QRect(56, 57, 100, 22), 0, 100);
     connect(_gradientCenterSlider, &QSlider::valueChanged, this,
         [this] { gradientToolsAction(_gradientCenterSlider); });
-    makeLabel(hudToolsString("Size:"), QRect(8, 81, 48, 18));
+    makeLabel(toolsText("Size:"), QRect(8, 81, 48, 18));
     _gradientSizeSlider = makeSlider(QRect(56, 79, 100, 22), 0, 100);
     connect(_gradientSizeSlider, &QSlider::valueChanged, this,
         [this] { gradientToolsAction(_gradientSizeSlider); });
-    _gradientAngleSlider = new JQCircularSlider(view);
-    _gradientAngleSlider->setAngleUnits(JQCircularSlider::Degrees);
-    _gradientAngleSlider->setAllowsNonEdgePositions(false);
-    _gradientAngleSlider->setHUDAppearance(true);
-    _gradientAngleSlider->setGeometry(162, 30, 64, 64);
+    _gradientAngleSlider = makeDial(QRect(162, 30, 64, 64));
     _gradientAngleSlider->setAction([this](JQCircularSlider* dial) { gradientToolsAction(dial); });
 }
 

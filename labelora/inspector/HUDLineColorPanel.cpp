@@ -8,7 +8,6 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/appkit/ColorWell.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QIcon>
@@ -17,11 +16,6 @@
 namespace {
 
 constexpr qint64 arrowShapeCount = 11;
-
-QString hudToolsString(const char* key)
-{
-    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
-}
 
 // Arrow head sizes are shown four times as large, as whole numbers.
 QString arrowSizeText(double size)
@@ -34,7 +28,7 @@ QString arrowSizeText(double size)
 HUDLineColorPanel::HUDLineColorPanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    makeLabel(hudToolsString("Line:"), QRect(8, 7, 36, 18));
+    makeLabel(toolsText("Line:"), QRect(8, 7, 36, 18));
     _lineStrokeColor = new platform::ColorWell(view);
     _lineStrokeColor->setGeometry(46, 5, 36, 22);
     _lineStrokeColor->setAction([this](platform::ColorWell& well) { lineColorToolsAction(&well); });
@@ -59,11 +53,11 @@ HUDLineColorPanel::HUDLineColorPanel(HUDWindowController& inspector, QWidget* vi
 
 void HUDLineColorPanel::buildEndpointRow(int end, int y)
 {
-    makeLabel(hudToolsString(end == 1 ? "Start:" : "End:"), QRect(8, y + 3, 40, 18));
+    makeLabel(toolsText(end == 1 ? "Start:" : "End:"), QRect(8, y + 3, 40, 18));
     auto* popup = new HUDPopUpButton(false, view());
     popup->setGeometry(50, y, 80, 22);
     popup->setIconSize(QSize(24, 12));
-    popup->addItemWithTitle(hudToolsString("No Arrow"));
+    popup->addItemWithTitle(toolsText("No Arrow"));
     for (qint64 shape = 1; shape <= arrowShapeCount; ++shape)
         popup->addItemWithTitle(QString());
     popup->selectItem(popup->items().first());

@@ -1,14 +1,21 @@
 #include "labelora/inspector/HUDPanel.h"
 
 #include "labelora/inspector/HUDLabel.h"
+#include "labelora/inspector/HUDRadioButton.h"
 #include "labelora/inspector/HUDSlider.h"
 #include "labelora/inspector/HUDStepper.h"
 #include "labelora/inspector/HUDTextField.h"
+#include "labelora/inspector/JQCircularSlider.h"
+#include "labelora/inspector/RBCompImageButton.h"
 
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UndoManager.h"
 
+#include <QButtonGroup>
+
 const QChar HUDPanel::degreeMark = QChar(0x00BA);
+const QString HUDPanel::smallButtonImages = QStringLiteral(
+    "HUDSmCapLeft0|HUDSmMiddle0|HUDSmDividerRight0|HUDSmCapLeftH|HUDSmMiddleH|HUDSmDividerRightH");
 
 HUDPanel::HUDPanel(HUDWindowController& inspector, QWidget* view)
     : QObject(view)
@@ -27,6 +34,16 @@ QString HUDPanel::angleText(double degrees)
     const double angle = degrees > 359 ? degrees - 360 : degrees;
     const QString number = angle > 0 && angle < 360 ? numberText(angle) : QStringLiteral("0");
     return number + degreeMark;
+}
+
+QString HUDPanel::percentText(qint64 percent)
+{
+    return QString::asprintf("%lld%%", static_cast<long long>(percent));
+}
+
+QString HUDPanel::toolsText(const char* key)
+{
+    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
 }
 
 bool HUDPanel::isShownWithSelection(qint64 tag) const
@@ -85,4 +102,38 @@ HUDStepper* HUDPanel::makeStepper(const QRect& frame, double minimum, double max
     stepper->setIncrement(increment);
     stepper->setGeometry(frame);
     return stepper;
+}
+
+JQCircularSlider* HUDPanel::makeDial(const QRect& frame, QWidget* parent) const
+{
+    auto* dial = new JQCircularSlider(parent ? parent : _view);
+    dial->setAngleUnits(JQCircularSlider::Degrees);
+    dial->setAllowsNonEdgePositions(false);
+    dial->setHUDAppearance(true);
+    dial->setGeometry(frame);
+    return dial;
+}
+
+RBCompImageButton* HUDPanel::makeButton(const QString& title, const QRect& frame) const
+{
+    auto* button = new RBCompImageButton(_view);
+    button->setComponentImageString(smallButtonImages);
+    button->setText(title);
+    button->setTitleColor(Qt::white);
+    button->setGeometry(frame);
+    return button;
+}
+
+QButtonGroup* HUDPanel::makeMatrix(
+    const QStringList& titles, const QPoint& origin, int cellWidth, QWidget* parent) const
+{
+    QWidget* owner = parent ? parent : _view;
+    auto* matrix = new QButtonGroup(owner);
+    for (int column = 0; column < titles.size(); ++column) {
+        auto* cell = new HUDRadioButton(titles[column], owner);
+        cell->setGeometry(origin.x() + column * cellWidth, origin.y(), cellWidth - 2, 20);
+        matrix->addButton(cell, column);
+    }
+    matrix->button(0)->setChecked(true);
+    return matrix;
 }

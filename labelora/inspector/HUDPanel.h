@@ -15,7 +15,10 @@ class HUDLabel;
 class HUDSlider;
 class HUDStepper;
 class HUDTextField;
+class JQCircularSlider;
+class QButtonGroup;
 class QLineEdit;
+class RBCompImageButton;
 
 class HUDPanel : public QObject {
 public:
@@ -30,6 +33,10 @@ public:
     // by 360, and "0" for what then lies outside (0, 360).
     static QString angleText(double degrees);
     static const QChar degreeMark;
+    // "%d%%".
+    static QString percentText(qint64 percent);
+    // The images of the panels' small push buttons, normal and pressed.
+    static const QString smallButtonImages;
 
 protected:
     HUDWindowController& inspector() const { return _inspector; }
@@ -45,10 +52,20 @@ protected:
     // field loses focus, each time only for text the user changed.
     void connectField(QLineEdit* field, std::function<void()> action);
 
+    // The "HUD Tools" text of a control's English key.
+    static QString toolsText(const char* key);
+
     HUDLabel* makeLabel(const QString& text, const QRect& frame) const;
     HUDTextField* makeField(const QRect& frame) const;
     HUDSlider* makeSlider(const QRect& frame, int minimum, int maximum) const;
     HUDStepper* makeStepper(const QRect& frame, double minimum, double maximum, double increment) const;
+    // Controls in the panel's view unless a parent is given: a dial of compass
+    // degrees on its rim, a small push button with a white title, and a row of
+    // radio cells whose ids are their columns.
+    JQCircularSlider* makeDial(const QRect& frame, QWidget* parent = nullptr) const;
+    RBCompImageButton* makeButton(const QString& title, const QRect& frame) const;
+    QButtonGroup* makeMatrix(
+        const QStringList& titles, const QPoint& origin, int cellWidth, QWidget* parent = nullptr) const;
 
 private:
     HUDWindowController& _inspector;

@@ -6,21 +6,12 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/appkit/Beep.h"
-#include "platform/foundation/StringTable.h"
 
 #include <QLineEdit>
 
 #include <cmath>
 
 namespace {
-
-QString hudToolsString(const char* key)
-{
-    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
-}
-
-const QString smallButtonImages = QStringLiteral(
-    "HUDSmCapLeft0|HUDSmMiddle0|HUDSmDividerRight0|HUDSmCapLeftH|HUDSmMiddleH|HUDSmDividerRightH");
 
 double rotationOfGraphic(const RBGraphic& graphic)
 {
@@ -32,11 +23,7 @@ double rotationOfGraphic(const RBGraphic& graphic)
 HUDRotateFlipPanel::HUDRotateFlipPanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    _rotateSlider = new JQCircularSlider(view);
-    _rotateSlider->setAngleUnits(JQCircularSlider::Degrees);
-    _rotateSlider->setAllowsNonEdgePositions(false);
-    _rotateSlider->setHUDAppearance(true);
-    _rotateSlider->setGeometry(12, 10, 64, 64);
+    _rotateSlider = makeDial(QRect(12, 10, 64, 64));
     _rotateSlider->setAction([this](JQCircularSlider* dial) { rotateFlipToolsAction(dial); });
     _rotateComboBox = new HUDComboBox(view);
     _rotateComboBox->setEditable(true);
@@ -54,13 +41,8 @@ HUDRotateFlipPanel::HUDRotateFlipPanel(HUDWindowController& inspector, QWidget* 
     } flips[] = { { &_flipHorizontalButton, "Flip Horizontal", 1, 20 },
         { &_flipVerticalButton, "Flip Vertical", 2, 54 } };
     for (const auto& flip : flips) {
-        auto* button = *flip.button = new RBCompImageButton(view);
-        button->setComponentImageString(smallButtonImages);
-        button->setText(hudToolsString(flip.title));
-        button->setTitleColor(Qt::white);
-        button->setTag(0);
+        auto* button = *flip.button = makeButton(toolsText(flip.title), QRect(100, flip.y, 118, 24));
         button->setProperty("flipTag", flip.tag);
-        button->setGeometry(100, flip.y, 118, 24);
         connect(button, &QAbstractButton::clicked, this, [this, button] { rotateFlipToolsAction(button); });
     }
 }

@@ -9,7 +9,6 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/appkit/ColorWell.h"
-#include "platform/foundation/StringTable.h"
 
 #include <QSignalBlocker>
 
@@ -17,19 +16,9 @@
 
 namespace {
 
-QString hudToolsString(const char* key)
-{
-    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
-}
-
 QString pointsText(qint64 value)
 {
     return QString::asprintf("%lld pt", static_cast<long long>(value));
-}
-
-QString percentText(qint64 value)
-{
-    return QString::asprintf("%lld%%", static_cast<long long>(value));
 }
 
 } // namespace
@@ -37,26 +26,22 @@ QString percentText(qint64 value)
 HUDShadowPanel::HUDShadowPanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    _shadowCheckbox = new HUDCheckbox(hudToolsString("Shadow"), view);
+    _shadowCheckbox = new HUDCheckbox(toolsText("Shadow"), view);
     _shadowCheckbox->setGeometry(8, 4, 100, 20);
     connect(_shadowCheckbox, &QCheckBox::clicked, this, [this] { shadowToolsAction(_shadowCheckbox); });
-    _shadowColorText = makeLabel(hudToolsString("Shadow Color"), QRect(8, 4, 100, 18));
+    _shadowColorText = makeLabel(toolsText("Shadow Color"), QRect(8, 4, 100, 18));
     _shadowColorText->hide();
     _shadowColor = new platform::ColorWell(view);
     _shadowColor->setGeometry(180, 3, 40, 22);
     _shadowColor->setAction([this](platform::ColorWell& well) { shadowToolsAction(&well); });
-    buildRow(hudToolsString("Offset:"), 28, offsetSliderCap, &_shadowOffsetSlider, &_shadowOffsetField,
+    buildRow(toolsText("Offset:"), 28, offsetSliderCap, &_shadowOffsetSlider, &_shadowOffsetField,
         &_shadowOffsetStepper);
-    buildRow(hudToolsString("Blur:"), 52, blurSliderCap, &_shadowBlurSlider, &_shadowBlurField,
-        &_shadowBlurStepper);
-    buildRow(hudToolsString("Transparency:"), 76, 100, &_shadowTransparencySlider, &_shadowTransparencyField,
+    buildRow(
+        toolsText("Blur:"), 52, blurSliderCap, &_shadowBlurSlider, &_shadowBlurField, &_shadowBlurStepper);
+    buildRow(toolsText("Transparency:"), 76, 100, &_shadowTransparencySlider, &_shadowTransparencyField,
         &_shadowTransparencyStepper);
-    makeLabel(hudToolsString("Angle:"), QRect(8, 121, 72, 18));
-    _shadowAngleSlider = new JQCircularSlider(view);
-    _shadowAngleSlider->setAngleUnits(JQCircularSlider::Degrees);
-    _shadowAngleSlider->setAllowsNonEdgePositions(false);
-    _shadowAngleSlider->setHUDAppearance(true);
-    _shadowAngleSlider->setGeometry(88, 98, 64, 64);
+    makeLabel(toolsText("Angle:"), QRect(8, 121, 72, 18));
+    _shadowAngleSlider = makeDial(QRect(88, 98, 64, 64));
     _shadowAngleSlider->setAction([this](JQCircularSlider* dial) { shadowToolsAction(dial); });
     _shadowAngleField = makeField(QRect(154, 119, 46, 22));
     _shadowAngleField->setReadOnly(true);

@@ -15,7 +15,6 @@
 
 #include "platform/appkit/ColorWell.h"
 #include "platform/foundation/Archive.h"
-#include "platform/foundation/StringTable.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -27,11 +26,6 @@ namespace {
 
 constexpr int panelWidth = 230;
 constexpr double formTolerance = 5;
-
-QString hudToolsString(const char* key)
-{
-    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
-}
 
 bool isTextGraphic(const RBGraphic& graphic)
 {
@@ -77,16 +71,16 @@ void HUDShapeColorPanel::buildFillControls()
 {
     _shapeFillControlsView = new QWidget(view());
     _shapeFillControlsView->setGeometry(0, 4, panelWidth, 24);
-    auto* label = new HUDLabel(hudToolsString("Fill:"), _shapeFillControlsView);
+    auto* label = new HUDLabel(toolsText("Fill:"), _shapeFillControlsView);
     label->setGeometry(8, 3, 40, 18);
     _shapeFillColor = new platform::ColorWell(_shapeFillControlsView);
     _shapeFillColor->setGeometry(50, 1, 44, 22);
     _shapeFillColor->setAction([this](platform::ColorWell& well) { shapeColorToolsAction(&well); });
     _shapeFillStylePopup = new HUDPopUpButton(false, _shapeFillControlsView);
     _shapeFillStylePopup->setGeometry(100, 1, 122, 22);
-    _shapeFillStylePopup->addItemWithTitle(hudToolsString("No Fill"));
-    _shapeFillStylePopup->addItemWithTitle(hudToolsString("Solid Color"));
-    _shapeFillStylePopup->addItemWithTitle(hudToolsString("Soft Color"));
+    _shapeFillStylePopup->addItemWithTitle(toolsText("No Fill"));
+    _shapeFillStylePopup->addItemWithTitle(toolsText("Solid Color"));
+    _shapeFillStylePopup->addItemWithTitle(toolsText("Soft Color"));
     _shapeFillStylePopup->selectItem(_shapeFillStylePopup->items().first());
     _shapeFillStylePopup->setAction([this](QAction*) { shapeColorToolsAction(_shapeFillStylePopup); });
 }
@@ -115,32 +109,22 @@ void HUDShapeColorPanel::buildSoftFillControls()
 {
     _softFillControlsView = new QWidget(view());
     _softFillControlsView->setGeometry(0, 30, panelWidth, 136);
-    _softFillTypeMatrix = new QButtonGroup(_softFillControlsView);
-    const char* styles[] = { "Outer Glow", "Inner Glow" };
-    for (int column = 0; column < 2; ++column) {
-        auto* cell = new HUDRadioButton(hudToolsString(styles[column]), _softFillControlsView);
-        cell->setGeometry(20 + column * 100, 4, 96, 20);
-        _softFillTypeMatrix->addButton(cell, column);
-    }
-    _softFillTypeMatrix->button(0)->setChecked(true);
+    _softFillTypeMatrix = makeMatrix(
+        { toolsText("Outer Glow"), toolsText("Inner Glow") }, QPoint(20, 4), 100, _softFillControlsView);
     connect(_softFillTypeMatrix, &QButtonGroup::idClicked, this,
         [this] { shapeColorToolsAction(_softFillTypeMatrix); });
-    buildSoftFillRow(hudToolsString("Offset:"), 30, 100, &_softFillOffsetSlider, &_softFillOffsetField,
+    buildSoftFillRow(toolsText("Offset:"), 30, 100, &_softFillOffsetSlider, &_softFillOffsetField,
         &_softFillOffsetStepper);
     buildSoftFillRow(
-        hudToolsString("Size:"), 56, 200, &_softFillSizeSlider, &_softFillSizeField, &_softFillSizeStepper);
-    buildSoftFillRow(hudToolsString("Softness:"), 82, 100, &_softFillSoftnessSlider, &_softFillSoftnessField,
+        toolsText("Size:"), 56, 200, &_softFillSizeSlider, &_softFillSizeField, &_softFillSizeStepper);
+    buildSoftFillRow(toolsText("Softness:"), 82, 100, &_softFillSoftnessSlider, &_softFillSoftnessField,
         &_softFillSoftnessStepper);
-    buildSoftFillRow(hudToolsString("Opacity:"), 108, 100, &_softFillOpacitySlider, &_softFillOpacityField,
+    buildSoftFillRow(toolsText("Opacity:"), 108, 100, &_softFillOpacitySlider, &_softFillOpacityField,
         &_softFillOpacityStepper);
     // The direction takes the right-hand column.
-    auto* label = new HUDLabel(hudToolsString("Angle:"), _softFillControlsView);
+    auto* label = new HUDLabel(toolsText("Angle:"), _softFillControlsView);
     label->setGeometry(176, 28, 44, 18);
-    _softFillAngleSlider = new JQCircularSlider(_softFillControlsView);
-    _softFillAngleSlider->setAngleUnits(JQCircularSlider::Degrees);
-    _softFillAngleSlider->setAllowsNonEdgePositions(false);
-    _softFillAngleSlider->setHUDAppearance(true);
-    _softFillAngleSlider->setGeometry(164, 40, 64, 64);
+    _softFillAngleSlider = makeDial(QRect(164, 40, 64, 64), _softFillControlsView);
     _softFillAngleSlider->setAction([this](JQCircularSlider* dial) { shapeColorToolsAction(dial); });
     _softFillAngleField = new HUDTextField(_softFillControlsView);
     _softFillAngleField->setReadOnly(true);
@@ -152,7 +136,7 @@ void HUDShapeColorPanel::buildImageTintControls()
     _imageTintControlsView = new QWidget(view());
     _imageTintControlsView->setGeometry(0, 4, panelWidth, 24);
     _imageTintControlsView->hide();
-    auto* label = new HUDLabel(hudToolsString("Tint:"), _imageTintControlsView);
+    auto* label = new HUDLabel(toolsText("Tint:"), _imageTintControlsView);
     label->setGeometry(8, 3, 36, 18);
     _imageTintColor = new platform::ColorWell(_imageTintControlsView);
     _imageTintColor->setGeometry(44, 1, 36, 22);
@@ -173,7 +157,7 @@ void HUDShapeColorPanel::buildStrokeControls()
 {
     _strokeControlsView = new QWidget(view());
     _strokeControlsView->resize(panelWidth, 30);
-    auto* label = new HUDLabel(hudToolsString("Stroke:"), _strokeControlsView);
+    auto* label = new HUDLabel(toolsText("Stroke:"), _strokeControlsView);
     label->setGeometry(8, 6, 44, 18);
     _shapeStrokeColor = new platform::ColorWell(_strokeControlsView);
     _shapeStrokeColor->setGeometry(50, 4, 36, 22);
@@ -192,7 +176,7 @@ void HUDShapeColorPanel::buildStrokeControls()
     _shapeStrokeStylePopup = new HUDPopUpButton(false, _strokeControlsView);
     _shapeStrokeStylePopup->setGeometry(158, 4, 66, 22);
     _shapeStrokeStylePopup->setIconSize(QSize(40, 8));
-    _shapeStrokeStylePopup->addItemWithTitle(hudToolsString("No Stroke"));
+    _shapeStrokeStylePopup->addItemWithTitle(toolsText("No Stroke"));
     for (qint64 style = 0; style < HUDStrokeStyleCount; ++style)
         _shapeStrokeStylePopup->addItemWithTitle(QString());
     setImagesForStrokeStylePopup(*_shapeStrokeStylePopup, true);
@@ -353,10 +337,10 @@ void HUDShapeColorPanel::setFillStylePopupForm(bool fillableShapes, bool textGra
 {
     QList<QAction*> items = _shapeFillStylePopup->items();
     if (fillableShapes && items.size() == 2) {
-        items[1]->setText(hudToolsString("Solid Color"));
-        _shapeFillStylePopup->addItemWithTitle(hudToolsString("Soft Color"));
+        items[1]->setText(toolsText("Solid Color"));
+        _shapeFillStylePopup->addItemWithTitle(toolsText("Soft Color"));
     } else if (textGraphics && !fillableShapes && items.size() == 3) {
-        items[1]->setText(hudToolsString("Background Color"));
+        items[1]->setText(toolsText("Background Color"));
         if (_shapeFillStylePopup->selectedItem() == items[2])
             _shapeFillStylePopup->selectItem(nullptr);
         _shapeFillStylePopup->itemMenu()->removeAction(items[2]);

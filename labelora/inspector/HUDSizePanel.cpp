@@ -9,7 +9,6 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBValueForms.h"
 
-#include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <cmath>
@@ -28,13 +27,6 @@ constexpr double windowHeightThreshold = 160;
 
 const QString perspectiveOnImages = QStringLiteral(
     "HUDSmCapLeft1|HUDSmMiddle1|HUDSmDividerRight1|HUDSmCapLeftH|HUDSmMiddleH|HUDSmDividerRightH");
-const QString perspectiveOffImages = QStringLiteral(
-    "HUDSmCapLeft0|HUDSmMiddle0|HUDSmDividerRight0|HUDSmCapLeftH|HUDSmMiddleH|HUDSmDividerRightH");
-
-QString hudToolsString(const char* key)
-{
-    return platform::localizedString(QString::fromLatin1(key), QStringLiteral("HUD Tools"));
-}
 
 qint64 unitsType()
 {
@@ -62,25 +54,19 @@ bool constrainsProportions(const RBGraphic& graphic)
 HUDSizePanel::HUDSizePanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    buildRow(hudToolsString("X:"), 0, 6, &_xLocField, &_xLocStepper);
-    buildRow(hudToolsString("Y:"), 115, 6, &_yLocField, &_yLocStepper);
-    buildRow(hudToolsString("W:"), 0, 36, &_widthField, &_widthStepper);
-    buildRow(hudToolsString("H:"), 115, 36, &_heightField, &_heightStepper);
+    buildRow(toolsText("X:"), 0, 6, &_xLocField, &_xLocStepper);
+    buildRow(toolsText("Y:"), 115, 6, &_yLocField, &_yLocStepper);
+    buildRow(toolsText("W:"), 0, 36, &_widthField, &_widthStepper);
+    buildRow(toolsText("H:"), 115, 36, &_heightField, &_heightStepper);
     for (HUDStepper* stepper : { _widthStepper, _heightStepper })
         stepper->setMinValue(1);
-    _constrainProportionsCheckbox = new HUDCheckbox(hudToolsString("Constrain Proportions"), view);
+    _constrainProportionsCheckbox = new HUDCheckbox(toolsText("Constrain Proportions"), view);
     _constrainProportionsCheckbox->setGeometry(20, 68, 190, 20);
     connect(_constrainProportionsCheckbox, &QCheckBox::clicked, this,
         [this] { sizeToolsAction(_constrainProportionsCheckbox); });
-    _adjustPerspectiveButton = new RBCompImageButton(view);
-    _adjustPerspectiveButton->setText(hudToolsString("Adjust Perspective"));
-    _adjustPerspectiveButton->setGeometry(12, 126, 130, 22);
-    _resetPerspectiveButton = new RBCompImageButton(view);
-    _resetPerspectiveButton->setText(hudToolsString("Reset"));
-    _resetPerspectiveButton->setGeometry(148, 126, 70, 22);
+    _adjustPerspectiveButton = makeButton(toolsText("Adjust Perspective"), QRect(12, 126, 130, 22));
+    _resetPerspectiveButton = makeButton(toolsText("Reset"), QRect(148, 126, 70, 22));
     for (RBCompImageButton* button : { _adjustPerspectiveButton, _resetPerspectiveButton }) {
-        button->setComponentImageString(perspectiveOffImages);
-        button->setTitleColor(Qt::white);
         button->hide();
         connect(button, &QAbstractButton::clicked, this, [this, button] { sizeToolsAction(button); });
     }
@@ -294,7 +280,7 @@ void HUDSizePanel::adjustPerspective()
 {
     _adjustingPerspective = !_adjustingPerspective;
     _adjustPerspectiveButton->setComponentImageString(
-        _adjustingPerspective ? perspectiveOnImages : perspectiveOffImages);
+        _adjustingPerspective ? perspectiveOnImages : smallButtonImages);
     const QPointF defaultLocation(4294967295.0, 0);
     for (const RBGraphicRef& graphic : selection()) {
         if (_adjustingPerspective) {
@@ -319,7 +305,7 @@ void HUDSizePanel::resetPerspective()
         if (index != RBGraphic::NotFound)
             graphic->removeEffectAtIndex(index, false);
     }
-    _adjustPerspectiveButton->setComponentImageString(perspectiveOffImages);
+    _adjustPerspectiveButton->setComponentImageString(smallButtonImages);
 }
 
 void HUDSizePanel::stopAdjustingPerspective()
@@ -327,7 +313,7 @@ void HUDSizePanel::stopAdjustingPerspective()
     if (!_adjustingPerspective)
         return;
     _adjustingPerspective = false;
-    _adjustPerspectiveButton->setComponentImageString(perspectiveOffImages);
+    _adjustPerspectiveButton->setComponentImageString(smallButtonImages);
     for (const RBGraphicRef& graphic : selection()) {
         graphic->setEffectLocationKnobType(0, 0);
         graphic->refreshGraphic(false);

@@ -4,8 +4,6 @@
 #include "labelora/inspector/HUDTextField.h"
 #include "labelora/model/RBValueForms.h"
 
-#include "platform/foundation/StringTable.h"
-
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -22,18 +20,12 @@ double opacityOfGraphic(const RBGraphic& graphic, bool first)
                  : graphic.fillImageTransparency();
 }
 
-QString percentText(qint64 percent)
-{
-    return QString::asprintf("%lld%%", static_cast<long long>(percent));
-}
-
 } // namespace
 
 HUDTransparencyPanel::HUDTransparencyPanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    makeLabel(platform::localizedString(QStringLiteral("Transparency:"), QStringLiteral("HUD Tools")),
-        QRect(8, 15, 80, 18));
+    makeLabel(toolsText("Transparency:"), QRect(8, 15, 80, 18));
     _transparencySlider = makeSlider(QRect(88, 13, 90, 22), 0, 100);
     connect(_transparencySlider, &QSlider::valueChanged, this,
         [this] { transparencyToolsAction(_transparencySlider); });
