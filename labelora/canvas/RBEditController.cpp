@@ -3,6 +3,7 @@
 #include "labelora/canvas/RBEditController.h"
 
 #include "labelora/canvas/RBCounterController.h"
+#include "labelora/canvas/RBEditSheets.h"
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/RBLayersController.h"
 #include "labelora/inspector/HUDWindowController.h"
@@ -97,6 +98,11 @@ void RBEditController::registerActions()
     addAction(QStringLiteral("clearBackgroundPlaceholderAction:"),
         [this](QObject*) { clearBackgroundPlaceholderAction(); });
     addAction(QStringLiteral("backgroundImageSheetAction:"), [this](QObject*) { backgroundImageSheetAction(); });
+    addAction(
+        QStringLiteral("backgroundColorSheetAction:"), [this](QObject*) { backgroundColorSheetAction(); });
+    addAction(
+        QStringLiteral("chooseBackgroundImageAction:"), [this](QObject*) { chooseBackgroundImageAction(); });
+    addAction(QStringLiteral("moveGraphicsAction:"), [this](QObject*) { moveGraphicsAction(); });
     addAction(QStringLiteral("useSelectedImageAsBackgroundAction:"),
         [this](QObject* sender) { useSelectedImageAsBackgroundAction(sender != nullptr); });
 }

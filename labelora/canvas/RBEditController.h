@@ -34,6 +34,7 @@
 class QWidget;
 class RBCounterController;
 class RBDocument;
+class RBEditSheets;
 class RBGraphicView;
 class RBPageView;
 class RBTextArea;
@@ -223,7 +224,10 @@ public:
     void insertImageAtPath(const QString& path);
     // "in", "cm" or "pt" for the units setting.
     static QString moveGraphicsUnitsLabel();
-    // Only the OK button (tag 1) moves the selection, by the distance in the units of the setting.
+    // Shows the move-graphics sheet with the units of the setting.
+    void moveGraphicsAction();
+    // Closes the sheet; only the OK button (tag 1) moves the selection, by the
+    // distance in the units of the setting.
     void moveGraphicsButtonAction(qint64 tag, double dx, double dy);
 
     // ---- Counter sheet (RBEditControllerCounters.cpp) ----
@@ -239,15 +243,23 @@ public:
     // other values and horizontal labels pass unchanged.
     static qint64 sheetPositionForLabelPosition(qint64 position, bool vertical);
     static qint64 labelPositionForSheetPosition(qint64 position, bool vertical);
-    // One control of the colour sheet with its value (a colour or a flag).
+    // The sheets of the editor's interface file, made on first use.
+    RBEditSheets* editSheets();
+    // Shows the colour sheet with the document's colour and flags.
+    void backgroundColorSheetAction();
+    // One control of the colour sheet with its value (a colour or a flag);
+    // the close button ends the sheet.
     void backgroundColorSettingsAction(BackgroundControl control, const QVariant& value);
+    // Lets the user pick one picture file in an open panel shown as a sheet.
+    void chooseBackgroundImageAction();
     // The end of the choice of a picture file (OK is 1); the picture sheet follows on the next turn.
     void openPanelDidEnd(qint64 returnCode, const QStringList& paths);
     // The selected picture, or its processed pixels as a new JPEG file, becomes
     // the background; false when there is none or the file cannot be written.
     bool useSelectedImageAsBackgroundAction(bool fromSender);
     void backgroundImageSheetAction();
-    // The scaling pop-up's index, or the slider's value (1 - transparency).
+    // The scaling pop-up's index, or the slider's value (1 - transparency);
+    // the close button ends the sheet.
     void backgroundImageSettingsAction(BackgroundControl control, const QVariant& value);
     qint64 backgroundImageScalingShown() const { return _backgroundImageScaling; }
     double backgroundImageSliderShown() const { return _backgroundImageTransparencySlider; }
@@ -357,6 +369,7 @@ private:
     qint64 _backgroundImageSheetShown = 0;
 
     std::unique_ptr<RBCounterController> _counterController;
+    std::unique_ptr<RBEditSheets> _editSheets;
     // The background placeholder sheet and the inspector set aside while it is up.
     std::unique_ptr<RBPlaceholderSettings> _placeholderSheet;
     RBInspectorSetAside _origInspector;

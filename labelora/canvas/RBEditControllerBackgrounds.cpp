@@ -3,20 +3,29 @@
 // background placeholder. Every change is one named undo step of the document.
 #include "labelora/canvas/RBEditController.h"
 
+#include "labelora/canvas/RBEditSheets.h"
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/inspector/RBPageView.h"
+#include "labelora/inspector/RBZoomScrollView.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBImage.h"
+
+#include "platform/appkit/ColorWell.h"
+#include "platform/appkit/Sheet.h"
 
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/graphics/ImageFileTypes.h"
 #include "platform/imaging/FilterImage.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QImage>
 #include <QImageWriter>
 
@@ -55,10 +64,34 @@ qint64 RBEditController::labelPositionForSheetPosition(qint64 position, bool ver
     return vertical ? RBGraphicView::storedPositionForVerticalLabel(position) : position;
 }
 
+RBEditSheets* RBEditController::editSheets()
+{
+    if (!_editSheets)
+        _editSheets = std::make_unique<RBEditSheets>(*this);
+    return _editSheets.get();
+}
+
+void RBEditController::backgroundColorSheetAction()
+{
+    const RBDocument* doc = document();
+    if (!doc)
+        return;
+    RBEditSheets* sheets = editSheets();
+    sheets->_backgroundColor->setColor(doc->backgroundColor());
+    sheets->_backgroundColorCheckbox->setChecked(doc->drawBackgroundColor());
+    sheets->_printBackgroundCheckbox->setChecked(doc->printBackgroundColor());
+    platform::Sheet::beginSheet(sheets->_backgroundColorSheet, _scrollView->window(), {});
+}
+
 void RBEditController::backgroundColorSettingsAction(BackgroundControl control, const QVariant& value)
 {
+    if (control == BackgroundControl::Close) {
+        if (_editSheets)
+            platform::Sheet::endSheet(_editSheets->_backgroundColorSheet, platform::ModalResponseOK);
+        return;
+    }
     RBDocument* doc = document();
-    if (!doc || control == BackgroundControl::Close)
+    if (!doc)
         return;
     switch (control) {
     case BackgroundControl::ColorWell:
@@ -94,6 +127,34 @@ void RBEditController::removeBackgroundPlaceholderForPicture()
         return;
     doc->setHasBackgroundPlaceholder(false);
     doc->setDrawBackgroundColor(false);
+}
+
+void RBEditController::chooseBackgroundImageAction()
+{
+    const RBDocument* doc = document();
+    if (!doc)
+        return;
+    RBEditSheets* sheets = editSheets();
+    sheets->_backgroundImageScalingPopup->setCurrentIndex(int(doc->backgroundImageScaling()));
+    sheets->setTransparencySliderValue(1 - doc->backgroundImageTransparency());
+    auto* panel = new QFileDialog;
+    panel->setObjectName(QStringLiteral("BackgroundImageOpenPanel"));
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    QStringList patterns;
+    for (const QString& type : platform::imageFileTypes())
+        patterns.append(QStringLiteral("*.") + type);
+    panel->setNameFilter(QStringLiteral("(%1)").arg(patterns.join(QLatin1Char(' '))));
+    QPointer<QFileDialog> guard(panel);
+    QPointer<RBEditController> editor(this);
+    platform::Sheet::beginSheet(panel, _scrollView->window(), [guard, editor](qint64 code) {
+        if (!guard)
+            return;
+        const QStringList paths = guard->selectedFiles();
+        guard->deleteLater();
+        if (editor)
+            editor->openPanelDidEnd(code, paths);
+    });
 }
 
 void RBEditController::openPanelDidEnd(qint64 returnCode, const QStringList& paths)
@@ -138,17 +199,27 @@ bool RBEditController::useSelectedImageAsBackgroundAction(bool fromSender)
 
 void RBEditController::backgroundImageSheetAction()
 {
-    if (const RBDocument* doc = document()) {
-        _backgroundImageScaling = doc->backgroundImageScaling();
-        _backgroundImageTransparencySlider = 1 - doc->backgroundImageTransparency();
-    }
+    const RBDocument* doc = document();
+    if (!doc)
+        return;
+    _backgroundImageScaling = doc->backgroundImageScaling();
+    _backgroundImageTransparencySlider = 1 - doc->backgroundImageTransparency();
     ++_backgroundImageSheetShown;
+    RBEditSheets* sheets = editSheets();
+    sheets->_backgroundImageScalingPopup->setCurrentIndex(int(_backgroundImageScaling));
+    sheets->setTransparencySliderValue(_backgroundImageTransparencySlider);
+    platform::Sheet::beginSheet(sheets->_backgroundImageSheet, _scrollView->window(), {});
 }
 
 void RBEditController::backgroundImageSettingsAction(BackgroundControl control, const QVariant& value)
 {
+    if (control == BackgroundControl::Close) {
+        if (_editSheets)
+            platform::Sheet::endSheet(_editSheets->_backgroundImageSheet, platform::ModalResponseOK);
+        return;
+    }
     RBDocument* doc = document();
-    if (!doc || control == BackgroundControl::Close)
+    if (!doc)
         return;
     if (control == BackgroundControl::ScalingPopup) {
         _backgroundImageScaling = value.toLongLong();

@@ -4,7 +4,9 @@
 // libraries and drawers, pictures, and moving the selection by a distance.
 #include "labelora/canvas/RBEditController.h"
 
+#include "labelora/canvas/RBEditSheets.h"
 #include "labelora/canvas/RBGraphicView.h"
+#include "labelora/inspector/RBZoomScrollView.h"
 #include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphicFactory.h"
@@ -12,10 +14,13 @@
 #include "labelora/model/RBModifiedShape.h"
 #include "labelora/model/RBTextArea.h"
 
+#include "platform/appkit/Sheet.h"
 #include "platform/foundation/Color.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/TextAttributes.h"
+
+#include <QLabel>
 
 #include <array>
 
@@ -257,8 +262,20 @@ QString RBEditController::moveGraphicsUnitsLabel()
     }
 }
 
+void RBEditController::moveGraphicsAction()
+{
+    RBEditSheets* sheets = editSheets();
+    const QString units = moveGraphicsUnitsLabel();
+    sheets->_moveGraphicsXUnitsText->setText(units);
+    sheets->_moveGraphicsYUnitsText->setText(units);
+    platform::Sheet::beginSheet(sheets->_moveGraphicsSheet,
+        _windowController ? _windowController->window() : _scrollView->window(), {});
+}
+
 void RBEditController::moveGraphicsButtonAction(qint64 tag, double dx, double dy)
 {
+    if (_editSheets)
+        platform::Sheet::endSheet(_editSheets->_moveGraphicsSheet, tag);
     if (tag != 1 || !_selectedGraphicView)
         return;
     double factor = 1;
