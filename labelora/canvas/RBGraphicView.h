@@ -769,7 +769,7 @@ public:
     void constrainCropProportionsToRatio(double ratio);
     void tileCroppedImage(bool tile);
     // The picture and the mask of the crop in progress; null when none.
-    RBImage* croppingImage() const;
+    RBImage* croppingImage() const override;
     RBGraphic* croppingShape() const;
     bool croppingWithShapeOrText() const { return _croppingWithShapeOrText; }
     // Undoably, so that the crop state travels with undo and redo.

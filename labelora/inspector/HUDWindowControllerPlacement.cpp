@@ -6,6 +6,7 @@
 #include "labelora/inspector/HUDPopUpButton.h"
 #include "labelora/inspector/HUDWindow.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBImage.h"
 
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -34,13 +35,18 @@ QRectF HUDWindowController::constrainedWindowRect(const QRectF& rect) const
     // 2-3.
     const double gap = double(platform::UserDefaults::standardUserDefaults().integerForKey(RBInspectorWindowGapKey));
     const QRectF S = canvas->scrollViewScreenFrame();
-    // 4. Screen frames grow upwards: a rectangle's y is its bottom edge.
+    // 4. Screen frames grow upwards: a rectangle's y is its bottom edge. During
+    // a crop the window goes by the picture being cropped.
     const bool hasSelection = !_selectedGraphics.isEmpty();
     QRectF B;
     if (hasSelection) {
         QRectF bounds;
-        for (const RBGraphicRef& graphic : _selectedGraphics)
-            bounds = bounds.united(graphic->shadowDrawingBoundsWithHandles(true));
+        if (const RBImage* cropped = canvas->croppingImage()) {
+            bounds = cropped->shadowDrawingBoundsWithHandles(true);
+        } else {
+            for (const RBGraphicRef& graphic : _selectedGraphics)
+                bounds = bounds.united(graphic->shadowDrawingBoundsWithHandles(true));
+        }
         B = canvas->screenFrameOfCanvasRect(bounds);
         x = B.x() + B.width() / 2 - w / 2;
         y = B.y() - h - gap;

@@ -2,6 +2,7 @@
 
 #include "platform/appkit/Drag.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/VanishAnimation.h"
 
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -104,6 +105,7 @@ void RBDragImageView::dragEndedAt(const QPointF& screenPoint)
     const QRectF own(mapToGlobal(QPointF(0, 0)), QSizeF(size()));
     if (own.contains(screenPoint))
         return;
+    platform::VanishAnimation::showAt(screenPoint);
     setImage(nullptr);
     if (_action)
         _action();

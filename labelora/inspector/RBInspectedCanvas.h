@@ -10,6 +10,7 @@
 
 class QWidget;
 class RBGraphicView;
+class RBImage;
 
 namespace platform {
 class UndoManager;
@@ -42,4 +43,8 @@ public:
     virtual void invalidateGraphic(const RBGraphicRef& graphic) { }
     // Turns the parent's whole group about the centre of its group bounds.
     virtual void setRotation(double degrees, const RBGraphicRef& parent) { }
+
+    // ---- A crop in progress ----
+    // The picture being cropped; null when no crop is in progress.
+    virtual RBImage* croppingImage() const { return nullptr; }
 };

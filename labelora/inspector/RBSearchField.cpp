@@ -12,7 +12,8 @@ RBSearchField::RBSearchField(const QRect& frame, QWidget* parent)
     : QLineEdit(parent)
     , _clearButton(new RBImageButton(this))
 {
-    setGeometry(frame);
+    setGeometry(QRect(frame.topLeft(), QSize(frame.width(), fieldHeight)));
+    setFixedHeight(fieldHeight);
     setPlaceholderText(platform::localizedString(QStringLiteral("Search"), QStringLiteral("ClipArt")));
     // The pieces are the box; the text sits between them.
     setFrame(false);

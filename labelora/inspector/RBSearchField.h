@@ -17,7 +17,10 @@ public:
     static constexpr int leftWidth = 23;
     static constexpr int rightWidth = 26;
     static constexpr int edgeHeight = 8;
+    // The height the pieces are drawn for; the field keeps it whatever frame it is given.
+    static constexpr int fieldHeight = 32;
 
+    // The frame's origin and width; its height is always fieldHeight.
     explicit RBSearchField(const QRect& frame, QWidget* parent = nullptr);
 
     // Told the text once typing has paused.

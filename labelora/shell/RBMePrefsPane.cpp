@@ -75,7 +75,7 @@ RBMePrefsPane::~RBMePrefsPane()
 void RBMePrefsPane::buildMainView()
 {
     _contactsTable = new QListWidget(this);
-    _searchField = new RBSearchField(QRect(0, 0, 200, 22), this);
+    _searchField = new RBSearchField(QRect(0, 0, 200, RBSearchField::fieldHeight), this);
     _logoImageWell = new RBDragImageView(this);
     _signatureImageWell = new RBDragImageView(this);
     auto* makeMine = new QPushButton(text("Make This My Card"), this);

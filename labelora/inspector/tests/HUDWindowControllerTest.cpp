@@ -71,12 +71,17 @@ public:
     QList<RBGraphicRef> selectedGraphics(bool) const override { return selection; }
     bool isCroppingImage() const override { return cropping; }
     void finishCroppingImage() override { ++cropsFinished; }
-    QRectF screenFrameOfCanvasRect(const QRectF&) const override { return selectionFrame; }
+    QRectF screenFrameOfCanvasRect(const QRectF& rect) const override
+    {
+        return selectionFrame.isNull() ? rect : selectionFrame;
+    }
     QRectF scrollViewScreenFrame() const override { return scrollView; }
     QRectF visibleScreenFrame() const override { return screen; }
     platform::UndoManager* undoManager() const override { return &undo; }
+    RBImage* croppingImage() const override { return croppedPicture.get(); }
 
     QWidget widget;
+    std::shared_ptr<RBImage> croppedPicture;
     QList<RBGraphicRef> selection;
     bool cropping = false;
     int cropsFinished = 0;
@@ -334,6 +339,24 @@ TEST_F(HUDWindowControllerTest, PlacementFollowsTheRules)
         inspector.updateFromGraphicView(&canvas);
         EXPECT_EQ(inspector.constrainedWindowRect(QRectF(0, 0, 200, 100)), c.expected) << c.name;
     }
+}
+
+TEST_F(HUDWindowControllerTest, DuringACropTheWindowGoesUnderThePictureBeingCropped)
+{
+    HUDWindowController inspector(HUDWindowController::OnDemandMode);
+    FakeCanvas canvas; // canvas rectangles are screen rectangles
+    canvas.selection = { rectangle(QRectF(100, 500, 40, 30)) };
+    inspector.updateFromGraphicView(&canvas);
+    const QRectF underMask = inspector.constrainedWindowRect(QRectF(0, 0, 200, 100));
+    EXPECT_DOUBLE_EQ(
+        underMask.center().x(), canvas.selection.first()->shadowDrawingBoundsWithHandles(true).center().x());
+
+    canvas.croppedPicture = std::make_shared<RBImage>();
+    canvas.croppedPicture->setBounds(QRectF(400, 300, 300, 200));
+    const QRectF picture = canvas.croppedPicture->shadowDrawingBoundsWithHandles(true);
+    const QRectF placed = inspector.constrainedWindowRect(QRectF(0, 0, 200, 100));
+    EXPECT_DOUBLE_EQ(placed.center().x(), picture.center().x());
+    EXPECT_DOUBLE_EQ(placed.y() + placed.height(), picture.y() - 10) << "the gap below the picture";
 }
 
 TEST_F(HUDWindowControllerTest, PlacementWithoutCanvasOrSelection)

@@ -2,7 +2,9 @@
 #include "labelora/inspector/RBDragImageView.h"
 
 #include "platform/appkit/DragSession.h"
+#include "platform/appkit/VanishAnimation.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -50,6 +52,17 @@ TEST_F(DragImageViewTest, ADroppedPictureFileFillsTheWellAndAnotherFileLeavesItA
     EXPECT_TRUE(well.imageFilePath().isEmpty());
 }
 
+// The vanish animations on the screen.
+QList<platform::VanishAnimation*> puffs()
+{
+    QList<platform::VanishAnimation*> found;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* puff = dynamic_cast<platform::VanishAnimation*>(window); puff && puff->isVisible())
+            found.append(puff);
+    }
+    return found;
+}
+
 TEST_F(DragImageViewTest, ThePictureDroppedAwayVanishesAndOnTheWellStays)
 {
     well.move(0, 0);
@@ -59,7 +72,11 @@ TEST_F(DragImageViewTest, ThePictureDroppedAwayVanishesAndOnTheWellStays)
     well.dragEndedAt(corner + QPointF(120, 80));
     EXPECT_NE(well.image(), nullptr);
     EXPECT_EQ(actions, 1);
+    EXPECT_TRUE(puffs().isEmpty()) << "no vanishing back on the well";
     well.dragEndedAt(corner + QPointF(121, 40));
+    const QList<platform::VanishAnimation*> shown = puffs();
+    ASSERT_EQ(shown.size(), 1) << "the picture vanishes where it was dropped";
+    EXPECT_EQ(QRectF(shown.front()->geometry()).center(), corner + QPointF(121, 40));
     EXPECT_EQ(well.image(), nullptr);
     EXPECT_TRUE(well.imageFilePath().isEmpty());
     EXPECT_EQ(actions, 2);

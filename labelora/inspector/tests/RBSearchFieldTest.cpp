@@ -5,9 +5,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QApplication>
 #include <QDir>
-
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,28 @@ TEST(RBSearchFieldTest, PiecesFollowFocusAndTextAndDrawTheBox)
     EXPECT_EQ(idle.pixelColor(146, 11), QColor(Qt::white)) << "no cross without text";
     EXPECT_EQ(focused.pixelColor(80, 5), QColor(0x3d, 0x7f, 0xd9));
     EXPECT_EQ(focused.pixelColor(146, 11), QColor(0x8c, 0x8c, 0x8c)) << "the cross's disc";
+}
+
+TEST(RBSearchFieldTest, KeepsTheHeightItsPiecesAreDrawnFor)
+{
+    platform::ImageResources::sharedResources().setResourceFolder(
+        QDir::cleanPath(QStringLiteral(SUITE_TEST_DATA_DIR "/../../../resources")));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new RBSearchField(QRect(0, 0, 200, 22), &window);
+    layout->addWidget(field);
+    layout->addStretch();
+    window.resize(220, 300);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(field->height(), RBSearchField::fieldHeight);
+    EXPECT_EQ(field->clearButton()->height(), RBSearchField::fieldHeight);
+    // Both edge lines drawn whole, 5 points inside the top and the bottom, the body white between.
+    const QImage shot = field->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(80, 5).alpha(), 255);
+    EXPECT_EQ(shot.pixelColor(80, RBSearchField::fieldHeight - 6), shot.pixelColor(80, 5));
+    EXPECT_EQ(shot.pixelColor(80, RBSearchField::fieldHeight / 2), QColor(Qt::white));
+    EXPECT_EQ(shot.pixelColor(80, 1).alpha(), 0);
 }
 
 } // namespace

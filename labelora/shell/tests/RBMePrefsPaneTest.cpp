@@ -1,6 +1,7 @@
-#include "labelora/inspector/RBDragImageView.h"
-#include "labelora/output/RBContactServer.h"
 #include "labelora/shell/RBMePrefsPane.h"
+#include "labelora/inspector/RBDragImageView.h"
+#include "labelora/inspector/RBSearchField.h"
+#include "labelora/output/RBContactServer.h"
 
 #include "platform/addressbook/ABAddressBook.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -70,6 +71,21 @@ protected:
 };
 
 } // namespace
+
+TEST_F(MePaneTest, TheSearchFieldIsAsHighAsItsPieces)
+{
+    RBMePrefsPane pane(book.get());
+    pane.loadMainView();
+    pane.resize(500, 400);
+    pane.show();
+    RBSearchField* field = nullptr;
+    for (QWidget* child : pane.findChildren<QWidget*>()) {
+        if (auto* search = dynamic_cast<RBSearchField*>(child))
+            field = search;
+    }
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->height(), RBSearchField::fieldHeight);
+}
 
 TEST_F(MePaneTest, SortsCompaniesByTheirOrganisationAndNamesWithoutOne)
 {
