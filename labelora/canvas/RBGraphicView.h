@@ -756,22 +756,22 @@ public:
     // the shape even when it has nothing of its own to show.
     void uncrop(bool keepShape);
     // Uncrops the selected image crop and crops it again with the same shape.
-    void recrop();
+    void recrop() override;
     void finishCroppingImage() override;
-    void cancelCrop();
+    void cancelCrop() override;
     // Opens the inspector's mask tools.
     void maskImage();
     // The crop tools, while a crop is in progress.
-    void zoomCroppedImageToWidth(double width);
-    void rotateCroppedImageByDegrees(double degrees);
-    void constrainCropImageProportions(bool constrain);
+    void zoomCroppedImageToWidth(double width) override;
+    void rotateCroppedImageByDegrees(double degrees) override;
+    void constrainCropImageProportions(bool constrain) override;
     // Width over height; 0 frees the mask.
-    void constrainCropProportionsToRatio(double ratio);
-    void tileCroppedImage(bool tile);
+    void constrainCropProportionsToRatio(double ratio) override;
+    void tileCroppedImage(bool tile) override;
     // The picture and the mask of the crop in progress; null when none.
     RBImage* croppingImage() const override;
-    RBGraphic* croppingShape() const;
-    bool croppingWithShapeOrText() const { return _croppingWithShapeOrText; }
+    RBGraphic* croppingShape() const override;
+    bool croppingWithShapeOrText() const override { return _croppingWithShapeOrText; }
     // Undoably, so that the crop state travels with undo and redo.
     void setImageGraphicForCrop(const std::shared_ptr<RBImage>& image, const RBGraphicRef& shape,
         qint64 shapeFillType, bool usingShapeOrText);

@@ -4,6 +4,7 @@
 
 #include "labelora/inspector/HUDContactFieldPanel.h"
 #include "labelora/inspector/HUDContentView.h"
+#include "labelora/inspector/HUDCropPanel.h"
 #include "labelora/inspector/HUDCurvedTextPanel.h"
 #include "labelora/inspector/HUDFontPanel.h"
 #include "labelora/inspector/HUDFontPreviewPanel.h"
@@ -158,6 +159,7 @@ void HUDWindowController::makePanels()
     _placeholderTools = panel("placeholderTools", 80);
 
     _cropTools = panel("cropTools", 144);
+    _cropPanel = std::make_unique<HUDCropPanel>(*this, _cropTools);
 
     for (QWidget* view : { _titleBarView, _collapsedView })
         QObject::connect(_window, &QObject::destroyed, view, [view] { delete view; });
@@ -466,4 +468,25 @@ void HUDWindowController::enableControlsInView(QWidget* view, bool enable)
         enableControlsInView(widget, enable);
         widget->update();
     }
+}
+
+// Cropping.
+
+void HUDWindowController::forceSelectCropTools(bool force, bool showConstrainTools)
+{
+    _forceSelectCropTools = force;
+    _showCropConstrainTools = showConstrainTools;
+    if (force) {
+        _preForceToolsTag = _currToolsTag;
+        hudWindow();
+        _cropPanel->beginCrop();
+    } else if (_preForceToolsTag == CollapsedToolTag && _currToolsTag != CollapsedToolTag) {
+        collapseButtonAction(false);
+    }
+}
+
+void HUDWindowController::updateCropTools()
+{
+    if (_cropPanel)
+        _cropPanel->updateCropTools();
 }

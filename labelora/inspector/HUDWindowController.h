@@ -16,8 +16,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class HUDContactFieldPanel;
+class HUDCropPanel;
 class HUDCurvedTextPanel;
 class HUDFontPanel;
 class HUDFontPreviewPanel;
@@ -143,14 +145,6 @@ public:
     void forceSelectModifiedShapeTools(bool force) { _forceSelectModifiedShapeTools = force; }
     void forceSelectMaskTools(bool force) { _forceSelectMaskTools = force; }
     void forceSelectGroupTools(bool force) { _forceSelectGroupTools = force; }
-    // The crop tools for the picture the canvas crops, with or without the ratio tools.
-    void forceSelectCropTools(bool force, bool showConstrainTools = false)
-    {
-        _forceSelectCropTools = force;
-        _showCropConstrainTools = showConstrainTools;
-    }
-    bool forcesCropTools() const { return _forceSelectCropTools; }
-    bool showsCropConstrainTools() const { return _showCropConstrainTools; }
 
     const QList<RBGraphicRef>& selectedGraphics() const { return _selectedGraphics; }
     qint64 selectedGraphicType() const { return _selectedGraphicType; }
@@ -255,7 +249,14 @@ public:
     void initializeEffectLocationInGraphic() { }
 
     // Cropping.
-    void updateCropTools() { }
+    // Called by the canvas as a crop starts, with or without the ratio tools,
+    // and as it ends; an inspector collapsed before the crop collapses again.
+    void forceSelectCropTools(bool force, bool showConstrainTools = false);
+    bool forcesCropTools() const { return _forceSelectCropTools; }
+    bool showsCropConstrainTools() const { return _showCropConstrainTools; }
+    void updateCropTools();
+    // The crop panel's controls, made with the window.
+    HUDCropPanel* cropPanel() const { return _cropPanel.get(); }
 
 private:
     void loadWindow();
@@ -323,6 +324,7 @@ private:
 
     // The crop panel.
     QWidget* _cropTools = nullptr;
+    std::unique_ptr<HUDCropPanel> _cropPanel;
 
     // Which panel the selection forces.
     bool _forceSelectModifiedShapeTools = false;

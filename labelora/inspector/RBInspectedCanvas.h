@@ -9,6 +9,7 @@
 #include <QRectF>
 
 class QWidget;
+class RBGraphic;
 class RBGraphicView;
 class RBImage;
 
@@ -45,6 +46,20 @@ public:
     virtual void setRotation(double degrees, const RBGraphicRef& parent) { }
 
     // ---- A crop in progress ----
-    // The picture being cropped; null when no crop is in progress.
+    // The picture being cropped and its mask; null when no crop is in progress.
     virtual RBImage* croppingImage() const { return nullptr; }
+    virtual RBGraphic* croppingShape() const { return nullptr; }
+    // The mask is a shape or text box of the design rather than a frame of the crop's own.
+    virtual bool croppingWithShapeOrText() const { return false; }
+    // The crop panel's operations on the crop in progress; a canvas that does
+    // not crop ignores them.
+    virtual void zoomCroppedImageToWidth(double) { }
+    virtual void rotateCroppedImageByDegrees(double) { }
+    virtual void constrainCropImageProportions(bool) { }
+    // Width over height; 0 frees the mask.
+    virtual void constrainCropProportionsToRatio(double) { }
+    virtual void tileCroppedImage(bool) { }
+    virtual void cancelCrop() { }
+    // Crops the selected picture crop again with its shape.
+    virtual void recrop() { }
 };
