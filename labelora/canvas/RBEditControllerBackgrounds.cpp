@@ -66,7 +66,8 @@ qint64 RBEditController::labelPositionForSheetPosition(qint64 position, bool ver
 
 RBEditSheets* RBEditController::editSheets()
 {
-    if (!_editSheets)
+    // Sheets that went with the window they were shown on are made afresh.
+    if (!_editSheets || !_editSheets->isIntact())
         _editSheets = std::make_unique<RBEditSheets>(*this);
     return _editSheets.get();
 }
@@ -86,7 +87,7 @@ void RBEditController::backgroundColorSheetAction()
 void RBEditController::backgroundColorSettingsAction(BackgroundControl control, const QVariant& value)
 {
     if (control == BackgroundControl::Close) {
-        if (_editSheets)
+        if (_editSheets && _editSheets->isIntact())
             platform::Sheet::endSheet(_editSheets->_backgroundColorSheet, platform::ModalResponseOK);
         return;
     }
@@ -214,7 +215,7 @@ void RBEditController::backgroundImageSheetAction()
 void RBEditController::backgroundImageSettingsAction(BackgroundControl control, const QVariant& value)
 {
     if (control == BackgroundControl::Close) {
-        if (_editSheets)
+        if (_editSheets && _editSheets->isIntact())
             platform::Sheet::endSheet(_editSheets->_backgroundImageSheet, platform::ModalResponseOK);
         return;
     }

@@ -274,7 +274,7 @@ void RBEditController::moveGraphicsAction()
 
 void RBEditController::moveGraphicsButtonAction(qint64 tag, double dx, double dy)
 {
-    if (_editSheets)
+    if (_editSheets && _editSheets->isIntact())
         platform::Sheet::endSheet(_editSheets->_moveGraphicsSheet, tag);
     if (tag != 1 || !_selectedGraphicView)
         return;

@@ -58,13 +58,20 @@ RBEditSheets::RBEditSheets(RBEditController& editor)
     makeBackgroundColorSheet();
     makeBackgroundImageSheet();
     makeMoveGraphicsSheet();
+    _colorSheet = _backgroundColorSheet;
+    _imageSheet = _backgroundImageSheet;
+    _moveSheet = _moveGraphicsSheet;
 }
 
 RBEditSheets::~RBEditSheets()
 {
-    delete _backgroundColorSheet;
-    delete _backgroundImageSheet;
-    delete _moveGraphicsSheet;
+    for (const QPointer<QDialog>& sheet : { _colorSheet, _imageSheet, _moveSheet })
+        delete sheet.data();
+}
+
+bool RBEditSheets::isIntact() const
+{
+    return _colorSheet && _imageSheet && _moveSheet;
 }
 
 void RBEditSheets::makeBackgroundColorSheet()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +34,9 @@ public:
     // The move-graphics fields as numbers; text that is no number reads 0.
     double moveGraphicsDeltaX() const;
     double moveGraphicsDeltaY() const;
+    // A sheet shown on a window belongs to it from then on and goes with it;
+    // the sheets are whole while none of them has gone.
+    bool isIntact() const;
 
     // Background colour sheet.
     QDialog* _backgroundColorSheet = nullptr;
@@ -60,4 +64,7 @@ private:
     void makeMoveGraphicsSheet();
 
     RBEditController& _editor;
+    QPointer<QDialog> _colorSheet;
+    QPointer<QDialog> _imageSheet;
+    QPointer<QDialog> _moveSheet;
 };

@@ -171,4 +171,23 @@ TEST(RBEditSheetsTest, TheMoveSheetMovesBySettingUnitsOnlyForOK)
     defaults.setInteger(saved, QStringLiteral("Units Type"));
 }
 
+TEST(RBEditSheetsTest, ASheetThatWentWithItsWindowIsMadeAfresh)
+{
+    EditorScene scene;
+    scene.host.windowWidget.show();
+    scene.editor.backgroundColorSheetAction();
+    QDialog* shown = Sheet::attachedSheet(&scene.host.windowWidget);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->parentWidget(), &scene.host.windowWidget) << "the window owns the sheet it shows";
+    // The window takes its sheet along as it goes.
+    delete shown;
+    scene.editor.backgroundColorSettingsAction(RBEditController::BackgroundControl::Close, {});
+    scene.editor.backgroundColorSheetAction();
+    RBEditSheets* sheets = scene.editor.editSheets();
+    EXPECT_TRUE(sheets->isIntact());
+    EXPECT_TRUE(sheets->_backgroundColorSheet->isVisible());
+    QTest::mouseClick(sheets->_backgroundColorCloseButton, Qt::LeftButton);
+    EXPECT_FALSE(sheets->_backgroundColorSheet->isVisible());
+}
+
 } // namespace
