@@ -15,6 +15,7 @@
 #include "labelora/inspector/JQCircularSlider.h"
 #include "labelora/inspector/RBCompImageButton.h"
 #include "labelora/model/RBImage.h"
+#include "labelora/model/RBTextArea.h"
 
 #include "platform/appkit/Beep.h"
 #include "platform/foundation/GeometryStrings.h"
@@ -207,6 +208,30 @@ TEST_F(HUDCropPanelTest, TheZoomRangeFitsThePictureAndTheRotationShowsWithinHalf
     panel().cropToolsAction(panel()._cropRotateComboBox);
     EXPECT_DOUBLE_EQ(image->rotation(), 45.5);
     EXPECT_EQ(panel()._cropRotateComboBox->currentText(), QStringLiteral("45.5\u00BA"));
+}
+
+TEST_F(HUDCropPanelTest, ATextMaskStartsFreeAndLeavesTheStoredConstraintAlone)
+{
+    defaults().setInteger(3, RBCropConstraintTypeKey);
+    auto image = std::make_shared<RBImage>();
+    image->setBounds(QRectF(40, 40, 300, 200));
+    image->setImage(canvas_test::solidPicture(30, 20), 0);
+    document.insertGraphic(image, 0, 0, 0);
+    auto text = std::make_shared<RBTextArea>();
+    text->setBounds(QRectF(60, 60, 120, 80));
+    document.insertGraphic(text, 0, 0, 0);
+    startFresh();
+    view.selectGraphic(image);
+    view.selectGraphic(text);
+    inspector.updateFromGraphicView(&view);
+    view.cropWithShape();
+    ASSERT_NE(view.croppingImage(), nullptr);
+    ASSERT_TRUE(view.croppingWithShapeOrText());
+    EXPECT_EQ(panel().selectedCropItem(), HUDCropPanel::FreeItem);
+    choose(2);
+    EXPECT_EQ(defaults().integerForKey(RBCropConstraintTypeKey), 3);
+    panel().updateCropTools();
+    EXPECT_EQ(panel().selectedCropItem(), HUDCropPanel::FreeItem);
 }
 
 TEST_F(HUDCropPanelTest, FinishingACropStartedFromTheBadgeCollapsesTheInspectorAgain)
