@@ -128,9 +128,16 @@ void GraphicsContext::setShadow(const Shadow& shadow, const QRectF& drawingBound
     endShadow(state);
     if (!shadow.isVisible())
         return;
-    auto drawing = std::make_unique<ShadowedDrawing>(*painter(), shadow, _baseScale, drawingBounds);
+    auto drawing = std::make_unique<ShadowedDrawing>(
+        *painter(), shadow, _baseScale, drawingBounds, _outputShadowResolution);
     drawing->painter()->setCompositionMode(compositionMode(state.compositing));
     state.shadow = std::move(drawing);
+}
+
+void GraphicsContext::setOutputShadowResolution(double pixelsPerBaseUnit)
+{
+    _outputShadowResolution
+        = std::isfinite(pixelsPerBaseUnit) && pixelsPerBaseUnit > 0.0 ? pixelsPerBaseUnit : 0.0;
 }
 
 void GraphicsContext::clearShadow()

@@ -48,8 +48,8 @@ public:
     // The context becomes the current one until it is destroyed; the one that
     // was current before is current again afterwards. baseScale is the number
     // of logical device pixels per base unit (the unit of shadow offsets and blur).
-    explicit GraphicsContext(QPainter& painter, Destination destination = Destination::Automatic,
-                             double baseScale = 1.0);
+    explicit GraphicsContext(
+        QPainter& painter, Destination destination = Destination::Automatic, double baseScale = 1.0);
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
     // Restores every state still saved, so that pending shadows are drawn.
@@ -64,6 +64,11 @@ public:
     bool isDrawingToScreen() const { return _drawingToScreen; }
     void setDrawingToScreen(bool screen) { _drawingToScreen = screen; }
     double baseScale() const { return _baseScale; }
+    // Shadow pixels per base unit where the output keeps vectors (printers,
+    // PDF): what is drawn under a shadow stays vectors over a shadow image of
+    // this resolution, never finer than the device. 0: the device's.
+    double outputShadowResolution() const { return _outputShadowResolution; }
+    void setOutputShadowResolution(double pixelsPerBaseUnit);
 
     void saveGraphicsState();
     // Ends the shadow set since the matching save, then restores the painter's
@@ -92,11 +97,11 @@ public:
     // Draws the source part of the image (in its pixels; all of it for a null
     // rectangle) into destination with the operation and an opacity of fraction.
     void drawImage(const QImage& image, const QRectF& destination, const QRectF& source,
-                   CompositingOperation operation, double fraction);
+        CompositingOperation operation, double fraction);
 
 private:
     struct State {
-        QPainter* savedPainter = nullptr;  // the painter whose save() this state matches
+        QPainter* savedPainter = nullptr; // the painter whose save() this state matches
         std::unique_ptr<ShadowedDrawing> shadow;
         CompositingOperation compositing = CompositingOperation::SourceOver;
         ImageInterpolation interpolation = ImageInterpolation::Default;
@@ -108,7 +113,8 @@ private:
     QPainter& _base;
     bool _drawingToScreen;
     double _baseScale;
+    double _outputShadowResolution = 0.0;
     std::vector<State> _states;
 };
 
-}  // namespace platform
+} // namespace platform

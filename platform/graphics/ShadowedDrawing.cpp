@@ -1,6 +1,10 @@
 #include "platform/graphics/ShadowedDrawing.h"
 
 #include "platform/graphics/GaussianBlur.h"
+#include "platform/graphics/RecordedDrawing.h"
+
+#include <QDataStream>
+#include <QIODevice>
 
 #include <QPixmap>
 
@@ -87,12 +91,86 @@ QRect coveredRect(const QImage& image)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+std::vector<float>& blurCoverage()
+{
+    thread_local std::vector<float> coverage;
+    return coverage;
+}
+
+std::vector<QRgb>& blurPixels()
+{
+    thread_local std::vector<QRgb> pixels;
+    return pixels;
+}
+
+bool isRasterDevice(const QPaintDevice& device)
+{
+    switch (device.devType()) {
+    case QInternal::Image:
+    case QInternal::Pixmap:
+    case QInternal::Widget:
+    case QInternal::OpenGL:
+    case QInternal::FramebufferObject:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The layer's coverage within covered, blurred and tinted: an image reach
+// pixels larger than covered on every side. Its pixels stay the thread's
+// until the next call (copy to keep them).
+QImage blurredShadow(const QImage& layer, const QRect& covered, double sigma, const QColor& shadowColor)
+{
+    const int reach = gaussianBlurReach(sigma);
+    const int width = covered.width() + 2 * reach;
+    const int height = covered.height() + 2 * reach;
+    std::vector<float>& coverage = blurCoverage();
+    coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
+    for (int y = 0; y < covered.height(); ++y) {
+        const auto* row
+            = reinterpret_cast<const QRgb*>(layer.constScanLine(covered.top() + y)) + covered.left();
+        float* out = coverage.data() + static_cast<size_t>(y + reach) * width + reach;
+        for (int x = 0; x < covered.width(); ++x)
+            out[x] = qAlpha(row[x]) / 255.0f;
+    }
+    gaussianBlur(coverage, width, height, sigma);
+
+    std::vector<QRgb>& shadowPixels = blurPixels();
+    shadowPixels.resize(coverage.size());
+    QImage shadowImage(reinterpret_cast<uchar*>(shadowPixels.data()), width, height,
+        static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
+    QRgb tint[256];
+    const QColor color = shadowColor.toRgb();
+    for (int i = 0; i < 256; ++i) {
+        const double alpha = color.alphaF() * i / 255.0;
+        tint[i] = qRgba(qRound(color.redF() * alpha * 255), qRound(color.greenF() * alpha * 255),
+            qRound(color.blueF() * alpha * 255), qRound(alpha * 255));
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(shadowImage.scanLine(y));
+        const float* in = coverage.data() + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x)
+            row[x] = tint[std::clamp(static_cast<int>(in[x] * 255.0f + 0.5f), 0, 255)];
+    }
+    return shadowImage;
+}
+
+// Large blur buffers are not kept between shadows.
+void releaseBlurBuffers()
+{
+    if (static_cast<qint64>(blurCoverage().capacity()) > kLargestKept) {
+        std::vector<float>().swap(blurCoverage());
+        std::vector<QRgb>().swap(blurPixels());
+    }
+}
+
 } // namespace
 
-ShadowedDrawing::ShadowedDrawing(
-    QPainter& target, const Shadow& shadow, double baseScale, const QRectF& drawingBounds)
+ShadowedDrawing::ShadowedDrawing(QPainter& target, const Shadow& shadow, double baseScale,
+    const QRectF& drawingBounds, double vectorResolution)
 {
-    beginShadow(target, shadow, baseScale, drawingBounds);
+    beginShadow(target, shadow, baseScale, drawingBounds, vectorResolution);
 }
 
 ShadowedDrawing::~ShadowedDrawing()
@@ -100,16 +178,21 @@ ShadowedDrawing::~ShadowedDrawing()
     endShadow();
 }
 
-void ShadowedDrawing::beginShadow(
-    QPainter& target, const Shadow& shadow, double baseScale, const QRectF& drawingBounds)
+void ShadowedDrawing::beginShadow(QPainter& target, const Shadow& shadow, double baseScale,
+    const QRectF& drawingBounds, double vectorResolution)
 {
     endShadow();
     _target = &target;
     _shadow = shadow;
     _baseScale = std::isfinite(baseScale) && baseScale > 0.0 ? baseScale : 1.0;
+    _vectorResolution = std::isfinite(vectorResolution) && vectorResolution > 0.0 ? vectorResolution : 0.0;
     if (!target.isActive() || !shadow.isVisible() || !target.worldTransform().isInvertible())
         return;
     _pixelRatio = std::max(1.0, target.device()->devicePixelRatio());
+    if (!isRasterDevice(*target.device())) {
+        beginRecording(drawingBounds);
+        return;
+    }
 
     // Shapes just outside the visible area can still cast shadows into it.
     // Rectangles stay in floating point until they are known to be of device size.
@@ -181,8 +264,13 @@ void ShadowedDrawing::endShadow()
     if (_layerPainter) {
         _layerPainter->end();
         _layerPainter.reset();
-        composite();
+        if (_recording)
+            playRecording();
+        else
+            composite();
     }
+    _recording.reset();
+    _baseClip.reset();
     _layer = QImage();
     releaseLayer(std::move(_layerStore));
     _layerStore = QImage();
@@ -208,37 +296,7 @@ void ShadowedDrawing::composite()
     const double sigma = std::min(_shadow.blurSigma() * _baseScale * _pixelRatio, kLargestSigma);
     const int reach = gaussianBlurReach(sigma);
     const QPoint offset = pixelOffset();
-
-    const int width = covered.width() + 2 * reach;
-    const int height = covered.height() + 2 * reach;
-    thread_local std::vector<float> coverage;
-    coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0.0f);
-    for (int y = 0; y < covered.height(); ++y) {
-        const auto* row
-            = reinterpret_cast<const QRgb*>(_layer.constScanLine(covered.top() + y)) + covered.left();
-        float* out = coverage.data() + static_cast<size_t>(y + reach) * width + reach;
-        for (int x = 0; x < covered.width(); ++x)
-            out[x] = qAlpha(row[x]) / 255.0f;
-    }
-    gaussianBlur(coverage, width, height, sigma);
-
-    thread_local std::vector<QRgb> shadowPixels;
-    shadowPixels.resize(coverage.size());
-    QImage shadowImage(reinterpret_cast<uchar*>(shadowPixels.data()), width, height,
-        static_cast<qsizetype>(width) * 4, QImage::Format_ARGB32_Premultiplied);
-    QRgb tint[256];
-    const QColor color = _shadow.shadowColor().toRgb();
-    for (int i = 0; i < 256; ++i) {
-        const double alpha = color.alphaF() * i / 255.0;
-        tint[i] = qRgba(qRound(color.redF() * alpha * 255), qRound(color.greenF() * alpha * 255),
-            qRound(color.blueF() * alpha * 255), qRound(alpha * 255));
-    }
-    for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(shadowImage.scanLine(y));
-        const float* in = coverage.data() + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x)
-            row[x] = tint[std::clamp(static_cast<int>(in[x] * 255.0f + 0.5f), 0, 255)];
-    }
+    const QImage shadowImage = blurredShadow(_layer, covered, sigma, _shadow.shadowColor());
 
     // Whole device pixels on both sides: the images are copied, not resampled.
     const QPoint contentOrigin = _layerOrigin + covered.topLeft();
@@ -251,10 +309,109 @@ void ShadowedDrawing::composite()
     _target->drawImage(logical(shadowOrigin, shadowImage.size()), shadowImage, QRectF(shadowImage.rect()));
     _target->drawImage(logical(contentOrigin, covered.size()), _layer, QRectF(covered));
     _target->restore();
-    if (static_cast<qint64>(coverage.capacity()) > kLargestKept) {
-        std::vector<float>().swap(coverage);
-        std::vector<QRgb>().swap(shadowPixels);
+    releaseBlurBuffers();
+}
+
+void ShadowedDrawing::beginRecording(const QRectF& drawingBounds)
+{
+    QPainter& target = *_target;
+    const QTransform toDevice = target.combinedTransform();
+    // The recording is in device units, its origin where the target's user
+    // origin lies: the same drawing at another place records alike.
+    _userToLayer = target.worldTransform().inverted() * toDevice
+        * QTransform::fromTranslate(-toDevice.dx(), -toDevice.dy());
+    const QTransform userToRecording = target.worldTransform() * _userToLayer;
+    if (target.hasClipping())
+        _baseClip = userToRecording.map(target.clipPath());
+    _recordingArea = QRectF();
+    if (!drawingBounds.isNull() && std::isfinite(drawingBounds.width())
+        && std::isfinite(drawingBounds.height()) && std::isfinite(drawingBounds.x())
+        && std::isfinite(drawingBounds.y()))
+        _recordingArea = userToRecording.mapRect(drawingBounds);
+    const QPaintDevice& device = *target.device();
+    _recording = std::make_unique<RecordedDrawing>(device.logicalDpiX(), device.logicalDpiY());
+    _layerPainter = std::make_unique<QPainter>(_recording.get());
+    _layerPainter->setRenderHints(target.renderHints());
+    _layerPainter->setPen(target.pen());
+    _layerPainter->setBrush(target.brush());
+    _layerPainter->setFont(target.font());
+    _layerPainter->setBackground(target.background());
+    _layerPainter->setBackgroundMode(target.backgroundMode());
+    _layerPainter->setLayoutDirection(target.layoutDirection());
+    _layerPainter->setWorldTransform(userToRecording);
+    _layerPainter->setBrushOrigin(target.brushOrigin());
+}
+
+std::optional<ShadowImage> ShadowedDrawing::recordedShadow() const
+{
+    QRectF area = _recording->bounds();
+    if (!_recordingArea.isNull())
+        area &= _recordingArea.adjusted(-1, -1, 1, 1);
+    if (area.isEmpty())
+        return std::nullopt;
+    // Recording units per base unit, and shadow pixels per recording unit:
+    // the device's resolution at most.
+    const double unit = _baseScale * _pixelRatio;
+    double scale = _vectorResolution > 0 ? std::min(1.0, _vectorResolution / unit) : 1.0;
+    const double largest = std::sqrt(double(kLargestLayerArea) / (area.width() * area.height()));
+    scale = std::min(scale, largest);
+    const double sigma = std::min(_shadow.blurSigma() * unit * scale, kLargestSigma);
+    const QColor color = _shadow.shadowColor().toRgb();
+
+    QByteArray key = _recording->identity();
+    {
+        QDataStream stream(&key, QIODevice::Append);
+        stream << area << color.rgba64().toArgb32() << color.alphaF() << sigma << scale;
     }
+    if (auto found = ShadowImageCache::find(key))
+        return found;
+
+    const int reach = gaussianBlurReach(sigma);
+    const QRect pixels = QRectF(area.topLeft() * scale, area.size() * scale).toAlignedRect();
+    QImage coverage(pixels.size() + QSize(2 * reach, 2 * reach), QImage::Format_ARGB32_Premultiplied);
+    if (coverage.isNull())
+        return std::nullopt;
+    coverage.fill(Qt::transparent);
+    {
+        QPainter painter(&coverage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setWorldTransform(QTransform::fromScale(scale, scale)
+            * QTransform::fromTranslate(reach - pixels.x(), reach - pixels.y()));
+        _recording->play(painter);
+    }
+    const QRect covered = coveredRect(coverage);
+    if (covered.isEmpty())
+        return std::nullopt;
+    ShadowImage shadow;
+    shadow.image = blurredShadow(coverage, covered, sigma, color).copy();
+    releaseBlurBuffers();
+    const QPointF origin
+        = (QPointF(pixels.topLeft()) + QPointF(covered.topLeft()) - QPointF(2 * reach, 2 * reach)) / scale;
+    shadow.rect = QRectF(origin, QSizeF(shadow.image.size()) / scale);
+    ShadowImageCache::insert(key, shadow);
+    return shadow;
+}
+
+void ShadowedDrawing::playRecording()
+{
+    QPainter& target = *_target;
+    const QTransform recordingToUser = _userToLayer.inverted();
+    if (const std::optional<ShadowImage> shadow = recordedShadow()) {
+        // Base units have y upwards, the recording's units y downwards.
+        const double unit = _baseScale * _pixelRatio;
+        const QPointF offset(_shadow.shadowOffset().width() * unit, -_shadow.shadowOffset().height() * unit);
+        if (std::isfinite(offset.x()) && std::isfinite(offset.y())) {
+            target.save();
+            target.setWorldTransform(recordingToUser);
+            target.setRenderHint(QPainter::SmoothPixmapTransform);
+            target.drawImage(shadow->rect.translated(offset), shadow->image);
+            target.restore();
+        }
+    }
+    target.save();
+    target.setWorldTransform(recordingToUser);
+    _recording->play(target, _baseClip);
+    target.restore();
 }
 
 } // namespace platform

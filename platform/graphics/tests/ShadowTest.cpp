@@ -1,10 +1,15 @@
+#include "platform/graphics/Shadow.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsStateGuard.h"
-#include "platform/graphics/Shadow.h"
+#include "platform/graphics/ShadowImageCache.h"
 #include "platform/graphics/ShadowedDrawing.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+
+#include <poppler-qt6.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +32,7 @@ QImage blank(int width = 100, int height = 100)
 
 // Fills kShape in red with the shadow set (or without a shadow for a null one).
 QImage drawShape(const Shadow* shadow, double baseScale = 1.0, const QRectF& bounds = {},
-                 const std::function<void(QPainter&)>& extra = {})
+    const std::function<void(QPainter&)>& extra = {})
 {
     QImage image = blank();
     QPainter painter(&image);
@@ -48,8 +53,8 @@ void expectSameTransform(const platform::AffineTransform& a, const platform::Aff
 {
     const auto& m = a.transformStruct();
     const auto& n = b.transformStruct();
-    for (auto [x, y] : {std::pair{m.m11, n.m11}, {m.m12, n.m12}, {m.m21, n.m21}, {m.m22, n.m22}, {m.tX, n.tX},
-                        {m.tY, n.tY}})
+    for (auto [x, y] : { std::pair { m.m11, n.m11 }, { m.m12, n.m12 }, { m.m21, n.m21 }, { m.m22, n.m22 },
+             { m.tX, n.tX }, { m.tY, n.tY } })
         EXPECT_NEAR(x, y, 1e-9);
 }
 
@@ -61,7 +66,7 @@ bool isWhite(const QImage& image, int x, int y)
 // A black shadow 10 right and 10 down (y is up in shadow offsets), blur radius 4.
 const Shadow kDownRight(QSizeF(10, -10), 4, Qt::black);
 
-}  // namespace
+} // namespace
 
 TEST(Shadow, DarkensTheOffsetAreaAndLeavesTheShapeAlone)
 {
@@ -110,7 +115,8 @@ TEST(Shadow, ColourOpacityAndBoundsHint)
 
 TEST(Shadow, EverythingDrawnWhileSetCastsIt)
 {
-    const QImage image = drawShape(&kDownRight, 1.0, {}, [](QPainter& p) { p.fillRect(QRectF(70, 5, 10, 10), Qt::red); });
+    const QImage image
+        = drawShape(&kDownRight, 1.0, {}, [](QPainter& p) { p.fillRect(QRectF(70, 5, 10, 10), Qt::red); });
     EXPECT_LT(qGray(image.pixel(85, 20)), 60);
     EXPECT_EQ(image.pixel(75, 10), qRgb(255, 0, 0));
 }
@@ -149,12 +155,12 @@ TEST(Shadow, KeepsTheUserTransformWhileSet)
         moved.translateXBy(5, 0);
         expectSameTransform(context.currentTransform(), moved);
         context.setCurrentTransform(before);
-        context.painter()->fillRect(QRectF(0, 0, 5, 5), Qt::red);  // device 10..20 x 0..10
+        context.painter()->fillRect(QRectF(0, 0, 5, 5), Qt::red); // device 10..20 x 0..10
         context.restoreGraphicsState();
     }
     painter.end();
     EXPECT_EQ(image.pixel(15, 5), qRgb(255, 0, 0));
-    EXPECT_EQ(qGray(image.pixel(15, 12)), 0);  // 4 base units down
+    EXPECT_EQ(qGray(image.pixel(15, 12)), 0); // 4 base units down
     EXPECT_TRUE(isWhite(image, 25, 5));
 }
 
@@ -173,7 +179,7 @@ TEST(Shadow, HonoursTheTargetClipAndPixelRatio)
     // Logical (55, 40) is pixel (110, 80); the offset is 20 pixels at ratio 2.
     EXPECT_EQ(image.pixel(70, 70), qRgb(255, 0, 0));
     EXPECT_LT(qGray(image.pixel(105, 80)), 8);
-    EXPECT_TRUE(isWhite(image, 115, 80));  // clipped away
+    EXPECT_TRUE(isWhite(image, 115, 80)); // clipped away
 }
 
 TEST(Shadow, TextInTheLayerMatchesTextOnTheTarget)
@@ -196,7 +202,7 @@ TEST(Shadow, TextInTheLayerMatchesTextOnTheTarget)
         painter.end();
         return image;
     };
-    const Shadow far(QSizeF(0, -100), 0, Qt::black);  // falls below the image
+    const Shadow far(QSizeF(0, -100), 0, Qt::black); // falls below the image
     const QImage plain = render(nullptr);
     const QImage shadowed = render(&far);
     int dark = 0;
@@ -235,4 +241,87 @@ TEST(Shadow, SetWithoutContextDoesNothing)
     ASSERT_EQ(GraphicsContext::current(), nullptr);
     kDownRight.set();
     SUCCEED();
+}
+
+namespace {
+
+// Two squares, 100 points apart, each casting kDownRight, printed to a PDF at
+// 1200 dpi whose shadows are made at 300 dpi.
+QByteArray printTwoShadowedSquares(const std::function<void(QPainter&)>& second = {})
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(200, 100), QPageSize::Point), QPageLayout::Portrait, {}));
+    QPainter painter(&writer);
+    painter.scale(1200.0 / 72, 1200.0 / 72);
+    {
+        GraphicsContext context(painter, GraphicsContext::Destination::Automatic, 1200.0 / 72);
+        context.setOutputShadowResolution(300.0 / 72);
+        for (int square = 0; square < 2; ++square) {
+            platform::GraphicsStateGuard guard;
+            context.painter()->translate(100 * square, 0);
+            kDownRight.set(kShape);
+            context.painter()->fillRect(kShape, Qt::red);
+            if (square == 1 && second)
+                second(*context.painter());
+        }
+    }
+    painter.end();
+    return pdf;
+}
+
+QImage renderPDF(const QByteArray& pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    if (!document || document->numPages() < 1)
+        return {};
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    return page->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TEST(Shadow, PrintedShapesStayVectorsOverOneSharedShadowImage)
+{
+    platform::ShadowImageCache::clear();
+    const QByteArray pdf = printTwoShadowedSquares();
+    // The squares are no pictures; their shadows are one picture (with its
+    // transparency mask), drawn twice.
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 2);
+    const qsizetype width = pdf.indexOf("/Width ");
+    ASSERT_GE(width, 0);
+    const int pixels = pdf.mid(width + 7, 8).split(' ').first().split('\n').first().toInt();
+    // 30 points and the blur's reach at 300 dpi, not at the page's 1200.
+    EXPECT_GT(pixels, 125);
+    EXPECT_LT(pixels, 250);
+
+    const QImage page = renderPDF(pdf);
+    ASSERT_FALSE(page.isNull());
+    for (const int left : { 0, 100 }) {
+        EXPECT_EQ(page.pixel(left + 35, 35), qRgb(255, 0, 0)) << left;
+        EXPECT_LT(qGray(page.pixel(left + 55, 40)), 16) << left;
+        EXPECT_LT(qGray(page.pixel(left + 40, 55)), 16) << left;
+        EXPECT_EQ(page.pixel(left + 15, 15), qRgb(255, 255, 255)) << left;
+        EXPECT_EQ(page.pixel(left + 70, 45), qRgb(255, 255, 255)) << left;
+    }
+}
+
+TEST(Shadow, PrintedDrawingKeepsItsClipAndOnlyEqualDrawingsShare)
+{
+    platform::ShadowImageCache::clear();
+    // The second square's drawing also clips and fills beyond the clip it replaces.
+    const QByteArray pdf = printTwoShadowedSquares([](QPainter& p) {
+        p.setClipRect(QRectF(0, 0, 10, 10));
+        p.fillRect(QRectF(0, 0, 100, 100), Qt::blue);
+    });
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 4);
+    const QImage page = renderPDF(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixel(105, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(page.pixel(115, 15), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(135, 35), qRgb(255, 0, 0));
 }
