@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -69,9 +70,10 @@ RBRenderingView::RBRenderingView(const QRectF& frame, const RBGraphicsStore& gra
     , _graphics(graphics)
     , _origGraphics(graphics)
 {
-    _observer.observe(RBPageViewToggleLiveResize, nullptr, [this](const platform::Notification& notification) {
-        _inLiveResize = notification.userInfo.value(QStringLiteral("LiveResize")).toBool();
-    });
+    _observer.observe(
+        RBPageViewToggleLiveResize, nullptr, [this](const platform::Notification& notification) {
+            _inLiveResize = notification.userInfo.value(QStringLiteral("LiveResize")).toBool();
+        });
 }
 
 RBRenderingView::~RBRenderingView()
@@ -271,8 +273,8 @@ QRectF RBRenderingView::labelRectForPosition(qint64 position) const
     const qint64 column = _drawByRows ? inPage % columns : inPage / rows;
     const qint64 row = _drawByRows ? inPage / columns : inPage % rows;
     const qint64 placed = _drawLabelsRightToLeft ? columns - 1 - column : column;
-    return QRectF(_leftMargin + placed * (_labelWidth + _hLabelSpace), _topMargin + row * (_labelHeight + _vLabelSpace),
-        _labelWidth, _labelHeight);
+    return QRectF(_leftMargin + placed * (_labelWidth + _hLabelSpace),
+        _topMargin + row * (_labelHeight + _vLabelSpace), _labelWidth, _labelHeight);
 }
 
 // ---- Print operations ----
@@ -287,8 +289,8 @@ void RBRenderingView::prepareForJob(const platform::PrintInfo& info)
     for (const QVariant& entry : entries) {
         const QVariantMap calibration = entry.toMap();
         if (calibration.value(QStringLiteral("printerName")).toString() == printer) {
-            const QPointF offset
-                = platform::pointFromString(calibration.value(QStringLiteral("printerAdjustment")).toString());
+            const QPointF offset = platform::pointFromString(
+                calibration.value(QStringLiteral("printerAdjustment")).toString());
             if (std::isfinite(offset.x()) && std::isfinite(offset.y()))
                 _printerCalibrationAdjustment = offset;
             return;
@@ -314,7 +316,10 @@ void RBRenderingView::drawPage(int index, QPainter& painter, const QRectF& rect)
         drawRect(rect);
         return;
     }
-    platform::GraphicsContext context(painter);
+    // Shadow offsets and blur are in points of the page.
+    const double devicePerPoint = painter.device() ? painter.device()->logicalDpiX() / 72.0 : 1.0;
+    platform::GraphicsContext context(
+        painter, platform::GraphicsContext::Destination::Automatic, devicePerPoint);
     drawRect(rect);
 }
 
@@ -326,6 +331,11 @@ void RBRenderingView::drawRect(const QRectF& dirty)
     if (!context || !_drawingEnabled || _pageNum == -1 || !_okToDraw)
         return;
     const platform::UndoRegistrationDisabler noUndo(undoManager());
+    // Output keeps shadowed graphics as vectors; their shadows are made at the print quality.
+    const double shadowResolution = context->outputShadowResolution();
+    if (!context->isDrawingToScreen())
+        context->setOutputShadowResolution(double(RBDocument::printQuality()) / 72);
+    const auto restoreResolution = qScopeGuard([&] { context->setOutputShadowResolution(shadowResolution); });
     QPainter& painter = *context->painter();
     painter.fillRect(dirty, Qt::white);
     if (_drawAuxiliaryInfo != 0)
@@ -342,7 +352,8 @@ void RBRenderingView::drawRect(const QRectF& dirty)
 void RBRenderingView::drawAuxiliaryInformation()
 {
     QPainter& painter = *platform::GraphicsContext::current()->painter();
-    const QString fontName = platform::localizedString(QStringLiteral("Helvetica-Bold"), QStringLiteral("Misc"));
+    const QString fontName
+        = platform::localizedString(QStringLiteral("Helvetica-Bold"), QStringLiteral("Misc"));
     const QVariantMap attributes {
         { platform::FontAttributeName, platform::Font::fontWithName(fontName, 9).attributeValue() },
         { platform::ForegroundColorAttributeName, QVariant::fromValue(platform::Color::grayColor()) },
@@ -414,7 +425,8 @@ void RBRenderingView::drawLabels(const QRectF& dirty)
         const qint64 filled = i - (_startLabel - 1);
         const bool fills = filled >= 0 && filled < records * repeat;
         const bool unmergedFirst = screen && records == 0 && i == 0;
-        if ((fills || unmergedFirst) && labelRect.adjusted(-bleed - 25, -bleed - 25, bleed + 25, bleed + 25).intersects(dirty))
+        if ((fills || unmergedFirst)
+            && labelRect.adjusted(-bleed - 25, -bleed - 25, bleed + 25, bleed + 25).intersects(dirty))
             drawLabel(dirty, labelRect, i, records, repeat, bleed, cropMarks, column, row);
         if (screen && _drawLabelOutlines) {
             painter.save();
@@ -428,8 +440,8 @@ void RBRenderingView::drawLabels(const QRectF& dirty)
     }
 }
 
-void RBRenderingView::drawLabel(const QRectF& dirty, const QRectF& labelRect, qint64 labelIndex, qint64 records,
-    qint64 repeat, double bleed, bool cropMarks, qint64 column, qint64 row)
+void RBRenderingView::drawLabel(const QRectF& dirty, const QRectF& labelRect, qint64 labelIndex,
+    qint64 records, qint64 repeat, double bleed, bool cropMarks, qint64 column, qint64 row)
 {
     RBContactServer* server = contactServer();
     RBDocument* document = serverDocument();
@@ -470,10 +482,9 @@ void RBRenderingView::drawLabel(const QRectF& dirty, const QRectF& labelRect, qi
             renderGraphicsInRect(dirty.translated(-labelRect.topLeft()), 0);
             context.restoreGraphicsState();
         } else if (header->length() > 0) {
-            const double headerHeight
-                = platform::boundingRectWithSize(*header, QSizeF(labelRect.width(), 0),
-                      platform::StringDrawingUsesLineFragmentOrigin)
-                      .height();
+            const double headerHeight = platform::boundingRectWithSize(
+                *header, QSizeF(labelRect.width(), 0), platform::StringDrawingUsesLineFragmentOrigin)
+                                            .height();
             const qint64 alignment = document ? document->activityHeaderVAlignment() : 0;
             double top = labelRect.y();
             if (alignment == 1)
@@ -548,12 +559,14 @@ void RBRenderingView::printCalibrationMarksForRect(const QRectF& rect)
     const double right = rect.right();
     const double middleY = rect.center().y();
     for (int tick = -5; tick <= 5; ++tick)
-        painter.drawLine(QPointF(right - 18, middleY + tick * 3.6), QPointF(right + 18, middleY + tick * 3.6));
+        painter.drawLine(
+            QPointF(right - 18, middleY + tick * 3.6), QPointF(right + 18, middleY + tick * 3.6));
     painter.drawLine(QPointF(right, middleY - 18), QPointF(right, middleY + 18));
     const double bottom = rect.bottom();
     const double middleX = rect.center().x();
     for (int tick = -5; tick <= 5; ++tick)
-        painter.drawLine(QPointF(middleX + tick * 3.6, bottom - 18), QPointF(middleX + tick * 3.6, bottom + 18));
+        painter.drawLine(
+            QPointF(middleX + tick * 3.6, bottom - 18), QPointF(middleX + tick * 3.6, bottom + 18));
     painter.drawLine(QPointF(middleX - 18, bottom), QPointF(middleX + 18, bottom));
     painter.restore();
 }
@@ -589,7 +602,8 @@ void RBRenderingView::renderGraphicsInRect(const QRectF& rect, qint64 templatePa
             const std::shared_ptr<RBGraphic>& graphic = layer[i];
             if (!graphic)
                 continue;
-            if (rect.width() != 0 && !graphic->drawingBounds().intersects(rect) && !textCanReach(*graphic, rect))
+            if (rect.width() != 0 && !graphic->drawingBounds().intersects(rect)
+                && !textCanReach(*graphic, rect))
                 continue;
             if (!context) {
                 drawGraphic(graphic);

@@ -5,6 +5,7 @@
 #include "labelora/output/RBRenderingView.h"
 
 #include "labelora/model/RBDocumentWindowDelegate.h"
+#include "labelora/model/RBPlainShapes.h"
 
 #include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/PrintOperation.h"
@@ -13,8 +14,8 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
-#include "platform/text/TextContainer.h"
 #include "platform/text/TextAttributes.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
 #include <poppler/qt6/poppler-qt6.h>
@@ -230,14 +231,16 @@ TEST_F(RenderingView, FullPageDesignGivesEachRecordEveryPage)
     first.appendAttributedString(plain(" front"));
     AttributedString second = fieldRun("Import Field 1");
     second.appendAttributedString(plain(" back"));
-    setPages({ { { textBox(first, QRectF(50, 50, 300, 40)) } }, { { textBox(second, QRectF(50, 50, 300, 40)) } } });
+    setPages({ { { textBox(first, QRectF(50, 50, 300, 40)) } },
+        { { textBox(second, QRectF(50, 50, 300, 40)) } } });
     const auto view = renderer();
     EXPECT_EQ(view->numberOfPages(), 6);
     EXPECT_EQ(view->contactIndexFromPageNum(3), 1);
     EXPECT_EQ(view->templatePageNumFromPageNum(3), 1);
     const auto pages = print(view);
     ASSERT_EQ(pages.size(), 6);
-    EXPECT_EQ(pageTexts(pages), QStringList({ "R0 front", "R0 back", "R1 front", "R1 back", "R2 front", "R2 back" }));
+    EXPECT_EQ(pageTexts(pages),
+        QStringList({ "R0 front", "R0 back", "R1 front", "R1 back", "R2 front", "R2 back" }));
 }
 
 // A preview window that hands the flow's reports to the renderer, as the
@@ -381,16 +384,34 @@ TEST_F(RenderingView, MergeRules)
     const QString two = QStringLiteral("Import Field 2");
     const QString three = QStringLiteral("Import Field 3");
     const std::vector<Case> cases {
-        { "value", [&] { return join({ "Dear ", one, "!" }); }, "Dear Anna!" },
+        { "value",
+            [&] {
+                return join({ "Dear ", one, "!" });
+            },
+            "Dear Anna!" },
         { "capitals", [&] { return join({ QStringLiteral("IMPORT FIELD 1") }); }, "ANNA" },
         { "small letters", [&] { return join({ QStringLiteral("import field 1") }); }, "anna" },
-        { "empty line goes", [&] { return join({ one, "\n", two, "\n", three }); }, "Anna\nMain St" },
-        { "empty last line goes with its break", [&] { return join({ one, "\n", two }); }, "Anna" },
+        { "empty line goes",
+            [&] {
+                return join({ one, "\n", two, "\n", three });
+            },
+            "Anna\nMain St" },
+        { "empty last line goes with its break",
+            [&] {
+                return join({ one, "\n", two });
+            },
+            "Anna" },
         { "empty bracket section goes",
-            [&] { return join({ one, "\n", QStringLiteral("["), "c/o ", two, "\n", QStringLiteral("]"), three }); },
+            [&] {
+                return join(
+                    { one, "\n", QStringLiteral("["), "c/o ", two, "\n", QStringLiteral("]"), three });
+            },
             "Anna\nMain St" },
         { "filled bracket keeps its text",
-            [&] { return join({ QStringLiteral("["), "at ", one, QStringLiteral("]"), "." }); }, "at Anna." },
+            [&] {
+                return join({ QStringLiteral("["), "at ", one, QStringLiteral("]"), "." });
+            },
+            "at Anna." },
         { "unknown field stays", [&] { return join({ QStringLiteral("No Such Field") }); }, "No Such Field" },
     };
     for (const Case& c : cases) {
@@ -441,7 +462,8 @@ TEST_F(RenderingView, FittingWidensTheBoxOrShrinksTheLine)
     const auto view = renderer();
     view->setContactIndex(0);
     const auto box = textBox(fieldRun("Import Field 1"), QRectF(100, 10, 100, 40));
-    const double width = RBTextArea::lineWidth(AttributedString("A rather long name for this box", plainAttributes()));
+    const double width
+        = RBTextArea::lineWidth(AttributedString("A rather long name for this box", plainAttributes()));
 
     box->setTextResizeMask(RBTextArea::ResizeLeft | RBTextArea::ResizeRight);
     auto widened = view->textObjectForDrawing(box);
@@ -460,22 +482,27 @@ TEST_F(RenderingView, FittingLoopsEndInBoxesTooNarrowAndOnLinesThatDoNotScale)
 {
     AttributedString line = plain("Wide text");
     RBTextArea::shrinkLineToFit(&line, 8);
-    const double size = platform::Font::fontFromAttributeValue(line.attributeAtIndex(platform::FontAttributeName, 0)).pointSize();
+    const double size
+        = platform::Font::fontFromAttributeValue(line.attributeAtIndex(platform::FontAttributeName, 0))
+              .pointSize();
     EXPECT_GE(size, RBTextArea::MinimumFittingFontSize);
 
     // A line whose width ignores its font (a picture alone).
     AttributedString picture = plain("x");
-    const double product = RBTextArea::growLineToFill(&picture, 200, true, [](const AttributedString&) { return 20.0; });
+    const double product
+        = RBTextArea::growLineToFill(&picture, 200, true, [](const AttributedString&) { return 20.0; });
     EXPECT_TRUE(std::isfinite(product));
-    const double grown = platform::Font::fontFromAttributeValue(picture.attributeAtIndex(platform::FontAttributeName, 0)).pointSize();
+    const double grown
+        = platform::Font::fontFromAttributeValue(picture.attributeAtIndex(platform::FontAttributeName, 0))
+              .pointSize();
     EXPECT_LE(grown, 10 * 200 / 20.0 + 0.01);
 }
 
 TEST_F(RenderingView, PreviewReplaysTheCachedFactors)
 {
     document.setImportTextArray(QStringList({ "A rather long name for this box", "Short" }), 1);
-    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 }, { "labelHeight", 72.0 },
-        { "numRows", 1 }, { "numColumns", 1 }, { "startLabel", 1 } };
+    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
+        { "labelHeight", 72.0 }, { "numRows", 1 }, { "numColumns", 1 }, { "startLabel", 1 } };
     const auto box = textBox(fieldRun("Import Field 1"), QRectF(10, 10, 60, 40));
     box->setTextResizeMask(RBTextArea::ShrinkFont);
     setPages({ { { box } } });
@@ -489,9 +516,43 @@ TEST_F(RenderingView, PreviewReplaysTheCachedFactors)
     const auto replayed = view->textObjectForDrawing(box);
     const double factor = box->shrinkMultipliers()[0].toList()[0].toDouble();
     const double size = platform::Font::fontFromAttributeValue(
-        replayed->contents()->attributeAtIndex(platform::FontAttributeName, 0)).pointSize();
+        replayed->contents()->attributeAtIndex(platform::FontAttributeName, 0))
+                            .pointSize();
     EXPECT_NEAR(size, 10 * factor, 0.01);
 }
 
 } // namespace
 
+TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
+{
+    importRecords(30);
+    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
+        { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
+        { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", 1 } };
+    auto shape = std::make_shared<RBRectangle>();
+    shape->setBounds(QRectF(20, 16, 100, 40));
+    shape->setFillColor(platform::Color::colorWithCalibratedRed(1, 0, 0, 1));
+    shape->setFillType(RBGraphic::SolidFill);
+    shape->setDrawsStroke(false);
+    shape->setShadowInfo(1, 6, 4, 135, 0, platform::Color::blackColor());
+    shape->setDocument(&document);
+    setPages({ { { shape } } });
+    print(renderer());
+
+    QFile file(pdfPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    // One shadow image (and its transparency mask) for all 30 labels; the shapes are paths.
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 2);
+    EXPECT_LT(pdf.size(), 40 * 1024);
+
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdfPath());
+    ASSERT_TRUE(read);
+    const QImage page = read->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    for (const QPoint label : { QPoint(18, 36), QPoint(207, 36), QPoint(396, 684) }) {
+        EXPECT_EQ(page.pixel(label + QPoint(70, 36)), qRgb(255, 0, 0));
+        // The shadow falls 6 points down and right of the shape.
+        EXPECT_LT(qGray(page.pixel(label + QPoint(123, 58))), 200);
+        EXPECT_EQ(page.pixel(label + QPoint(10, 8)), qRgb(255, 255, 255));
+    }
+}
