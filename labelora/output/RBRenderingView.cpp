@@ -2,6 +2,7 @@
 #include "labelora/output/RBRenderingView.h"
 
 #include "labelora/inspector/RBPageView.h"
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBImage.h"
@@ -74,6 +75,8 @@ RBRenderingView::RBRenderingView(const QRectF& frame, const RBGraphicsStore& gra
         RBPageViewToggleLiveResize, nullptr, [this](const platform::Notification& notification) {
             _inLiveResize = notification.userInfo.value(QStringLiteral("LiveResize")).toBool();
         });
+    // Every renderer starts with the first FIM mark; its makers set the design's own.
+    _FIMBarcode = makeFIMMark(1);
 }
 
 RBRenderingView::~RBRenderingView()
@@ -180,6 +183,7 @@ void RBRenderingView::updateLabelSettings()
         _startLabel = layoutInteger(layout, "startLabel");
         _drawByRows = layoutInteger(layout, "labelDirection") != 2;
     }
+    placeFIMMark();
     _okToDraw = true;
 }
 
@@ -592,7 +596,8 @@ void RBRenderingView::renderGraphicsInRect(const QRectF& rect, qint64 templatePa
         return;
     RBContactServer* server = contactServer();
     const std::shared_ptr<platform::TextStorage> heldFlow = showMergedFlowText();
-    platform::GraphicsContext* context = platform::GraphicsContext::current();
+    const bool everything = rect.width() == 0;
+    bool postnetSuppressed = false;
     const RBPage& page = _graphics[templatePage];
     for (qsizetype layerIndex = 0; layerIndex < page.size(); ++layerIndex) {
         if (server && !server->layerAtIndexIsVisible(layerIndex))
@@ -602,20 +607,58 @@ void RBRenderingView::renderGraphicsInRect(const QRectF& rect, qint64 templatePa
             const std::shared_ptr<RBGraphic>& graphic = layer[i];
             if (!graphic)
                 continue;
-            if (rect.width() != 0 && !graphic->drawingBounds().intersects(rect)
-                && !textCanReach(*graphic, rect))
+            if (!everything && !graphic->drawingBounds().intersects(rect) && !textCanReach(*graphic, rect))
                 continue;
-            if (!context) {
-                drawGraphic(graphic);
-                continue;
+            // A delivery address may move to make room for its POSTNET barcode;
+            // an address edited for this record gets none.
+            bool barcodeBeside = false;
+            const double shift = verticalBarcodeShiftForGraphic(*graphic, &barcodeBeside);
+            auto* address = isDeliveryAddress(*graphic) ? static_cast<RBTextArea*>(graphic.get()) : nullptr;
+            const bool edited = _postnetBarcode && address && hasEditedText(*address);
+            bool addressWork = false;
+            if (_postnetBarcode && address && !(_postnetBarcodeLocation == 3 && postnetSuppressed)) {
+                if (edited) {
+                    postnetSuppressed = true;
+                } else {
+                    addressWork = true;
+                    const qint64 index = address->addressIndexForContactUID(_contactUID, nullptr);
+                    if (index != -1)
+                        _postnetBarcode->setAddressBookFieldIndex(index);
+                }
             }
-            context->saveGraphicsState();
-            context->painter()->translate(-graphic->visiblePageOrigin());
-            drawGraphic(graphic);
-            context->restoreGraphicsState();
+            if (shift != 0)
+                graphic->moveBy(QPointF(0, shift));
+            if (barcodeBeside) {
+                double width = 0;
+                if (addressWork && address->textBlockHorizontalAlignment() != 0)
+                    width = substituteImageForGraphic(*_postnetBarcode)->bounds().width();
+                address->setPostnetBarcodeWidth(width);
+            }
+            const std::shared_ptr<RBGraphic> drawn = drawGraphicOnPage(graphic);
+            if (addressWork && barcodeBeside) {
+                if (auto* drawnText = dynamic_cast<RBTextArea*>(drawn.get()))
+                    drawGraphicOnPage(postnetBarcodeBesideAddress(*drawnText));
+            }
+            if (shift != 0)
+                graphic->moveBy(QPointF(0, -shift));
         }
     }
     restoreFlowText(heldFlow);
+    if (_postnetBarcode && _postnetBarcodeLocation == 3 && !postnetSuppressed
+        && (everything || _postnetBarcode->drawingBounds().intersects(rect)))
+        drawGraphicOnPage(_postnetBarcode);
+    if (_FIMBarcode && (everything || _FIMBarcode->drawingBounds().intersects(rect)))
+        drawGraphicOnPage(_FIMBarcode);
+}
+
+std::shared_ptr<RBGraphic> RBRenderingView::drawGraphicOnPage(const std::shared_ptr<RBGraphic>& graphic)
+{
+    platform::GraphicsContext* context = platform::GraphicsContext::current();
+    if (!context)
+        return drawGraphic(graphic);
+    const platform::GraphicsStateGuard guard(context);
+    context->painter()->translate(-graphic->visiblePageOrigin());
+    return drawGraphic(graphic);
 }
 
 std::shared_ptr<platform::TextStorage> RBRenderingView::showMergedFlowText()
@@ -642,21 +685,21 @@ void RBRenderingView::restoreFlowText(const std::shared_ptr<platform::TextStorag
         document->setMultitextStorage(held);
 }
 
-void RBRenderingView::drawGraphic(const std::shared_ptr<RBGraphic>& graphic)
+std::shared_ptr<RBGraphic> RBRenderingView::drawGraphic(const std::shared_ptr<RBGraphic>& graphic)
 {
     std::shared_ptr<RBGraphic> drawn = graphic;
     if (graphic->isTextBox() || graphic->isShapeWithText()) {
         if (auto text = std::dynamic_pointer_cast<RBTextArea>(graphic)) {
             drawn = textObjectForDrawing(text);
             if (!drawn)
-                return;
+                return nullptr;
         }
     } else if (auto image = std::dynamic_pointer_cast<RBImage>(graphic)) {
         const qint64 type = image->specialImageType();
         if (type >= RBImage::ContactImage && type <= RBImage::BarcodeImage)
             drawn = substituteImageForGraphic(*image);
     }
-    if (!platform::GraphicsContext::current())
-        return;
-    drawn->drawInView(nullptr, false);
+    if (platform::GraphicsContext::current())
+        drawn->drawInView(nullptr, false);
+    return drawn;
 }

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+class RBBarcodeImage;
 class RBContactServer;
 class RBGraphic;
 class RBImage;
@@ -72,8 +73,13 @@ public:
     qint64 contactIndex() const { return _contactIndex; }
     qint64 counter() const { return _counter; }
 
-    void setPostnetBarcodeLocation(qint64 location) override { _postnetBarcodeLocation = location; }
-    void setFIMType(qint64 type) override { _FIMType = type; }
+    // 0 no POSTNET barcode; 1 above the delivery address, 2 below it, 3 at
+    // the envelope's lower right. Follows updateLabelSettings (it needs the label size).
+    void setPostnetBarcodeLocation(qint64 location) override;
+    // 1 to 4: the FIM mark "FIM-A" to "FIM-D"; anything else none.
+    void setFIMType(qint64 type) override;
+    const std::shared_ptr<RBBarcodeImage>& postnetBarcode() const { return _postnetBarcode; }
+    const std::shared_ptr<RBImage>& FIMBarcode() const { return _FIMBarcode; }
     qint64 drawAuxiliaryInfo() const { return _drawAuxiliaryInfo; }
     void setDrawAuxiliaryInfo(qint64 code) override { _drawAuxiliaryInfo = code; }
     bool drawLabelOutlines() const { return _drawLabelOutlines; }
@@ -132,8 +138,8 @@ public:
     // restoreFlowText; null when there is no flow or it is merged already.
     std::shared_ptr<platform::TextStorage> showMergedFlowText();
     void restoreFlowText(const std::shared_ptr<platform::TextStorage>& held);
-    // Draws one graphic in the form that fits the output.
-    void drawGraphic(const std::shared_ptr<RBGraphic>& graphic);
+    // Draws one graphic in the form that fits the output; answers the object drawn.
+    std::shared_ptr<RBGraphic> drawGraphic(const std::shared_ptr<RBGraphic>& graphic);
     void printCalibrationMarksForRect(const QRectF& rect);
 
     // ---- Pictures and barcodes ----
@@ -141,6 +147,9 @@ public:
     // A copy of the graphic holding the current record's picture (or barcode),
     // fitted into its box by its longer side, never enlarged.
     std::shared_ptr<RBImage> substituteImageForGraphic(const RBImage& graphic);
+    // How far (points, downwards) a delivery address moves to make room for
+    // the POSTNET barcode; drawBarcode tells whether the graphic gets one.
+    double verticalBarcodeShiftForGraphic(const RBGraphic& graphic, bool* drawBarcode) const;
 
     // ---- Text merge and fitting ----
 
@@ -152,7 +161,8 @@ public:
     static QList<platform::AttributedString> breakStringIntoLines(const platform::AttributedString& text);
     static platform::AttributedString joinLinesIntoString(const QList<platform::AttributedString>& lines);
     // The first field run whose property name is the name; empty when none.
-    platform::Range findFieldWithName(const QString& propertyName, const platform::AttributedString* text) const;
+    platform::Range findFieldWithName(
+        const QString& propertyName, const platform::AttributedString* text) const;
     void cacheTextMultipliers();
     void removeMultiplierArrays();
     // Output pages of a full-page design; linked text adds and removes pages.
@@ -185,6 +195,15 @@ private:
         QList<double>* shrinkFactors, QList<double>* enlargeFactors, qsizetype* shrinkNext,
         qsizetype* enlargeNext, const QVariantList* storedShrink, const QVariantList* storedEnlarge);
     void layOutPage(qint64 page);
+    // The graphic drawn translated to its page, in its own graphics state.
+    std::shared_ptr<RBGraphic> drawGraphicOnPage(const std::shared_ptr<RBGraphic>& graphic);
+    std::shared_ptr<RBImage> makeFIMMark(qint64 type) const;
+    // The FIM mark at its place on a label of the current size.
+    void placeFIMMark();
+    bool isDeliveryAddress(const RBGraphic& graphic) const;
+    bool hasEditedText(const RBTextArea& address) const;
+    // The record's POSTNET barcode 5 points beside the drawn address text.
+    std::shared_ptr<RBImage> postnetBarcodeBesideAddress(const RBTextArea& drawn);
     // The page count after a page's layout reports: an overflow adds a page, an underflow drops one.
     qint64 applyFlowReports(qint64 pages);
 
@@ -222,8 +241,9 @@ private:
     bool _textUnderflow = false;
     qint64 _secondaryDocumentType = PlainPages;
     QPointF _printerCalibrationAdjustment;
+    std::shared_ptr<RBBarcodeImage> _postnetBarcode;
+    std::shared_ptr<RBImage> _FIMBarcode;
     qint64 _postnetBarcodeLocation = 0;
-    qint64 _FIMType = 0;
     QString _contactUID;
     qint64 _drawAuxiliaryInfo = 0;
     bool _drawLabelsRightToLeft = false;

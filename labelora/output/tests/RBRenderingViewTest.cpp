@@ -4,6 +4,8 @@
 
 #include "labelora/output/RBRenderingView.h"
 
+#include "frameworks/QKBarcode/testing/BarcodeReading.h"
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
 #include "labelora/model/RBPlainShapes.h"
 
@@ -12,6 +14,7 @@
 #include "platform/appkit/Printers.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/ImageResources.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/TextAttributes.h"
@@ -21,6 +24,7 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <QPainter>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <variant>
@@ -135,6 +139,8 @@ protected:
         auto view = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), document.graphicsArray());
         view->setContactServer(&server());
         view->updateLabelSettings();
+        view->setPostnetBarcodeLocation(document.postnetBarcodeLocation());
+        view->setFIMType(document.FIMType());
         view->setDrawLabelsRightToLeft(rightToLeft);
         return view;
     }
@@ -555,4 +561,128 @@ TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
         EXPECT_LT(qGray(page.pixel(label + QPoint(123, 58))), 200);
         EXPECT_EQ(page.pixel(label + QPoint(10, 8)), qRgb(255, 255, 255));
     }
+}
+
+namespace {
+
+// An envelope: one label of 684 x 297 points.
+const QVariantMap envelopeLayout { { "documentType", 1 }, { "labelWidth", 684.0 }, { "labelHeight", 297.0 },
+    { "topMargin", 0.0 }, { "leftMargin", 0.0 }, { "numRows", 1 }, { "numColumns", 1 }, { "startLabel", 1 } };
+
+} // namespace
+
+TEST_F(RenderingView, FIMMarkAndPostnetPlacesOnTheEnvelope)
+{
+    platform::ImageResources::sharedResources().setResourceFolder(QStringLiteral(LABELORA_RESOURCES_DIR));
+    document.dimensionInfo() = envelopeLayout;
+    setPages({ { {} } });
+    auto view = std::make_shared<RBRenderingView>(QRectF(0, 0, 684, 297), document.graphicsArray());
+    view->setContactServer(&server());
+    view->updateLabelSettings();
+    // Every renderer starts with the first mark, moved with the label settings.
+    ASSERT_TRUE(view->FIMBarcode());
+    EXPECT_EQ(view->FIMBarcode()->bounds(), QRectF(504, 0, 36, 45));
+    view->setFIMType(3);
+    ASSERT_TRUE(view->FIMBarcode());
+    EXPECT_EQ(view->FIMBarcode()->bounds(), QRectF(504, 0, 36, 45));
+    for (const qint64 none : { 0, 5, -1 }) {
+        view->setFIMType(none);
+        EXPECT_FALSE(view->FIMBarcode()) << none;
+    }
+
+    view->setPostnetBarcodeLocation(3);
+    ASSERT_TRUE(view->postnetBarcode());
+    const QRectF barcode = view->postnetBarcode()->bounds();
+    EXPECT_GT(barcode.width(), 0);
+    EXPECT_EQ(barcode.topLeft(), QPointF(414, 297 - barcode.height() - 10));
+    view->setPostnetBarcodeLocation(0);
+    EXPECT_FALSE(view->postnetBarcode());
+
+    // How far a delivery address moves for a barcode above or below it, by its vertical block alignment.
+    auto address = textBox(plain("Ann"), QRectF(200, 120, 250, 80));
+    address->setTextBoxType(RBTextArea::DeliveryAddressBox);
+    struct Case {
+        qint64 location;
+        qint64 alignment;
+        double shiftInHeights;
+        double extra;
+    };
+    for (const Case c : { Case { 1, 0, 1, 7 }, Case { 1, 1, 0.5, 3.5 }, Case { 1, 2, 0, 0 },
+             Case { 2, 0, 0, 0 }, Case { 2, 1, -1, 0 }, Case { 2, 2, -2, 0 } }) {
+        view->setPostnetBarcodeLocation(c.location);
+        address->setTextBlockVerticalAlignment(c.alignment);
+        bool draws = false;
+        const double h = view->postnetBarcode()->bounds().height();
+        EXPECT_DOUBLE_EQ(
+            view->verticalBarcodeShiftForGraphic(*address, &draws), c.shiftInHeights * h + c.extra)
+            << c.location << " " << c.alignment;
+        EXPECT_TRUE(draws);
+    }
+    bool draws = true;
+    EXPECT_EQ(view->verticalBarcodeShiftForGraphic(*textBox(plain("x"), QRectF(0, 0, 9, 9)), &draws), 0);
+    EXPECT_FALSE(draws);
+    view->setPostnetBarcodeLocation(3);
+    EXPECT_EQ(view->verticalBarcodeShiftForGraphic(*address, &draws), 0);
+    EXPECT_FALSE(draws);
+}
+
+TEST_F(RenderingView, PostnetBarcodeCarriesEachRecordsZipAndLeavesEditedAddressesAlone)
+{
+    platform::ImageResources::sharedResources().setResourceFolder(QStringLiteral(LABELORA_RESOURCES_DIR));
+    // The barcode names its field from the application's string table.
+    const platform::Bundle saved = platform::Bundle::mainBundle();
+    platform::Bundle::setMainBundle(resources());
+    const auto restore = qScopeGuard([&] { platform::Bundle::setMainBundle(saved); });
+    writeCard("1", { "UID:p1", "N:Adams;Zoe;;;", "ADR:;;Way 1;Springfield;IL;62704-1234;USA" });
+    writeCard("2", { "UID:p2", "N:Baker;Bob;;;", "ADR:;;Elm 2;Dayton;OH;45402;USA" });
+    document.dimensionInfo() = envelopeLayout;
+    auto address = textBox(fieldRun("Last"), QRectF(200, 140, 250, 60));
+    address->setTextBoxType(RBTextArea::DeliveryAddressBox);
+    setPages({ { { address } } });
+    server().scanGraphicsForContactFields();
+    server().readAddressBook();
+    server().groupTable().selectRowIndexes({ 0 });
+    server().tableViewSelectionDidChange(server().groupTable());
+    server().personTable().selectRowIndexes({ 0, 1 });
+    server().tableViewSelectionDidChange(server().personTable());
+    ASSERT_EQ(server().numSelectedPeople(), 2);
+    document.setFIMType(1);
+    document.setPostnetBarcodeLocation(1);
+
+    // Each record on its own envelope page, drawn at 3 pixels a point.
+    const auto envelope = [&](qint64 record) {
+        auto view = std::make_shared<RBRenderingView>(QRectF(0, 0, 684, 297), document.graphicsArray());
+        view->setContactServer(&server());
+        view->updateLabelSettings();
+        view->setPostnetBarcodeLocation(document.postnetBarcodeLocation());
+        view->setFIMType(document.FIMType());
+        view->setPageNum(record);
+        QImage image(684 * 3, 297 * 3, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(3, 3);
+        platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Output, 3);
+        view->drawRect(QRectF(0, 0, 684, 297));
+        return image;
+    };
+    const QImage first = envelope(0);
+    // The barcode ends 5 points above the address text, which moved down to make room.
+    const QImage above = first.copy(QRect(200 * 3, 100 * 3, 300 * 3, 50 * 3));
+    const std::optional<QString> zip = barcode_testing::readBarcode(above, RBBarcodeImage::POSTNET);
+    ASSERT_TRUE(zip);
+    EXPECT_TRUE(zip->startsWith("627041234")) << zip->toStdString();
+    // The FIM mark's bars at the top, 180 points from the right edge.
+    EXPECT_LT(qGray(first.pixel(506 * 3, 20 * 3)), 64);
+    EXPECT_EQ(first.pixel(514 * 3, 20 * 3), qRgb(255, 255, 255));
+
+    const std::optional<QString> second = barcode_testing::readBarcode(
+        envelope(1).copy(QRect(200 * 3, 100 * 3, 300 * 3, 50 * 3)), RBBarcodeImage::POSTNET);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->startsWith("45402")) << second->toStdString();
+
+    // An address edited for the first record gets no barcode there.
+    const AttributedString typed = plain("Typed over");
+    address->setEditedText(&typed, server().contactUIDForIndex(0));
+    EXPECT_FALSE(barcode_testing::readBarcode(
+        envelope(0).copy(QRect(200 * 3, 100 * 3, 300 * 3, 50 * 3)), RBBarcodeImage::POSTNET));
 }
