@@ -136,8 +136,12 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
     qint64 pages = 0;
     for (auto _ : state) {
         auto renderer = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), merge.document.graphicsArray());
+        // Set up as the document sets up its print renderer.
         renderer->setContactServer(&merge.server);
         renderer->updateLabelSettings();
+        renderer->setPostnetBarcodeLocation(merge.document.postnetBarcodeLocation());
+        renderer->setFIMType(merge.document.FIMType());
+        renderer->setDrawAuxiliaryInfo(merge.document.drawAuxiliaryInfo());
         pages = renderer->numberOfPages();
         platform::Error error;
         if (!platform::PrintOperation::pdfOperation(renderer, path, info)->runOperation(&error))
