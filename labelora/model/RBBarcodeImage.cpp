@@ -79,9 +79,16 @@ std::shared_ptr<RBGraphic> RBBarcodeImage::copy() const
 {
     const std::shared_ptr<RBGraphic> g = RBImage::copy();
     auto* barcode = static_cast<RBBarcodeImage*>(g.get());
-    barcode->setBarcodeType(_barcodeType);
+    // The encoded barcode and its pictures are taken over, not made again.
+    barcode->_barcodeType = _barcodeType;
+    barcode->_barcodeDataString = _barcodeDataString;
+    barcode->_barcode = _barcode ? std::make_unique<QKBarcode>(*_barcode) : nullptr;
+    barcode->_vectorPicture = _vectorPicture;
+    barcode->_vectorPictureType = _vectorPictureType;
+    const QImage raster = barcode->imageOfType(0);
+    const bool sameRaster = !raster.isNull() && raster.cacheKey() == imageOfType(0).cacheKey();
+    barcode->_vectorPictureKey = sameRaster && _vectorPictureKey == raster.cacheKey() ? _vectorPictureKey : 0;
     barcode->setBarcodeDataSource(_barcodeDataSource);
-    barcode->setBarcodeDataString(_barcodeDataString);
     barcode->setAddressBookFieldIndex(_addressBookFieldIndex);
     barcode->setImportFieldIndex(_importFieldIndex);
     return g;

@@ -237,8 +237,13 @@ TEST(RBBarcodeImageTest, ACopyHasItsOwnBarcode)
     EXPECT_EQ(copy->importFieldIndex(), 7);
     EXPECT_EQ(copy->addressBookFieldIndex(), 3);
     EXPECT_EQ(copy->specialImageType(), RBImage::BarcodeImage);
+    // The pictures are taken over, not drawn again.
+    EXPECT_EQ(copy->imageOfType(0).cacheKey(), g.imageOfType(0).cacheKey());
     g.setBarcodeDataString(QStringLiteral("999"));
     EXPECT_EQ(readBack(*copy), "A31117013206375A");
+    copy->setBarcodeDataString(QStringLiteral("42"));
+    EXPECT_EQ(readBack(*copy), "A42A");
+    EXPECT_EQ(readBack(g), "A999A");
 }
 
 TEST(RBBarcodeImageTest, FieldNamesComeFromTheFieldTable)
