@@ -21,6 +21,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/text/AttributedString.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -76,6 +77,19 @@ public:
     // The field from all five lists; isMyField tells whether it is taken
     // from the user's own card (also for a name no list knows).
     QVariantMap fieldForFieldName(const QString& name, bool* isMyField) const;
+    // While one lives, the field lists stand still and each name is looked up
+    // once (a page of labels asks for the same fields on every label).
+    class FieldLookupScope {
+    public:
+        explicit FieldLookupScope(const RBContactServer* server);
+        ~FieldLookupScope();
+        FieldLookupScope(const FieldLookupScope&) = delete;
+        FieldLookupScope& operator=(const FieldLookupScope&) = delete;
+
+    private:
+        const RBContactServer* _server;
+        bool _outermost;
+    };
     // Null when no list knows the name.
     QString propertyNameForFieldStr(const QString& name) const;
     // A new attribute dictionary for a field about to be inserted.
@@ -193,6 +207,12 @@ protected:
     virtual void setWindowTitle(const QString& title) { }
 
 private:
+    struct FoundField {
+        QVariantMap field;
+        bool isMyField;
+    };
+    mutable std::optional<QHash<QString, FoundField>> _fieldLookups;
+
     RBPreformattedAddress preformattedAddress() const;
     // The card of a record index: the own card for -1, else the selected contact.
     platform::ABPersonRef personForIndex(qint64 index) const;

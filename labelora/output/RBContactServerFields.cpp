@@ -43,8 +43,29 @@ QVariantMap RBContactServer::fieldForFieldName(const QString& name, const QVaria
     return {};
 }
 
+RBContactServer::FieldLookupScope::FieldLookupScope(const RBContactServer* server)
+    : _server(server)
+    , _outermost(server && !server->_fieldLookups)
+{
+    if (_outermost)
+        _server->_fieldLookups.emplace();
+}
+
+RBContactServer::FieldLookupScope::~FieldLookupScope()
+{
+    if (_outermost)
+        _server->_fieldLookups.reset();
+}
+
 QVariantMap RBContactServer::fieldForFieldName(const QString& name, bool* isMyField) const
 {
+    if (_fieldLookups) {
+        if (const auto found = _fieldLookups->constFind(name); found != _fieldLookups->constEnd()) {
+            if (isMyField)
+                *isMyField = found->isMyField;
+            return found->field;
+        }
+    }
     const RBMergeFieldLists& lists = _environment.fieldLists;
     bool mine = false;
     QVariantMap field = fieldForFieldName(name, listOrEmpty(lists.recipientFields));
@@ -63,6 +84,8 @@ QVariantMap RBContactServer::fieldForFieldName(const QString& name, bool* isMyFi
     }
     if (isMyField)
         *isMyField = mine;
+    if (_fieldLookups)
+        _fieldLookups->insert(name, { field, mine });
     return field;
 }
 

@@ -335,6 +335,7 @@ void RBRenderingView::drawRect(const QRectF& dirty)
     if (!context || !_drawingEnabled || _pageNum == -1 || !_okToDraw)
         return;
     const platform::UndoRegistrationDisabler noUndo(undoManager());
+    const RBContactServer::FieldLookupScope lookups(contactServer());
     // Output keeps shadowed graphics as vectors; their shadows are made at the print quality.
     const double shadowResolution = context->outputShadowResolution();
     if (!context->isDrawingToScreen())

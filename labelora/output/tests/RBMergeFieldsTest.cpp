@@ -53,11 +53,19 @@ TEST_F(Fields, LookupAcrossTheFiveListsTellsWhoseCardAFieldReads)
         { "Date (long)", "kRBARLongDateField", true },
         { "no such field", "", true },
     };
-    for (const Case& c : cases) {
-        bool isMyField = !c.isMyField;
-        const QVariantMap found = server().fieldForFieldName(c.name, &isMyField);
-        EXPECT_EQ(found.value("propertyName").toString(), c.property) << c.name;
-        EXPECT_EQ(isMyField, c.isMyField) << c.name;
+    // Alike without and within a lookup scope, asked once or again.
+    for (const bool scoped : { false, true }) {
+        std::optional<RBContactServer::FieldLookupScope> scope;
+        if (scoped)
+            scope.emplace(&server());
+        for (int again = 0; again < 2; ++again) {
+            for (const Case& c : cases) {
+                bool isMyField = !c.isMyField;
+                const QVariantMap found = server().fieldForFieldName(c.name, &isMyField);
+                EXPECT_EQ(found.value("propertyName").toString(), c.property) << c.name;
+                EXPECT_EQ(isMyField, c.isMyField) << c.name;
+            }
+        }
     }
     EXPECT_TRUE(server().propertyNameForFieldStr("no such field").isNull());
 
