@@ -1,5 +1,7 @@
 #include "platform/graphics/Shading.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +24,8 @@ QColor colorFromComponents(const ShadingComponents& c)
 }
 
 // Whether the colour at t lies within half a level of the straight blend from a to b.
-bool onBlend(const std::pair<double, QColor>& a, const std::pair<double, QColor>& b, const std::pair<double, QColor>& at)
+bool onBlend(const std::pair<double, QColor>& a, const std::pair<double, QColor>& b,
+    const std::pair<double, QColor>& at)
 {
     const double f = (at.first - a.first) / (b.first - a.first);
     const auto near = [f](float from, float to, float value) {
@@ -34,17 +37,30 @@ bool onBlend(const std::pair<double, QColor>& a, const std::pair<double, QColor>
         && near(a.second.alphaF(), b.second.alphaF(), at.second.alphaF());
 }
 
+using Samples = std::vector<std::pair<double, QColor>>;
+
 // (t, colour) every 1/256 from t = 0 to t = 1, without the samples that the
 // blend of their neighbours gives anyway: a plain two-colour gradient keeps two
 // stops, so that each shading of a printed page stays a few bytes.
-std::vector<std::pair<double, QColor>> samples(const ShadingFunction& function)
+Samples samples(const ShadingFunction& function)
 {
-    std::vector<std::pair<double, QColor>> all;
+    Samples all;
+    all.reserve(kSamples + 1);
+    QByteArray key;
+    key.reserve((kSamples + 1) * 8);
     for (int i = 0; i <= kSamples; ++i) {
         const double t = static_cast<double>(i) / kSamples;
-        all.emplace_back(t, function ? colorFromComponents(function(t)) : QColor(Qt::transparent));
+        const QColor color = function ? colorFromComponents(function(t)) : QColor(Qt::transparent);
+        all.emplace_back(t, color);
+        const QRgba64 rgba = color.rgba64();
+        key.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
     }
-    std::vector<std::pair<double, QColor>> kept { all.front() };
+    // The thinning compares each sample with all of its run; a sheet of labels
+    // draws the same gradient on every label, so its result is kept by the colours.
+    thread_local QHash<QByteArray, Samples> known;
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
+    Samples kept { all.front() };
     size_t anchor = 0;
     for (size_t next = 2; next < all.size(); ++next) {
         bool straight = true;
@@ -56,6 +72,9 @@ std::vector<std::pair<double, QColor>> samples(const ShadingFunction& function)
         }
     }
     kept.push_back(all.back());
+    if (known.size() >= 64)
+        known.clear();
+    known.insert(key, kept);
     return kept;
 }
 

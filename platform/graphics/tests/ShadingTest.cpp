@@ -69,6 +69,11 @@ TEST(Shading, StraightBlendsKeepOnlyTheStopsTheyNeed)
     const QImage image = draw(Shading::axial({0, 0}, {256, 0}, jump, true, true), 256, 4);
     EXPECT_EQ(image.pixelColor(100, 2), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(156, 2), QColor(0, 0, 255));
+    // Asked again, each function still gets its own stops.
+    EXPECT_EQ(Shading::axial({0, 0}, {100, 0}, jump, true, true).stops(), stops);
+    const QGradientStops plain = Shading::axial({0, 0}, {100, 0}, redToBlue, true, true).stops();
+    ASSERT_EQ(plain.size(), 2);
+    EXPECT_EQ(plain.back().second, QColor(0, 0, 255));
 }
 
 TEST(Shading, AxialExtendsWhereAsked)
