@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+class QPainter;
 class RBBarcodeImage;
 class RBDocument;
 class RBImage;
@@ -109,6 +110,9 @@ public:
     // The font the application's font panel has selected, if any; used for preformatted blocks.
     virtual std::optional<platform::FontDescriptor> selectedFont() const { return std::nullopt; }
     virtual double zoomFactor() const { return 1.0; }
+    // Whether the design canvas shows an envelope's postal regions (design
+    // mode, an envelope, the canvas's postal guidelines on).
+    virtual bool drawsPostalRegions() const { return false; }
 
     // ---- Field values of a contact (index -1: the user's own card) ----
 
@@ -213,6 +217,8 @@ private:
     };
     mutable std::optional<QHash<QString, FoundField>> _fieldLookups;
 
+    // The envelope's recipient and sender regions left clear in the shaded page g.
+    static void drawPostalRegions(QPainter& painter, const QRectF& g, double width, double height);
     RBPreformattedAddress preformattedAddress() const;
     // The card of a record index: the own card for -1, else the selected contact.
     platform::ABPersonRef personForIndex(qint64 index) const;

@@ -12,6 +12,7 @@
 #include "platform/graphics/GraphicsStateGuard.h"
 #include "platform/graphics/Shadow.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 
 #include <cmath>
@@ -78,8 +79,8 @@ QList<QPointF> trayInsidePoints(double w, double h)
 {
     return { { 0, 42.44 }, { 62.4, 42.44 }, { 62.4, 0 }, { w - 36.73, 0 }, { w - 36.73, 11.34 },
         { w - 17.01, 11.34 }, { w - 17.01, 28.35 }, { w, 28.35 }, { w, h - 28.35 }, { w - 17.01, h - 28.35 },
-        { w - 17.01, h - 11.34 }, { w - 36.73, h - 11.34 }, { w - 36.73, h }, { 62.4, h }, { 62.4, h - 42.44 },
-        { 0, h - 42.44 } };
+        { w - 17.01, h - 11.34 }, { w - 36.73, h - 11.34 }, { w - 36.73, h }, { 62.4, h },
+        { 62.4, h - 42.44 }, { 0, h - 42.44 } };
 }
 
 // The entry's shape in entry coordinates; for a disc also its hole.
@@ -97,8 +98,9 @@ EntryShape shapeOfEntry(const QVariantMap& entry)
     const double h = millimetre * number(entry, "height");
     switch (shape.kind) {
     case LabelKind::Disc: {
-        const double outer = entry.contains(QStringLiteral("outerDiameter")) ? number(entry, "outerDiameter")
-                                                                            : std::max(number(entry, "width"), number(entry, "height"));
+        const double outer = entry.contains(QStringLiteral("outerDiameter"))
+            ? number(entry, "outerDiameter")
+            : std::max(number(entry, "width"), number(entry, "height"));
         const double D = millimetre * outer;
         const double d = millimetre * number(entry, "innerDiameter");
         shape.outline = BezierPath::bezierPathWithOvalInRect(QRectF(0, 0, D, D));
@@ -124,12 +126,95 @@ EntryShape shapeOfEntry(const QVariantMap& entry)
     }
     case LabelKind::Rectangle:
         if (entry.contains(QStringLiteral("cornerRadius")))
-            shape.outline = RBContactServer::roundedRectWithRect(QRectF(0, 0, w, h), millimetre * number(entry, "cornerRadius"));
+            shape.outline = RBContactServer::roundedRectWithRect(
+                QRectF(0, 0, w, h), millimetre * number(entry, "cornerRadius"));
         else
             shape.outline = BezierPath::bezierPathWithRect(QRectF(0, 0, w, h));
         break;
     }
     return shape;
+}
+
+// The fold lines and guides of an entry, shown on screen, in entry
+// coordinates (u across the width, v along the height); a disc's guide
+// circles are made by the caller.
+QList<QLineF> guidesOfEntry(const QString& type, double w, double h, double zoom, bool rotated)
+{
+    const auto across = [&](double u) { return QLineF(u, 0, u, h); };
+    const auto along = [&](double v) { return QLineF(0, v, w, v); };
+    const auto spine = [&](double half) {
+        return QList<QLineF> { along(h / 2 - half), along(h / 2 + half) };
+    };
+    if (type == QLatin1String("CDTrayInsert")) {
+        // At 100 % the fold lines sit half a point further right (rotated: down).
+        const double nudge = zoom == 1 ? (rotated ? -0.5 : 0.5) : 0;
+        return { across(18 + nudge), across(w - 18 + nudge) };
+    }
+    if (type == QLatin1String("CDBooklet") || type == QLatin1String("DVDBooklet")
+        || type == QLatin1String("SuperJewelBoxDVDBooklet"))
+        return { along(h / 2) };
+    if (type == QLatin1String("DVDCover"))
+        return spine(21.2184);
+    if (type == QLatin1String("DVDSlimCover"))
+        return spine(8.4564);
+    if (type == QLatin1String("VHSWrap"))
+        return spine(39.6);
+    if (type == QLatin1String("PappaPartialMedium") || type == QLatin1String("PappaFullLong"))
+        return spine(9.9576);
+    if (type == QLatin1String("PappaPartialLong"))
+        return { along(396.6624), along(416.5776), along(812.016) };
+    switch (kindOfEntry(type)) {
+    case LabelKind::SlimCaseInsert:
+        return { QLineF(25.5, 5.6, 25.5, h - 5.6), QLineF(33.9, 5.6, 33.9, h - 5.6) };
+    case LabelKind::TrayInside:
+    case LabelKind::TrayOutside: {
+        QList<QLineF> lines { QLineF(17.01, 42.44, 17.01, h - 42.44),
+            QLineF(w - 17.01, 28.35, w - 17.01, h - 28.35), QLineF(62.4, 11.34, w - 36.73, 11.34),
+            QLineF(62.4, h - 11.34, w - 36.73, h - 11.34) };
+        if (kindOfEntry(type) == LabelKind::TrayOutside) {
+            for (QLineF& line : lines)
+                line = QLineF(w - line.x1(), line.y1(), w - line.x2(), line.y2());
+        }
+        return lines;
+    }
+    default:
+        return {};
+    }
+}
+
+void strokeGuides(QPainter& painter, const QVariantMap& entry, const EntryShape& shape,
+    const platform::AffineTransform& place, double zoom, bool rotated)
+{
+    if (shape.kind == LabelKind::Disc) {
+        // The circles are given in view coordinates: one around the hole, one inside the rim.
+        const QRectF disc = place.transformBezierPath(shape.outline).bounds();
+        BezierPath circles;
+        if (shape.hole) {
+            const QRectF hole = place.transformBezierPath(*shape.hole).bounds();
+            circles.appendBezierPathWithOvalInRect(
+                QRectF(hole.x() - 5.5, hole.y() - 5.5, hole.width() + 10.5, hole.height() + 10.5));
+        }
+        circles.appendBezierPathWithOvalInRect(disc.adjusted(7.5, 7.5, -7.5, -7.5));
+        circles.setLineWidth(0);
+        circles.setLineDash({ 3, 3 }, 0);
+        circles.stroke(painter, QColor::fromRgbF(0.75, 0.75, 1.0, 1.0));
+        return;
+    }
+    const double w = millimetre * number(entry, "width");
+    const double h = millimetre * number(entry, "height");
+    const QList<QLineF> lines
+        = guidesOfEntry(entry.value(QStringLiteral("labelType")).toString(), w, h, zoom, rotated);
+    if (lines.isEmpty())
+        return;
+    BezierPath guides;
+    for (const QLineF& line : lines) {
+        guides.moveToPoint(line.p1());
+        guides.lineToPoint(line.p2());
+    }
+    BezierPath placed = place.transformBezierPath(guides);
+    placed.setLineWidth(0);
+    placed.setLineDash({ 3, 3 }, 0);
+    placed.stroke(painter, QColor::fromRgbF(0.5, 0.5, 0.5, 1.0));
 }
 
 QRectF grownBy(const QRectF& rect, double amount)
@@ -214,8 +299,8 @@ void RBContactServer::drawOverlay(const QRectF& clip, const QRectF& viewBounds, 
     QPainter& painter = *context->painter();
     if (layout.contains(QStringLiteral("labels"))) {
         const bool rotated = layout.value(QStringLiteral("rotateLabels")).toString() == QLatin1String("YES");
-        const bool outlines
-            = platform::UserDefaults::standardUserDefaults().boolForKey(QStringLiteral("Draw Label Outlines"));
+        const bool outlines = platform::UserDefaults::standardUserDefaults().boolForKey(
+            QStringLiteral("Draw Label Outlines"));
         BezierPath sheet = BezierPath::bezierPathWithRect(viewBounds);
         for (const QVariant& value : layout.value(QStringLiteral("labels")).toList()) {
             const QVariantMap entry = value.toMap();
@@ -223,9 +308,12 @@ void RBContactServer::drawOverlay(const QRectF& clip, const QRectF& viewBounds, 
             const platform::AffineTransform place = placement(entry, viewBounds, rotated);
             const BezierPath outline = place.transformBezierPath(shape.outline);
             // Under the non-zero rule a hole runs against the sheet's rectangle.
-            sheet.appendBezierPath(shape.kind == LabelKind::TrayOutside ? outline : outline.bezierPathByReversingPath());
+            sheet.appendBezierPath(
+                shape.kind == LabelKind::TrayOutside ? outline : outline.bezierPathByReversingPath());
             if (shape.hole)
                 sheet.appendBezierPath(place.transformBezierPath(*shape.hole));
+            if (!printing)
+                strokeGuides(painter, entry, shape, place, zoomFactor(), rotated);
             if (printing && outlines) {
                 BezierPath stroke = outline;
                 stroke.setLineWidth(0.2);
@@ -294,5 +382,29 @@ void RBContactServer::drawOverlay(const QRectF& clip, const QRectF& viewBounds, 
         right.lineToPoint(g.topRight());
         right.closePath();
         right.fill(painter, shade);
+    } else if (drawsPostalRegions()) {
+        drawPostalRegions(painter, g, number(layout, "labelWidth"), number(layout, "labelHeight"));
     }
+}
+
+void RBContactServer::drawPostalRegions(QPainter& painter, const QRectF& g, double width, double height)
+{
+    const QRectF recipient(g.x() + 36, g.y() + height / 3, width - 72, 2 * height / 3 - 45);
+    const QRectF sender(g.x(), g.y(), width / 2, height / 3 - 2);
+    painter.save();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(6); // page units are points
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgbF(0, 0, 0, 0.4));
+    const auto label = [&](const QRectF& region, const QString& text) {
+        painter.drawText(QRectF(region.x(), region.bottom() - 7, region.width(), 8),
+            Qt::AlignHCenter | Qt::AlignTop, text);
+    };
+    label(recipient, QStringLiteral("Recipient Address Region"));
+    label(sender, QStringLiteral("Sender Address Region"));
+    painter.restore();
+    BezierPath outside = BezierPath::bezierPathWithRect(g);
+    outside.appendBezierPath(BezierPath::bezierPathWithRect(recipient).bezierPathByReversingPath());
+    outside.appendBezierPath(BezierPath::bezierPathWithRect(sender).bezierPathByReversingPath());
+    outside.fill(painter, QColor::fromRgbF(0.5, 0.5, 0.5, 0.7));
 }

@@ -105,6 +105,7 @@ public:
     bool textMode() const override;
     // Labels of type 5 or 6 not made for a label printer.
     bool isEnvelope() const override;
+    bool drawsPostalRegions() const override;
     void deselectAll() override;
     void refreshWindow() override;
     void invalidateGraphic(const RBGraphic* graphic, qint64 page) override;

@@ -302,6 +302,12 @@ bool RBWindowController::isEnvelope() const
     return document() && layoutSetup().isEnvelope();
 }
 
+bool RBWindowController::drawsPostalRegions() const
+{
+    const RBGraphicView* canvas = _editController ? _editController->selectedGraphicView() : nullptr;
+    return mode() == DesignMode && isEnvelope() && canvas && canvas->drawPostalGuidelines();
+}
+
 bool RBWindowController::validateMenuItem(platform::ValidatedItem& item)
 {
     const QString action = item.action();
