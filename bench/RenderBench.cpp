@@ -6,8 +6,8 @@
 // "peakMB", the process's maximum resident set size afterwards (run one
 // record count per process to read it for that count alone).
 #include "bench/BenchmarkMain.h"
-#include "bench/PeakMemory.h"
 #include "bench/CardFolder.h"
+#include "bench/PeakMemory.h"
 
 #include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocument.h"
@@ -60,7 +60,8 @@ struct Merge {
     platform::AttributedString field(const QString& name, double size)
     {
         return platform::AttributedString(name,
-            { { platform::FontAttributeName, platform::Font::fontWithName(QStringLiteral("Helvetica"), size).attributeValue() },
+            { { platform::FontAttributeName,
+                  platform::Font::fontWithName(QStringLiteral("Helvetica"), size).attributeValue() },
                 { ABSFieldAttributeName, server.fieldAttributeForFieldString(name) } });
     }
     std::shared_ptr<RBTextArea> box(const platform::AttributedString& text, const QRectF& bounds)
@@ -114,7 +115,8 @@ void addressSheet(Merge& merge)
         { "pageHeight", 792.0 }, { "labelWidth", 189.0 }, { "labelHeight", 72.0 }, { "topMargin", 36.0 },
         { "leftMargin", 13.5 }, { "hLabelSpace", 9.0 }, { "vLabelSpace", 0.0 }, { "numRows", 10 },
         { "numColumns", 3 }, { "startLabel", 1 } };
-    std::shared_ptr<RBTextArea> block = merge.server.textObjForPreformattedFieldStr(QStringLiteral("Name + Address"));
+    std::shared_ptr<RBTextArea> block
+        = merge.server.textObjForPreformattedFieldStr(QStringLiteral("Name + Address"));
     block->setBounds(QRectF(6, 4, 120, 60));
     block->setTextResizeMask(RBTextArea::ShrinkFont);
     block->setDocument(&merge.document);
@@ -135,7 +137,8 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
     info->setPaperName(QStringLiteral("Letter"));
     qint64 pages = 0;
     for (auto _ : state) {
-        auto renderer = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), merge.document.graphicsArray());
+        auto renderer
+            = std::make_shared<RBRenderingView>(QRectF(0, 0, 612, 792), merge.document.graphicsArray());
         // Set up as the document sets up its print renderer.
         renderer->setContactServer(&merge.server);
         renderer->updateLabelSettings();
@@ -170,6 +173,7 @@ int main(int argc, char** argv)
 {
     return runBenchmarks<QApplication>(argc, argv, [] {
         cardFolder();
-        RBLoadFieldLists(platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES_DIR)), workFolder().path());
+        RBLoadFieldLists(
+            platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES_DIR)), workFolder().path());
     });
 }

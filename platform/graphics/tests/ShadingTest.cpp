@@ -15,7 +15,7 @@ namespace {
 // Red at t = 0 to blue at t = 1, opaque.
 ShadingComponents redToBlue(double t)
 {
-    return {1.0 - t, 0.0, t, 1.0};
+    return { 1.0 - t, 0.0, t, 1.0 };
 }
 
 QImage draw(const Shading& shading, int width, int height, const QRectF& clip = {})
@@ -46,12 +46,12 @@ void expectBetweenCircles(const QImage& image, int x, int y)
     expectColor(image, x, y, qRound(255 * (1 - t)), 0, qRound(255 * t));
 }
 
-}  // namespace
+} // namespace
 
 TEST(Shading, AxialFollowsTheFunctionAlongItsAxisAndStopsAtItsEnds)
 {
-    const QImage image = draw(Shading::axial({10, 0}, {90, 0}, redToBlue), 100, 10);
-    for (int x : {11, 30, 50, 70, 88}) {
+    const QImage image = draw(Shading::axial({ 10, 0 }, { 90, 0 }, redToBlue), 100, 10);
+    for (int x : { 11, 30, 50, 70, 88 }) {
         const double t = (x + 0.5 - 10) / 80.0;
         expectColor(image, x, 5, qRound(255 * (1 - t)), 0, qRound(255 * t));
     }
@@ -61,27 +61,29 @@ TEST(Shading, AxialFollowsTheFunctionAlongItsAxisAndStopsAtItsEnds)
 
 TEST(Shading, StraightBlendsKeepOnlyTheStopsTheyNeed)
 {
-    EXPECT_EQ(Shading::axial({0, 0}, {100, 0}, redToBlue, true, true).stops().size(), 2);
+    EXPECT_EQ(Shading::axial({ 0, 0 }, { 100, 0 }, redToBlue, true, true).stops().size(), 2);
     // A jump in the middle keeps the stops on both sides of it.
-    const auto jump = [](double t) { return t < 0.5 ? ShadingComponents{1, 0, 0, 1} : ShadingComponents{0, 0, 1, 1}; };
-    const QGradientStops stops = Shading::axial({0, 0}, {100, 0}, jump, true, true).stops();
+    const auto jump = [](double t) {
+        return t < 0.5 ? ShadingComponents { 1, 0, 0, 1 } : ShadingComponents { 0, 0, 1, 1 };
+    };
+    const QGradientStops stops = Shading::axial({ 0, 0 }, { 100, 0 }, jump, true, true).stops();
     EXPECT_LE(stops.size(), 4);
-    const QImage image = draw(Shading::axial({0, 0}, {256, 0}, jump, true, true), 256, 4);
+    const QImage image = draw(Shading::axial({ 0, 0 }, { 256, 0 }, jump, true, true), 256, 4);
     EXPECT_EQ(image.pixelColor(100, 2), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(156, 2), QColor(0, 0, 255));
     // Asked again, each function still gets its own stops.
-    EXPECT_EQ(Shading::axial({0, 0}, {100, 0}, jump, true, true).stops(), stops);
-    const QGradientStops plain = Shading::axial({0, 0}, {100, 0}, redToBlue, true, true).stops();
+    EXPECT_EQ(Shading::axial({ 0, 0 }, { 100, 0 }, jump, true, true).stops(), stops);
+    const QGradientStops plain = Shading::axial({ 0, 0 }, { 100, 0 }, redToBlue, true, true).stops();
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(plain.back().second, QColor(0, 0, 255));
 }
 
 TEST(Shading, AxialExtendsWhereAsked)
 {
-    const QImage both = draw(Shading::axial({10, 0}, {90, 0}, redToBlue, true, true), 100, 10);
+    const QImage both = draw(Shading::axial({ 10, 0 }, { 90, 0 }, redToBlue, true, true), 100, 10);
     expectColor(both, 2, 5, 255, 0, 0);
     expectColor(both, 97, 5, 0, 0, 255);
-    const QImage endOnly = draw(Shading::axial({10, 0}, {90, 0}, redToBlue, false, true), 100, 10);
+    const QImage endOnly = draw(Shading::axial({ 10, 0 }, { 90, 0 }, redToBlue, false, true), 100, 10);
     expectColor(endOnly, 2, 5, 255, 255, 255);
     expectColor(endOnly, 97, 5, 0, 0, 255);
 }
@@ -89,7 +91,7 @@ TEST(Shading, AxialExtendsWhereAsked)
 TEST(Shading, AxialRunsAlongASlantedAxis)
 {
     // From the top-left corner to the bottom-right one: equal t across the other diagonal.
-    const QImage image = draw(Shading::axial({0, 0}, {100, 100}, redToBlue), 100, 100);
+    const QImage image = draw(Shading::axial({ 0, 0 }, { 100, 100 }, redToBlue), 100, 100);
     expectColor(image, 90, 9, 127, 0, 128);
     expectColor(image, 9, 90, 127, 0, 128);
     expectColor(image, 25, 25, 190, 0, 65);
@@ -97,7 +99,8 @@ TEST(Shading, AxialRunsAlongASlantedAxis)
 
 TEST(Shading, PaintsOnlyInsideTheClip)
 {
-    const QImage image = draw(Shading::axial({0, 0}, {100, 0}, redToBlue, true, true), 100, 10, {0, 0, 30, 10});
+    const QImage image
+        = draw(Shading::axial({ 0, 0 }, { 100, 0 }, redToBlue, true, true), 100, 10, { 0, 0, 30, 10 });
     expectColor(image, 20, 5, 203, 0, 52);
     expectColor(image, 40, 5, 255, 255, 255);
 }
@@ -105,24 +108,24 @@ TEST(Shading, PaintsOnlyInsideTheClip)
 TEST(Shading, RadialRunsFromTheStartCircleToTheEndCircleAndExtends)
 {
     // Start circle of radius 40 (red), end circle of radius 10 (blue).
-    const QImage image = draw(Shading::radial({50, 50}, 40, 10, redToBlue), 100, 100);
-    expectColor(image, 50 + 45, 50, 255, 0, 0);  // beyond the start circle
+    const QImage image = draw(Shading::radial({ 50, 50 }, 40, 10, redToBlue), 100, 100);
+    expectColor(image, 50 + 45, 50, 255, 0, 0); // beyond the start circle
     expectColor(image, 2, 2, 255, 0, 0);
-    expectColor(image, 50, 50, 0, 0, 255);       // inside the end circle
+    expectColor(image, 50, 50, 0, 0, 255); // inside the end circle
     expectColor(image, 50 + 5, 50, 0, 0, 255);
-    for (auto [x, y] : {std::pair{50, 75}, {25, 50}, {70, 70}, {50, 12}})
+    for (auto [x, y] : { std::pair { 50, 75 }, { 25, 50 }, { 70, 70 }, { 50, 12 } })
         expectBetweenCircles(image, x, y);
 }
 
 TEST(Shading, RadialWithoutExtensionLeavesTheOutsideUnpainted)
 {
-    const QImage image = draw(Shading::radial({50, 50}, 40, 10, redToBlue, false, false), 100, 100);
+    const QImage image = draw(Shading::radial({ 50, 50 }, 40, 10, redToBlue, false, false), 100, 100);
     expectColor(image, 50 + 45, 50, 255, 255, 255);
     expectColor(image, 50, 50, 255, 255, 255);
     expectBetweenCircles(image, 50, 75);
 
     // Growing circles: the small start circle is the inside.
-    const QImage growing = draw(Shading::radial({50, 50}, 10, 40, redToBlue, true, false), 100, 100);
+    const QImage growing = draw(Shading::radial({ 50, 50 }, 10, 40, redToBlue, true, false), 100, 100);
     expectColor(growing, 50, 50, 255, 0, 0);
     expectColor(growing, 50 + 45, 50, 255, 255, 255);
 }
@@ -133,7 +136,7 @@ TEST(Shading, FollowsThePaintersTransform)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.scale(2, 1);
-    Shading::axial({10, 0}, {90, 0}, redToBlue).draw(painter);
+    Shading::axial({ 10, 0 }, { 90, 0 }, redToBlue).draw(painter);
     painter.end();
     expectColor(image, 15, 5, 255, 255, 255);
     expectColor(image, 100, 5, 128, 0, 127);
@@ -142,10 +145,10 @@ TEST(Shading, FollowsThePaintersTransform)
 
 TEST(Shading, DegenerateShadingsPaintNothing)
 {
-    const QImage white = draw(Shading::axial({0, 0}, {0, 0}, redToBlue, true, true), 10, 10);
+    const QImage white = draw(Shading::axial({ 0, 0 }, { 0, 0 }, redToBlue, true, true), 10, 10);
     expectColor(white, 5, 5, 255, 255, 255);
-    const QImage equalRadii = draw(Shading::radial({5, 5}, 3, 3, redToBlue), 10, 10);
+    const QImage equalRadii = draw(Shading::radial({ 5, 5 }, 3, 3, redToBlue), 10, 10);
     expectColor(equalRadii, 5, 5, 255, 255, 255);
-    const QImage noFunction = draw(Shading::axial({0, 0}, {10, 0}, {}, true, true), 10, 10);
+    const QImage noFunction = draw(Shading::axial({ 0, 0 }, { 10, 0 }, {}, true, true), 10, 10);
     expectColor(noFunction, 5, 5, 255, 255, 255);
 }
