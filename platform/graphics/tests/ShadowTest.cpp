@@ -325,3 +325,22 @@ TEST(Shadow, PrintedDrawingKeepsItsClipAndOnlyEqualDrawingsShare)
     EXPECT_EQ(page.pixel(115, 15), qRgb(255, 255, 255));
     EXPECT_EQ(page.pixel(135, 35), qRgb(255, 0, 0));
 }
+
+TEST(Shadow, PrintedTextUnderAShadowIsDrawn)
+{
+    platform::ShadowImageCache::clear();
+    const QByteArray pdf = printTwoShadowedSquares([](QPainter& p) {
+        QFont font;
+        font.setPixelSize(20);
+        p.setFont(font);
+        p.setPen(Qt::blue);
+        p.drawText(QPointF(20, 90), QStringLiteral("HH"));
+    });
+    const QImage page = renderPDF(pdf);
+    ASSERT_FALSE(page.isNull());
+    int blue = 0;
+    for (int y = 70; y < 92; ++y)
+        for (int x = 118; x < 150; ++x)
+            blue += qBlue(page.pixel(x, y)) > 200 && qRed(page.pixel(x, y)) < 80 ? 1 : 0;
+    EXPECT_GT(blue, 20);
+}
