@@ -81,6 +81,12 @@ QString documentsFolder()
     return path.isEmpty() ? QDir::homePath() + QStringLiteral("/Documents") : path;
 }
 
+QString picturesFolder()
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return path.isEmpty() ? QDir::homePath() + QStringLiteral("/Pictures") : path;
+}
+
 QString temporaryFolder(Error* error)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");

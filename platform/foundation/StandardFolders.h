@@ -18,6 +18,8 @@ QString logsFolder(const QString& appName);
 QString userDefaultsFolder();
 // The user's documents folder.
 QString documentsFolder();
+// The user's pictures folder (XDG_PICTURES_DIR, else ~/Pictures).
+QString picturesFolder();
 // A private per-user temporary folder (mode 0700) under $XDG_RUNTIME_DIR or the
 // system temporary folder; created on first use. A folder that is not ours, or
 // not a real folder, is refused: an empty string, an error and a log line.
