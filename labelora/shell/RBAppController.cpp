@@ -2,12 +2,14 @@
 
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
+#include "labelora/canvas/RBEditController.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBFieldLists.h"
 #include "labelora/output/RBPrintOperationService.h"
 #include "labelora/shell/RBCompanionLauncher.h"
 #include "labelora/shell/RBDisplayPrefsPane.h"
+#include "labelora/shell/RBDrawerFactory.h"
 #include "labelora/shell/RBGeneralPrefsPane.h"
 #include "labelora/shell/RBLayoutSheetController.h"
 #include "labelora/shell/RBMePrefsPane.h"
@@ -112,6 +114,7 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
     initialize();
     RBLoadFieldLists(platform::Bundle::mainBundle(), RBApplicationSupportPath);
     RBPrintOperationService::install();
+    RBEditController::setDrawerFactory(RBMakeDrawer);
     platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
     documents.setDocumentTypes(RBDocument().documentTypes());
     documents.setDocumentFactory([](const QString&) { return std::make_shared<RBDocument>(); });

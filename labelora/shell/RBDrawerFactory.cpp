@@ -1,0 +1,18 @@
+#include "labelora/shell/RBDrawerFactory.h"
+
+#include "labelora/shell/RBDrawerController.h"
+#include "labelora/shell/RBFieldsController.h"
+#include "labelora/shell/RBTextDrawerController.h"
+
+std::unique_ptr<RBEditorDrawer> RBMakeDrawer(qint64 index)
+{
+    switch (index) {
+    case RBEditorDrawer::GraphicsDrawer:
+        return std::make_unique<RBDrawerController>();
+    case RBEditorDrawer::FieldsDrawer:
+        return std::make_unique<RBFieldsController>();
+    case RBEditorDrawer::TextDrawer:
+        return std::make_unique<RBTextDrawerController>();
+    }
+    return nullptr;
+}

@@ -1,0 +1,8 @@
+// The application's drawers beside the design canvas, made for the design
+// editor when it first opens each one.
+#pragma once
+
+#include "labelora/canvas/RBEditorDrawer.h"
+
+// The drawer of the index; null for an index without one.
+std::unique_ptr<RBEditorDrawer> RBMakeDrawer(qint64 index);
