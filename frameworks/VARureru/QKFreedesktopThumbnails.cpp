@@ -2,11 +2,10 @@
 
 #include "platform/foundation/FileOperations.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QHash>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -23,14 +22,37 @@ QString cacheRoot()
         + QStringLiteral("/thumbnails");
 }
 
+// The tEXt chunks before the picture data of a PNG file, read by hand:
+// Qt's readers fold keys holding a colon, as "Thumb::MTime" does.
+QHash<QByteArray, QByteArray> pngTextChunks(const QByteArray& png)
+{
+    static const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    QHash<QByteArray, QByteArray> texts;
+    if (!png.startsWith(signature))
+        return texts;
+    qsizetype at = signature.size();
+    while (at + 8 <= png.size()) {
+        const auto* bytes = reinterpret_cast<const uchar*>(png.constData() + at);
+        const quint32 length
+            = quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | bytes[3];
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IDAT" || length > quint32(png.size() - at - 12))
+            break;
+        if (type == "tEXt") {
+            const QByteArray body = png.mid(at + 8, length);
+            const qsizetype separator = body.indexOf('\0');
+            if (separator > 0)
+                texts.insert(body.left(separator), body.mid(separator + 1));
+        }
+        at += 12 + qsizetype(length);
+    }
+    return texts;
+}
+
 bool isFresh(const QByteArray& thumbnail, const QByteArray& uri, qint64 mtime)
 {
-    QByteArray bytes = thumbnail;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "png");
-    return reader.text(QStringLiteral("Thumb::URI")).toUtf8() == uri
-        && reader.text(QStringLiteral("Thumb::MTime")) == QString::number(mtime);
+    const QHash<QByteArray, QByteArray> texts = pngTextChunks(thumbnail);
+    return texts.value("Thumb::URI") == uri && texts.value("Thumb::MTime") == QByteArray::number(mtime);
 }
 
 std::optional<QByteArray> freshThumbnail(const QString& file, QString* thumbnailPath)

@@ -1,6 +1,5 @@
 #include "frameworks/VARureru/QKPictureFolders.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -26,11 +25,9 @@ const QSet<QString>& pictureSuffixes()
 
 void sortByName(QStringList& paths)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
-    std::sort(paths.begin(), paths.end(),
-        [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return QString::compare(QFileInfo(a).fileName(), QFileInfo(b).fileName(), Qt::CaseInsensitive) < 0;
+    });
 }
 
 } // namespace
@@ -43,7 +40,8 @@ QStringList foldersUnder(const QString& root)
     QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (it.hasNext())
         folders.append(it.next());
-    sortByName(folders);
+    std::sort(folders.begin(), folders.end(),
+        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     folders.prepend(QDir::cleanPath(root));
     return folders;
 }
