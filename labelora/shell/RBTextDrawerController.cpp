@@ -20,6 +20,7 @@
 #include "platform/text/TextStorage.h"
 
 #include <QAbstractTableModel>
+#include <QDir>
 #include <QFont>
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -150,7 +151,7 @@ void RBTextDrawerController::setZoomFactor(double zoom)
 
 QString RBTextDrawerController::libraryPath()
 {
-    return RBApplicationSupportPath + QStringLiteral("/Text Library");
+    return QDir(RBApplicationSupportPath).filePath(QStringLiteral("Text Library"));
 }
 
 platform::ObjectContext* RBTextDrawerController::managedObjectContext()
@@ -225,7 +226,8 @@ RBGraphicRef RBTextDrawerController::textObjectForObject(
 
 double RBTextDrawerController::heightOfRow(qint64 row) const
 {
-    const std::shared_ptr<platform::TextStorage> text = contentsOf(textObjectForObject(_objects.value(row)));
+    const RBGraphicRef graphic = textObjectForObject(_objects.value(row));
+    const std::shared_ptr<platform::TextStorage> text = contentsOf(graphic);
     if (!text || text->length() == 0)
         return 12;
     const platform::Font first = firstFont(*text);
@@ -236,7 +238,8 @@ double RBTextDrawerController::heightOfRow(qint64 row) const
 
 QString RBTextDrawerController::objectValueForRow(qint64 row, double columnWidth, QFont* font) const
 {
-    const std::shared_ptr<platform::TextStorage> text = contentsOf(textObjectForObject(_objects.value(row)));
+    const RBGraphicRef graphic = textObjectForObject(_objects.value(row));
+    const std::shared_ptr<platform::TextStorage> text = contentsOf(graphic);
     if (!text || text->length() == 0)
         return QString();
     const platform::Font first = firstFont(*text);

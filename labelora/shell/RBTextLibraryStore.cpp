@@ -80,6 +80,8 @@ std::optional<QStringList> ourSchema(const platform::ObjectModel& model)
     return rows(memory.db, SchemaQuery);
 }
 
+bool checkFile(const QString& path, const platform::ObjectModel& model, platform::Error* error);
+
 } // namespace
 
 std::shared_ptr<const platform::ObjectModel> model()
@@ -96,6 +98,23 @@ std::shared_ptr<const platform::ObjectModel> model()
 }
 
 bool checkOutsideFile(const QString& path, const platform::ObjectModel& model, platform::Error* error)
+{
+    // Reading a file in write-ahead mode makes its side files; those this
+    // check made, and left empty, go again.
+    const QString wal = path + QStringLiteral("-wal");
+    const QString shm = path + QStringLiteral("-shm");
+    const bool hadSideFiles = platform::itemExists(wal) || platform::itemExists(shm);
+    const bool accepted = checkFile(path, model, error);
+    if (!hadSideFiles && QFileInfo(wal).size() == 0) {
+        QFile::remove(wal);
+        QFile::remove(shm);
+    }
+    return accepted;
+}
+
+namespace {
+
+bool checkFile(const QString& path, const platform::ObjectModel& model, platform::Error* error)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.isSymLink()) {
@@ -128,6 +147,8 @@ bool checkOutsideFile(const QString& path, const platform::ObjectModel& model, p
     }
     return true;
 }
+
+} // namespace
 
 bool installStarter(const QString& starterPath, const QString& path, platform::Error* error)
 {
