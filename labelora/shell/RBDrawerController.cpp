@@ -9,6 +9,7 @@
 #include "labelora/shell/RBClipArtController.h"
 #include "labelora/shell/RBDrawerTabLooks.h"
 #include "labelora/shell/RBShapeController.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "frameworks/VARureru/QKPictureFolders.h"
 #include "frameworks/VARureru/QKiPhotoIntegration.h"
@@ -23,7 +24,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QFileInfo>
@@ -39,16 +39,6 @@ namespace {
 const QString SelectionKey = QStringLiteral("Graphics Drawer Selection");
 const QString OutlineHeightKey = QStringLiteral("Shapes Outline Height");
 const QString SkipKitCheckKey = QStringLiteral("SkipKitCheckJV");
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
-
-QString miscString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("Miscellaneous"));
-}
 
 constexpr QRectF initialFrame(0, 0, 240, 480);
 constexpr double tabY = 8;
@@ -90,15 +80,15 @@ void RBDrawerController::buildMainView()
             button, &QAbstractButton::clicked, _mainView.get(), [this, button] { toolButtonAction(button); });
         return button;
     };
-    _shapesButton = makeTab(miscString(QStringLiteral("Shapes")));
-    _elementsButton = makeTab(miscString(QStringLiteral("Kits")));
-    _iPhotoButton = makeTab(miscString(QStringLiteral("Photos")));
+    _shapesButton = makeTab(RBMiscString(QStringLiteral("Shapes")));
+    _elementsButton = makeTab(RBMiscString(QStringLiteral("Kits")));
+    _iPhotoButton = makeTab(RBMiscString(QStringLiteral("Photos")));
     _helpText = new QLabel(
-        dialogString(QStringLiteral("Choose shapes, kit pictures or your photos with the buttons above.")),
+        RBDialogString(QStringLiteral("Choose shapes, kit pictures or your photos with the buttons above.")),
         _mainView.get());
     _helpText->setWordWrap(true);
     _helpText->hide();
-    _reloadPhotosButton = new QPushButton(miscString(QStringLiteral("Reload")), _mainView.get());
+    _reloadPhotosButton = new QPushButton(RBMiscString(QStringLiteral("Reload")), _mainView.get());
     _reloadPhotosButton->hide();
     QObject::connect(
         _reloadPhotosButton, &QPushButton::clicked, _mainView.get(), [this] { reloadiPhotoLibrary(); });
@@ -164,12 +154,12 @@ bool RBDrawerController::picturesFolderFound()
     if (!QKPictureFolders::folderHoldsPicture(folder)) {
         platform::Alert alert;
         alert.setAlertStyle(platform::AlertStyle::Informational);
-        alert.setMessageText(dialogString(QStringLiteral("No Pictures Found")));
-        alert.setInformativeText(dialogString(
+        alert.setMessageText(RBDialogString(QStringLiteral("No Pictures Found")));
+        alert.setInformativeText(RBDialogString(
             QStringLiteral("The folder “%@” holds no pictures. When you've added some pictures to it, "
                            "you'll be able to view them by clicking the 'Photos' button."))
                                      .replace(QStringLiteral("%@"), folder));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("OK")));
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("OK")));
         alert.runModal();
         return false;
     }
@@ -389,10 +379,10 @@ void RBDrawerController::importLabeloraKits()
     }
     platform::Alert alert;
     alert.setMessageText(
-        dialogString(QStringLiteral("Four sample kits have been added to your Vellumark Library.")));
-    alert.setInformativeText(dialogString(QStringLiteral(
+        RBDialogString(QStringLiteral("Four sample kits have been added to your Vellumark Library.")));
+    alert.setInformativeText(RBDialogString(QStringLiteral(
         "You can use the images in these kits to design labels, envelopes and other documents.")));
-    alert.addButtonWithTitle(dialogString(QStringLiteral("OK")));
+    alert.addButtonWithTitle(RBDialogString(QStringLiteral("OK")));
     RBEditorHost* host = _editController ? _editController->windowController() : nullptr;
     alert.beginSheetModalForWindow(host ? host->window() : nullptr, [](qint64) {});
 }

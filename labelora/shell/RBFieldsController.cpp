@@ -15,11 +15,11 @@
 #include "labelora/shell/RBDrawerTabLooks.h"
 #include "labelora/shell/RBFieldOutlineModel.h"
 #include "labelora/shell/RBFieldOutlineView.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/ResizeObserver.h"
 #include "platform/appkit/YUpFrames.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
 #include "platform/text/Font.h"
@@ -42,11 +42,6 @@ const QString ChildArrayKey = QStringLiteral("childArray");
 
 constexpr int tabY = 8;
 constexpr int tabHeight = 22;
-
-QString miscString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("Miscellaneous"));
-}
 
 // The outline's row of the index counted from the top, open groups' rows included.
 int visibleRow(const QTreeView& view, const QModelIndex& index)
@@ -87,8 +82,8 @@ void RBFieldsController::buildMainView()
     _mainView = std::make_unique<QWidget>();
     _mainView->setGeometry(0, 0, 220, 480);
     const std::array<QString, 4> titles
-        = { miscString(QStringLiteral("Sender")), miscString(QStringLiteral("Recipient")),
-              miscString(QStringLiteral("Misc")), miscString(QStringLiteral("Calendar")) };
+        = { RBMiscString(QStringLiteral("Sender")), RBMiscString(QStringLiteral("Recipient")),
+              RBMiscString(QStringLiteral("Misc")), RBMiscString(QStringLiteral("Calendar")) };
     for (int i = 0; i < 4; ++i) {
         auto* button = new RBCompImageButton(_mainView.get());
         button->setText(titles[i]);
@@ -110,7 +105,7 @@ void RBFieldsController::buildMainView()
     _descriptionText = new QLabel(_mainView.get());
     _descriptionText->setWordWrap(true);
     _descriptionText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    _insertFieldButton = new QPushButton(miscString(QStringLiteral("Insert")), _mainView.get());
+    _insertFieldButton = new QPushButton(RBMiscString(QStringLiteral("Insert")), _mainView.get());
     _insertFieldButton->setEnabled(false);
     _optionsButton = new QPushButton(_mainView.get());
     _optionsButton->setText(QStringLiteral("\u2699"));

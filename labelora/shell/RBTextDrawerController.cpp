@@ -6,6 +6,7 @@
 #include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBTextArea.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBStringTables.h"
 #include "labelora/shell/RBTextDrawerTableView.h"
 #include "labelora/shell/RBTextLibraryStore.h"
 
@@ -13,7 +14,6 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
@@ -34,11 +34,6 @@ namespace {
 
 constexpr double maximumListedSize = 72;
 const QString ConfirmDeleteKey = QStringLiteral("Confirm Delete Text Object");
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
 
 // The table's rows as the controller answers them.
 class TextTableModel : public QAbstractTableModel {
@@ -347,11 +342,11 @@ void RBTextDrawerController::deleteTextAtIndex(qint64 row)
     if (defaults.boolForKey(ConfirmDeleteKey)) {
         platform::Alert alert;
         alert.setMessageText(
-            dialogString(QStringLiteral("Are you sure you want to delete the selected item?")));
-        alert.setInformativeText(dialogString(QStringLiteral("This action cannot be undone.")));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Delete")));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Delete without asking")));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Cancel")));
+            RBDialogString(QStringLiteral("Are you sure you want to delete the selected item?")));
+        alert.setInformativeText(RBDialogString(QStringLiteral("This action cannot be undone.")));
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("Delete")));
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("Delete without asking")));
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("Cancel")));
         const qint64 answer = alert.runModal();
         if (answer == platform::AlertThirdButtonReturn)
             return;

@@ -145,6 +145,16 @@ bool checkFile(const QString& path, const platform::ObjectModel& model, platform
         platform::setError(error, refusal(path, QStringLiteral("it is damaged")));
         return false;
     }
+    const QByteArray oversized = QStringLiteral("SELECT count(*) FROM %1 WHERE length(%2) > %3")
+                                     .arg(platform::ObjectModel::quoted(TextObjectEntity),
+                                         platform::ObjectModel::quoted(TextDataKey))
+                                     .arg(maximumValueLength)
+                                     .toUtf8();
+    const std::optional<QStringList> large = rows(file.db, oversized.constData());
+    if (!large || large->value(0) != QStringLiteral("0")) {
+        platform::setError(error, refusal(path, QStringLiteral("it holds entries too large to read")));
+        return false;
+    }
     return true;
 }
 
