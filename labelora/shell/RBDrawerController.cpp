@@ -133,6 +133,24 @@ QRectF RBDrawerController::contentFrame() const
     return QRectF(16, 12, _mainView->width() - 33, _mainView->height() - 64);
 }
 
+QRectF RBDrawerController::photosFrame(const QRectF& contentFrame)
+{
+    return QRectF(contentFrame.x(), contentFrame.y(), contentFrame.width(), contentFrame.height() - 16);
+}
+
+QWidget* RBDrawerController::contentView() const
+{
+    switch (_mode) {
+    case ShapesMode:
+        return _shapeController->mainView();
+    case KitsMode:
+        return _vellumarkController->view();
+    case PhotosMode:
+        return _iPhotoController->view();
+    }
+    return nullptr;
+}
+
 QRectF RBDrawerController::helpTextFrame() const
 {
     const double width = _mainView->width() - (_mode == PhotosMode ? 88 : 18);
@@ -342,6 +360,11 @@ void RBDrawerController::drawerResized()
     if (kitsShown)
         _elementsButton->setGeometry(int(layout.kitsX), y, int(layout.kitsWidth), height);
     _iPhotoButton->setGeometry(int(layout.photosX), y, int(layout.photosWidth), height);
+    // The content view follows the drawer's size.
+    if (QWidget* content = contentView()) {
+        const QRectF frame = _mode == PhotosMode ? photosFrame(contentFrame()) : contentFrame();
+        content->setGeometry(platform::frameFromYUp(frame, _mainView->height()).toRect());
+    }
     if (_shapeController)
         _shapeController->drawerResized();
     if (_iPhotoController)

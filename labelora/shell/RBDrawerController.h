@@ -86,6 +86,10 @@ private:
     void buildMainView();
     QRectF contentFrame() const;
     QRectF helpTextFrame() const;
+    // Photos sit 16 points lower than the other content.
+    static QRectF photosFrame(const QRectF& contentFrame);
+    // The view the current mode shows; none in modes -1 and 1.
+    QWidget* contentView() const;
     void leaveMode();
     void enterShapesMode(const QRectF& frame);
     void enterKitsMode(const QRectF& frame);
