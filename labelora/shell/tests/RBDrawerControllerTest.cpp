@@ -138,6 +138,19 @@ TEST_F(GraphicsDrawer, PhotosNeedAPictureInThePicturesFolderAndTheAlertNamesIt)
     EXPECT_EQ(photos->height(), drawer.mainView()->height() - 80);
 }
 
+TEST_F(GraphicsDrawer, ThePhotoBrowserAnswersFromTheDesignEditor)
+{
+    addPicture();
+    editor_test::EditorScene scene;
+    scene.host.setZoomSliderValue(8);
+    RBDrawerController drawer;
+    drawer.setEditController(&scene.editor);
+    drawer.setMode(2);
+    ASSERT_NE(drawer.clipArtController(), nullptr);
+    EXPECT_DOUBLE_EQ(drawer.clipArtController()->zoomFactor(), scene.editor.zoomFactor());
+    EXPECT_EQ(drawer.clipArtController()->topPageRect(), scene.editor.topPageRect());
+}
+
 struct TabCase {
     double shapes, kits, photos, width;
     bool kitsShown;

@@ -10,11 +10,16 @@
 #include "labelora/shell/RBFieldOutlineModel.h"
 #include "labelora/shell/RBFieldOutlineView.h"
 #include "labelora/shell/RBFieldsController.h"
+#include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBShapeController.h"
 #include "labelora/shell/RBTextDrawerController.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/TextStorage.h"
+
+#include <QTemporaryDir>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -24,12 +29,20 @@ class Drawers : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(support.isValid());
+        savedSupport = std::exchange(RBApplicationSupportPath, support.path() + "/");
         RBEditController::setDrawerFactory(RBMakeDrawer);
         platform::UserDefaults::standardUserDefaults().setInteger(
             0, QStringLiteral("Graphics Drawer Selection"));
         platform::UserDefaults::standardUserDefaults().setInteger(0, QStringLiteral("Fields Drawer Mode"));
     }
-    void TearDown() override { RBEditController::setDrawerFactory({}); }
+    void TearDown() override
+    {
+        RBEditController::setDrawerFactory({});
+        RBApplicationSupportPath = savedSupport;
+    }
+    QTemporaryDir support;
+    QString savedSupport;
 };
 
 TEST_F(Drawers, TheEditorMakesTheGraphicsFieldsAndTextDrawersInTheDrawerArea)

@@ -2,6 +2,7 @@
 // start, outside files refused untouched, rows, reordering, drops and deletes.
 #include "labelora/shell/RBTextDrawerController.h"
 
+#include "labelora/canvas/tests/RBEditorTestSupport.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/model/RBTextArea.h"
@@ -308,6 +309,45 @@ TEST_F(TextDrawer, DeleteAsksUnlessToldNotToAndCancelKeepsTheEntry)
     drawer.deleteTextAtIndex(1);
     EXPECT_EQ(alerts.size(), 2);
     EXPECT_EQ(texts(drawer), QStringList({ "0" }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextDrawer, DoubleClickInsertsACopyAtTheOriginAndTheEditorsZoom)
+{
+    makeLibrary({ 0, 1 });
+    editor_test::EditorScene scene;
+    RBTextDrawerController drawer;
+    drawer.setEditController(&scene.editor);
+    drawer.setZoomFactor(2);
+    drawer.doubleClickAction();
+    EXPECT_TRUE(scene.document.graphicsOnPage(0)->at(1).isEmpty());
+
+    drawer.tableView()->selectRow(1);
+    drawer.doubleClickAction();
+    ASSERT_EQ(scene.document.graphicsOnPage(0)->at(1).size(), 1);
+    const auto* box = dynamic_cast<RBTextArea*>(scene.document.graphicsOnPage(0)->at(1).front().get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->contents()->string(), "1");
+    EXPECT_EQ(box->bounds().size(), QSizeF(120, 30));
+    EXPECT_EQ(texts(drawer), QStringList({ "0", "1" }));
+}
+
+TEST_F(TextDrawer, TheDragPictureIsTheTextObjectAtTheZoomBesideTheMouse)
+{
+    makeLibrary({ 0 });
+    RBTextDrawerController drawer;
+    drawer.setZoomFactor(2);
+    platform::Pasteboard pasteboard;
+    ASSERT_TRUE(drawer.writeRowsWithIndexes({ 0 }, pasteboard));
+    EXPECT_EQ(pasteboard.stringForType("RBTextTablePboardType"), "0");
+    QPointF offset;
+    const QImage image = drawer.tableView()->dragImageForRows(QPointF(10, 30), 20, &offset);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_DOUBLE_EQ(offset.x(), 0.5 * image.width() - 2 * 10 - 5 * 2);
+    EXPECT_DOUBLE_EQ(offset.y(), (30 - 20) * 2 - 0.5 * image.height());
 }
 
 } // namespace
