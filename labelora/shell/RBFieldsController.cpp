@@ -372,6 +372,8 @@ bool RBFieldsController::writeItems(const QModelIndexList& items, platform::Past
         graphic = namedPictureGraphic(QStringLiteral("PictureSignature"), RBImage::SignatureImage);
     }
 
+    if (!graphic && !withText)
+        return false;
     QStringList types;
     if (graphic)
         types.append(RBGraphicsPboardType);

@@ -205,6 +205,9 @@ TEST_F(FieldsDrawer, DraggedFieldsCarryTextOrAGraphicByTheirKind)
     ASSERT_EQ(contact.graphics.size(), 1);
     EXPECT_EQ(dynamic_cast<RBImage&>(*contact.graphics[0]).specialImageType(), RBImage::ContactImage);
 
+    // Without a document window there is no address block to drag.
+    EXPECT_FALSE(fields.writeItems({ model.index(1, 0) }, pasteboard));
+
     fields.fieldsButtonAction(fields.tabButtons()[2]);
     ASSERT_TRUE(fields.writeItems({ model.index(0, 0, model.index(0, 0)), model.index(1, 0) }, pasteboard));
     EXPECT_EQ(pasteboard.types(), QStringList({ "QUOM Print Line" }));
