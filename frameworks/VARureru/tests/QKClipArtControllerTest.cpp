@@ -8,6 +8,7 @@
 #include "platform/appkit/ThumbnailLoader.h"
 #include "platform/foundation/StandardFolders.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -94,6 +96,27 @@ TEST_F(PicturesFolder, TheBrowserShowsTheChosenFolderFilteredByNameAndInsertsOnD
     EXPECT_EQ(browser.inserted, QStringList({ root + "/notes.txt.png" }));
     browser.imageBrowserCellWasDoubleClickedAtIndex(browser.browserView(), 5);
     EXPECT_EQ(browser.inserted.size(), 1);
+}
+
+TEST_F(PicturesFolder, ADoubleClickOnACellInsertsItsPicture)
+{
+    Recorder browser;
+    browser.view()->resize(300, 400);
+    browser.view()->show();
+    browser.cleanupAfterLoading();
+    browser.tableViewSelectionDidChange();
+    platform::ImageBrowserView& grid = *browser.browserView();
+    const QPointF centre = grid.itemFrameAtIndex(1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, grid.viewport()->mapToGlobal(centre), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, grid.viewport()->mapToGlobal(centre),
+        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &release);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, centre, grid.viewport()->mapToGlobal(centre),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &twice);
+    EXPECT_EQ(browser.inserted, QStringList({ root + "/notes.txt.png" }));
 }
 
 TEST_F(PicturesFolder, ThumbnailsAreDecodedSmall)

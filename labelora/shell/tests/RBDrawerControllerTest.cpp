@@ -116,6 +116,20 @@ TEST_F(GraphicsDrawer, LeavingAModeKeepsItsViewForTheReturn)
     EXPECT_TRUE(drawer.reloadPhotosButton()->isHidden());
 }
 
+TEST_F(GraphicsDrawer, ClickedTabsSwitchModes)
+{
+    addPicture();
+    RBDrawerController drawer;
+    drawer.elementsButton()->click();
+    EXPECT_EQ(drawer.mode(), 3);
+    drawer.iPhotoButton()->click();
+    EXPECT_EQ(drawer.mode(), 2);
+    drawer.shapesButton()->click();
+    EXPECT_EQ(drawer.mode(), 0);
+    drawer.toolButtonAction(drawer.helpText());
+    EXPECT_EQ(drawer.mode(), 0);
+}
+
 TEST_F(GraphicsDrawer, PhotosNeedAPictureInThePicturesFolderAndTheAlertNamesIt)
 {
     RBDrawerController drawer;

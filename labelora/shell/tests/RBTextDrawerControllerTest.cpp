@@ -18,8 +18,10 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -286,6 +288,22 @@ TEST_P(DeleteRow, SelectsTheRowBefore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, DeleteRow, ::testing::Values(DeleteCase { 0, 0 }, DeleteCase { 4, 3 }));
+
+TEST_F(TextDrawer, TheDeleteKeysDeleteTheSelectedRow)
+{
+    makeLibrary({ 0, 1, 2 });
+    platform::UserDefaults::standardUserDefaults().setBool(
+        false, QStringLiteral("Confirm Delete Text Object"));
+    RBTextDrawerController drawer;
+    drawer.tableView()->selectRow(1);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(drawer.tableView(), &backspace);
+    EXPECT_EQ(texts(drawer), QStringList({ "0", "2" }));
+    QKeyEvent forward(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(drawer.tableView(), &forward);
+    EXPECT_EQ(texts(drawer), QStringList({ "2" }));
+    EXPECT_TRUE(alerts.isEmpty());
+}
 
 TEST_F(TextDrawer, DeleteAsksUnlessToldNotToAndCancelKeepsTheEntry)
 {
