@@ -35,18 +35,26 @@ void QKClipArtBrowserView::mouseMoveEvent(QMouseEvent* event)
         startDrag(press);
 }
 
+bool QKClipArtBrowserView::writeItemsToPasteboard(
+    const QList<qsizetype>& indexes, platform::Pasteboard& pasteboard) const
+{
+    const QStringList paths = _pathsForIndexes ? _pathsForIndexes(indexes) : QStringList();
+    if (paths.isEmpty())
+        return false;
+    pasteboard.declareTypes({ platform::FilenamesPboardType });
+    pasteboard.setPropertyList(paths, platform::FilenamesPboardType);
+    return true;
+}
+
 void QKClipArtBrowserView::startDrag(const QPointF& pressPoint)
 {
     const qsizetype index = indexOfItemAtPoint(pressPoint);
     QList<qsizetype> indexes = selectionIndexes();
     if (!indexes.contains(index))
         indexes = { index };
-    const QStringList paths = _pathsForIndexes ? _pathsForIndexes(indexes) : QStringList();
-    if (paths.isEmpty())
-        return;
     platform::Pasteboard& pasteboard = platform::Pasteboard::dragPasteboard();
-    pasteboard.declareTypes({ platform::FilenamesPboardType });
-    pasteboard.setPropertyList(paths, platform::FilenamesPboardType);
+    if (!writeItemsToPasteboard(indexes, pasteboard))
+        return;
 
     const QRectF frame = itemFrameAtIndex(index);
     QImage picture = cachedThumbnailAtIndex(index);

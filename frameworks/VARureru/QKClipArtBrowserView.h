@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/appkit/ImageBrowserView.h"
+#include "platform/appkit/Pasteboard.h"
 
 #include <QPointF>
 #include <QStringList>
@@ -19,6 +20,9 @@ public:
     {
         _pathsForIndexes = std::move(paths);
     }
+
+    // Puts the pictures of the items on the pasteboard as files; false when none.
+    bool writeItemsToPasteboard(const QList<qsizetype>& indexes, platform::Pasteboard& pasteboard) const;
 
     // The mouse moves this far from the press before a drag starts.
     static constexpr double dragThreshold = 4;

@@ -119,6 +119,19 @@ TEST_F(PicturesFolder, ADoubleClickOnACellInsertsItsPicture)
     EXPECT_EQ(browser.inserted, QStringList({ root + "/notes.txt.png" }));
 }
 
+TEST_F(PicturesFolder, PicturesDragOutAsFiles)
+{
+    Recorder browser;
+    browser.cleanupAfterLoading();
+    browser.tableViewSelectionDidChange();
+    platform::Pasteboard pasteboard;
+    ASSERT_TRUE(browser.browserView()->writeItemsToPasteboard({ 0, 1, 7 }, pasteboard));
+    EXPECT_EQ(pasteboard.types(), QStringList({ platform::FilenamesPboardType }));
+    EXPECT_EQ(pasteboard.propertyListForType(platform::FilenamesPboardType).toStringList(),
+        QStringList({ root + "/Beach.png", root + "/notes.txt.png" }));
+    EXPECT_FALSE(browser.browserView()->writeItemsToPasteboard({ 9 }, pasteboard));
+}
+
 TEST_F(PicturesFolder, ThumbnailsAreDecodedSmall)
 {
     writePicture(root + "/Big.png", QSize(2000, 1000));
