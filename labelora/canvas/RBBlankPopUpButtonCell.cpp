@@ -14,6 +14,17 @@ RBBlankPopUpButtonCell::RBBlankPopUpButtonCell(const QString& title, bool pullsD
         addItemWithTitle(title);
 }
 
+void RBBlankPopUpButtonCell::setGraphicView(RBGraphicView* view)
+{
+    _graphicView = view;
+}
+
+void RBBlankPopUpButtonCell::setCreateController(PopupOwner* controller)
+{
+    _createController = controller;
+    _createControllerLifetime = controller ? controller->popupOwnerLifetime() : std::weak_ptr<const int>();
+}
+
 void RBBlankPopUpButtonCell::addItemWithTitle(const QString& title)
 {
     _items.append(Item { title });
@@ -76,18 +87,23 @@ std::unique_ptr<QMenu> RBBlankPopUpButtonCell::makeMenu() const
 void RBBlankPopUpButtonCell::dismissPopUp()
 {
     if (_graphicView) {
-        QPointer<RBGraphicView> view(_graphicView);
+        QPointer<RBGraphicView> view = _graphicView;
         platform::RunLoop::mainRunLoop().performOnNextTurn(view.data(), [view] {
             if (view)
                 view->removeTextPopupButton();
         });
-    } else if (_createController) {
+    } else if (_createController && !_createControllerLifetime.expired()) {
         PopupOwner* owner = _createController;
-        platform::RunLoop::mainRunLoop().performOnNextTurn(owner, [owner] { owner->removeTextPopupButton(); });
+        platform::RunLoop::mainRunLoop().performOnNextTurn(
+            owner, [owner, lifetime = _createControllerLifetime] {
+                if (!lifetime.expired())
+                    owner->removeTextPopupButton();
+            });
     }
 }
 
-RBPopUpButton::RBPopUpButton(const QRectF& frame, std::unique_ptr<RBBlankPopUpButtonCell> cell, QWidget* parent)
+RBPopUpButton::RBPopUpButton(
+    const QRectF& frame, std::unique_ptr<RBBlankPopUpButtonCell> cell, QWidget* parent)
     : QToolButton(parent)
     , _cell(std::move(cell))
 {

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QToolButton>
 
@@ -21,12 +22,17 @@ public:
     public:
         virtual ~PopupOwner() = default;
         virtual void removeTextPopupButton() = 0;
+        // Expires when the owner goes, so a deferred removal finds it gone.
+        std::weak_ptr<const int> popupOwnerLifetime() const { return _popupOwnerLifetime; }
+
+    private:
+        std::shared_ptr<const int> _popupOwnerLifetime = std::make_shared<const int>(0);
     };
 
     RBBlankPopUpButtonCell(const QString& title, bool pullsDown);
 
-    void setGraphicView(RBGraphicView* view) { _graphicView = view; }
-    void setCreateController(PopupOwner* controller) { _createController = controller; }
+    void setGraphicView(RBGraphicView* view);
+    void setCreateController(PopupOwner* controller);
 
     // Items; separators count in the indexes.
     void addItemWithTitle(const QString& title);
@@ -55,8 +61,9 @@ private:
     QList<Item> _items;
     qint64 _selectedIndex = -1;
     bool _pullsDown;
-    RBGraphicView* _graphicView = nullptr;
+    QPointer<RBGraphicView> _graphicView;
     PopupOwner* _createController = nullptr;
+    std::weak_ptr<const int> _createControllerLifetime;
 };
 
 // The borderless button of a pop-up cell; clicking it opens the cell's menu at

@@ -69,6 +69,7 @@ public:
     bool layerAtIndexIsVisible(qint64 index) const;
     const RBMergeEnvironment& environment() const { return _environment; }
     platform::ABAddressBook* addressBook() const { return _addressBook; }
+    platform::CalCalendarStore* calendarStore() const { return _calendarStore; }
 
     // ---- Merge fields and their attributes ----
 

@@ -1,15 +1,22 @@
 #include "labelora/output/RBCreateController.h"
 
+#include "labelora/canvas/RBTextEditorView.h"
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBContactServer.h"
+#include "labelora/output/RBPreferenceNotifications.h"
+#include "labelora/output/RBPreviewLabelSlots.h"
 #include "labelora/output/RBRenderingView.h"
+#include "platform/appkit/PopUpButton.h"
 #include "platform/appkit/PrintInfo.h"
+#include "platform/foundation/GeometryStrings.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/GraphicsContext.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollArea>
@@ -22,24 +29,6 @@
 namespace {
 
 constexpr double pageGap = 7;
-
-// The strip along the bottom of the preview that holds its buttons.
-class PreviewButtonBar : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, QColor(236, 236, 236));
-        gradient.setColorAt(1, QColor(212, 212, 212));
-        painter.fillRect(rect(), gradient);
-        painter.setPen(QColor(170, 170, 170));
-        painter.drawLine(0, 0, width(), 0);
-    }
-};
 
 // Keeps the page's scroll view and the button bar laid out in the preview area.
 class PreviewAreaLayout : public QObject {
@@ -76,20 +65,49 @@ private:
 } // namespace
 
 RBCreateController::RBCreateController()
-    : _scrollView(std::make_unique<QScrollArea>())
-    , _buttonBar(std::make_unique<PreviewButtonBar>())
+    : _hiddenViews(std::make_unique<QWidget>())
 {
+    _scrollView = new QScrollArea(_hiddenViews.get());
     _pageView = new RBPageView;
     _pageView->setPageGap(pageGap);
-    _pageView->setDrawRectHandler([this](QPainter& painter, const QRectF& rect) { renderGraphicsInRect(painter, rect); });
+    _pageView->setDrawRectHandler(
+        [this](QPainter& painter, const QRectF& rect) { renderGraphicsInRect(painter, rect); });
     _scrollView->setWidget(_pageView);
     _scrollView->setWidgetResizable(false);
     _scrollView->setAlignment(Qt::AlignCenter);
     _scrollView->setFrameShape(QFrame::NoFrame);
     _scrollView->setBackgroundRole(QPalette::Mid);
+    _scrollView->hide();
+    makeButtonBar();
+    _buttonBar->hide();
+
+    const RBPageView* page = _pageView.data();
+    _observer.observe(RBPageViewMouseDown, page, [this](const platform::Notification& notification) {
+        mouseDownInPageView(platform::pointFromString(
+            notification.userInfo.value(QStringLiteral("MouseLocation")).toString()));
+    });
+    _observer.observe(RBRefreshRenderingViewNotification, nullptr,
+        [this](const platform::Notification&) { refreshRenderingView(); });
+    _observer.observe(RBMePersonChangedNotification, nullptr, [this](const platform::Notification&) {
+        const WindowController* controller = windowController();
+        const RBContactServer* server = contactServer();
+        if (controller && server && server->mode() == 1)
+            updateViewWithNewRenderingView(false);
+    });
+    updateTrackingRects();
 }
 
-RBCreateController::~RBCreateController() = default;
+RBCreateController::~RBCreateController()
+{
+    _observer.stopObserving();
+    _editedTextObserver.stopObserving();
+    // Views still in a preview area go with the controller.
+    for (QWidget* view : { static_cast<QWidget*>(_scrollView.data()), _buttonBar.data() })
+        if (view)
+            view->setParent(_hiddenViews.get());
+    if (_textEditor)
+        _textEditor->deleteLater();
+}
 
 RBPageView* RBCreateController::pageView() const
 {
@@ -98,37 +116,40 @@ RBPageView* RBCreateController::pageView() const
 
 QScrollArea* RBCreateController::scrollView() const
 {
-    return _scrollView.get();
+    return _scrollView.data();
+}
+
+QWidget* RBCreateController::buttonBar() const
+{
+    return _buttonBar.data();
 }
 
 void RBCreateController::showPageInView(QWidget* view, const QRectF& frame)
 {
+    if (!_scrollView || !view)
+        return;
     _scrollView->setParent(view);
     _scrollView->setGeometry(frame.toRect());
     _scrollView->show();
     addQUOMLabelControls(view);
     if (_areaLayout.data() == nullptr || _areaLayout->parent() != view)
         _areaLayout
-            = new PreviewAreaLayout(view, _scrollView.get(), _buttonBar.get(), [this] { sizePageView(); });
+            = new PreviewAreaLayout(view, _scrollView.data(), _buttonBar.data(), [this] { sizePageView(); });
     if (!_renderingView)
         updateViewWithNewRenderingView(true);
-}
-
-void RBCreateController::addQUOMLabelControls(QWidget* view)
-{
-    _buttonBar->setParent(view);
-    _buttonBar->setGeometry(0, view->height() - buttonBarHeight, view->width(), buttonBarHeight);
-    _buttonBar->show();
 }
 
 void RBCreateController::hidePage()
 {
     closeTextEditor();
+    removeTextPopupButton();
     _renderingView.reset();
-    _scrollView->hide();
-    _scrollView->setParent(nullptr);
-    _buttonBar->hide();
-    _buttonBar->setParent(nullptr);
+    for (QWidget* view : { static_cast<QWidget*>(_scrollView.data()), _buttonBar.data() }) {
+        if (!view)
+            continue;
+        view->hide();
+        view->setParent(_hiddenViews.get());
+    }
 }
 
 void RBCreateController::setWindowController(WindowController* controller)
@@ -137,6 +158,7 @@ void RBCreateController::setWindowController(WindowController* controller)
     auto* server = dynamic_cast<RBContactServer*>(controller);
     _windowControllerIsGuarded = server != nullptr;
     _windowControllerToken = server ? server->lifetimeToken() : std::weak_ptr<const int>();
+    setupRepeatPopupButton();
 }
 
 RBCreateController::WindowController* RBCreateController::windowController() const
@@ -144,6 +166,43 @@ RBCreateController::WindowController* RBCreateController::windowController() con
     if (_windowControllerIsGuarded && _windowControllerToken.expired())
         return nullptr;
     return _windowController;
+}
+
+RBContactServer* RBCreateController::contactServer() const
+{
+    return dynamic_cast<RBContactServer*>(windowController());
+}
+
+RBDocument* RBCreateController::document() const
+{
+    const WindowController* controller = windowController();
+    return controller ? controller->document() : nullptr;
+}
+
+qint64 RBCreateController::copiesPerRecord() const
+{
+    const RBContactServer* server = contactServer();
+    return std::max<qint64>(1, server ? server->labelRepeatCount() : 1);
+}
+
+void RBCreateController::updateLabelSettings()
+{
+    const RBDocument* design = document();
+    if (!design)
+        return;
+    _dimensionType = design->dimensionType();
+    if (_dimensionType != 1 && _dimensionType != 2)
+        return;
+    const QVariantMap& info = design->dimensionInfo();
+    _labelRows = std::max<qint64>(0, info.value(QStringLiteral("numRows")).toLongLong());
+    _labelColumns = std::max<qint64>(0, info.value(QStringLiteral("numColumns")).toLongLong());
+    // A start label below 1 would skip records.
+    _startLabel = std::max<qint64>(1, info.value(QStringLiteral("startLabel")).toLongLong());
+    const auto [row, column] = RBPreviewLabelSlots::rowColumnForStartLabel(_startLabel, _labelColumns);
+    if (_startRowField)
+        _startRowField->setText(QString::number(row));
+    if (_startColumnField)
+        _startColumnField->setText(QString::number(column));
 }
 
 double RBCreateController::zoom() const
@@ -168,25 +227,36 @@ qint64 RBCreateController::numberOfPages() const
 
 void RBCreateController::setZoomFactor(double factor)
 {
+    if (!_scrollView)
+        return;
+    updateLabelSettings();
     const QSizeF before = _pageView->size();
-    const QRect visible(QPoint(_scrollView->horizontalScrollBar()->value(), _scrollView->verticalScrollBar()->value()),
+    const QRect visible(
+        QPoint(_scrollView->horizontalScrollBar()->value(), _scrollView->verticalScrollBar()->value()),
         _scrollView->viewport()->size());
     sizePageView();
     const QSizeF after = _pageView->size();
     // The point at the centre stays at the centre.
     if (before.width() > 0 && before.height() > 0) {
-        const double x = (visible.x() + visible.width() / 2.0) / before.width() * after.width() - visible.width() / 2.0;
-        const double y
-            = (visible.y() + visible.height() / 2.0) / before.height() * after.height() - visible.height() / 2.0;
+        const double x
+            = (visible.x() + visible.width() / 2.0) / before.width() * after.width() - visible.width() / 2.0;
+        const double y = (visible.y() + visible.height() / 2.0) / before.height() * after.height()
+            - visible.height() / 2.0;
         _scrollView->horizontalScrollBar()->setValue(int(std::lround(x)));
         _scrollView->verticalScrollBar()->setValue(int(std::lround(y)));
     }
+    if (_textEditor) {
+        _textEditor->setScale(zoom());
+        _textEditor->setFrameOrigin(
+            _textEditorOffset + _pageView->pageRectForPageNum(0, pageGap).topLeft() / zoom());
+    }
+    updateTrackingRects();
 }
 
 void RBCreateController::zoomPopupAction(qint64 index)
 {
-    static constexpr double sliderValues[] { 2.3, 3.22, 4.37, 5.09, 6.0, 6.8, 7.3, 7.93, 8.328, 8.828, 9.143, 9.537,
-        9.786, 10.0 };
+    static constexpr double sliderValues[] { 2.3, 3.22, 4.37, 5.09, 6.0, 6.8, 7.3, 7.93, 8.328, 8.828, 9.143,
+        9.537, 9.786, 10.0 };
     WindowController* controller = windowController();
     if (controller && index >= 0 && index < qint64(std::size(sliderValues)))
         controller->setZoomSliderValue(sliderValues[index]);
@@ -196,10 +266,13 @@ void RBCreateController::updateViewWithNewRenderingView(bool makeNew)
 {
     WindowController* controller = windowController();
     RBDocument* document = controller ? controller->document() : nullptr;
-    if (!document)
+    if (!document || !_scrollView)
         return;
+    closeTextEditor();
+    updateLabelSettings();
     if (makeNew || !_renderingView) {
-        _renderingView = std::make_unique<RBRenderingView>(QRectF(QPointF(), paperSize()), document->graphicsArray());
+        _renderingView
+            = std::make_unique<RBRenderingView>(QRectF(QPointF(), paperSize()), document->graphicsArray());
         _renderingView->setDrawingEnabled(false);
         _renderingView->removeMultiplierArrays();
     }
@@ -216,18 +289,26 @@ void RBCreateController::updateViewWithNewRenderingView(bool makeNew)
         _scrollView->horizontalScrollBar()->setValue(0);
         _scrollView->verticalScrollBar()->setValue(0);
     }
+    updateTrackingRects();
 }
 
 void RBCreateController::sizePageView()
 {
+    if (!_scrollView)
+        return;
     const QSizeF paper = paperSize();
     const double z = zoom();
-    _pageView->setPageSize(QSizeF(std::trunc(z * paper.width()), std::trunc(z * paper.height())), numberOfPages(), 1);
+    _pageView->setPageSize(
+        QSizeF(std::trunc(z * paper.width()), std::trunc(z * paper.height())), numberOfPages(), 1);
     const QSizeF needed = _pageView->sizeForPages(pageGap);
     const QSize room = _scrollView->viewport()->size();
     _pageView->resize(std::max(int(std::ceil(needed.width())), room.width()),
         std::max(int(std::ceil(needed.height())), room.height()));
     _pageView->update();
+    if (_textEditor)
+        _textEditor->setFrameOrigin(
+            _textEditorOffset + _pageView->pageRectForPageNum(0, pageGap).topLeft() / z);
+    updateTrackingRects();
 }
 
 std::pair<qint64, qint64> RBCreateController::pagesInRect(const QRectF& rect) const
@@ -286,6 +367,8 @@ void RBCreateController::updatePageCountText(QLabel* field) const
 
 void RBCreateController::refreshRenderingView()
 {
+    if (!_pageView)
+        return;
     sizePageView();
     _pageView->update();
 }
@@ -304,6 +387,8 @@ void RBCreateController::setTextUnderflow(bool underflow)
 
 void RBCreateController::saveState(double zoomSliderValue)
 {
+    if (!_scrollView)
+        return;
     _savedSliderValue = zoomSliderValue;
     _savedFirstResponder = QApplication::focusWidget();
     _savedScroll
@@ -316,6 +401,8 @@ void RBCreateController::restoreState()
         controller->setZoomSliderValue(_savedSliderValue);
     if (_savedFirstResponder)
         _savedFirstResponder->setFocus(Qt::OtherFocusReason);
+    if (!_scrollView)
+        return;
     _scrollView->horizontalScrollBar()->setValue(_savedScroll.x());
     _scrollView->verticalScrollBar()->setValue(_savedScroll.y());
 }

@@ -49,6 +49,8 @@ void RBPrintOperationService::runJob(
             });
     } else {
         operation->runOperation();
+        if (RBDocumentWindowDelegate* controller = document.windowController())
+            controller->printOpDidRun();
     }
 }
 

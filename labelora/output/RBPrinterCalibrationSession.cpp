@@ -1,14 +1,10 @@
 #include "labelora/output/RBPrinterCalibrationSession.h"
 
+#include "labelora/output/RBRenderingView.h"
+
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
-
-bool& pendingCalibrationPrint()
-{
-    static bool pending = false;
-    return pending;
-}
 
 platform::UserDefaults& defaults()
 {
@@ -23,11 +19,16 @@ RBPrinterCalibrationSession::RBPrinterCalibrationSession(RBOutputSheetHost& host
 {
 }
 
-RBPrinterCalibrationSession::~RBPrinterCalibrationSession() = default;
+RBPrinterCalibrationSession::~RBPrinterCalibrationSession()
+{
+    // A window closed during its test print leaves no calibration marks for the next print.
+    if (_printing)
+        RBRenderingView::setCalibrationPrintFlag(false);
+}
 
 bool RBPrinterCalibrationSession::calibrationPrintPending()
 {
-    return pendingCalibrationPrint();
+    return RBRenderingView::calibrationPrintFlag();
 }
 
 void RBPrinterCalibrationSession::openPrinterCalibrationSheet()
@@ -48,17 +49,21 @@ void RBPrinterCalibrationSession::printCalibrationSheet(qint64 printerIndex)
 {
     _selectedPrinterIndex = printerIndex;
     releaseController();
-    pendingCalibrationPrint() = true;
-    if (_printWithPanel)
-        _printWithPanel();
+    RBRenderingView::setCalibrationPrintFlag(true);
+    _printing = true;
+    // A print refused before it started (another job, no printing) ends here.
+    if (!_printWithPanel || !_printWithPanel())
+        printOpDidRun();
 }
 
 void RBPrinterCalibrationSession::printOpDidRun()
 {
-    if (!pendingCalibrationPrint() || !_origPrinterCalibrationArray)
+    if (!_printing)
         return;
-    showSheet();
-    pendingCalibrationPrint() = false;
+    _printing = false;
+    RBRenderingView::setCalibrationPrintFlag(false);
+    if (_origPrinterCalibrationArray)
+        showSheet();
 }
 
 void RBPrinterCalibrationSession::savePrinterCalibration()

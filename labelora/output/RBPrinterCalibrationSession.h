@@ -15,18 +15,21 @@ class RBOutputSheetHost;
 
 class RBPrinterCalibrationSession {
 public:
-    // Prints the document with the print panel.
-    using Printer = std::function<void()>;
+    // Prints the document with the print panel; false when no print operation
+    // started (printOpDidRun then never comes).
+    using Printer = std::function<bool()>;
 
     RBPrinterCalibrationSession(RBOutputSheetHost& host, Printer printWithPanel);
     ~RBPrinterCalibrationSession();
 
-    // The process prints a page of calibration marks instead of the design.
+    // The process prints a page of calibration marks instead of the design
+    // (the renderer's calibration print flag).
     static bool calibrationPrintPending();
 
     void openPrinterCalibrationSheet();
     void printCalibrationSheet(qint64 printerIndex);
-    // After every print operation: the sheet comes back after a test print.
+    // After every print operation, finished, cancelled or failed: the flag is
+    // cleared and the sheet comes back after a test print.
     void printOpDidRun();
     void savePrinterCalibration();
     void cancelPrinterCalibration();
@@ -43,4 +46,6 @@ private:
     std::unique_ptr<RBPrintCalibrationController> _printCalibrationController;
     std::optional<QVariant> _origPrinterCalibrationArray;
     qint64 _selectedPrinterIndex = 0;
+    // This session set the flag and its print has not run yet.
+    bool _printing = false;
 };

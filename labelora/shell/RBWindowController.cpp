@@ -120,6 +120,12 @@ RBLayoutSetup& RBWindowController::layoutSetup() const
     return *_layoutSetup;
 }
 
+void RBWindowController::initializePageSetup()
+{
+    if (document())
+        layoutSetup().initializePageSetup();
+}
+
 qint64 RBWindowController::chooseLayout(
     const QString& path, const std::optional<QVariantMap>& layoutDict, bool createUntitledFile)
 {

@@ -205,7 +205,9 @@ public:
     // ---- Commands ----
 
     void lockTextAction(QObject* sender);
-    bool textIsLocked() const { return _textIsLocked; }
+    bool textIsLocked() const override { return _textIsLocked; }
+    QWidget* sheetParentWindow() const override { return _window.get(); }
+    void initializePageSetup() override;
     void openInsertMenuAlert();
     void clearImportText();
     void importText(qint64 separatorTag);

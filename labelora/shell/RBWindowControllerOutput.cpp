@@ -9,6 +9,7 @@
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBDesignAreaExport.h"
 #include "labelora/output/RBPrintOnlineController.h"
+#include "labelora/model/RBPrintingService.h"
 #include "labelora/output/RBPrinterCalibrationSession.h"
 #include "labelora/output/RBTextImport.h"
 #include "labelora/shell/RBExportAccessory.h"
@@ -134,8 +135,13 @@ RBPrinterCalibrationSession& RBWindowController::calibrationSession()
 {
     if (!_calibrationSession)
         _calibrationSession = std::make_unique<RBPrinterCalibrationSession>(*this, [this] {
-            if (RBDocument* design = document())
-                design->printShowingPrintPanel(true);
+            RBDocument* design = document();
+            if (!design)
+                return false;
+            // The document refuses (with a beep) while it prints or when nothing can print.
+            const bool starts = !design->printRenderingView() && RBPrintingService::sharedService();
+            design->printShowingPrintPanel(true);
+            return starts;
         });
     return *_calibrationSession;
 }

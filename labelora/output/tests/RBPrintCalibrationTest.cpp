@@ -68,7 +68,11 @@ protected:
     bool exportedAfterDone = false;
     std::unique_ptr<RBPrintOnlineController> online;
     std::unique_ptr<RBPrinterCalibrationSession> session
-        = std::make_unique<RBPrinterCalibrationSession>(*this, [this] { ++printsWithPanel; });
+        = std::make_unique<RBPrinterCalibrationSession>(*this, [this] {
+              ++printsWithPanel;
+              return printStarts;
+          });
+    bool printStarts = true;
 };
 
 } // namespace
@@ -153,6 +157,31 @@ TEST_F(CalibrationTest, CancelOfAFirstCalibrationLeavesNoArray)
     session->printOpDidRun();
     session->controller()->cancelAction();
     EXPECT_FALSE(defaults.objectForKey(RBPrinterCalibrationArrayKey).isValid());
+}
+
+TEST_F(CalibrationTest, ARefusedOrAbandonedTestPrintLeavesNoCalibrationMarks)
+{
+    // Refused before it started: the flag goes and the sheet is back.
+    printStarts = false;
+    session->openPrinterCalibrationSheet();
+    type(2, 2);
+    session->controller()->printAction();
+    EXPECT_EQ(printsWithPanel, 1);
+    EXPECT_FALSE(RBPrinterCalibrationSession::calibrationPrintPending());
+    ASSERT_NE(session->controller(), nullptr);
+
+    // Cancelled or failed: the print operation's end clears it.
+    printStarts = true;
+    session->controller()->printAction();
+    EXPECT_TRUE(RBPrinterCalibrationSession::calibrationPrintPending());
+    session->printOpDidRun();
+    EXPECT_FALSE(RBPrinterCalibrationSession::calibrationPrintPending());
+
+    // The window goes away while its test print runs.
+    session->controller()->printAction();
+    EXPECT_TRUE(RBPrinterCalibrationSession::calibrationPrintPending());
+    session.reset();
+    EXPECT_FALSE(RBPrinterCalibrationSession::calibrationPrintPending());
 }
 
 TEST_F(CalibrationTest, OnlinePrintingSavesAsPDFAfterItIsDone)
