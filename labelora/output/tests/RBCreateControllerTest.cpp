@@ -1,5 +1,5 @@
 // The preview: its page count, the pages it draws and its zoom.
-#include "labelora/output/tests/RBMergeTestSupport.h"
+#include "labelora/output/tests/RBPreviewTestSupport.h"
 
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/output/RBCreateController.h"
@@ -16,59 +16,9 @@
 #include <QWidget>
 
 using namespace merge_test;
+using namespace preview_test;
 
 namespace {
-
-// A document window as the preview sees it.
-class PreviewWindow : public TestServer, public RBCreateController::WindowController {
-public:
-    using TestServer::TestServer;
-    RBDocument* document() const override { return rbDocument(); }
-    double zoomFactor() const override { return zoom; }
-    void setZoomSliderValue(double value) override { sliderValues.append(value); }
-
-    double zoom = 1;
-    QList<double> sliderValues;
-};
-
-class CreateController : public MergeTest {
-protected:
-    PreviewWindow& window()
-    {
-        if (!_window) {
-            _book = std::make_unique<platform::ABAddressBook>(cardsFolder());
-            _window = std::make_unique<PreviewWindow>(_book.get(), nullptr, environment());
-            _window->setDocument(&document);
-        }
-        return *_window;
-    }
-
-    // The 30-label sheet with a text box of the first imported column, and that many records.
-    void sheetWithRecords(int records)
-    {
-        QStringList rows;
-        for (int i = 0; i < records; ++i)
-            rows.append(QStringLiteral("R%1").arg(i));
-        document.setImportTextArray(rows, 1);
-        document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "pageWidth", 612.0 },
-            { "pageHeight", 792.0 }, { "labelWidth", 180.0 }, { "labelHeight", 72.0 }, { "topMargin", 36.0 },
-            { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 }, { "numRows", 10 }, { "numColumns", 3 },
-            { "startLabel", 1 } };
-        QVariantMap attributes { { platform::FontAttributeName,
-                                     platform::Font::fontWithName(QStringLiteral("Helvetica"), 10).attributeValue() },
-            { ABSFieldAttributeName, window().fieldAttributeForFieldString("Import Field 1") } };
-        auto box = std::make_shared<RBTextArea>();
-        box->setBounds(QRectF(10, 10, 160, 40));
-        box->setContents(platform::AttributedString("Import Field 1", attributes));
-        box->setDocument(&document);
-        while (document.numPages() > 0)
-            document.removePageAtIndex(0);
-        document.addPageWithGraphics({ { box } });
-    }
-
-    std::unique_ptr<platform::ABAddressBook> _book;
-    std::unique_ptr<PreviewWindow> _window;
-};
 
 TEST_F(CreateController, ThousandRecordsReadThirtyFourPagesAndOnlyVisiblePagesAreDrawn)
 {
@@ -127,11 +77,13 @@ TEST_F(CreateController, ZoomKeepsTheCentreAndAnEmptySheetDrawsNothing)
     QScrollArea* scroll = preview.scrollView();
     scroll->verticalScrollBar()->setValue(1000);
     const QSize before = preview.pageView()->size();
-    const double centreY = (scroll->verticalScrollBar()->value() + scroll->viewport()->height() / 2.0) / before.height();
+    const double centreY
+        = (scroll->verticalScrollBar()->value() + scroll->viewport()->height() / 2.0) / before.height();
     window().zoom = 2;
     preview.setZoomFactor(2);
     const QSize after = preview.pageView()->size();
-    const double centreAfter = (scroll->verticalScrollBar()->value() + scroll->viewport()->height() / 2.0) / after.height();
+    const double centreAfter
+        = (scroll->verticalScrollBar()->value() + scroll->viewport()->height() / 2.0) / after.height();
     EXPECT_NEAR(centreAfter, centreY, 0.01);
 
     // A page size of zero (a layout without a page) neither divides by zero nor draws.
