@@ -7,6 +7,7 @@
 // record count per process to read it for that count alone).
 #include "bench/BenchmarkMain.h"
 #include "bench/CardFolder.h"
+#include "bench/MergeWindow.h"
 #include "bench/PeakMemory.h"
 
 #include "labelora/model/RBBarcodeImage.h"
@@ -32,65 +33,10 @@
 
 namespace {
 
+using bench::addressSheet;
 using bench::cardFolder;
-
-RBMergeEnvironment environment()
-{
-    RBMergeEnvironment environment = RBMergeEnvironment::processEnvironment();
-    static platform::UserDefaults defaults(QStringLiteral("com.varimel.Labelora.render-bench"));
-    environment.defaults = &defaults;
-    return environment;
-}
-
-QTemporaryDir& workFolder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-// The merge of a window: the card folder, "All" and its first records selected.
-struct Merge {
-    platform::ABAddressBook book { cardFolder() };
-    platform::CalCalendarStore store { QDir(cardFolder()).filePath("none") };
-    RBDocument document;
-    RBContactServer server { &book, &store, environment() };
-
-    Merge() { server.setDocument(&document); }
-
-    platform::AttributedString field(const QString& name, double size)
-    {
-        return platform::AttributedString(name,
-            { { platform::FontAttributeName,
-                  platform::Font::fontWithName(QStringLiteral("Helvetica"), size).attributeValue() },
-                { ABSFieldAttributeName, server.fieldAttributeForFieldString(name) } });
-    }
-    std::shared_ptr<RBTextArea> box(const platform::AttributedString& text, const QRectF& bounds)
-    {
-        auto area = std::make_shared<RBTextArea>();
-        area->setBounds(bounds);
-        area->setContents(text);
-        area->setDocument(&document);
-        return area;
-    }
-    void setPage(const RBLayer& graphics)
-    {
-        while (document.numPages() > 0)
-            document.removePageAtIndex(0);
-        document.addPageWithGraphics({ graphics });
-    }
-    void selectRecords(qint64 count)
-    {
-        server.scanGraphicsForContactFields();
-        server.groupTable().selectRowIndexes({ 0 });
-        server.readAddressBook();
-        QList<qint64> rows;
-        const qint64 available = server.numberOfRowsInTableView(server.personTable());
-        for (qint64 row = 0; row < std::min(count, available); ++row)
-            rows.append(row);
-        server.personTable().selectRowIndexes(rows);
-        server.tableViewSelectionDidChange(server.personTable());
-    }
-};
+using bench::Merge;
+using bench::workFolder;
 
 void badgeSheet(Merge& merge)
 {
@@ -107,23 +53,6 @@ void badgeSheet(Merge& merge)
     merge.setPage({ merge.box(merge.field("First", 24), QRectF(20, 14, 200, 32)),
         merge.box(merge.field("Last", 18), QRectF(20, 46, 200, 26)),
         merge.box(merge.field("Company", 12), QRectF(20, 76, 200, 20)), barcode });
-}
-
-void addressSheet(Merge& merge)
-{
-    merge.document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "pageWidth", 612.0 },
-        { "pageHeight", 792.0 }, { "labelWidth", 189.0 }, { "labelHeight", 72.0 }, { "topMargin", 36.0 },
-        { "leftMargin", 13.5 }, { "hLabelSpace", 9.0 }, { "vLabelSpace", 0.0 }, { "numRows", 10 },
-        { "numColumns", 3 }, { "startLabel", 1 } };
-    std::shared_ptr<RBTextArea> block
-        = merge.server.textObjForPreformattedFieldStr(QStringLiteral("Name + Address"));
-    block->setBounds(QRectF(6, 4, 120, 60));
-    block->setTextResizeMask(RBTextArea::ShrinkFont);
-    block->setDocument(&merge.document);
-    auto name = merge.box(merge.field("First Last", 9), QRectF(128, 6, 56, 30));
-    name->setFillType(RBGraphic::LinearGradientFill);
-    auto counter = merge.box(merge.field("Serial Number", 8), QRectF(128, 50, 56, 16));
-    merge.setPage({ block, name, counter });
 }
 
 void printSheet(benchmark::State& state, void (*sheet)(Merge&))

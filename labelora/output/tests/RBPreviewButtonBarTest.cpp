@@ -27,20 +27,6 @@ protected:
                  "HidePreviewGridlinesInDiscLabels", "Draw Auxiliary Info" })
             platform::UserDefaults::standardUserDefaults().removeObjectForKey(QString::fromLatin1(key));
     }
-    void TearDown() override
-    {
-        preview.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CreateController::TearDown();
-    }
-
-    void showPreview()
-    {
-        preview = std::make_unique<RBCreateController>();
-        window().preview = preview.get();
-        preview->setWindowController(&window());
-        preview->showPageInView(&area, QRectF(0, 0, 900, 666));
-    }
 
     // The groups placed in the bar, left to right.
     QStringList groups() const
@@ -81,8 +67,6 @@ protected:
     }
 
     platform::UserDefaults& settings = platform::UserDefaults::standardUserDefaults();
-    QWidget area;
-    std::unique_ptr<RBCreateController> preview;
 };
 
 } // namespace

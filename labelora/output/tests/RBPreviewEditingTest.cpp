@@ -26,24 +26,12 @@ protected:
     void SetUp() override
     {
         CreateController::SetUp();
-        area.resize(900, 900);
+        area.resize(900, 934);
     }
     void TearDown() override
     {
         platform::setContextMenuPresenter({});
-        preview.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CreateController::TearDown();
-    }
-
-    void showPreview()
-    {
-        preview = std::make_unique<RBCreateController>();
-        window().preview = preview.get();
-        window().windowWidget = &area;
-        preview->setWindowController(&window());
-        preview->showPageInView(&area, QRectF(0, 0, 900, 866));
-        preview->updateViewWithNewRenderingView(true);
     }
 
     // The centre of the text box of the slot (counted on the sheet) in page sheet coordinates.
@@ -83,9 +71,6 @@ protected:
             text += pdf->page(page)->text(QRectF());
         return text;
     }
-
-    QWidget area;
-    std::unique_ptr<RBCreateController> preview;
 };
 
 } // namespace

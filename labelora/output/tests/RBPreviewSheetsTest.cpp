@@ -40,14 +40,10 @@ protected:
     {
         for (const char* key : envelopeKeys)
             settings.removeObjectForKey(QString::fromLatin1(key));
-        preview.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         CreateController::TearDown();
     }
 
     platform::UserDefaults& settings = platform::UserDefaults::standardUserDefaults();
-    QWidget area;
-    std::unique_ptr<RBCreateController> preview;
 };
 
 } // namespace

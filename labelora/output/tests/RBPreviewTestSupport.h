@@ -9,6 +9,8 @@
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace preview_test {
@@ -43,9 +45,22 @@ class CreateController : public MergeTest {
 protected:
     void TearDown() override
     {
+        preview.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (_window)
             _window->preview = nullptr;
         MergeTest::TearDown();
+    }
+
+    // A new preview shown in the area, all of it but the bar.
+    void showPreview()
+    {
+        preview = std::make_unique<RBCreateController>();
+        window().preview = preview.get();
+        window().windowWidget = &area;
+        preview->setWindowController(&window());
+        preview->showPageInView(
+            &area, QRectF(0, 0, area.width(), area.height() - RBCreateController::buttonBarHeight));
     }
 
     PreviewWindow& window()
@@ -131,6 +146,8 @@ protected:
     std::unique_ptr<platform::ABAddressBook> _book;
     std::unique_ptr<platform::CalCalendarStore> _store;
     std::unique_ptr<PreviewWindow> _window;
+    QWidget area;
+    std::unique_ptr<RBCreateController> preview;
 };
 
 } // namespace preview_test
