@@ -1,7 +1,7 @@
 // The preview of a 30-up address sheet merged with 1,000 records (34 pages)
 // in a 900 x 900 preview area: toggling "Print Page Numbers" in the options
 // until the visible page has been drawn again, and a click on a label of
-// page 30 until its text editor is open.
+// page 30 until the drawing pass over the label it marks has opened its editor.
 #include "bench/BenchmarkMain.h"
 #include "bench/MergeWindow.h"
 
@@ -69,9 +69,12 @@ void BM_PreviewClickOpensEditorOnPage30(benchmark::State& state)
     preview.controller.scrollView()->verticalScrollBar()->setValue(int(page.top()));
     // Inside the preformatted block of the label at row 2, column 2.
     const QPointF click = page.topLeft() + QPointF(13.5 + 189 + 9 + 40, 36 + 72 + 30);
+    // The click marks the box for redrawing; the editor opens as that pass draws it.
+    const auto hit = preview.controller.labelHitAtPoint(click, false);
+    const QRect marked = hit ? hit->rect.toAlignedRect() : QRect();
     for (auto _ : state) {
         preview.controller.mouseDownInPageView(click);
-        preview.draw(preview.visibleRect());
+        preview.draw(marked);
         if (!preview.controller.textEditor()) {
             state.SkipWithError("no editor opened");
             break;

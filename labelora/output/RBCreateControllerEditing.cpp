@@ -12,6 +12,7 @@
 
 #include "platform/appkit/TrackingAreas.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/text/TextStorage.h"
 
 #include <QScrollArea>
@@ -166,6 +167,9 @@ void RBCreateController::closeTextEditor()
     _textEditor = nullptr;
     if (_textEditorTargetGraphic && editor->textStorage())
         _textEditorTargetGraphic->updateEditedText(*editor->textStorage(), _editedTextArrayIndex);
+    // The editor's typing goes with it: its undo steps would reach a view that is gone.
+    if (platform::UndoManager* undo = editor->undoManager())
+        undo->removeAllActions(editor->textStorage());
     const QRect exposed = editor->geometry();
     editor->hide();
     editor->setParent(nullptr);
