@@ -101,8 +101,11 @@ RBCreateController::~RBCreateController()
 {
     _observer.stopObserving();
     _editedTextObserver.stopObserving();
-    // Views still in a preview area go with the controller.
-    for (QWidget* view : { static_cast<QWidget*>(_scrollView.data()), _buttonBar.data() })
+    // Views still in a preview area, and sheets shown on the window, go with
+    // the controller: their actions call it.
+    for (QWidget* view : std::initializer_list<QWidget*> { _scrollView.data(), _buttonBar.data(),
+             _numLabelsPanel.data(), _envelopeSheet.data(), _activityContentsSheet.data(),
+             _activityFormatSheet.data(), _fontPanel.data() })
         if (view)
             view->setParent(_hiddenViews.get());
     if (_textEditor)

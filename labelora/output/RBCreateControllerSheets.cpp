@@ -142,6 +142,7 @@ void RBCreateController::makeEnvelopeSheet()
         new QLabel(miscString(QStringLiteral("Feed position:")), _envelopeManualControls), 4, 0);
     manual->addWidget(_envelopeFeedButtons, 5, 0);
     _envelopePreview = new QLabel(_envelopeManualControls);
+    _envelopePreview->setObjectName(QStringLiteral("EnvelopePreview"));
     _envelopePreview->setFixedSize(180, 180);
     _envelopePreview->setAlignment(Qt::AlignCenter);
     manual->addWidget(_envelopePreview, 0, 1, 6, 1);

@@ -4,6 +4,7 @@
 #include "platform/appkit/RadioMatrix.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageResources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,9 +28,12 @@ protected:
         CreateController::SetUp();
         for (const char* key : envelopeKeys)
             settings.removeObjectForKey(QString::fromLatin1(key));
-        settings.registerDefaults(
-            { { "Envelope Automatic Alignment", true }, { "Printer Loads Envelopes From Front", true },
-                { "Envelopes Are Face Up", true }, { "Envelope Feed Position", qint64(1) } });
+        platform::ImageResources::sharedResources().setResourceFolder(QStringLiteral(LABELORA_RESOURCES_DIR));
+        // As the shell registers them.
+        settings.setBool(true, "Envelope Automatic Alignment");
+        settings.setBool(true, "Printer Loads Envelopes From Front");
+        settings.setBool(true, "Envelopes Are Face Up");
+        settings.setInteger(1, "Envelope Feed Position");
         sheetWithRecords(1);
         preview = std::make_unique<RBCreateController>();
         window().preview = preview.get();
@@ -40,10 +44,12 @@ protected:
     {
         for (const char* key : envelopeKeys)
             settings.removeObjectForKey(QString::fromLatin1(key));
+        platform::ImageResources::sharedResources().setResourceFolder(savedImages);
         CreateController::TearDown();
     }
 
     platform::UserDefaults& settings = platform::UserDefaults::standardUserDefaults();
+    const QString savedImages = platform::ImageResources::sharedResources().resourceFolder();
 };
 
 } // namespace
@@ -82,6 +88,7 @@ TEST_F(PreviewSheets, EnvelopeSheetWritesItsFourDefaultsOnlyOnOK)
     preview->envelopeOrientationButtons()->performClickOnRow(1);
     preview->envelopeFeedButtons()->performClickOnRow(1);
     EXPECT_EQ(preview->envelopePreviewImage(), "EnvelopeTopCenterD");
+    EXPECT_FALSE(preview->envelopeManualControls()->findChild<QLabel*>("EnvelopePreview")->pixmap().isNull());
     preview->cancelEnvelopeSheet();
     EXPECT_FALSE(preview->envelopeSheet()->isVisible());
     EXPECT_TRUE(settings.boolForKey("Envelope Automatic Alignment"));
@@ -175,4 +182,14 @@ TEST_F(PreviewSheets, FormatSheetColourTypeAndHeaderFont)
     EXPECT_EQ(preview->dateFontSizeText()->text(), "12 pt");
     preview->activityFormatSheetAction(nullptr, RBCreateController::FormatCloseTag);
     EXPECT_FALSE(preview->activityFormatSheet()->isVisible());
+}
+
+TEST_F(PreviewSheets, SheetsOnTheWindowGoWithThePreview)
+{
+    preview->openActivityFormatSheet();
+    const QPointer<QDialog> format = preview->activityFormatSheet();
+    ASSERT_TRUE(format);
+    EXPECT_EQ(format->parentWidget(), &area);
+    preview.reset();
+    EXPECT_FALSE(format);
 }
