@@ -1,28 +1,75 @@
 #include "labelora/shell/RBShapeController.h"
 
-#include <QWidget>
+#include "labelora/shell/RBBuiltInShapes.h"
+#include "labelora/shell/RBLibraryMatrix.h"
+#include "labelora/shell/RBLibraryModel.h"
 
-RBShapeController::RBShapeController(const QString&)
-    : _mainView(std::make_unique<QWidget>())
+#include "labelora/canvas/RBEditController.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QSplitter>
+#include <QTreeWidget>
+
+RBShapeController::RBShapeController(const QString& nibName)
+    : RBLibraryController(Deferred {})
 {
+    initWithNibNamed(nibName);
 }
 
-RBShapeController::~RBShapeController() = default;
-
-QWidget* RBShapeController::mainView() const
+QString RBShapeController::libraryPath() const
 {
-    return _mainView.get();
+    return platform::Bundle::mainBundle().resourcePath() + QStringLiteral("/Shapes Library");
 }
 
-void RBShapeController::setEditController(RBEditController* editor)
+QString RBShapeController::defaultCollectionName() const
 {
-    _editController = editor;
+    return platform::localizedString(QStringLiteral("Basic Shapes"), QStringLiteral("Library drawer"));
 }
 
-void RBShapeController::drawerResized()
+QString RBShapeController::preferenceKeyOfType(int type) const
 {
+    switch (type) {
+    case 0:
+        return QStringLiteral("Shapes Collection Index");
+    case 4:
+        return QStringLiteral("Shapes Outline Height");
+    case 5:
+        return QStringLiteral("Shape Cell Size");
+    }
+    return {};
 }
 
-void RBShapeController::setOutlineHeightFromPrefs(const QString&)
+void RBShapeController::awakeFromNib()
 {
+    _libraryMatrix->setDrawsSelectionFrame(false);
+    _libraryMatrix->setAcceptsDrags(false);
+    _collectionsOutline->setIndentation(0);
+    commonAwakeFromNib();
+    const int h = std::max(0,
+        int(platform::UserDefaults::standardUserDefaults().doubleForKey(
+            QStringLiteral("Shapes Outline Height"))));
+    const QList<int> sizes = _splitView->sizes();
+    if (sizes.size() == 2)
+        _splitView->setSizes({ h, std::max(0, sizes.at(0) + sizes.at(1) - h) });
+}
+
+std::optional<RBLayer> RBShapeController::graphicsForCell(qint64 position)
+{
+    if (position < 0 || position >= graphicCount())
+        return std::nullopt;
+    const qint64 type = objects().at(position)->value(QStringLiteral("type")).toLongLong();
+    if (type < RBFirstBuiltInShape)
+        return RBLibraryController::graphicsForCell(position);
+    if (type > RBLastBuiltInShape || !_editController)
+        return std::nullopt;
+    RBEditController* editor = _editController;
+    const RBGraphicRef shape = RBMakeBuiltInShape(type, [editor](const QString& className, qint64 alternate) {
+        return editor->createShapeOfClass(className, alternate);
+    });
+    if (!shape)
+        return std::nullopt;
+    return RBLayer { shape };
 }

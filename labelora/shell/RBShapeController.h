@@ -1,27 +1,23 @@
-// The shapes library of the graphics drawer: its view, its editor and the
-// height of its collection list.
+// The shapes library of the graphics drawer: the read-only "Shapes Library"
+// store of the resources, whose built-in entries are made fresh, in the
+// user's last style and size for their class, each time they are used.
 #pragma once
 
-#include <QString>
+#include "labelora/shell/RBLibraryController.h"
 
-#include <memory>
-
-class QWidget;
-class RBEditController;
-
-class RBShapeController {
+class RBShapeController : public RBLibraryController {
 public:
+    // The nib name is "Shapes".
     explicit RBShapeController(const QString& nibName);
-    ~RBShapeController();
-    RBShapeController(const RBShapeController&) = delete;
-    RBShapeController& operator=(const RBShapeController&) = delete;
 
-    QWidget* mainView() const;
-    void setEditController(RBEditController* editor);
-    void drawerResized();
-    void setOutlineHeightFromPrefs(const QString& key);
+    void importOldLibraries() override { }
+    QString libraryPath() const override;
+    bool isResourceLibrary() const override { return true; }
+    QString defaultCollectionName() const override;
+    QString preferenceKeyOfType(int type) const override;
+    std::optional<RBLayer> graphicsForCell(qint64 position) override;
+    int collectionListMinimumHeight() const override { return 0; }
 
-private:
-    std::unique_ptr<QWidget> _mainView;
-    RBEditController* _editController = nullptr;
+protected:
+    void awakeFromNib() override;
 };

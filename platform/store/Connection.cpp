@@ -56,8 +56,9 @@ bool Connection::open(const QString& path, const Options& options, Error* error)
 {
     close();
     const QByteArray name = QFile::encodeName(path);
-    const int flags
-        = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW | (options.create ? SQLITE_OPEN_CREATE : 0);
+    const int flags = SQLITE_OPEN_NOFOLLOW
+        | (options.readOnly ? SQLITE_OPEN_READONLY
+                            : SQLITE_OPEN_READWRITE | (options.create ? SQLITE_OPEN_CREATE : 0));
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -68,15 +69,38 @@ bool Connection::open(const QString& path, const Options& options, Error* error)
     _db = db;
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, options.busyTimeoutMilliseconds);
+    guard(options);
     sqlite3_create_collation_v2(_db, caseInsensitiveCollation(), SQLITE_UTF8, nullptr, collate, nullptr);
     sqlite3_create_function_v2(_db, foldFunction(), 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
         nullptr, fold, nullptr, nullptr, nullptr);
-    if ((options.checkFile && !options.checkFile(*this, error))
-        || (options.writeAheadLog && !turnOnWriteAheadLog(error))) {
+    if (options.checkFile && !options.checkFile(*this, error)) {
+        closeLeavingFile();
+        return false;
+    }
+    if (options.writeAheadLog && !options.readOnly && !turnOnWriteAheadLog(error)) {
         close();
         return false;
     }
     return true;
+}
+
+void Connection::guard(const Options& options)
+{
+    if (options.defensive) {
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+        sqlite3_limit(_db, SQLITE_LIMIT_SQL_LENGTH, 1'000'000);
+        sqlite3_limit(_db, SQLITE_LIMIT_COLUMN, 200);
+        sqlite3_limit(_db, SQLITE_LIMIT_EXPR_DEPTH, 100);
+        sqlite3_limit(_db, SQLITE_LIMIT_COMPOUND_SELECT, 10);
+        sqlite3_limit(_db, SQLITE_LIMIT_ATTACHED, 0);
+        sqlite3_limit(_db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+    }
+    if (options.maximumValueLength > 0)
+        sqlite3_limit(_db, SQLITE_LIMIT_LENGTH, options.maximumValueLength);
 }
 
 bool Connection::turnOnWriteAheadLog(Error* error)
@@ -98,6 +122,13 @@ void Connection::close()
         sqlite3_close_v2(_db);
         _db = nullptr;
     }
+}
+
+void Connection::closeLeavingFile()
+{
+    if (_db)
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
 }
 
 Statement Connection::prepare(const QString& sql, Error* error)

@@ -33,6 +33,13 @@ public:
         std::function<bool(Connection&, Error*)> checkFile;
         // Turned on after checkFile has accepted the file.
         bool writeAheadLog = false;
+        // Nothing is ever written to the file.
+        bool readOnly = false;
+        // For a file from outside: SQLite's defensive mode, a schema that is
+        // not trusted (no functions of ours in it), no triggers and no views.
+        bool defensive = false;
+        // The longest text or blob a value may be, in bytes; 0 keeps SQLite's.
+        int maximumValueLength = 0;
     };
 
     // Opens the file (not through a symbolic link); the result code on failure
@@ -40,6 +47,9 @@ public:
     bool open(const QString& path, Error* error);
     bool open(const QString& path, const Options& options, Error* error);
     void close();
+    // Closes without folding the write-ahead log into the file, so a file that
+    // was refused stays as it was found.
+    void closeLeavingFile();
     bool isOpen() const { return _db != nullptr; }
     sqlite3* handle() const { return _db; }
 
@@ -57,6 +67,7 @@ public:
 
 private:
     bool turnOnWriteAheadLog(Error* error);
+    void guard(const Options& options);
 
     sqlite3* _db = nullptr;
 };

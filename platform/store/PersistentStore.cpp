@@ -60,12 +60,19 @@ PersistentStore::PersistentStore(std::shared_ptr<const ObjectModel> model, QStri
 std::shared_ptr<PersistentStore> PersistentStore::open(
     std::shared_ptr<const ObjectModel> model, const QString& path, Error* error)
 {
+    return open(std::move(model), path, Options(), error);
+}
+
+std::shared_ptr<PersistentStore> PersistentStore::open(
+    std::shared_ptr<const ObjectModel> model, const QString& path, const Options& options, Error* error)
+{
     std::shared_ptr<PersistentStore> store(new PersistentStore(std::move(model), path));
+    store->_options = options;
     Error first;
     int rc = store->openConnection(&first);
     if (rc == SQLITE_OK)
         return store;
-    if (!isDamage(static_cast<int>(rc))) {
+    if (!isDamage(static_cast<int>(rc)) || options.outsideFile || options.readOnly) {
         setError(error, first);
         return nullptr;
     }
@@ -93,10 +100,19 @@ int PersistentStore::openConnection(Error* error)
         return rc == SQLITE_OK;
     };
     options.writeAheadLog = true;
-    if (!_connection.open(_path, options, error))
-        return rc != SQLITE_OK ? rc : static_cast<int>(error->code());
+    options.readOnly = _options.readOnly;
+    options.create = !_options.readOnly;
+    options.defensive = _options.outsideFile;
+    options.maximumValueLength = _options.maximumValueLength;
+    Error openError;
+    if (!_connection.open(_path, options, &openError)) {
+        setError(error, openError);
+        return rc != SQLITE_OK ? rc : static_cast<int>(openError.code());
+    }
     rc = run(_connection, QStringLiteral("PRAGMA foreign_keys = ON"), error);
-    return rc == SQLITE_OK ? createSchemaIfEmpty(error) : rc;
+    if (rc != SQLITE_OK || _options.readOnly)
+        return rc;
+    return createSchemaIfEmpty(error);
 }
 
 int PersistentStore::checkFile(Error* error)
@@ -108,9 +124,60 @@ int PersistentStore::checkFile(Error* error)
         return rc;
     qint64 version = 0;
     rc = queryInteger(_connection, QStringLiteral("PRAGMA user_version"), &version, error);
-    if (rc != SQLITE_OK || version == _model->version() || (version == 0 && tables == 0))
+    if (rc != SQLITE_OK)
         return rc;
-    return refuseVersion(version, error);
+    if (version == 0 && tables == 0)
+        return _options.readOnly ? refuse(QStringLiteral("it is empty"), error) : SQLITE_OK;
+    if (version != _model->version())
+        return refuseVersion(version, error);
+    return _options.outsideFile ? checkOutsideFile(tables, error) : SQLITE_OK;
+}
+
+int PersistentStore::refuse(const QString& reason, Error* error) const
+{
+    setError(error,
+        Error::withDescription(StoreErrorDomain, SQLITE_MISMATCH,
+            QStringLiteral("The store at %1 cannot be used: %2.").arg(_path, reason)));
+    return SQLITE_MISMATCH;
+}
+
+int PersistentStore::checkOutsideFile(qint64 tables, Error* error)
+{
+    Statement check = _connection.prepare(QStringLiteral("PRAGMA quick_check"), nullptr);
+    const int rc = check.isValid() ? check.step() : sqlite3_errcode(_connection.handle());
+    if (rc != SQLITE_ROW) {
+        setError(error,
+            storeError(_connection.handle(), rc, QStringLiteral("Cannot check the store at %1").arg(_path)));
+        return isDamage(rc) ? SQLITE_CORRUPT : (rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+    }
+    if (check.text(0) != QStringLiteral("ok"))
+        return refuse(QStringLiteral("it is damaged"), error);
+    check = Statement();
+
+    Connection reference;
+    Connection::Options memory;
+    if (!reference.open(QStringLiteral(":memory:"), memory, error))
+        return SQLITE_ERROR;
+    for (const QString& statement : _model->schemaStatements()) {
+        if (!reference.execute(statement, error))
+            return SQLITE_ERROR;
+    }
+    const QString schemaQuery
+        = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    auto schemaOf = [&schemaQuery](Connection& connection) {
+        QStringList rows;
+        Statement statement = connection.prepare(schemaQuery, nullptr);
+        while (statement.isValid() && statement.step() == SQLITE_ROW) {
+            rows.append(
+                QStringList { statement.text(0), statement.text(1), statement.text(2), statement.text(3) }
+                    .join(QChar(0)));
+        }
+        return rows;
+    };
+    const QStringList expected = schemaOf(reference);
+    if (tables != expected.size() || schemaOf(_connection) != expected)
+        return refuse(QStringLiteral("its tables are not those of this program"), error);
+    return SQLITE_OK;
 }
 
 int PersistentStore::refuseVersion(qint64 version, Error* error) const

@@ -15,12 +15,26 @@ namespace platform {
 
 class PersistentStore {
 public:
+    struct Options {
+        // The file came from outside (copied or restored by the user): opened
+        // defensively, used only when its schema is exactly the model's and
+        // SQLite's quick check passes, and never replaced; a refused file is
+        // left byte for byte as it was.
+        bool outsideFile = false;
+        // Nothing is written; a missing file is refused.
+        bool readOnly = false;
+        // The longest text or blob a value may be, in bytes; 0 keeps SQLite's.
+        int maximumValueLength = 0;
+    };
+
     // The store at path for the model, or nullptr with an error. A file that
     // is not a database or is corrupt is removed with its -wal and -shm files
     // and made anew once; a busy file is waited for and never replaced; a
     // file of another model version is refused untouched.
     static std::shared_ptr<PersistentStore> open(
         std::shared_ptr<const ObjectModel> model, const QString& path, Error* error);
+    static std::shared_ptr<PersistentStore> open(
+        std::shared_ptr<const ObjectModel> model, const QString& path, const Options& options, Error* error);
 
     const ObjectModel& model() const { return *_model; }
     const QString& path() const { return _path; }
@@ -38,9 +52,14 @@ private:
     int checkFile(Error* error);
     int createSchemaIfEmpty(Error* error);
     int refuseVersion(qint64 version, Error* error) const;
+    // An outside file: SQLite's quick check, then its schema compared with
+    // the model's, table by table and index by index.
+    int checkOutsideFile(qint64 tables, Error* error);
+    int refuse(const QString& reason, Error* error) const;
 
     std::shared_ptr<const ObjectModel> _model;
     QString _path;
+    Options _options;
     Connection _connection;
     bool _replacedDamagedFile = false;
 };
