@@ -36,7 +36,8 @@ std::optional<QByteArray> thumbnailForPicture(const QByteArray& bytes)
     if (!image || image->size().isEmpty())
         return std::nullopt;
     const QSizeF size = image->size();
-    const double f = std::min(1.0, RBThumbnailSide / std::max(size.width(), size.height()));
+    // Decoded no larger than needed for a sharp thumbnail.
+    const double f = std::min(1.0, 4.0 * RBThumbnailSide / std::max(size.width(), size.height()));
     const QSize pixels(
         std::max(1, int(std::lround(size.width() * f))), std::max(1, int(std::lround(size.height() * f))));
     const QImage bitmap = image->bitmap(pixels);

@@ -13,6 +13,7 @@
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBGraphicFactory.h"
 #include "labelora/model/RBLine.h"
+#include "labelora/model/RBModifiedShape.h"
 
 #include "platform/foundation/Color.h"
 #include "platform/graphics/ImageWriting.h"

@@ -97,7 +97,6 @@ void Connection::guard(const Options& options)
         sqlite3_limit(_db, SQLITE_LIMIT_EXPR_DEPTH, 100);
         sqlite3_limit(_db, SQLITE_LIMIT_COMPOUND_SELECT, 10);
         sqlite3_limit(_db, SQLITE_LIMIT_ATTACHED, 0);
-        sqlite3_limit(_db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
     }
     if (options.maximumValueLength > 0)
         sqlite3_limit(_db, SQLITE_LIMIT_LENGTH, options.maximumValueLength);

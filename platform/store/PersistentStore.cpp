@@ -72,7 +72,17 @@ std::shared_ptr<PersistentStore> PersistentStore::open(
     int rc = store->openConnection(&first);
     if (rc == SQLITE_OK)
         return store;
-    if (!isDamage(static_cast<int>(rc)) || options.outsideFile || options.readOnly) {
+    if (options.outsideFile || options.readOnly) {
+        // The user is told which file could not be used.
+        const QString description = first.localizedDescription();
+        setError(error,
+            description.contains(path)
+                ? first
+                : Error::withDescription(StoreErrorDomain, first.code(),
+                    QStringLiteral("The store at %1 cannot be used: %2").arg(path, description)));
+        return nullptr;
+    }
+    if (!isDamage(static_cast<int>(rc))) {
         setError(error, first);
         return nullptr;
     }
