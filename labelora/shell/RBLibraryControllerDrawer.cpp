@@ -9,6 +9,7 @@
 #include "labelora/canvas/RBEditController.h"
 
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/ResizeObserver.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
@@ -125,6 +126,9 @@ void RBLibraryController::loadInterface(const QString& nibName)
         QObject::connect(_minusButton, &QAbstractButton::clicked, this, [this] { minusGraphicAction(); });
     QObject::connect(_zoomSlider, &QSlider::valueChanged, this, [this] { setZoomFactor(_zoomSlider); });
     QObject::connect(_splitView, &QSplitter::splitterMoved, this, [this] { splitViewDidResizeSubviews(); });
+    // The drawer area sizes the main view; the grid follows.
+    platform::observeResize(_mainView.get(), this, [this] { drawerResized(); });
+    platform::observeResize(_scrollView, this, [this] { drawerResized(); });
 }
 
 void RBLibraryController::awakeFromNib()
@@ -179,9 +183,8 @@ QWidget* RBLibraryController::window() const
 void RBLibraryController::setEditController(RBEditController* editor)
 {
     _editController = editor;
-    // The drawer area's size changes reach the grid through the main view's resizes.
-    if (editor && editor->windowController() && editor->windowController()->drawerSuperview())
-        drawerResized();
+    // Later changes of the drawer area's size reach the grid through the main view's resizes.
+    drawerResized();
 }
 
 void RBLibraryController::setOutlineHeightFromPrefs(const QString& key)

@@ -169,7 +169,7 @@ QList<RBStoredObjectRef> RBLibraryStore::insertEntries(
         if (!contents.filePath.isEmpty())
             object->setValue(QStringLiteral("filePath"), contents.filePath);
         object->setRelationship(QStringLiteral("category"), category);
-        if (contents.type != RBLibraryLinkedPicture) {
+        if (!contents.graphicData.isNull() || !contents.imageData.isNull()) {
             RBStoredObjectRef data = _context->insertNewObject(RBObjectDataEntityName);
             if (!contents.graphicData.isNull())
                 data->setValue(QStringLiteral("graphicData"), contents.graphicData);

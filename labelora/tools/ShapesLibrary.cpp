@@ -10,6 +10,7 @@
 #include "labelora/shell/RBLibraryStore.h"
 #include "labelora/shell/RBLibraryThumbnails.h"
 
+#include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBGraphic.h"
 #include "labelora/model/RBGraphicFactory.h"
 #include "labelora/model/RBLine.h"
@@ -48,8 +49,12 @@ RBGraphicRef makeForThumbnail(const QString& className, qint64 alternate)
         graphic->setFillColor(platform::Color::colorWithCalibratedRed(0.55, 0.7, 0.9, 1.0));
     }
     graphic->setBoundsNoOtherChanges(QRectF(0, 0, 96, 96));
-    if (className == QStringLiteral("RBCurvedLine"))
-        graphic->setBoundsNoOtherChanges(QRectF(0, 0, 96, 48));
+    if (auto* curve = dynamic_cast<RBCurvedLine*>(graphic.get())) {
+        // A new curve has no points yet: the thumbnail shows a wave through four.
+        curve->setBounds(QRectF(0, 0, 96, 48));
+        for (const QPointF& point : { QPointF(4, 44), QPointF(32, 4), QPointF(64, 44), QPointF(92, 4) })
+            curve->addControlPointAndModifiersAtPoint(point);
+    }
     return graphic;
 }
 
