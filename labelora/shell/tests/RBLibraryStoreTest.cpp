@@ -105,6 +105,7 @@ protected:
             RBLibraryEntryContents entry;
             entry.name = QString::number(i);
             entry.thumbnail = pngOfSize(4, 4);
+            entry.imageData = pngOfSize(8, 8);
             entries.append(entry);
         }
         store.insertEntries(entries, category, 0);
