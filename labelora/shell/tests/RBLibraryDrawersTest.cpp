@@ -1,5 +1,6 @@
 // The shapes and favourites drawers over a design editor: double-clicked
 // shapes and favourite pictures that reach the design.
+#include "labelora/shell/RBLibraryCell.h"
 #include "labelora/shell/RBLibraryController.h"
 #include "labelora/shell/RBLibraryMatrix.h"
 #include "labelora/shell/RBLibraryModel.h"
@@ -11,14 +12,22 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBLine.h"
 
+#include "labelora/model/RBDocument.h"
+
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/PasteboardTypes.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageWriting.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +143,152 @@ TEST_F(LibraryDrawers, FavouritePictureInsertedAndSavedLandsInsideThePackage)
     }
     EXPECT_FALSE(pictures.isEmpty());
     EXPECT_TRUE(_alerts.isEmpty()) << _alerts.join(' ').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+QString writePicture(const QTemporaryDir& dir, const QString& name, QColor color)
+{
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(color);
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(platform::PNGRepresentation(image));
+    return path;
+}
+
+QStringList collectionNames(const RBLibraryController& controller)
+{
+    QStringList names;
+    for (const RBStoredObjectRef& collection : controller.collections())
+        names.append(collection->string(QStringLiteral("name")));
+    return names;
+}
+
+TEST_F(LibraryDrawers, CellDrawsFocusFrameOnlyWhenHighlighted)
+{
+    QImage thumbnail(40, 40, QImage::Format_ARGB32);
+    thumbnail.fill(Qt::green);
+    for (const bool highlighted : { false, true }) {
+        QImage canvas(60, 60, QImage::Format_ARGB32);
+        canvas.fill(Qt::white);
+        QPainter painter(&canvas);
+        RBLibraryCell::drawInteriorWithFrame(painter, QRectF(0, 0, 60, 60), thumbnail, highlighted, true);
+        painter.end();
+        EXPECT_EQ(canvas.pixelColor(30, 30), QColor(Qt::green));
+        EXPECT_EQ(canvas.pixelColor(30, 5), QColor(Qt::white)) << "the picture keeps 6 points off the edge";
+        EXPECT_EQ(canvas.pixelColor(30, 3) != QColor(Qt::white), highlighted);
+    }
+}
+
+TEST_F(LibraryDrawers, DropsAddCopiesMoveEntriesAndShapesTakeNone)
+{
+    RBLibraryController favorites(QStringLiteral("Favorites"));
+    RBLibraryMatrix* matrix = favorites.libraryMatrix();
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(writePicture(_dir, "a.png", Qt::red)),
+        QUrl::fromLocalFile(writePicture(_dir, "b.png", Qt::blue)),
+        QUrl::fromLocalFile(writePicture(_dir, "c.png", Qt::green)) });
+    EXPECT_EQ(matrix->dragOperationForData(&files), Qt::CopyAction);
+    matrix->concludeDragOperation(&files);
+    ASSERT_EQ(favorites.graphicCount(), 3);
+    for (const RBStoredObjectRef& object : favorites.objects())
+        EXPECT_EQ(object->value(QStringLiteral("type")).toLongLong(), RBLibraryStoredPicture);
+
+    // Graphics from a design are added where the drop selected.
+    auto box = RBGraphicFactory::makeGraphic(QStringLiteral("RBRectangle"));
+    box->setBoundsNoOtherChanges(QRectF(0, 0, 40, 30));
+    QMimeData graphics;
+    graphics.setData(platform::mimeTypeForPasteboardType(QStringLiteral("QUOM Print Line")),
+        RBDocument::dataForGraphics(RBLayer { box }));
+    matrix->selectPosition(1);
+    matrix->concludeDragOperation(&graphics);
+    ASSERT_EQ(favorites.graphicCount(), 4);
+    EXPECT_EQ(favorites.objects().at(1)->value(QStringLiteral("type")).toLongLong(), RBLibraryGraphics);
+    EXPECT_EQ(favorites.names(), QStringList({ "a", "", "b", "c" }));
+
+    // Moving the entry at 3 before 0.
+    favorites.moveGraphicAtIndex(3, 0);
+    EXPECT_EQ(favorites.names(), QStringList({ "c", "a", "", "b" }));
+
+    QMimeData words;
+    words.setText(QStringLiteral("words"));
+    EXPECT_EQ(matrix->dragOperationForData(&words), Qt::IgnoreAction);
+
+    RBShapeController shapes(QStringLiteral("Shapes"));
+    EXPECT_EQ(shapes.libraryMatrix()->dragOperationForData(&files), Qt::IgnoreAction);
+}
+
+TEST_F(LibraryDrawers, DeletingEntriesAsksUnlessToldNotTo)
+{
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    RBLibraryController favorites(QStringLiteral("Favorites"));
+    favorites.addImageFilesToLibrary(
+        { writePicture(_dir, "a.png", Qt::red), writePicture(_dir, "b.png", Qt::blue),
+            writePicture(_dir, "c.png", Qt::green) },
+        true);
+    ASSERT_EQ(favorites.graphicCount(), 3);
+    const auto answer = [this](qint64 code) {
+        platform::Alert::setResponderForTesting([this, code](platform::Alert& alert) {
+            _alerts.append(alert.messageText());
+            return code;
+        });
+    };
+    defaults.setBool(true, QStringLiteral("Confirm Delete Favorite"));
+    answer(platform::AlertThirdButtonReturn);
+    favorites.libraryMatrix()->selectPosition(0);
+    favorites.minusGraphicAction();
+    EXPECT_EQ(favorites.graphicCount(), 3);
+    EXPECT_TRUE(defaults.boolForKey(QStringLiteral("Confirm Delete Favorite")));
+
+    answer(platform::AlertSecondButtonReturn);
+    favorites.libraryMatrix()->selectPosition(0);
+    favorites.libraryMatrix()->selectPosition(2);
+    favorites.minusGraphicAction();
+    EXPECT_EQ(favorites.names(), QStringList({ "b" }));
+    EXPECT_FALSE(defaults.boolForKey(QStringLiteral("Confirm Delete Favorite")));
+
+    _alerts.clear();
+    favorites.libraryMatrix()->selectPosition(0);
+    favorites.minusGraphicAction();
+    EXPECT_EQ(favorites.graphicCount(), 0);
+    EXPECT_TRUE(_alerts.isEmpty());
+}
+
+TEST_F(LibraryDrawers, CollectionsAddedAndDeletedKeepTheSelectionSensible)
+{
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(false, QStringLiteral("Confirm Delete Favorite Collection"));
+    RBLibraryController favorites(QStringLiteral("Favorites"));
+    favorites.plusCollectionAction();
+    ASSERT_NE(favorites.collectionNameField(), nullptr);
+    EXPECT_EQ(favorites.collectionNameField()->text(), "New Collection");
+    favorites.collectionNameField()->setText(QStringLiteral("Zebras"));
+    favorites.nameSheetDidEnd(1);
+    favorites.plusCollectionAction();
+    favorites.collectionNameField()->setText(QStringLiteral("Cancelled"));
+    favorites.nameSheetDidEnd(0);
+    EXPECT_EQ(collectionNames(favorites), QStringList({ "My Favorites", "Zebras" }));
+
+    // A new collection sorting in above the selected one keeps that one selected.
+    favorites.selectRow(1);
+    favorites.plusCollectionAction();
+    favorites.collectionNameField()->setText(QStringLiteral("Apples"));
+    favorites.nameSheetDidEnd(1);
+    EXPECT_EQ(collectionNames(favorites), QStringList({ "Apples", "My Favorites", "Zebras" }));
+    EXPECT_EQ(favorites.itemAtRow(favorites.selectedRow())->string(QStringLiteral("name")), "Zebras");
+
+    // Deleting the last row selects the new last; deleting the first the new first.
+    favorites.minusCollectionAction();
+    EXPECT_EQ(collectionNames(favorites), QStringList({ "Apples", "My Favorites" }));
+    EXPECT_EQ(favorites.selectedRow(), 1);
+    favorites.selectRow(0);
+    favorites.minusCollectionAction();
+    EXPECT_EQ(collectionNames(favorites), QStringList({ "My Favorites" }));
+    EXPECT_EQ(favorites.selectedRow(), 0);
 }
 
 } // namespace
