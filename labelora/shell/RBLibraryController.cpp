@@ -47,7 +47,11 @@ RBLibraryController::RBLibraryController(Deferred)
 {
 }
 
-RBLibraryController::~RBLibraryController() = default;
+RBLibraryController::~RBLibraryController()
+{
+    if (!_mainViewAlive)
+        (void)_mainView.release();
+}
 
 void RBLibraryController::initWithNibNamed(const QString& nibName)
 {

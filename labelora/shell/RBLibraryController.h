@@ -153,6 +153,8 @@ protected:
     void presentStoreError(const platform::Error& error) const;
 
     std::unique_ptr<QWidget> _mainView;
+    // Null once a parent the view was placed in has destroyed it.
+    QPointer<QWidget> _mainViewAlive;
     QSplitter* _splitView = nullptr;
     QTreeWidget* _collectionsOutline = nullptr;
     QLineEdit* _collectionNameField = nullptr;

@@ -61,6 +61,7 @@ void RBLibraryController::loadInterface(const QString& nibName)
     const bool favorites = nibName != QStringLiteral("Shapes");
     _mainView = std::make_unique<QWidget>();
     _mainView->setObjectName(nibName);
+    _mainViewAlive = _mainView.get();
     auto* layout = new QVBoxLayout(_mainView.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

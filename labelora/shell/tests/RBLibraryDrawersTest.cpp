@@ -292,3 +292,18 @@ TEST_F(LibraryDrawers, CollectionsAddedAndDeletedKeepTheSelectionSensible)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LibraryDrawers, AViewDestroyedWithTheDrawerAreaIsNotDestroyedAgain)
+{
+    auto favorites = std::make_unique<RBLibraryController>(QStringLiteral("Favorites"));
+    {
+        QWidget area;
+        favorites->mainView()->setParent(&area);
+    }
+    favorites.reset();
+    SUCCEED();
+}
+
+} // namespace
