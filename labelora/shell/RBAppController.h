@@ -112,10 +112,7 @@ public:
     QAction* toggleInspectorMenuItem() const { return _toggleInspectorMenuItem.get(); }
     HUDWindowController* smartInspector() const { return _smartInspector.get(); }
     qint64 numberOfStandaloneInspectors() const { return qint64(_standaloneInspectors.size()); }
-    HUDWindowController* standaloneInspector(qint64 index) const
-    {
-        return _standaloneInspectors.at(size_t(index)).get();
-    }
+    HUDWindowController* standaloneInspector(qint64 index) const { return _standaloneInspectors.at(size_t(index)).get(); }
 
     // ---- Preferred printer ----
 

@@ -26,8 +26,8 @@ public:
     // Converts the designs below the folder; NO when the user chose to convert later.
     bool processVersion1FilesAtPath(const QString& folder);
     // Converts one design; false when it stays a version-1 design.
-    static bool updateVersion1FileAtPath(const QString& path, bool isLabel, bool isEnvelope,
-        bool isLetterhead, bool isContactList, bool isMatchedSet);
+    static bool updateVersion1FileAtPath(const QString& path, bool isLabel, bool isEnvelope, bool isLetterhead,
+        bool isContactList, bool isMatchedSet);
 
     // The preview size of a picture w × h: at most 120 on each side, proportions kept.
     static QSize convertedPreviewSize(const QSize& size);
