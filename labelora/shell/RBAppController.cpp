@@ -128,8 +128,7 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
         launchQUOMApplication(sender ? sender->property("platformTag").toLongLong() : 0);
     });
     addAction(QStringLiteral("myTerminateAction:"), [this](QObject*) { myTerminateAction(); });
-    addAction(
-        QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
+    addAction(QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
     addAction(QStringLiteral("newStandaloneInspector:"), [this](QObject*) { newStandaloneInspector(); });
     addAction(QStringLiteral("showPrefsPanel:"), [this](QObject*) { showPrefsPanel(); });
     checkForAutoRecoverFiles();

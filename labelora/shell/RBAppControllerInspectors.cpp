@@ -44,8 +44,7 @@ QPointF topRightInspectorOrigin()
 void RBAppController::setUpInspectors()
 {
     _inspectorToolsMenu = std::make_unique<QMenu>();
-    _toggleInspectorMenuItem
-        = std::make_unique<QAction>(miscellaneous(QStringLiteral("Hide Smart Inspector")));
+    _toggleInspectorMenuItem = std::make_unique<QAction>(miscellaneous(QStringLiteral("Hide Smart Inspector")));
     // 1.
     const bool contextual = settings().boolForKey(showContextualInspectorKey);
     _smartInspector = std::make_unique<HUDWindowController>(
@@ -54,15 +53,13 @@ void RBAppController::setUpInspectors()
         _toggleInspectorMenuItem->setText(miscellaneous(QStringLiteral("Show Smart Inspector")));
     RBSmartInspectorController = _smartInspector.get();
     // 2.
-    _smartInspector->setToolsMenu(
-        _inspectorToolsMenu.get(), [this](QAction* item) { inspectorToolsAction(item); });
+    _smartInspector->setToolsMenu(_inspectorToolsMenu.get(), [this](QAction* item) { inspectorToolsAction(item); });
     // 3.
     for (const QVariant& entry : settings().arrayForKey(standaloneInspectorArrayKey)) {
         const QVariantMap saved = entry.toMap();
         auto inspector = std::make_unique<HUDWindowController>(HUDWindowController::StandaloneMode);
         inspector->setStandaloneToolTag(saved.value(QStringLiteral("ToolTag")).toLongLong(),
-            QPointF(saved.value(QStringLiteral("XLoc")).toDouble(),
-                saved.value(QStringLiteral("YLoc")).toDouble()));
+            QPointF(saved.value(QStringLiteral("XLoc")).toDouble(), saved.value(QStringLiteral("YLoc")).toDouble()));
         addStandaloneInspector(std::move(inspector));
     }
 }
@@ -80,8 +77,7 @@ void RBAppController::toggleContextualInspector()
         _toggleInspectorMenuItem->setText(miscellaneous(QStringLiteral("Show Smart Inspector")));
     } else {
         _smartInspector->setInspectorMode(HUDWindowController::ContextualMode);
-        platform::NotificationCenter::defaultCenter().postNotification(
-            RBUpdateUtilityWindowsForSelection, this);
+        platform::NotificationCenter::defaultCenter().postNotification(RBUpdateUtilityWindowsForSelection, this);
         _toggleInspectorMenuItem->setText(miscellaneous(QStringLiteral("Hide Smart Inspector")));
     }
 }
@@ -97,8 +93,7 @@ void RBAppController::inspectorToolsAction(QAction* item)
     // 2-4.
     if (!_smartInspector)
         return;
-    if (platform::menuItemTag(item) == _smartInspector->selectedToolsTag()
-        && _smartInspector->isWindowVisible()) {
+    if (platform::menuItemTag(item) == _smartInspector->selectedToolsTag() && _smartInspector->isWindowVisible()) {
         _smartInspector->collapseButtonAction(true);
         return;
     }
@@ -110,8 +105,7 @@ void RBAppController::newStandaloneInspector()
 {
     auto inspector = std::make_unique<HUDWindowController>(HUDWindowController::StandaloneMode);
     // 2-3.
-    const QPointF saved
-        = platform::pointFromString(settings().stringForKey(RBStandaloneInspectorLocationKey));
+    const QPointF saved = platform::pointFromString(settings().stringForKey(RBStandaloneInspectorLocationKey));
     QPointF origin = saved;
     if (saved == QPointF(-1, -1))
         origin = topRightInspectorOrigin();
@@ -144,7 +138,7 @@ void RBAppController::closeStandaloneInspector(HUDWindowController* inspector)
     // Let go once its close button has finished handling the click.
     std::shared_ptr<HUDWindowController> closing(std::move(*found));
     _standaloneInspectors.erase(found);
-    QTimer::singleShot(0, [closing] {});
+    QTimer::singleShot(0, [closing] { });
 }
 
 void RBAppController::saveStandaloneInspectors()

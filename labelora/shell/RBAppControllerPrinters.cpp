@@ -31,8 +31,7 @@ void RBAppController::buildPreferredPrinterMenu()
     const QStringList names = platform::Printers::printerNames();
     for (const QString& name : names)
         addPreferredPrinterItem(name);
-    const qint64 preferred
-        = platform::UserDefaults::standardUserDefaults().integerForKey(preferredPrinterKey);
+    const qint64 preferred = platform::UserDefaults::standardUserDefaults().integerForKey(preferredPrinterKey);
     // A printer removed since ticks the system's choice and leaves the setting alone.
     _preferredPrinterMenu->actions()
         .at(preferred >= 1 && preferred <= names.size() ? preferred + 1 : 0)
@@ -56,6 +55,5 @@ void RBAppController::preferredPrinterAction(QAction* item)
         return;
     for (QAction* other : items)
         other->setChecked(other == item);
-    platform::UserDefaults::standardUserDefaults().setInteger(
-        index >= 1 ? index - 1 : 0, preferredPrinterKey);
+    platform::UserDefaults::standardUserDefaults().setInteger(index >= 1 ? index - 1 : 0, preferredPrinterKey);
 }

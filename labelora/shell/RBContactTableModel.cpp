@@ -31,16 +31,13 @@ QVariant RBContactTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return _server.titleForRow(_table, index.row());
-    case Qt::FontRole:
-        return _font;
+    case Qt::DisplayRole: return _server.titleForRow(_table, index.row());
+    case Qt::FontRole: return _font;
     case Qt::DecorationRole: {
         const QImage image = platform::imageNamed(_server.imageNameForRow(_table, index.row()));
         return image.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(image)));
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 

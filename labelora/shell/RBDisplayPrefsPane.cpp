@@ -62,8 +62,7 @@ void RBDisplayPrefsPane::buildMainView()
     _countryPopup = rb_prefs::popup({ "Never", "Always", "Only when different from mine" }, this);
     _hudGapPopup = new QComboBox(this);
     for (const qint64 tag : hudGapTags())
-        _hudGapPopup->addItem(
-            text(QStringLiteral("%d points")).replace(QLatin1String("%d"), QString::number(tag)), tag);
+        _hudGapPopup->addItem(text(QStringLiteral("%d points")).replace(QLatin1String("%d"), QString::number(tag)), tag);
     _gridSpacingText = new QLineEdit(this);
     _gridSpacingUnitsText = new QLabel(this);
     _gridGuideSpacingText = new QLineEdit(this);
@@ -92,8 +91,7 @@ void RBDisplayPrefsPane::buildMainView()
     connect(_gridGuideSpacingText, &QLineEdit::editingFinished, this, [this] { gridGuideSpacingAction(); });
     connect(_hudGapPopup, &QComboBox::activated, this, [this] { hudGapAction(); });
     connect(_imageQualityBox, &QComboBox::activated, this, [this] { imageQualityAction(); });
-    connect(
-        _imageQualityBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { imageQualityAction(); });
+    connect(_imageQualityBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { imageQualityAction(); });
 }
 
 void RBDisplayPrefsPane::mainViewDidLoad()
@@ -111,13 +109,10 @@ void RBDisplayPrefsPane::mainViewDidLoad()
     const qint64 units = defaults().integerForKey(QStringLiteral("Units Type"));
     const double spacing = defaults().doubleForKey(QStringLiteral("Grid Spacing"));
     _gridSpacingText->setText(platform::shortestNumberString(spacing / pointsPerUnit(units)));
-    _gridSpacingUnitsText->setText(text(units == 0 ? QStringLiteral("inches")
-            : units == 1                           ? QStringLiteral("centimeters")
-                                                   : QStringLiteral("points")));
-    _gridGuideSpacingText->setText(
-        QString::number(defaults().integerForKey(QStringLiteral("Grid Guide Spacing"))));
-    const int gapItem
-        = _hudGapPopup->findData(defaults().integerForKey(QStringLiteral("Smart Inspector Window Gap")));
+    _gridSpacingUnitsText->setText(
+        text(units == 0 ? QStringLiteral("inches") : units == 1 ? QStringLiteral("centimeters") : QStringLiteral("points")));
+    _gridGuideSpacingText->setText(QString::number(defaults().integerForKey(QStringLiteral("Grid Guide Spacing"))));
+    const int gapItem = _hudGapPopup->findData(defaults().integerForKey(QStringLiteral("Smart Inspector Window Gap")));
     if (gapItem >= 0)
         _hudGapPopup->setCurrentIndex(gapItem);
 }
@@ -137,8 +132,7 @@ void RBDisplayPrefsPane::displayOrderAction()
 void RBDisplayPrefsPane::sortOrderAction()
 {
     const int item = _sortOrderControl->currentIndex();
-    defaults().setInteger(
-        item >= 0 && item < 4 ? sortFieldOfItem[item] : 0, QStringLiteral("Contact Sort Field"));
+    defaults().setInteger(item >= 0 && item < 4 ? sortFieldOfItem[item] : 0, QStringLiteral("Contact Sort Field"));
     rb_prefs::post(RBSortOrderChanged, this);
 }
 
@@ -151,22 +145,19 @@ void RBDisplayPrefsPane::countryPopupAction()
 void RBDisplayPrefsPane::gridSpacingAction()
 {
     const qint64 units = defaults().integerForKey(QStringLiteral("Units Type"));
-    defaults().setDouble(
-        RBLeadingDouble(_gridSpacingText->text()) * pointsPerUnit(units), QStringLiteral("Grid Spacing"));
+    defaults().setDouble(RBLeadingDouble(_gridSpacingText->text()) * pointsPerUnit(units), QStringLiteral("Grid Spacing"));
     rb_prefs::post(RBRefreshEditView, this);
 }
 
 void RBDisplayPrefsPane::gridGuideSpacingAction()
 {
-    defaults().setInteger(
-        RBLeadingInteger(_gridGuideSpacingText->text()), QStringLiteral("Grid Guide Spacing"));
+    defaults().setInteger(RBLeadingInteger(_gridGuideSpacingText->text()), QStringLiteral("Grid Guide Spacing"));
     rb_prefs::post(RBRefreshEditView, this);
 }
 
 void RBDisplayPrefsPane::hudGapAction()
 {
-    defaults().setInteger(
-        _hudGapPopup->currentData().toLongLong(), QStringLiteral("Smart Inspector Window Gap"));
+    defaults().setInteger(_hudGapPopup->currentData().toLongLong(), QStringLiteral("Smart Inspector Window Gap"));
 }
 
 void RBDisplayPrefsPane::imageQualityAction()

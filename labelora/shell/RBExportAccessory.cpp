@@ -28,8 +28,8 @@ RBExportAccessory::RBExportAccessory(QWidget* parent)
     : QWidget(parent)
 {
     _exportPanelFormatPopup = new QComboBox(this);
-    _exportPanelFormatPopup->addItems(
-        { QStringLiteral("PDF"), QStringLiteral("TIFF"), QStringLiteral("JPEG"), QStringLiteral("PNG") });
+    _exportPanelFormatPopup->addItems({ QStringLiteral("PDF"), QStringLiteral("TIFF"), QStringLiteral("JPEG"),
+        QStringLiteral("PNG") });
     _exportPanelResolutionPopup = new QComboBox(this);
     for (const qint64 dpi : { 72, 150, 300, 600, 1200, 2400 })
         _exportPanelResolutionPopup->addItem(QStringLiteral("%1 dpi").arg(dpi), dpi);

@@ -65,9 +65,9 @@ qint64 RBGeneralPrefsPane::updateItemForDays(qint64 days)
 void RBGeneralPrefsPane::buildMainView()
 {
     _unitsTypePopup = rb_prefs::popup({ "Inches", "Centimeters", "Points" }, this);
-    _autoRecoverPopup = rb_prefs::popup(
-        { "Off", "", "Every minute", "Every 2 minutes", "Every 3 minutes", "Every 4 minutes",
-            "Every 5 minutes", "Every 10 minutes", "Every 15 minutes", "Every 30 minutes" },
+    _autoRecoverPopup = rb_prefs::popup({ "Off", "", "Every minute", "Every 2 minutes", "Every 3 minutes",
+                                            "Every 4 minutes", "Every 5 minutes", "Every 10 minutes",
+                                            "Every 15 minutes", "Every 30 minutes" },
         this);
     _updateFrequencyPopup = rb_prefs::popup({ "Never", "", "Daily", "Weekly", "Monthly" }, this);
     _updateNowButton = new QPushButton(text("Update Now"), this);
@@ -98,8 +98,8 @@ void RBGeneralPrefsPane::mainViewDidLoad()
 {
     const qint64 units = defaults().integerForKey(QStringLiteral("Units Type"));
     _unitsTypePopup->setCurrentIndex(units >= 0 && units < _unitsTypePopup->count() ? int(units) : 0);
-    _autoRecoverPopup->setCurrentIndex(int(
-        autoRecoverItemForMinutes(defaults().integerForKey(QStringLiteral("AutoRecover Save Interval")))));
+    _autoRecoverPopup->setCurrentIndex(
+        int(autoRecoverItemForMinutes(defaults().integerForKey(QStringLiteral("AutoRecover Save Interval")))));
     _updateFrequencyPopup->setCurrentIndex(
         int(updateItemForDays(defaults().integerForKey(QStringLiteral("Update Frequency")))));
     _deleteBlankLinesButton->setChecked(defaults().boolForKey(QStringLiteral("Auto Delete Blank Lines")));
@@ -139,18 +139,15 @@ void RBGeneralPrefsPane::deleteBlankLinesAction()
 
 void RBGeneralPrefsPane::resetDialogsAction()
 {
-    for (const char* key :
-        { "Confirm Delete Text Object", "Show Group HUD Window", "Confirm Delete Favorite Collection",
-            "Confirm Delete Favorite", "Show Unlock Info Sheet", "Show Lock Info Sheet" })
+    for (const char* key : { "Confirm Delete Text Object", "Show Group HUD Window", "Confirm Delete Favorite Collection",
+             "Confirm Delete Favorite", "Show Unlock Info Sheet", "Show Lock Info Sheet" })
         defaults().setBool(true, QString::fromLatin1(key));
-    for (const char* key : { "DisableImportVellumarkConfirmation", "DisableInsertMenuAlert",
-             "DisableImageResolutionChangeAlert" })
+    for (const char* key :
+        { "DisableImportVellumarkConfirmation", "DisableInsertMenuAlert", "DisableImageResolutionChangeAlert" })
         defaults().setBool(false, QString::fromLatin1(key));
     auto alert = std::make_shared<platform::Alert>();
     alert->setMessageText(platform::localizedString(
-        QStringLiteral("All informational dialogs and warnings have been re-enabled."),
-        QStringLiteral("DialogStrings")));
-    alert->addButtonWithTitle(
-        platform::localizedString(QStringLiteral("OK"), QStringLiteral("DialogStrings")));
-    alert->beginSheetModalForWindow(window(), [alert](qint64) {});
+        QStringLiteral("All informational dialogs and warnings have been re-enabled."), QStringLiteral("DialogStrings")));
+    alert->addButtonWithTitle(platform::localizedString(QStringLiteral("OK"), QStringLiteral("DialogStrings")));
+    alert->beginSheetModalForWindow(window(), [alert](qint64) { });
 }

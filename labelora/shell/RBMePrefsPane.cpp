@@ -169,8 +169,7 @@ void RBMePrefsPane::selectMePerson()
         _contactsTable->clearSelection();
 }
 
-RBMePrefsPane::PersonList RBMePrefsPane::recordsMatchingSearchStr(
-    const QString& search, const PersonList& source) const
+RBMePrefsPane::PersonList RBMePrefsPane::recordsMatchingSearchStr(const QString& search, const PersonList& source) const
 {
     return rb_contact_search::recordsMatchingSearchStr(
         _addressBook, search, source, platform::kABPrefixMatchCaseInsensitive);
@@ -200,13 +199,11 @@ QString RBMePrefsPane::titleForRow(qint64 row) const
         if (first.isEmpty() || last.isEmpty())
             name = first.isEmpty() ? last : first;
         else
-            name = defaults().boolForKey(QStringLiteral("Display First Name First"))
-                ? first + QLatin1Char(' ') + last
-                : last + QLatin1Char(' ') + first;
+            name = defaults().boolForKey(QStringLiteral("Display First Name First")) ? first + QLatin1Char(' ') + last
+                                                                                    : last + QLatin1Char(' ') + first;
     }
-    return name.isEmpty()
-        ? platform::localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
-        : name;
+    return name.isEmpty() ? platform::localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
+                          : name;
 }
 
 platform::ABPersonRef RBMePrefsPane::personWithUniqueId(const QString& uniqueId) const
@@ -255,8 +252,7 @@ void RBMePrefsPane::runOpenPanel()
     patterns += { QStringLiteral("*.pdf"), QStringLiteral("*.eps") };
     auto* panel = new QFileDialog(window());
     panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(text(QStringLiteral("Images")) + QStringLiteral(" (")
-        + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    panel->setNameFilter(text(QStringLiteral("Images")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {

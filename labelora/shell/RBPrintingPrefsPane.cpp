@@ -41,8 +41,7 @@ void RBPrintingPrefsPane::buildMainView()
     form->addRow(QString(), _cropToLabelsCheckbox);
 
     connect(_printQualityBox, &QComboBox::activated, this, [this] { printQualityAction(); });
-    connect(
-        _printQualityBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { printQualityAction(); });
+    connect(_printQualityBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { printQualityAction(); });
     connect(_bleedSizePopup, &QComboBox::activated, this, [this] { bleedSizeAction(); });
     connect(_drawCropMarksCheckbox, &QCheckBox::clicked, this, [this] { drawCropMarksAction(); });
     for (QCheckBox* box : { _drawLabelOutlinesCheckbox, _cropToLabelsCheckbox })
@@ -54,8 +53,7 @@ void RBPrintingPrefsPane::mainViewDidLoad()
     const qint64 bleed = defaults().integerForKey(QStringLiteral("Bleed Size"));
     const qint64 item = bleed > 0 ? bleed + 1 : 0;
     _bleedSizePopup->setCurrentIndex(item < _bleedSizePopup->count() ? int(item) : 0);
-    _printQualityBox->setEditText(
-        rb_prefs::dpiText(defaults().integerForKey(QStringLiteral("Print Quality"))));
+    _printQualityBox->setEditText(rb_prefs::dpiText(defaults().integerForKey(QStringLiteral("Print Quality"))));
 }
 
 void RBPrintingPrefsPane::willSelect()

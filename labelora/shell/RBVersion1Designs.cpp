@@ -30,8 +30,8 @@ QString dialogString(const QString& key)
 // The entries of a folder in name order, links left out.
 QStringList sortedEntries(const QString& folder)
 {
-    const QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    const QStringList names
+        = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
     QStringList paths;
     for (const QString& name : names)
         paths.append(QDir(folder).filePath(name));
@@ -96,8 +96,7 @@ bool RBVersion1Designs::isPackage(const QString& path)
 {
     const QFileInfo info(path);
     return info.isDir()
-        && (RBAppController::isDesignOrWorkOrderExtension(info.suffix())
-            || info.suffix() == QLatin1String("vellumark"));
+        && (RBAppController::isDesignOrWorkOrderExtension(info.suffix()) || info.suffix() == QLatin1String("vellumark"));
 }
 
 QSize RBVersion1Designs::convertedPreviewSize(const QSize& size)
@@ -145,13 +144,12 @@ bool RBVersion1Designs::askToConvert()
     platform::Alert alert;
     alert.setMessageText(dialogString(QStringLiteral("Convert your ready-made designs?")));
     alert.setInformativeText(
-        dialogString(
-            QStringLiteral("This version of the software uses a new file format. Your ready-made designs "
-                           "must be converted before they can be used. This may take several minutes. "))
+        dialogString(QStringLiteral("This version of the software uses a new file format. Your ready-made designs "
+                                    "must be converted before they can be used. This may take several minutes. "))
         + QStringLiteral("\r\r")
-        + dialogString(QStringLiteral("Note: once you convert your files, you will no longer be able to see "
-                                      "them in older versions of this "
-                                      "application."))
+        + dialogString(QStringLiteral(
+            "Note: once you convert your files, you will no longer be able to see them in older versions of this "
+            "application."))
         + QStringLiteral("\r\r") + dialogString(QStringLiteral("Do you want convert them now?")));
     alert.addButtonWithTitle(dialogString(QStringLiteral("Convert Now")));
     alert.addButtonWithTitle(dialogString(QStringLiteral("Convert Later")));
@@ -184,8 +182,7 @@ bool RBVersion1Designs::processVersion1FilesAtPath(const QString& folder)
                 return false;
             }
             _conversionProgressWindow = std::make_unique<QKProgressWindow>();
-            _conversionProgressWindow->setTitle(
-                dialogString(QStringLiteral("Converting ready-made designs")));
+            _conversionProgressWindow->setTitle(dialogString(QStringLiteral("Converting ready-made designs")));
             _conversionProgressWindow->setMaxValue(10);
             _conversionProgressWindow->setIndeterminate(true);
             _conversionProgressWindow->beginSheet(nullptr);
@@ -208,8 +205,8 @@ bool RBVersion1Designs::updateVersion1FileAtPath(const QString& path, bool isLab
     const QByteArray preview = shrunkPreview(path, &oldPreview);
     QString writtenPreview;
     if (!preview.isEmpty()) {
-        writtenPreview = platform::siblingTemporaryPath(
-            QDir(path).filePath(QStringLiteral("Preview.jpg")), QStringLiteral("convert"));
+        writtenPreview = platform::siblingTemporaryPath(QDir(path).filePath(QStringLiteral("Preview.jpg")),
+            QStringLiteral("convert"));
         if (!platform::writeNewFile(writtenPreview, preview, nullptr, platform::FileAccess::Shared))
             writtenPreview.clear();
     }

@@ -34,29 +34,25 @@ void RBWindowController::bindContactTables()
             _syncingContactTables = true;
             model->reload();
             for (const qint64 row : table.selectedRowIndexes())
-                view->selectionModel()->select(
-                    model->index(int(row), 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                view->selectionModel()->select(model->index(int(row), 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
             _syncingContactTables = false;
         });
-        QObject::connect(
-            view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [this, view, &table] {
-                if (_syncingContactTables)
-                    return;
-                table.selectRowIndexes(selectedRows(*view));
-                tableViewSelectionDidChange(table);
-            });
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [this, view, &table] {
+            if (_syncingContactTables)
+                return;
+            table.selectRowIndexes(selectedRows(*view));
+            tableViewSelectionDidChange(table);
+        });
     };
     bind(_window->groupTable(), groupTable(), _groupTableModel);
     bind(_window->personTable(), personTable(), _personTableModel);
-    setTableFontSize(
-        platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Table Font Size")));
+    setTableFontSize(platform::UserDefaults::standardUserDefaults().integerForKey(QStringLiteral("Table Font Size")));
 
-    _contactObserver.observe(
-        RBTableFontSizeChanged, nullptr, [this](const platform::Notification& notification) {
-            setTableFontSize(notification.userInfo.value(QStringLiteral("Table Font Size")).toLongLong());
-        });
-    _contactObserver.observe(
-        RBDisplayOrderChanged, nullptr, [this](const auto&) { personTable().reloadData(); });
+    _contactObserver.observe(RBTableFontSizeChanged, nullptr, [this](const platform::Notification& notification) {
+        setTableFontSize(notification.userInfo.value(QStringLiteral("Table Font Size")).toLongLong());
+    });
+    _contactObserver.observe(RBDisplayOrderChanged, nullptr, [this](const auto&) { personTable().reloadData(); });
     _contactObserver.observe(RBSortOrderChanged, nullptr, [this](const auto&) { handleSortOrderChange(); });
     if (groupTable().selectedRowIndexes().isEmpty())
         groupTable().selectRowIndexes({ 0 });

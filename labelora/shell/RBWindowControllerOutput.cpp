@@ -35,8 +35,7 @@ QString dialogString(const QString& key)
 
 void RBWindowController::registerOutputActions()
 {
-    addAction(
-        QStringLiteral("openPrinterCalibrationSheet:"), [this](QObject*) { openPrinterCalibrationSheet(); });
+    addAction(QStringLiteral("openPrinterCalibrationSheet:"), [this](QObject*) { openPrinterCalibrationSheet(); });
     addAction(QStringLiteral("printOnline:"), [this](QObject*) { printOnline(); });
     addAction(QStringLiteral("exportAction:"), [this](QObject*) { exportAction(); });
     addAction(QStringLiteral("printOneCopy:"), [this](QObject*) { printOneCopy(); });
@@ -196,8 +195,7 @@ void RBWindowController::exportAction()
     accessory->configureForLabelType(design->dimensionInfo().value(QStringLiteral("labelType")).toLongLong());
     if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
         grid->addWidget(accessory, grid->rowCount(), 0, 1, -1);
-    const QString name
-        = platform::localizedString(QStringLiteral("My Project"), QStringLiteral("Miscellaneous"));
+    const QString name = platform::localizedString(QStringLiteral("My Project"), QStringLiteral("Miscellaneous"));
     auto requireFileType = [panel, accessory, name] {
         const QString extension = accessory->requiredFileType();
         panel->setDefaultSuffix(extension);
@@ -220,8 +218,7 @@ void RBWindowController::exportAction()
     panel->open();
 }
 
-bool RBWindowController::exportPanelDidEnd(
-    const RBExportChoice& choice, qint64 sizeColumn, const QString& path)
+bool RBWindowController::exportPanelDidEnd(const RBExportChoice& choice, qint64 sizeColumn, const QString& path)
 {
     RBDocument* design = document();
     if (!design)

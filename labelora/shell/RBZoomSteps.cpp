@@ -18,8 +18,7 @@ constexpr int fitSearchValues = 81;
 double zoomFactorForSliderValue(double sliderValue)
 {
     // The slider runs from the first step to the last; 12 and beyond would divide by zero.
-    const double value
-        = std::isfinite(sliderValue) ? std::clamp(sliderValue, steps.front(), steps.back()) : 6.0;
+    const double value = std::isfinite(sliderValue) ? std::clamp(sliderValue, steps.front(), steps.back()) : 6.0;
     const double d = 12 - value;
     return 252 / (d * d + d * d * d);
 }
