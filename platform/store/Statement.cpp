@@ -15,6 +15,7 @@ Statement::Statement(Statement&& other) noexcept
     : _db(std::exchange(other._db, nullptr))
     , _statement(std::exchange(other._statement, nullptr))
     , _ok(std::exchange(other._ok, true))
+    , _bindError(std::exchange(other._bindError, 0))
 {
 }
 
@@ -25,14 +26,19 @@ Statement& Statement::operator=(Statement&& other) noexcept
         _db = std::exchange(other._db, nullptr);
         _statement = std::exchange(other._statement, nullptr);
         _ok = std::exchange(other._ok, true);
+        _bindError = std::exchange(other._bindError, 0);
     }
     return *this;
 }
 
 Statement& Statement::bind(int position, const QVariant& value)
 {
-    if (_statement && bindValue(position, value) != SQLITE_OK)
+    if (!_statement)
+        return *this;
+    if (const int rc = bindValue(position, value); rc != SQLITE_OK) {
         _ok = false;
+        _bindError = rc;
+    }
     return *this;
 }
 
@@ -62,6 +68,8 @@ int Statement::bindValue(int position, const QVariant& value)
 
 int Statement::step()
 {
+    if (_bindError != SQLITE_OK)
+        return _bindError;
     return sqlite3_step(_statement);
 }
 
@@ -92,6 +100,7 @@ void Statement::reset()
     sqlite3_reset(_statement);
     sqlite3_clear_bindings(_statement);
     _ok = true;
+    _bindError = 0;
 }
 
 bool Statement::isNull(int column) const

@@ -27,9 +27,10 @@ public:
     bool isValid() const { return _statement != nullptr; }
 
     // Binds by position from 1: a null variant as NULL, integers, byte arrays
-    // as blobs, everything else as text. A failed binding fails next() and exec().
+    // as blobs, everything else as text. A failed binding (a value longer than
+    // the connection allows, say) fails step(), next() and exec().
     Statement& bind(int position, const QVariant& value);
-    // SQLITE_ROW, SQLITE_DONE or an error code.
+    // SQLITE_ROW, SQLITE_DONE or an error code; the binding's error when one failed.
     int step();
     // True while a row is there; false at the end or on an error (see ok()).
     bool next();
@@ -52,6 +53,7 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _statement = nullptr;
     bool _ok = true;
+    int _bindError = 0;
 };
 
 } // namespace platform
