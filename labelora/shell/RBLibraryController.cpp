@@ -11,6 +11,7 @@
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
+#include "labelora/model/RBGraphicsPasteboardData.h"
 
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 
@@ -26,17 +27,10 @@
 const QString RBRefreshLibraryMatrix = QStringLiteral("RBRefreshLibraryMatrix");
 const QString RBGraphicAddedToFavorites = QStringLiteral("RBGraphicAddedToFavorites");
 
-namespace {
-
-QString libraryString(const QString& key)
+QString RBLibraryController::libraryString(const QString& key)
 {
     return platform::localizedString(key, QStringLiteral("Library drawer"));
 }
-
-const QString GraphicsType = QStringLiteral("QUOM Print Line");
-const QString ImageGraphicsType = QStringLiteral("QUOM Print Line 1");
-
-} // namespace
 
 RBLibraryController::RBLibraryController(const QString& nibName)
 {
@@ -288,9 +282,9 @@ void RBLibraryController::makeNewGraphicsFromPasteboard(const QMimeData* data, q
 {
     if (_store.isReadOnly() || !data)
         return;
-    QByteArray bytes = data->data(platform::mimeTypeForPasteboardType(GraphicsType));
+    QByteArray bytes = data->data(platform::mimeTypeForPasteboardType(RBGraphicsPboardType));
     if (bytes.isEmpty())
-        bytes = data->data(platform::mimeTypeForPasteboardType(ImageGraphicsType));
+        bytes = data->data(platform::mimeTypeForPasteboardType(RBOldGraphicsPboardType));
     RBLayer graphics;
     if (const std::optional<QVariantMap> dictionary
         = RBDocument::dictionaryFromDocumentData(bytes, nullptr)) {

@@ -52,6 +52,8 @@ public:
     virtual bool isResourceLibrary() const { return false; }
     virtual QString defaultCollectionName() const;
     QString collectionDescription() const;
+    // The text of a key of the string table "Library drawer".
+    static QString libraryString(const QString& key);
     virtual QString preferenceKeyOfType(int type) const;
     virtual std::optional<RBLayer> graphicsForCell(qint64 position);
     // The least height of the collection list while the divider is dragged.

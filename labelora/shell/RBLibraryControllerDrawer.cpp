@@ -29,12 +29,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
+#include <functional>
 
-QString libraryString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("Library drawer"));
-}
+namespace {
 
 QString dialogString(const QString& key)
 {
@@ -44,6 +41,30 @@ QString dialogString(const QString& key)
 platform::UserDefaults& defaults()
 {
     return platform::UserDefaults::standardUserDefaults();
+}
+
+enum class DeleteAnswer { Delete, DeleteAndStopAsking, Cancel };
+
+// Asks when the setting says so: "Delete", "Delete without asking" or "Cancel",
+// the button titles from the table of the texts.
+DeleteAnswer askBeforeDeleting(const QString& confirmKey, const QString& message, const QString& information,
+    const std::function<QString(const QString&)>& table)
+{
+    if (confirmKey.isEmpty() || !defaults().boolForKey(confirmKey))
+        return DeleteAnswer::Delete;
+    platform::Alert alert;
+    alert.setMessageText(message);
+    alert.setInformativeText(information);
+    alert.addButtonWithTitle(table(QStringLiteral("Delete")));
+    alert.addButtonWithTitle(table(QStringLiteral("Delete without asking")));
+    alert.addButtonWithTitle(table(QStringLiteral("Cancel")));
+    switch (alert.runModal()) {
+    case platform::AlertSecondButtonReturn:
+        return DeleteAnswer::DeleteAndStopAsking;
+    case platform::AlertThirdButtonReturn:
+        return DeleteAnswer::Cancel;
+    }
+    return DeleteAnswer::Delete;
 }
 
 QToolButton* smallButton(const QString& text, QWidget* parent)
@@ -362,22 +383,15 @@ void RBLibraryController::minusCollectionAction()
     if (_store.isReadOnly())
         return;
     const QString confirmKey = preferenceKeyOfType(1);
-    bool silence = false;
-    if (!confirmKey.isEmpty() && defaults().boolForKey(confirmKey)) {
-        platform::Alert alert;
-        alert.setMessageText(dialogString(QStringLiteral("Are you sure you want to delete the selected %@?"))
-                                 .replace(QStringLiteral("%@"), collectionDescription()));
-        alert.setInformativeText(dialogString(
+    const DeleteAnswer answer = askBeforeDeleting(confirmKey,
+        dialogString(QStringLiteral("Are you sure you want to delete the selected %@?"))
+            .replace(QStringLiteral("%@"), collectionDescription()),
+        dialogString(
             QStringLiteral("Every item in this %@ will also be deleted. This action cannot be undone."))
-                                     .replace(QStringLiteral("%@"), collectionDescription()));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Delete")));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Delete without asking")));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Cancel")));
-        const qint64 answer = alert.runModal();
-        if (answer == platform::AlertThirdButtonReturn)
-            return;
-        silence = answer == platform::AlertSecondButtonReturn;
-    }
+            .replace(QStringLiteral("%@"), collectionDescription()),
+        dialogString);
+    if (answer == DeleteAnswer::Cancel)
+        return;
     const qint64 row = selectedRow();
     if (const RBStoredObjectRef item = itemAtRow(row)) {
         _store.deleteItem(item);
@@ -388,7 +402,7 @@ void RBLibraryController::minusCollectionAction()
             selectRow(std::min<qint64>(row, _rowItems.size() - 1));
         outlineViewSelectionDidChange();
     }
-    if (silence)
+    if (answer == DeleteAnswer::DeleteAndStopAsking)
         defaults().setBool(false, confirmKey);
 }
 
@@ -436,20 +450,11 @@ void RBLibraryController::minusGraphicAction()
     if (_store.isReadOnly())
         return;
     const QString confirmKey = preferenceKeyOfType(2);
-    bool silence = false;
-    if (!confirmKey.isEmpty() && defaults().boolForKey(confirmKey)) {
-        platform::Alert alert;
-        alert.setMessageText(
-            libraryString(QStringLiteral("Are you sure you want to delete the selected item(s)?")));
-        alert.setInformativeText(libraryString(QStringLiteral("This action cannot be undone.")));
-        alert.addButtonWithTitle(libraryString(QStringLiteral("Delete")));
-        alert.addButtonWithTitle(libraryString(QStringLiteral("Delete without asking")));
-        alert.addButtonWithTitle(libraryString(QStringLiteral("Cancel")));
-        const qint64 answer = alert.runModal();
-        if (answer == platform::AlertThirdButtonReturn)
-            return;
-        silence = answer == platform::AlertSecondButtonReturn;
-    }
+    const DeleteAnswer answer = askBeforeDeleting(confirmKey,
+        libraryString(QStringLiteral("Are you sure you want to delete the selected item(s)?")),
+        libraryString(QStringLiteral("This action cannot be undone.")), &RBLibraryController::libraryString);
+    if (answer == DeleteAnswer::Cancel)
+        return;
     QList<RBStoredObjectRef> doomed;
     QList<qint64> positions = _libraryMatrix->selectedPositions();
     std::sort(positions.begin(), positions.end(), std::greater<>());
@@ -464,6 +469,6 @@ void RBLibraryController::minusGraphicAction()
     loadObjects();
     adjustNumCellsInMatrix(false);
     populateMatrixCells();
-    if (silence)
+    if (answer == DeleteAnswer::DeleteAndStopAsking)
         defaults().setBool(false, confirmKey);
 }

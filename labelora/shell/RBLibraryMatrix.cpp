@@ -5,6 +5,7 @@
 
 #include "labelora/model/RBCurvedLine.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBTextArea.h"
 
@@ -25,9 +26,6 @@
 #include <cmath>
 
 namespace {
-
-const QString GraphicsType = QStringLiteral("QUOM Print Line");
-const QString ImageGraphicsType = QStringLiteral("QUOM Print Line 1");
 
 bool offers(const QMimeData* data, const QString& type)
 {
@@ -264,7 +262,7 @@ void RBLibraryMatrix::startDrag(const QPoint& point)
     const double z = _controller->documentZoomFactor();
     const QByteArray data = RBDocument::dataForGraphics(*graphics);
     QImage image;
-    QString type = GraphicsType;
+    QString type = RBGraphicsPboardType;
     bool pointDrag = false;
     if (graphics->size() == 1) {
         const RBGraphicRef copy = graphics->first()->copy();
@@ -273,7 +271,7 @@ void RBLibraryMatrix::startDrag(const QPoint& point)
             text->forceDrawTextOutline(true);
         image = copy->copyToImageWithScale(z, 1.0, false, true);
         if (dynamic_cast<RBImage*>(graphics->first().get()))
-            type = ImageGraphicsType;
+            type = RBOldGraphicsPboardType;
         if (auto* curve = dynamic_cast<RBCurvedLine*>(graphics->first().get()))
             pointDrag = curve->controlPoints().size() == 1;
     } else {
@@ -295,7 +293,7 @@ Qt::DropAction RBLibraryMatrix::dragOperationForData(const QMimeData* data) cons
 {
     if (!_acceptsDrags || !data)
         return Qt::IgnoreAction;
-    if (offers(data, GraphicsType) || offers(data, ImageGraphicsType) || data->hasUrls())
+    if (offers(data, RBGraphicsPboardType) || offers(data, RBOldGraphicsPboardType) || data->hasUrls())
         return _dragCellIndex >= 0 ? Qt::MoveAction : Qt::CopyAction;
     for (const QString& type : platform::imagePasteboardTypes()) {
         if (offers(data, type))
@@ -333,7 +331,7 @@ void RBLibraryMatrix::concludeDragOperation(const QMimeData* data)
         return;
     const QList<qint64> selected = selectedPositions();
     const qint64 to = selected.isEmpty() ? entryCount() : selected.first();
-    if (offers(data, GraphicsType) || offers(data, ImageGraphicsType)) {
+    if (offers(data, RBGraphicsPboardType) || offers(data, RBOldGraphicsPboardType)) {
         if (_dragCellIndex >= 0) {
             if (_dragCellIndex != to)
                 _controller->moveGraphicAtIndex(_dragCellIndex, to);

@@ -26,7 +26,7 @@ QString RBShapeController::libraryPath() const
 
 QString RBShapeController::defaultCollectionName() const
 {
-    return platform::localizedString(QStringLiteral("Basic Shapes"), QStringLiteral("Library drawer"));
+    return libraryString(QStringLiteral("Basic Shapes"));
 }
 
 QString RBShapeController::preferenceKeyOfType(int type) const
