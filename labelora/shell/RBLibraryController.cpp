@@ -113,6 +113,9 @@ void RBLibraryController::openStore()
 
 bool RBLibraryController::saveChanges()
 {
+    // A store that could not be opened was reported then; it keeps nothing.
+    if (!_store.isOpen())
+        return false;
     platform::Error error;
     if (_store.saveChanges(&error))
         return true;

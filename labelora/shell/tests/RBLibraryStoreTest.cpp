@@ -163,6 +163,7 @@ TEST_F(LibraryStore, HostileFavoritesAreRefusedAndLeftAsTheyWere)
         EXPECT_TRUE(controller.collections().isEmpty());
         controller.addImageFilesToLibrary({ favorites() }, true);
         EXPECT_EQ(controller.graphicCount(), 0);
+        EXPECT_EQ(_alerts.size(), 1) << "the refusal is told once";
         EXPECT_EQ(fileHash(favorites()), before);
         EXPECT_FALSE(QFile::exists(favorites() + "-wal"));
     }
