@@ -183,7 +183,11 @@ void RBLibraryController::commonAwakeFromNib()
     palette.setColor(QPalette::Window, Qt::white);
     _libraryMatrix->setPalette(palette);
     reloadOutline();
-    selectRow(defaults().integerForKey(preferenceKeyOfType(0)));
+    {
+        // The entries are loaded once, below.
+        const QSignalBlocker blocker(_collectionsOutline);
+        selectRow(defaults().integerForKey(preferenceKeyOfType(0)));
+    }
     loadObjects();
     drawerResized();
     if (_importOldLibraries)

@@ -29,7 +29,8 @@ QImage RBImageFromThumbnailData(const QByteArray& data)
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Our thumbnails are PNG: told so, the reader skips guessing the format.
+    QImageReader reader(&buffer, bytes.startsWith("\x89PNG") ? QByteArrayLiteral("png") : QByteArray());
     const QSize claimed = reader.size();
     if (!claimed.isValid() || claimed.width() > RBMaximumThumbnailPixels
         || claimed.height() > RBMaximumThumbnailPixels)

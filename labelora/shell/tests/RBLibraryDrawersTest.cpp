@@ -39,6 +39,9 @@ class LibraryDrawers : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The application's folders are global: each test has its own, given back after.
+        _previousSupport = RBApplicationSupportPath;
+        _previousTemporary = RBAutoRecoverFolderPath;
         RBApplicationSupportPath = _dir.path() + QStringLiteral("/");
         RBAutoRecoverFolderPath = _dir.path() + QStringLiteral("/tmp/");
         QDir().mkpath(RBAutoRecoverFolderPath);
@@ -53,6 +56,8 @@ protected:
     {
         platform::Alert::setResponderForTesting(_previousResponder);
         platform::Bundle::setMainBundle(_previousBundle);
+        RBApplicationSupportPath = _previousSupport;
+        RBAutoRecoverFolderPath = _previousTemporary;
     }
 
     // The graphics of layer 1 of page 0 that are lines with heads at both ends.
@@ -68,6 +73,8 @@ protected:
     }
 
     QTemporaryDir _dir;
+    QString _previousSupport;
+    QString _previousTemporary;
     QStringList _alerts;
     platform::Bundle _previousBundle = platform::Bundle::mainBundle();
     platform::Alert::Responder _previousResponder;

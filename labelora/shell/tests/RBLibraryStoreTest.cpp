@@ -83,6 +83,9 @@ class LibraryStore : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The application's folders are global: each test has its own, given back after.
+        _previousSupport = RBApplicationSupportPath;
+        _previousTemporary = RBAutoRecoverFolderPath;
         RBApplicationSupportPath = _dir.path() + QStringLiteral("/");
         RBAutoRecoverFolderPath = _dir.path() + QStringLiteral("/tmp/");
         QDir().mkpath(RBAutoRecoverFolderPath);
@@ -91,7 +94,12 @@ protected:
             return qint64(platform::AlertFirstButtonReturn);
         });
     }
-    void TearDown() override { platform::Alert::setResponderForTesting(_previousResponder); }
+    void TearDown() override
+    {
+        platform::Alert::setResponderForTesting(_previousResponder);
+        RBApplicationSupportPath = _previousSupport;
+        RBAutoRecoverFolderPath = _previousTemporary;
+    }
 
     // A store with one category holding count pictures named 0, 1, ...
     RBStoredObjectRef fill(RBLibraryStore& store, int count)
@@ -116,6 +124,8 @@ protected:
     QString favorites() const { return _dir.path() + QStringLiteral("/Favorites"); }
 
     QTemporaryDir _dir;
+    QString _previousSupport;
+    QString _previousTemporary;
     QStringList _alerts;
     platform::Alert::Responder _previousResponder;
 };
