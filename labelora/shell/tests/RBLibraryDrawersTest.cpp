@@ -6,6 +6,7 @@
 #include "labelora/shell/RBLibraryModel.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBShapeController.h"
+#include "labelora/shell/tests/LibraryFixture.h"
 
 #include "labelora/canvas/tests/RBEditorTestSupport.h"
 #include "labelora/model/RBGraphicFactory.h"
@@ -35,29 +36,18 @@ namespace {
 
 using editor_test::EditorScene;
 
-class LibraryDrawers : public ::testing::Test {
+class LibraryDrawers : public LibraryFixture {
 protected:
     void SetUp() override
     {
-        // The application's folders are global: each test has its own, given back after.
-        _previousSupport = RBApplicationSupportPath;
-        _previousTemporary = RBAutoRecoverFolderPath;
-        RBApplicationSupportPath = _dir.path() + QStringLiteral("/");
-        RBAutoRecoverFolderPath = _dir.path() + QStringLiteral("/tmp/");
-        QDir().mkpath(RBAutoRecoverFolderPath);
+        LibraryFixture::SetUp();
         _previousBundle = platform::Bundle::mainBundle();
         platform::Bundle::setMainBundle(platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES)));
-        _previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            _alerts.append(alert.messageText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
     }
     void TearDown() override
     {
-        platform::Alert::setResponderForTesting(_previousResponder);
         platform::Bundle::setMainBundle(_previousBundle);
-        RBApplicationSupportPath = _previousSupport;
-        RBAutoRecoverFolderPath = _previousTemporary;
+        LibraryFixture::TearDown();
     }
 
     // The graphics of layer 1 of page 0 that are lines with heads at both ends.
@@ -72,12 +62,7 @@ protected:
         return count;
     }
 
-    QTemporaryDir _dir;
-    QString _previousSupport;
-    QString _previousTemporary;
-    QStringList _alerts;
     platform::Bundle _previousBundle = platform::Bundle::mainBundle();
-    platform::Alert::Responder _previousResponder;
 };
 
 TEST_F(LibraryDrawers, DoubleClickingShape10028TwiceInsertsTwoDoubleHeadedLinesAtTheEditorsLineSize)

@@ -7,6 +7,7 @@
 #include "labelora/shell/RBLibraryThumbnails.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBShapeController.h"
+#include "labelora/shell/tests/LibraryFixture.h"
 
 #include "labelora/model/RBGraphicFactory.h"
 #include "labelora/model/RBImage.h"
@@ -79,28 +80,8 @@ QList<qint64> indexes(const QList<RBStoredObjectRef>& objects)
     return result;
 }
 
-class LibraryStore : public ::testing::Test {
+class LibraryStore : public LibraryFixture {
 protected:
-    void SetUp() override
-    {
-        // The application's folders are global: each test has its own, given back after.
-        _previousSupport = RBApplicationSupportPath;
-        _previousTemporary = RBAutoRecoverFolderPath;
-        RBApplicationSupportPath = _dir.path() + QStringLiteral("/");
-        RBAutoRecoverFolderPath = _dir.path() + QStringLiteral("/tmp/");
-        QDir().mkpath(RBAutoRecoverFolderPath);
-        _previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            _alerts.append(alert.messageText() + QStringLiteral(" | ") + alert.informativeText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
-    }
-    void TearDown() override
-    {
-        platform::Alert::setResponderForTesting(_previousResponder);
-        RBApplicationSupportPath = _previousSupport;
-        RBAutoRecoverFolderPath = _previousTemporary;
-    }
-
     // A store with one category holding count pictures named 0, 1, ...
     RBStoredObjectRef fill(RBLibraryStore& store, int count)
     {
@@ -122,12 +103,6 @@ protected:
     }
 
     QString favorites() const { return _dir.path() + QStringLiteral("/Favorites"); }
-
-    QTemporaryDir _dir;
-    QString _previousSupport;
-    QString _previousTemporary;
-    QStringList _alerts;
-    platform::Alert::Responder _previousResponder;
 };
 
 TEST_F(LibraryStore, NewFavoritesGetMyFavoritesWithStandard)
