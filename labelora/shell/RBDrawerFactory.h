@@ -4,5 +4,5 @@
 
 #include "labelora/canvas/RBEditorDrawer.h"
 
-// The drawer of the index; null for an index without one.
+// The drawer of the index (graphics, fields, favourites, text); null for any other.
 std::unique_ptr<RBEditorDrawer> RBMakeDrawer(qint64 index);

@@ -10,6 +10,7 @@
 #include "labelora/shell/RBFieldOutlineModel.h"
 #include "labelora/shell/RBFieldOutlineView.h"
 #include "labelora/shell/RBFieldsController.h"
+#include "labelora/shell/RBLibraryController.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBShapeController.h"
 #include "labelora/shell/RBTextDrawerController.h"
@@ -45,10 +46,10 @@ protected:
     QString savedSupport;
 };
 
-TEST_F(Drawers, TheEditorMakesTheGraphicsFieldsAndTextDrawersInTheDrawerArea)
+TEST_F(Drawers, TheEditorMakesEveryDrawerInTheDrawerArea)
 {
     editor_test::EditorScene scene;
-    for (qint64 index : { 0, 1, 3 }) {
+    for (qint64 index : { 0, 1, 2, 3 }) {
         scene.editor.toggleDrawer(index);
         RBEditorDrawer* drawer = scene.editor.drawerAtIndex(index);
         ASSERT_NE(drawer, nullptr) << index;
@@ -57,7 +58,7 @@ TEST_F(Drawers, TheEditorMakesTheGraphicsFieldsAndTextDrawersInTheDrawerArea)
     EXPECT_NE(dynamic_cast<RBDrawerController*>(scene.editor.drawerAtIndex(0)), nullptr);
     EXPECT_NE(dynamic_cast<RBFieldsController*>(scene.editor.drawerAtIndex(1)), nullptr);
     EXPECT_NE(dynamic_cast<RBTextDrawerController*>(scene.editor.drawerAtIndex(3)), nullptr);
-    EXPECT_EQ(RBMakeDrawer(2), nullptr);
+    EXPECT_NE(dynamic_cast<RBLibraryController*>(scene.editor.drawerAtIndex(2)), nullptr);
 
     scene.host.setZoomSliderValue(8);
     scene.editor.toggleDrawer(3);
