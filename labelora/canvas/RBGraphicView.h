@@ -292,9 +292,9 @@ public:
     // ---- Groups ----
     // The parent of the group the graphic belongs to (itself when it has children),
     // searched in the selected layer or in the page's layer that holds it; null when none.
-    RBGraphicRef groupParentOfGraphic(const RBGraphicRef& graphic, bool checkSelectedLayerOnly) const;
+    RBGraphicRef groupParentOfGraphic(const RBGraphicRef& graphic, bool checkSelectedLayerOnly) const override;
     // The parent followed by its children in the selected layer.
-    QList<RBGraphicRef> groupMembersOfParent(const RBGraphicRef& parent) const;
+    QList<RBGraphicRef> groupMembersOfParent(const RBGraphicRef& parent) const override;
     void group();
     void ungroup();
     bool groupCommandEnabled() const;
@@ -416,10 +416,10 @@ public:
     // of the last menu built; an unknown tag changes nothing.
     void hitGraphicsMenuAction(qint64 tag);
     // The display name of the graphic's kind, from table "Graphic Type Names".
-    QString nameForGraphic(const RBGraphic& graphic) const;
+    QString nameForGraphic(const RBGraphic& graphic) const override;
     // Takes the selected group apart and selects the graphic alone; the next
     // selection change groups the former members again.
-    void selectSubGraphicInGroup(const RBGraphicRef& graphic);
+    void selectSubGraphicInGroup(const RBGraphicRef& graphic) override;
     // Selects those of the graphics still in the selected layer and groups them
     // when there are several; given the waiting members, it forgets them first.
     void regroupGraphics(const QList<RBGraphicRef>& graphics);
@@ -492,24 +492,16 @@ public:
     // Posted with the graphic as object; the design editor repeats the change on matching pages.
     static const QString RBInsertGraphicNotification; // "RBInsertGraphicNotification"
     static const QString RBDeleteGraphicNotification; // "RBDeleteGraphicNotification"
-    enum AlignEdge {
-        AlignLeftEdges,
-        AlignRightEdges,
-        AlignTopEdges,
-        AlignBottomEdges,
-        AlignHorizontalCenters,
-        AlignVerticalCenters
-    };
-    void bringForward();
-    void sendBackward();
-    void bringToFront();
-    void sendToBack();
+    void bringForward() override;
+    void sendBackward() override;
+    void bringToFront() override;
+    void sendToBack() override;
     // Lines the selection up with its first selected graphic.
-    void alignSelection(AlignEdge edge);
+    void alignSelection(AlignEdge edge) override;
     // Horizontal when tag / 1000 is 12, else vertical.
-    void distributeEvenly(qint64 tag);
-    void makeSameWidth();
-    void makeSameHeight();
+    void distributeEvenly(qint64 tag) override;
+    void makeSameWidth() override;
+    void makeSameHeight() override;
     void makeNaturalSize();
     // The delete command: ends a crop, takes points off the curve being made, or
     // deletes the selection (selected points of a curve only).
@@ -816,7 +808,7 @@ public:
     // ---- Placeholders ----
     // The placeholder command: with the selection a placeholder, undefines it;
     // otherwise asks for the kind of text placeholder or opens the settings sheet.
-    void defineAsPlaceholder(bool isPlaceholderNow);
+    void defineAsPlaceholder(bool isPlaceholderNow) override;
     void editPlaceholderSettings();
     void addTextToShape();
     void textPlaceholderSheetDidEnd(qint64 returnCode);

@@ -8,6 +8,13 @@
 HUDRadioButton::HUDRadioButton(const QString& title, QWidget* parent)
     : QRadioButton(title, parent)
 {
+    connect(this, &QAbstractButton::toggled, this, [this] { setMixed(false); });
+}
+
+void HUDRadioButton::setMixed(bool mixed)
+{
+    _mixed = mixed;
+    update();
 }
 
 QImage HUDRadioButton::buttonImageSelected(int selected, bool hilited)
@@ -23,7 +30,7 @@ QImage HUDRadioButton::buttonImageSelected(int selected, bool hilited)
 void HUDRadioButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    compositeHUDImage(painter, buttonImageSelected(isChecked() ? 1 : 0, isDown()), QPointF(2, height() - 2));
+    compositeHUDImage(painter, buttonImageSelected(_mixed ? -1 : isChecked() ? 1 : 0, isDown()), QPointF(2, height() - 2));
     if (!text().isEmpty())
         drawHUDTitle(painter, text(), font(), QPointF(20, (height() - fontMetrics().height()) / 2.0), width() - 20);
 }

@@ -157,6 +157,7 @@ void HUDWindowController::makePanels()
     _modifiedShapeTools = panel("modifiedShapeTools", 60);
     _groupTools = panel("groupTools", 60);
     _placeholderTools = panel("placeholderTools", 80);
+    makeImageAndArrangePanels();
 
     _cropTools = panel("cropTools", 144);
     _cropPanel = std::make_unique<HUDCropPanel>(*this, _cropTools);

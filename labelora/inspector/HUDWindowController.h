@@ -18,13 +18,21 @@
 #include <functional>
 #include <memory>
 
+class HUDArrangePanel;
+class HUDBarcodePanel;
 class HUDContactFieldPanel;
 class HUDCropPanel;
 class HUDCurvedTextPanel;
 class HUDFontPanel;
 class HUDFontPreviewPanel;
 class HUDGradientPanel;
+class HUDGroupPanel;
+class HUDImageAdjustPanel;
+class HUDImageEffectsPanel;
+class HUDImageMaskPanel;
 class HUDLineColorPanel;
+class HUDModifiedShapePanel;
+class HUDPlaceholderPanel;
 class HUDPopUpButton;
 class HUDRotateFlipPanel;
 class HUDShadowPanel;
@@ -236,17 +244,36 @@ public:
 
     // Image adjustments, effects, masks, arrangement, groups, placeholders,
     // barcodes and modified shapes.
-    void updateImageMaskTools() { }
-    void updateImageAdjustTools() { }
-    void updateImageEffectsTools() { }
-    void updateBarcodeTools() { }
-    void updateArrangeTools() { }
-    void updateModifiedShapeTools() { }
-    void updateGroupTools() { }
-    void updatePlaceholderTools() { }
-    void imageEffectsToolsAction(QAction* effect) { }
-    void stopAdjustingPerspective() { }
-    void initializeEffectLocationInGraphic() { }
+    void updateImageMaskTools();
+    void updateImageAdjustTools();
+    void updateImageEffectsTools();
+    void updateBarcodeTools();
+    void updateArrangeTools();
+    void updateModifiedShapeTools();
+    void updateGroupTools();
+    void updatePlaceholderTools();
+    // Chooses the item in the effect pop-up (null: the mask effect's) and applies it.
+    void imageEffectsToolsAction(QAction* effect);
+    // Ends the perspective editing that the size tools start.
+    void stopAdjustingPerspective();
+    bool adjustingPerspective() const;
+    void setAdjustingPerspective(bool adjusting);
+    // Shows the chosen effect's location handles while the effects panel is shown, else hides them.
+    void initializeEffectLocationInGraphic();
+    // The effect chosen last was only added for display; the next choice removes it.
+    bool removeEffectWhenSwitching() const { return _removeEffectWhenSwitching; }
+    void setRemoveEffectWhenSwitching(bool remove) { _removeEffectWhenSwitching = remove; }
+    // Names the undo step with the text of the key in table "UndoStrings".
+    void setUndoActionName(const QString& key) const;
+    // The panels, once the window is loaded.
+    HUDImageAdjustPanel* imageAdjustPanel() const { return _imageAdjustPanel; }
+    HUDImageEffectsPanel* imageEffectsPanel() const { return _imageEffectsPanel; }
+    HUDImageMaskPanel* imageMaskPanel() const { return _imageMaskPanel; }
+    HUDArrangePanel* arrangePanel() const { return _arrangePanel; }
+    HUDBarcodePanel* barcodePanel() const { return _barcodePanel; }
+    HUDModifiedShapePanel* modifiedShapePanel() const { return _modifiedShapePanel; }
+    HUDGroupPanel* groupPanel() const { return _groupPanel; }
+    HUDPlaceholderPanel* placeholderPanel() const { return _placeholderPanel; }
 
     // Cropping.
     // Called by the canvas as a crop starts, with or without the ratio tools,
@@ -320,7 +347,16 @@ private:
     QWidget* _modifiedShapeTools = nullptr;
     QWidget* _groupTools = nullptr;
     QWidget* _placeholderTools = nullptr;
+    HUDImageAdjustPanel* _imageAdjustPanel = nullptr;
+    HUDImageEffectsPanel* _imageEffectsPanel = nullptr;
+    HUDImageMaskPanel* _imageMaskPanel = nullptr;
+    HUDArrangePanel* _arrangePanel = nullptr;
+    HUDBarcodePanel* _barcodePanel = nullptr;
+    HUDModifiedShapePanel* _modifiedShapePanel = nullptr;
+    HUDGroupPanel* _groupPanel = nullptr;
+    HUDPlaceholderPanel* _placeholderPanel = nullptr;
     bool _removeEffectWhenSwitching = false;
+    void makeImageAndArrangePanels();
 
     // The crop panel.
     QWidget* _cropTools = nullptr;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QRectF>
+#include <QString>
 
 class QWidget;
 class RBGraphic;
@@ -62,4 +63,38 @@ public:
     virtual void cancelCrop() { }
     // Crops the selected picture crop again with its shape.
     virtual void recrop() { }
+
+    // Arranging the selection; the canvas names the undo steps.
+    enum AlignEdge {
+        AlignLeftEdges,
+        AlignRightEdges,
+        AlignTopEdges,
+        AlignBottomEdges,
+        AlignHorizontalCenters,
+        AlignVerticalCenters
+    };
+    virtual void bringForward() { }
+    virtual void sendBackward() { }
+    virtual void bringToFront() { }
+    virtual void sendToBack() { }
+    virtual void alignSelection(AlignEdge edge) { }
+    virtual void makeSameWidth() { }
+    virtual void makeSameHeight() { }
+    // Horizontal when tag / 1000 is 12, else vertical.
+    virtual void distributeEvenly(qint64 tag) { }
+
+    // Groups: the parent of the graphic's group (null when none), the parent
+    // followed by its children, the display name of a graphic's kind, and
+    // editing one member of the selected group alone.
+    virtual RBGraphicRef groupParentOfGraphic(const RBGraphicRef& graphic, bool checkSelectedLayerOnly) const
+    {
+        return nullptr;
+    }
+    virtual QList<RBGraphicRef> groupMembersOfParent(const RBGraphicRef& parent) const { return {}; }
+    virtual QString nameForGraphic(const RBGraphic& graphic) const { return {}; }
+    virtual void selectSubGraphicInGroup(const RBGraphicRef& graphic) { }
+
+    // With the selection a placeholder, makes it ordinary graphics again;
+    // otherwise asks for the kind of placeholder.
+    virtual void defineAsPlaceholder(bool isPlaceholderNow) { }
 };

@@ -201,22 +201,49 @@ bool RBBarcodeImage::isValidBarcode() const
     return _barcode && !_barcode->barcodeImage().isNull();
 }
 
-QString RBBarcodeImage::importFieldStr() const
+void RBBarcodeImage::setBarcodeDataSource(int source)
 {
-    if (_importFieldIndex < 0 || _importFieldIndex > 19)
-        return {};
-    return platform::localizedString(
-        QStringLiteral("Import.%1").arg(_importFieldIndex + 1), QStringLiteral("FieldStrings"));
+    if (source == _barcodeDataSource)
+        return;
+    registerUndo([old = _barcodeDataSource](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setBarcodeDataSource(old); });
+    _barcodeDataSource = source;
+    didChange();
 }
 
-QString RBBarcodeImage::addressBookFieldStr() const
+void RBBarcodeImage::setImportFieldIndex(qint64 index)
 {
-    static const std::array<const char*, 5> keys { "Code", "Code.1", "Code.2", "Code.home", "Code.work" };
-    if (_addressBookFieldIndex < 0 || _addressBookFieldIndex >= static_cast<qint64>(keys.size()))
+    if (index == _importFieldIndex)
+        return;
+    registerUndo([old = _importFieldIndex](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setImportFieldIndex(old); });
+    _importFieldIndex = index;
+    didChange();
+}
+
+void RBBarcodeImage::setAddressBookFieldIndex(qint64 index)
+{
+    if (index == _addressBookFieldIndex)
+        return;
+    registerUndo(
+        [old = _addressBookFieldIndex](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setAddressBookFieldIndex(old); });
+    _addressBookFieldIndex = index;
+    didChange();
+}
+
+QString RBBarcodeImage::importFieldStr(qint64 index)
+{
+    if (index < 0 || index >= importFieldCount)
+        return {};
+    return platform::localizedString(QStringLiteral("Import.%1").arg(index + 1), QStringLiteral("FieldStrings"));
+}
+
+QString RBBarcodeImage::addressBookFieldStr(qint64 index)
+{
+    static const std::array<const char*, addressBookFieldCount> keys { "Code", "Code.1", "Code.2", "Code.home",
+        "Code.work" };
+    if (index < 0 || index >= addressBookFieldCount)
         return {};
     return platform::localizedString(
-        QString::fromLatin1(keys[static_cast<std::size_t>(_addressBookFieldIndex)]),
-        QStringLiteral("FieldStrings"));
+        QString::fromLatin1(keys[static_cast<std::size_t>(index)]), QStringLiteral("FieldStrings"));
 }
 
 QVariantMap RBBarcodeImage::propertyListRepresentation() const

@@ -53,7 +53,8 @@ public:
     // the next setBarcodeDataString().
     void setBarcodeType(int type);
     int barcodeDataSource() const { return _barcodeDataSource; }
-    void setBarcodeDataSource(int source) { _barcodeDataSource = source; }
+    // Undoable, as are the two field indexes.
+    void setBarcodeDataSource(int source);
     std::optional<QString> barcodeDataString() const { return _barcodeDataString; }
     // Stores the data (digits only for POSTNET) and renews the picture; answers
     // the data now stored. Data that cannot be encoded after valid data clear
@@ -67,13 +68,17 @@ public:
     bool isValidBarcode() const;
 
     qint64 importFieldIndex() const { return _importFieldIndex; }
-    void setImportFieldIndex(qint64 index) { _importFieldIndex = index; }
+    void setImportFieldIndex(qint64 index);
     qint64 addressBookFieldIndex() const { return _addressBookFieldIndex; }
-    void setAddressBookFieldIndex(qint64 index) { _addressBookFieldIndex = index; }
+    void setAddressBookFieldIndex(qint64 index);
     // The names of the fields feeding the barcode, from the table "FieldStrings";
     // empty for an index outside 0 to 19 and 0 to 4.
-    QString importFieldStr() const;
-    QString addressBookFieldStr() const;
+    QString importFieldStr() const { return importFieldStr(_importFieldIndex); }
+    QString addressBookFieldStr() const { return addressBookFieldStr(_addressBookFieldIndex); }
+    static QString importFieldStr(qint64 index);
+    static QString addressBookFieldStr(qint64 index);
+    static constexpr qint64 importFieldCount = 20;
+    static constexpr qint64 addressBookFieldCount = 5;
 
 protected:
     std::shared_ptr<RBGraphic> newInstance() const override;

@@ -409,6 +409,8 @@ public:
     qint64 indexOfEffect(qint64 kind) const;
     // Empty when there is no effect at the index.
     QVariantMap effectDictionaryAtIndex(qint64 index) const;
+    // The colour of the effect at the index; null when it has none.
+    platform::ColorRef effectColorAtIndex(qint64 index) const;
     std::vector<platform::Filter> effectFilterSubarrayAtIndex(qint64 index) const;
     // Appends an effect; modifiers of 65535 and locations with x 4294967295 take the kind's
     // defaults, a null colour the kind's colour. notifyHUD posts "RBUpdateUtilityWindowsForSelection".

@@ -215,6 +215,11 @@ QVariantMap RBGraphic::effectDictionaryAtIndex(qint64 index) const
     return quint64(index) < quint64(_effects.size()) ? _effects[index].toMap() : QVariantMap();
 }
 
+ColorRef RBGraphic::effectColorAtIndex(qint64 index) const
+{
+    return storedColor(effectDictionaryAtIndex(index));
+}
+
 std::vector<Filter> RBGraphic::effectFilterSubarrayAtIndex(qint64 index) const
 {
     return quint64(index) < quint64(_effectFilters.size()) ? _effectFilters[index] : std::vector<Filter>();

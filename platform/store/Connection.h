@@ -27,6 +27,8 @@ public:
     struct Options {
         // Creates a missing file; otherwise a missing file fails to open.
         bool create = true;
+        // Opens the file for reading only (never creating it); writes fail.
+        bool readOnly = false;
         int busyTimeoutMilliseconds = BusyTimeoutMilliseconds;
         // Runs before anything is written to the file. When it returns false
         // (having filled the error) the file is closed as it was found.

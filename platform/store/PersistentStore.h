@@ -36,6 +36,11 @@ public:
     static std::shared_ptr<PersistentStore> open(
         std::shared_ptr<const ObjectModel> model, const QString& path, const Options& options, Error* error);
 
+    // The store at path for reading only: the file must exist with the model's
+    // version; it is never created, replaced or written (no journal files either).
+    static std::shared_ptr<PersistentStore> openReadOnly(
+        std::shared_ptr<const ObjectModel> model, const QString& path, Error* error);
+
     const ObjectModel& model() const { return *_model; }
     const QString& path() const { return _path; }
     Connection& connection() { return _connection; }
