@@ -30,15 +30,17 @@ HUDArrangePanel::HUDArrangePanel(HUDWindowController& inspector, QWidget* view)
     _distributeControls = new QWidget(view);
     _distributeControls->setGeometry(view->width() / 2, 68, view->width() / 2, 20);
     for (qint64 command = 0; command < commandCount; ++command) {
-        QWidget* group = command < 4 ? order : command < 10 ? _alignControls : command < 12 ? _sameSizeControls
-                                                                                          : _distributeControls;
+        QWidget* group = command < 4 ? order
+            : command < 10           ? _alignControls
+            : command < 12           ? _sameSizeControls
+                                     : _distributeControls;
         const qint64 first = command < 4 ? 0 : command < 10 ? 4 : command < 12 ? 10 : 12;
         const qint64 place = command - first;
         const int perLine = command < 4 ? 4 : command < 10 ? 3 : 2;
         const int width = group->width() / perLine - 4;
         const QRect frame(4 + int(place % perLine) * (width + 4), int(place / perLine) * 20, width, 18);
-        RBCompImageButton* button
-            = makeHUDSmallButton(QString::fromLatin1(titles[std::size_t(command)]), group, frame, int(command * 1000));
+        RBCompImageButton* button = makeHUDSmallButton(
+            QString::fromLatin1(titles[std::size_t(command)]), group, frame, int(command * 1000));
         connect(button, &QAbstractButton::clicked, this, [this, button] { action(button->tag()); });
         _buttons.append(button);
     }
@@ -76,20 +78,47 @@ void HUDArrangePanel::action(qint64 tag)
     if (!canvas)
         return;
     switch (tag / 1000) {
-    case 0: canvas->bringForward(); break;
-    case 1: canvas->sendBackward(); break;
-    case 2: canvas->bringToFront(); break;
-    case 3: canvas->sendToBack(); break;
-    case 4: canvas->alignSelection(RBInspectedCanvas::AlignLeftEdges); break;
-    case 5: canvas->alignSelection(RBInspectedCanvas::AlignRightEdges); break;
-    case 6: canvas->alignSelection(RBInspectedCanvas::AlignTopEdges); break;
-    case 7: canvas->alignSelection(RBInspectedCanvas::AlignBottomEdges); break;
-    case 8: canvas->alignSelection(RBInspectedCanvas::AlignHorizontalCenters); break;
-    case 9: canvas->alignSelection(RBInspectedCanvas::AlignVerticalCenters); break;
-    case 10: canvas->makeSameWidth(); break;
-    case 11: canvas->makeSameHeight(); break;
+    case 0:
+        canvas->bringForward();
+        break;
+    case 1:
+        canvas->sendBackward();
+        break;
+    case 2:
+        canvas->bringToFront();
+        break;
+    case 3:
+        canvas->sendToBack();
+        break;
+    case 4:
+        canvas->alignSelection(RBInspectedCanvas::AlignLeftEdges);
+        break;
+    case 5:
+        canvas->alignSelection(RBInspectedCanvas::AlignRightEdges);
+        break;
+    case 6:
+        canvas->alignSelection(RBInspectedCanvas::AlignTopEdges);
+        break;
+    case 7:
+        canvas->alignSelection(RBInspectedCanvas::AlignBottomEdges);
+        break;
+    case 8:
+        canvas->alignSelection(RBInspectedCanvas::AlignHorizontalCenters);
+        break;
+    case 9:
+        canvas->alignSelection(RBInspectedCanvas::AlignVerticalCenters);
+        break;
+    case 10:
+        canvas->makeSameWidth();
+        break;
+    case 11:
+        canvas->makeSameHeight();
+        break;
     case 12:
-    case 13: canvas->distributeEvenly(tag); break;
-    default: break;
+    case 13:
+        canvas->distributeEvenly(tag);
+        break;
+    default:
+        break;
     }
 }

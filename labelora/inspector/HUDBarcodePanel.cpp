@@ -24,7 +24,8 @@ QList<RBBarcodeImage*> barcodes(const QList<RBGraphicRef>& graphics)
 }
 
 // The value all barcodes share, or none.
-template <typename Value> std::optional<Value> common(const QList<RBBarcodeImage*>& all, Value (*of)(const RBBarcodeImage&))
+template <typename Value>
+std::optional<Value> common(const QList<RBBarcodeImage*>& all, Value (*of)(const RBBarcodeImage&))
 {
     if (all.isEmpty())
         return std::nullopt;
@@ -88,19 +89,23 @@ void HUDBarcodePanel::update()
         button->setMixed(using_ > 0 && using_ < all.size());
     }
     // 2.-3.
-    const auto data = common<QString>(all, [](const RBBarcodeImage& b) { return b.barcodeDataString().value_or(QString()); });
+    const auto data = common<QString>(
+        all, [](const RBBarcodeImage& b) { return b.barcodeDataString().value_or(QString()); });
     _barcodeManualText->setText(data.value_or(QString()));
-    selectIndex(_barcodeImportPopup, common<qint64>(all, [](const RBBarcodeImage& b) { return b.importFieldIndex(); }));
-    selectIndex(
-        _barcodeZipPopup, common<qint64>(all, [](const RBBarcodeImage& b) { return b.addressBookFieldIndex(); }));
+    selectIndex(_barcodeImportPopup,
+        common<qint64>(all, [](const RBBarcodeImage& b) { return b.importFieldIndex(); }));
+    selectIndex(_barcodeZipPopup,
+        common<qint64>(all, [](const RBBarcodeImage& b) { return b.addressBookFieldIndex(); }));
 }
 
 void HUDBarcodePanel::action(QObject* sender)
 {
     for (int source = 0; source < 3; ++source)
         if (sender == _sourceButtons[std::size_t(source)])
-            for (int other = 0; other < 3; ++other)
+            for (int other = 0; other < 3; ++other) {
                 _sourceButtons[std::size_t(other)]->setChecked(other == source);
+                _sourceButtons[std::size_t(other)]->setMixed(false);
+            }
     for (RBBarcodeImage* barcode : barcodes(_inspector.selectedGraphics())) {
         if (sender == _sourceButtons[0]) {
             barcode->setBarcodeDataSource(RBBarcodeImage::TypedDataSource);

@@ -32,7 +32,8 @@ void HUDGroupPanel::update()
     RBInspectedCanvas* canvas = _inspector.graphicView();
     const QList<RBGraphicRef>& selection = _inspector.selectedGraphics();
     for (qsizetype i = 0; i < selection.size(); ++i)
-        _groupSelectPopup->addItemWithTitle(canvas ? canvas->nameForGraphic(*selection[i]) : QString(), i + 1);
+        _groupSelectPopup->addItemWithTitle(
+            canvas ? canvas->nameForGraphic(*selection[i]) : QString(), i + 1);
     _groupSelectCheckbox->setChecked(
         !platform::UserDefaults::standardUserDefaults().boolForKey(RBInspectorShowGroupHUDWindowKey));
 }

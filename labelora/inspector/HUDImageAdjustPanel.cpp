@@ -47,11 +47,13 @@ HUDImageAdjustPanel::HUDImageAdjustPanel(HUDWindowController& inspector, QWidget
         const int y = 6 + 20 * a;
         auto* label = new HUDLabel(QString::fromLatin1(row.label), view);
         label->setGeometry(6, y, 62, 18);
-        _stepButtons[std::size_t(2 * a)] = makeHUDSmallButton(QStringLiteral("-"), view, QRect(68, y, 16, 18), row.minusTag);
+        _stepButtons[std::size_t(2 * a)]
+            = makeHUDSmallButton(QStringLiteral("-"), view, QRect(68, y, 16, 18), row.minusTag);
         auto* slider = new HUDSlider(view);
         slider->setRange(row.minimum, 100);
         slider->setGeometry(86, y, 90, 18);
-        _stepButtons[std::size_t(2 * a + 1)] = makeHUDSmallButton(QStringLiteral("+"), view, QRect(178, y, 16, 18), row.plusTag);
+        _stepButtons[std::size_t(2 * a + 1)]
+            = makeHUDSmallButton(QStringLiteral("+"), view, QRect(178, y, 16, 18), row.plusTag);
         auto* field = new HUDTextField(view);
         field->setReadOnly(true);
         field->setGeometry(196, y, 30, 18);
@@ -65,7 +67,8 @@ HUDImageAdjustPanel::HUDImageAdjustPanel(HUDWindowController& inspector, QWidget
     connect(_originalImageButton, &QAbstractButton::clicked, this, [this] { action(_originalImageButton); });
     _imagePlaceholderCheckbox = new HUDCheckbox(QStringLiteral("Placeholder"), view);
     _imagePlaceholderCheckbox->setGeometry(120, 126, 104, 18);
-    connect(_imagePlaceholderCheckbox, &QAbstractButton::clicked, this, [this] { action(_imagePlaceholderCheckbox); });
+    connect(_imagePlaceholderCheckbox, &QAbstractButton::clicked, this,
+        [this] { action(_imagePlaceholderCheckbox); });
 }
 
 RBCompImageButton* HUDImageAdjustPanel::stepButton(int tag) const
@@ -133,4 +136,3 @@ void HUDImageAdjustPanel::action(QObject* sender)
         }
     }
 }
-

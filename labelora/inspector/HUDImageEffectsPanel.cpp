@@ -35,21 +35,52 @@ constexpr double maskRowShift = 32;
 
 // The effects the pop-up offers; the perspective is edited on the canvas.
 const std::array<std::pair<qint64, const char*>, 34> effectTitles { {
-    { 0, "No Effect" }, { 1, "Invert" }, { 2, "Sepia" }, { 3, "Tint" }, { 4, "Posterize" },
-    { 5, "Circle Splash" }, { 6, "Crystallize" }, { 7, "Edge Work" }, { 8, "Bump" }, { 9, "Dot Screen" },
-    { 10, "Noise Reduction" }, { 11, "Motion Blur" }, { 12, "Zoom Blur" }, { 13, "Circular Wrap" },
-    { 14, "Hole" }, { 15, "Pinch" }, { 16, "Twirl" }, { 17, "Vortex" }, { 18, "Pointillize" },
-    { 19, "Pixellate" }, { 20, "Bloom" }, { 21, "Gloom" }, { 22, "Edges" }, { 24, "Blur" }, { 25, "Op Tile" },
-    { 26, "Kaleidoscope" }, { 27, "Triangle Tile" }, { 28, "Circular Screen" }, { 29, "Star Shine" },
-    { 30, "Lenticular Halo" }, { 31, "White Point" }, { 33, "Black Mask" }, { 34, "Clear Mask" },
+    { 0, "No Effect" },
+    { 1, "Invert" },
+    { 2, "Sepia" },
+    { 3, "Tint" },
+    { 4, "Posterize" },
+    { 5, "Circle Splash" },
+    { 6, "Crystallize" },
+    { 7, "Edge Work" },
+    { 8, "Bump" },
+    { 9, "Dot Screen" },
+    { 10, "Noise Reduction" },
+    { 11, "Motion Blur" },
+    { 12, "Zoom Blur" },
+    { 13, "Circular Wrap" },
+    { 14, "Hole" },
+    { 15, "Pinch" },
+    { 16, "Twirl" },
+    { 17, "Vortex" },
+    { 18, "Pointillize" },
+    { 19, "Pixellate" },
+    { 20, "Bloom" },
+    { 21, "Gloom" },
+    { 22, "Edges" },
+    { 24, "Blur" },
+    { 25, "Op Tile" },
+    { 26, "Kaleidoscope" },
+    { 27, "Triangle Tile" },
+    { 28, "Circular Screen" },
+    { 29, "Star Shine" },
+    { 30, "Lenticular Halo" },
+    { 31, "White Point" },
+    { 33, "Black Mask" },
+    { 34, "Clear Mask" },
     { 35, "Focus Mask" },
 } };
 
 // The built-in mask shapes: the first four come with the pop-up, the others are added for the mask effects.
 const std::array<std::pair<const char*, const char*>, 8> maskShapes { {
-    { "Oval", "MaskOval" }, { "Rectangle", "MaskRectangle" }, { "Circle", "MaskCircle" },
-    { "Square", "MaskSquare" }, { "Diamond", "MaskDiamond" }, { "Rounded Rectangle", "MaskRoundRect" },
-    { "Triangle", "MaskTriangle" }, { "Right Triangle", "MaskRightTriangle" },
+    { "Oval", "MaskOval" },
+    { "Rectangle", "MaskRectangle" },
+    { "Circle", "MaskCircle" },
+    { "Square", "MaskSquare" },
+    { "Diamond", "MaskDiamond" },
+    { "Rounded Rectangle", "MaskRoundRect" },
+    { "Triangle", "MaskTriangle" },
+    { "Right Triangle", "MaskRightTriangle" },
 } };
 constexpr qint64 firstAddedShape = 4;
 constexpr qint64 firstLibraryTag = 8;
@@ -108,8 +139,8 @@ QIcon namedIcon(const char* name)
 void addDefaultEffect(RBGraphic& graphic, qint64 effect, const std::array<qint64, 6>& modifiers)
 {
     const QPointF location(RBDefaultEffectLocationX, 0);
-    graphic.addEffect(effect, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4], modifiers[5],
-        location, location, location, location, nullptr, false);
+    graphic.addEffect(effect, modifiers[0], modifiers[1], modifiers[2], modifiers[3], modifiers[4],
+        modifiers[5], location, location, location, location, nullptr, false);
 }
 
 constexpr std::array<qint64, 6> defaultModifiers { RBDefaultEffectModifier, RBDefaultEffectModifier,
@@ -117,7 +148,8 @@ constexpr std::array<qint64, 6> defaultModifiers { RBDefaultEffectModifier, RBDe
 
 } // namespace
 
-HUDImageEffectsPanel::HUDImageEffectsPanel(HUDWindowController& inspector, QWidget* view, const QString& maskLibraryPath)
+HUDImageEffectsPanel::HUDImageEffectsPanel(
+    HUDWindowController& inspector, QWidget* view, const QString& maskLibraryPath)
     : QObject(view)
     , _inspector(inspector)
     , _maskLibrary(maskLibraryPath)
@@ -175,13 +207,17 @@ void HUDImageEffectsPanel::buildMaskRow(QWidget* view)
     _imageEffectPopup0 = new HUDPopUpButton(false, _imageEffectPopup0View);
     _imageEffectPopup0->setGeometry(6, 4, 104, 20);
     for (qint64 shape = 0; shape < firstAddedShape; ++shape)
-        _imageEffectPopup0->addItemWithTitle(QString::fromLatin1(maskShapes[std::size_t(shape)].first), shape);
+        _imageEffectPopup0->addItemWithTitle(
+            QString::fromLatin1(maskShapes[std::size_t(shape)].first), shape);
     _imageEffectPopup0->setAction([this](QAction*) { action(_imageEffectPopup0); });
-    _maskEffectLeftButton = makeHUDSmallButton(QStringLiteral("<"), _imageEffectPopup0View, QRect(112, 5, 18, 18));
-    _maskEffectRightButton = makeHUDSmallButton(QStringLiteral(">"), _imageEffectPopup0View, QRect(132, 5, 18, 18));
+    _maskEffectLeftButton
+        = makeHUDSmallButton(QStringLiteral("<"), _imageEffectPopup0View, QRect(112, 5, 18, 18));
+    _maskEffectRightButton
+        = makeHUDSmallButton(QStringLiteral(">"), _imageEffectPopup0View, QRect(132, 5, 18, 18));
     _maskEffectReverseButton
         = makeHUDSmallButton(QStringLiteral("Invert"), _imageEffectPopup0View, QRect(154, 5, 36, 18));
-    _maskEffectRotateButton = makeHUDSmallButton(QStringLiteral("Turn"), _imageEffectPopup0View, QRect(192, 5, 34, 18));
+    _maskEffectRotateButton
+        = makeHUDSmallButton(QStringLiteral("Turn"), _imageEffectPopup0View, QRect(192, 5, 34, 18));
     for (RBCompImageButton* button :
         { _maskEffectLeftButton, _maskEffectRightButton, _maskEffectReverseButton, _maskEffectRotateButton })
         connect(button, &QAbstractButton::clicked, this, [this, button] { action(button); });
@@ -231,8 +267,8 @@ void HUDImageEffectsPanel::updateImageEffectModifierNamesForEffect(qint64 effect
                 platform::localizedString(info.rowLabels[k], QStringLiteral("HUD Image Effect Labels")));
         row->setVisible(k < shown && k < rowCount - 1);
         // A row's bottom edge stands 84 + 23 k points below the window's top, 32 more under the mask row.
-        const double top = 84 + rowStep * k - rowHeight - HUDWindowController::titleBarHeight
-            + (mask ? maskRowShift : 0);
+        const double top
+            = 84 + rowStep * k - rowHeight - HUDWindowController::titleBarHeight + (mask ? maskRowShift : 0);
         row->move(row->x(), int(top));
     }
     const double colorTop = 84 + rowStep * shown - rowHeight - HUDWindowController::titleBarHeight;
@@ -261,7 +297,8 @@ void HUDImageEffectsPanel::updateImageEffectControlsForGraphic(const RBGraphic& 
         const qint64 m = modifier(effect, k);
         const QSignalBlocker blocker(_sliders[std::size_t(k)]);
         _sliders[std::size_t(k)]->setValue(int(m));
-        _fields[std::size_t(k)]->setText(QString::number(k == 1 ? HUDImageEffectInfo::field1Value(number, m) : m));
+        _fields[std::size_t(k)]->setText(
+            QString::number(k == 1 ? HUDImageEffectInfo::field1Value(number, m) : m));
     }
     // 4.-5.
     if (color)
@@ -405,7 +442,8 @@ void HUDImageEffectsPanel::applyToGraphic(QObject* sender, qint64 effect, RBGrap
     const qint64 index = graphic.indexOfEffect(effect);
     const bool hasEffect = index != RBGraphic::NotFound;
     if (sender == _addEffectButton) {
-        if (HUDImageEffectInfo::isGenerator(effect) && _imageEffectPopup->titleOfSelectedItem().contains(QChar(0x2022))) {
+        if (HUDImageEffectInfo::isGenerator(effect)
+            && _imageEffectPopup->titleOfSelectedItem().contains(QChar(0x2022))) {
             std::array<qint64, 6> modifiers {};
             for (int k = 0; k < rowCount; ++k)
                 modifiers[std::size_t(k)] = _sliders[std::size_t(k)]->value();
@@ -450,10 +488,17 @@ void HUDImageEffectsPanel::applyMaskShape(qint64 effect, RBGraphic& graphic)
         graphic.setMaskImage(QImage());
         const bool roundOrOval = shape == 0 || shape == 2;
         switch (effect) {
-        case rbeffects::BlackMask: size = roundOrOval ? 65 : 90, softness = roundOrOval ? 50 : 20; break;
-        case rbeffects::ClearMask: size = roundOrOval ? 60 : 85, softness = roundOrOval ? 20 : 15; break;
-        case rbeffects::FocusMask: size = 35, softness = 30; break;
-        default: break;
+        case rbeffects::BlackMask:
+            size = roundOrOval ? 65 : 90, softness = roundOrOval ? 50 : 20;
+            break;
+        case rbeffects::ClearMask:
+            size = roundOrOval ? 60 : 85, softness = roundOrOval ? 20 : 15;
+            break;
+        case rbeffects::FocusMask:
+            size = 35, softness = 30;
+            break;
+        default:
+            break;
         }
     } else {
         // 2. A mask of the library.
@@ -513,7 +558,8 @@ void HUDImageEffectsPanel::loadMasksForEffect(qint64 effect)
     // Fitting the pop-up.
     if (effect == rbeffects::FocusMask) {
         QList<QAction*> items = _imageEffectPopup0->items();
-        if (items.size() > firstAddedShape && items.indexOf(_imageEffectPopup0->selectedItem()) >= firstAddedShape)
+        if (items.size() > firstAddedShape
+            && items.indexOf(_imageEffectPopup0->selectedItem()) >= firstAddedShape)
             _imageEffectPopup0->selectItem(items.front());
         for (qsizetype i = items.size() - 1; i >= firstAddedShape; --i)
             delete items[i];

@@ -28,12 +28,14 @@ void HUDImageMaskPanel::update()
     if (_inspector.toolTag() != HUDWindowController::ImageMaskToolTag || !_inspector.graphicView()
         || _inspector.selectedGraphics().isEmpty())
         return;
-    _maskScalingPopup->selectItemWithTag(std::min<qint64>(_inspector.selectedGraphics().front()->fillImageScaling(), 2));
+    _maskScalingPopup->selectItemWithTag(
+        std::min<qint64>(_inspector.selectedGraphics().front()->fillImageScaling(), 2));
 }
 
 void HUDImageMaskPanel::action(QObject* sender)
 {
     if (sender != _maskScalingPopup || _inspector.selectedGraphics().isEmpty())
         return;
-    _inspector.selectedGraphics().front()->setFillImageScaling(platform::menuItemTag(_maskScalingPopup->selectedItem()));
+    _inspector.selectedGraphics().front()->setFillImageScaling(
+        platform::menuItemTag(_maskScalingPopup->selectedItem()));
 }

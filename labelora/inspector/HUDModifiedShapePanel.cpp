@@ -32,7 +32,8 @@ void HUDModifiedShapePanel::update()
     if (!first)
         return;
     const QSignalBlocker blocker(_modifiedShapeSlider);
-    _modifiedShapeSlider->setRange(int(std::ceil(first->minModifier1())), int(std::floor(first->maxModifier1())));
+    _modifiedShapeSlider->setRange(
+        int(std::ceil(first->minModifier1())), int(std::floor(first->maxModifier1())));
     _modifiedShapeSlider->setValue(int(std::trunc(first->modifier1())));
     bool mixed = false;
     for (const RBGraphicRef& graphic : selection) {

@@ -205,7 +205,8 @@ void RBBarcodeImage::setBarcodeDataSource(int source)
 {
     if (source == _barcodeDataSource)
         return;
-    registerUndo([old = _barcodeDataSource](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setBarcodeDataSource(old); });
+    registerUndo([old = _barcodeDataSource](
+                     RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setBarcodeDataSource(old); });
     _barcodeDataSource = source;
     didChange();
 }
@@ -214,7 +215,8 @@ void RBBarcodeImage::setImportFieldIndex(qint64 index)
 {
     if (index == _importFieldIndex)
         return;
-    registerUndo([old = _importFieldIndex](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setImportFieldIndex(old); });
+    registerUndo([old = _importFieldIndex](
+                     RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setImportFieldIndex(old); });
     _importFieldIndex = index;
     didChange();
 }
@@ -223,8 +225,8 @@ void RBBarcodeImage::setAddressBookFieldIndex(qint64 index)
 {
     if (index == _addressBookFieldIndex)
         return;
-    registerUndo(
-        [old = _addressBookFieldIndex](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setAddressBookFieldIndex(old); });
+    registerUndo([old = _addressBookFieldIndex](
+                     RBGraphic& g) { static_cast<RBBarcodeImage&>(g).setAddressBookFieldIndex(old); });
     _addressBookFieldIndex = index;
     didChange();
 }
@@ -233,13 +235,14 @@ QString RBBarcodeImage::importFieldStr(qint64 index)
 {
     if (index < 0 || index >= importFieldCount)
         return {};
-    return platform::localizedString(QStringLiteral("Import.%1").arg(index + 1), QStringLiteral("FieldStrings"));
+    return platform::localizedString(
+        QStringLiteral("Import.%1").arg(index + 1), QStringLiteral("FieldStrings"));
 }
 
 QString RBBarcodeImage::addressBookFieldStr(qint64 index)
 {
-    static const std::array<const char*, addressBookFieldCount> keys { "Code", "Code.1", "Code.2", "Code.home",
-        "Code.work" };
+    static const std::array<const char*, addressBookFieldCount> keys { "Code", "Code.1", "Code.2",
+        "Code.home", "Code.work" };
     if (index < 0 || index >= addressBookFieldCount)
         return {};
     return platform::localizedString(

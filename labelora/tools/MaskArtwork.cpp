@@ -73,17 +73,17 @@ Outline flower(int petals, double depth)
 Outline scallop(int bumps)
 {
     return [bumps](double side) {
-        return radial(side, 720, [bumps](double turn) {
-            return 0.88 + 0.07 * std::abs(std::sin(M_PI * bumps * turn));
-        });
+        return radial(side, 720,
+            [bumps](double turn) { return 0.88 + 0.07 * std::abs(std::sin(M_PI * bumps * turn)); });
     };
 }
 
 Outline wave(int waves, double amplitude)
 {
     return [waves, amplitude](double side) {
-        return radial(side, 720,
-            [waves, amplitude](double turn) { return 0.9 - amplitude + amplitude * std::cos(2 * M_PI * waves * turn); });
+        return radial(side, 720, [waves, amplitude](double turn) {
+            return 0.9 - amplitude + amplitude * std::cos(2 * M_PI * waves * turn);
+        });
     };
 }
 
@@ -188,7 +188,8 @@ Outline speechBubble()
 {
     return [](double side) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(0.06 * side, 0.1 * side, 0.88 * side, 0.6 * side), 0.15 * side, 0.15 * side);
+        path.addRoundedRect(
+            QRectF(0.06 * side, 0.1 * side, 0.88 * side, 0.6 * side), 0.15 * side, 0.15 * side);
         return path.united(points({ { 0.25, 0.65 }, { 0.2, 0.92 }, { 0.45, 0.68 } })(side));
     };
 }
@@ -211,10 +212,18 @@ Outline ragged(quint32 seed, double roughness)
                 const double jitter = (next() - 0.5) * roughness;
                 QPointF p;
                 switch (edge) {
-                case 0: p = { m + t * (1 - 2 * m), m + jitter }; break;
-                case 1: p = { 1 - m + jitter, m + t * (1 - 2 * m) }; break;
-                case 2: p = { 1 - m - t * (1 - 2 * m), 1 - m + jitter }; break;
-                default: p = { m + jitter, 1 - m - t * (1 - 2 * m) }; break;
+                case 0:
+                    p = { m + t * (1 - 2 * m), m + jitter };
+                    break;
+                case 1:
+                    p = { 1 - m + jitter, m + t * (1 - 2 * m) };
+                    break;
+                case 2:
+                    p = { 1 - m - t * (1 - 2 * m), 1 - m + jitter };
+                    break;
+                default:
+                    p = { m + jitter, 1 - m - t * (1 - 2 * m) };
+                    break;
                 }
                 path.isEmpty() ? path.moveTo(p * side) : path.lineTo(p * side);
             }
@@ -266,35 +275,42 @@ QList<Design> designs()
         { QStringLiteral("Ticket"), 10, roundedRect(0.9, 0.5, 0.12) },
         { QStringLiteral("Pill"), 10, roundedRect(0.9, 0.4, 0.2) },
         { QStringLiteral("Arrow Right"), 10,
-            points({ { 0.05, 0.35 }, { 0.55, 0.35 }, { 0.55, 0.15 }, { 0.95, 0.5 }, { 0.55, 0.85 }, { 0.55, 0.65 },
-                { 0.05, 0.65 } }) },
+            points({ { 0.05, 0.35 }, { 0.55, 0.35 }, { 0.55, 0.15 }, { 0.95, 0.5 }, { 0.55, 0.85 },
+                { 0.55, 0.65 }, { 0.05, 0.65 } }) },
         { QStringLiteral("Arrow Left"), 10,
-            points({ { 0.95, 0.35 }, { 0.45, 0.35 }, { 0.45, 0.15 }, { 0.05, 0.5 }, { 0.45, 0.85 }, { 0.45, 0.65 },
-                { 0.95, 0.65 } }) },
+            points({ { 0.95, 0.35 }, { 0.45, 0.35 }, { 0.45, 0.15 }, { 0.05, 0.5 }, { 0.45, 0.85 },
+                { 0.45, 0.65 }, { 0.95, 0.65 } }) },
         { QStringLiteral("Arrow Up"), 10,
-            points({ { 0.35, 0.95 }, { 0.35, 0.45 }, { 0.15, 0.45 }, { 0.5, 0.05 }, { 0.85, 0.45 }, { 0.65, 0.45 },
-                { 0.65, 0.95 } }) },
+            points({ { 0.35, 0.95 }, { 0.35, 0.45 }, { 0.15, 0.45 }, { 0.5, 0.05 }, { 0.85, 0.45 },
+                { 0.65, 0.45 }, { 0.65, 0.95 } }) },
         { QStringLiteral("Arrow Down"), 10,
-            points({ { 0.35, 0.05 }, { 0.35, 0.55 }, { 0.15, 0.55 }, { 0.5, 0.95 }, { 0.85, 0.55 }, { 0.65, 0.55 },
-                { 0.65, 0.05 } }) },
+            points({ { 0.35, 0.05 }, { 0.35, 0.55 }, { 0.15, 0.55 }, { 0.5, 0.95 }, { 0.85, 0.55 },
+                { 0.65, 0.55 }, { 0.65, 0.05 } }) },
         { QStringLiteral("Cross"), 10,
-            points({ { 0.35, 0.05 }, { 0.65, 0.05 }, { 0.65, 0.35 }, { 0.95, 0.35 }, { 0.95, 0.65 }, { 0.65, 0.65 },
-                { 0.65, 0.95 }, { 0.35, 0.95 }, { 0.35, 0.65 }, { 0.05, 0.65 }, { 0.05, 0.35 }, { 0.35, 0.35 } }) },
+            points({ { 0.35, 0.05 }, { 0.65, 0.05 }, { 0.65, 0.35 }, { 0.95, 0.35 }, { 0.95, 0.65 },
+                { 0.65, 0.65 }, { 0.65, 0.95 }, { 0.35, 0.95 }, { 0.35, 0.65 }, { 0.05, 0.65 },
+                { 0.05, 0.35 }, { 0.35, 0.35 } }) },
         { QStringLiteral("Shield"), 10,
             points({ { 0.1, 0.08 }, { 0.9, 0.08 }, { 0.9, 0.5 }, { 0.5, 0.95 }, { 0.1, 0.5 } }) },
         { QStringLiteral("Banner"), 10,
-            points({ { 0.05, 0.25 }, { 0.95, 0.25 }, { 0.85, 0.5 }, { 0.95, 0.75 }, { 0.05, 0.75 }, { 0.15, 0.5 } }) },
-        { QStringLiteral("Parallelogram"), 10, points({ { 0.25, 0.2 }, { 0.95, 0.2 }, { 0.75, 0.8 }, { 0.05, 0.8 } }) },
-        { QStringLiteral("Trapezoid"), 10, points({ { 0.25, 0.2 }, { 0.75, 0.2 }, { 0.95, 0.8 }, { 0.05, 0.8 } }) },
+            points({ { 0.05, 0.25 }, { 0.95, 0.25 }, { 0.85, 0.5 }, { 0.95, 0.75 }, { 0.05, 0.75 },
+                { 0.15, 0.5 } }) },
+        { QStringLiteral("Parallelogram"), 10,
+            points({ { 0.25, 0.2 }, { 0.95, 0.2 }, { 0.75, 0.8 }, { 0.05, 0.8 } }) },
+        { QStringLiteral("Trapezoid"), 10,
+            points({ { 0.25, 0.2 }, { 0.75, 0.2 }, { 0.95, 0.8 }, { 0.05, 0.8 } }) },
         { QStringLiteral("House"), 10,
-            points({ { 0.5, 0.05 }, { 0.92, 0.42 }, { 0.82, 0.42 }, { 0.82, 0.95 }, { 0.18, 0.95 }, { 0.18, 0.42 },
-                { 0.08, 0.42 } }) },
-        { QStringLiteral("Hourglass"), 10, points({ { 0.15, 0.05 }, { 0.85, 0.05 }, { 0.15, 0.95 }, { 0.85, 0.95 } }) },
-        { QStringLiteral("Bow Tie"), 10, points({ { 0.05, 0.15 }, { 0.95, 0.85 }, { 0.95, 0.15 }, { 0.05, 0.85 } }) },
+            points({ { 0.5, 0.05 }, { 0.92, 0.42 }, { 0.82, 0.42 }, { 0.82, 0.95 }, { 0.18, 0.95 },
+                { 0.18, 0.42 }, { 0.08, 0.42 } }) },
+        { QStringLiteral("Hourglass"), 10,
+            points({ { 0.15, 0.05 }, { 0.85, 0.05 }, { 0.15, 0.95 }, { 0.85, 0.95 } }) },
+        { QStringLiteral("Bow Tie"), 10,
+            points({ { 0.05, 0.15 }, { 0.95, 0.85 }, { 0.95, 0.15 }, { 0.05, 0.85 } }) },
     };
     // Frames with torn edges.
     for (int i = 0; i < 6; ++i)
-        list.append({ QStringLiteral("Torn Edge %1").arg(i + 1), 25, ragged(quint32(2027 + 97 * i), 0.03 + 0.015 * i) });
+        list.append({ QStringLiteral("Torn Edge %1").arg(i + 1), 25,
+            ragged(quint32(2027 + 97 * i), 0.03 + 0.015 * i) });
     return list;
 }
 

@@ -71,7 +71,8 @@ int main(int argc, char** argv)
     const QString output = arguments[1];
     const QString partial = output + QStringLiteral(".partial");
     QDir().mkpath(QFileInfo(output).absolutePath());
-    for (const QString& stale : { partial, partial + QStringLiteral("-wal"), partial + QStringLiteral("-shm") })
+    for (const QString& stale :
+        { partial, partial + QStringLiteral("-wal"), partial + QStringLiteral("-shm") })
         QFile::remove(stale);
     QString message;
     if (!writeLibrary(partial, &message)) {

@@ -109,7 +109,8 @@ std::shared_ptr<PersistentStore> PersistentStore::openReadOnly(
     options.readOnly = true;
     options.checkFile = [&store](Connection&, Error* checkError) {
         qint64 version = 0;
-        int rc = queryInteger(store->_connection, QStringLiteral("PRAGMA user_version"), &version, checkError);
+        int rc
+            = queryInteger(store->_connection, QStringLiteral("PRAGMA user_version"), &version, checkError);
         if (rc == SQLITE_OK && version != store->_model->version())
             rc = store->refuseVersion(version, checkError);
         return rc == SQLITE_OK;

@@ -27,7 +27,8 @@ protected:
     {
         QList<RBGraphicRef> boxes;
         for (int i = 0; i < n; ++i)
-            boxes << add(std::make_shared<canvas_test::Box>(), QRectF(10 + 50 * i, 10 + 15 * i, 30 + 5 * i, 20));
+            boxes << add(
+                std::make_shared<canvas_test::Box>(), QRectF(10 + 50 * i, 10 + 15 * i, 30 + 5 * i, 20));
         return boxes;
     }
     HUDArrangePanel& arrange() { return *inspector.arrangePanel(); }
@@ -44,12 +45,12 @@ TEST_F(HUDArrangePanelsTest, TheThousandsOfAButtonsTagChooseTheCanvasCommand)
         { 5017, [&] { return boxes[1]->bounds().right() == boxes[0]->bounds().right(); } },
         { 10000, [&] { return boxes[2]->bounds().width() == 30; } },
         { 12000, [&] { return boxes[1]->bounds().center().x() != 85; } },
-        { 13000, [&] { return boxes[1]->bounds().center().y() != 35; } },
+        { 13000, [&] { return boxes[1]->bounds().center().y() != 43; } },
         { 14000, [] { return false; } },
     };
     for (const Case& c : cases) {
         const std::array<QRectF, 3> before { boxes[0]->bounds(), boxes[1]->bounds(), boxes[2]->bounds() };
-        boxes[1]->setBounds(QRectF(70, 25, 30, 20));
+        boxes[1]->setBounds(QRectF(70, 33, 30, 20));
         select(boxes, HUDWindowController::ArrangeToolTag);
         const QRectF middle = boxes[1]->bounds();
         arrange().action(c.tag);
@@ -66,8 +67,8 @@ TEST_F(HUDArrangePanelsTest, AlignSameSizeAndDistributeFollowTheSelection)
 {
     const QList<RBGraphicRef> boxes = addBoxes(4);
     const auto enabled = [this] {
-        return std::array<bool, 3> { arrange().alignControls()->isEnabled(), arrange().sameSizeControls()->isEnabled(),
-            arrange().distributeControls()->isEnabled() };
+        return std::array<bool, 3> { arrange().alignControls()->isEnabled(),
+            arrange().sameSizeControls()->isEnabled(), arrange().distributeControls()->isEnabled() };
     };
     select({ boxes[0], boxes[1] }, HUDWindowController::ArrangeToolTag);
     EXPECT_EQ(enabled(), (std::array<bool, 3> { true, true, false }));
@@ -99,6 +100,9 @@ TEST_F(HUDArrangePanelsTest, TheGroupPopupListsTheMembersAndChoosesOneAlone)
     EXPECT_EQ(view.selectedGraphics(false), QList<RBGraphicRef>({ members[1] }));
 
     // A ticked box keeps the panel from opening by itself.
+    platform::UserDefaults::standardUserDefaults().setBool(true, RBInspectorShowGroupHUDWindowKey);
+    inspector.updateGroupTools();
+    ASSERT_FALSE(inspector.groupPanel()->checkbox()->isChecked());
     QTest::mouseClick(inspector.groupPanel()->checkbox(), Qt::LeftButton);
     EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().boolForKey(RBInspectorShowGroupHUDWindowKey));
     QTest::mouseClick(inspector.groupPanel()->checkbox(), Qt::LeftButton);

@@ -42,7 +42,8 @@ TEST_F(HUDImageAdjustPanelTest, SlidersAndStepButtonsSetEverySelectedImageWithTh
         &RBGraphic::setContrast, &RBGraphic::setHue, &RBGraphic::setSaturation, &RBGraphic::setSharpness,
         &RBGraphic::setExposure };
     const std::array<double (RBGraphic::*)() const, Panel::AdjustmentCount> getters { &RBGraphic::brightness,
-        &RBGraphic::contrast, &RBGraphic::hue, &RBGraphic::saturation, &RBGraphic::sharpness, &RBGraphic::exposure };
+        &RBGraphic::contrast, &RBGraphic::hue, &RBGraphic::saturation, &RBGraphic::sharpness,
+        &RBGraphic::exposure };
     for (const Case& c : cases) {
         for (const auto& image : { first, second })
             ((*image).*setters[c.adjustment])(c.before);

@@ -6,6 +6,7 @@
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBImage.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/ImageResources.h"
@@ -39,7 +40,8 @@ struct ShippedResources {
 
 struct PanelScene : canvas_test::CanvasScene<> {
     // A graphic of the document, in front of layer 0.
-    template <class Graphic> std::shared_ptr<Graphic> add(std::shared_ptr<Graphic> graphic, const QRectF& bounds)
+    template <class Graphic>
+    std::shared_ptr<Graphic> add(std::shared_ptr<Graphic> graphic, const QRectF& bounds)
     {
         graphic->setBounds(bounds);
         document.insertGraphic(graphic, 0, 0, 0);
@@ -75,7 +77,22 @@ struct PanelScene : canvas_test::CanvasScene<> {
         return undo().undoActionName();
     }
 
+    // The source resources have no mask library: its alert is answered and counted.
+    struct AnsweredAlerts {
+        AnsweredAlerts()
+            : previous(platform::Alert::setResponderForTesting([this](platform::Alert&) {
+                ++count;
+                return qint64(0);
+            }))
+        {
+        }
+        ~AnsweredAlerts() { platform::Alert::setResponderForTesting(previous); }
+        int count = 0;
+        platform::Alert::Responder previous;
+    };
+
     ShippedResources resources;
+    AnsweredAlerts alerts;
     HUDWindowController inspector { HUDWindowController::StandaloneMode };
 };
 

@@ -264,4 +264,41 @@ TEST(PersistentStore, WaitsForABusyFileAndRefusesAnotherVersion)
     EXPECT_EQ(bookCount(first), 1);
 }
 
+TEST(PersistentStore, AReadOnlyStoreReadsAndNeverWritesMakesOrReplacesAFile)
+{
+    const QString path = storePath(QStringLiteral("readonly.sqlite"));
+    {
+        auto store = openStore(path);
+        ObjectContext context(store);
+        addBooks(context, 2);
+        ASSERT_TRUE(context.save());
+        ASSERT_TRUE(store->connection().execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
+    }
+    const QByteArray before = testing_support::readBytes(path);
+    {
+        Error error;
+        auto store = PersistentStore::openReadOnly(bookModel(), path, &error);
+        ASSERT_TRUE(store) << error.localizedDescription().toStdString();
+        ObjectContext context(store);
+        EXPECT_EQ(bookCount(context), 2);
+        addBooks(context, 1);
+        EXPECT_FALSE(context.save(&error));
+        EXPECT_EQ(bookCount(context), 2);
+    }
+    EXPECT_EQ(testing_support::readBytes(path), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+
+    // Another version, a missing file and a damaged one are refused as they are.
+    Error error;
+    EXPECT_FALSE(PersistentStore::openReadOnly(bookModel(2), path, &error));
+    EXPECT_EQ(error.code(), SQLITE_MISMATCH);
+    const QString missing = storePath(QStringLiteral("missing-readonly.sqlite"));
+    EXPECT_FALSE(PersistentStore::openReadOnly(bookModel(), missing, &error));
+    EXPECT_FALSE(QFile::exists(missing));
+    const QString damaged = storePath(QStringLiteral("damaged-readonly.sqlite"));
+    testing_support::writeBytes(damaged, QByteArray(4096, 'x'));
+    EXPECT_FALSE(PersistentStore::openReadOnly(bookModel(), damaged, &error));
+    EXPECT_EQ(testing_support::readBytes(damaged), QByteArray(4096, 'x'));
+}
+
 } // namespace
