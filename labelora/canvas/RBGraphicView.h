@@ -3,10 +3,10 @@
 // and paints the page with its graphics.
 #pragma once
 
+#include "labelora/inspector/RBInspectedCanvas.h"
 #include "labelora/canvas/RBBlankPopUpButtonCell.h"
 #include "labelora/canvas/RBInspectorSetAside.h"
 #include "labelora/canvas/RBPlaceholderSettings.h"
-#include "labelora/inspector/RBInspectedCanvas.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBGraphic.h"
 
@@ -637,8 +637,7 @@ private:
     QString takeKitPicture(class RBImage& image);
     // The ends of the paper and quick page questions.
     void insertPaperSheetDidEnd(const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
-    void insertQuickPageSheetDidEnd(
-        const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
+    void insertQuickPageSheetDidEnd(const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
     // The paper's kit picture becomes the page background.
     void usePaperAsBackground(const class RBImage& paper);
 
@@ -736,7 +735,6 @@ private:
     QList<RBGraphicRef> _dragCopies;
     platform::DragOperations _lastDragOperation = platform::DragOperationNone;
     platform::ScopedObserver _dragObservers;
-
 public:
     // ---- Cropping ----
     // 1 for one selected image graphic, 2 for one image crop, else 0.
@@ -843,8 +841,7 @@ private:
     void showTextPlaceholderAlert(bool showsSuppressionButton);
     void fillImagePlaceholder(RBGraphic& graphic, const QImage& picture, const QString& path);
     // Gives the graphic the dropped picture; false when it has no pixels or does not load.
-    static bool loadDroppedPicture(
-        RBGraphic& graphic, const QImage& picture, const QString& path, bool locateMask);
+    static bool loadDroppedPicture(RBGraphic& graphic, const QImage& picture, const QString& path, bool locateMask);
     std::unique_ptr<RBPlaceholderSettings> _placeholderSheet;
     // Put back should the canvas go while a sheet is up.
     RBInspectorSetAside _origInspector;

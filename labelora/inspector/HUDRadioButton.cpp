@@ -21,25 +21,17 @@ QImage HUDRadioButton::buttonImageSelected(int selected, bool hilited)
 {
     const QString look = hilited ? QStringLiteral("H") : QStringLiteral("N");
     switch (selected) {
-    case 0:
-        return hudImage(QStringLiteral("HUDRadioButton0") + look);
-    case 1:
-        return hudImage(QStringLiteral("HUDRadioButton1") + look);
-    default:
-        return {};
+    case 0: return hudImage(QStringLiteral("HUDRadioButton0") + look);
+    case 1: return hudImage(QStringLiteral("HUDRadioButton1") + look);
+    default: return {};
     }
 }
 
 void HUDRadioButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    compositeHUDImage(painter,
-        buttonImageSelected(_mixed ? -1
-                : isChecked()      ? 1
-                                   : 0,
-            isDown()),
-        QPointF(2, height() - 2));
+    const int state = _mixed ? -1 : (isChecked() ? 1 : 0);
+    compositeHUDImage(painter, buttonImageSelected(state, isDown()), QPointF(2, height() - 2));
     if (!text().isEmpty())
-        drawHUDTitle(
-            painter, text(), font(), QPointF(20, (height() - fontMetrics().height()) / 2.0), width() - 20);
+        drawHUDTitle(painter, text(), font(), QPointF(20, (height() - fontMetrics().height()) / 2.0), width() - 20);
 }

@@ -13,12 +13,12 @@
 #include "labelora/inspector/HUDWindow.h"
 #include "labelora/inspector/RBImageButton.h"
 
-#include "platform/appkit/Alert.h"
-#include "platform/appkit/PopUpButton.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/PopUpButton.h"
+#include "platform/foundation/Error.h"
 #include "platform/workspace/DesktopLauncher.h"
 
 #include <QAbstractButton>
@@ -298,71 +298,28 @@ void HUDWindowController::updateSelectedTools()
     if (_selectedGraphics.isEmpty())
         return;
     switch (_currToolsTag) {
-    case DimensionsToolTag:
-        updateSizeTools();
-        break;
-    case RotationToolTag:
-        updateRotateFlipTools();
-        break;
-    case TransparencyToolTag:
-        updateTransparencyTools();
-        break;
-    case ShadowToolTag:
-        updateShadowTools();
-        break;
-    case ImageMaskToolTag:
-        updateImageMaskTools();
-        break;
-    case ImageAdjustToolTag:
-        updateImageAdjustTools();
-        break;
-    case EffectsToolTag:
-        updateImageEffectsTools();
-        break;
-    case FontToolTag:
-        updateFontTools();
-        break;
-    case ShapeColorToolTag:
-        updateShapeColorTools();
-        break;
-    case LineColorToolTag:
-        updateLineColorTools();
-        break;
-    case GradientToolTag:
-        updateGradientTools();
-        break;
-    case BarcodeToolTag:
-        updateBarcodeTools();
-        break;
-    case ArrangeToolTag:
-        updateArrangeTools();
-        break;
-    case TypographyToolTag:
-        updateTypographyTools();
-        break;
-    case ContactFieldsToolTag:
-        updateContactFieldTools();
-        break;
-    case ModifiedShapeToolTag:
-        updateModifiedShapeTools();
-        break;
-    case CropToolTag:
-        updateCropTools();
-        break;
-    case GroupToolTag:
-        updateGroupTools();
-        break;
-    case PlaceholderToolTag:
-        updatePlaceholderTools();
-        break;
-    case CurvedTextToolTag:
-        updateCurvedTextTools();
-        break;
-    case FontPreviewToolTag:
-        updateFontPreviewTools();
-        break;
-    default:
-        break;
+    case DimensionsToolTag: updateSizeTools(); break;
+    case RotationToolTag: updateRotateFlipTools(); break;
+    case TransparencyToolTag: updateTransparencyTools(); break;
+    case ShadowToolTag: updateShadowTools(); break;
+    case ImageMaskToolTag: updateImageMaskTools(); break;
+    case ImageAdjustToolTag: updateImageAdjustTools(); break;
+    case EffectsToolTag: updateImageEffectsTools(); break;
+    case FontToolTag: updateFontTools(); break;
+    case ShapeColorToolTag: updateShapeColorTools(); break;
+    case LineColorToolTag: updateLineColorTools(); break;
+    case GradientToolTag: updateGradientTools(); break;
+    case BarcodeToolTag: updateBarcodeTools(); break;
+    case ArrangeToolTag: updateArrangeTools(); break;
+    case TypographyToolTag: updateTypographyTools(); break;
+    case ContactFieldsToolTag: updateContactFieldTools(); break;
+    case ModifiedShapeToolTag: updateModifiedShapeTools(); break;
+    case CropToolTag: updateCropTools(); break;
+    case GroupToolTag: updateGroupTools(); break;
+    case PlaceholderToolTag: updatePlaceholderTools(); break;
+    case CurvedTextToolTag: updateCurvedTextTools(); break;
+    case FontPreviewToolTag: updateFontPreviewTools(); break;
+    default: break;
     }
 }
 

@@ -126,10 +126,7 @@ public:
     QMenu* toolsMenu() const { return _toolsMenu; }
     // Told when the title button closes a stand-alone inspector, which is then
     // off the list of stand-alone inspectors; the owner lets it go.
-    void setCloseHandler(std::function<void(HUDWindowController*)> handler)
-    {
-        _closeHandler = std::move(handler);
-    }
+    void setCloseHandler(std::function<void(HUDWindowController*)> handler) { _closeHandler = std::move(handler); }
     qint64 toolTag() const { return _currToolsTag; }
     virtual qint64 selectedToolsTag() const { return _currToolsTag; }
     // The inspector's window, loaded on first use.
