@@ -22,49 +22,48 @@ QPointF polar(double side, double radius, double degrees)
     return { side / 2 + radius * std::cos(a), side / 2 + radius * std::sin(a) };
 }
 
-// A closed outline through radius(t) at 'steps' angles.
-QPainterPath radial(double side, int steps, const std::function<double(double turn)>& radius)
+// A closed outline through corners given in units of the side.
+QPainterPath closedPolygon(const QList<QPointF>& corners, double side)
 {
     QPainterPath path;
-    for (int i = 0; i < steps; ++i) {
-        const double turn = double(i) / steps;
-        const QPointF p = polar(side, radius(turn) * side / 2, turn * 360);
-        i == 0 ? path.moveTo(p) : path.lineTo(p);
-    }
+    for (qsizetype i = 0; i < corners.size(); ++i)
+        i == 0 ? path.moveTo(corners[i] * side) : path.lineTo(corners[i] * side);
     path.closeSubpath();
     return path;
 }
 
+// count corners about the centre, corner i at radius(i) (in half sides).
+Outline aroundCentre(int count, std::function<double(int)> radius)
+{
+    return [count, radius](double side) {
+        QList<QPointF> corners;
+        for (int i = 0; i < count; ++i)
+            corners << polar(1, radius(i) / 2, 360.0 * i / count);
+        return closedPolygon(corners, side);
+    };
+}
+
+// A smooth outline through radius(turn) (in half sides) at 720 angles.
+QPainterPath radial(double side, const std::function<double(double turn)>& radius)
+{
+    constexpr int steps = 720;
+    return aroundCentre(steps, [&radius](int i) { return radius(double(i) / steps); })(side);
+}
+
 Outline star(int points, double inner)
 {
-    return [points, inner](double side) {
-        QPainterPath path;
-        for (int i = 0; i < 2 * points; ++i) {
-            const QPointF p = polar(side, (i % 2 ? inner : 0.95) * side / 2, 180.0 * i / points);
-            i == 0 ? path.moveTo(p) : path.lineTo(p);
-        }
-        path.closeSubpath();
-        return path;
-    };
+    return aroundCentre(2 * points, [inner](int i) { return i % 2 ? inner : 0.95; });
 }
 
 Outline polygon(int sides)
 {
-    return [sides](double side) {
-        QPainterPath path;
-        for (int i = 0; i < sides; ++i) {
-            const QPointF p = polar(side, 0.95 * side / 2, 360.0 * i / sides);
-            i == 0 ? path.moveTo(p) : path.lineTo(p);
-        }
-        path.closeSubpath();
-        return path;
-    };
+    return aroundCentre(sides, [](int) { return 0.95; });
 }
 
 Outline flower(int petals, double depth)
 {
     return [petals, depth](double side) {
-        return radial(side, 720, [petals, depth](double turn) {
+        return radial(side, [petals, depth](double turn) {
             return 0.95 - depth + depth * std::abs(std::cos(M_PI * petals * turn));
         });
     };
@@ -73,15 +72,15 @@ Outline flower(int petals, double depth)
 Outline scallop(int bumps)
 {
     return [bumps](double side) {
-        return radial(side, 720,
-            [bumps](double turn) { return 0.88 + 0.07 * std::abs(std::sin(M_PI * bumps * turn)); });
+        return radial(
+            side, [bumps](double turn) { return 0.88 + 0.07 * std::abs(std::sin(M_PI * bumps * turn)); });
     };
 }
 
 Outline wave(int waves, double amplitude)
 {
     return [waves, amplitude](double side) {
-        return radial(side, 720, [waves, amplitude](double turn) {
+        return radial(side, [waves, amplitude](double turn) {
             return 0.9 - amplitude + amplitude * std::cos(2 * M_PI * waves * turn);
         });
     };
@@ -106,31 +105,38 @@ Outline roundedRect(double width, double height, double radius)
     };
 }
 
-Outline heart()
+// Cubic segments (two control points and an end point each) from a start, in units of the side.
+Outline curves(QPointF start, const QList<std::array<QPointF, 3>>& segments)
 {
-    return [](double side) {
-        QPainterPath path;
-        const double s = side;
-        path.moveTo(0.5 * s, 0.9 * s);
-        path.cubicTo(0.1 * s, 0.6 * s, 0.02 * s, 0.35 * s, 0.2 * s, 0.18 * s);
-        path.cubicTo(0.33 * s, 0.06 * s, 0.47 * s, 0.12 * s, 0.5 * s, 0.26 * s);
-        path.cubicTo(0.53 * s, 0.12 * s, 0.67 * s, 0.06 * s, 0.8 * s, 0.18 * s);
-        path.cubicTo(0.98 * s, 0.35 * s, 0.9 * s, 0.6 * s, 0.5 * s, 0.9 * s);
+    return [start, segments](double side) {
+        QPainterPath path(start * side);
+        for (const auto& [c1, c2, end] : segments)
+            path.cubicTo(c1 * side, c2 * side, end * side);
         return path;
     };
 }
 
+Outline heart()
+{
+    return curves({ 0.5, 0.9 },
+        { { { { 0.1, 0.6 }, { 0.02, 0.35 }, { 0.2, 0.18 } } },
+            { { { 0.33, 0.06 }, { 0.47, 0.12 }, { 0.5, 0.26 } } },
+            { { { 0.53, 0.12 }, { 0.67, 0.06 }, { 0.8, 0.18 } } },
+            { { { 0.98, 0.35 }, { 0.9, 0.6 }, { 0.5, 0.9 } } } });
+}
+
+Outline drop()
+{
+    return curves({ 0.5, 0.04 },
+        { { { { 0.62, 0.3 }, { 0.86, 0.5 }, { 0.86, 0.66 } } },
+            { { { 0.86, 0.86 }, { 0.7, 0.96 }, { 0.5, 0.96 } } },
+            { { { 0.3, 0.96 }, { 0.14, 0.86 }, { 0.14, 0.66 } } },
+            { { { 0.14, 0.5 }, { 0.38, 0.3 }, { 0.5, 0.04 } } } });
+}
+
 Outline points(const QList<QPointF>& corners)
 {
-    return [corners](double side) {
-        QPainterPath path;
-        for (qsizetype i = 0; i < corners.size(); ++i) {
-            const QPointF p = corners[i] * side;
-            i == 0 ? path.moveTo(p) : path.lineTo(p);
-        }
-        path.closeSubpath();
-        return path;
-    };
+    return [corners](double side) { return closedPolygon(corners, side); };
 }
 
 Outline crescent()
@@ -152,20 +158,6 @@ Outline ring(double inner)
         QPainterPath hole;
         hole.addEllipse(QPointF(side / 2, side / 2), inner * side / 2, inner * side / 2);
         return path.subtracted(hole);
-    };
-}
-
-Outline drop()
-{
-    return [](double side) {
-        QPainterPath path;
-        const double s = side;
-        path.moveTo(0.5 * s, 0.04 * s);
-        path.cubicTo(0.62 * s, 0.3 * s, 0.86 * s, 0.5 * s, 0.86 * s, 0.66 * s);
-        path.cubicTo(0.86 * s, 0.86 * s, 0.7 * s, 0.96 * s, 0.5 * s, 0.96 * s);
-        path.cubicTo(0.3 * s, 0.96 * s, 0.14 * s, 0.86 * s, 0.14 * s, 0.66 * s);
-        path.cubicTo(0.14 * s, 0.5 * s, 0.38 * s, 0.3 * s, 0.5 * s, 0.04 * s);
-        return path;
     };
 }
 
@@ -203,7 +195,7 @@ Outline ragged(quint32 seed, double roughness)
             state = state * 1664525u + 1013904223u;
             return double(state >> 8) / double(1u << 24);
         };
-        QPainterPath path;
+        QList<QPointF> corners;
         const int perSide = 40;
         const double m = 0.08;
         for (int edge = 0; edge < 4; ++edge) {
@@ -225,11 +217,10 @@ Outline ragged(quint32 seed, double roughness)
                     p = { m + jitter, 1 - m - t * (1 - 2 * m) };
                     break;
                 }
-                path.isEmpty() ? path.moveTo(p * side) : path.lineTo(p * side);
+                corners << p;
             }
         }
-        path.closeSubpath();
-        return path;
+        return closedPolygon(corners, side);
     };
 }
 

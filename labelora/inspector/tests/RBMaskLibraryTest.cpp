@@ -65,9 +65,15 @@ TEST(RBMaskLibrary, TheShippedLibraryHoldsAtLeastFortyEightReadableMasks)
         const QImage picture = QImage::fromData(RBMaskLibrary::imageData(mask));
         ASSERT_FALSE(picture.isNull()) << RBMaskLibrary::name(mask).toStdString();
         EXPECT_FALSE(QImage::fromData(RBMaskLibrary::thumbnail(mask)).isNull());
-        // White shows the picture, black hides it: the centre or the corner differ.
+        // White shows the picture, black hides it: a mask has some of each.
         const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
-        EXPECT_NE(qGray(grey.pixel(0, 0)), 255) << RBMaskLibrary::name(mask).toStdString();
+        EXPECT_LT(qGray(grey.pixel(0, 0)), 128) << RBMaskLibrary::name(mask).toStdString();
+        qint64 shown = 0;
+        for (int y = 0; y < grey.height(); y += 4)
+            for (int x = 0; x < grey.width(); x += 4)
+                shown += qGray(grey.pixel(x, y)) > 128 ? 1 : 0;
+        EXPECT_GT(shown * 16, qint64(grey.width()) * grey.height() / 10)
+            << RBMaskLibrary::name(mask).toStdString();
     }
     EXPECT_EQ(names.size(), masks->size());
 }
