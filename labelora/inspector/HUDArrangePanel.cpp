@@ -12,7 +12,7 @@
 namespace {
 
 constexpr qint64 commandCount = 14;
-const std::array<const char*, commandCount> titles { "Forward", "Backward", "Front", "Back", "Left", "Right",
+const std::array<const char*, commandCount> titles { "Raise", "Lower", "Front", "Back", "Left", "Right",
     "Top", "Bottom", "Center", "Middle", "Width", "Height", "Across", "Down" };
 
 } // namespace

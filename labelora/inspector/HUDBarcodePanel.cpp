@@ -47,7 +47,7 @@ HUDBarcodePanel::HUDBarcodePanel(HUDWindowController& inspector, QWidget* view)
     : QObject(view)
     , _inspector(inspector)
 {
-    const std::array<const char*, 3> titles { "Typed:", "Import field:", "Address field:" };
+    const std::array<const char*, 3> titles { "Typed:", "Import:", "Address:" };
     for (int source = 0; source < 3; ++source) {
         auto* button = new HUDRadioButton(QString::fromLatin1(titles[std::size_t(source)]), view);
         button->setAutoExclusive(false);

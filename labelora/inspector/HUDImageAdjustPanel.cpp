@@ -46,17 +46,17 @@ HUDImageAdjustPanel::HUDImageAdjustPanel(HUDWindowController& inspector, QWidget
         const AdjustmentRow& row = rows[std::size_t(a)];
         const int y = 6 + 20 * a;
         auto* label = new HUDLabel(QString::fromLatin1(row.label), view);
-        label->setGeometry(6, y, 62, 18);
+        label->setGeometry(6, y, 64, 18);
         _stepButtons[std::size_t(2 * a)]
-            = makeHUDSmallButton(QStringLiteral("-"), view, QRect(68, y, 16, 18), row.minusTag);
+            = makeHUDSmallButton(QStringLiteral("-"), view, QRect(72, y, 14, 18), row.minusTag);
         auto* slider = new HUDSlider(view);
         slider->setRange(row.minimum, 100);
-        slider->setGeometry(86, y, 90, 18);
+        slider->setGeometry(88, y, 86, 18);
         _stepButtons[std::size_t(2 * a + 1)]
-            = makeHUDSmallButton(QStringLiteral("+"), view, QRect(178, y, 16, 18), row.plusTag);
+            = makeHUDSmallButton(QStringLiteral("+"), view, QRect(176, y, 14, 18), row.plusTag);
         auto* field = new HUDTextField(view);
         field->setReadOnly(true);
-        field->setGeometry(196, y, 30, 18);
+        field->setGeometry(192, y, 34, 18);
         _sliders[std::size_t(a)] = slider;
         _fields[std::size_t(a)] = field;
         connect(slider, &QSlider::valueChanged, this, [this, slider] { action(slider); });
