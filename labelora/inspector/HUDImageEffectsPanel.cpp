@@ -352,19 +352,6 @@ void HUDImageEffectsPanel::initializeEffectLocationInGraphic()
     }
 }
 
-void HUDImageEffectsPanel::stopAdjustingPerspectiveIfNecessary()
-{
-    if (_adjustingPerspective) {
-        _adjustingPerspective = false;
-        for (const RBGraphicRef& graphic : _inspector.selectedGraphics()) {
-            graphic->setEffectLocationKnobType(0, 0);
-            graphic->refreshGraphic(false);
-            graphic->didChange();
-        }
-    }
-    _effectWasAdded = false;
-}
-
 void HUDImageEffectsPanel::chooseEffect(QAction* item)
 {
     if (!item)

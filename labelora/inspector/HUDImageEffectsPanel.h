@@ -49,13 +49,12 @@ public:
     void updateImageEffectControlsForGraphic(const RBGraphic& graphic);
     void setImageEffectsWindowHeightForEffect(qint64 effect, bool animate);
     void initializeEffectLocationInGraphic();
-    void stopAdjustingPerspectiveIfNecessary();
+    // A selection or tool change: the next effect chosen is a preview again.
+    void forgetAddedEffect() { _effectWasAdded = false; }
     // Loads the mask list on first use and fits the mask-shape pop-up to the effect.
     void loadMasksForEffect(qint64 effect);
 
     bool effectWasAdded() const { return _effectWasAdded; }
-    bool adjustingPerspective() const { return _adjustingPerspective; }
-    void setAdjustingPerspective(bool adjusting) { _adjustingPerspective = adjusting; }
     // The library's masks, sorted by index; none before they were loaded or when they could not be.
     const std::optional<QList<RBMaskLibrary::MaskRef>>& masks() const { return _masks; }
 
@@ -105,7 +104,6 @@ private:
     RBCompImageButton* _maskEffectReverseButton = nullptr;
     RBCompImageButton* _maskEffectRotateButton = nullptr;
     bool _effectWasAdded = false;
-    bool _adjustingPerspective = false;
     RBMaskLibrary _maskLibrary;
     std::optional<QList<RBMaskLibrary::MaskRef>> _masks;
 };

@@ -257,7 +257,6 @@ public:
     // Ends the perspective editing that the size tools start.
     void stopAdjustingPerspective();
     bool adjustingPerspective() const;
-    void setAdjustingPerspective(bool adjusting);
     // Shows the chosen effect's location handles while the effects panel is shown, else hides them.
     void initializeEffectLocationInGraphic();
     // The effect chosen last was only added for display; the next choice removes it.

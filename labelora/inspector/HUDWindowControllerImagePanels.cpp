@@ -10,6 +10,7 @@
 #include "labelora/inspector/HUDImageMaskPanel.h"
 #include "labelora/inspector/HUDModifiedShapePanel.h"
 #include "labelora/inspector/HUDPlaceholderPanel.h"
+#include "labelora/inspector/HUDSizePanel.h"
 
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UndoManager.h"
@@ -90,19 +91,15 @@ void HUDWindowController::imageEffectsToolsAction(QAction* effect)
 
 void HUDWindowController::stopAdjustingPerspective()
 {
+    if (_sizePanel)
+        _sizePanel->stopAdjustingPerspective();
     if (_imageEffectsPanel)
-        _imageEffectsPanel->stopAdjustingPerspectiveIfNecessary();
+        _imageEffectsPanel->forgetAddedEffect();
 }
 
 bool HUDWindowController::adjustingPerspective() const
 {
-    return _imageEffectsPanel && _imageEffectsPanel->adjustingPerspective();
-}
-
-void HUDWindowController::setAdjustingPerspective(bool adjusting)
-{
-    hudWindow();
-    _imageEffectsPanel->setAdjustingPerspective(adjusting);
+    return _sizePanel && _sizePanel->adjustingPerspective();
 }
 
 void HUDWindowController::initializeEffectLocationInGraphic()

@@ -35,8 +35,6 @@ public:
         std::function<bool(Connection&, Error*)> checkFile;
         // Turned on after checkFile has accepted the file.
         bool writeAheadLog = false;
-        // Nothing is ever written to the file.
-        bool readOnly = false;
         // For a file from outside: SQLite's defensive mode, a schema that is
         // not trusted (no functions of ours in it), no triggers and no views.
         bool defensive = false;

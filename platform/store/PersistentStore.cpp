@@ -104,20 +104,9 @@ std::shared_ptr<PersistentStore> PersistentStore::open(
 std::shared_ptr<PersistentStore> PersistentStore::openReadOnly(
     std::shared_ptr<const ObjectModel> model, const QString& path, Error* error)
 {
-    std::shared_ptr<PersistentStore> store(new PersistentStore(std::move(model), path));
-    Connection::Options options;
+    Options options;
     options.readOnly = true;
-    options.checkFile = [&store](Connection&, Error* checkError) {
-        qint64 version = 0;
-        int rc
-            = queryInteger(store->_connection, QStringLiteral("PRAGMA user_version"), &version, checkError);
-        if (rc == SQLITE_OK && version != store->_model->version())
-            rc = store->refuseVersion(version, checkError);
-        return rc == SQLITE_OK;
-    };
-    if (!store->_connection.open(path, options, error))
-        return nullptr;
-    return store;
+    return open(std::move(model), path, options, error);
 }
 
 int PersistentStore::openConnection(Error* error)

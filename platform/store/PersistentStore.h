@@ -36,8 +36,8 @@ public:
     static std::shared_ptr<PersistentStore> open(
         std::shared_ptr<const ObjectModel> model, const QString& path, const Options& options, Error* error);
 
-    // The store at path for reading only: the file must exist with the model's
-    // version; it is never created, replaced or written (no journal files either).
+    // The store at path for reading only (Options::readOnly): the file must
+    // exist with the model's version; it is never created, replaced or written.
     static std::shared_ptr<PersistentStore> openReadOnly(
         std::shared_ptr<const ObjectModel> model, const QString& path, Error* error);
 

@@ -2,6 +2,7 @@
 
 #include "labelora/inspector/HUDLabel.h"
 #include "labelora/inspector/HUDPopUpButton.h"
+#include "labelora/inspector/HUDSizePanel.h"
 #include "labelora/inspector/HUDSlider.h"
 #include "labelora/inspector/HUDTextField.h"
 #include "labelora/inspector/HUDWindow.h"
@@ -214,8 +215,9 @@ TEST_F(HUDImageEffectsPanelTest, ASelectionChangeEndsPerspectiveEditing)
 {
     const auto image = addImage();
     select({ image }, HUDWindowController::EffectsToolTag);
-    inspector.setAdjustingPerspective(true);
-    image->setEffectLocationKnobType(2, 0);
+    inspector.sizePanel()->adjustPerspectiveButton()->click();
+    ASSERT_TRUE(inspector.adjustingPerspective());
+    ASSERT_EQ(image->effectLocationKnobType(), 2);
     inspector.graphicSelectionWillChange();
     EXPECT_FALSE(inspector.adjustingPerspective());
     EXPECT_EQ(image->effectLocationKnobType(), 0);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
+#include "labelora/inspector/HUDWindow.h"
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBImage.h"
+#include "labelora/model/RBPlainShapes.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"
@@ -39,6 +41,10 @@ struct ShippedResources {
 };
 
 struct PanelScene : canvas_test::CanvasScene<> {
+    PanelScene() = default;
+    // Shows the tag's panel at once.
+    explicit PanelScene(qint64 tag) { inspector.setStandaloneToolTag(tag, QPointF(100, 100)); }
+
     // A graphic of the document, in front of layer 0.
     template <class Graphic>
     std::shared_ptr<Graphic> add(std::shared_ptr<Graphic> graphic, const QRectF& bounds)
@@ -53,6 +59,19 @@ struct PanelScene : canvas_test::CanvasScene<> {
         auto image = std::make_shared<RBImage>();
         image->setImage(canvas_test::solidPicture(8, 6), 0);
         return add(image, bounds);
+    }
+    std::shared_ptr<RBRectangle> addRectangle(const QRectF& bounds = QRectF(10, 10, 40, 30))
+    {
+        return add(std::make_shared<RBRectangle>(), bounds);
+    }
+    // Selects the graphics, forgets the history so far and lets the inspector follow.
+    void select(const QList<RBGraphicRef>& graphics)
+    {
+        view.clearSelection();
+        for (const RBGraphicRef& graphic : graphics)
+            view.selectGraphic(graphic);
+        startFresh();
+        inspector.updateFromGraphicView(&view);
     }
     // Selects the graphics on the canvas, shows the panel and forgets the undo history.
     void select(const QList<RBGraphicRef>& graphics, qint64 tag)
@@ -71,10 +90,16 @@ struct PanelScene : canvas_test::CanvasScene<> {
         undo().closeAutomaticGroup();
         undo().undo();
     }
+    // The name of the step the panel made; empty when it made none.
     QString undoName()
     {
         undo().closeAutomaticGroup();
-        return undo().undoActionName();
+        return undo().canUndo() ? undo().undoActionName() : QString();
+    }
+    // The panel's height: the window's less the title bar.
+    double panelHeight()
+    {
+        return inspector.hudWindow()->frame().height() - HUDWindowController::titleBarHeight;
     }
 
     // The source resources have no mask library: its alert is answered and counted.

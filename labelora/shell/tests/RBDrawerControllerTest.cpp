@@ -12,6 +12,7 @@
 
 #include "frameworks/VARureru/QKiPhotoIntegration.h"
 #include "platform/appkit/Alert.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/UserDefaults.h"
@@ -23,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,9 @@ class GraphicsDrawer : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The shapes mode opens the shapes library the build writes.
+        previousBundle = platform::Bundle::mainBundle();
+        platform::Bundle::setMainBundle(platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES)));
         defaults().removeObjectForKey(QStringLiteral("Graphics Drawer Selection"));
         defaults().setBool(true, QStringLiteral("SkipKitCheckJV"));
         QDir(platform::picturesFolder()).removeRecursively();
@@ -49,6 +54,7 @@ protected:
     void TearDown() override
     {
         platform::Alert::setResponderForTesting(previous);
+        platform::Bundle::setMainBundle(previousBundle);
         QDir(platform::picturesFolder()).removeRecursively();
         defaults().removeObjectForKey(QStringLiteral("SkipKitCheckJV"));
     }
@@ -61,6 +67,7 @@ protected:
     }
     QStringList alerts;
     platform::Alert::Responder previous;
+    platform::Bundle previousBundle = platform::Bundle::mainBundle();
 };
 
 struct StoredMode {

@@ -15,9 +15,12 @@
 #include "labelora/shell/RBShapeController.h"
 #include "labelora/shell/RBTextDrawerController.h"
 
+#include "platform/appkit/Alert.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/TextStorage.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <utility>
@@ -32,6 +35,12 @@ protected:
     {
         ASSERT_TRUE(support.isValid());
         savedSupport = std::exchange(RBApplicationSupportPath, support.path() + "/");
+        savedBundle = platform::Bundle::mainBundle();
+        platform::Bundle::setMainBundle(platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES)));
+        savedResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+            alerts.append(alert.messageText());
+            return qint64(platform::AlertFirstButtonReturn);
+        });
         RBEditController::setDrawerFactory(RBMakeDrawer);
         platform::UserDefaults::standardUserDefaults().setInteger(
             0, QStringLiteral("Graphics Drawer Selection"));
@@ -40,10 +49,16 @@ protected:
     void TearDown() override
     {
         RBEditController::setDrawerFactory({});
+        platform::Alert::setResponderForTesting(savedResponder);
+        platform::Bundle::setMainBundle(savedBundle);
         RBApplicationSupportPath = savedSupport;
+        EXPECT_EQ(alerts, QStringList());
     }
     QTemporaryDir support;
     QString savedSupport;
+    platform::Bundle savedBundle = platform::Bundle::mainBundle();
+    platform::Alert::Responder savedResponder;
+    QStringList alerts;
 };
 
 TEST_F(Drawers, TheEditorMakesEveryDrawerInTheDrawerArea)
