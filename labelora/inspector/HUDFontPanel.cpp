@@ -485,8 +485,7 @@ void HUDFontPanel::setColorForText(const std::shared_ptr<platform::TextStorage>&
 
 void HUDFontPanel::nameUndoAction(const QString& key) const
 {
-    if (platform::UndoManager* undo = _controller.windowWillReturnUndoManager())
-        undo->setActionName(platform::localizedString(key, QStringLiteral("UndoStrings")));
+    _controller.setUndoActionName(key);
 }
 
 void HUDFontPanel::fontToolsAction(QObject* sender)

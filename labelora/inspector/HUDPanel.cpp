@@ -53,8 +53,7 @@ bool HUDPanel::isShownWithSelection(qint64 tag) const
 
 void HUDPanel::nameUndoAction(const QString& key) const
 {
-    if (platform::UndoManager* undo = _inspector.windowWillReturnUndoManager())
-        undo->setActionName(platform::localizedString(key, QStringLiteral("UndoStrings")));
+    _inspector.setUndoActionName(key);
 }
 
 void HUDPanel::connectField(QLineEdit* field, std::function<void()> action)

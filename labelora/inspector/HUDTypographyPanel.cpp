@@ -227,8 +227,7 @@ void HUDTypographyPanel::updatePerfectBalanceTools()
 
 void HUDTypographyPanel::nameUndoAction(const QString& key) const
 {
-    if (platform::UndoManager* undo = _controller.windowWillReturnUndoManager())
-        undo->setActionName(platform::localizedString(key, QStringLiteral("UndoStrings")));
+    _controller.setUndoActionName(key);
 }
 
 void HUDTypographyPanel::typographyToolsAction(QObject* sender)

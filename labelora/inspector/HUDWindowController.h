@@ -170,6 +170,9 @@ public:
 
     // ---- Keys, menus and undo ----
     platform::UndoManager* windowWillReturnUndoManager() const;
+    // Names the open undo step with the text of the key in table "UndoStrings";
+    // with no step open, an earlier step keeps its name.
+    void setUndoActionName(const QString& key) const;
     // Keys that no field took: Undo and Redo act on the design, Return commits
     // a crop, the rest go to the canvas.
     bool keyDown(QKeyEvent* event);
@@ -262,8 +265,6 @@ public:
     // The effect chosen last was only added for display; the next choice removes it.
     bool removeEffectWhenSwitching() const { return _removeEffectWhenSwitching; }
     void setRemoveEffectWhenSwitching(bool remove) { _removeEffectWhenSwitching = remove; }
-    // Names the undo step with the text of the key in table "UndoStrings".
-    void setUndoActionName(const QString& key) const;
     // The panels, once the window is loaded.
     HUDImageAdjustPanel* imageAdjustPanel() const { return _imageAdjustPanel; }
     HUDImageEffectsPanel* imageEffectsPanel() const { return _imageEffectsPanel; }
