@@ -1,56 +1,69 @@
 // The zoom scroll view's three pop-ups, placed left of the horizontal scroller.
 #include "labelora/inspector/RBZoomScrollView.h"
 
+#include "frameworks/QKAppKit/QKPopUpImageButton.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
-#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int popupHeight = 15;
-constexpr int zoomPopupWidth = 64;
-constexpr int layerPopupWidth = 110;
-constexpr int dpiPopupWidth = 34;
+constexpr int popupHeight = 16;
+constexpr int zoomPopupWidth = 62;
+constexpr int layerPopupWidth = 81;
+constexpr int zoomStartItem = 4;
 
-QComboBox* makePopup(QWidget* parent, int width)
+QKPopUpImageButton* makePopup(QWidget* parent, const QRect& frame, const QString& imageName)
 {
-    auto* popup = new QComboBox(parent);
+    auto* popup = new QKPopUpImageButton(frame, false, parent);
+    const QImage image = platform::imageNamed(imageName);
+    popup->setPopupImage(image);
+    popup->setAlternatePopupImage(image);
     QFont font = popup->font();
-    font.setPointSizeF(9);
+    font.setPointSizeF(10);
     popup->setFont(font);
-    popup->setFixedSize(width, popupHeight);
+    popup->setFocusPolicy(Qt::NoFocus);
     return popup;
-}
-
-QPixmap pixmapNamed(const QString& name)
-{
-    return QPixmap::fromImage(platform::imageNamed(name));
 }
 
 } // namespace
 
 RBZoomScrollView::RBZoomScrollView(QWidget* parent)
     : platform::RulerScrollView(parent)
-    , _zoomPopup(makePopup(this, zoomPopupWidth))
+    , _zoomPopupButton(makePopup(this, QRect(0, 0, zoomPopupWidth, popupHeight), QStringLiteral("ZoomPopup")))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    _zoomPopup->addItems(zoomPercentTitles());
-    _zoomPopup->addItem(QString());
-    _zoomPopup->addItem(QString());
-    connect(_zoomPopup, &QComboBox::activated, this, [this](int index) {
-        if (_zoomAction)
-            _zoomAction(index);
-    });
-    addScrollBarWidget(_zoomPopup, Qt::AlignLeft);
+    _zoomPopupButton->setTitleRectOffsets(8, 2, 1, 0);
+    for (const QString& title : zoomPercentTitles())
+        _zoomPopupButton->addItemWithTitle(title);
+    _zoomPopupButton->addItemWithTitle(QString());
+    _zoomPopupButton->addItemWithTitle(QStringLiteral(" 100%"));
+    _zoomPopupButton->selectItemAtIndex(zoomStartItem);
+    placePopups();
+}
+
+void RBZoomScrollView::setZoomPopupAction(PopupAction action)
+{
+    _zoomPopupButton->setAction(std::move(action));
+}
+
+void RBZoomScrollView::setLayerPopupAction(PopupAction action)
+{
+    if (_layerPopupButton)
+        _layerPopupButton->setAction(std::move(action));
+}
+
+void RBZoomScrollView::setDpiPopupAction(PopupAction action)
+{
+    if (_dpiPopupButton)
+        _dpiPopupButton->setAction(std::move(action));
 }
 
 const QStringList& RBZoomScrollView::zoomPercentTitles()
@@ -64,124 +77,119 @@ const QStringList& RBZoomScrollView::zoomPercentTitles()
 
 void RBZoomScrollView::setZoomPercent(qint64 percent)
 {
-    _zoomPopup->setItemText(CustomZoomItem, QStringLiteral("%1%").arg(percent));
-    _zoomPopup->setCurrentIndex(CustomZoomItem);
+    _zoomPopupButton->removeItemAtIndex(CustomZoomItem);
+    _zoomPopupButton->addItemWithTitle(QStringLiteral(" %1%").arg(percent));
+    _zoomPopupButton->selectItemAtIndex(CustomZoomItem);
 }
 
 void RBZoomScrollView::addLayerPopup()
 {
-    if (_layerPopup)
+    if (_layerPopupButton)
         return;
-    _layerPopup = makePopup(this, layerPopupWidth);
-    _layerPopup->insertSeparator(0);
-    _layerPopup->addItem(
+    _layerPopupButton = makePopup(
+        this, QRect(zoomPopupWidth, 0, layerPopupWidth, popupHeight), QStringLiteral("LayerPopup"));
+    _layerPopupButton->setTitleRectOffsets(8, 2, 12, 0);
+    _layerPopupButton->addSeparatorItem();
+    _layerPopupButton->addItemWithTitle(
         platform::localizedString(QStringLiteral("Edit Layers..."), QStringLiteral("Miscellaneous")));
-    connect(_layerPopup, &QComboBox::activated, this, [this](int index) {
-        if (_layerAction)
-            _layerAction(index);
-    });
-    addScrollBarWidget(_layerPopup, Qt::AlignLeft);
+    placePopups();
 }
 
 qint64 RBZoomScrollView::numberOfLayerNames() const
 {
-    return _layerPopup ? _layerPopup->count() - 2 : 0;
+    return _layerPopupButton ? _layerPopupButton->numberOfItems() - 2 : 0;
 }
 
 void RBZoomScrollView::insertLayerName(const QString& name, qint64 index)
 {
-    if (_layerPopup)
-        _layerPopup->insertItem(int(std::clamp<qint64>(index, 0, numberOfLayerNames())), name);
+    if (_layerPopupButton)
+        _layerPopupButton->insertItemWithTitle(name, std::clamp<qint64>(index, 0, numberOfLayerNames()));
+}
+
+void RBZoomScrollView::removeLayerNameAtIndex(qint64 index)
+{
+    if (_layerPopupButton && index >= 0 && index < numberOfLayerNames())
+        _layerPopupButton->removeItemAtIndex(index);
 }
 
 void RBZoomScrollView::removeAllLayerNames()
 {
-    if (!_layerPopup)
-        return;
-    while (_layerPopup->count() > 2)
-        _layerPopup->removeItem(0);
+    for (qint64 i = numberOfLayerNames(); i > 0; --i)
+        _layerPopupButton->removeItemAtIndex(0);
 }
 
 void RBZoomScrollView::selectLayerNameAtIndex(qint64 index)
 {
-    if (_layerPopup && index >= 0 && index < numberOfLayerNames())
-        _layerPopup->setCurrentIndex(int(index));
+    if (_layerPopupButton && index >= 0 && index < numberOfLayerNames())
+        _layerPopupButton->selectItemAtIndex(index);
 }
 
 void RBZoomScrollView::addDpiPopup()
 {
-    if (_dpiPopup)
+    if (_dpiPopupButton)
         return;
-    _dpiPopup = new QToolButton(this);
-    _dpiPopup->setFixedSize(dpiPopupWidth, popupHeight);
-    _dpiPopup->setPopupMode(QToolButton::InstantPopup);
-    _dpiPopup->setAutoRaise(true);
-    auto* menu = new QMenu(_dpiPopup);
-    _dpiPopup->setMenu(menu);
-    connect(menu, &QMenu::triggered, this, [this, menu](QAction* action) {
-        if (_dpiAction)
-            _dpiAction(menu->actions().indexOf(action));
-    });
-    addScrollBarWidget(_dpiPopup, Qt::AlignLeft);
+    const QSize imageSize = platform::imageNamed(QStringLiteral("DpiPopup")).size();
+    const int x = _layerPopupButton ? _layerPopupButton->x() + _layerPopupButton->width() : zoomPopupWidth;
+    _dpiPopupButton = makePopup(this, QRect(QPoint(x, 0), imageSize), QStringLiteral("DpiPopup"));
+    _dpiPopupButton->setTitleRectOffsets(19, 2, 12, 0);
+    _dpiImageName = QStringLiteral("DpiPopup");
+    placePopups();
+}
+
+void RBZoomScrollView::placePopups()
+{
+    // Each one added on the left goes before the others.
+    for (QKPopUpImageButton* popup : { _layerPopupButton, _dpiPopupButton, _zoomPopupButton })
+        if (popup)
+            popup->setParent(this);
+    for (QKPopUpImageButton* popup : { _layerPopupButton, _dpiPopupButton, _zoomPopupButton })
+        if (popup)
+            addScrollBarWidget(popup, Qt::AlignLeft);
 }
 
 void RBZoomScrollView::setDpiItems(const QList<QPair<QString, QString>>& titlesAndImages)
 {
-    if (!_dpiPopup)
+    if (!_dpiPopupButton)
         return;
-    QMenu* menu = _dpiPopup->menu();
-    menu->clear();
+    _dpiPopupButton->removeAllItems();
     for (const auto& [title, image] : titlesAndImages) {
         if (title.isEmpty()) {
-            menu->addSeparator();
+            _dpiPopupButton->addSeparatorItem();
             continue;
         }
-        QAction* action = menu->addAction(title);
-        action->setCheckable(true);
+        _dpiPopupButton->addItemWithTitle(title);
         if (!image.isEmpty())
-            action->setIcon(QIcon(pixmapNamed(image)));
+            _dpiPopupButton->menu()->actions().constLast()->setIcon(
+                QIcon(QPixmap::fromImage(platform::imageNamed(image))));
     }
 }
 
 void RBZoomScrollView::selectDpiItemAtIndex(qint64 index)
 {
-    if (!_dpiPopup)
-        return;
-    const QList<QAction*> actions = _dpiPopup->menu()->actions();
-    for (qsizetype i = 0; i < actions.size(); ++i)
-        if (!actions[i]->isSeparator())
-            actions[i]->setChecked(i == index);
+    if (_dpiPopupButton)
+        _dpiPopupButton->selectItemAtIndex(index);
 }
 
 qint64 RBZoomScrollView::indexOfSelectedDpiItem() const
 {
-    if (!_dpiPopup)
-        return -1;
-    const QList<QAction*> actions = _dpiPopup->menu()->actions();
-    for (qsizetype i = 0; i < actions.size(); ++i)
-        if (actions[i]->isChecked())
-            return i;
-    return -1;
+    return _dpiPopupButton ? _dpiPopupButton->indexOfSelectedItem() : -1;
 }
 
 QString RBZoomScrollView::dpiItemTitleAtIndex(qint64 index) const
 {
-    if (index < 0 || index >= numberOfDpiItems())
-        return {};
-    return _dpiPopup->menu()->actions().at(index)->text();
+    return _dpiPopupButton ? _dpiPopupButton->itemTitleAtIndex(index) : QString();
 }
 
 qint64 RBZoomScrollView::numberOfDpiItems() const
 {
-    return _dpiPopup ? _dpiPopup->menu()->actions().size() : 0;
+    return _dpiPopupButton ? _dpiPopupButton->numberOfItems() : 0;
 }
 
 void RBZoomScrollView::setDpiPopupImages(const QString& imageName, const QString& alternateImageName)
 {
-    if (!_dpiPopup)
+    if (!_dpiPopupButton)
         return;
-    QIcon icon(pixmapNamed(imageName));
-    icon.addPixmap(pixmapNamed(alternateImageName), QIcon::Active);
-    _dpiPopup->setIcon(icon);
+    _dpiPopupButton->setPopupImage(platform::imageNamed(imageName));
+    _dpiPopupButton->setAlternatePopupImage(platform::imageNamed(alternateImageName));
     _dpiImageName = imageName;
 }

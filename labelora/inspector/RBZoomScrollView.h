@@ -1,7 +1,7 @@
 // The scroll view of the design pages: beside its horizontal scroller it
 // holds the zoom pop-up (the preset percentages, an empty item and the custom
-// one), the layer pop-up (the layer names, a separator and "Edit Layers...")
-// and the resolution pop-up (an image button with a menu); it shows rulers.
+// one), the resolution pop-up and the layer pop-up (the layer names, a
+// separator and "Edit Layers..."), from the left in that order; it shows rulers.
 #pragma once
 
 #include "platform/appkit/RulerScrollView.h"
@@ -12,8 +12,7 @@
 
 #include <functional>
 
-class QComboBox;
-class QToolButton;
+class QKPopUpImageButton;
 
 class RBZoomScrollView : public platform::RulerScrollView {
 public:
@@ -25,29 +24,30 @@ public:
 
     // Told the index of the item chosen.
     using PopupAction = std::function<void(qint64 index)>;
-    void setZoomPopupAction(PopupAction action) { _zoomAction = std::move(action); }
-    void setLayerPopupAction(PopupAction action) { _layerAction = std::move(action); }
-    void setDpiPopupAction(PopupAction action) { _dpiAction = std::move(action); }
+    void setZoomPopupAction(PopupAction action);
+    void setLayerPopupAction(PopupAction action);
+    void setDpiPopupAction(PopupAction action);
 
     static const QStringList& zoomPercentTitles();
     // Shows the percentage in the zoom pop-up's last item and selects it.
     void setZoomPercent(qint64 percent);
-    QComboBox* zoomPopup() const { return _zoomPopup; }
+    QKPopUpImageButton* zoomPopup() const { return _zoomPopupButton; }
 
     void addLayerPopup();
     void insertLayerName(const QString& name, qint64 index);
+    void removeLayerNameAtIndex(qint64 index);
+    // Leaves the separator and "Edit Layers...".
     void removeAllLayerNames();
     void selectLayerNameAtIndex(qint64 index);
     qint64 numberOfLayerNames() const;
     // "Edit Layers...", the last item.
     qint64 editLayersItemIndex() const { return numberOfLayerNames() + 1; }
-    QComboBox* layerPopup() const { return _layerPopup; }
+    QKPopUpImageButton* layerPopup() const { return _layerPopupButton; }
 
     void addDpiPopup();
-    QToolButton* dpiPopupButton() const { return _dpiPopup; }
+    QKPopUpImageButton* dpiPopupButton() const { return _dpiPopupButton; }
     // Rebuilds the menu from titles and image names; an empty title is a separator.
     void setDpiItems(const QList<QPair<QString, QString>>& titlesAndImages);
-    // Checks that item and no other.
     void selectDpiItemAtIndex(qint64 index);
     qint64 indexOfSelectedDpiItem() const;
     QString dpiItemTitleAtIndex(qint64 index) const;
@@ -57,11 +57,12 @@ public:
     QString dpiPopupImageName() const { return _dpiImageName; }
 
 private:
-    QComboBox* _zoomPopup;
-    QComboBox* _layerPopup = nullptr;
-    QToolButton* _dpiPopup = nullptr;
+    // Puts the pop-ups left of the horizontal scroller: zoom, dpi, layer.
+    void placePopups();
+
+    // Children of the scroll view.
+    QKPopUpImageButton* _zoomPopupButton;
+    QKPopUpImageButton* _layerPopupButton = nullptr;
+    QKPopUpImageButton* _dpiPopupButton = nullptr;
     QString _dpiImageName;
-    PopupAction _zoomAction;
-    PopupAction _layerAction;
-    PopupAction _dpiAction;
 };

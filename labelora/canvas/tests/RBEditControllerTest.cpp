@@ -15,6 +15,7 @@
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBTextArea.h"
 
+#include "frameworks/QKAppKit/QKPopUpImageButton.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/Beep.h"
@@ -25,7 +26,6 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWidget>
@@ -342,7 +342,8 @@ TEST_F(RBEditControllerTest, ZoomPopupItemsGiveTheZoomSteps)
         { 7, 300 }, { 8, 400 }, { 9, 600 }, { 10, 800 }, { 11, 1200 }, { 12, 1600 }, { 13, 2100 } };
     for (const Case& c : cases) {
         scene.editor.zoomPopupAction(c.item);
-        EXPECT_EQ(scene.editor.scrollView()->zoomPopup()->currentText(), QStringLiteral("%1%").arg(c.percent))
+        EXPECT_EQ(scene.editor.scrollView()->zoomPopup()->titleOfSelectedItem(),
+            QStringLiteral(" %1%").arg(c.percent))
             << "item " << c.item;
     }
     scene.editor.zoomPopupAction(4);
@@ -380,10 +381,10 @@ TEST_F(RBEditControllerTest, ChoosingTheBottomLayerIsolatesIt)
     EditorScene scene;
     scene.document.insertLayerWithName(QStringLiteral("Top"), 2);
     scene.editor.updateLayerPopup();
-    QComboBox* popup = scene.editor.scrollView()->layerPopup();
-    ASSERT_EQ(popup->count(), 5);
-    EXPECT_EQ(popup->itemText(0), QStringLiteral("Top"));
-    EXPECT_EQ(popup->itemText(4), QStringLiteral("Edit Layers..."));
+    QKPopUpImageButton* popup = scene.editor.scrollView()->layerPopup();
+    ASSERT_EQ(popup->numberOfItems(), 5);
+    EXPECT_EQ(popup->itemTitleAtIndex(0), QStringLiteral("Top"));
+    EXPECT_EQ(popup->itemTitleAtIndex(4), QStringLiteral("Edit Layers..."));
 
     scene.editor.layerPopupAction(2); // the bottom layer
     EXPECT_EQ(scene.document.selectedLayerIndex(), 0);
@@ -421,7 +422,7 @@ TEST_F(RBEditControllerTest, EditLayersMakesThePaletteWhichForgetsTheEditorWhenI
         ASSERT_NE(palette, nullptr);
         EXPECT_TRUE(palette->shown);
         EXPECT_EQ(palette->editController(), &scene.editor);
-        EXPECT_EQ(scene.editor.scrollView()->layerPopup()->currentIndex(), 0);
+        EXPECT_EQ(scene.editor.scrollView()->layerPopup()->indexOfSelectedItem(), 0);
         smart.updateFromGraphicView(scene.canvas(0));
     }
     EXPECT_EQ(RBLayersPaletteController->editController(), nullptr);
