@@ -39,12 +39,12 @@ RBPrintOnlineController::RBPrintOnlineController()
 {
     _printWindow->setObjectName(QStringLiteral("PrintOnlineL"));
     _printWindow->setWindowTitle(text("Print Online"));
-    auto* message = new QLabel(text("Save your design as a PDF file to print it with a printing service."),
-        _printWindow);
+    auto* message = new QLabel(
+        text("Save your design as a PDF file to print it with a printing service."), _printWindow);
     message->setWordWrap(true);
     auto* savePDF = new QPushButton(text("Save as PDF\u2026"), _printWindow);
     _onlinePrintPageButton = new QPushButton(text("Visit Printing Service"), _printWindow);
-    _onlinePrintPageButton->setVisible(!onlinePrintPageAddress().isEmpty());
+    _onlinePrintPageButton->setEnabled(!onlinePrintPageAddress().isEmpty());
     auto* done = new QPushButton(text("Done"), _printWindow);
     done->setDefault(true);
     auto* buttons = new QHBoxLayout;
@@ -56,8 +56,8 @@ RBPrintOnlineController::RBPrintOnlineController()
     layout->addWidget(message);
     layout->addLayout(buttons);
     QObject::connect(savePDF, &QPushButton::clicked, _printWindow, [this] { saveAsPDFAction(); });
-    QObject::connect(_onlinePrintPageButton, &QPushButton::clicked, _printWindow,
-        [this] { openOnlinePrintPageAction(); });
+    QObject::connect(
+        _onlinePrintPageButton, &QPushButton::clicked, _printWindow, [this] { openOnlinePrintPageAction(); });
     QObject::connect(done, &QPushButton::clicked, _printWindow, [this] { doneAction(); });
 }
 
@@ -73,7 +73,8 @@ RBPrintOnlineController::~RBPrintOnlineController()
 void RBPrintOnlineController::beginSheetForWindowController(RBOutputSheetHost* windowController)
 {
     _windowController = windowController;
-    platform::Sheet::beginSheet(_printWindow, windowController ? windowController->sheetWindow() : nullptr, nullptr);
+    platform::Sheet::beginSheet(
+        _printWindow, windowController ? windowController->sheetWindow() : nullptr, nullptr);
 }
 
 void RBPrintOnlineController::closeSheet()

@@ -1,7 +1,7 @@
 // The online printing sheet: save the design as PDF, or open the web page
 // of an online printing service. No service ships; the page's address comes
 // from the "Miscellaneous" table under "/JVonlineprinting.html", and the web
-// button stays hidden while that holds no http or https address.
+// button is disabled while that holds no http or https address.
 #pragma once
 
 #include <QDialog>

@@ -4,11 +4,14 @@
 #include "labelora/output/RBPrinterCalibrationSession.h"
 
 #include "platform/appkit/Printers.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -187,12 +190,39 @@ TEST_F(CalibrationTest, ARefusedOrAbandonedTestPrintLeavesNoCalibrationMarks)
 TEST_F(CalibrationTest, OnlinePrintingSavesAsPDFAfterItIsDone)
 {
     online = std::make_unique<RBPrintOnlineController>();
-    // No service ships, so there is no web button.
+    // No service ships, so the web button is there but disabled.
     EXPECT_TRUE(RBPrintOnlineController::onlinePrintPageAddress().isEmpty());
-    EXPECT_TRUE(online->onlinePrintPageButton()->isHidden());
+    EXPECT_FALSE(online->onlinePrintPageButton()->isHidden());
+    EXPECT_FALSE(online->onlinePrintPageButton()->isEnabled());
     online->beginSheetForWindowController(this);
     online->saveAsPDFAction();
     EXPECT_EQ(doneCount, 1);
     EXPECT_TRUE(exportedAfterDone);
     EXPECT_EQ(online, nullptr);
+}
+
+TEST_F(CalibrationTest, TheWebButtonIsEnabledOnlyForAWebAddress)
+{
+    struct Case {
+        const char* address;
+        bool enabled;
+    };
+    const Case cases[] = { { "https://print.example/order", true }, { "http://print.example/", true },
+        { "ftp://print.example/", false }, { "javascript:alert(1)", false }, { "print.example", false },
+        { "", false } };
+    const platform::Bundle saved = platform::Bundle::mainBundle();
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        QFile table(folder.filePath(QStringLiteral("Miscellaneous.strings")));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write(QByteArray("\"/JVonlineprinting.html\" = \"") + c.address + "\";\n");
+        table.close();
+        platform::Bundle::setMainBundle(platform::Bundle::withPath(folder.path()));
+        RBPrintOnlineController sheet;
+        EXPECT_FALSE(sheet.onlinePrintPageButton()->isHidden()) << c.address;
+        EXPECT_EQ(sheet.onlinePrintPageButton()->isEnabled(), c.enabled) << c.address;
+        EXPECT_EQ(RBPrintOnlineController::onlinePrintPageAddress().isEmpty(), !c.enabled) << c.address;
+    }
+    platform::Bundle::setMainBundle(saved);
 }
