@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -67,7 +66,7 @@ private:
 RBCreateController::RBCreateController()
     : _hiddenViews(std::make_unique<QWidget>())
 {
-    _scrollView = new QScrollArea(_hiddenViews.get());
+    _scrollView = new RBZoomScrollView(_hiddenViews.get());
     _pageView = new RBPageView;
     _pageView->setPageGap(pageGap);
     _pageView->setDrawRectHandler(
@@ -77,6 +76,7 @@ RBCreateController::RBCreateController()
     _scrollView->setAlignment(Qt::AlignCenter);
     _scrollView->setFrameShape(QFrame::NoFrame);
     _scrollView->setBackgroundRole(QPalette::Mid);
+    _scrollView->setZoomPopupAction([this](qint64 index) { zoomPopupAction(index); });
     _scrollView->hide();
     makeButtonBar();
     _buttonBar->hide();
@@ -117,7 +117,7 @@ RBPageView* RBCreateController::pageView() const
     return _pageView;
 }
 
-QScrollArea* RBCreateController::scrollView() const
+RBZoomScrollView* RBCreateController::scrollView() const
 {
     return _scrollView.data();
 }
@@ -248,6 +248,7 @@ void RBCreateController::setZoomFactor(double factor)
         _scrollView->horizontalScrollBar()->setValue(int(std::lround(x)));
         _scrollView->verticalScrollBar()->setValue(int(std::lround(y)));
     }
+    _scrollView->setZoomPercent(qint64(factor * 100));
     if (_textEditor) {
         _textEditor->setScale(zoom());
         _textEditor->setFrameOrigin(

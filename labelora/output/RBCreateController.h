@@ -9,6 +9,7 @@
 
 #include "labelora/canvas/RBBlankPopUpButtonCell.h"
 #include "labelora/canvas/RBTextEditorView.h"
+#include "labelora/inspector/RBZoomScrollView.h"
 
 #include "platform/appkit/TrackingAreas.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -17,7 +18,6 @@
 #include <QFontDialog>
 #include <QPointer>
 #include <QRectF>
-#include <QScrollArea>
 #include <QSizeF>
 #include <QString>
 
@@ -94,7 +94,7 @@ public:
     void hidePage();
 
     RBPageView* pageView() const;
-    QScrollArea* scrollView() const;
+    RBZoomScrollView* scrollView() const;
     RBRenderingView* renderingView() const { return _renderingView.get(); }
     // The design's page size; Letter without a document.
     QSizeF paperSize() const;
@@ -265,7 +265,7 @@ private:
     // The views belong to their Qt parent: the preview area while shown, the
     // holder while hidden; the holder goes with the controller.
     std::unique_ptr<QWidget> _hiddenViews;
-    QPointer<QScrollArea> _scrollView;
+    QPointer<RBZoomScrollView> _scrollView;
     QPointer<QWidget> _buttonBar;
     QPointer<RBPageView> _pageView;
     std::unique_ptr<RBRenderingView> _renderingView;

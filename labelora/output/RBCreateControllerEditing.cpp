@@ -15,7 +15,6 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/text/TextStorage.h"
 
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <cmath>

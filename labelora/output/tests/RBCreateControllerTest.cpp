@@ -2,16 +2,17 @@
 #include "labelora/output/tests/RBPreviewTestSupport.h"
 
 #include "labelora/inspector/RBPageView.h"
+#include "labelora/inspector/RBZoomScrollView.h"
 #include "labelora/output/RBCreateController.h"
 #include "labelora/output/RBRenderingView.h"
 
+#include "frameworks/QKAppKit/QKPopUpImageButton.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -62,6 +63,13 @@ TEST_F(CreateController, PageCountTextAndZoomItems)
     for (const qint64 index : { qint64(4), qint64(0), qint64(13), qint64(14), qint64(15), qint64(-1) })
         preview.zoomPopupAction(index);
     EXPECT_EQ(window().sliderValues, QList<double>({ 6.0, 2.3, 10.0 }));
+
+    // The scroll view's zoom pop-up reaches the same action.
+    window().sliderValues.clear();
+    QKPopUpImageButton* zoom = preview.scrollView()->zoomPopup();
+    zoom->performClickOnItem(6);
+    zoom->performClickOnItem(14);
+    EXPECT_EQ(window().sliderValues, QList<double>({ 7.3 }));
 }
 
 TEST_F(CreateController, ZoomKeepsTheCentreAndAnEmptySheetDrawsNothing)
@@ -74,7 +82,7 @@ TEST_F(CreateController, ZoomKeepsTheCentreAndAnEmptySheetDrawsNothing)
     preview.showPageInView(&area, QRectF(0, 0, 500, 400));
     preview.updateViewWithNewRenderingView(true);
     area.show();
-    QScrollArea* scroll = preview.scrollView();
+    RBZoomScrollView* scroll = preview.scrollView();
     scroll->verticalScrollBar()->setValue(1000);
     const QSize before = preview.pageView()->size();
     const double centreY
@@ -85,6 +93,7 @@ TEST_F(CreateController, ZoomKeepsTheCentreAndAnEmptySheetDrawsNothing)
     const double centreAfter
         = (scroll->verticalScrollBar()->value() + scroll->viewport()->height() / 2.0) / after.height();
     EXPECT_NEAR(centreAfter, centreY, 0.01);
+    EXPECT_EQ(scroll->zoomPopup()->titleOfSelectedItem(), QStringLiteral(" 200%"));
 
     // A page size of zero (a layout without a page) neither divides by zero nor draws.
     document.dimensionInfo().insert("pageWidth", 0.0);
