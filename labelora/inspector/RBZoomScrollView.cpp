@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -32,11 +33,19 @@ QKPopUpImageButton* makePopup(QWidget* parent, const QRect& frame, const QString
     return popup;
 }
 
+QWidget* makeRoom(QWidget* parent, const QKPopUpImageButton* popup)
+{
+    auto* room = new QWidget(parent);
+    room->setFixedWidth(popup->width());
+    return room;
+}
+
 } // namespace
 
 RBZoomScrollView::RBZoomScrollView(QWidget* parent)
     : platform::RulerScrollView(parent)
     , _zoomPopupButton(makePopup(this, QRect(0, 0, zoomPopupWidth, popupHeight), QStringLiteral("ZoomPopup")))
+    , _zoomRoom(makeRoom(this, _zoomPopupButton))
 {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -46,7 +55,7 @@ RBZoomScrollView::RBZoomScrollView(QWidget* parent)
     _zoomPopupButton->addItemWithTitle(QString());
     _zoomPopupButton->addItemWithTitle(QStringLiteral(" 100%"));
     _zoomPopupButton->selectItemAtIndex(zoomStartItem);
-    placePopups();
+    reserveRoom();
 }
 
 void RBZoomScrollView::setZoomPopupAction(PopupAction action)
@@ -92,7 +101,8 @@ void RBZoomScrollView::addLayerPopup()
     _layerPopupButton->addSeparatorItem();
     _layerPopupButton->addItemWithTitle(
         platform::localizedString(QStringLiteral("Edit Layers..."), QStringLiteral("Miscellaneous")));
-    placePopups();
+    _layerRoom = makeRoom(this, _layerPopupButton);
+    reserveRoom();
 }
 
 qint64 RBZoomScrollView::numberOfLayerNames() const
@@ -133,18 +143,42 @@ void RBZoomScrollView::addDpiPopup()
     _dpiPopupButton = makePopup(this, QRect(QPoint(x, 0), imageSize), QStringLiteral("DpiPopup"));
     _dpiPopupButton->setTitleRectOffsets(19, 2, 12, 0);
     _dpiImageName = QStringLiteral("DpiPopup");
+    _dpiRoom = makeRoom(this, _dpiPopupButton);
+    reserveRoom();
+}
+
+void RBZoomScrollView::reserveRoom()
+{
+    // Each room added on the left goes before the others.
+    for (QWidget* room : { _layerRoom, _dpiRoom, _zoomRoom })
+        if (room)
+            room->setParent(this);
+    for (QWidget* room : { _layerRoom, _dpiRoom, _zoomRoom })
+        if (room)
+            addScrollBarWidget(room, Qt::AlignLeft);
     placePopups();
 }
 
+// Each pop-up keeps its size and meets the bottom edge of the scroller's row,
+// so a pop-up taller than the scroller stands above it.
 void RBZoomScrollView::placePopups()
 {
-    // Each one added on the left goes before the others.
-    for (QKPopUpImageButton* popup : { _layerPopupButton, _dpiPopupButton, _zoomPopupButton })
-        if (popup)
-            popup->setParent(this);
-    for (QKPopUpImageButton* popup : { _layerPopupButton, _dpiPopupButton, _zoomPopupButton })
-        if (popup)
-            addScrollBarWidget(popup, Qt::AlignLeft);
+    const QWidget* row = horizontalScrollBar()->parentWidget();
+    const QRect rowFrame = row && row != this ? row->geometry() : horizontalScrollBar()->geometry();
+    int x = rowFrame.x();
+    for (QKPopUpImageButton* popup : { _zoomPopupButton, _dpiPopupButton, _layerPopupButton }) {
+        if (!popup)
+            continue;
+        popup->move(x, rowFrame.y() + rowFrame.height() - popup->height());
+        popup->raise();
+        x += popup->width();
+    }
+}
+
+void RBZoomScrollView::resizeEvent(QResizeEvent* event)
+{
+    platform::RulerScrollView::resizeEvent(event);
+    placePopups();
 }
 
 void RBZoomScrollView::setDpiItems(const QList<QPair<QString, QString>>& titlesAndImages)

@@ -56,13 +56,22 @@ public:
     void setDpiPopupImages(const QString& imageName, const QString& alternateImageName);
     QString dpiPopupImageName() const { return _dpiImageName; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    // Puts the pop-ups left of the horizontal scroller: zoom, dpi, layer.
+    // Keeps room left of the horizontal scroller for zoom, dpi and layer, in
+    // that order, and lays the pop-ups over it.
+    void reserveRoom();
     void placePopups();
 
     // Children of the scroll view.
     QKPopUpImageButton* _zoomPopupButton;
     QKPopUpImageButton* _layerPopupButton = nullptr;
     QKPopUpImageButton* _dpiPopupButton = nullptr;
+    // The room each pop-up keeps beside the scroller, children of the scroller's row.
+    QWidget* _zoomRoom;
+    QWidget* _layerRoom = nullptr;
+    QWidget* _dpiRoom = nullptr;
     QString _dpiImageName;
 };

@@ -78,7 +78,8 @@ TEST_F(RBZoomScrollViewTest, PopupsSitLeftOfTheScrollerAsZoomDpiLayer)
         RBZoomScrollView scroll;
         if (dpiFirst) {
             scroll.addDpiPopup();
-            EXPECT_EQ(scroll.dpiPopupButton()->x(), 62) << "made beside the zoom pop-up";
+            EXPECT_EQ(scroll.dpiPopupButton()->x(), scroll.zoomPopup()->x() + 62)
+                << "made beside the zoom pop-up";
             scroll.addLayerPopup();
         } else {
             scroll.addLayerPopup();
@@ -93,6 +94,9 @@ TEST_F(RBZoomScrollViewTest, PopupsSitLeftOfTheScrollerAsZoomDpiLayer)
         EXPECT_EQ(left(dpi), left(scroll.zoomPopup()) + 62) << dpiFirst;
         EXPECT_EQ(left(scroll.layerPopup()), left(dpi) + dpi->width()) << dpiFirst;
         EXPECT_EQ(left(scroll.horizontalScrollBar()), left(scroll.layerPopup()) + 81) << dpiFirst;
+        const QWidget* row = scroll.horizontalScrollBar()->parentWidget();
+        for (const QKPopUpImageButton* popup : { scroll.zoomPopup(), dpi, scroll.layerPopup() })
+            EXPECT_EQ(popup->geometry().bottom(), row->geometry().bottom()) << "stands on the bottom edge";
     }
 }
 
