@@ -2,7 +2,7 @@
 
 #include "labelora/inspector/HUDComboBox.h"
 #include "labelora/inspector/HUDLabel.h"
-#include "labelora/inspector/HUDNumberFormat.h"
+#include "labelora/inspector/HUDPanel.h"
 #include "labelora/inspector/HUDPopUpButton.h"
 #include "labelora/inspector/HUDStepper.h"
 #include "labelora/inspector/HUDTextAlignmentButtons.h"
@@ -329,7 +329,7 @@ void HUDFontPanel::updateFontTools()
         showItem(_textFaceBox, -1, QString());
     }
     if (state.size != 0) {
-        _textSizeBox->lineEdit()->setText(hudNumberString(state.size));
+        _textSizeBox->lineEdit()->setText(HUDPanel::numberText(state.size));
         _textSizeStepper->setDoubleValue(state.size);
     } else {
         _textSizeBox->lineEdit()->clear();
@@ -507,7 +507,7 @@ void HUDFontPanel::fontToolsAction(QObject* sender)
             _textSizeStepper->setDoubleValue(size);
     } else if (sender == _textSizeStepper) {
         size = _textSizeStepper->doubleValue();
-        _textSizeBox->lineEdit()->setText(hudNumberString(size));
+        _textSizeBox->lineEdit()->setText(HUDPanel::numberText(size));
     } else if (sender == _textColorButton) {
         applyColor();
         return;

@@ -2,7 +2,7 @@
 
 #include "labelora/inspector/HUDImages.h"
 #include "labelora/inspector/HUDLabel.h"
-#include "labelora/inspector/HUDNumberFormat.h"
+#include "labelora/inspector/HUDPanel.h"
 #include "labelora/inspector/HUDSegmentButtons.h"
 #include "labelora/inspector/HUDStepper.h"
 #include "labelora/inspector/HUDTextField.h"
@@ -195,7 +195,7 @@ void HUDTypographyPanel::updateTypographyTools()
                 merge(*text.text, { 0, text.text->length() });
     }
     for (int i = 0; i < ParagraphValueCount; ++i) {
-        _fields[i]->setText(shown.mixed[i] ? QString() : hudNumberString(shown.values[i]));
+        _fields[i]->setText(shown.mixed[i] ? QString() : HUDPanel::numberText(shown.values[i]));
         _steppers[i]->setDoubleValue(shown.values[i]);
     }
     updatePerfectBalanceTools();
@@ -250,7 +250,7 @@ void HUDTypographyPanel::typographyToolsAction(QObject* sender)
     } else {
         for (int i = 0; i < ParagraphValueCount; ++i) {
             if (sender == _steppers[i]) {
-                _fields[i]->setText(hudNumberString(_steppers[i]->doubleValue()));
+                _fields[i]->setText(HUDPanel::numberText(_steppers[i]->doubleValue()));
                 value = ParagraphValue(i);
                 number = _steppers[i]->doubleValue();
             } else if (sender == _fields[i]) {
