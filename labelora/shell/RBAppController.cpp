@@ -1,4 +1,5 @@
 #include "labelora/shell/RBAppController.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
@@ -48,11 +49,6 @@ const QString kitExtension = QStringLiteral("vellumark");
 const QString workOrderExtension = QStringLiteral("quomjvwork");
 const QString recoveredTitle = QStringLiteral("(Recovered File)");
 constexpr double secondsPerDay = 86400;
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
 
 platform::UserDefaults& defaults()
 {
@@ -226,16 +222,16 @@ void RBAppController::checkForAutoRecoverFiles()
     if (autoRecoverDesigns().isEmpty())
         return;
     platform::Alert alert;
-    alert.setMessageText(dialogString(QStringLiteral("Open AutoRecover files?")));
-    alert.setInformativeText(dialogString(QStringLiteral(
+    alert.setMessageText(RBDialogString(QStringLiteral("Open AutoRecover files?")));
+    alert.setInformativeText(RBDialogString(QStringLiteral(
                                  "It appears that the application wasn't properly shut down the last time it "
                                  "was run. Temporary copies of the documents you were working on were "
                                  "automatically saved for you."))
         + QStringLiteral("\n\n")
-        + dialogString(
+        + RBDialogString(
             QStringLiteral("Would you like to open the AutoRecover files or move them to the trash?")));
-    alert.addButtonWithTitle(dialogString(QStringLiteral("Open Files")));
-    alert.addButtonWithTitle(dialogString(QStringLiteral("Move Files to Trash")));
+    alert.addButtonWithTitle(RBDialogString(QStringLiteral("Open Files")));
+    alert.addButtonWithTitle(RBDialogString(QStringLiteral("Move Files to Trash")));
     if (alert.runModal() == platform::AlertFirstButtonReturn) {
         _foundTemporaryFiles = true;
         return;
@@ -328,10 +324,10 @@ void RBAppController::importVellumarks(const QStringList& paths)
     // The sheet outlives this call; it is released once it has ended.
     auto alert = std::make_shared<platform::Alert>();
     alert->setMessageText(paths.size() == 1
-            ? dialogString(QStringLiteral("Do you want to import the selected kit?"))
-            : dialogString(QStringLiteral("Do you want to import the selected kits?")));
-    alert->addButtonWithTitle(dialogString(QStringLiteral("Import")));
-    alert->addButtonWithTitle(dialogString(QStringLiteral("Cancel")));
+            ? RBDialogString(QStringLiteral("Do you want to import the selected kit?"))
+            : RBDialogString(QStringLiteral("Do you want to import the selected kits?")));
+    alert->addButtonWithTitle(RBDialogString(QStringLiteral("Import")));
+    alert->addButtonWithTitle(RBDialogString(QStringLiteral("Cancel")));
     alert->setShowsSuppressionButton(true);
     QWidget* window = RBKeyWindowController ? RBKeyWindowController->window() : nullptr;
     alert->beginSheetModalForWindow(window, [this, alert, paths](qint64 code) {

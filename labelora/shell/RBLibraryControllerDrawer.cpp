@@ -2,6 +2,7 @@
 // name), the collection list, the commands that add and delete collections
 // and entries, and the remembered list height, row and cell size.
 #include "labelora/shell/RBLibraryController.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "labelora/shell/RBLibraryMatrix.h"
 #include "labelora/shell/RBLibraryModel.h"
@@ -32,11 +33,6 @@
 #include <functional>
 
 namespace {
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
 
 platform::UserDefaults& defaults()
 {
@@ -388,12 +384,12 @@ void RBLibraryController::minusCollectionAction()
         return;
     const QString confirmKey = preferenceKeyOfType(1);
     const DeleteAnswer answer = askBeforeDeleting(confirmKey,
-        dialogString(QStringLiteral("Are you sure you want to delete the selected %@?"))
+        RBDialogString(QStringLiteral("Are you sure you want to delete the selected %@?"))
             .replace(QStringLiteral("%@"), collectionDescription()),
-        dialogString(
+        RBDialogString(
             QStringLiteral("Every item in this %@ will also be deleted. This action cannot be undone."))
             .replace(QStringLiteral("%@"), collectionDescription()),
-        dialogString);
+        RBDialogString);
     if (answer == DeleteAnswer::Cancel)
         return;
     const qint64 row = selectedRow();

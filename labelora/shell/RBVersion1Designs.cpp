@@ -1,4 +1,5 @@
 #include "labelora/shell/RBVersion1Designs.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "labelora/shell/RBAppController.h"
@@ -21,11 +22,6 @@ namespace {
 constexpr int maximumPreviewSide = 120;
 constexpr qint64 maximumPreviewBytes = qint64(64) << 20;
 const QString checkSetting = QStringLiteral("Check For Version 1 Files");
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
 
 // The entries of a folder in name order, links left out.
 QStringList sortedEntries(const QString& folder)
@@ -142,17 +138,17 @@ void RBVersion1Designs::updateVersion1TemplateFiles()
 bool RBVersion1Designs::askToConvert()
 {
     platform::Alert alert;
-    alert.setMessageText(dialogString(QStringLiteral("Convert your ready-made designs?")));
+    alert.setMessageText(RBDialogString(QStringLiteral("Convert your ready-made designs?")));
     alert.setInformativeText(
-        dialogString(QStringLiteral("This version of the software uses a new file format. Your ready-made designs "
+        RBDialogString(QStringLiteral("This version of the software uses a new file format. Your ready-made designs "
                                     "must be converted before they can be used. This may take several minutes. "))
         + QStringLiteral("\r\r")
-        + dialogString(QStringLiteral(
+        + RBDialogString(QStringLiteral(
             "Note: once you convert your files, you will no longer be able to see them in older versions of this "
             "application."))
-        + QStringLiteral("\r\r") + dialogString(QStringLiteral("Do you want convert them now?")));
-    alert.addButtonWithTitle(dialogString(QStringLiteral("Convert Now")));
-    alert.addButtonWithTitle(dialogString(QStringLiteral("Convert Later")));
+        + QStringLiteral("\r\r") + RBDialogString(QStringLiteral("Do you want convert them now?")));
+    alert.addButtonWithTitle(RBDialogString(QStringLiteral("Convert Now")));
+    alert.addButtonWithTitle(RBDialogString(QStringLiteral("Convert Later")));
     return alert.runModal() == platform::AlertFirstButtonReturn;
 }
 
@@ -182,7 +178,7 @@ bool RBVersion1Designs::processVersion1FilesAtPath(const QString& folder)
                 return false;
             }
             _conversionProgressWindow = std::make_unique<QKProgressWindow>();
-            _conversionProgressWindow->setTitle(dialogString(QStringLiteral("Converting ready-made designs")));
+            _conversionProgressWindow->setTitle(RBDialogString(QStringLiteral("Converting ready-made designs")));
             _conversionProgressWindow->setMaxValue(10);
             _conversionProgressWindow->setIndeterminate(true);
             _conversionProgressWindow->beginSheet(nullptr);

@@ -2,6 +2,7 @@
 // editor or its selected canvas, and only in design mode), their validation
 // for menus and toolbar, the text lock of preview mode and its notices.
 #include "labelora/shell/RBWindowController.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBGraphicView.h"
@@ -22,11 +23,6 @@ namespace {
 platform::UserDefaults& defaults()
 {
     return platform::UserDefaults::standardUserDefaults();
-}
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
 }
 
 QString menuString(const QString& key)
@@ -396,19 +392,19 @@ void RBWindowController::lockTextAction(QObject* sender)
         if (sender && defaults().boolForKey(QStringLiteral("Show Unlock Info Sheet"))) {
             auto alert = std::make_shared<platform::Alert>();
             alert->setAlertStyle(platform::AlertStyle::Informational);
-            alert->setMessageText(dialogString(QStringLiteral("Unlock Text")));
+            alert->setMessageText(RBDialogString(QStringLiteral("Unlock Text")));
             alert->setInformativeText(
-                dialogString(QStringLiteral("With text unlocked, you change any of the text you see in this "
+                RBDialogString(QStringLiteral("With text unlocked, you change any of the text you see in this "
                                             "preview. Click a text box to "
                                             "change its contents. To discard your changes and return to the "
                                             "original text, click the Lock "
                                             "Text button again."))
                 + QStringLiteral("\r\r")
-                + dialogString(QStringLiteral(
+                + RBDialogString(QStringLiteral(
                     "To make changes to the overall design of your document, you should switch to "
                     "Design mode.")));
-            alert->addButtonWithTitle(dialogString(QStringLiteral("OK")));
-            alert->addButtonWithTitle(dialogString(QStringLiteral("Don't tell me again")));
+            alert->addButtonWithTitle(RBDialogString(QStringLiteral("OK")));
+            alert->addButtonWithTitle(RBDialogString(QStringLiteral("Don't tell me again")));
             alert->beginSheetModalForWindow(_window.get(), [alert](qint64 code) {
                 if (code == platform::AlertSecondButtonReturn)
                     defaults().setBool(false, QStringLiteral("Show Unlock Info Sheet"));
@@ -423,20 +419,20 @@ void RBWindowController::lockTextAction(QObject* sender)
     }
     auto alert = std::make_shared<platform::Alert>();
     alert->setAlertStyle(platform::AlertStyle::Informational);
-    alert->setMessageText(dialogString(QStringLiteral("Are you sure you want to lock the text?")));
+    alert->setMessageText(RBDialogString(QStringLiteral("Are you sure you want to lock the text?")));
     alert->setInformativeText(
-        dialogString(
+        RBDialogString(
             QStringLiteral("Any changes you've made to the text will be discarded and your document will be "
                            "locked in its original format."))
         + QStringLiteral("\r\r")
-        + dialogString(
+        + RBDialogString(
             QStringLiteral("If you're happy with the text as it now appears, you can leave the text "
                            "unlocked. Your changes will be saved with the document."))
         + QStringLiteral("\r\r")
-        + dialogString(QStringLiteral("Do you want to discard your changes and lock the text?")));
-    alert->addButtonWithTitle(dialogString(QStringLiteral("Lock text")));
-    alert->addButtonWithTitle(dialogString(QStringLiteral("Lock text without asking")));
-    alert->addButtonWithTitle(dialogString(QStringLiteral("Cancel")));
+        + RBDialogString(QStringLiteral("Do you want to discard your changes and lock the text?")));
+    alert->addButtonWithTitle(RBDialogString(QStringLiteral("Lock text")));
+    alert->addButtonWithTitle(RBDialogString(QStringLiteral("Lock text without asking")));
+    alert->addButtonWithTitle(RBDialogString(QStringLiteral("Cancel")));
     alert->beginSheetModalForWindow(_window.get(), [this, alert](qint64 code) {
         if (code == platform::AlertSecondButtonReturn)
             defaults().setBool(false, QStringLiteral("Show Lock Info Sheet"));
@@ -487,9 +483,9 @@ void RBWindowController::openInsertMenuAlert()
     if (defaults().boolForKey(QStringLiteral("DisableInsertMenuAlert")))
         return;
     auto alert = std::make_shared<platform::Alert>();
-    alert->addButtonWithTitle(dialogString(QStringLiteral("OK")));
-    alert->setMessageText(dialogString(QStringLiteral("Insert")));
-    alert->setInformativeText(dialogString(QStringLiteral(
+    alert->addButtonWithTitle(RBDialogString(QStringLiteral("OK")));
+    alert->setMessageText(RBDialogString(QStringLiteral("Insert")));
+    alert->setInformativeText(RBDialogString(QStringLiteral(
         "To insert a shape, photo or Vellumark image, drag an item from the browser on the right side of "
         "the window and drop it on the design canvas.")));
     alert->setShowsSuppressionButton(true);

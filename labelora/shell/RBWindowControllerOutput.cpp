@@ -3,6 +3,7 @@
 // calibration, online printing, export, printing one copy and the
 // address-book button.
 #include "labelora/shell/RBWindowController.h"
+#include "labelora/shell/RBStringTables.h"
 
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBGraphicView.h"
@@ -23,15 +24,6 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QImageReader>
-
-namespace {
-
-QString dialogString(const QString& key)
-{
-    return platform::localizedString(key, QStringLiteral("DialogStrings"));
-}
-
-} // namespace
 
 void RBWindowController::registerOutputActions()
 {
@@ -109,8 +101,8 @@ void RBWindowController::openTextPanelDidEnd(const QStringList& paths, QChar sep
         platform::Alert alert;
         alert.setMessageText(import->alertTitle());
         alert.setInformativeText(import->alertMessage());
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Import")));
-        alert.addButtonWithTitle(dialogString(QStringLiteral("Cancel")));
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("Import")));
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("Cancel")));
         if (alert.runModal() == platform::AlertFirstButtonReturn) {
             if (!_textIsLocked)
                 lockToggle();
