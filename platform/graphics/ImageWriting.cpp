@@ -1,9 +1,14 @@
 // Picture encoders over QImageWriter (TIFF through Qt's image-format plugins).
 #include "platform/graphics/ImageWriting.h"
 
+#include "platform/graphics/Image.h"
+#include "platform/graphics/PDFImageRep.h"
+
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +58,27 @@ QByteArray TIFFRepresentation(const QImage& image)
 {
     // Qt's TIFF writer: compression 1 is LZW.
     return encode(image, "tiff", -1, 1);
+}
+
+QByteArray PDFRepresentation(const Image& image)
+{
+    if (const auto* pdf = dynamic_cast<const PDFImageRep*>(image.firstRepresentation().get()))
+        return pdf->PDFRepresentation();
+    const QSizeF size = image.size();
+    if (!(size.width() > 0 && size.height() > 0))
+        return {};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageMargins({});
+        writer.setPageSize(QPageSize(size, QPageSize::Point));
+        QPainter painter(&writer);
+        image.drawInRect(painter, QRectF(QPointF(), size), {}, 1, false);
+    }
+    return data;
 }
 
 } // namespace platform

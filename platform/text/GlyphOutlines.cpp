@@ -19,11 +19,7 @@ std::unique_ptr<QTextLayout> singleLineLayout(const AttributedString& string)
 {
     auto layout = std::make_unique<QTextLayout>(
         string.string(), shapingFont(string.attributeSetAtIndex(0)), pointsPaintDevice());
-    QList<QTextLayout::FormatRange> formats;
-    for (const AttributedString::Run& run : string.runs())
-        formats.append(
-            { static_cast<int>(run.start), static_cast<int>(run.length), shapingFormat(run.attributes) });
-    layout->setFormats(formats);
+    layout->setFormats(shapingFormats(string, { 0, string.length() }));
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);

@@ -38,6 +38,7 @@ namespace platform {
 
 class Font;
 class LayoutManagerDelegate;
+class TextAttachment;
 class TextContainer;
 class TextStorage;
 
@@ -173,6 +174,8 @@ private:
     void forSegmentsInRange(Range glyphRange, const SegmentVisitor& visit);
     void drawSegment(QPainter& painter, const QPointF& origin, const LineFragment& line, Range range,
         const AttributeSet& attributes, const AttributeSet& temporary);
+    void drawAttachments(QPainter& painter, const QPointF& origin, const LineFragment& line, Range range,
+        const TextAttachment& attachment);
     void drawSegmentGlyphs(
         QPainter& painter, const QList<QGlyphRun>& runs, const AttributeSet& attributes, const QColor& color);
     void drawDecorations(QPainter& painter, const LineFragment& line, Range range,

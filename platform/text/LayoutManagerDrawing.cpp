@@ -7,6 +7,7 @@
 #include "platform/graphics/Shadow.h"
 #include "platform/text/Font.h"
 #include "platform/text/ParagraphLayout.h"
+#include "platform/text/TextAttachment.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextFormats.h"
 #include "platform/text/TextStorage.h"
@@ -129,6 +130,10 @@ void LayoutManager::drawGlyphsForGlyphRange(Range glyphRange, const QPointF& ori
 void LayoutManager::drawSegment(QPainter& painter, const QPointF& origin, const LineFragment& line,
     Range range, const AttributeSet& attributes, const AttributeSet& temporary)
 {
+    if (const TextAttachmentRef attachment = attachmentOfAttributes(attributes)) {
+        drawAttachments(painter, origin, line, range, *attachment);
+        return;
+    }
     const auto [start, end] = clusterSpan(line, range);
     if (end <= start)
         return;
@@ -159,6 +164,24 @@ void LayoutManager::drawSegment(QPainter& painter, const QPointF& origin, const 
     target.restore();
     if (shadowed)
         context->restoreGraphicsState();
+}
+
+// Each attachment character's picture, standing on the baseline.
+void LayoutManager::drawAttachments(QPainter& painter, const QPointF& origin, const LineFragment& line,
+    Range range, const TextAttachment& attachment)
+{
+    const QSizeF size = attachment.size();
+    if (!attachment.image() || size.isEmpty())
+        return;
+    const bool toScreen = GraphicsContext::currentContextDrawingToScreen();
+    const QString& string = _textStorage->string();
+    for (qint64 i = range.location; i < maxRange(range); ++i) {
+        if (string.at(i) != QChar(AttachmentCharacter))
+            continue;
+        const double x = segmentRect(line, { i, 1 }).left();
+        const QRectF place(origin + QPointF(x, line.baseline - size.height()), size);
+        attachment.image()->drawInRect(painter, place, {}, 1, toScreen);
+    }
 }
 
 void LayoutManager::drawSegmentGlyphs(

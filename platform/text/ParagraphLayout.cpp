@@ -1,31 +1,14 @@
 #include "platform/text/ParagraphLayout.h"
 
 #include "platform/text/AttributedString.h"
+#include "platform/text/TextAttachment.h"
 #include "platform/text/TextFormats.h"
+
+#include <algorithm>
 
 namespace platform {
 
 namespace {
-
-// Neighbouring runs that shape alike share one format, so kerning and
-// ligatures carry across colour changes.
-QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range)
-{
-    QList<QTextLayout::FormatRange> formats;
-    qint64 index = range.location;
-    while (index < maxRange(range)) {
-        Range run;
-        const QTextCharFormat format = shapingFormat(text.attributeSetAtIndex(index, &run));
-        const qint64 end = std::min(maxRange(run), maxRange(range));
-        const int start = static_cast<int>(index - range.location);
-        if (!formats.isEmpty() && formats.last().format == format)
-            formats.last().length += static_cast<int>(end - index);
-        else
-            formats.append({ start, static_cast<int>(end - index), format });
-        index = end;
-    }
-    return formats;
-}
 
 qint64 terminatorLength(const QString& string, Range paragraph)
 {
@@ -50,7 +33,8 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, Range paragraph)
         = paragraph.length > 0 ? paragraph.location : std::max<qint64>(paragraph.location - 1, 0);
     const AttributeSet& first = text.attributeSetAtIndex(styleIndex);
     _style = paragraphStyleOfAttributes(first);
-    const QString bodyText = text.string().mid(body.location, body.length);
+    QString bodyText = text.string().mid(body.location, body.length);
+    collectAttachments(text, body, &bodyText);
     _rightToLeft = isRightToLeftParagraph(_style, bodyText);
     const qint64 fontIndex = paragraph.length > 0 ? maxRange(paragraph) - 1 : styleIndex;
     // Formats take the base font's resolution: 72 dots per inch.
@@ -59,6 +43,34 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, Range paragraph)
     _layout.setFormats(shapingFormats(text, body));
     _layout.setTextOption(textOptionForParagraph(_style, _rightToLeft));
     _layout.setCacheEnabled(true);
+}
+
+void ParagraphLayout::collectAttachments(const AttributedString& text, Range body, QString* bodyText)
+{
+    qint64 index = body.location;
+    while (index < maxRange(body)) {
+        Range run;
+        const TextAttachmentRef attachment = attachmentOfAttributes(text.attributeSetAtIndex(index, &run));
+        const qint64 end = std::min(maxRange(run), maxRange(body));
+        for (qint64 i = index; attachment && i < end; ++i) {
+            QChar& c = (*bodyText)[i - body.location];
+            if (c != QChar(AttachmentCharacter))
+                continue;
+            c = QChar(AttachmentStandIn);
+            _attachmentHeights.emplace_back(static_cast<int>(i - body.location), attachment->size().height());
+        }
+        index = end;
+    }
+}
+
+double ParagraphLayout::attachmentHeight(int start, int length) const
+{
+    double height = 0;
+    for (const auto& [position, attachment] : _attachmentHeights) {
+        if (position >= start && position < start + length)
+            height = std::max(height, attachment);
+    }
+    return height;
 }
 
 QTextLine ParagraphLayout::lineAt(int index, double width)

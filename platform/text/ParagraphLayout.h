@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -42,11 +43,15 @@ public:
     void finish();
     QTextLine line(int index) const { return _layout.lineAt(index); }
 
+    // The tallest picture among the paragraph's own positions [start, start + length); 0 without one.
+    double attachmentHeight(int start, int length) const;
+
     // Positions in the paragraph's own text (0 to textLength()).
     bool isClusterStart(qint64 position) const;
     qint64 nextClusterStart(qint64 position) const;
 
 private:
+    void collectAttachments(const AttributedString& text, Range body, QString* bodyText);
     void relayoutTo(int index);
 
     Range _characters;
@@ -55,6 +60,7 @@ private:
     QTextLayout _layout;
     std::vector<double> _widths; // of the lines made so far
     std::vector<QPointF> _positions;
+    std::vector<std::pair<int, double>> _attachmentHeights; // position, height
     bool _open = false;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/graphics/Shadow.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextAttachment.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -236,6 +237,31 @@ ArchiveValue decodeShadow(const ArchiveFields& fields, Error* error)
     return QVariant::fromValue(Shadow({ *width, *height }, *blur, color.value<ColorRef>()->toQColor()));
 }
 
+const QString FileNameField = QStringLiteral("preferredFilename");
+const QString FileContentsField = QStringLiteral("fileContents");
+
+ArchiveFields encodeAttachment(const ArchiveValue& value)
+{
+    const auto attachment = value.value<TextAttachmentRef>();
+    if (!attachment)
+        return {};
+    return { { FileNameField, attachment->preferredFilename() },
+        { FileContentsField, attachment->fileContents() } };
+}
+
+// A file that holds no picture still makes an attachment (it draws nothing),
+// so the text around it reads back whole.
+ArchiveValue decodeAttachment(const ArchiveFields& fields, Error* error)
+{
+    const auto name = archiveStringField(fields, FileNameField);
+    const QVariant contents = fields.value(FileContentsField);
+    if (!name || contents.typeId() != QMetaType::QByteArray) {
+        setError(error, archiveCorruptError(QStringLiteral("The archived text attachment is not valid.")));
+        return {};
+    }
+    return QVariant::fromValue(TextAttachment::attachmentWithFileContents(contents.toByteArray(), *name));
+}
+
 } // namespace
 
 void registerTextArchiveCodecs()
@@ -246,6 +272,8 @@ void registerTextArchiveCodecs()
         ArchiveCodecRegistry::registerCodec<ParagraphStyle>(
             QStringLiteral("NSParagraphStyle"), encodeParagraphStyle, decodeParagraphStyle);
         ArchiveCodecRegistry::registerCodec<Shadow>(QStringLiteral("NSShadow"), encodeShadow, decodeShadow);
+        ArchiveCodecRegistry::registerCodec<TextAttachmentRef>(
+            QStringLiteral("NSTextAttachment"), encodeAttachment, decodeAttachment);
         return true;
     }();
     (void)registered;

@@ -19,5 +19,6 @@ const QString LigatureAttributeName = QStringLiteral("NSLigature");
 const QString ShadowAttributeName = QStringLiteral("NSShadow");
 const QString ObliquenessAttributeName = QStringLiteral("NSObliqueness");
 const QString ExpansionAttributeName = QStringLiteral("NSExpansion");
+const QString AttachmentAttributeName = QStringLiteral("NSAttachment");
 
 } // namespace platform

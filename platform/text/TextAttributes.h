@@ -2,11 +2,11 @@
 //
 // Values are QVariants: NSFont a FontDescriptor, NSColor / NSBackgroundColor /
 // NSStrokeColor / NSUnderlineColor / NSStrikethroughColor a ColorRef,
-// NSParagraphStyle a ParagraphStyle, NSShadow a platform::Shadow, the others
-// numbers. An absent attribute is not the same as a value of 0 (an absent
-// kern is the font's own spacing, a kern of 0 turns pair kerning off). A
-// positive stroke width strokes the glyph outlines without filling them, a
-// negative one fills and strokes, 0 only fills.
+// NSParagraphStyle a ParagraphStyle, NSShadow a platform::Shadow, NSAttachment
+// a TextAttachmentRef, the others numbers. An absent attribute is not the
+// same as a value of 0 (an absent kern is the font's own spacing, a kern of 0
+// turns pair kerning off). A positive stroke width strokes the glyph outlines
+// without filling them, a negative one fills and strokes, 0 only fills.
 #pragma once
 
 #include <QString>
@@ -30,6 +30,7 @@ extern const QString LigatureAttributeName; // "NSLigature", 0 none, 1 default
 extern const QString ShadowAttributeName; // "NSShadow"
 extern const QString ObliquenessAttributeName; // "NSObliqueness", skew (tangent of the slant)
 extern const QString ExpansionAttributeName; // "NSExpansion", log of the horizontal stretch
+extern const QString AttachmentAttributeName; // "NSAttachment", a TextAttachmentRef on an attachment character
 
 // Underline and strikethrough styles (the low byte of the attribute's value).
 enum UnderlineStyle : int {

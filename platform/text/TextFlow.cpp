@@ -217,8 +217,8 @@ std::optional<LineFragment> TextFlow::placeLine(
             return std::nullopt;
         }
         *last = line.textStart() + line.textLength() >= layout.textLength();
-        const LineMetrics metrics
-            = lineMetrics(line, layout.style(), first, *last, environment.usesFontLeading);
+        const LineMetrics metrics = lineMetrics(line, layout.style(), first, *last,
+            environment.usesFontLeading, layout.attachmentHeight(line.textStart(), line.textLength()));
         if (_y + metrics.fitHeight() <= geometry.size.height() + FitTolerance)
             return record(layout, paragraph, lineIndex, line, box, metrics, geometry);
         environment.completions.push_back({ _container, false });
@@ -279,7 +279,7 @@ void TextFlow::placeExtraLine(const Environment& environment)
         const LineBox box = lineBox(geometry, _extraLayout->style(), true, _extraLayout->isRightToLeft());
         const QTextLine line = _extraLayout->lineAt(0, box.width);
         const LineMetrics metrics
-            = lineMetrics(line, _extraLayout->style(), true, true, environment.usesFontLeading);
+            = lineMetrics(line, _extraLayout->style(), true, true, environment.usesFontLeading, 0);
         const double y = container == _container ? _y : 0;
         if (y + metrics.fitHeight() > geometry.size.height() + FitTolerance)
             continue;
@@ -305,12 +305,14 @@ TextFlow::LineBox TextFlow::lineBox(
     return { x, width };
 }
 
-TextFlow::LineMetrics TextFlow::lineMetrics(
-    const QTextLine& line, const ParagraphStyle& style, bool first, bool last, bool usesFontLeading)
+TextFlow::LineMetrics TextFlow::lineMetrics(const QTextLine& line, const ParagraphStyle& style, bool first,
+    bool last, bool usesFontLeading, double attachmentHeight)
 {
     LineMetrics metrics;
     metrics.descent = line.descent();
-    const double natural = line.ascent() + line.descent() + (usesFontLeading ? line.leading() : 0);
+    // Pictures stand on the baseline.
+    const double ascent = std::max(line.ascent(), attachmentHeight);
+    const double natural = ascent + line.descent() + (usesFontLeading ? line.leading() : 0);
     double height = style.lineHeightMultiple() > 0 ? natural * style.lineHeightMultiple() : natural;
     height = std::max(height, style.minimumLineHeight());
     if (style.maximumLineHeight() > 0)

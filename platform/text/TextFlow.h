@@ -122,8 +122,8 @@ private:
     void placeExtraLine(const Environment& environment);
     static LineBox lineBox(
         const ContainerGeometry& geometry, const ParagraphStyle& style, bool first, bool rightToLeft);
-    static LineMetrics lineMetrics(
-        const QTextLine& line, const ParagraphStyle& style, bool first, bool last, bool usesFontLeading);
+    static LineMetrics lineMetrics(const QTextLine& line, const ParagraphStyle& style, bool first, bool last,
+        bool usesFontLeading, double attachmentHeight);
 
     std::vector<LineFragment> _lines;
     std::vector<Paragraph> _paragraphs;

@@ -1,8 +1,11 @@
 #include "platform/text/TextFormats.h"
 
+#include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
+#include "platform/text/TextAttachment.h"
 #include "platform/text/TextAttributes.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <cmath>
@@ -64,6 +67,50 @@ QTextOption::TabType tabType(TextAlignment alignment)
     }
 }
 
+// Spacing that makes a glyph of the advance take width instead. Qt scales
+// absolute letter spacing by the whole part of (dots per inch / 96), which is
+// 0 at our 72, so spacing is given as a percentage of the glyph's own advance.
+QTextCharFormat spacedFormat(QTextCharFormat format, double advance, double width)
+{
+    if (!(advance > 0))
+        return format;
+    QFont font = format.font();
+    font.setLetterSpacing(QFont::PercentageSpacing, std::max(100 * width / advance, 0.01));
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    return format;
+}
+
+// A character and the combining marks after it.
+qint64 clusterEnd(const QString& string, qint64 index, qint64 end)
+{
+    qint64 next = index + 1;
+    if (string.at(index).isHighSurrogate() && next < end && string.at(next).isLowSurrogate())
+        ++next;
+    while (next < end && string.at(next).isMark())
+        ++next;
+    return next;
+}
+
+class FormatList {
+public:
+    explicit FormatList(qint64 origin)
+        : _origin(origin)
+    {
+    }
+    void append(qint64 from, qint64 to, const QTextCharFormat& format)
+    {
+        if (!_formats.isEmpty() && _formats.last().format == format)
+            _formats.last().length += static_cast<int>(to - from);
+        else
+            _formats.append({ static_cast<int>(from - _origin), static_cast<int>(to - from), format });
+    }
+    QList<QTextLayout::FormatRange> take() { return std::move(_formats); }
+
+private:
+    qint64 _origin;
+    QList<QTextLayout::FormatRange> _formats;
+};
+
 } // namespace
 
 QPaintDevice* pointsPaintDevice()
@@ -85,10 +132,9 @@ Font fontOfAttributes(const AttributeSet& attributes)
 QFont shapingFont(const AttributeSet& attributes)
 {
     QFont font = fontOfAttributes(attributes).qfont();
-    if (const auto kern = numberAttribute(attributes, KernAttributeName)) {
+    // The kern itself is spacing, set per character by shapingFormats.
+    if (numberAttribute(attributes, KernAttributeName))
         font.setKerning(false);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, *kern);
-    }
     if (const auto expansion = numberAttribute(attributes, ExpansionAttributeName))
         font.setStretch(std::clamp(static_cast<int>(std::lround(100 * std::exp(*expansion))), 1, 4000));
     return font;
@@ -99,6 +145,47 @@ QTextCharFormat shapingFormat(const AttributeSet& attributes)
     QTextCharFormat format;
     format.setFont(shapingFont(attributes), QTextCharFormat::FontPropertiesAll);
     return format;
+}
+
+QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range)
+{
+    FormatList formats(range.location);
+    const QString& string = text.string();
+    qint64 index = range.location;
+    while (index < maxRange(range)) {
+        Range run;
+        const AttributeSet& attributes = text.attributeSetAtIndex(index, &run);
+        const QTextCharFormat format = shapingFormat(attributes);
+        const qint64 end = std::min(maxRange(run), maxRange(range));
+        const TextAttachmentRef attachment = attachmentOfAttributes(attributes);
+        const std::optional<double> kern = numberAttribute(attributes, KernAttributeName);
+        if (!attachment && (!kern || *kern == 0)) {
+            formats.append(index, end, format);
+            index = end;
+            continue;
+        }
+        const QFontMetricsF metrics(format.font(), pointsPaintDevice());
+        for (qint64 i = index; i < end;) {
+            const qint64 next = clusterEnd(string, i, end);
+            if (attachment && string.at(i) == QChar(AttachmentCharacter)) {
+                const QTextCharFormat spaced = spacedFormat(
+                    format, metrics.horizontalAdvance(QChar(AttachmentStandIn)), attachment->size().width());
+                formats.append(i, i + 1, spaced);
+                i += 1;
+                continue;
+            }
+            if (kern && *kern != 0) {
+                const double advance = next == i + 1 ? metrics.horizontalAdvance(string.at(i))
+                                                     : metrics.horizontalAdvance(string.mid(i, next - i));
+                formats.append(i, next, spacedFormat(format, advance, advance + *kern));
+            } else {
+                formats.append(i, next, format);
+            }
+            i = next;
+        }
+        index = end;
+    }
+    return formats.take();
 }
 
 ParagraphStyle paragraphStyleOfAttributes(const AttributeSet& attributes)

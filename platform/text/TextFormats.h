@@ -1,21 +1,31 @@
 // How text attributes and paragraph styles become Qt's character formats and
 // text options for shaping. Only what changes the shapes and advances goes
-// into a format (font, kerning, stretch); colours, strokes, lines and shifts
-// are drawn by the layout manager.
+// into a format (font, kerning, stretch, the room of attachments); colours,
+// strokes, lines, shifts and the pictures of attachments are drawn by the
+// layout manager.
 #pragma once
 
+#include "platform/foundation/Range.h"
 #include "platform/text/AttributeSet.h"
 #include "platform/text/ParagraphStyle.h"
 
+#include <QList>
 #include <QString>
 #include <QTextCharFormat>
+#include <QTextLayout>
 #include <QTextOption>
 
 class QPaintDevice;
 
 namespace platform {
 
+class AttributedString;
 class Font;
+
+// Qt sizes inline objects only inside a text document, so an attachment
+// character is shaped as this digit (a glyph every font has), spaced out to
+// its picture's width; attachments are drawn, never their stand-ins.
+inline constexpr char16_t AttachmentStandIn = u'0';
 
 // Layout happens on a device of 72 dots per inch, so that a point is one unit.
 QPaintDevice* pointsPaintDevice();
@@ -23,6 +33,11 @@ QPaintDevice* pointsPaintDevice();
 Font fontOfAttributes(const AttributeSet& attributes);
 QFont shapingFont(const AttributeSet& attributes);
 QTextCharFormat shapingFormat(const AttributeSet& attributes);
+// The formats of a range of the text, in the range's own positions.
+// Neighbouring runs that shape alike share one format, so kerning and
+// ligatures carry across colour changes. Kerns and attachments take
+// per-character spacing.
+QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range);
 ParagraphStyle paragraphStyleOfAttributes(const AttributeSet& attributes);
 
 // Whether the paragraph runs right to left: its style's direction, or for a

@@ -50,3 +50,12 @@ TEST(StringDrawingTest, DrawsAtTheTopLeftPoint)
     EXPECT_GE(top, 20);
     EXPECT_LE(top, 24);
 }
+
+TEST(StringDrawingTest, AKernAddsItsPointsAfterEachCharacter)
+{
+    for (const double kern : { 2.0, -1.5 }) {
+        AttributedString text(QStringLiteral("abcd"), monospacedAttributes());
+        text.addAttribute(KernAttributeName, kern, { 1, 2 });
+        EXPECT_NEAR(attributedStringSize(text).width(), 4 * characterAdvance() + 2 * kern, 1.0 / 32) << kern;
+    }
+}
