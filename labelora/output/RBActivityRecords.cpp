@@ -279,9 +279,10 @@ QString RBActivityRecords::stringForCalendarField(
 {
     const RBMergeEnvironment& environment = formats.environment();
     const QString property = field.value(QStringLiteral("propertyName")).toString();
-    if (property != QLatin1String("kRBTaskSymbolField"))
-        _currentTaskCheckoffImage = nullptr;
     const LineActivity activity = activityOfLine(line, document);
+    // A line that is no task has no check box of its own.
+    if (property != QLatin1String("kRBTaskSymbolField") || !activity.task)
+        _currentTaskCheckoffImage = nullptr;
     const platform::CalCalendarItem* item = activity.event
         ? static_cast<const platform::CalCalendarItem*>(activity.event.get())
         : activity.task.get();

@@ -13,6 +13,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextAttachment.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
@@ -289,11 +290,26 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
             position = run.location;
             continue;
         }
-        // Pictures: the text has no inline pictures, so a picture field is dropped.
-        if (type == 9) {
-            text->deleteCharactersInRange(run);
+        // A picture goes in as an attachment with the run's attributes; none removes the run.
+        const auto insertPicture = [&](const platform::ImageRef& image, const QString& fileName) {
+            AttributedString picture = platform::attributedStringWithAttachment(
+                std::make_shared<platform::TextAttachment>(image, fileName));
+            QVariantMap added = runAttributes;
+            added.remove(ABSFieldAttributeName);
+            picture.addAttributes(added, makeRange(0, picture.length()));
+            text->replaceCharactersInRange(run, picture);
+            bracketFilled = true;
             result = true;
             position = run.location;
+        };
+        if (type == 9) {
+            if (const platform::ImageRef image = server->imageForField(field, contact)) {
+                insertPicture(image, QStringLiteral("image.tif"));
+            } else {
+                text->deleteCharactersInRange(run);
+                result = true;
+                position = run.location;
+            }
             continue;
         }
 
@@ -332,7 +348,11 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
                 if (document && document->calendarColorTextType() > 1 && propertyName == CalendarTitleField)
                     pendingColor = server->currentActivityColor();
             } else if (propertyName == TaskSymbolField) {
-                // No inline pictures: the check box goes with one following space.
+                if (const platform::ImageRef image = server->taskCheckoffImageForCurrentActivity()) {
+                    insertPicture(image, QStringLiteral("image.pdf"));
+                    continue;
+                }
+                // Without a check box its field goes with one following space.
                 if (inRepeat) {
                     position = run.location + run.length;
                 } else {

@@ -2,9 +2,11 @@
 
 #include "labelora/model/RBCalEvent.h"
 #include "labelora/model/RBCalTask.h"
+#include "labelora/output/RBRenderingView.h"
 
 #include "platform/foundation/PropertyList.h"
 #include "platform/text/ParagraphStyle.h"
+#include "platform/text/TextAttachment.h"
 #include "platform/text/TextAttributes.h"
 
 using namespace merge_test;
@@ -171,6 +173,34 @@ TEST_F(ActivityRecords, CalendarsTasksAndColoursFollowTheSettings)
     EXPECT_TRUE(server().taskCheckoffImageForCurrentActivity());
     value("Title", 5);
     EXPECT_FALSE(server().taskCheckoffImageForCurrentActivity());
+}
+
+TEST_F(ActivityRecords, ATasksCheckBoxGoesIntoItsLine)
+{
+    document.setCalendarsEnabledArray(QVariantList { true, false });
+    server().reloadActivities();
+    ASSERT_EQ(value("Title", 4), QStringLiteral("Buy milk"));
+    RBRenderingView view(QRectF(0, 0, 612, 792), document.graphicsArray());
+    view.setContactServer(&server());
+    const auto symbolLine = [&] {
+        QVariantMap attributes { { ABSFieldAttributeName, server().fieldAttributeForFieldString("Symbol") } };
+        platform::AttributedString text(QStringLiteral("Symbol"), attributes);
+        text.appendAttributedString(platform::AttributedString(QStringLiteral(" Task")));
+        view.processTextFields(&text, nullptr);
+        return text;
+    };
+
+    view.setContactIndex(4);
+    const platform::AttributedString task = symbolLine();
+    EXPECT_EQ(task.string(), QStringLiteral("\uFFFC Task"));
+    const platform::TextAttachmentRef box = platform::attachmentOfAttributes(task.attributeSetAtIndex(0));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->preferredFilename(), QStringLiteral("image.pdf"));
+    EXPECT_TRUE(box->fileContents().startsWith("%PDF"));
+
+    // A line that is no task has no box: its field goes with the space after it.
+    view.setContactIndex(1);
+    EXPECT_EQ(symbolLine().string(), QStringLiteral("Task"));
 }
 
 TEST_F(ActivityRecords, WithoutARangeTheReportShowsToday)

@@ -15,8 +15,10 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/ImageResources.h"
+#include "platform/graphics/ImageWriting.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/TextAttachment.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
@@ -426,6 +428,62 @@ TEST_F(RenderingView, MergeRules)
         view->processTextFields(&text, nullptr);
         EXPECT_EQ(text.string(), c.merged);
     }
+}
+
+TEST_F(RenderingView, PicturesGoIntoTheTextAndPrintOnItsLine)
+{
+    QImage logo(24, 12, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    defaults.setObject(platform::PNGRepresentation(logo), "My Logo");
+    AttributedString text = plain(QStringLiteral("Logo "));
+    text.appendAttributedString(fieldRun(QStringLiteral("My Logo")));
+    text.appendAttributedString(plain(QStringLiteral(" X")));
+    // A bracket round a missing picture goes with its text.
+    for (const QString& part : { QStringLiteral("["), QStringLiteral("by "), QStringLiteral("My Signature"),
+             QStringLiteral("]") })
+        text.appendAttributedString(part == QLatin1String("by ") ? plain(part) : fieldRun(part));
+    importRecords(1);
+    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
+        { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
+        { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", 1 } };
+    setPages({ { { textBox(text, QRectF(10, 10, 160, 40)) } } });
+
+    const auto view = renderer();
+    view->setContactIndex(0);
+    AttributedString merged(text);
+    view->processTextFields(&merged, nullptr);
+    EXPECT_EQ(merged.string(), QStringLiteral("Logo \uFFFC X"));
+    const platform::TextAttachmentRef picture = platform::attachmentOfAttributes(merged.attributeSetAtIndex(5));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSizeF(24, 12));
+    EXPECT_EQ(picture->preferredFilename(), QStringLiteral("image.tif"));
+    EXPECT_TRUE(merged.attributeSetAtIndex(5).contains(platform::FontAttributeName));
+    EXPECT_FALSE(merged.attributeSetAtIndex(5).contains(ABSFieldAttributeName));
+
+    const QList<QList<PDFText>> pages = print(view);
+    ASSERT_EQ(pages.size(), 1);
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdfPath());
+    ASSERT_TRUE(read);
+    const QImage page = read->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    // The picture stands between the words on the first label's line.
+    QRect red;
+    for (int y = 36; y < 108; ++y)
+        for (int x = 18; x < 198; ++x)
+            if (const QRgb p = page.pixel(x, y); qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                red |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(red.width(), 24, 1);
+    EXPECT_NEAR(red.height(), 12, 1);
+    QRectF logoWord;
+    QRectF xWord;
+    for (const PDFText& word : pages.first()) {
+        if (word.text == QLatin1String("Logo") && logoWord.isNull())
+            logoWord = word.box;
+        if (word.text == QLatin1String("X") && xWord.isNull())
+            xWord = word.box;
+    }
+    EXPECT_GT(red.left(), logoWord.right());
+    EXPECT_LT(red.right(), xWord.left());
+    EXPECT_NEAR(red.bottom() + 1, logoWord.bottom(), 3);
 }
 
 TEST_F(RenderingView, BlankLinesStayWhenAutoDeleteIsOff)
