@@ -207,6 +207,8 @@ void GraphicsContext::drawImage(const QImage& image, const QRectF& destination, 
     p->save();
     p->setCompositionMode(compositionMode(operation));
     p->setOpacity(p->opacity() * std::min(fraction, 1.0));
+    // Bitmaps made in memory go to PDF and printers as they are, never as JPEG.
+    p->setRenderHint(QPainter::LosslessImageRendering);
     p->drawImage(destination, image, source.isNull() ? QRectF(image.rect()) : source);
     p->restore();
 }

@@ -170,6 +170,8 @@ void Image::drawInRect(
         sourcePixels = QRectF(from.x() * kx, from.y() * ky, from.width() * kx, from.height() * ky);
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // PDF and printers re-encode bitmaps as JPEG unless told not to: only a JPEG may be.
+    painter.setRenderHint(QPainter::LosslessImageRendering, format() != ImageFormat::JPEG);
     painter.drawImage(destination, pixels, sourcePixels);
     painter.restore();
 }

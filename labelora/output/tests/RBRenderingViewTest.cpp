@@ -7,6 +7,7 @@
 #include "frameworks/QKBarcode/testing/BarcodeReading.h"
 #include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
+#include "labelora/model/RBImage.h"
 #include "labelora/model/RBPlainShapes.h"
 
 #include "platform/appkit/PrintInfo.h"
@@ -619,6 +620,31 @@ TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
         EXPECT_LT(qGray(page.pixel(label + QPoint(123, 58))), 200);
         EXPECT_EQ(page.pixel(label + QPoint(10, 8)), qRgb(255, 255, 255));
     }
+}
+
+TEST_F(RenderingView, APictureOnEveryLabelIsEmbeddedOnceWithoutJPEGLoss)
+{
+    importRecords(30);
+    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
+        { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
+        { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", 1 } };
+    // Busy art, which the PDF writer would otherwise store as JPEG.
+    QImage art(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x)
+            art.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x + y * 5) % 256));
+    auto picture = std::make_shared<RBImage>();
+    picture->setImage(art, 0);
+    picture->setBounds(QRectF(20, 16, 40, 40));
+    picture->setDocument(&document);
+    setPages({ { { picture } } });
+    print(renderer());
+
+    QFile file(pdfPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1);
+    EXPECT_FALSE(pdf.contains("/DCTDecode"));
 }
 
 namespace {

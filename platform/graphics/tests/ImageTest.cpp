@@ -222,6 +222,22 @@ TEST(Image, PDFDrawsAsVectorsIntoPrintOutput)
     EXPECT_TRUE(faded.contains("/Subtype /Image"));
 }
 
+// Print output re-encodes a bitmap as JPEG only when it came from a JPEG.
+TEST(Image, OnlyJPEGPicturesGoIntoPrintOutputAsJPEG)
+{
+    QImage photo(120, 120, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x * y) % 256, (x + y * 5) % 256));
+    for (const char* format : { "png", "tiff", "jpeg" }) {
+        const ImageRef image = Image::imageWithData(encoded(photo, format));
+        ASSERT_TRUE(image) << format;
+        QByteArray bytes;
+        ASSERT_TRUE(drawIntoPDF(*image, false, 1, &bytes)) << format;
+        EXPECT_EQ(bytes.contains("/DCTDecode"), QByteArray(format) == "jpeg") << format;
+    }
+}
+
 // A source rectangle is in the units of the picture's size, which may differ from its data's.
 TEST(Image, TheSourceRectangleIsInThePicturesOwnSize)
 {
