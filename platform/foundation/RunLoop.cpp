@@ -23,8 +23,9 @@ int toMilliseconds(double seconds, int minimum = 0)
 
 RunLoop& RunLoop::mainRunLoop()
 {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: objects destroyed at exit (static ones too) still reach it.
+    static RunLoop* loop = new RunLoop;
+    return *loop;
 }
 
 quint64 RunLoop::enqueue(const void* target, std::function<void()> fn, int order, bool delayed)

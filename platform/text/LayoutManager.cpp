@@ -13,12 +13,7 @@
 
 namespace platform {
 
-// The run loop is made first so that it outlives every layout manager,
-// static ones included, which cancel their deferred layout when destroyed.
-LayoutManager::LayoutManager()
-{
-    RunLoop::mainRunLoop();
-}
+LayoutManager::LayoutManager() = default;
 
 LayoutManager::~LayoutManager()
 {
