@@ -440,8 +440,8 @@ TEST_F(RenderingView, PicturesGoIntoTheTextAndPrintOnItsLine)
     text.appendAttributedString(fieldRun(QStringLiteral("My Logo")));
     text.appendAttributedString(plain(QStringLiteral(" X")));
     // A bracket round a missing picture goes with its text.
-    for (const QString& part : { QStringLiteral("["), QStringLiteral("by "), QStringLiteral("My Signature"),
-             QStringLiteral("]") })
+    for (const QString& part :
+        { QStringLiteral("["), QStringLiteral("by "), QStringLiteral("My Signature"), QStringLiteral("]") })
         text.appendAttributedString(part == QLatin1String("by ") ? plain(part) : fieldRun(part));
     importRecords(1);
     document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
@@ -454,7 +454,8 @@ TEST_F(RenderingView, PicturesGoIntoTheTextAndPrintOnItsLine)
     AttributedString merged(text);
     view->processTextFields(&merged, nullptr);
     EXPECT_EQ(merged.string(), QStringLiteral("Logo \uFFFC X"));
-    const platform::TextAttachmentRef picture = platform::attachmentOfAttributes(merged.attributeSetAtIndex(5));
+    const platform::TextAttachmentRef picture
+        = platform::attachmentOfAttributes(merged.attributeSetAtIndex(5));
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size(), QSizeF(24, 12));
     EXPECT_EQ(picture->preferredFilename(), QStringLiteral("image.tif"));
@@ -561,6 +562,23 @@ TEST_F(RenderingView, FittingLoopsEndInBoxesTooNarrowAndOnLinesThatDoNotScale)
         = platform::Font::fontFromAttributeValue(picture.attributeAtIndex(platform::FontAttributeName, 0))
               .pointSize();
     EXPECT_LE(grown, 10 * 200 / 20.0 + 0.01);
+
+    // The same with a real picture in a box that may grow its font.
+    QImage logo(24, 12, QImage::Format_ARGB32);
+    logo.fill(Qt::red);
+    defaults.setObject(platform::PNGRepresentation(logo), "My Logo");
+    importRecords(1);
+    labelSheet(1, 1);
+    const auto box = textBox(fieldRun("My Logo"), QRectF(10, 10, 160, 40));
+    box->setTextResizeMask(RBTextArea::EnlargeFont);
+    const auto view = renderer();
+    view->setContactIndex(0);
+    const std::shared_ptr<RBTextArea> drawn = view->textObjectForDrawing(box);
+    ASSERT_TRUE(drawn && drawn->contents());
+    EXPECT_EQ(drawn->contents()->string(), QStringLiteral("\uFFFC"));
+    EXPECT_TRUE(std::isfinite(platform::Font::fontFromAttributeValue(
+        drawn->contents()->attributeAtIndex(platform::FontAttributeName, 0))
+                                  .pointSize()));
 }
 
 TEST_F(RenderingView, PreviewReplaysTheCachedFactors)
