@@ -127,14 +127,24 @@ protected:
         document.setImportTextArray(rows, 1);
     }
 
-    // A sheet of 10 rows by 3 columns of 180 x 72 point labels, one text box of the record on each.
+    // A sheet of 10 rows by 3 columns of 180 x 72 point labels.
+    static QVariantMap thirtyLabelLayout(qint64 startLabel = 1)
+    {
+        return { { "documentType", 1 }, { "labelWidth", 180.0 }, { "labelHeight", 72.0 },
+            { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 }, { "vLabelSpace", 0.0 },
+            { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", startLabel } };
+    }
+    // That sheet with one text box of the record on each label.
     void labelSheet(qint64 startLabel, qint64 direction)
     {
-        document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
-            { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
-            { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", startLabel },
-            { "labelDirection", direction } };
+        document.dimensionInfo() = thirtyLabelLayout(startLabel);
+        document.dimensionInfo().insert("labelDirection", direction);
         setPages({ { { textBox(fieldRun("Import Field 1"), QRectF(10, 10, 160, 40)) } } });
+    }
+    QByteArray pdfBytes() const
+    {
+        QFile file(pdfPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
     std::shared_ptr<RBRenderingView> renderer(bool rightToLeft = false)
@@ -444,9 +454,7 @@ TEST_F(RenderingView, PicturesGoIntoTheTextAndPrintOnItsLine)
         { QStringLiteral("["), QStringLiteral("by "), QStringLiteral("My Signature"), QStringLiteral("]") })
         text.appendAttributedString(part == QLatin1String("by ") ? plain(part) : fieldRun(part));
     importRecords(1);
-    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
-        { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
-        { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", 1 } };
+    document.dimensionInfo() = thirtyLabelLayout();
     setPages({ { { textBox(text, QRectF(10, 10, 160, 40)) } } });
 
     const auto view = renderer();
@@ -609,9 +617,7 @@ TEST_F(RenderingView, PreviewReplaysTheCachedFactors)
 TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
 {
     importRecords(30);
-    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
-        { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
-        { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", 1 } };
+    document.dimensionInfo() = thirtyLabelLayout();
     auto shape = std::make_shared<RBRectangle>();
     shape->setBounds(QRectF(20, 16, 100, 40));
     shape->setFillColor(platform::Color::colorWithCalibratedRed(1, 0, 0, 1));
@@ -622,9 +628,7 @@ TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
     setPages({ { { shape } } });
     print(renderer());
 
-    QFile file(pdfPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
+    const QByteArray pdf = pdfBytes();
     // One shadow image (and its transparency mask) for all 30 labels; the shapes are paths.
     EXPECT_EQ(pdf.count("/Subtype /Image"), 2);
     EXPECT_LT(pdf.size(), 40 * 1024);
@@ -643,9 +647,7 @@ TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
 TEST_F(RenderingView, APictureOnEveryLabelIsEmbeddedOnceWithoutJPEGLoss)
 {
     importRecords(30);
-    document.dimensionInfo() = QVariantMap { { "documentType", 1 }, { "labelWidth", 180.0 },
-        { "labelHeight", 72.0 }, { "topMargin", 36.0 }, { "leftMargin", 18.0 }, { "hLabelSpace", 9.0 },
-        { "vLabelSpace", 0.0 }, { "numRows", 10 }, { "numColumns", 3 }, { "startLabel", 1 } };
+    document.dimensionInfo() = thirtyLabelLayout();
     // Busy art, which the PDF writer would otherwise store as JPEG.
     QImage art(64, 64, QImage::Format_RGB32);
     for (int y = 0; y < art.height(); ++y)
@@ -658,9 +660,7 @@ TEST_F(RenderingView, APictureOnEveryLabelIsEmbeddedOnceWithoutJPEGLoss)
     setPages({ { { picture } } });
     print(renderer());
 
-    QFile file(pdfPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray pdf = file.readAll();
+    const QByteArray pdf = pdfBytes();
     EXPECT_EQ(pdf.count("/Subtype /Image"), 1);
     EXPECT_FALSE(pdf.contains("/DCTDecode"));
 }
