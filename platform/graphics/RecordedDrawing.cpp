@@ -1,6 +1,7 @@
 #include "platform/graphics/RecordedDrawing.h"
 
 #include <QDataStream>
+#include <QGlyphRun>
 #include <QIODevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -33,6 +34,7 @@ enum Tag : quint8 {
     PixmapTag,
     ImageTag,
     TiledPixmapTag,
+    GlyphRunTag,
 };
 
 } // namespace
@@ -167,6 +169,30 @@ public:
                 QPainter& p, RecordedDrawing::PlayState&) { p.drawTiledPixmap(r, pixmap, offset); });
     }
 
+    // A glyph run drawn through RecordedDrawing::drawGlyphRun plays back as
+    // that run, so text stays text; other text becomes its outlines.
+    void drawTextItem(const QPointF& position, const QTextItem& item) override
+    {
+        if (!_pendingRun) {
+            QPaintEngine::drawTextItem(position, item);
+            return;
+        }
+        const QGlyphRun run = *_pendingRun;
+        const QPointF at = _pendingPosition;
+        _pendingRun = nullptr;
+        const QRawFont font = run.rawFont();
+        _stream << quint8(GlyphRunTag) << at << font.familyName() << font.styleName() << font.pixelSize()
+                << run.glyphIndexes() << run.positions();
+        grow(run.boundingRect().translated(at), false);
+        add([at, run](QPainter& p, RecordedDrawing::PlayState&) { p.drawGlyphRun(at, run); });
+    }
+
+    void setPendingGlyphRun(const QGlyphRun* run, const QPointF& position)
+    {
+        _pendingRun = run;
+        _pendingPosition = position;
+    }
+
 private:
     void add(RecordedDrawing::Command command) { _drawing._commands.push_back(std::move(command)); }
 
@@ -206,6 +232,8 @@ private:
     QDataStream _stream;
     QTransform _transform;
     QPen _pen;
+    const QGlyphRun* _pendingRun = nullptr;
+    QPointF _pendingPosition;
 };
 
 RecordedDrawing::RecordedDrawing(int dpiX, int dpiY)
@@ -220,6 +248,16 @@ RecordedDrawing::~RecordedDrawing() = default;
 QPaintEngine* RecordedDrawing::paintEngine() const
 {
     return _engine.get();
+}
+
+void RecordedDrawing::drawGlyphRun(QPainter& painter, const QPointF& position, const QGlyphRun& run)
+{
+    auto* recording = dynamic_cast<RecordingEngine*>(painter.paintEngine());
+    if (recording)
+        recording->setPendingGlyphRun(&run, position);
+    painter.drawGlyphRun(position, run);
+    if (recording)
+        recording->setPendingGlyphRun(nullptr, {});
 }
 
 int RecordedDrawing::metric(PaintDeviceMetric metric) const

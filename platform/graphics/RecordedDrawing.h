@@ -1,5 +1,6 @@
 // Drawing kept as vectors to be played back later, onto any painter: paths,
-// polygons, pictures and text (as glyph outlines) with the pen, brush,
+// polygons, pictures and text (glyph runs drawn through drawGlyphRun as
+// themselves, other text as glyph outlines) with the pen, brush,
 // transform, clip, opacity and compositing they were drawn with. Two
 // recordings of the same drawing have the same identity, so what is made from
 // one (a shadow image) serves the other.
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QGlyphRun;
 class QPainter;
 class QPaintEngine;
 
@@ -43,6 +45,10 @@ public:
     bool isEmpty() const { return _commands.empty(); }
     // A description of every command: equal for equal drawings.
     const QByteArray& identity() const { return _identity; }
+
+    // Draws the glyph run with the painter; a painter on a recording keeps it
+    // as a glyph run, so that it plays back as text.
+    static void drawGlyphRun(QPainter& painter, const QPointF& position, const QGlyphRun& run);
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Color.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/RecordedDrawing.h"
 #include "platform/graphics/Shadow.h"
 #include "platform/text/Font.h"
 #include "platform/text/ParagraphLayout.h"
@@ -191,7 +192,7 @@ void LayoutManager::drawSegmentGlyphs(
     if (strokeWidth == 0) {
         painter.setPen(color);
         for (const QGlyphRun& run : runs)
-            painter.drawGlyphRun(QPointF(), run);
+            RecordedDrawing::drawGlyphRun(painter, QPointF(), run);
         return;
     }
     const QColor strokeColor = colorAttribute(attributes, StrokeColorAttributeName).value_or(color);

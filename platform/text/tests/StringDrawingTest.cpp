@@ -1,9 +1,17 @@
 #include "LayoutTestSupport.h"
 
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/GraphicsStateGuard.h"
+#include "platform/graphics/Shadow.h"
 #include "platform/text/StringDrawing.h"
 
+#include <poppler/qt6/poppler-qt6.h>
+
+#include <QBuffer>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -58,4 +66,30 @@ TEST(StringDrawingTest, AKernAddsItsPointsAfterEachCharacter)
         text.addAttribute(KernAttributeName, kern, { 1, 2 });
         EXPECT_NEAR(attributedStringSize(text).width(), 4 * characterAdvance() + 2 * kern, 1.0 / 32) << kern;
     }
+}
+
+TEST(StringDrawingTest, ShadowedTextPrintsAsTextOverItsShadow)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(200, 60), QPageSize::Point), QPageLayout::Portrait, {}));
+    {
+        QPainter painter(&writer);
+        painter.scale(1200.0 / 72, 1200.0 / 72);
+        GraphicsContext context(painter, GraphicsContext::Destination::Output, 1200.0 / 72);
+        context.setOutputShadowResolution(300.0 / 72);
+        const GraphicsStateGuard guard;
+        Shadow(QSizeF(3, -3), 2, Qt::black).set();
+        drawStringAtPoint(
+            QStringLiteral("Shadowed words"), monospacedAttributes(), QPointF(10, 10), *context.painter());
+    }
+    // One picture: the shadow (with its transparency mask); the words are text.
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 2);
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->page(0)->text(QRectF()).simplified(), QStringLiteral("Shadowed words"));
 }
