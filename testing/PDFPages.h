@@ -11,8 +11,9 @@
 
 namespace testing_support {
 
-// A page of the size in points, drawn by draw with one unit a point.
-inline QByteArray pdfPage(QSizeF size, const std::function<void(QPainter&)>& draw)
+// A page of the size in points, drawn by draw with one unit a point on a
+// writer of the resolution.
+inline QByteArray pdfPage(QSizeF size, const std::function<void(QPainter&)>& draw, int resolution = 72)
 {
     QByteArray data;
     QBuffer buffer(&data);
@@ -20,8 +21,9 @@ inline QByteArray pdfPage(QSizeF size, const std::function<void(QPainter&)>& dra
     QPdfWriter writer(&buffer);
     writer.setPageSize(QPageSize(size, QPageSize::Point));
     writer.setPageMargins({});
-    writer.setResolution(72);
+    writer.setResolution(resolution);
     QPainter painter(&writer);
+    painter.scale(resolution / 72.0, resolution / 72.0);
     draw(painter);
     painter.end();
     return data;

@@ -3,11 +3,10 @@
 #include "platform/graphics/GraphicsStateGuard.h"
 #include "platform/graphics/ShadowImageCache.h"
 #include "platform/graphics/ShadowedDrawing.h"
+#include "testing/PDFPages.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <poppler-qt6.h>
 
@@ -249,29 +248,21 @@ namespace {
 // 1200 dpi whose shadows are made at 300 dpi.
 QByteArray printTwoShadowedSquares(const std::function<void(QPainter&)>& second = {})
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(200, 100), QPageSize::Point), QPageLayout::Portrait, {}));
-    QPainter painter(&writer);
-    painter.scale(1200.0 / 72, 1200.0 / 72);
-    {
-        GraphicsContext context(painter, GraphicsContext::Destination::Automatic, 1200.0 / 72);
-        context.setOutputShadowResolution(300.0 / 72);
-        for (int square = 0; square < 2; ++square) {
-            platform::GraphicsStateGuard guard;
-            context.painter()->translate(100 * square, 0);
-            kDownRight.set(kShape);
-            context.painter()->fillRect(kShape, Qt::red);
-            if (square == 1 && second)
-                second(*context.painter());
-        }
-    }
-    painter.end();
-    return pdf;
+    return testing_support::pdfPage(
+        QSizeF(200, 100),
+        [&](QPainter& painter) {
+            GraphicsContext context(painter, GraphicsContext::Destination::Automatic, 1200.0 / 72);
+            context.setOutputShadowResolution(300.0 / 72);
+            for (int square = 0; square < 2; ++square) {
+                platform::GraphicsStateGuard guard;
+                context.painter()->translate(100 * square, 0);
+                kDownRight.set(kShape);
+                context.painter()->fillRect(kShape, Qt::red);
+                if (square == 1 && second)
+                    second(*context.painter());
+            }
+        },
+        1200);
 }
 
 QImage renderPDF(const QByteArray& pdf)

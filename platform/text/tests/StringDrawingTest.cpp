@@ -7,11 +7,10 @@
 
 #include <poppler/qt6/poppler-qt6.h>
 
-#include <QBuffer>
+#include "testing/PDFPages.h"
+
 #include <QImage>
-#include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -70,23 +69,17 @@ TEST(StringDrawingTest, AKernAddsItsPointsAfterEachCharacter)
 
 TEST(StringDrawingTest, ShadowedTextPrintsAsTextOverItsShadow)
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QSizeF(200, 60), QPageSize::Point), QPageLayout::Portrait, {}));
-    {
-        QPainter painter(&writer);
-        painter.scale(1200.0 / 72, 1200.0 / 72);
-        GraphicsContext context(painter, GraphicsContext::Destination::Output, 1200.0 / 72);
-        context.setOutputShadowResolution(300.0 / 72);
-        const GraphicsStateGuard guard;
-        Shadow(QSizeF(3, -3), 2, Qt::black).set();
-        drawStringAtPoint(
-            QStringLiteral("Shadowed words"), monospacedAttributes(), QPointF(10, 10), *context.painter());
-    }
+    const QByteArray pdf = testing_support::pdfPage(
+        QSizeF(200, 60),
+        [](QPainter& painter) {
+            GraphicsContext context(painter, GraphicsContext::Destination::Output, 1200.0 / 72);
+            context.setOutputShadowResolution(300.0 / 72);
+            const GraphicsStateGuard guard;
+            Shadow(QSizeF(3, -3), 2, Qt::black).set();
+            drawStringAtPoint(QStringLiteral("Shadowed words"), monospacedAttributes(), QPointF(10, 10),
+                *context.painter());
+        },
+        1200);
     // One picture: the shadow (with its transparency mask); the words are text.
     EXPECT_EQ(pdf.count("/Subtype /Image"), 2);
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
