@@ -102,7 +102,9 @@ int main(int argc, char** argv)
 {
     return runBenchmarks<QApplication>(argc, argv, [] {
         cardFolder();
-        RBLoadFieldLists(
-            platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES_DIR)), workFolder().path());
+        // The program's own texts, as the application finds them (the barcode's field name among them).
+        const platform::Bundle resources = platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES_DIR));
+        platform::Bundle::setMainBundle(resources);
+        RBLoadFieldLists(resources, workFolder().path());
     });
 }
