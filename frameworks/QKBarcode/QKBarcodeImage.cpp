@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <cmath>
@@ -21,8 +22,15 @@ void QKBarcodeImage::draw(QPainter& painter, const QRectF& target) const
     painter.translate(target.topLeft());
     painter.scale(target.width() / _size.width(), target.height() / _size.height());
     painter.fillRect(QRectF(QPointF(0, 0), _size), Qt::white);
-    for (const QRectF& bar : _bars)
-        painter.fillRect(bar, Qt::black);
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
+        for (const QRectF& bar : _bars)
+            painter.fillRect(bar, Qt::black);
+    } else {
+        // A vector device gets the bars as one filled shape, not a fill per bar.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRects(_bars.data(), static_cast<int>(_bars.size()));
+    }
     painter.setPen(Qt::black);
     for (const Text& t : _texts) {
         QFont font(QStringLiteral("Helvetica"));
