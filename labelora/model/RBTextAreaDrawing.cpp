@@ -22,8 +22,8 @@
 
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
+#include <algorithm>
 #include <limits>
 
 using platform::AttributedString;
@@ -66,14 +66,14 @@ std::vector<Range> lineRanges(const QString& s)
     for (qint64 i = 0; i < n; ++i) {
         const QChar c = s.at(i);
         if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029)) {
-            lines.push_back({ start, i - start });
+            lines.push_back({start, i - start});
             if (c == u'\r' && i + 1 < n && s.at(i + 1) == u'\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < n)
-        lines.push_back({ start, n - start });
+        lines.push_back({start, n - start});
     return lines;
 }
 
@@ -82,25 +82,24 @@ std::vector<Range> lineRanges(const QString& s)
 // lowered or slanted glyphs).
 bool mayDrawOutsideLines(const TextStorage& text)
 {
-    static const QString names[] = { platform::BackgroundColorAttributeName, platform::ShadowAttributeName,
-        platform::StrokeWidthAttributeName, platform::SuperscriptAttributeName,
-        platform::BaselineOffsetAttributeName, platform::ObliquenessAttributeName };
+    static const QString names[] = {platform::BackgroundColorAttributeName, platform::ShadowAttributeName,
+                                    platform::StrokeWidthAttributeName, platform::SuperscriptAttributeName,
+                                    platform::BaselineOffsetAttributeName, platform::ObliquenessAttributeName};
     bool found = false;
     for (const QString& name : names) {
-        text.enumerateAttribute(
-            name, Range { 0, text.length() }, [&found](const QVariant& value, Range, bool* stop) {
-                if (value.isValid()) {
-                    found = true;
-                    *stop = true;
-                }
-            });
+        text.enumerateAttribute(name, Range{0, text.length()}, [&found](const QVariant& value, Range, bool* stop) {
+            if (value.isValid()) {
+                found = true;
+                *stop = true;
+            }
+        });
         if (found)
             return true;
     }
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool RBTextArea::isBeingEditedInView(RBGraphicView* view) const
 {
@@ -167,9 +166,9 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
             if (view || !_textIsLocked || _drawAddressPopup || _forceDrawTextOutline) {
                 if (!drawsStroke()) {
                     if (!(isSelected && address))
-                        outline.setLineDash({ 2, 2 }, 0);
-                    strokePath(outline,
-                        isInTextFlow() ? linkedColor() : Color::colorWithCalibratedRed(0.8, 0.8, 0.8, 0.7));
+                        outline.setLineDash({2, 2}, 0);
+                    strokePath(outline, isInTextFlow() ? linkedColor()
+                                                       : Color::colorWithCalibratedRed(0.8, 0.8, 0.8, 0.7));
                 }
                 if (isSelected && address && context->isDrawingToScreen())
                     drawTab();
@@ -181,8 +180,7 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
                     if (std::optional<BezierPath> path = bezierPath()) {
                         if (!_drawsBackgroundColor)
                             startShadow(b);
-                        const QVariant colour
-                            = text->attributeAtIndex(platform::ForegroundColorAttributeName, 0);
+                        const QVariant colour = text->attributeAtIndex(platform::ForegroundColorAttributeName, 0);
                         const ColorRef c = colour.value<ColorRef>();
                         fillPath(*path, c ? c : Color::blackColor());
                         if (!_drawsBackgroundColor)
@@ -204,9 +202,8 @@ void RBTextArea::drawInView(RBGraphicView* view, bool isSelected)
         if (!badge.isNull()) {
             const QSizeF size = badge.deviceIndependentSize();
             // The badge's lower left corner at the point, in flipped coordinates.
-            context->drawImage(badge,
-                QRectF(QPointF(p.x() - 7 / zoom, p.y() + 7 / zoom - size.height()), size), QRectF(),
-                platform::CompositingOperation::SourceOver, 1.0);
+            context->drawImage(badge, QRectF(QPointF(p.x() - 7 / zoom, p.y() + 7 / zoom - size.height()), size),
+                               QRectF(), platform::CompositingOperation::SourceOver, 1.0);
         }
     }
 
@@ -242,14 +239,14 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
     // when its lines reach out of the box: a clip that cuts nothing costs output.
     platform::GraphicsStateGuard guard(context);
     const bool standAlone = !isInTextFlow();
-    const bool plainText = standAlone && !_isCurved && imageOfType(0).isNull() && fillType() == NoFill
-        && (_drawsBackgroundColor || shadowType() <= 0 || !shadow()) && !mayDrawOutsideLines(*text);
+    const bool plainText = standAlone && !_isCurved && imageOfType(0).isNull() && fillType() == NoFill &&
+                           (_drawsBackgroundColor || shadowType() <= 0 || !shadow()) && !mayDrawOutsideLines(*text);
     if (!plainText)
         context->clipToRect(b);
 
     // 10.3 The glyphs that fall in this box. A box's own layout follows its
     // text and size by itself; the flow is laid out again.
-    const Range whole { 0, text->length() };
+    const Range whole{0, text->length()};
     if (!standAlone) {
         lm->invalidateGlyphsForCharacterRange(whole, 0);
         lm->invalidateLayoutForCharacterRange(whole);
@@ -261,8 +258,8 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
     lm->removeTemporaryAttribute(platform::ForegroundColorAttributeName, charRange);
     if (charRange.length > 0)
         for (const Range field : fieldsOverlappingRange(charRange))
-            lm->addTemporaryAttribute(
-                platform::ForegroundColorAttributeName, QVariant::fromValue(Color::grayColor()), field);
+            lm->addTemporaryAttribute(platform::ForegroundColorAttributeName,
+                                      QVariant::fromValue(Color::grayColor()), field);
     const bool onScreen = context->isDrawingToScreen();
 
     // 10.5 The shadow falls from the text unless the box has a background.
@@ -284,24 +281,22 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
         } else {
             // 10.7 The x of left- or right-set blocks of centred or right-aligned text.
             double x = b.x();
-            const qint64 alignment
-                = standAlone && !_isCurved && (_horizontalAlignment == 1 || _horizontalAlignment == 2)
-                ? textAlignment()
-                : -1;
+            const qint64 alignment = standAlone && !_isCurved && (_horizontalAlignment == 1 || _horizontalAlignment == 2)
+                                         ? textAlignment()
+                                         : -1;
             if (alignment == 0 || alignment == 1) {
                 double m = 0;
                 for (const Range line : lineRanges(text->string())) {
                     if (line.length == 0)
                         continue;
-                    const QRectF rect = lm->boundingRectForGlyphRange(
-                        lm->glyphRangeForCharacterRange(line), container.get());
+                    const QRectF rect = lm->boundingRectForGlyphRange(lm->glyphRangeForCharacterRange(line),
+                                                                      container.get());
                     const double e = alignment == 0 ? rect.x() + rect.width() : b.width() - rect.x();
                     m = std::max(m, e);
                 }
                 m = std::max(m, _postnetBarcodeWidth);
                 if (alignment == 0)
-                    x = _horizontalAlignment == 1 ? b.x() + (b.width() - m) / 2 - 8
-                                                  : b.x() + b.width() - m - 12;
+                    x = _horizontalAlignment == 1 ? b.x() + (b.width() - m) / 2 - 8 : b.x() + b.width() - m - 12;
                 else
                     x = _horizontalAlignment == 1 ? b.x() - (b.width() - m) / 2 : b.x() - b.width() + m + 4;
             }
@@ -346,9 +341,8 @@ std::vector<RBTextArea::CurvedGlyphPlacement> RBTextArea::curvedGlyphPlacements(
     double radius = std::min(b.width(), b.height()) / 2;
     const QPointF centre(b.x() + b.width() / 2, b.y() + b.height() / 2);
     const qint64 count = static_cast<qint64>(glyphLocations.size());
-    const double step = spiral && firstGlyphIndex + count > 0
-        ? radius / double(firstGlyphIndex + count) * spiralRate * 0.9
-        : 0;
+    const double step =
+        spiral && firstGlyphIndex + count > 0 ? radius / double(firstGlyphIndex + count) * spiralRate * 0.9 : 0;
     const double k = inside ? 1 : -1;
     const double a0 = ((inside ? 180.0 : 360.0) - double(startingAngle)) / 360.0 * 2 * M_PI;
     for (const QPointF& g : glyphLocations) {
@@ -357,7 +351,7 @@ std::vector<RBTextArea::CurvedGlyphPlacement> RBTextArea::curvedGlyphPlacements(
             radius -= step;
         // A glyph exactly on the centre has no direction; it keeps the base angle.
         const double v = p != 0 ? a0 + g.x() / p : a0;
-        placements.push_back({ QPointF(centre.x() + p * std::sin(v), centre.y() + p * std::cos(v)), v, p });
+        placements.push_back({QPointF(centre.x() + p * std::sin(v), centre.y() + p * std::cos(v)), v, p});
     }
     return placements;
 }
@@ -373,8 +367,8 @@ void RBTextArea::drawCurvedText(LayoutManager& lm, TextContainer& container, Ran
     locations.reserve(static_cast<size_t>(glyphs.length));
     for (qint64 i = glyphs.location; i < maxRange(glyphs); ++i)
         locations.push_back(lm.lineFragmentRectForGlyphAtIndex(i).topLeft() + lm.locationForGlyphAtIndex(i));
-    const std::vector<CurvedGlyphPlacement> placed = curvedGlyphPlacements(locations, b, used,
-        _drawsOnInsideOfCurve, _isSpiral, _spiralRate, _curveStartingAngle, glyphs.location);
+    const std::vector<CurvedGlyphPlacement> placed = curvedGlyphPlacements(
+        locations, b, used, _drawsOnInsideOfCurve, _isSpiral, _spiralRate, _curveStartingAngle, glyphs.location);
     for (size_t n = 0; n < placed.size(); ++n) {
         const qint64 i = glyphs.location + static_cast<qint64>(n);
         if (lm.notShownAttributeForGlyphAtIndex(i))
@@ -384,8 +378,7 @@ void RBTextArea::drawCurvedText(LayoutManager& lm, TextContainer& container, Ran
         t.translateXBy(placed[n].origin.x(), placed[n].origin.y());
         t.rotateByRadians(-placed[n].angle);
         context->concatTransform(t);
-        lm.drawGlyphsForGlyphRange(
-            Range { i, 1 }, QPointF(-locations[n].x(), -locations[n].y()), *context->painter());
+        lm.drawGlyphsForGlyphRange(Range{i, 1}, QPointF(-locations[n].x(), -locations[n].y()), *context->painter());
     }
 }
 
@@ -396,19 +389,18 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
         return;
     const QRectF b = bounds();
     const Range chars = layoutManager.characterRangeForGlyphRange(glyphRange);
-    const platform::Font font = platform::Font::fontFromAttributeValue(
-        text.attributeAtIndex(platform::FontAttributeName, chars.location));
+    const platform::Font font =
+        platform::Font::fontFromAttributeValue(text.attributeAtIndex(platform::FontAttributeName, chars.location));
 
     // Upright outlines on one line, then mirrored about y = B.y into the flipped design.
     BezierPath path;
-    path.moveToPoint(
-        QPointF(b.x() + 5, b.y() - layoutManager.defaultLineHeightForFont(font) - font.descender()));
+    path.moveToPoint(QPointF(b.x() + 5, b.y() - layoutManager.defaultLineHeightForFont(font) - font.descender()));
     AttributedString line = text.attributedSubstringFromRange(chars);
     while (line.length() > 0) {
         const QChar last = line.string().back();
         if (last != u'\n' && last != u'\r' && last != QChar(0x2028) && last != QChar(0x2029))
             break;
-        line.deleteCharactersInRange(Range { line.length() - 1, 1 });
+        line.deleteCharactersInRange(Range{line.length() - 1, 1});
     }
     platform::appendBezierPathWithAttributedString(path, line, platform::GlyphOrientation::Upright);
     platform::AffineTransform mirror;
@@ -439,8 +431,7 @@ PathText RBTextArea::pathTextForString(const AttributedString& text)
     if (text.length() == 0)
         return result;
     const QVariantMap first = text.attributesAtIndex(0);
-    result.fontPointSize
-        = platform::Font::fontFromAttributeValue(first.value(platform::FontAttributeName)).pointSize();
+    result.fontPointSize = platform::Font::fontFromAttributeValue(first.value(platform::FontAttributeName)).pointSize();
     if (const ColorRef c = first.value(platform::ForegroundColorAttributeName).value<ColorRef>())
         result.foregroundColor = c->toQColor();
     if (first.contains(platform::StrokeWidthAttributeName))
@@ -456,7 +447,7 @@ PathText RBTextArea::pathTextForString(const AttributedString& text)
     for (const Range line : lines) {
         // Terminators between lines are kept, not shown.
         for (qint64 i = previousEnd; i < line.location; ++i)
-            result.glyphs.push_back({ BezierPath(), 0, false, lineIndex - 1 < 0 ? 0 : lineIndex - 1 });
+            result.glyphs.push_back({BezierPath(), 0, false, lineIndex - 1 < 0 ? 0 : lineIndex - 1});
         const AttributedString part = text.attributedSubstringFromRange(line);
         const std::vector<platform::GlyphOutline> outlines = platform::glyphOutlinesForString(part);
         for (size_t n = 0; n < outlines.size(); ++n) {
@@ -473,7 +464,7 @@ PathText RBTextArea::pathTextForString(const AttributedString& text)
             platform::AffineTransform toGlyph;
             toGlyph.scaleXBy(1, -1);
             outline.transformUsingAffineTransform(toGlyph);
-            result.glyphs.push_back({ outline, advance, true, lineIndex });
+            result.glyphs.push_back({outline, advance, true, lineIndex});
         }
         previousEnd = maxRange(line);
         ++lineIndex;
@@ -506,10 +497,9 @@ QRectF RBTextArea::textTabBounds() const
     if (_textBoxType == PlainTextBox)
         return {};
     const platform::Font font = platform::Font::labelFontOfSize(9);
-    const QSizeF size = platform::sizeWithAttributes(
-        _addressTabStr, { { platform::FontAttributeName, font.attributeValue() } });
+    const QSizeF size = platform::sizeWithAttributes(_addressTabStr, {{platform::FontAttributeName, font.attributeValue()}});
     const QRectF b = bounds();
-    return { b.x() + 4, b.y() - size.height(), size.width() + 20, size.height() };
+    return {b.x() + 4, b.y() - size.height(), size.width() + 20, size.height()};
 }
 
 void RBTextArea::drawTab()
@@ -528,9 +518,8 @@ void RBTextArea::drawTab()
     tab.appendBezierPathWithArcWithCenter(QPointF(t.right() - 6, t.y() + 6), 6, 270, 360);
     tab.lineToPoint(QPointF(t.right(), t.bottom()));
     tab.setLineWidth(0);
-    fillPath(tab,
-        _textBoxType == DeliveryAddressBox ? Color::colorWithCalibratedRed(0.85, 1.0, 0.85, 0.9)
-                                           : Color::colorWithCalibratedRed(0.95, 0.95, 0.95, 0.9));
+    fillPath(tab, _textBoxType == DeliveryAddressBox ? Color::colorWithCalibratedRed(0.85, 1.0, 0.85, 0.9)
+                                                     : Color::colorWithCalibratedRed(0.95, 0.95, 0.95, 0.9));
     strokePath(tab, Color::colorWithCalibratedRed(0.8, 0.8, 0.8, 1.0));
     BezierPath triangle;
     triangle.moveToPoint(QPointF(t.right() - 10, t.y() + 4));
@@ -540,9 +529,9 @@ void RBTextArea::drawTab()
     fillPath(triangle, Color::darkGrayColor());
     const platform::Font font = platform::Font::labelFontOfSize(9);
     platform::drawStringAtPoint(_addressTabStr,
-        { { platform::FontAttributeName, font.attributeValue() },
-            { platform::ForegroundColorAttributeName, QVariant::fromValue(Color::darkGrayColor()) } },
-        QPointF(t.x() + 6, t.y()), *painter);
+                                {{platform::FontAttributeName, font.attributeValue()},
+                                 {platform::ForegroundColorAttributeName, QVariant::fromValue(Color::darkGrayColor())}},
+                                QPointF(t.x() + 6, t.y()), *painter);
 }
 
 void RBTextArea::drawAddressPopup()
@@ -555,9 +544,8 @@ void RBTextArea::drawAddressPopup()
         return;
     const QRectF b = bounds();
     const QSizeF size = marker.deviceIndependentSize();
-    context->drawImage(marker,
-        QRectF(b.topLeft(), QSizeF(std::min(size.width(), b.width()), std::min(size.height(), b.height()))),
-        QRectF(), platform::CompositingOperation::SourceOver, 1.0);
+    context->drawImage(marker, QRectF(b.topLeft(), QSizeF(std::min(size.width(), b.width()), std::min(size.height(), b.height()))),
+                       QRectF(), platform::CompositingOperation::SourceOver, 1.0);
 }
 
 // ---- Scaling ----
@@ -567,15 +555,16 @@ void RBTextArea::adjustFontSizeInString(AttributedString* string, double factor)
     if (!string || string->length() == 0)
         return;
     std::vector<std::pair<Range, QVariant>> runs;
-    string->enumerateAttribute(platform::FontAttributeName, Range { 0, string->length() },
-        [&runs](const QVariant& value, Range range, bool*) {
-            if (value.isValid())
-                runs.emplace_back(range, value);
-        });
+    string->enumerateAttribute(platform::FontAttributeName, Range{0, string->length()},
+                               [&runs](const QVariant& value, Range range, bool*) {
+                                   if (value.isValid())
+                                       runs.emplace_back(range, value);
+                               });
     for (const auto& [range, value] : runs) {
         const platform::Font font = platform::Font::fontFromAttributeValue(value);
         string->addAttribute(platform::FontAttributeName,
-            platform::Font::fontWithName(font.fontName(), font.pointSize() * factor).attributeValue(), range);
+                             platform::Font::fontWithName(font.fontName(), font.pointSize() * factor).attributeValue(),
+                             range);
     }
 }
 
@@ -584,8 +573,8 @@ void RBTextArea::adjustKerningInString(AttributedString* string, double factor, 
     if (!string || string->length() == 0)
         return;
     std::vector<std::pair<Range, QVariant>> runs;
-    string->enumerateAttribute(platform::KernAttributeName, Range { 0, string->length() },
-        [&runs](const QVariant& value, Range range, bool*) { runs.emplace_back(range, value); });
+    string->enumerateAttribute(platform::KernAttributeName, Range{0, string->length()},
+                               [&runs](const QVariant& value, Range range, bool*) { runs.emplace_back(range, value); });
     for (const auto& [range, value] : runs) {
         if (value.isValid()) {
             const double v = value.toDouble();
@@ -611,15 +600,15 @@ bool sameFittingValue(double a, double b)
 double smallestFontSize(const AttributedString& line)
 {
     double smallest = std::numeric_limits<double>::infinity();
-    line.enumerateAttribute(platform::FontAttributeName, Range { 0, line.length() },
-        [&smallest](const QVariant& value, Range, bool*) {
-            if (value.isValid())
-                smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
-        });
+    line.enumerateAttribute(platform::FontAttributeName, Range{0, line.length()},
+                            [&smallest](const QVariant& value, Range, bool*) {
+                                if (value.isValid())
+                                    smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
+                            });
     return std::isfinite(smallest) && smallest > 0 ? smallest : 12;
 }
 
-} // namespace
+}  // namespace
 
 double RBTextArea::lineWidth(const AttributedString& line)
 {
@@ -637,8 +626,7 @@ double RBTextArea::shrinkLineToFit(AttributedString* line, double boxWidth, cons
     double f = boxWidth / (w + 10);
     bool overshot = false;
     int stalled = 0;
-    for (int step = 0; !sameFittingValue(f, 1) && f > 0 && std::isfinite(f) && step < MaximumFittingSteps;
-         ++step) {
+    for (int step = 0; !sameFittingValue(f, 1) && f > 0 && std::isfinite(f) && step < MaximumFittingSteps; ++step) {
         // The fonts stop at the smallest size; a box too narrow even for that ends here.
         const double smallest = smallestFontSize(*line);
         if (smallest * f < MinimumFittingFontSize) {
@@ -676,8 +664,7 @@ double RBTextArea::shrinkLineToFit(AttributedString* line, double boxWidth, cons
     return product;
 }
 
-double RBTextArea::growLineToFill(
-    AttributedString* line, double boxWidth, bool growFont, const LineMeasure& measure)
+double RBTextArea::growLineToFill(AttributedString* line, double boxWidth, bool growFont, const LineMeasure& measure)
 {
     if (!line || line->length() == 0 || !measure)
         return 1;
@@ -694,8 +681,7 @@ double RBTextArea::growLineToFill(
     double f = boxWidth / w;
     bool overshot = false;
     int stalled = 0;
-    for (int step = 0; !sameFittingValue(f, 1) && f > 0 && std::isfinite(f) && step < MaximumFittingSteps;
-         ++step) {
+    for (int step = 0; !sameFittingValue(f, 1) && f > 0 && std::isfinite(f) && step < MaximumFittingSteps; ++step) {
         if (growFont && f < 1 && smallestFontSize(*line) * f < MinimumFittingFontSize)
             break;
         scale(f);
