@@ -658,7 +658,9 @@ std::shared_ptr<RBGraphic> RBRenderingView::drawGraphicOnPage(const std::shared_
     if (!context)
         return drawGraphic(graphic);
     const platform::GraphicsStateGuard guard(context);
-    context->painter()->translate(-graphic->visiblePageOrigin());
+    // A move by nothing still costs the output a change of transform.
+    if (const QPointF origin = graphic->visiblePageOrigin(); !origin.isNull())
+        context->painter()->translate(-origin);
     return drawGraphic(graphic);
 }
 
