@@ -463,10 +463,20 @@ void RBRenderingView::drawLabel(const QRectF& dirty, const QRectF& labelRect, qi
 
     context.saveGraphicsState();
     const QRectF grown = labelRect.adjusted(-bleed, -bleed, bleed, bleed);
-    context.clipToRect(grown);
+    const bool cropToLabels = platform::UserDefaults::standardUserDefaults().boolForKey(CropToLabelsSetting);
+    const std::optional<platform::AttributedString> header
+        = server ? server->headerStringForActivity(_contactIndex) : std::nullopt;
+    // A label of graphics alone is clipped only for the graphics that reach out
+    // of it (see drawGraphic); a clip that cuts nothing costs the output.
+    const bool clipFirst = _drawLabelOutlines || header || (isPrinting() && cropToLabels)
+        || (document && !placeholder && !document->backgroundImage().isNull());
+    if (clipFirst)
+        context.clipToRect(grown);
+    else
+        _labelClip = LabelClip { grown, context.painter()->transform() };
+    const auto endLabelClip = qScopeGuard([this] { _labelClip.reset(); });
     if (server && !placeholder)
         server->drawBackgroundColor(grown);
-    const bool cropToLabels = platform::UserDefaults::standardUserDefaults().boolForKey(CropToLabelsSetting);
     if (!isPrinting()) {
         if (_drawLabelOutlines && server)
             server->drawUnderlay(dirty, labelRect);
@@ -478,8 +488,6 @@ void RBRenderingView::drawLabel(const QRectF& dirty, const QRectF& labelRect, qi
     if (!(_inLiveResize && _labelRows > 1)) {
         if (server && !placeholder)
             server->drawBackgroundImage(dirty, labelRect);
-        const std::optional<platform::AttributedString> header
-            = server ? server->headerStringForActivity(_contactIndex) : std::nullopt;
         if (!header) {
             // The design is laid out for one label at the origin.
             context.saveGraphicsState();
@@ -702,7 +710,25 @@ std::shared_ptr<RBGraphic> RBRenderingView::drawGraphic(const std::shared_ptr<RB
         if (type >= RBImage::ContactImage && type <= RBImage::BarcodeImage)
             drawn = substituteImageForGraphic(*image);
     }
-    if (platform::GraphicsContext::current())
+    if (platform::GraphicsContext* context = platform::GraphicsContext::current()) {
+        clipToLabelIfReachingOut(*context, *drawn);
         drawn->drawInView(nullptr, false);
+    }
     return drawn;
+}
+
+void RBRenderingView::clipToLabelIfReachingOut(
+    platform::GraphicsContext& context, const RBGraphic& drawn) const
+{
+    if (!_labelClip)
+        return;
+    QPainter& painter = *context.painter();
+    const QTransform current = painter.transform();
+    const QTransform toLabel = current * _labelClip->transform.inverted();
+    if (_labelClip->rect.contains(toLabel.mapRect(drawn.drawingBounds())))
+        return;
+    // The clip holds for this graphic's drawing state, in the label's coordinates.
+    painter.setTransform(_labelClip->transform);
+    context.clipToRect(_labelClip->rect);
+    painter.setTransform(current);
 }

@@ -21,6 +21,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ class RBImage;
 class RBTextArea;
 
 namespace platform {
+class GraphicsContext;
 class TextStorage;
 class UndoManager;
 } // namespace platform
@@ -195,6 +197,8 @@ private:
         QList<double>* shrinkFactors, QList<double>* enlargeFactors, qsizetype* shrinkNext,
         qsizetype* enlargeNext, const QVariantList* storedShrink, const QVariantList* storedEnlarge);
     void layOutPage(qint64 page);
+    // Clips the drawing state to the label being drawn when the graphic reaches out of it.
+    void clipToLabelIfReachingOut(platform::GraphicsContext& context, const RBGraphic& drawn) const;
     // The graphic drawn translated to its page, in its own graphics state.
     std::shared_ptr<RBGraphic> drawGraphicOnPage(const std::shared_ptr<RBGraphic>& graphic);
     std::shared_ptr<RBImage> makeFIMMark(qint64 type) const;
@@ -250,6 +254,14 @@ private:
     bool _okToDraw = false;
     bool _drawLabelOutlines = false;
     bool _drawingEnabled = true;
+
+    // The label being drawn and the transform it is in, while its clip waits
+    // for a graphic that reaches out of it.
+    struct LabelClip {
+        QRectF rect;
+        QTransform transform;
+    };
+    std::optional<LabelClip> _labelClip;
 
     platform::ScopedObserver _observer;
 };

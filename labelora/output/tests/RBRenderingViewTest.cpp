@@ -665,6 +665,39 @@ TEST_F(RenderingView, APictureOnEveryLabelIsEmbeddedOnceWithoutJPEGLoss)
     EXPECT_FALSE(pdf.contains("/DCTDecode"));
 }
 
+TEST_F(RenderingView, WhatReachesOutOfItsLabelOrTextBoxIsCutAtTheEdge)
+{
+    importRecords(3);
+    document.dimensionInfo() = thirtyLabelLayout();
+    // A shape 30 points past the label's right edge, and a box one line high holding three lines.
+    auto shape = std::make_shared<RBRectangle>();
+    shape->setBounds(QRectF(150, 20, 60, 30));
+    shape->setFillColor(platform::Color::colorWithCalibratedRed(1, 0, 0, 1));
+    shape->setFillType(RBGraphic::SolidFill);
+    shape->setDrawsStroke(false);
+    shape->setDocument(&document);
+    setPages({ { { shape, textBox(plain("Mmmm\nMmmm\nMmmm"), QRectF(10, 5, 100, 12)) } } });
+    print(renderer());
+
+    const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdfPath());
+    ASSERT_TRUE(read);
+    const QImage page = read->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    const auto darkPixels = [&](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128;
+        return dark;
+    };
+    for (const QPoint label : { QPoint(18, 36), QPoint(207, 36), QPoint(396, 36) }) {
+        EXPECT_EQ(page.pixel(label + QPoint(175, 35)), qRgb(255, 0, 0));
+        EXPECT_EQ(page.pixel(label + QPoint(184, 35)), qRgb(255, 255, 255));
+        // The first line shows; the lines below the box do not.
+        EXPECT_GT(darkPixels(QRect(label + QPoint(14, 7), QSize(40, 9))), 0);
+        EXPECT_EQ(darkPixels(QRect(label + QPoint(10, 19), QSize(100, 20))), 0);
+    }
+}
+
 namespace {
 
 // An envelope: one label of 684 x 297 points.
