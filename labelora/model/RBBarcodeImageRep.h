@@ -19,6 +19,8 @@ public:
     // One pixel a point when pixels is empty.
     QImage bitmap(QSize pixels = {}) const override;
     void drawInRect(QPainter& painter, const QRectF& rect) const override;
+    // The ground, bars and text all lie inside the picture.
+    bool drawsInsideRect() const override { return true; }
 
 private:
     QKBarcodeImage _picture;

@@ -147,7 +147,8 @@ void Image::drawInRect(
         const double kx = destination.width() / from.width(), ky = destination.height() / from.height();
         const QRectF whole(destination.x() - from.x() * kx, destination.y() - from.y() * ky, own.width() * kx,
             own.height() * ky);
-        painter.setClipRect(destination, Qt::IntersectClip);
+        if (!(first->drawsInsideRect() && from == QRectF(QPointF(), own)))
+            painter.setClipRect(destination, Qt::IntersectClip);
         first->drawInRect(painter, whole);
         painter.restore();
         return;

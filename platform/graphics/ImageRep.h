@@ -23,6 +23,9 @@ public:
     virtual QImage bitmap(QSize pixels = {}) const = 0;
     // Draws the whole picture into the rectangle; vector data draw as vectors.
     virtual void drawInRect(QPainter& painter, const QRectF& rect) const = 0;
+    // Whether drawInRect marks nothing outside the rectangle, so that the
+    // whole picture needs no clip.
+    virtual bool drawsInsideRect() const { return false; }
 };
 
 class BitmapImageRep : public ImageRep {
