@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 QKBarcodeImage::QKBarcodeImage(const QSizeF& size, std::vector<QRectF> bars, std::vector<Text> texts)
@@ -31,6 +32,12 @@ void QKBarcodeImage::draw(QPainter& painter, const QRectF& target) const
         painter.setBrush(Qt::black);
         painter.drawRects(_bars.data(), static_cast<int>(_bars.size()));
     }
+    drawTexts(painter);
+    painter.restore();
+}
+
+void QKBarcodeImage::drawTexts(QPainter& painter) const
+{
     painter.setPen(Qt::black);
     for (const Text& t : _texts) {
         QFont font(QStringLiteral("Helvetica"));
@@ -42,8 +49,16 @@ void QKBarcodeImage::draw(QPainter& painter, const QRectF& target) const
                                                             : width / 2;
         painter.drawText(QPointF(t.anchorPoint.x() - shift, t.anchorPoint.y()), t.text);
     }
-    painter.restore();
 }
+
+namespace {
+
+bool isWhole(double value)
+{
+    return value == std::floor(value);
+}
+
+} // namespace
 
 QImage QKBarcodeImage::toImage(double pixelsPerPoint) const
 {
@@ -55,7 +70,30 @@ QImage QKBarcodeImage::toImage(double pixelsPerPoint) const
     if (image.isNull())
         return image;
     image.fill(Qt::white);
+    // Bars on whole pixels are set straight in the pixels, as a fill would set them.
+    const auto onWholePixels = [pixelsPerPoint](const QRectF& bar) {
+        return isWhole(bar.left() * pixelsPerPoint) && isWhole(bar.right() * pixelsPerPoint)
+            && isWhole(bar.top() * pixelsPerPoint) && isWhole(bar.bottom() * pixelsPerPoint);
+    };
+    if (!std::all_of(_bars.begin(), _bars.end(), onWholePixels)) {
+        QPainter painter(&image);
+        draw(painter, QRectF(0, 0, _size.width() * pixelsPerPoint, _size.height() * pixelsPerPoint));
+        return image;
+    }
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const QRectF& bar : _bars) {
+        const QRect area = QRect(QPoint(int(bar.left() * pixelsPerPoint), int(bar.top() * pixelsPerPoint)),
+            QPoint(int(bar.right() * pixelsPerPoint) - 1, int(bar.bottom() * pixelsPerPoint) - 1))
+                               .intersected(image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            std::fill(line + area.left(), line + area.right() + 1, qRgb(0, 0, 0));
+        }
+    }
     QPainter painter(&image);
-    draw(painter, QRectF(0, 0, _size.width() * pixelsPerPoint, _size.height() * pixelsPerPoint));
+    painter.scale(
+        _size.width() * pixelsPerPoint / _size.width(), _size.height() * pixelsPerPoint / _size.height());
+    drawTexts(painter);
     return image;
 }

@@ -38,6 +38,9 @@ public:
     QImage toImage(double pixelsPerPoint) const;
 
 private:
+    // The human-readable lines, in the picture's points.
+    void drawTexts(QPainter& painter) const;
+
     QSizeF _size;
     std::vector<QRectF> _bars;
     std::vector<Text> _texts;

@@ -86,17 +86,16 @@ bool mayDrawOutsideLines(const TextStorage& text)
                                     platform::StrokeWidthAttributeName, platform::SuperscriptAttributeName,
                                     platform::BaselineOffsetAttributeName, platform::ObliquenessAttributeName};
     bool found = false;
-    for (const QString& name : names) {
-        text.enumerateAttribute(name, Range{0, text.length()}, [&found](const QVariant& value, Range, bool* stop) {
-            if (value.isValid()) {
+    text.enumerateAttributesInRange(Range{0, text.length()}, [&found](const QVariantMap& attributes, Range, bool* stop) {
+        for (const QString& name : names) {
+            if (attributes.value(name).isValid()) {
                 found = true;
                 *stop = true;
+                return;
             }
-        });
-        if (found)
-            return true;
-    }
-    return false;
+        }
+    });
+    return found;
 }
 
 }  // namespace

@@ -110,6 +110,26 @@ TEST(QKBarcodeTest, NaturalSizes)
     }
 }
 
+TEST(QKBarcodeTest, RastersMatchThePicturePaintedIntoAnImage)
+{
+    const std::pair<int, const char*> samples[] = { { 0, "666205110038" }, { 1, "ABC123" }, { 5, "12345678901" },
+        { 9, "123456789" }, { 12, "12345" }, { 15, "1234567" } };
+    for (const auto& [id, data] : samples) {
+        const std::unique_ptr<QKBarcode> barcode = QKBarcode::barcodeWithBarcodeID(id, data);
+        const QKBarcodeImage& image = barcode->barcodeImage();
+        for (const double scale : { 1.0, 1.5, 2.0, 4.0 }) {
+            SCOPED_TRACE(testing::Message() << id << " at " << scale);
+            const QImage raster = image.toImage(scale);
+            QImage painted(raster.size(), QImage::Format_RGB32);
+            painted.fill(Qt::white);
+            QPainter painter(&painted);
+            image.draw(painter, QRectF(0, 0, image.size().width() * scale, image.size().height() * scale));
+            painter.end();
+            EXPECT_EQ(raster, painted);
+        }
+    }
+}
+
 TEST(QKBarcodeTest, PicturesStayVectorWhenDrawn)
 {
     const std::unique_ptr<QKBarcode> barcode = QKBarcode::barcodeWithBarcodeID(0, "666205110038");
