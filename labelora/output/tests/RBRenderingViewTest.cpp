@@ -109,6 +109,18 @@ protected:
         return box;
     }
 
+    // A red rectangle without outline.
+    std::shared_ptr<RBRectangle> redRectangle(const QRectF& bounds)
+    {
+        auto shape = std::make_shared<RBRectangle>();
+        shape->setBounds(bounds);
+        shape->setFillColor(platform::Color::colorWithCalibratedRed(1, 0, 0, 1));
+        shape->setFillType(RBGraphic::SolidFill);
+        shape->setDrawsStroke(false);
+        shape->setDocument(&document);
+        return shape;
+    }
+
     // The design's pages, in place of the page a new document starts with.
     void setPages(const QList<RBPage>& pages)
     {
@@ -618,13 +630,8 @@ TEST_F(RenderingView, ShadowedShapesPrintAsVectorsOverOneShadowImage)
 {
     importRecords(30);
     document.dimensionInfo() = thirtyLabelLayout();
-    auto shape = std::make_shared<RBRectangle>();
-    shape->setBounds(QRectF(20, 16, 100, 40));
-    shape->setFillColor(platform::Color::colorWithCalibratedRed(1, 0, 0, 1));
-    shape->setFillType(RBGraphic::SolidFill);
-    shape->setDrawsStroke(false);
+    auto shape = redRectangle(QRectF(20, 16, 100, 40));
     shape->setShadowInfo(1, 6, 4, 135, 0, platform::Color::blackColor());
-    shape->setDocument(&document);
     setPages({ { { shape } } });
     print(renderer());
 
@@ -670,13 +677,8 @@ TEST_F(RenderingView, WhatReachesOutOfItsLabelOrTextBoxIsCutAtTheEdge)
     importRecords(3);
     document.dimensionInfo() = thirtyLabelLayout();
     // A shape 30 points past the label's right edge, and a box one line high holding three lines.
-    auto shape = std::make_shared<RBRectangle>();
-    shape->setBounds(QRectF(150, 20, 60, 30));
-    shape->setFillColor(platform::Color::colorWithCalibratedRed(1, 0, 0, 1));
-    shape->setFillType(RBGraphic::SolidFill);
-    shape->setDrawsStroke(false);
-    shape->setDocument(&document);
-    setPages({ { { shape, textBox(plain("Mmmm\nMmmm\nMmmm"), QRectF(10, 5, 100, 12)) } } });
+    setPages({ { { redRectangle(QRectF(150, 20, 60, 30)),
+        textBox(plain("Mmmm\nMmmm\nMmmm"), QRectF(10, 5, 100, 12)) } } });
     print(renderer());
 
     const std::unique_ptr<Poppler::Document> read = Poppler::Document::load(pdfPath());
