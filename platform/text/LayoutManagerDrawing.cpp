@@ -153,16 +153,28 @@ void LayoutManager::drawSegment(QPainter& painter, const QPointF& origin, const 
             segmentRect(line, range).translated(origin).adjusted(-pad, -pad, pad, pad));
     }
     QPainter& target = shadowed ? *context->painter() : painter;
-    target.save();
-    target.translate(origin + QPointF(0, -baselineShift(attributes)));
-    if (const double slant = number(attributes.value(ObliquenessAttributeName))) {
-        target.translate(0, line.baseline);
-        target.shear(-slant, 0);
-        target.translate(0, -line.baseline);
+    const QPointF offset = origin + QPointF(0, -baselineShift(attributes));
+    const double slant = number(attributes.value(ObliquenessAttributeName));
+    if (slant == 0 && number(attributes.value(StrokeWidthAttributeName)) == 0) {
+        // Plain glyphs change only the pen and the transform: cheaper put back than a saved state.
+        const QPen pen = target.pen();
+        target.translate(offset);
+        drawSegmentGlyphs(target, runs, attributes, color);
+        drawDecorations(target, line, range, attributes, temporary, color);
+        target.translate(-offset);
+        target.setPen(pen);
+    } else {
+        target.save();
+        target.translate(offset);
+        if (slant != 0) {
+            target.translate(0, line.baseline);
+            target.shear(-slant, 0);
+            target.translate(0, -line.baseline);
+        }
+        drawSegmentGlyphs(target, runs, attributes, color);
+        drawDecorations(target, line, range, attributes, temporary, color);
+        target.restore();
     }
-    drawSegmentGlyphs(target, runs, attributes, color);
-    drawDecorations(target, line, range, attributes, temporary, color);
-    target.restore();
     if (shadowed)
         context->restoreGraphicsState();
 }
