@@ -1,6 +1,6 @@
 // Decodes arbitrary bytes as archives holding text (attributed strings,
-// paragraph styles, shadows); any outcome but a crash is fine, and a text
-// that reads must have runs that cover it.
+// paragraph styles, shadows, attachments); any outcome but a crash is fine,
+// and a text that reads must have runs that cover it.
 #include "platform/foundation/Archive.h"
 #include "platform/text/AttributedString.h"
 #include "platform/text/TextArchiving.h"
