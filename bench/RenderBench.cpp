@@ -62,8 +62,13 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
     sheet(merge);
     merge.selectRecords(records);
     const QString path = QDir(workFolder().path()).filePath(QStringLiteral("sheet.pdf"));
+    // As print jobs do: the sheet prints from the paper's edge.
     auto info = std::make_shared<platform::PrintInfo>();
     info->setPaperName(QStringLiteral("Letter"));
+    info->setLeftMargin(0);
+    info->setRightMargin(0);
+    info->setTopMargin(0);
+    info->setBottomMargin(0);
     qint64 pages = 0;
     for (auto _ : state) {
         auto renderer

@@ -4,6 +4,7 @@
 #include "labelora/model/RBDocumentWindowDelegate.h"
 #include "labelora/output/RBRenderingView.h"
 
+#include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/PrintOperation.h"
 
 namespace {
@@ -12,6 +13,19 @@ namespace {
 std::shared_ptr<RBRenderingView> renderingView(std::shared_ptr<RBPrintRenderer> renderer)
 {
     return std::static_pointer_cast<RBRenderingView>(std::move(renderer));
+}
+
+// The renderer draws the whole paper, label margins included, so the job
+// prints from the paper's edge: a copy of the document's print info without
+// margins (the document keeps its own).
+platform::PrintInfoRef jobPrintInfo(RBDocument& document)
+{
+    platform::PrintInfoRef info = document.printInfo()->copy();
+    info->setLeftMargin(0);
+    info->setRightMargin(0);
+    info->setTopMargin(0);
+    info->setBottomMargin(0);
+    return info;
 }
 
 } // namespace
@@ -36,8 +50,8 @@ std::shared_ptr<RBPrintRenderer> RBPrintOperationService::rendererForJob(
 void RBPrintOperationService::runJob(
     RBDocument& document, std::shared_ptr<RBPrintRenderer> renderer, bool showPanels)
 {
-    const std::shared_ptr<platform::PrintOperation> operation
-        = platform::PrintOperation::printOperation(renderingView(std::move(renderer)), document.printInfo());
+    const std::shared_ptr<platform::PrintOperation> operation = platform::PrintOperation::printOperation(
+        renderingView(std::move(renderer)), jobPrintInfo(document));
     operation->setShowsPrintPanel(showPanels);
     if (QWidget* window = appropriateWindowForDocModalOperations(document)) {
         operation->runOperationModalForWindow(
@@ -58,6 +72,6 @@ bool RBPrintOperationService::runJobToPDFFile(RBDocument& document, std::shared_
     const QString& path, platform::Error* error)
 {
     return platform::PrintOperation::pdfOperation(
-        renderingView(std::move(renderer)), path, document.printInfo())
+        renderingView(std::move(renderer)), path, jobPrintInfo(document))
         ->runOperation(error);
 }

@@ -142,6 +142,24 @@ TEST_F(RBPrintOperationServiceTest, EachDesignPageBecomesALetterPage)
     EXPECT_TRUE(isRed(pdf->page(1)->renderToImage(72, 72), 125, 225));
 }
 
+// The design covers the whole paper; the print info's margins (72 and 90 points
+// unless set) must neither move it nor cut it off.
+TEST_F(RBPrintOperationServiceTest, TheWholePaperPrintsWhateverThePrintInfosMargins)
+{
+    RBDocument document;
+    ASSERT_GT(document.printInfo()->leftMargin(), 0);
+    document.dimensionInfo().insert("documentType", 0);
+    document.insertGraphic(redSquare(QRectF(10, 10, 40, 40)), 0, 1, 0);
+    document.insertGraphic(redSquare(QRectF(560, 740, 40, 40)), 0, 1, 0);
+
+    const std::unique_ptr<Poppler::Document> pdf = printToPDF(document);
+    ASSERT_TRUE(pdf);
+    const QImage page = pdf->page(0)->renderToImage(72, 72);
+    EXPECT_TRUE(isRed(page, 30, 30));
+    EXPECT_TRUE(isRed(page, 580, 760));
+    EXPECT_GT(document.printInfo()->leftMargin(), 0) << "the document's own print info changed";
+}
+
 TEST_F(RBPrintOperationServiceTest, CalibrationOffsetMovesWhatIsPrinted)
 {
     RBDocument document;
