@@ -65,10 +65,7 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
     // As print jobs do: the sheet prints from the paper's edge.
     auto info = std::make_shared<platform::PrintInfo>();
     info->setPaperName(QStringLiteral("Letter"));
-    info->setLeftMargin(0);
-    info->setRightMargin(0);
-    info->setTopMargin(0);
-    info->setBottomMargin(0);
+    info->removeMargins();
     qint64 pages = 0;
     for (auto _ : state) {
         auto renderer

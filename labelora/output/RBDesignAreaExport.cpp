@@ -86,10 +86,7 @@ bool writeDesignAreaPDF(
 
     auto info = std::make_shared<platform::PrintInfo>();
     info->setPaperSize(size);
-    info->setLeftMargin(0);
-    info->setRightMargin(0);
-    info->setTopMargin(0);
-    info->setBottomMargin(0);
+    info->removeMargins();
     const bool written = platform::PrintOperation::pdfOperation(
         std::make_shared<DesignAreaPage>(std::move(view), size), pdf, info)
                              ->runOperation(error);

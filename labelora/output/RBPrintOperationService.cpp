@@ -21,10 +21,7 @@ std::shared_ptr<RBRenderingView> renderingView(std::shared_ptr<RBPrintRenderer> 
 platform::PrintInfoRef jobPrintInfo(RBDocument& document)
 {
     platform::PrintInfoRef info = document.printInfo()->copy();
-    info->setLeftMargin(0);
-    info->setRightMargin(0);
-    info->setTopMargin(0);
-    info->setBottomMargin(0);
+    info->removeMargins();
     return info;
 }
 

@@ -71,6 +71,8 @@ public:
     bool setTopMargin(double margin) { return setMargin(_topMargin, margin); }
     double bottomMargin() const { return _bottomMargin; }
     bool setBottomMargin(double margin) { return setMargin(_bottomMargin, margin); }
+    // All four margins 0: the page is the whole paper.
+    void removeMargins() { _leftMargin = _rightMargin = _topMargin = _bottomMargin = 0; }
 
     double scalingFactor() const { return _scalingFactor; }
     // False, changing nothing, unless the factor is finite and above 0.

@@ -73,10 +73,7 @@ std::shared_ptr<TestShape> redSquare(const QRectF& bounds)
 platform::PrintInfoRef zeroMargins()
 {
     auto info = std::make_shared<platform::PrintInfo>();
-    info->setLeftMargin(0);
-    info->setRightMargin(0);
-    info->setTopMargin(0);
-    info->setBottomMargin(0);
+    info->removeMargins();
     return info;
 }
 

@@ -25,10 +25,7 @@ protected:
         defaults.setInteger(150, "Print Quality");
         auto info = std::make_shared<platform::PrintInfo>();
         info->setPaperSize(QSizeF(252, 144));
-        info->setLeftMargin(0);
-        info->setRightMargin(0);
-        info->setTopMargin(0);
-        info->setBottomMargin(0);
+        info->removeMargins();
         document.ourSetPrintInfo(info);
         document.dimensionInfo().insert("documentType", 0); // one page, the label itself
         document.insertGraphic(graphic_test::filledSquare(QRectF(0, 0, 36, 36), platform::Color::redColor()), 0, 1, 0);

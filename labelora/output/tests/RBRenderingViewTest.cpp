@@ -65,10 +65,7 @@ platform::PrintInfoRef letterWithoutMargins()
 {
     auto info = std::make_shared<platform::PrintInfo>();
     info->setPaperName(QStringLiteral("Letter"));
-    info->setLeftMargin(0);
-    info->setRightMargin(0);
-    info->setTopMargin(0);
-    info->setBottomMargin(0);
+    info->removeMargins();
     return info;
 }
 

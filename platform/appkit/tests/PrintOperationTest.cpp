@@ -50,10 +50,7 @@ protected:
     PrintInfoRef zeroMargins() const
     {
         auto info = std::make_shared<PrintInfo>();
-        info->setLeftMargin(0);
-        info->setRightMargin(0);
-        info->setTopMargin(0);
-        info->setBottomMargin(0);
+        info->removeMargins();
         return info;
     }
 
