@@ -165,6 +165,21 @@ void releaseBlurBuffers()
     }
 }
 
+// What is drawn under the shadow starts with the target's pen, brush, font,
+// hints and the like, in the transform given.
+void carryOverState(const QPainter& target, QPainter& layer, const QTransform& transform)
+{
+    layer.setRenderHints(target.renderHints());
+    layer.setPen(target.pen());
+    layer.setBrush(target.brush());
+    layer.setFont(target.font());
+    layer.setBackground(target.background());
+    layer.setBackgroundMode(target.backgroundMode());
+    layer.setLayoutDirection(target.layoutDirection());
+    layer.setWorldTransform(transform);
+    layer.setBrushOrigin(target.brushOrigin());
+}
+
 } // namespace
 
 ShadowedDrawing::ShadowedDrawing(QPainter& target, const Shadow& shadow, double baseScale,
@@ -231,15 +246,7 @@ void ShadowedDrawing::beginShadow(QPainter& target, const Shadow& shadow, double
     _userToLayer = toDevice * QTransform::fromTranslate(-_layerOrigin.x(), -_layerOrigin.y());
     // The target maps its world space to pixels through its view (and pixel ratio).
     _userToLayer = target.worldTransform().inverted() * _userToLayer;
-    _layerPainter->setRenderHints(target.renderHints());
-    _layerPainter->setPen(target.pen());
-    _layerPainter->setBrush(target.brush());
-    _layerPainter->setFont(target.font());
-    _layerPainter->setBackground(target.background());
-    _layerPainter->setBackgroundMode(target.backgroundMode());
-    _layerPainter->setLayoutDirection(target.layoutDirection());
-    _layerPainter->setWorldTransform(target.worldTransform() * _userToLayer);
-    _layerPainter->setBrushOrigin(target.brushOrigin());
+    carryOverState(target, *_layerPainter, target.worldTransform() * _userToLayer);
 }
 
 QTransform ShadowedDrawing::userTransform() const
@@ -331,15 +338,7 @@ void ShadowedDrawing::beginRecording(const QRectF& drawingBounds)
     const QPaintDevice& device = *target.device();
     _recording = std::make_unique<RecordedDrawing>(device.logicalDpiX(), device.logicalDpiY());
     _layerPainter = std::make_unique<QPainter>(_recording.get());
-    _layerPainter->setRenderHints(target.renderHints());
-    _layerPainter->setPen(target.pen());
-    _layerPainter->setBrush(target.brush());
-    _layerPainter->setFont(target.font());
-    _layerPainter->setBackground(target.background());
-    _layerPainter->setBackgroundMode(target.backgroundMode());
-    _layerPainter->setLayoutDirection(target.layoutDirection());
-    _layerPainter->setWorldTransform(userToRecording);
-    _layerPainter->setBrushOrigin(target.brushOrigin());
+    carryOverState(target, *_layerPainter, userToRecording);
 }
 
 std::optional<ShadowImage> ShadowedDrawing::recordedShadow() const
