@@ -33,11 +33,6 @@ qint64 unitsType()
     return platform::UserDefaults::standardUserDefaults().integerForKey(RBUnitsTypeKey);
 }
 
-double pointsPerUnit(qint64 units)
-{
-    return units == inchesUnits ? pointsPerInch : units == centimetresUnits ? pointsPerCentimetre : 1;
-}
-
 bool isImage(const RBGraphic& graphic)
 {
     return dynamic_cast<const RBImage*>(&graphic) != nullptr;
@@ -50,6 +45,11 @@ bool constrainsProportions(const RBGraphic& graphic)
 }
 
 } // namespace
+
+double RBPointsPerUnit(qint64 unitsType)
+{
+    return unitsType == inchesUnits ? pointsPerInch : unitsType == centimetresUnits ? pointsPerCentimetre : 1;
+}
 
 HUDSizePanel::HUDSizePanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
@@ -83,7 +83,7 @@ void HUDSizePanel::buildRow(const QString& title, int x, int y, HUDTextField** f
 
 double HUDSizePanel::convertValueToPixels(double value)
 {
-    return value * pointsPerUnit(unitsType());
+    return value * RBPointsPerUnit(unitsType());
 }
 
 QString HUDSizePanel::lengthText(double points)
@@ -93,7 +93,7 @@ QString HUDSizePanel::lengthText(double points)
         : units == centimetresUnits           ? QStringLiteral("cm")
                                               : QStringLiteral("pt");
     // Points show whole, inches and centimetres to two places.
-    const double value = points * (1 / pointsPerUnit(units));
+    const double value = points * (1 / RBPointsPerUnit(units));
     const QString number = units == inchesUnits || units == centimetresUnits
         ? HUDWindowController::stripTrailingZerosFromString(QString::number(value, 'f', 2))
         : QString::number(std::llround(value));

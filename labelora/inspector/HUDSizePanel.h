@@ -10,6 +10,8 @@ class HUDTextField;
 class RBCompImageButton;
 
 extern const QString RBUnitsTypeKey; // "Units Type"
+// Points per unit of "Units Type": 0 inches, 1 centimetres, anything else points.
+double RBPointsPerUnit(qint64 unitsType);
 
 class HUDSizePanel : public HUDPanel {
 public:

@@ -1,6 +1,7 @@
 #include "labelora/shell/RBDisplayPrefsPane.h"
 
 #include "labelora/canvas/RBEditController.h"
+#include "labelora/inspector/HUDSizePanel.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/output/RBLeadingNumber.h"
 #include "labelora/output/RBPreferenceNotifications.h"
@@ -34,15 +35,6 @@ constexpr qint64 sortFieldOfItem[] = { 1, 0, 2, 3 };
 RBDisplayPrefsPane::RBDisplayPrefsPane(QWidget* parent)
     : QKPreferencePane(parent)
 {
-}
-
-double RBDisplayPrefsPane::pointsPerUnit(qint64 unitsType)
-{
-    if (unitsType == 0)
-        return 72;
-    if (unitsType == 1)
-        return 28.3464567;
-    return 1;
 }
 
 const QList<qint64>& RBDisplayPrefsPane::hudGapTags()
@@ -108,7 +100,7 @@ void RBDisplayPrefsPane::mainViewDidLoad()
 
     const qint64 units = defaults().integerForKey(QStringLiteral("Units Type"));
     const double spacing = defaults().doubleForKey(QStringLiteral("Grid Spacing"));
-    _gridSpacingText->setText(platform::shortestNumberString(spacing / pointsPerUnit(units)));
+    _gridSpacingText->setText(platform::shortestNumberString(spacing / RBPointsPerUnit(units)));
     _gridSpacingUnitsText->setText(
         text(units == 0 ? QStringLiteral("inches") : units == 1 ? QStringLiteral("centimeters") : QStringLiteral("points")));
     _gridGuideSpacingText->setText(QString::number(defaults().integerForKey(QStringLiteral("Grid Guide Spacing"))));
@@ -145,7 +137,7 @@ void RBDisplayPrefsPane::countryPopupAction()
 void RBDisplayPrefsPane::gridSpacingAction()
 {
     const qint64 units = defaults().integerForKey(QStringLiteral("Units Type"));
-    defaults().setDouble(RBLeadingDouble(_gridSpacingText->text()) * pointsPerUnit(units), QStringLiteral("Grid Spacing"));
+    defaults().setDouble(RBLeadingDouble(_gridSpacingText->text()) * RBPointsPerUnit(units), QStringLiteral("Grid Spacing"));
     rb_prefs::post(RBRefreshEditView, this);
 }
 

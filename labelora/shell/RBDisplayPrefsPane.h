@@ -17,8 +17,6 @@ public:
     QString mainNibName() const override { return QStringLiteral("PrefsDisplayL"); }
     void willSelect() override;
 
-    // Points per display unit of "Units Type" (0 inches, 1 centimetres, else points).
-    static double pointsPerUnit(qint64 unitsType);
     // The inspector gaps offered, as the items' tags.
     static const QList<qint64>& hudGapTags();
 
