@@ -92,8 +92,7 @@ QImage QKBarcodeImage::toImage(double pixelsPerPoint) const
         }
     }
     QPainter painter(&image);
-    painter.scale(
-        _size.width() * pixelsPerPoint / _size.width(), _size.height() * pixelsPerPoint / _size.height());
+    painter.scale(pixelsPerPoint, pixelsPerPoint);
     drawTexts(painter);
     return image;
 }

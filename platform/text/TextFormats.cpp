@@ -165,12 +165,14 @@ QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Ran
             continue;
         }
         const QFontMetricsF metrics(format.font(), pointsPaintDevice());
+        const QTextCharFormat pictureFormat = attachment
+            ? spacedFormat(
+                format, metrics.horizontalAdvance(QChar(AttachmentStandIn)), attachment->size().width())
+            : format;
         for (qint64 i = index; i < end;) {
             const qint64 next = clusterEnd(string, i, end);
             if (attachment && string.at(i) == QChar(AttachmentCharacter)) {
-                const QTextCharFormat spaced = spacedFormat(
-                    format, metrics.horizontalAdvance(QChar(AttachmentStandIn)), attachment->size().width());
-                formats.append(i, i + 1, spaced);
+                formats.append(i, i + 1, pictureFormat);
                 i += 1;
                 continue;
             }
