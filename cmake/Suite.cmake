@@ -11,9 +11,31 @@ if(SUITE_SANITIZE)
   endif()
 endif()
 
+# lld links the many test and benchmark programs several times faster than ld.
+find_program(SUITE_LLD ld.lld)
+if(SUITE_LLD AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(SUITE_FUZZ_INSTRUMENT AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+
+# Precompiled headers of the standard library, Qt and GoogleTest, built once
+# per kind of target (cmake/pch/) and reused by every target of that kind.
+option(SUITE_PCH "Precompile the standard, Qt and GoogleTest headers most files include" ON)
+
+# suite_use_pch(<target> gui|widgets|tests)
+# Reuses the precompiled header of that kind: gui for libraries on QtGui,
+# widgets for libraries on QtWidgets, tests for test and other executables.
+function(suite_use_pch target kind)
+  if(SUITE_PCH AND TARGET suite_pch_${kind})
+    target_precompile_headers(${target} REUSE_FROM suite_pch_${kind})
+    # Loading the header costs more than the generated meta-object code saves.
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
 
 set(SUITE_CAN_FUZZ OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -48,6 +70,11 @@ function(suite_module target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
   target_link_libraries(${target} PUBLIC ${M_DEPS})
+  if("Qt6::Widgets" IN_LIST M_DEPS)
+    suite_use_pch(${target} widgets)
+  else()
+    suite_use_pch(${target} gui)
+  endif()
 
   if(M_LIBRARY_ONLY)
     return()
@@ -59,6 +86,7 @@ function(suite_module target)
       add_executable(${target}_tests ${test_sources})
       target_compile_options(${target}_tests PRIVATE ${SUITE_WARNINGS})
       target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} suite_test_main)
+      suite_use_pch(${target}_tests tests)
       set_target_properties(${target}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       target_compile_definitions(${target}_tests PRIVATE
         SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
@@ -81,6 +109,7 @@ function(suite_module target)
         add_executable(${name}_replay ${fuzzer})
         target_compile_options(${name}_replay PRIVATE ${SUITE_WARNINGS})
         target_link_libraries(${name}_replay PRIVATE ${target} suite_fuzz_replay)
+        suite_use_pch(${name}_replay tests)
         set_target_properties(${name}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
         add_test(NAME ${name}_corpus
                  COMMAND ${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})

@@ -1,0 +1,45 @@
+// Headers that nearly every translation unit includes: the standard library
+// and QtCore/QtGui. Precompiled once; each file still includes what it uses.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTimeZone>
+#include <QTransform>
+#include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
