@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
@@ -164,16 +166,25 @@ Timer::Timer(double seconds, bool repeats, std::function<void()> callback)
     , _repeats(repeats)
     , _callback(std::move(callback))
 {
+    // A repeating timer of no interval would starve the event loop.
+    const int ms = toMilliseconds(_interval, repeats ? 1 : 0);
+    _fireDate = Clock::now().addMSecs(ms);
+    if (Clock::isSet()) {
+        _onSetClock = true;
+        Clock::add(this);
+        return;
+    }
     _timer.setTimerType(Qt::PreciseTimer);
     _timer.setSingleShot(!repeats);
     _timer.callOnTimeout([this] { timeout(); });
-    // A repeating timer of no interval would starve the event loop.
-    const int ms = toMilliseconds(_interval, repeats ? 1 : 0);
     _timer.start(ms);
-    _fireDate = QDateTime::currentDateTime().addMSecs(ms);
 }
 
-Timer::~Timer() = default;
+Timer::~Timer()
+{
+    if (_onSetClock)
+        Clock::remove(this);
+}
 
 std::unique_ptr<Timer> Timer::scheduledTimer(double seconds, bool repeats, std::function<void()> callback)
 {
@@ -183,7 +194,8 @@ std::unique_ptr<Timer> Timer::scheduledTimer(double seconds, bool repeats, std::
 void Timer::timeout()
 {
     if (_repeats)
-        _fireDate = QDateTime::currentDateTime().addMSecs(_timer.interval());
+        _fireDate = _onSetClock ? _fireDate.addMSecs(toMilliseconds(_interval, 1))
+                                : Clock::now().addMSecs(_timer.interval());
     fire();
 }
 

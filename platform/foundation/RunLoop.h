@@ -81,6 +81,7 @@ private:
 
 // A one-shot or repeating timer on the main event loop; it is scheduled when made and
 // stops for good when invalidated or destroyed. The callback may destroy its timer.
+// A timer made while the clock is set fires only as the clock is advanced.
 class Timer {
 public:
     Timer(double seconds, bool repeats, std::function<void()> callback);
@@ -101,9 +102,11 @@ public:
     QDateTime fireDate() const;
 
 private:
+    friend class Clock;
     void timeout();
 
     QTimer _timer;
+    bool _onSetClock = false;
     double _interval;
     bool _repeats;
     bool _valid = true;
