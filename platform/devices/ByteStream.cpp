@@ -1,0 +1,10 @@
+// The byte-stream interface.
+#include "platform/devices/ByteStream.h"
+
+namespace platform {
+
+const QString DeviceErrorDomain = QStringLiteral("DeviceErrorDomain");
+
+ByteStream::~ByteStream() = default;
+
+} // namespace platform
