@@ -1,0 +1,11 @@
+// Texts of the dialing lines: keys of the "LWPhoneCallStrings" table, with
+// their "%@" places filled in order.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+QString phoneCallString(const QString& key, const QStringList& arguments = {});
+// Fills each "%@" with the next argument in one pass, so that an argument is
+// never read as a format itself.
+QString fillPlaceholders(const QString& format, const QStringList& arguments);

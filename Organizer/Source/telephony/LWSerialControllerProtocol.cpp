@@ -1,0 +1,4 @@
+// The dialing-line protocol.
+#include "Organizer/Source/telephony/LWSerialControllerProtocol.h"
+
+LWSerialControllerProtocol::~LWSerialControllerProtocol() = default;
