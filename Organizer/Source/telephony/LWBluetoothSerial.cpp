@@ -143,6 +143,8 @@ bool LWBluetoothSerial::connect()
 {
     if (isConnected())
         return true;
+    // What a channel that the phone closed left behind.
+    disconnect();
     BluetoothStack& stack = BluetoothStack::shared();
     LWPreferences& preferences = LWPreferences::sharedPreferences();
     // 1. The stored phone, or the one the user picks.

@@ -16,6 +16,7 @@
 #include "TelephonyTestSupport.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <gmock/gmock.h>
 
@@ -153,6 +154,17 @@ TEST_F(BluetoothLine, AnAnswerThatNeverComesEndsTheWaitAsAnError)
     ASSERT_TRUE(runUntil([&] { return calls->reports.size() == 1; }, 5));
     Clock::advance(LWBluetoothSerial::ringTimeoutSeconds);
     EXPECT_EQ(calls->reports.size(), 2u) << "so the ring timer is used";
+}
+
+TEST_F(BluetoothLine, AWaitEndsWhenThePhoneGoes)
+{
+    phone.onCommand("AT+CMGF", [this](const QByteArray&) { phone.hangUp(); });
+    line = LWBluetoothSerial::create();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_FALSE(line->connect());
+    EXPECT_LT(elapsed.elapsed(), 5000) << "no wait for the time limit";
+    EXPECT_FALSE(line->canSendSMSMessage());
 }
 
 TEST_F(BluetoothLine, CallStateReportsFollowOneCall)
