@@ -43,16 +43,18 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
 endif()
 
 # suite_module(<target> [SHARED|STATIC] [LIBRARY_ONLY] [SOURCES <files>...]
-#              [EXCLUDE <files>...] [DEPS <libs>...] [TEST_DEPS <libs>...])
+#              [EXCLUDE <files>...] [DEPS <libs>...] [TEST_DEPS <libs>...]
+#              [NO_UNITY <files>...])
 # Builds the module of the current folder from its *.cpp and *.h files (only
 # the SOURCES when given, less any EXCLUDE), and, when tests/ exists, one test
 # executable <target>_tests registered with CTest. Fuzz targets in fuzz/*.cpp
 # build as libFuzzer programs under clang, and every one of them replays its
-# corpus fuzz/corpus/<name>/ as a test. A LIBRARY_ONLY module has neither
+# corpus fuzz/corpus/<name>/ as a test. NO_UNITY files stay out of unity
+# builds; tests never build as one. A LIBRARY_ONLY module has neither
 # tests nor fuzz targets: for a folder split into two libraries, the one that
 # links the other builds them.
 function(suite_module target)
-  cmake_parse_arguments(M "SHARED;STATIC;LIBRARY_ONLY" "" "SOURCES;EXCLUDE;DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "SHARED;STATIC;LIBRARY_ONLY" "" "SOURCES;EXCLUDE;DEPS;TEST_DEPS;NO_UNITY" ${ARGN})
   if(M_SOURCES)
     list(TRANSFORM M_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
   else()
@@ -66,6 +68,10 @@ function(suite_module target)
     add_library(${target} SHARED ${sources})
   else()
     add_library(${target} STATIC ${sources})
+  endif()
+  if(M_NO_UNITY)
+    list(TRANSFORM M_NO_UNITY PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    set_source_files_properties(${M_NO_UNITY} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${SUITE_WARNINGS})
@@ -87,6 +93,8 @@ function(suite_module target)
       target_compile_options(${target}_tests PRIVATE ${SUITE_WARNINGS})
       target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS} suite_test_main)
       suite_use_pch(${target}_tests tests)
+      # Test files keep their helpers in anonymous namespaces under common names.
+      set_target_properties(${target}_tests PROPERTIES UNITY_BUILD OFF)
       set_target_properties(${target}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       target_compile_definitions(${target}_tests PRIVATE
         SUITE_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
