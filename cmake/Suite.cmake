@@ -37,6 +37,14 @@ function(suite_use_pch target kind)
   endif()
 endfunction()
 
+# Libraries compile their files in batches; files that cannot share a batch
+# are named by their module (NO_UNITY).
+option(SUITE_UNITY "Compile each library's files in batches (unity build)" ON)
+if(SUITE_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+
 set(SUITE_CAN_FUZZ OFF)
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(SUITE_CAN_FUZZ ON)
