@@ -9,6 +9,7 @@
 #include "frameworks/QKDataModel/QKNoteFolder.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "frameworks/QKDataModel/QKRecordStore.h"
 #include "frameworks/QKDataModel/QKSchema.h"
@@ -373,6 +374,24 @@ bool QKLibrary::recordChanges(const QKRecord& record, int kind, qint64 stamp, pl
                 && !log.record(entity, before.identifierAtIndex(i), QKSyncChangeLog::Delete, stamp, error))
                 return false;
         }
+    }
+    // The recurrence rule of an event or task is a change record of its own.
+    if (recordClass->properties.contains(QKCalendarRecurrenceRuleProperty)
+        && (kind != QKSyncChangeLog::Modify || record._changed.contains(QKCalendarRecurrenceRuleProperty))) {
+        const QString before = kind == QKSyncChangeLog::Add
+            ? QString()
+            : store.storedValue(record.uniqueId(), QKCalendarRecurrenceRuleProperty).toString();
+        const QString after = kind == QKSyncChangeLog::Delete
+            ? QString()
+            : record._values.value(QKCalendarRecurrenceRuleProperty).toString();
+        const QString ruleId = record.uniqueId() + QStringLiteral("-QKCalendarRecurrenceRule");
+        const int ruleKind = before.isEmpty() ? QKSyncChangeLog::Add
+            : after.isEmpty()                 ? QKSyncChangeLog::Delete
+                                              : QKSyncChangeLog::Modify;
+        if (before != after
+            && !log.record(
+                QKSyncRecurrenceRuleEntityName, ruleId, QKSyncChangeLog::Kind(ruleKind), stamp, error))
+            return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 const QString QKSyncEntityNameKey = QStringLiteral("syncEntityName");
 const QString QKSyncEntityUniqueIDKey = QStringLiteral("syncEntityUniqueID");
+const QString QKSyncRecurrenceRuleEntityName = QStringLiteral("RecurrenceRule");
 
 namespace {
 

@@ -9,6 +9,9 @@
 
 extern const QString QKSyncEntityNameKey; // "syncEntityName"
 extern const QString QKSyncEntityUniqueIDKey; // "syncEntityUniqueID"
+// The entity of a recurrence rule's change records; its identifier is the
+// activity's followed by "-QKCalendarRecurrenceRule".
+extern const QString QKSyncRecurrenceRuleEntityName; // "RecurrenceRule"
 
 class QKSyncChangeLog {
 public:

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKNote.h"
 #include "frameworks/QKDataModel/QKPerson.h"
@@ -74,6 +75,41 @@ TEST_F(ChangeRecords, MultiValueEntriesHaveEntriesOfTheirOwn)
     expected.sort();
     EXPECT_EQ(modified, expected);
     EXPECT_EQ(ids(library->deleteChangesSinceLastSync()), QStringList { "Phone:" + second });
+}
+
+TEST_F(ChangeRecords, ARecurrenceRuleHasEntriesOfItsOwn)
+{
+    auto event = added<QKDMCalendarEvent>(*library);
+    event->setSummary("Standup");
+    event->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=DAILY"));
+    ASSERT_TRUE(library->save());
+    const QString rule = "RecurrenceRule:" + event->uniqueId() + "-QKCalendarRecurrenceRule";
+    EXPECT_EQ(ids(library->addChangesSinceLastSync()), QStringList({ "Event:" + event->uniqueId(), rule }));
+
+    // Each later change of the rule folds into the one entry, as the other kinds do.
+    library->removeAllSyncChanges();
+    event->setSummary("Daily standup");
+    library->updateRecord(event);
+    ASSERT_TRUE(library->save());
+    EXPECT_EQ(ids(library->modifyChangesSinceLastSync()), QStringList { "Event:" + event->uniqueId() })
+        << "no rule entry while the rule stays";
+    event->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=WEEKLY"));
+    library->updateRecord(event);
+    ASSERT_TRUE(library->save());
+    EXPECT_TRUE(ids(library->modifyChangesSinceLastSync()).contains(rule));
+    event->setRecurrenceRule({});
+    library->updateRecord(event);
+    ASSERT_TRUE(library->save());
+    EXPECT_EQ(ids(library->deleteChangesSinceLastSync()), QStringList { rule }) << "modify + delete = delete";
+
+    library->removeAllSyncChanges();
+    event->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=MONTHLY"));
+    library->updateRecord(event);
+    ASSERT_TRUE(library->save());
+    library->removeRecord(event);
+    ASSERT_TRUE(library->save());
+    EXPECT_EQ(ids(library->deleteChangesSinceLastSync()), QStringList { "Event:" + event->uniqueId() })
+        << "add + delete of the rule = none";
 }
 
 TEST_F(ChangeRecords, RemovingConsumedChangesKeepsOnesMadeDuringTheSync)
