@@ -8,6 +8,8 @@
 #include "platform/sync/SyncPushApplier.h"
 #include "platform/sync/SyncSessionLock.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -226,15 +228,52 @@ bool SyncSession::prepareToPullChangesForEntityNames(const QStringList& entityNa
     _pullEntities.clear();
     _planSeq = truth.currentSeq();
     const QMap<QString, QStringList> redeliveries = truth.redeliveries(_clientId);
+    QStringList names;
     for (const QString& name : entityNames) {
-        if (_entityNames.contains(name) && !_pullEntities.contains(name)) {
-            _pullEntities.append(name);
-            if (!planEntity(name, redeliveries))
-                return false;
-        }
+        if (_entityNames.contains(name) && !names.contains(name))
+            names.append(name);
+    }
+    for (const QString& name : inRelationshipOrder(names)) {
+        _pullEntities.append(name);
+        if (!planEntity(name, redeliveries))
+            return false;
     }
     _prepared = true;
     return true;
+}
+
+QStringList SyncSession::inRelationshipOrder(const QStringList& names) const
+{
+    // An entity comes after the entities its relationships point at, so that a
+    // client has every record a relationship names by the time it gets it;
+    // a ring of entities keeps the order it was given in.
+    const auto targetsOf = [this, &names](const QString& name) {
+        QSet<QString> targets;
+        if (const SyncEntity* entity = _manager->entity(name)) {
+            for (const SyncRelationship& relationship : entity->relationships) {
+                for (const QString& target : relationship.targets) {
+                    if (target != name && names.contains(target))
+                        targets.insert(target);
+                }
+            }
+        }
+        return targets;
+    };
+    QStringList remaining = names;
+    QStringList ordered;
+    while (!remaining.isEmpty()) {
+        qsizetype next = 0;
+        for (qsizetype i = 0; i < remaining.size(); ++i) {
+            const QSet<QString> targets = targetsOf(remaining[i]);
+            if (std::all_of(targets.begin(), targets.end(),
+                    [&ordered](const QString& target) { return ordered.contains(target); })) {
+                next = i;
+                break;
+            }
+        }
+        ordered.append(remaining.takeAt(next));
+    }
+    return ordered;
 }
 
 bool SyncSession::planEntity(const QString& entityName, const QMap<QString, QStringList>& redeliveries)

@@ -100,6 +100,7 @@ private:
     bool applyStagedPushes();
     // The redeliveries are the client's, of every entity.
     bool planEntity(const QString& entityName, const QMap<QString, QStringList>& redeliveries);
+    QStringList inRelationshipOrder(const QStringList& names) const;
     QVariant toClient(
         const QString& truthId, const QString& entity, const QString& property, const QVariant& value);
     void end(bool cancelled);

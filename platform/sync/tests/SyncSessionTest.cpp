@@ -46,6 +46,23 @@ TEST_F(SyncTest, PushedRecordsReachTheOtherClientUnderItsIdentifiers)
         QStringList { b.idWhere("value", "555 0100") });
 }
 
+TEST_F(SyncTest, ARelationshipNamesARecordTheClientAlreadyHasInTheSameSession)
+{
+    TestSyncClient a(manager(), "com.example.a");
+    TestSyncClient b(manager(), "com.example.b");
+    // The alarm's entity comes before the event's among the client's entities.
+    const QString event = a.add("com.apple.calendars.Event", { { "summary", "Standup" } });
+    const QString alarm = a.add("com.apple.calendars.DisplayAlarm", { { "description", "Soon" } });
+    a.set(alarm, "owner", QStringList { event });
+    ASSERT_TRUE(a.sync());
+    ASSERT_TRUE(b.sync());
+    const QString bEvent = b.idWhere("summary", "Standup");
+    ASSERT_FALSE(bEvent.isEmpty());
+    EXPECT_EQ(b.records().value(b.idWhere("description", "Soon")).value("owner").toStringList(),
+        QStringList { bEvent });
+    expectHoldsTruth(b);
+}
+
 TEST_F(SyncTest, ChangesThatDoNotFitAreRefusedAndNothingIsStored)
 {
     TestSyncClient a(manager(), "com.example.a");
