@@ -5,7 +5,9 @@
 #include "frameworks/QKDataModel/QKSubscriptionsLibrary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StandardFolders.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,8 +39,24 @@ void preparePrivateFile(const QString& path)
 
 QKLibraryManager& QKLibraryManager::sharedManager()
 {
+    // The distributed centre is made first so that it outlives the manager's
+    // libraries even without an application object.
+    platform::DistributedNotificationCenter::defaultCenter();
     static QKLibraryManager manager;
+    static const bool releasesWithTheApplication = [] {
+        // Libraries and their monitors go while the application (and its bus) still runs.
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { sharedManager().releaseLibraries(); });
+        return true;
+    }();
+    Q_UNUSED(releasesWithTheApplication);
     return manager;
+}
+
+void QKLibraryManager::releaseLibraries()
+{
+    _others.clear();
+    _local.reset();
 }
 
 QString QKLibraryManager::localLibraryPath()

@@ -23,6 +23,7 @@ public:
 
 private:
     QKLibraryManager() = default;
+    void releaseLibraries();
     std::unique_ptr<QKLibrary> _local;
     std::vector<std::unique_ptr<QKLibrary>> _others;
 };

@@ -76,3 +76,20 @@ TEST_F(MultiProcess, AProcessKilledDuringASaveLeavesNoneOrAllOfIt)
         EXPECT_EQ(reopened->database().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), "ok");
     }
 }
+
+TEST(SharedLibrary, AProgramUsingTheSharedManagerEndsCleanly)
+{
+    ASSERT_FALSE(bus().address().isEmpty());
+    QTemporaryDir home;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QKDM_SHARED_LIBRARY), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
+    EXPECT_EQ(program.readAllStandardOutput().trimmed(), "saved");
+    EXPECT_FALSE(errors.contains(QLatin1String("Sanitizer"))) << errors.toStdString();
+}
