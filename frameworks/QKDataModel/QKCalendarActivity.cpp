@@ -10,6 +10,9 @@
 
 namespace {
 
+// Steps a series may take to find its last occurrence before it counts as endless.
+constexpr qint64 endSearchSteps = 400000;
+
 bool isTask(const QKRecord& record)
 {
     return record.className() == QLatin1String("QKDMCalendarTask");
@@ -173,6 +176,53 @@ void QKCalendarActivity::removeExceptionDate(const QDateTime& date)
     setValue(dates.isEmpty() ? QVariant() : QVariant(dates), QKCalendarExceptionDatesProperty);
 }
 
+QList<QDate> QKCalendarActivity::exceptionDays() const
+{
+    QList<QDate> days;
+    for (const QString& text : valueForProperty(QKCalendarExceptionDaysProperty).toStringList()) {
+        const QDate day = QDate::fromString(text, Qt::ISODate);
+        if (day.isValid())
+            days.append(day);
+    }
+    return days;
+}
+
+void QKCalendarActivity::addExceptionDay(const QDate& day)
+{
+    QStringList days = valueForProperty(QKCalendarExceptionDaysProperty).toStringList();
+    const QString text = day.toString(Qt::ISODate);
+    if (!day.isValid() || days.contains(text))
+        return;
+    days.append(text);
+    setValue(days, QKCalendarExceptionDaysProperty);
+}
+
+void QKCalendarActivity::setExceptionDates(const QList<QDateTime>& dates)
+{
+    QVariantList values;
+    QSet<qint64> seen;
+    for (const QDateTime& date : dates) {
+        if (date.isValid() && !seen.contains(date.toMSecsSinceEpoch())) {
+            seen.insert(date.toMSecsSinceEpoch());
+            values.append(date);
+        }
+    }
+    setValue(values.isEmpty() ? QVariant() : QVariant(values), QKCalendarExceptionDatesProperty);
+}
+
+void QKCalendarActivity::setExceptionDays(const QList<QDate>& days)
+{
+    QStringList values;
+    QSet<qint64> seen;
+    for (const QDate& day : days) {
+        if (day.isValid() && !seen.contains(day.toJulianDay())) {
+            seen.insert(day.toJulianDay());
+            values.append(day.toString(Qt::ISODate));
+        }
+    }
+    setValue(values.isEmpty() ? QVariant() : QVariant(values), QKCalendarExceptionDaysProperty);
+}
+
 void QKCalendarActivity::addDetachedOccurrence(const std::shared_ptr<QKCalendarActivity>& occurrence)
 {
     if (occurrence && occurrence->isDetachedOccurrence())
@@ -275,6 +325,7 @@ platform::RecurrenceSeries QKCalendarActivity::series() const
     }
     series.rule = recurrenceRule().rule();
     series.exceptionDates = exceptionDates();
+    series.exceptionDays = exceptionDays();
     for (const auto& detached : detachedOccurrences())
         series.exceptionDates.append(detached->originalDate());
     return series;
@@ -318,11 +369,13 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
     return occurrence;
 }
 
-QKRecordList QKCalendarActivity::occurrencesBetween(const QDateTime& a, const QDateTime& b) const
+QKRecordList QKCalendarActivity::occurrencesBetween(
+    const QDateTime& a, const QDateTime& b, platform::RecurrenceBudget* budget) const
 {
     QKRecordList result;
     const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
-    const platform::RecurrenceExpander expander(series());
+    platform::RecurrenceExpander expander(series());
+    expander.setBudget(budget);
     for (const QDateTime& start : expander.between(a, b))
         result.append(makeOccurrence(start, expander));
     for (const auto& occurrence : detached) {
@@ -341,7 +394,11 @@ QDateTime QKCalendarActivity::absoluteEndDate() const
         return spanEnd();
     if (s.rule.count() == 0 && !s.rule.until().isValid())
         return {};
-    const QList<QDateTime> starts
-        = platform::RecurrenceExpander(s).first(platform::RecurrenceExpander::maximumOccurrences);
-    return starts.isEmpty() ? spanEnd() : platform::RecurrenceExpander(s).endOf(starts.last());
+    platform::RecurrenceBudget budget(endSearchSteps);
+    platform::RecurrenceExpander expander(s);
+    expander.setBudget(&budget);
+    const QList<QDateTime> starts = expander.first(platform::RecurrenceExpander::maximumOccurrences);
+    if (budget.isSpent())
+        return {};
+    return starts.isEmpty() ? spanEnd() : expander.endOf(starts.last());
 }

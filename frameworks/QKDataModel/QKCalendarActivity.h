@@ -49,6 +49,13 @@ public:
     QList<QDateTime> exceptionDates() const;
     void addExceptionDate(const QDateTime& date);
     void removeExceptionDate(const QDateTime& date);
+    // Whole days without occurrence (a date-only exception of a timed series),
+    // in the series' zone.
+    QList<QDate> exceptionDays() const;
+    void addExceptionDay(const QDate& day);
+    // Replace all at once, repeats dropped.
+    void setExceptionDates(const QList<QDateTime>& dates);
+    void setExceptionDays(const QList<QDate>& days);
     // A detached occurrence replaces the one of its original date.
     void addDetachedOccurrence(const std::shared_ptr<QKCalendarActivity>& occurrence);
     QList<std::shared_ptr<QKCalendarActivity>> detachedOccurrences() const;
@@ -70,10 +77,13 @@ public:
     platform::RecurrenceSeries series() const;
     // Starts of the occurrences that meet [a, b), detached ones included.
     QList<QDateTime> occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const;
-    QKRecordList occurrencesBetween(const QDateTime& a, const QDateTime& b) const;
+    // A budget shared by the activities of one query bounds the work of all.
+    QKRecordList occurrencesBetween(
+        const QDateTime& a, const QDateTime& b, platform::RecurrenceBudget* budget = nullptr) const;
     // The occurrence of the series that starts then.
     std::shared_ptr<QKCalendarActivity> occurrenceAt(const QDateTime& start) const;
-    // The end of the last occurrence; invalid for a series without an end.
+    // The end of the last occurrence; invalid for a series without an end
+    // (or one too costly to walk to its end).
     QDateTime absoluteEndDate() const;
 
 protected:

@@ -60,25 +60,27 @@ QStringList activityProperties(const QString& description)
         QKCalendarEndDateProperty, QKCalendarDueDateProperty, QKCalendarIsAllDayProperty,
         QKCalendarLocationProperty, QKCalendarPriorityProperty, QKCalendarStatusProperty,
         QKCalendarCompletionDateProperty, QKCalendarRecurrenceRuleProperty, QKCalendarExceptionDatesProperty,
-        QKCalendarRecurrenceIDProperty, QKCalendarTimeZoneProperty, QKCalendarTimeZoneDefinitionProperty,
-        QKCalendarStartWallClockProperty, QKCalendarCategoriesProperty, QKCalendarTransparencyProperty,
-        QKCalendarClassificationProperty, QKCalendarSequenceProperty, QKDMCalendarVCalUIDProperty,
-        QKCreationDateProperty, QKModificationDateProperty };
+        QKCalendarExceptionDaysProperty, QKCalendarRecurrenceIDProperty, QKCalendarTimeZoneProperty,
+        QKCalendarTimeZoneDefinitionProperty, QKCalendarStartWallClockProperty, QKCalendarCategoriesProperty,
+        QKCalendarTransparencyProperty, QKCalendarClassificationProperty, QKCalendarSequenceProperty,
+        QKDMCalendarVCalUIDProperty, QKCreationDateProperty, QKModificationDateProperty };
 }
 
 QStringList alarmProperties()
 {
     return { QKCalendarAlarmTriggerIntervalProperty, QKCalendarAlarmTriggerDateProperty,
         QKCalendarAlarmRelatedToEndProperty, QKCalendarAlarmSoundProperty,
-        QKCalendarAlarmEmailAddressProperty, QKCalendarAlarmProcedureProperty,
-        QKCalendarAlarmMessageProperty };
+        QKCalendarAlarmEmailAddressProperty, QKCalendarAlarmProcedureProperty, QKCalendarAlarmMessageProperty,
+        QKCalendarAlarmSubjectProperty, QKCalendarAlarmOtherEmailAddressesProperty,
+        QKCalendarAlarmAttachmentFormatProperty };
 }
 
 QStringList attendeeProperties()
 {
     return { QKCalendarAttendeeCommonNameProperty, QKCalendarAttendeeEmailProperty,
         QKCalendarAttendeeRoleProperty, QKCalendarAttendeeStatusProperty,
-        QKCalendarAttendeeLocalRecordProperty };
+        QKCalendarAttendeeLocalRecordProperty, QKCalendarAttendeeRSVPProperty,
+        QKCalendarAttendeeUserTypeProperty };
 }
 
 const QList<QKRecordClass>& classes()

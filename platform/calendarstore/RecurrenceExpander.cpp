@@ -96,8 +96,10 @@ private:
 // that never matches costs a bounded number of steps.
 class SubDailySource : public WallClockSource {
 public:
-    SubDailySource(const RecurrenceRule& rule, const QDateTime& wall, const QDateTime& from)
+    SubDailySource(
+        const RecurrenceRule& rule, const QDateTime& wall, const QDateTime& from, RecurrenceBudget* shared)
         : _rule(rule)
+        , _shared(shared)
         , _start(secondsOf(wall))
     {
         const QString frequency = rule.frequency();
@@ -133,7 +135,7 @@ public:
 private:
     bool advance()
     {
-        while (_budget-- > 0) {
+        while (_budget-- > 0 && (!_shared || _shared->take())) {
             const qint64 base = _start + _k * _step;
             const QDateTime wall = wallFromSeconds(base);
             if (wall.date().year() > lastYear)
@@ -208,6 +210,7 @@ private:
     }
 
     RecurrenceRule _rule;
+    RecurrenceBudget* _shared;
     qint64 _start;
     qint64 _unit = 1;
     qint64 _step = 1;
@@ -229,6 +232,15 @@ bool isSubDaily(const RecurrenceRule& rule)
 RecurrenceExpander::RecurrenceExpander(RecurrenceSeries series)
     : _series(std::move(series))
 {
+    for (const QDate& day : std::as_const(_series.exceptionDays))
+        _exceptionDays.insert(day.toJulianDay());
+    if (_series.isAllDay) {
+        for (const QDateTime& exception : std::as_const(_series.exceptionDates))
+            _exceptionDays.insert(exception.date().toJulianDay());
+    } else {
+        _sortedExceptions = _series.exceptionDates;
+        std::sort(_sortedExceptions.begin(), _sortedExceptions.end());
+    }
 }
 
 QDateTime RecurrenceExpander::wallOf(const QDateTime& start) const
@@ -247,11 +259,9 @@ std::optional<QDateTime> RecurrenceExpander::instantOf(const QDateTime& wall, bo
 
 bool RecurrenceExpander::isException(const QDateTime& start) const
 {
-    for (const QDateTime& exception : _series.exceptionDates) {
-        if (_series.isAllDay ? exception.date() == start.date() : exception == start)
-            return true;
-    }
-    return false;
+    if (!_exceptionDays.isEmpty() && _exceptionDays.contains(wallOf(start).date().toJulianDay()))
+        return true;
+    return std::binary_search(_sortedExceptions.begin(), _sortedExceptions.end(), start);
 }
 
 QDateTime RecurrenceExpander::endOf(const QDateTime& start) const
@@ -278,8 +288,9 @@ void RecurrenceExpander::walk(const std::function<bool(const QDateTime&)>& visit
     const bool mayJump = count == 0 && from.isValid() && rule.isValid();
     int emitted = 0;
     int counted = 0;
-    auto offer = [&](const QDateTime& start) {
-        if (until.isValid()) {
+    // The start is an occurrence even when UNTIL lies before it.
+    auto offer = [&](const QDateTime& start, bool isFirst) {
+        if (until.isValid() && !isFirst) {
             const bool after = rule.untilIsDate() ? start.date() > until.date() : start > until;
             if (after)
                 return false;
@@ -293,26 +304,30 @@ void RecurrenceExpander::walk(const std::function<bool(const QDateTime&)>& visit
             return false;
         return visit(start);
     };
-    if (!offer(*firstStart) || !rule.isValid())
+    if (!offer(*firstStart, true) || !rule.isValid())
         return;
     QDateTime jump;
     if (mayJump) {
-        const QDateTime fromWall = wallOf(from).addDays(-2);
+        // Back far enough for any DST shift between the instant and its wall clock.
+        const QDateTime fromWall
+            = isSubDaily(rule) ? wallOf(from).addSecs(-3 * 3600) : wallOf(from).addDays(-2);
         if (fromWall > firstWall)
             jump = fromWall;
     }
     std::unique_ptr<WallClockSource> source;
     if (isSubDaily(rule))
-        source = std::make_unique<SubDailySource>(rule, firstWall, jump);
+        source = std::make_unique<SubDailySource>(rule, firstWall, jump, _budget);
     else
         source = std::make_unique<LibicalSource>(rule, firstWall, _series.isAllDay, jump);
     while (const std::optional<QDateTime> wall = source->next()) {
+        if (_budget && !_budget->take())
+            return;
         if (*wall <= firstWall)
             continue;
         const std::optional<QDateTime> start = instantOf(*wall, false);
         if (!start)
             continue;
-        if (!offer(*start))
+        if (!offer(*start, false))
             return;
     }
 }
@@ -365,23 +380,85 @@ std::optional<QDateTime> RecurrenceExpander::nextAfter(const QDateTime& time) co
     return found;
 }
 
+QDateTime RecurrenceExpander::untilBound() const
+{
+    const RecurrenceRule& rule = _series.rule;
+    const QDateTime until = rule.isValid() ? rule.until() : QDateTime();
+    if (!until.isValid())
+        return {};
+    // Loose by up to a day or two: the walk itself applies UNTIL exactly.
+    if (rule.untilIsDate())
+        return QDateTime(until.date().addDays(2), QTime(0, 0), QTimeZone::utc());
+    if (until.timeSpec() == Qt::LocalTime)
+        return QDateTime(until.date().addDays(1), until.time(), QTimeZone::utc());
+    return until.addSecs(1);
+}
+
+qint64 RecurrenceExpander::initialWindowSeconds() const
+{
+    const QString frequency = _series.rule.frequency();
+    qint64 period = 366 * 86400;
+    if (frequency == QLatin1String("SECONDLY"))
+        period = 1;
+    else if (frequency == QLatin1String("MINUTELY"))
+        period = 60;
+    else if (frequency == QLatin1String("HOURLY"))
+        period = 3600;
+    else if (frequency == QLatin1String("DAILY"))
+        period = 86400;
+    else if (frequency == QLatin1String("WEEKLY"))
+        period = 7 * 86400;
+    else if (frequency == QLatin1String("MONTHLY"))
+        period = 31 * 86400;
+    return 4 * period * _series.rule.interval();
+}
+
 std::optional<QDateTime> RecurrenceExpander::previousBefore(const QDateTime& time) const
 {
-    // Widening windows before the time, so a long series is not walked from its start.
-    for (const qint64 days : { qint64(400), qint64(4000), qint64(40000), qint64(0) }) {
+    if (!_series.start.isValid() || !time.isValid() || !(_series.start < time))
+        return std::nullopt;
+    const RecurrenceRule& rule = _series.rule;
+    // A window may only start after the series' start when nothing before it counts.
+    const bool mayWindow = rule.isValid() && rule.count() == 0;
+    QDateTime upper = time;
+    if (const QDateTime bound = untilBound(); bound.isValid() && bound < upper)
+        upper = bound;
+    // Windows ending at the upper bound grow until one holds a start, or
+    // reach back to the series' start; each walk is bounded by its window.
+    qint64 span = initialWindowSeconds();
+    while (true) {
+        QDateTime windowStart = upper.addSecs(-span);
+        bool whole = !mayWindow || !(_series.start < windowStart);
         std::optional<QDateTime> found;
-        walk(
-            [&](const QDateTime& start) {
-                if (start >= time)
+        bool cut = true;
+        while (cut) {
+            cut = false;
+            int visited = 0;
+            walk(
+                [&](const QDateTime& start) {
+                    if (start >= time)
+                        return false;
+                    if (!whole && start < windowStart)
+                        return true;
+                    found = start;
+                    if (++visited < maximumOccurrences - 1)
+                        return true;
+                    cut = true;
                     return false;
-                found = start;
-                return true;
-            },
-            days > 0 ? time.addDays(-days) : QDateTime());
-        if (found || days == 0)
+                },
+                whole ? QDateTime() : windowStart);
+            // A window of more starts than a walk answers continues from the last one.
+            if (cut && found && mayWindow) {
+                windowStart = *found;
+                whole = false;
+            } else {
+                cut = false;
+            }
+        }
+        if (found || !mayWindow || !(_series.start < upper.addSecs(-span)))
             return found;
+        span = span > (qint64(1) << 40) ? span : span * 8;
     }
-    return std::nullopt;
 }
 
 } // namespace platform

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -33,6 +34,23 @@ struct RecurrenceSeries {
     RecurrenceRule rule;
     // Starts (as the occurrences have them) that do not occur.
     QList<QDateTime> exceptionDates;
+    // Days (in the series' zone) whose occurrences do not occur.
+    QList<QDate> exceptionDays;
+};
+
+// Steps of rule expansion shared by the series of one query (a month of a
+// calendar file, say): once spent, every walk of it ends.
+class RecurrenceBudget {
+public:
+    explicit RecurrenceBudget(qint64 steps = 20000000)
+        : _steps(steps)
+    {
+    }
+    bool take() { return _steps-- > 0; }
+    bool isSpent() const { return _steps <= 0; }
+
+private:
+    qint64 _steps;
 };
 
 class RecurrenceExpander {
@@ -51,6 +69,8 @@ public:
     std::optional<QDateTime> previousBefore(const QDateTime& time) const;
     // The start an occurrence's end follows by.
     QDateTime endOf(const QDateTime& start) const;
+    // Walks also spend the shared budget (null: none), which must outlive them.
+    void setBudget(RecurrenceBudget* budget) { _budget = budget; }
 
 private:
     // Calls `visit` with each start in order until it answers false; `from`
@@ -59,8 +79,15 @@ private:
     std::optional<QDateTime> instantOf(const QDateTime& wall, bool literal) const;
     QDateTime wallOf(const QDateTime& start) const;
     bool isException(const QDateTime& start) const;
+    // The instant after which the rule's UNTIL allows no start; invalid without one.
+    QDateTime untilBound() const;
+    // A first search window for previousBefore, about a few periods of the rule.
+    qint64 initialWindowSeconds() const;
 
     RecurrenceSeries _series;
+    RecurrenceBudget* _budget = nullptr;
+    QList<QDateTime> _sortedExceptions;
+    QSet<qint64> _exceptionDays;
 };
 
 } // namespace platform
