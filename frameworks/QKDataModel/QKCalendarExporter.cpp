@@ -95,7 +95,12 @@ private:
         const platform::CalendarTimeZone zone = activity.timeZone();
         const bool allDay = activity.isAllDay();
         component.add(QStringLiteral("UID"), uid);
-        addTime(component, QStringLiteral("DTSTAMP"), QDateTime::currentDateTimeUtc(), false, {});
+        // The stamp of the last change, so that exporting again gives the same text.
+        QDateTime stamp = activity.valueForProperty(QKModificationDateProperty).toDateTime();
+        if (!stamp.isValid())
+            stamp = activity.valueForProperty(QKCreationDateProperty).toDateTime();
+        addTime(component, QStringLiteral("DTSTAMP"),
+            stamp.isValid() ? stamp.toUTC() : QDateTime::currentDateTimeUtc(), false, {});
         addText(component, QStringLiteral("SUMMARY"), activity.valueForProperty(QKCalendarSummaryProperty));
         addText(component, QStringLiteral("DESCRIPTION"),
             activity.valueForProperty(
@@ -139,6 +144,9 @@ private:
             component.add(QStringLiteral("RRULE"), rule.text());
         for (const QDateTime& exception : activity.exceptionDates())
             addTime(component, QStringLiteral("EXDATE"), exception, allDay, zone);
+        for (const QDate& day : activity.exceptionDays())
+            addTime(
+                component, QStringLiteral("EXDATE"), QDateTime(day, QTime(0, 0), Qt::LocalTime), true, {});
         addTime(component, QStringLiteral("RECURRENCE-ID"), activity.originalDate(), allDay, zone);
         for (const QKRecordRef& child : activity.children())
             addChild(component, *child);
@@ -158,6 +166,13 @@ private:
         const QString status = record.valueForProperty(QKCalendarAttendeeStatusProperty).toString();
         if (!status.isEmpty())
             property.setParameter(QStringLiteral("PARTSTAT"), status);
+        const QVariant rsvp = record.valueForProperty(QKCalendarAttendeeRSVPProperty);
+        if (rsvp.isValid())
+            property.setParameter(
+                QStringLiteral("RSVP"), rsvp.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+        const QString type = record.valueForProperty(QKCalendarAttendeeUserTypeProperty).toString();
+        if (!type.isEmpty())
+            property.setParameter(QStringLiteral("CUTYPE"), type);
         return property;
     }
 
@@ -219,13 +234,25 @@ private:
                           ? QKCalendarAlarmProcedureProperty
                           : QKCalendarAlarmSoundProperty)
                   .toString();
-        if (!attach.isEmpty())
-            component.add(QStringLiteral("ATTACH"), attach);
-        const QString email = alarm.valueForProperty(QKCalendarAlarmEmailAddressProperty).toString();
-        if (!email.isEmpty()) {
+        if (!attach.isEmpty()) {
+            ICalendarProperty property { QStringLiteral("ATTACH"), {}, attach };
+            const QString format = alarm.valueForProperty(QKCalendarAlarmAttachmentFormatProperty).toString();
+            if (!format.isEmpty())
+                property.setParameter(QStringLiteral("FMTTYPE"), format);
+            component.properties.append(property);
+        }
+        if (alarm.className() == QLatin1String("QKCalendarMailAlarm")) {
+            const QString subject = alarm.valueForProperty(QKCalendarAlarmSubjectProperty).toString();
             component.add(QStringLiteral("SUMMARY"),
-                platform::icalEscapeText(message.isEmpty() ? QStringLiteral("Reminder") : message));
-            component.add(QStringLiteral("ATTENDEE"), QStringLiteral("mailto:") + email);
+                platform::icalEscapeText(!subject.isEmpty() ? subject
+                        : message.isEmpty()                 ? QStringLiteral("Reminder")
+                                                            : message));
+        }
+        QStringList recipients { alarm.valueForProperty(QKCalendarAlarmEmailAddressProperty).toString() };
+        recipients.append(alarm.valueForProperty(QKCalendarAlarmOtherEmailAddressesProperty).toStringList());
+        for (const QString& email : recipients) {
+            if (!email.isEmpty())
+                component.add(QStringLiteral("ATTENDEE"), QStringLiteral("mailto:") + email);
         }
         return component;
     }

@@ -15,6 +15,9 @@
 #include "platform/calendarstore/ICalendarValues.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -36,10 +39,11 @@ QString mailAddress(const QString& value)
 
 class Importer {
 public:
-    Importer(const platform::ICalendarZones& zones, int excludeMask, QStringList* warnings)
+    Importer(const platform::ICalendarZones& zones, int excludeMask, QStringList* warnings, QString fileName)
         : _zones(zones)
         , _excludeMask(excludeMask)
         , _warnings(warnings)
+        , _fileName(std::move(fileName))
     {
     }
 
@@ -93,7 +97,8 @@ private:
     void warn(const QString& message)
     {
         if (_warnings)
-            _warnings->append(message);
+            _warnings->append(
+                _fileName.isEmpty() ? message : QStringLiteral("“%1”: %2").arg(_fileName, message));
     }
 
     static void setText(
@@ -187,18 +192,41 @@ private:
     void readRecurrence(QKCalendarActivity& activity, const ICalendarComponent& component)
     {
         if (const ICalendarProperty* rrule = component.property(QStringLiteral("RRULE"))) {
+            static const QRegularExpression countPart(
+                QStringLiteral("(?:^|;)\\s*COUNT\\s*=\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpressionMatch count = countPart.match(rrule->value);
+            bool fits = true;
+            if (count.hasMatch()
+                && (count.captured(1).toLongLong(&fits) > std::numeric_limits<int>::max() || !fits)) {
+                warn(QStringLiteral("The rule “%1” counts more occurrences than %2 and is skipped.")
+                         .arg(rrule->value)
+                         .arg(std::numeric_limits<int>::max()));
+                return readExceptions(activity, component);
+            }
             const QKCalendarRecurrenceRule rule = QKCalendarRecurrenceRule::fromText(rrule->value);
             if (rule.isValid())
                 activity.setRecurrenceRule(rule);
             else
                 warn(QStringLiteral("The rule “%1” cannot be read and is skipped.").arg(rrule->value));
         }
+        readExceptions(activity, component);
+    }
+
+    void readExceptions(QKCalendarActivity& activity, const ICalendarComponent& component)
+    {
+        QList<QDateTime> exceptions;
+        QList<QDate> days;
         for (const ICalendarProperty* exdate : component.propertiesNamed(QStringLiteral("EXDATE"))) {
             for (const QString& item : exdate->value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                if (const auto parsed = platform::parseICalendarTime(item, *exdate, _zones))
-                    activity.addExceptionDate(parsed->time);
+                const auto parsed = platform::parseICalendarTime(item, *exdate, _zones);
+                if (parsed && parsed->isDate && !activity.isAllDay())
+                    days.append(parsed->time.date());
+                else if (parsed)
+                    exceptions.append(parsed->time);
             }
         }
+        activity.setExceptionDates(exceptions);
+        activity.setExceptionDays(days);
         if (const auto original = time(component, QStringLiteral("RECURRENCE-ID")))
             activity.setOriginalDate(original->time);
     }
@@ -249,6 +277,12 @@ private:
         const QString status = property.parameter(QStringLiteral("PARTSTAT"));
         if (!status.isEmpty())
             record.setValue(status, QKCalendarAttendeeStatusProperty);
+        const QString rsvp = property.parameter(QStringLiteral("RSVP")).trimmed().toUpper();
+        if (rsvp == QLatin1String("TRUE") || rsvp == QLatin1String("FALSE"))
+            record.setValue(rsvp == QLatin1String("TRUE"), QKCalendarAttendeeRSVPProperty);
+        const QString type = property.parameter(QStringLiteral("CUTYPE"));
+        if (!type.isEmpty())
+            record.setValue(type.toUpper(), QKCalendarAttendeeUserTypeProperty);
     }
 
     void readAlarm(QKCalendarActivity& activity, const ICalendarComponent& component)
@@ -289,28 +323,42 @@ private:
                 alarm->setValue(true, QKCalendarAlarmRelatedToEndProperty);
         }
         setText(*alarm, component, QStringLiteral("DESCRIPTION"), QKCalendarAlarmMessageProperty);
-        const QString attach = component.value(QStringLiteral("ATTACH"));
-        if (!attach.isEmpty())
-            alarm->setValue(attach,
+        if (action == QLatin1String("EMAIL"))
+            setText(*alarm, component, QStringLiteral("SUMMARY"), QKCalendarAlarmSubjectProperty);
+        if (const ICalendarProperty* attach = component.property(QStringLiteral("ATTACH"));
+            attach && !attach->value.isEmpty()) {
+            alarm->setValue(attach->value,
                 action == QLatin1String("PROCEDURE") ? QKCalendarAlarmProcedureProperty
                                                      : QKCalendarAlarmSoundProperty);
-        const QString attendee = component.value(QStringLiteral("ATTENDEE"));
-        if (!attendee.isEmpty())
-            alarm->setValue(mailAddress(attendee), QKCalendarAlarmEmailAddressProperty);
+            const QString format = attach->parameter(QStringLiteral("FMTTYPE"));
+            if (!format.isEmpty())
+                alarm->setValue(format, QKCalendarAlarmAttachmentFormatProperty);
+        }
+        QStringList recipients;
+        for (const ICalendarProperty* attendee : component.propertiesNamed(QStringLiteral("ATTENDEE"))) {
+            if (!attendee->value.trimmed().isEmpty())
+                recipients.append(mailAddress(attendee->value.trimmed()));
+        }
+        if (!recipients.isEmpty())
+            alarm->setValue(recipients.takeFirst(), QKCalendarAlarmEmailAddressProperty);
+        if (!recipients.isEmpty())
+            alarm->setValue(recipients, QKCalendarAlarmOtherEmailAddressesProperty);
         activity.addAlarm(alarm);
     }
 
     const platform::ICalendarZones& _zones;
     int _excludeMask;
     QStringList* _warnings;
+    QString _fileName;
 };
 
 } // namespace
 
-QList<QKDMCalendarRef> qkCalendarsWithVCalString(
-    const QByteArray& text, int excludeMask, QStringList* warnings, platform::Error* error)
+QList<QKDMCalendarRef> qkCalendarsWithVCalString(const QByteArray& text, int excludeMask,
+    QStringList* warnings, platform::Error* error, const QString& fileName)
 {
-    const std::optional<QList<ICalendarComponent>> roots = platform::readICalendar(text, warnings, error);
+    const std::optional<QList<ICalendarComponent>> roots
+        = platform::readICalendar(text, warnings, error, fileName);
     QList<QKDMCalendarRef> calendars;
     if (!roots)
         return calendars;
@@ -318,7 +366,7 @@ QList<QKDMCalendarRef> qkCalendarsWithVCalString(
         if (root.name != QLatin1String("VCALENDAR"))
             continue;
         const platform::ICalendarZones zones = platform::icalendarZones(root);
-        calendars.append(Importer(zones, excludeMask, warnings).calendar(root));
+        calendars.append(Importer(zones, excludeMask, warnings, fileName).calendar(root));
     }
     return calendars;
 }

@@ -13,7 +13,9 @@
 // Bits of the exclusion mask.
 enum QKVCalExcludeMask { QKVCalIgnoreNameChanges = 1, QKVCalExcludeTasks = 2, QKVCalExcludeAlarms = 4 };
 
-// Unbalanced components: an error naming the line, no calendars. A line
-// that cannot be read is skipped with a warning; a missing UID is allowed.
+// Unbalanced components or a file past the reader's caps: an error naming
+// the line, no calendars. A line or value that cannot be read is skipped with
+// a warning; a missing UID is allowed. Errors and warnings name `fileName`
+// when it is given.
 QList<QKDMCalendarRef> qkCalendarsWithVCalString(const QByteArray& text, int excludeMask,
-    QStringList* warnings = nullptr, platform::Error* error = nullptr);
+    QStringList* warnings = nullptr, platform::Error* error = nullptr, const QString& fileName = {});

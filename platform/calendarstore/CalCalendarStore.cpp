@@ -9,6 +9,7 @@
 #include "platform/foundation/StandardFolders.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <algorithm>
 
@@ -48,6 +49,7 @@ ColorRef colorFromText(const QString& text)
 struct CalendarFile {
     ICalendarComponent calendar;
     ICalendarZones zones;
+    QString path;
 };
 
 QList<CalendarFile> readFolder(const QString& folder)
@@ -57,14 +59,15 @@ QList<CalendarFile> readFolder(const QString& folder)
         const QString path = QDir(folder).filePath(name);
         Error error;
         const std::optional<QByteArray> data = readRegularFile(path, maximumCalendarFileSize, &error);
-        const auto roots = data ? readICalendar(*data, nullptr, &error) : std::nullopt;
+        const auto roots = data ? readICalendar(*data, nullptr, &error, path) : std::nullopt;
         if (!roots) {
-            logWarning(QStringLiteral("The calendar file %1 cannot be read and is skipped.").arg(path));
+            logWarning(QStringLiteral("The calendar file %1 cannot be read and is skipped: %2")
+                           .arg(path, error.localizedDescription()));
             continue;
         }
         for (const ICalendarComponent& root : *roots) {
             if (root.name == QLatin1String("VCALENDAR"))
-                files.append({ root, icalendarZones(root) });
+                files.append({ root, icalendarZones(root), path });
         }
     }
     return files;
@@ -160,26 +163,58 @@ std::optional<RecurrenceSeries> seriesOf(const ICalendarComponent& component, co
         series.rule = RecurrenceRule::fromText(rrule->value);
     for (const ICalendarProperty* exdate : component.propertiesNamed(QStringLiteral("EXDATE"))) {
         for (const QString& item : exdate->value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            if (const auto parsed = parseICalendarTime(item, *exdate, zones))
-                series.exceptionDates.append(series.isAllDay
-                        ? QDateTime(parsed->time.date(), QTime(0, 0), Qt::LocalTime)
-                        : parsed->time);
+            const auto parsed = parseICalendarTime(item, *exdate, zones);
+            if (!parsed)
+                continue;
+            if (series.isAllDay)
+                series.exceptionDates.append(QDateTime(parsed->time.date(), QTime(0, 0), Qt::LocalTime));
+            else if (parsed->isDate)
+                series.exceptionDays.append(parsed->time.date());
+            else
+                series.exceptionDates.append(parsed->time);
         }
     }
     return series;
 }
 
-std::shared_ptr<CalEvent> occurrence(const ICalendarComponent& component, const RecurrenceSeries& series,
-    const RecurrenceExpander& expander, const QDateTime& start, const CalCalendarRef& calendar,
-    const ICalendarZones& zones)
+// What every occurrence of one VEVENT shares; the attendee list is one
+// shared list, however many occurrences there are.
+struct EventTemplate {
+    QString uid;
+    QString title;
+    QString notes;
+    QUrl url;
+    QString location;
+    QList<CalAttendee> attendees;
+};
+
+EventTemplate templateOf(const ICalendarComponent& component)
 {
-    auto event = std::make_shared<CalEvent>(component.value(QStringLiteral("UID")));
-    readTexts(*event, component);
-    event->setLocation(icalUnescapeText(component.value(QStringLiteral("LOCATION"))));
+    EventTemplate shared;
+    shared.uid = component.value(QStringLiteral("UID"));
+    shared.title = icalUnescapeText(component.value(QStringLiteral("SUMMARY")));
+    shared.notes = icalUnescapeText(component.value(QStringLiteral("DESCRIPTION")));
+    const QString url = component.value(QStringLiteral("URL")).trimmed();
+    if (!url.isEmpty())
+        shared.url = QUrl(url);
+    shared.location = icalUnescapeText(component.value(QStringLiteral("LOCATION")));
+    shared.attendees = attendeesOf(component);
+    return shared;
+}
+
+std::shared_ptr<CalEvent> occurrence(const ICalendarComponent& component, const EventTemplate& shared,
+    const RecurrenceSeries& series, const RecurrenceExpander& expander, const QDateTime& start,
+    const CalCalendarRef& calendar, const ICalendarZones& zones)
+{
+    auto event = std::make_shared<CalEvent>(shared.uid);
+    event->setTitle(shared.title);
+    event->setNotes(shared.notes);
+    event->setUrl(shared.url);
+    event->setLocation(shared.location);
     event->setIsAllDay(series.isAllDay);
     event->setStartDate(start);
     event->setEndDate(expander.endOf(start));
-    event->setAttendees(attendeesOf(component));
+    event->setAttendees(shared.attendees);
     event->setNextAlarmDate(earliestAlarm(component, start, event->endDate(), zones));
     event->setCalendar(calendar);
     return event;
@@ -242,28 +277,43 @@ QList<std::shared_ptr<CalEvent>> CalCalendarStore::events(
 {
     const auto owner = std::make_shared<CalCalendar>(calendar);
     QList<std::shared_ptr<CalEvent>> events;
+    // One budget of sub-daily steps for the whole query, so that a file of
+    // many rules that never match still answers in bounded time.
+    RecurrenceBudget budget;
+    bool budgetWarned = false;
     for (const CalendarFile& file : readFolder(calendar.folder())) {
         QList<const ICalendarComponent*> masters;
         QList<const ICalendarComponent*> overrides;
+        QHash<QString, QList<const ICalendarComponent*>> overridesByUid;
         for (const ICalendarComponent& component : file.calendar.components) {
-            if (component.name == QLatin1String("VEVENT"))
-                (component.property(QStringLiteral("RECURRENCE-ID")) ? overrides : masters)
-                    .append(&component);
+            if (component.name != QLatin1String("VEVENT"))
+                continue;
+            if (component.property(QStringLiteral("RECURRENCE-ID"))) {
+                overrides.append(&component);
+                overridesByUid[component.value(QStringLiteral("UID"))].append(&component);
+            } else {
+                masters.append(&component);
+            }
         }
         const auto expand = [&](const ICalendarComponent& component, QList<QDateTime> moved) {
             std::optional<RecurrenceSeries> series = seriesOf(component, file.zones);
             if (!series)
                 return;
             series->exceptionDates.append(moved);
-            const RecurrenceExpander expander(*series);
-            for (const QDateTime& occurrenceStart : expander.between(start, end, limit))
-                events.append(occurrence(component, *series, expander, occurrenceStart, owner, file.zones));
+            RecurrenceExpander expander(*series);
+            expander.setBudget(&budget);
+            const QList<QDateTime> starts = expander.between(start, end, limit);
+            if (starts.isEmpty())
+                return;
+            const EventTemplate shared = templateOf(component);
+            for (const QDateTime& occurrenceStart : starts)
+                events.append(
+                    occurrence(component, shared, *series, expander, occurrenceStart, owner, file.zones));
         };
         for (const ICalendarComponent* master : masters) {
             QList<QDateTime> moved;
-            for (const ICalendarComponent* changed : overrides) {
-                if (changed->value(QStringLiteral("UID")) != master->value(QStringLiteral("UID")))
-                    continue;
+            for (const ICalendarComponent* changed :
+                overridesByUid.value(master->value(QStringLiteral("UID")))) {
                 if (const auto original = timeOf(*changed, QStringLiteral("RECURRENCE-ID"), file.zones))
                     moved.append(original->isDate
                             ? QDateTime(original->time.date(), QTime(0, 0), Qt::LocalTime)
@@ -277,6 +327,12 @@ QList<std::shared_ptr<CalEvent>> CalCalendarStore::events(
                 return p.name == QLatin1String("RRULE") || p.name == QLatin1String("EXDATE");
             });
             expand(single, {});
+        }
+        if (budget.isSpent() && !budgetWarned) {
+            logWarning(QStringLiteral("The calendar file %1 has more recurring events than can be expanded; "
+                                      "some occurrences are left out.")
+                           .arg(file.path));
+            budgetWarned = true;
         }
     }
     std::stable_sort(events.begin(), events.end(),

@@ -1,6 +1,9 @@
 // Time zones of calendar times.
 #include "platform/calendarstore/CalendarTimeZone.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <libical/ical.h>
 
 namespace platform {
@@ -12,6 +15,53 @@ void freeZone(icaltimezone* zone)
     icaltimezone_free(zone, 1);
 }
 
+// libical expands a zone's observances into every change up to a far year:
+// rules below a month, or thousands of observances, would never end.
+
+bool hasBoundedObservances(icalcomponent* zone)
+{
+    qsizetype observances = 0;
+    for (const icalcomponent_kind kind : { ICAL_XSTANDARD_COMPONENT, ICAL_XDAYLIGHT_COMPONENT }) {
+        for (icalcomponent* observance = icalcomponent_get_first_component(zone, kind); observance;
+             observance = icalcomponent_get_next_component(zone, kind)) {
+            if (++observances > maximumZoneObservances)
+                return false;
+            for (icalproperty* rule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY); rule;
+                 rule = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)) {
+                const icalrecurrencetype recurrence = icalproperty_get_rrule(rule);
+                if (recurrence.freq != ICAL_YEARLY_RECURRENCE && recurrence.freq != ICAL_MONTHLY_RECURRENCE)
+                    return false;
+            }
+        }
+    }
+    return observances > 0;
+}
+
+// Zones already made, so that a name or definition met again costs no
+// zone file read and no libical parse.
+template <typename Key> class ZoneCache {
+public:
+    template <typename Make> CalendarTimeZone get(const Key& key, Make make)
+    {
+        {
+            const QMutexLocker lock(&_mutex);
+            const auto found = _zones.constFind(key);
+            if (found != _zones.constEnd())
+                return found.value();
+        }
+        const CalendarTimeZone zone = make();
+        const QMutexLocker lock(&_mutex);
+        if (_zones.size() >= 1000)
+            _zones.clear();
+        _zones.insert(key, zone);
+        return zone;
+    }
+
+private:
+    QMutex _mutex;
+    QHash<Key, CalendarTimeZone> _zones;
+};
+
 } // namespace
 
 CalendarTimeZone::CalendarTimeZone(const QTimeZone& zone)
@@ -22,13 +72,22 @@ CalendarTimeZone::CalendarTimeZone(const QTimeZone& zone)
 
 CalendarTimeZone CalendarTimeZone::systemZone(const QString& tzid)
 {
-    const QByteArray id = tzid.toUtf8();
-    if (id.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(id))
-        return {};
-    return CalendarTimeZone(QTimeZone(id));
+    static ZoneCache<QString> cache;
+    return cache.get(tzid, [&tzid]() -> CalendarTimeZone {
+        const QByteArray id = tzid.toUtf8();
+        if (id.isEmpty() || !QTimeZone::isTimeZoneIdAvailable(id))
+            return {};
+        return CalendarTimeZone(QTimeZone(id));
+    });
 }
 
 CalendarTimeZone CalendarTimeZone::fromDefinition(const QString& tzid, const QString& vtimezone)
+{
+    static ZoneCache<std::pair<QString, QString>> cache;
+    return cache.get({ tzid, vtimezone }, [&] { return readDefinition(tzid, vtimezone); });
+}
+
+CalendarTimeZone CalendarTimeZone::readDefinition(const QString& tzid, const QString& vtimezone)
 {
     icalcomponent* component = icalparser_parse_string(vtimezone.toUtf8().constData());
     if (!component)
@@ -43,8 +102,7 @@ CalendarTimeZone CalendarTimeZone::fromDefinition(const QString& tzid, const QSt
         icalcomponent_free(component);
         component = inner;
     }
-    if (!icalcomponent_get_first_component(component, ICAL_XSTANDARD_COMPONENT)
-        && !icalcomponent_get_first_component(component, ICAL_XDAYLIGHT_COMPONENT)) {
+    if (!hasBoundedObservances(component)) {
         icalcomponent_free(component);
         return {};
     }

@@ -14,13 +14,17 @@ struct _icaltimezone;
 
 namespace platform {
 
+// STANDARD and DAYLIGHT parts a zone definition may have.
+inline constexpr qsizetype maximumZoneObservances = 1000;
+
 class CalendarTimeZone {
 public:
     // Invalid: floating times.
     CalendarTimeZone() = default;
     explicit CalendarTimeZone(const QTimeZone& zone);
     // A zone from the text of one VTIMEZONE component; invalid when it
-    // cannot be read.
+    // cannot be read, has no observance or more than a thousand, or an
+    // observance rule more frequent than monthly.
     static CalendarTimeZone fromDefinition(const QString& tzid, const QString& vtimezone);
     // A system zone of that name, or invalid.
     static CalendarTimeZone systemZone(const QString& tzid);
@@ -41,6 +45,8 @@ public:
     QDateTime wallTimeOfInstant(const QDateTime& instant) const;
 
 private:
+    static CalendarTimeZone readDefinition(const QString& tzid, const QString& vtimezone);
+
     QTimeZone _system;
     QString _tzid;
     QString _definition;

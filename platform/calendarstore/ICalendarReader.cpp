@@ -5,9 +5,13 @@ namespace platform {
 
 const QString ICalendarErrorDomain = QStringLiteral("ICalendarErrorDomain");
 
-namespace {
+QString icalendarPlace(const QString& fileName, int line)
+{
+    return fileName.isEmpty() ? QStringLiteral("Line %1").arg(line)
+                              : QStringLiteral("“%1”, line %2").arg(fileName).arg(line);
+}
 
-constexpr int maximumDepth = 16;
+namespace {
 
 struct Line {
     int number;
@@ -45,6 +49,8 @@ std::optional<ICalendarProperty> parseLine(const QString& line)
         return std::nullopt;
     property.name = line.left(i).toUpper();
     while (i < line.size() && line[i] == QLatin1Char(';')) {
+        if (property.parameters.size() >= maximumICalendarParameters)
+            return std::nullopt;
         const qsizetype start = ++i;
         while (i < line.size() && isNameChar(line[i]))
             ++i;
@@ -72,30 +78,48 @@ std::optional<ICalendarProperty> parseLine(const QString& line)
     return property;
 }
 
-Error lineError(int line, const QString& what)
+Error lineError(const QString& fileName, int line, const QString& what)
 {
-    return Error::withDescription(ICalendarErrorDomain, 1, QStringLiteral("Line %1: %2").arg(line).arg(what));
+    return Error::withDescription(
+        ICalendarErrorDomain, 1, QStringLiteral("%1: %2").arg(icalendarPlace(fileName, line), what));
 }
 
 } // namespace
 
 std::optional<QList<ICalendarComponent>> readICalendar(
-    const QByteArray& text, QStringList* warnings, Error* error)
+    const QByteArray& text, QStringList* warnings, Error* error, const QString& fileName)
 {
     QList<ICalendarComponent> roots;
     QList<ICalendarComponent> stack;
     QList<int> openedAt;
-    for (const Line& line : unfold(text)) {
+    const QList<Line> lines = unfold(text);
+    if (lines.size() > maximumICalendarLines) {
+        setError(error,
+            lineError(fileName, lines[maximumICalendarLines].number,
+                QStringLiteral("more than %1 lines; the file is refused.").arg(maximumICalendarLines)));
+        return std::nullopt;
+    }
+    qsizetype components = 0;
+    for (const Line& line : lines) {
         const std::optional<ICalendarProperty> property = parseLine(line.text);
         if (!property) {
             if (warnings)
-                warnings->append(QStringLiteral("Line %1 cannot be read and is skipped.").arg(line.number));
+                warnings->append(QStringLiteral("%1 cannot be read and is skipped.")
+                                     .arg(icalendarPlace(fileName, line.number)));
             continue;
         }
         if (property->name == QLatin1String("BEGIN")) {
             const QString name = property->value.trimmed().toUpper();
-            if (name.isEmpty() || stack.size() >= maximumDepth) {
-                setError(error, lineError(line.number, QStringLiteral("a component cannot begin here.")));
+            if (name.isEmpty() || stack.size() >= maximumICalendarDepth) {
+                setError(error,
+                    lineError(fileName, line.number, QStringLiteral("a component cannot begin here.")));
+                return std::nullopt;
+            }
+            if (++components > maximumICalendarComponents) {
+                setError(error,
+                    lineError(fileName, line.number,
+                        QStringLiteral("more than %1 components; the file is refused.")
+                            .arg(maximumICalendarComponents)));
                 return std::nullopt;
             }
             stack.append({ name, {}, {} });
@@ -104,7 +128,7 @@ std::optional<QList<ICalendarComponent>> readICalendar(
             const QString name = property->value.trimmed().toUpper();
             if (stack.isEmpty() || stack.last().name != name) {
                 setError(error,
-                    lineError(line.number,
+                    lineError(fileName, line.number,
                         stack.isEmpty()
                             ? QStringLiteral("END:%1 without its BEGIN.").arg(name)
                             : QStringLiteral("END:%1 where %2 is open.").arg(name, stack.last().name)));
@@ -118,15 +142,16 @@ std::optional<QList<ICalendarComponent>> readICalendar(
                 stack.last().components.append(std::move(done));
         } else if (stack.isEmpty()) {
             if (warnings)
-                warnings->append(
-                    QStringLiteral("Line %1 lies outside any component and is skipped.").arg(line.number));
+                warnings->append(QStringLiteral("%1 lies outside any component and is skipped.")
+                                     .arg(icalendarPlace(fileName, line.number)));
         } else {
             stack.last().properties.append(*property);
         }
     }
     if (!stack.isEmpty()) {
         setError(error,
-            lineError(openedAt.last(), QStringLiteral("BEGIN:%1 is never ended.").arg(stack.last().name)));
+            lineError(fileName, openedAt.last(),
+                QStringLiteral("BEGIN:%1 is never ended.").arg(stack.last().name)));
         return std::nullopt;
     }
     return roots;

@@ -11,9 +11,13 @@ namespace platform {
 
 ICalendarZones icalendarZones(const ICalendarComponent& calendar)
 {
+    // More zones than any calendar needs are not read.
+    constexpr qsizetype maximumZones = 200;
     ICalendarZones zones;
+    qsizetype seen = 0;
     for (const ICalendarComponent& child : calendar.components) {
-        if (child.name != QLatin1String("VTIMEZONE"))
+        if (child.name != QLatin1String("VTIMEZONE") || ++seen > maximumZones
+            || child.components.size() > maximumZoneObservances)
             continue;
         const QString tzid = child.value(QStringLiteral("TZID")).trimmed();
         if (tzid.isEmpty())

@@ -55,7 +55,9 @@ CREATED:20260101T080000Z
 LAST-MODIFIED:20260102T080000Z
 RRULE:FREQ=WEEKLY;COUNT=6;BYDAY=MO,WE;WKST=SU
 EXDATE;TZID=Office Time:20260304T090000
-ATTENDEE;CN=Ada Lovelace;ROLE=REQ-PARTICIPANT;PARTSTAT=ACCEPTED:mailto:ada@example.org
+EXDATE;VALUE=DATE:20260316
+ATTENDEE;CN=Ada Lovelace;ROLE=REQ-PARTICIPANT;PARTSTAT=ACCEPTED;RSVP=TRUE;CUTYPE=INDIVIDUAL:mailto:ada@example.org
+ATTENDEE;CN=Room 4;CUTYPE=ROOM;RSVP=FALSE:mailto:room4@example.org
 ORGANIZER;CN=Boss:mailto:boss@example.org
 ATTACH;FMTTYPE=text/plain;ENCODING=BASE64;VALUE=BINARY:aGVsbG8=
 ATTACH:https://example.org/agenda.pdf
@@ -67,14 +69,15 @@ END:VALARM
 BEGIN:VALARM
 ACTION:AUDIO
 TRIGGER;VALUE=DATE-TIME:20260302T080000Z
-ATTACH:Basso
+ATTACH;FMTTYPE=audio/basic:Basso
 END:VALARM
 BEGIN:VALARM
 ACTION:EMAIL
 TRIGGER:-P1D
-DESCRIPTION:Tomorrow
-SUMMARY:Tomorrow
+DESCRIPTION:Tomorrow at nine
+SUMMARY:Planning tomorrow
 ATTENDEE:mailto:me@example.org
+ATTENDEE:mailto:you@example.org
 END:VALARM
 BEGIN:VALARM
 ACTION:PROCEDURE
@@ -159,7 +162,18 @@ TEST_F(Calendars, ExportImportExportKeepsEveryProperty)
     const QKDMCalendarRef second = importInto(*other, exported);
     ASSERT_TRUE(second);
     EXPECT_EQ(snapshot(*second), snapshot(*first));
-    EXPECT_EQ(qkVCalRepresentation(*second).count("BEGIN:VTIMEZONE"), 1);
+    const QByteArray again = qkVCalRepresentation(*second);
+    EXPECT_EQ(again.count("BEGIN:VTIMEZONE"), 1);
+    // The same text again, but for the stamps of records without change dates (the export's time).
+    const auto withoutStamps = [](const QByteArray& text) {
+        QList<QByteArray> lines = text.split('\n');
+        lines.removeIf([](const QByteArray& line) { return line.startsWith("DTSTAMP:"); });
+        return lines;
+    };
+    EXPECT_EQ(withoutStamps(again), withoutStamps(exported));
+    for (const char* kept : { "RSVP=TRUE", "CUTYPE=ROOM", "ATTENDEE:mailto:you@example.org",
+             "SUMMARY:Planning tomorrow", "ATTACH;FMTTYPE=audio/basic:Basso", "EXDATE;VALUE=DATE:20260316" })
+        EXPECT_TRUE(again.contains(kept)) << kept;
 }
 
 TEST_F(Calendars, OccurrencesFollowTheFileDefinedZoneExceptionsAndDetachedOccurrences)
@@ -172,10 +186,11 @@ TEST_F(Calendars, OccurrencesFollowTheFileDefinedZoneExceptionsAndDetachedOccurr
     for (const QKRecordRef& record : qkEventsOccurringBetween(*reopened, from, to))
         starts.append(qkRecordCast<QKCalendarActivity>(record)->startDate().toUTC().toString(Qt::ISODate));
     std::sort(starts.begin(), starts.end());
-    // +0200 until the last Sunday of March, then +0300; 4 March is an exception; 9 March moved.
+    // +0200 until the last Sunday of March, then +0300; 4 March is an exception, and so is
+    // the whole of 16 March; 9 March moved.
     EXPECT_EQ(starts,
         QStringList({ "2026-03-02T07:00:00Z", "2026-03-09T11:00:00Z", "2026-03-10T10:00:00Z",
-            "2026-03-11T07:00:00Z", "2026-03-16T07:00:00Z", "2026-03-18T07:00:00Z" }));
+            "2026-03-11T07:00:00Z", "2026-03-18T07:00:00Z" }));
 }
 
 TEST_F(Calendars, UnbalancedComponentsAreAnErrorWithTheLineAndImportNothing)
@@ -266,4 +281,30 @@ TEST_F(Calendars, ActivitiesAreFoundByTheirICalendarUid)
     EXPECT_TRUE(library->calendarActivityWithVCalUID(QStringLiteral("task-1")));
     EXPECT_FALSE(library->calendarActivityWithVCalUID(QStringLiteral("nothing")));
     EXPECT_EQ(library->calendarAlarms().size(), 4);
+}
+
+TEST_F(Calendars, ARuleCountingPastTheLargestNumberIsSkippedWithAWarningNamingTheFile)
+{
+    QStringList warnings;
+    platform::Error error;
+    const QList<QKDMCalendarRef> calendars = qkCalendarsWithVCalString(
+        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:e\nDTSTART:20260101T090000Z\nRRULE:FREQ=DAILY;COUNT=2147483648\n"
+        "END:VEVENT\nEND:VCALENDAR\n",
+        0, &warnings, &error, "big.ics");
+    ASSERT_EQ(calendars.size(), 1);
+    ASSERT_EQ(calendars.first()->events().size(), 1);
+    EXPECT_FALSE(
+        qkRecordCast<QKCalendarActivity>(calendars.first()->events().first())->recurrenceRule().isValid());
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QString::fromUtf8("“big.ics”"))) << warnings.first().toStdString();
+    EXPECT_TRUE(warnings.first().contains("2147483647")) << warnings.first().toStdString();
+}
+
+TEST_F(Calendars, ARefusedFileNamesTheFileAndTheLine)
+{
+    platform::Error error;
+    EXPECT_TRUE(
+        qkCalendarsWithVCalString("BEGIN:VCALENDAR\nEND:VEVENT\n", 0, nullptr, &error, "home.ics").isEmpty());
+    EXPECT_EQ(error.localizedDescription(),
+        QString::fromUtf8("“home.ics”, line 2: END:VEVENT where VCALENDAR is open."));
 }

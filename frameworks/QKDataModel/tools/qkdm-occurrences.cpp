@@ -6,9 +6,10 @@
 #include "frameworks/QKDataModel/QKCalendarImporter.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+#include "platform/calendarstore/CalCalendarStore.h"
+#include "platform/foundation/FileOperations.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -125,14 +126,16 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(app.arguments(), &options))
         return usage();
-    QFile file(options.file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "Error: cannot read %s\n", qPrintable(options.file));
+    platform::Error error;
+    const std::optional<QByteArray> text
+        = platform::readRegularFile(options.file, platform::maximumCalendarFileSize, &error);
+    if (!text) {
+        std::fprintf(stderr, "Error: %s\n", qPrintable(error.localizedDescription()));
         return 1;
     }
-    platform::Error error;
     QStringList warnings;
-    const QList<QKDMCalendarRef> calendars = qkCalendarsWithVCalString(file.readAll(), 0, &warnings, &error);
+    const QList<QKDMCalendarRef> calendars
+        = qkCalendarsWithVCalString(*text, 0, &warnings, &error, options.file);
     for (const QString& warning : warnings)
         std::fprintf(stderr, "Warning: %s\n", qPrintable(warning));
     if (!error.isNull()) {

@@ -1,4 +1,6 @@
 #include "platform/calendarstore/CalCalendarStore.h"
+#include "platform/calendarstore/CalendarTimeZone.h"
+#include "platform/calendarstore/ICalendarReader.h"
 #include "platform/foundation/Log.h"
 #include "testing/TestFiles.h"
 
@@ -170,7 +172,80 @@ TEST_F(CalCalendarStoreTest, AttendeesAndTheEarliestAlarmOfEachOccurrence)
     EXPECT_EQ(events[0]->nextAlarmDate(), utc(2026, 1, 5, 9, 30));
     EXPECT_FALSE(events[1]->nextAlarmDate().isValid());
     EXPECT_EQ(events[2]->nextAlarmDate(), utc(2026, 1, 6, 9, 30));
+    EXPECT_EQ(events[0]->attendees().constData(), events[2]->attendees().constData())
+        << "the occurrences of a series share one attendee list";
     const auto tasks = store.tasks(*a, false);
     ASSERT_EQ(tasks.size(), 1);
     EXPECT_EQ(tasks[0]->nextAlarmDate(), utc(2026, 1, 6, 8));
+}
+
+TEST_F(CalCalendarStoreTest, ADateOnlyExceptionRemovesThatDayOfATimedSeries)
+{
+    write("a", "weekly.ics",
+        calendar(
+            "BEGIN:VEVENT\r\nUID:w\r\nSUMMARY:Weekly\r\nDTSTART;TZID=America/New_York:20240102T210000\r\n"
+            "DURATION:PT1H\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\nEXDATE;VALUE=DATE:20240109\r\nEND:VEVENT\r\n"));
+    CalCalendarStore store(folder());
+    const CalCalendarRef a = calendarNamed(store, "a");
+    ASSERT_TRUE(a);
+    QList<QDateTime> starts;
+    for (const auto& event : store.events(*a, utc(2024, 1, 1), utc(2024, 2, 1)))
+        starts.append(event->startDate().toUTC());
+    // 9 January in New York is 10 January in UTC: the day counts in the series' zone.
+    EXPECT_EQ(starts, QList<QDateTime>({ utc(2024, 1, 3, 2), utc(2024, 1, 17, 2) }));
+}
+
+TEST_F(CalCalendarStoreTest, AFileBeyondTheReadersCapsIsSkippedWithTheCapAndTheFileNamed)
+{
+    QByteArray body;
+    for (qsizetype i = 0; i <= maximumICalendarComponents; ++i)
+        body += "BEGIN:VTODO\r\nEND:VTODO\r\n";
+    write("a", "huge.ics", calendar(body));
+    CalCalendarStore store(folder());
+    const CalCalendarRef a = calendarNamed(store, "a");
+    ASSERT_TRUE(a);
+    EXPECT_TRUE(store.tasks(*a, false).isEmpty());
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains("huge.ics")) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(QString::number(maximumICalendarComponents)))
+        << logged.first().toStdString();
+}
+
+TEST(ICalendarReader, ErrorsAndWarningsNameTheFileAndTheLine)
+{
+    Error error;
+    EXPECT_FALSE(readICalendar("BEGIN:VCALENDAR\r\n", nullptr, &error, "work.ics"));
+    EXPECT_EQ(error.localizedDescription(),
+        QString::fromUtf8("“work.ics”, line 1: BEGIN:VCALENDAR is never ended."));
+    QStringList warnings;
+    QByteArray parameters = "BEGIN:VCALENDAR\r\nX-MANY";
+    for (qsizetype i = 0; i <= maximumICalendarParameters; ++i)
+        parameters += ";P=1";
+    parameters += ":v\r\nEND:VCALENDAR\r\n";
+    const auto roots = readICalendar(parameters, &warnings, nullptr, "work.ics");
+    ASSERT_TRUE(roots);
+    EXPECT_TRUE(roots->first().properties.isEmpty());
+    EXPECT_EQ(
+        warnings, QStringList { QString::fromUtf8("“work.ics”, line 2 cannot be read and is skipped.") });
+}
+
+TEST(CalendarTimeZone, ObservanceRulesBelowAMonthOrBeyondAThousandObservancesAreRefused)
+{
+    const QString secondly
+        = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Spin\r\nBEGIN:STANDARD\r\n"
+                         "DTSTART:19700101T000000\r\nRRULE:FREQ=SECONDLY\r\n"
+                         "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+    EXPECT_FALSE(CalendarTimeZone::fromDefinition("Spin", secondly).isValid());
+    QString many = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Many\r\n");
+    for (int i = 0; i < 1001; ++i)
+        many += QStringLiteral("BEGIN:STANDARD\r\nDTSTART:%10101T000000\r\nTZOFFSETFROM:+0100\r\n"
+                               "TZOFFSETTO:+0000\r\nEND:STANDARD\r\n")
+                    .arg(1000 + i);
+    many += QStringLiteral("END:VTIMEZONE\r\n");
+    EXPECT_FALSE(CalendarTimeZone::fromDefinition("Many", many).isValid());
+    const QString yearly
+        = QStringLiteral("BEGIN:VTIMEZONE\r\nTZID:Fine\r\nBEGIN:STANDARD\r\n"
+                         "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+                         "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
+    EXPECT_TRUE(CalendarTimeZone::fromDefinition("Fine", yearly).isValid());
 }
