@@ -36,6 +36,7 @@ const QString QKCustomFieldProperty = QStringLiteral("mvCustomFields");
 const QString QKPreferredNamePaneProperty = QStringLiteral("preferredNamePane");
 const QString QKBirthdayProperty = QStringLiteral("birthday");
 const QString QKImageDataProperty = QStringLiteral("imageData");
+const QString QKVCardExtrasProperty = QStringLiteral("vCardExtras");
 const QString QKCreationDateProperty = QStringLiteral("creationDate");
 const QString QKModificationDateProperty = QStringLiteral("modificationDate");
 const QString QKUniqueIDProperty = QStringLiteral("uniqueId");

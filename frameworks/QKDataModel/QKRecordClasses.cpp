@@ -49,7 +49,7 @@ QStringList personProperties()
         QKIsCompanyProperty, QKTickerSymbolProperty, QKHobbyProperty, QKTitleProperty, QKSuffixProperty,
         QKNicknameProperty, QKMaidenNameProperty, QKShortNameProperty, QKNotesProperty,
         QKPreferredNamePaneProperty, QKBirthdayProperty, QKImageDataProperty, QKCreationDateProperty,
-        QKModificationDateProperty };
+        QKModificationDateProperty, QKVCardExtrasProperty };
     properties.append(personMultiValues());
     return properties;
 }

@@ -166,7 +166,12 @@ void ABAddressBook::loadFile(const QString& fileName)
         return;
     }
     const std::optional<QList<VCard>> cards = readVCards(*data, nullptr, &error);
-    if (!cards || cards->isEmpty()) {
+    if (!cards) {
+        logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
+                       .arg(path, error.localizedDescription()));
+        return;
+    }
+    if (cards->isEmpty()) {
         logWarning(QStringLiteral("The card file %1 holds no readable card and is skipped.").arg(path));
         return;
     }

@@ -88,11 +88,36 @@ QString standardLabel(const QString& text)
     return labels.value(text.toUpper());
 }
 
+// The lines of a card by property group, looked up in constant time: a card
+// of many grouped lines is read in time linear in its lines.
+class CardGroups {
+public:
+    explicit CardGroups(const VCard& card)
+    {
+        for (const VCardProperty& property : card.properties) {
+            const std::pair<QString, QString> key { property.group.toLower(), property.name.toUpper() };
+            if (!property.group.isEmpty() && !_lines.contains(key))
+                _lines.insert(key, &property);
+        }
+    }
+    // The line of that name in the same group as `of`, or null (the first one).
+    const VCardProperty* inGroup(const VCardProperty& of, const QString& name) const
+    {
+        if (of.group.isEmpty())
+            return nullptr;
+        const auto found = _lines.constFind({ of.group.toLower(), name.toUpper() });
+        return found == _lines.constEnd() ? nullptr : found.value();
+    }
+
+private:
+    QHash<std::pair<QString, QString>, const VCardProperty*> _lines;
+};
+
 // The label of a value: X-ABLabel of its property group (as stored, or a
 // standard label written in the platform's "_$!<Name>!$_" form), else from
 // the TYPE values, else fallback.
 QString labelOf(
-    const VCard& card, const VCardProperty& property, const QString& fromTypes, const QString& fallback)
+    const CardGroups& card, const VCardProperty& property, const QString& fromTypes, const QString& fallback)
 {
     if (const VCardProperty* label = card.inGroup(property, QStringLiteral("X-ABLABEL"))) {
         const QString text = label->value.trimmed();
@@ -194,7 +219,7 @@ const QHash<QString, QString>& instantMessagingSchemes()
     return schemes;
 }
 
-QVariantMap addressOf(const VCard& card, const VCardProperty& property)
+QVariantMap addressOf(const CardGroups& card, const VCardProperty& property)
 {
     const QStringList parts = vcardComponents(property.value);
     QStringList street;
@@ -384,11 +409,14 @@ QStringList vcardGroupMemberIds(const VCard& card)
 QStringList vcardCategories(const VCard& card)
 {
     QStringList names;
+    QSet<QString> seen;
     for (const VCardProperty* categories : card.propertiesNamed(QStringLiteral("CATEGORIES"))) {
         for (const QString& name : categories->value.split(QLatin1Char(','))) {
             const QString clean = vcardUnescape(name).trimmed();
-            if (!clean.isEmpty() && !names.contains(clean))
+            if (!clean.isEmpty() && !seen.contains(clean)) {
+                seen.insert(clean);
                 names.append(clean);
+            }
         }
     }
     return names;
@@ -397,6 +425,7 @@ QStringList vcardCategories(const VCard& card)
 ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId)
 {
     auto person = std::make_shared<ABPerson>(uniqueId);
+    const CardGroups groups(card);
     const auto setText = [&person](const QString& property, const QString& text) {
         const QString clean = withPlainLineEnds(text).trimmed();
         if (!clean.isEmpty())
@@ -440,25 +469,25 @@ ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId)
             if (property.value.trimmed().compare(QLatin1String("org"), Qt::CaseInsensitive) == 0)
                 flags = (flags & ~kABShowAsMask) | kABShowAsCompany;
         } else if (name == QLatin1String("ADR")) {
-            const QVariantMap address = addressOf(card, property);
+            const QVariantMap address = addressOf(groups, property);
             if (!address.isEmpty())
                 multi.add(kABAddressProperty, address,
-                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+                    labelOf(groups, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
         } else if (name == QLatin1String("TEL")) {
             const QString number = withoutScheme(property.value.trimmed(), QStringLiteral("tel"));
             if (!number.isEmpty())
                 multi.add(kABPhoneProperty, number,
-                    labelOf(card, property, phoneLabel(property), kABOtherLabel), isPreferred(property));
+                    labelOf(groups, property, phoneLabel(property), kABOtherLabel), isPreferred(property));
         } else if (name == QLatin1String("EMAIL")) {
             const QString address = withoutScheme(property.value.trimmed(), QStringLiteral("mailto"));
             if (!address.isEmpty())
                 multi.add(kABEmailProperty, address,
-                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+                    labelOf(groups, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
         } else if (name == QLatin1String("URL")) {
             const QString url = vcardUnescape(property.value).trimmed();
             if (!url.isEmpty()) {
                 multi.add(kABURLsProperty, url,
-                    labelOf(card, property, homeOrWork(property), kABHomePageLabel), isPreferred(property));
+                    labelOf(groups, property, homeOrWork(property), kABHomePageLabel), isPreferred(property));
                 if (!person->valueForProperty(kABHomePageProperty).isValid())
                     person->setValue(url, kABHomePageProperty);
             }
@@ -468,24 +497,24 @@ ABPersonRef personFromVCard(const VCard& card, const QString& uniqueId)
             const QString target = instantMessagingSchemes().value(scheme);
             if (!target.isEmpty() && value.contains(QLatin1Char(':')))
                 multi.add(target, value.section(QLatin1Char(':'), 1),
-                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+                    labelOf(groups, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
         } else if (instantMessagingProperties().contains(name)) {
             if (!property.value.trimmed().isEmpty())
                 multi.add(instantMessagingProperties().value(name), property.value.trimmed(),
-                    labelOf(card, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
+                    labelOf(groups, property, homeOrWork(property), kABOtherLabel), isPreferred(property));
         } else if (name == QLatin1String("X-ABDATE") || name == QLatin1String("ANNIVERSARY")) {
             const QDateTime date = parseDate(property.value);
             const QString fallback
                 = name == QLatin1String("ANNIVERSARY") ? kABAnniversaryLabel : kABOtherLabel;
             if (date.isValid())
-                multi.add(kABOtherDatesProperty, date, labelOf(card, property, {}, fallback), false);
+                multi.add(kABOtherDatesProperty, date, labelOf(groups, property, {}, fallback), false);
         } else if (name == QLatin1String("X-ABRELATEDNAMES") || name == QLatin1String("RELATED")) {
             const QString related = vcardUnescape(property.value).trimmed();
             const QStringList types = property.types();
             const QString fromType = types.isEmpty() ? QString() : standardLabel(types.first());
             if (!related.isEmpty())
-                multi.add(kABRelatedNamesProperty, related, labelOf(card, property, fromType, kABOtherLabel),
-                    isPreferred(property));
+                multi.add(kABRelatedNamesProperty, related,
+                    labelOf(groups, property, fromType, kABOtherLabel), isPreferred(property));
         } else if (name == QLatin1String("PHOTO")) {
             if (person->imageData().isEmpty())
                 person->setImageData(pictureOf(property));

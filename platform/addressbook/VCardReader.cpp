@@ -10,6 +10,10 @@ const QString VCardErrorDomain = QStringLiteral("VCardErrorDomain");
 namespace {
 
 constexpr qsizetype maximumCards = 100000;
+// Far beyond any real card; a card past it is refused with the file.
+constexpr qsizetype maximumLinesPerCard = 10000;
+// A line with more parameters is skipped.
+constexpr qsizetype maximumParameters = 100;
 
 struct RawLine {
     int number;
@@ -108,6 +112,8 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
             current.append(c);
     }
     parts.append(current);
+    if (parts.size() > maximumParameters + 1)
+        return std::nullopt;
     QString name = parts.takeFirst().trimmed();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
@@ -191,7 +197,9 @@ std::optional<QList<VCard>> readVCards(const QByteArray& text, QStringList* warn
             cards.append(*open);
             open.reset();
             if (cards.size() > maximumCards) {
-                setError(error, lineError(line.number, QStringLiteral("too many cards.")));
+                setError(error,
+                    lineError(line.number,
+                        QStringLiteral("more than %1 cards; the file is refused.").arg(maximumCards)));
                 return std::nullopt;
             }
         } else if (!open) {
@@ -200,6 +208,12 @@ std::optional<QList<VCard>> readVCards(const QByteArray& text, QStringList* warn
                     QStringLiteral("Line %1 lies outside any card and is skipped.").arg(line.number));
         } else if (property->name == QLatin1String("VERSION")) {
             open->version = property->value.trimmed();
+        } else if (open->properties.size() >= maximumLinesPerCard) {
+            setError(error,
+                lineError(line.number,
+                    QStringLiteral("a card of more than %1 lines; the file is refused.")
+                        .arg(maximumLinesPerCard)));
+            return std::nullopt;
         } else {
             open->properties.append(*property);
         }

@@ -6,6 +6,9 @@
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 #include "frameworks/QKDataModel/QKVCardConverter.h"
+#include "testing/TestFiles.h"
+
+#include <QDir>
 
 #include <QTimeZone>
 
@@ -173,4 +176,109 @@ TEST_F(Contacts, MeCardAndSmartGroupsOverStoredPredicates)
     ASSERT_EQ(stored->members().size(), 1);
     EXPECT_EQ(stored->members().first()->uniqueId(), ada->uniqueId());
     EXPECT_EQ(stored->groupType(), QKGroup::Smart);
+}
+
+namespace {
+
+// A person as text: every value of the record, multi-value entries with
+// their labels (the primary one marked), and the lines kept from the card.
+QString dump(const QKPerson& person)
+{
+    QStringList lines;
+    for (const QString& property : person.properties()) {
+        const QVariant value = person.valueForProperty(property);
+        if (!value.isValid())
+            continue;
+        if (person.isMultiValueProperty(property)) {
+            const QKMultiValue multi = value.value<QKMultiValue>();
+            for (int i = 0; i < multi.count(); ++i) {
+                const QVariant item = multi.valueAtIndex(i);
+                QString text = item.typeId() == QMetaType::QVariantMap
+                    ? QStringList(item.toMap().keys()).join(QLatin1Char('|'))
+                    : item.toString();
+                if (item.typeId() == QMetaType::QVariantMap) {
+                    QStringList parts;
+                    const QVariantMap map = item.toMap();
+                    for (auto it = map.begin(); it != map.end(); ++it)
+                        parts.append(it.key() + QLatin1Char('=') + it.value().toString());
+                    text = parts.join(QLatin1Char('|'));
+                } else if (item.typeId() == QMetaType::QDateTime) {
+                    text = item.toDateTime().toUTC().date().toString(Qt::ISODate);
+                }
+                lines.append(QStringLiteral("%1 %2: %3%4")
+                                 .arg(property, multi.labelAtIndex(i),
+                                     text.replace(QLatin1Char('\n'), QLatin1String("\\n")),
+                                     multi.count() > 1 && i == multi.indexOfPrimaryIdentifier()
+                                         ? QStringLiteral(" (primary)")
+                                         : QString()));
+            }
+        } else if (property == QKVCardExtrasProperty) {
+            for (const QVariant& extra : value.toList()) {
+                const QVariantMap map = extra.toMap();
+                QString line = map.value(QStringLiteral("group")).toString();
+                if (!line.isEmpty())
+                    line += QLatin1Char('.');
+                line += map.value(QStringLiteral("name")).toString();
+                for (const QVariant& parameter : map.value(QStringLiteral("parameters")).toList())
+                    line += QLatin1Char(';') + parameter.toStringList().join(QLatin1Char('='));
+                line += QLatin1Char(':') + map.value(QStringLiteral("value")).toString();
+                const QByteArray binary = map.value(QStringLiteral("binary")).toByteArray();
+                if (!binary.isEmpty())
+                    line += QStringLiteral("[binary ") + QString::fromLatin1(binary.toBase64())
+                        + QLatin1Char(']');
+                lines.append(QStringLiteral("kept ") + line);
+            }
+        } else if (value.typeId() == QMetaType::QByteArray) {
+            lines.append(property + QStringLiteral(": [binary ")
+                + QString::fromLatin1(value.toByteArray().toBase64()) + QLatin1Char(']'));
+        } else if (value.typeId() == QMetaType::QDateTime) {
+            lines.append(
+                property + QStringLiteral(": ") + value.toDateTime().toUTC().date().toString(Qt::ISODate));
+        } else {
+            lines.append(property + QStringLiteral(": ")
+                + value.toString().replace(QLatin1Char('\n'), QLatin1String("\\n")));
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace
+
+// Each NAME.vcf of the folder has NAME.vcf.dump beside it: the person it
+// reads as. Written as a card and read again, the person is the same.
+TEST(VCardReferenceFiles, ReadWriteAndReadAgainKeepEveryProperty)
+{
+    const QDir folder(QStringLiteral(SUITE_TEST_DATA_DIR "/vcards"));
+    const QStringList files = folder.entryList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QKPersonRef person = onlyPerson(testing_support::readBytes(folder.filePath(name)));
+        ASSERT_TRUE(person) << name.toStdString();
+        const QString expected
+            = QString::fromUtf8(testing_support::readBytes(folder.filePath(name + QStringLiteral(".dump"))));
+        EXPECT_EQ(dump(*person).toStdString(), expected.toStdString()) << name.toStdString();
+        const QByteArray written = qkVCardRepresentation(*person);
+        const QKPersonRef again = onlyPerson(written);
+        ASSERT_TRUE(again) << name.toStdString();
+        EXPECT_EQ(dump(*again).toStdString(), dump(*person).toStdString()) << name.toStdString() << "\n"
+                                                                           << written.toStdString();
+    }
+}
+
+TEST(VCardCaps, CardsPastTheCapsAreRefusedNamingTheCap)
+{
+    QByteArray longCard = "BEGIN:VCARD\nVERSION:3.0\nFN:Long\n";
+    for (int i = 0; i < 10001; ++i)
+        longCard += "TEL:" + QByteArray::number(i) + "\n";
+    longCard += "END:VCARD\n";
+    QByteArray manyCards;
+    for (int i = 0; i <= 100000; ++i)
+        manyCards += "BEGIN:VCARD\nFN:C\nEND:VCARD\n";
+    for (const auto& [text, cap] :
+        { std::pair { longCard, "10000 lines" }, std::pair { manyCards, "100000 cards" } }) {
+        platform::Error error;
+        EXPECT_TRUE(qkPeopleWithVCardRepresentation(text, nullptr, &error).isEmpty());
+        EXPECT_TRUE(error.localizedDescription().contains(QLatin1String(cap)))
+            << error.localizedDescription().toStdString();
+    }
 }
