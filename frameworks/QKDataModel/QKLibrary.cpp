@@ -146,6 +146,7 @@ void QKLibrary::disconnect()
     platform::NotificationCenter::defaultCenter().postNotification(QKLibraryWillDisconnectNotification, this);
     _monitor.reset();
     _database.close();
+    forgetCachedQueries();
     emit onlineChanged();
 }
 
@@ -260,12 +261,36 @@ QKRecordRef QKLibrary::canonical(const QKRecordRef& record)
     return existing;
 }
 
+QKRecordList QKLibrary::cachedQuery(const QString& key, const std::function<QKRecordList()>& compute)
+{
+    {
+        QMutexLocker lock(&_mutex);
+        const auto found = _cachedQueries.constFind(key);
+        if (found != _cachedQueries.constEnd())
+            return found.value();
+    }
+    const QKRecordList answer = compute();
+    QMutexLocker lock(&_mutex);
+    // A few views' ranges at a time.
+    if (_cachedQueries.size() >= 32)
+        _cachedQueries.clear();
+    _cachedQueries.insert(key, answer);
+    return answer;
+}
+
+void QKLibrary::forgetCachedQueries()
+{
+    QMutexLocker lock(&_mutex);
+    _cachedQueries.clear();
+}
+
 bool QKLibrary::addRecord(const QKRecordRef& record)
 {
     if (!record || (record->_library && record->_library != this) || cached(record->uniqueId()))
         return false;
     if (!qkRecordClass(record->className()))
         return false;
+    forgetCachedQueries();
     registerLoaded(record);
     _staged.adds.append(record);
     return true;
@@ -286,6 +311,7 @@ bool QKLibrary::updateRecord(const QKRecordRef& record)
 {
     if (!record || (record->_library && record->_library != this))
         return false;
+    forgetCachedQueries();
     const QKRecordRef target = canonical(record);
     if (_staged.adds.contains(target) || _staged.updates.contains(target))
         return true;
@@ -305,6 +331,7 @@ bool QKLibrary::removeRecord(const QKRecordRef& record)
     const QKRecordRef target = cached(record->uniqueId());
     if (!target)
         return false;
+    forgetCachedQueries();
     if (_staged.adds.removeAll(target) > 0) {
         QMutexLocker lock(&_mutex);
         _records.remove(key(target->uniqueId()));
@@ -323,6 +350,7 @@ bool QKLibrary::hasStagedChanges() const
 
 void QKLibrary::discardChanges()
 {
+    forgetCachedQueries();
     {
         QMutexLocker lock(&_mutex);
         for (const QKRecordRef& added : _staged.adds)
@@ -496,6 +524,7 @@ bool QKLibrary::save(platform::Error* error)
         }
     }
     _staged = {};
+    forgetCachedQueries();
     setLastSaveError(QString());
     postChanges(QKLibraryRecordsDidChangeNotification, added, modified, deletedRecords);
     if (_monitor)

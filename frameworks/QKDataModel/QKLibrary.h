@@ -14,6 +14,7 @@
 #include <QRecursiveMutex>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class QKLibraryChangeMonitor;
@@ -79,7 +80,7 @@ public:
     QKRecordList recordsOfClass(const QString& className);
     QKRecordList recordsOwnedBy(const QString& uniqueId);
     QKRecordList recordsHavingMember(const QString& uniqueId, const QString& relation);
-    // Events or tasks whose span may meet [start, end), every recurring one, and
+    // Events or tasks whose span (a series: to its last end) may meet [start, end), and
     // staged ones of the class.
     QKRecordList activitiesMeeting(const QString& className, const QDateTime& start, const QDateTime& end);
 
@@ -133,6 +134,10 @@ public:
     qint64 lastSequence() const { return _lastSequence; }
     // Low-level access for the importers and queries of this framework.
     QKDatabase& database() { return _database; }
+    // The answer of a query by its key, kept until the library changes
+    // (staged, saved, discarded or taken in from another process).
+    QKRecordList cachedQuery(const QString& key, const std::function<QKRecordList()>& compute);
+    void forgetCachedQueries();
 
 signals:
     void onlineChanged();
@@ -174,6 +179,7 @@ private:
     Staged _staged;
     mutable QRecursiveMutex _mutex;
     QHash<QString, std::weak_ptr<QKRecord>> _records;
+    QHash<QString, QKRecordList> _cachedQueries;
     std::unique_ptr<QKLibraryChangeMonitor> _monitor;
 
     friend class QKLibraryChangeMonitor;

@@ -104,6 +104,7 @@ bool QKLibraryChangeMonitor::readJournal()
     _dataVersion = version;
     if (added.isEmpty() && modified.isEmpty() && deleted.isEmpty())
         return true;
+    _library->forgetCachedQueries();
 
     QKRecordStore store(database);
     QKRecordList addedRecords, modifiedRecords, deletedRecords;

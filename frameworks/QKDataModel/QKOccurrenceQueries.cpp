@@ -8,10 +8,12 @@ namespace {
 QKRecordList occurring(const QKRecordList& records, const QDateTime& start, const QDateTime& end)
 {
     QKRecordList result;
+    // One budget for the whole query, so that many rules that never match still answer soon.
+    platform::RecurrenceBudget budget;
     for (const QKRecordRef& record : records) {
         const auto activity = qkRecordCast<QKCalendarActivity>(record);
         if (activity && !activity->isDetachedOccurrence())
-            result.append(activity->occurrencesBetween(start, end));
+            result.append(activity->occurrencesBetween(start, end, &budget));
     }
     return result;
 }
@@ -42,12 +44,28 @@ std::optional<QDateTime> qkPreviousOccurrenceOfRecordBeforeDate(
     return previous;
 }
 
+namespace {
+
+// Answers are kept until the library changes: a month view asks again and again.
+QKRecordList occurringInLibrary(
+    QKLibrary& library, const QString& className, const QDateTime& start, const QDateTime& end)
+{
+    const QString key = QStringLiteral("occurrences %1 %2 %3")
+                            .arg(className)
+                            .arg(start.toMSecsSinceEpoch())
+                            .arg(end.toMSecsSinceEpoch());
+    return library.cachedQuery(
+        key, [&] { return occurring(library.activitiesMeeting(className, start, end), start, end); });
+}
+
+} // namespace
+
 QKRecordList qkEventsOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end)
 {
-    return occurring(library.activitiesMeeting(QStringLiteral("QKDMCalendarEvent"), start, end), start, end);
+    return occurringInLibrary(library, QStringLiteral("QKDMCalendarEvent"), start, end);
 }
 
 QKRecordList qkTasksOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end)
 {
-    return occurring(library.activitiesMeeting(QStringLiteral("QKDMCalendarTask"), start, end), start, end);
+    return occurringInLibrary(library, QStringLiteral("QKDMCalendarTask"), start, end);
 }

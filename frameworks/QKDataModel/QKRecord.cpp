@@ -81,8 +81,13 @@ QKRecordRef QKRecord::owner() const
 QKRecordList QKRecord::children() const
 {
     QKRecordList result = _library ? _library->recordsOwnedBy(_uniqueId) : QKRecordList();
+    if (result.isEmpty())
+        return _newChildren;
+    QSet<const QKRecord*> stored;
+    for (const QKRecordRef& child : std::as_const(result))
+        stored.insert(child.get());
     for (const QKRecordRef& child : _newChildren) {
-        if (!result.contains(child))
+        if (!stored.contains(child.get()))
             result.append(child);
     }
     return result;
@@ -91,13 +96,16 @@ QKRecordList QKRecord::children() const
 void QKRecord::addChild(const QKRecordRef& child)
 {
     child->setOwnerId(_uniqueId);
-    if (!_newChildren.contains(child))
+    if (!_newChildSet.contains(child.get())) {
+        _newChildSet.insert(child.get());
         _newChildren.append(child);
+    }
 }
 
 void QKRecord::removeChild(const QKRecordRef& child)
 {
-    _newChildren.removeAll(child);
+    if (_newChildSet.remove(child.get()))
+        _newChildren.removeAll(child);
     if (child->ownerId().compare(_uniqueId, Qt::CaseInsensitive) == 0)
         child->setOwnerId(QString());
 }
@@ -149,6 +157,7 @@ void QKRecord::copyStateFrom(const QKRecord& other)
     _memberAdds = other._memberAdds;
     _memberRemoves = other._memberRemoves;
     _newChildren = other._newChildren;
+    _newChildSet = other._newChildSet;
 }
 
 QKRecordRef QKRecord::copy() const
@@ -187,4 +196,5 @@ void QKRecord::markSaved()
     _memberAdds.clear();
     _memberRemoves.clear();
     _newChildren.clear();
+    _newChildSet.clear();
 }

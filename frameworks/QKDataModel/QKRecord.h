@@ -83,6 +83,7 @@ private:
     QHash<QString, QSet<QString>> _memberAdds;
     QHash<QString, QSet<QString>> _memberRemoves;
     QKRecordList _newChildren;
+    QSet<const QKRecord*> _newChildSet; // the same, for lookups
 };
 
 // A fresh id for a record of the class: upper-case UUID, "-", class name.

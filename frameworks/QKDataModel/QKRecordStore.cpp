@@ -215,14 +215,17 @@ bool QKRecordStore::writeSpan(const QKRecord& record, platform::Error* error)
     const auto* activity = dynamic_cast<const QKCalendarActivity*>(&record);
     if (!activity)
         return true;
+    // A series spans its start to the end of its last occurrence (none for a
+    // series without end), marked 2; files of before kept 1: the whole of time.
+    const bool recurring = activity->recurrenceRule().isValid();
     const QDateTime start = activity->spanStart();
-    const QDateTime end = activity->spanEnd();
+    const QDateTime end = recurring ? activity->absoluteEndDate() : activity->spanEnd();
     QKStatement span = _database.prepare(
         QStringLiteral("INSERT OR REPLACE INTO qk_spans(uid, start, end, recurring) VALUES (?, ?, ?, ?)"));
     span.bind(1, record.uniqueId());
     span.bind(2, start.isValid() ? QVariant(start.toSecsSinceEpoch() - spanMargin) : QVariant());
     span.bind(3, end.isValid() ? QVariant(end.toSecsSinceEpoch() + spanMargin) : QVariant());
-    span.bind(4, activity->recurrenceRule().isValid() ? 1 : 0);
+    span.bind(4, recurring ? 2 : 0);
     return span.run() || fail(span, error);
 }
 
@@ -231,8 +234,9 @@ QStringList QKRecordStore::uniqueIdsOfActivitiesMeeting(
 {
     QKStatement statement = _database.prepare(QStringLiteral(
         "SELECT r.uid FROM qk_records r LEFT JOIN qk_spans s ON s.uid = r.uid WHERE r.class = ?1 AND "
-        "(s.uid IS NULL OR s.recurring = 1 OR s.start IS NULL OR (s.start < ?2 AND s.end >= ?3)) ORDER BY "
-        "r.rowid"));
+        "(s.uid IS NULL OR s.recurring = 1 OR s.start IS NULL OR (s.start < ?2 AND (s.end IS NULL OR s.end "
+        ">= "
+        "?3))) ORDER BY r.rowid"));
     statement.bind(1, className).bind(2, end.toSecsSinceEpoch()).bind(3, start.toSecsSinceEpoch());
     return column(statement);
 }

@@ -33,8 +33,8 @@ public:
     // Removes the record and everything it owns.
     bool remove(const QString& uniqueId, platform::Error* error);
 
-    // Events and tasks of the class whose span may meet [start, end), and
-    // every recurring one.
+    // Events and tasks of the class whose span (a series': from its start to
+    // its last occurrence's end) may meet [start, end).
     QStringList uniqueIdsOfActivitiesMeeting(
         const QString& className, const QDateTime& start, const QDateTime& end) const;
 
