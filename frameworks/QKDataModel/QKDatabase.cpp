@@ -3,13 +3,35 @@
 
 #include "frameworks/QKDataModel/QKErrors.h"
 
+#include <QHash>
+#include <QList>
+
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int busyTimeoutMilliseconds = 15000;
+// Statements kept per text: more than one is used at once only when nested.
+constexpr qsizetype idleStatementsPerText = 4;
 
 } // namespace
+
+// The idle statements of an open connection; statements still out when it
+// closes are finalized by their owners.
+struct QKStatementCache {
+    bool open = true;
+    QHash<QString, QList<sqlite3_stmt*>> idle;
+
+    void finalizeAll()
+    {
+        for (const QList<sqlite3_stmt*>& statements : std::as_const(idle)) {
+            for (sqlite3_stmt* statement : statements)
+                sqlite3_finalize(statement);
+        }
+        idle.clear();
+        open = false;
+    }
+};
 
 QKDatabase::~QKDatabase()
 {
@@ -29,6 +51,7 @@ bool QKDatabase::open(const QString& path, bool create, platform::Error* error)
     }
     sqlite3_busy_timeout(_db, busyTimeoutMilliseconds);
     sqlite3_extended_result_codes(_db, 1);
+    _cache = std::make_shared<QKStatementCache>();
     return true;
 }
 
@@ -46,6 +69,10 @@ bool QKDatabase::configure(platform::Error* error)
 
 void QKDatabase::close()
 {
+    if (_cache) {
+        _cache->finalizeAll();
+        _cache.reset();
+    }
     if (_db)
         sqlite3_close_v2(_db);
     _db = nullptr;
@@ -63,11 +90,16 @@ bool QKDatabase::execute(const QString& sql, platform::Error* error)
 
 QKStatement QKDatabase::prepare(const QString& sql) const
 {
+    if (_cache) {
+        const auto idle = _cache->idle.find(sql);
+        if (idle != _cache->idle.end() && !idle->isEmpty())
+            return QKStatement(_db, idle->takeLast(), _cache, sql);
+    }
     sqlite3_stmt* statement = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(_db, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK)
         statement = nullptr;
-    return QKStatement(_db, statement);
+    return QKStatement(_db, statement, statement ? _cache : nullptr, sql);
 }
 
 QVariant QKDatabase::scalar(const QString& sql, platform::Error* error) const
@@ -93,22 +125,37 @@ platform::Error QKDatabase::lastError(const QString& what) const
     return qkSQLiteError(code, QStringLiteral("Could not %1 at “%2”: %3").arg(what, _path, message));
 }
 
-QKStatement::QKStatement(sqlite3* db, sqlite3_stmt* statement)
+QKStatement::QKStatement(
+    sqlite3* db, sqlite3_stmt* statement, std::shared_ptr<QKStatementCache> cache, QString sql)
     : _db(db)
     , _statement(statement)
+    , _cache(std::move(cache))
+    , _sql(std::move(sql))
 {
 }
 
 QKStatement::~QKStatement()
 {
-    if (_statement)
-        sqlite3_finalize(_statement);
+    if (!_statement)
+        return;
+    if (_cache && _cache->open) {
+        QList<sqlite3_stmt*>& idle = _cache->idle[_sql];
+        if (idle.size() < idleStatementsPerText) {
+            sqlite3_reset(_statement);
+            sqlite3_clear_bindings(_statement);
+            idle.append(_statement);
+            return;
+        }
+    }
+    sqlite3_finalize(_statement);
 }
 
 QKStatement::QKStatement(QKStatement&& other) noexcept
     : _db(other._db)
     , _statement(other._statement)
     , _failed(other._failed)
+    , _cache(std::move(other._cache))
+    , _sql(std::move(other._sql))
 {
     other._statement = nullptr;
 }

@@ -1,5 +1,6 @@
 // One SQLite connection of the data model: prepared statements with bound
-// values only, WAL, a long busy timeout and foreign keys.
+// values only, WAL, a long busy timeout and foreign keys. A statement done
+// with goes back to the connection to be used again for the same text.
 #pragma once
 
 #include "platform/foundation/Error.h"
@@ -13,6 +14,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class QKStatement;
+struct QKStatementCache;
 
 class QKDatabase {
 public:
@@ -41,12 +43,14 @@ public:
 private:
     sqlite3* _db = nullptr;
     QString _path;
+    std::shared_ptr<QKStatementCache> _cache;
 };
 
 // A prepared statement; bind values by position from 1, step through rows.
 class QKStatement {
 public:
-    QKStatement(sqlite3* db, sqlite3_stmt* statement);
+    QKStatement(
+        sqlite3* db, sqlite3_stmt* statement, std::shared_ptr<QKStatementCache> cache = {}, QString sql = {});
     ~QKStatement();
     QKStatement(QKStatement&& other) noexcept;
     QKStatement(const QKStatement&) = delete;
@@ -72,4 +76,6 @@ private:
     sqlite3* _db;
     sqlite3_stmt* _statement;
     bool _failed = false;
+    std::shared_ptr<QKStatementCache> _cache;
+    QString _sql;
 };
