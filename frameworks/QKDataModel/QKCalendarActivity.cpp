@@ -124,8 +124,12 @@ platform::CalendarTimeZone QKCalendarActivity::timeZone() const
     if (!tzid.isEmpty())
         return platform::CalendarTimeZone::systemZone(tzid);
     const QDateTime start = spanStart();
-    if (start.timeSpec() == Qt::TimeZone)
-        return platform::CalendarTimeZone(start.timeZone());
+    if (start.timeSpec() == Qt::TimeZone) {
+        // The shared zone of that name, with its offsets read once.
+        const platform::CalendarTimeZone named
+            = platform::CalendarTimeZone::systemZone(QString::fromUtf8(start.timeZone().id()));
+        return named.isValid() ? named : platform::CalendarTimeZone(start.timeZone());
+    }
     if (start.timeSpec() == Qt::UTC)
         return platform::CalendarTimeZone(QTimeZone::utc());
     return {};

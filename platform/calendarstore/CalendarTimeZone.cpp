@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QMutex>
 
+#include <algorithm>
+
 #include <libical/ical.h>
 
 namespace platform {
@@ -64,8 +66,52 @@ private:
 
 } // namespace
 
+// The offsets of a system zone, a year at a time: the offset at the year's
+// start and each transition within it.
+class ZoneOffsets {
+public:
+    explicit ZoneOffsets(QTimeZone zone)
+        : _zone(std::move(zone))
+    {
+    }
+
+    int offsetAt(qint64 utcSeconds)
+    {
+        const int year = QDateTime::fromSecsSinceEpoch(utcSeconds, QTimeZone::utc()).date().year();
+        const QMutexLocker lock(&_mutex);
+        auto found = _years.constFind(year);
+        if (found == _years.constEnd()) {
+            if (_years.size() > 400)
+                _years.clear();
+            found = _years.insert(year, read(year));
+        }
+        const QList<std::pair<qint64, int>>& changes = found.value();
+        const auto after = std::upper_bound(changes.begin(), changes.end(), utcSeconds,
+            [](qint64 t, const std::pair<qint64, int>& change) { return t < change.first; });
+        return after == changes.begin() ? changes.first().second : std::prev(after)->second;
+    }
+
+private:
+    QList<std::pair<qint64, int>> read(int year) const
+    {
+        const QDateTime start(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
+        const QDateTime end(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+        QList<std::pair<qint64, int>> changes { { start.toSecsSinceEpoch(), _zone.offsetFromUtc(start) } };
+        for (const QTimeZone::OffsetData& change : _zone.transitions(start, end)) {
+            if (change.atUtc.toSecsSinceEpoch() > changes.last().first)
+                changes.append({ change.atUtc.toSecsSinceEpoch(), change.offsetFromUtc });
+        }
+        return changes;
+    }
+
+    const QTimeZone _zone;
+    QMutex _mutex;
+    QHash<int, QList<std::pair<qint64, int>>> _years;
+};
+
 CalendarTimeZone::CalendarTimeZone(const QTimeZone& zone)
     : _system(zone)
+    , _offsets(zone.isValid() && zone.hasTransitions() ? std::make_shared<ZoneOffsets>(zone) : nullptr)
     , _tzid(QString::fromUtf8(zone.id()))
 {
 }
@@ -126,6 +172,8 @@ QString CalendarTimeZone::tzid() const
 
 int CalendarTimeZone::offsetFromUtc(const QDateTime& instant) const
 {
+    if (_offsets)
+        return _offsets->offsetAt(instant.toSecsSinceEpoch());
     if (_system.isValid())
         return _system.offsetFromUtc(instant);
     if (!_defined)

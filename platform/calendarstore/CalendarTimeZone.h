@@ -14,6 +14,8 @@ struct _icaltimezone;
 
 namespace platform {
 
+class ZoneOffsets;
+
 // STANDARD and DAYLIGHT parts a zone definition may have.
 inline constexpr qsizetype maximumZoneObservances = 1000;
 
@@ -48,6 +50,9 @@ private:
     static CalendarTimeZone readDefinition(const QString& tzid, const QString& vtimezone);
 
     QTimeZone _system;
+    // The system zone's offsets by year, read once: asking the zone itself
+    // for every occurrence is slow.
+    std::shared_ptr<ZoneOffsets> _offsets;
     QString _tzid;
     QString _definition;
     std::shared_ptr<_icaltimezone> _defined;
