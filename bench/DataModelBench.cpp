@@ -1,7 +1,10 @@
 // The organizer's library at size: 10,000 people and 20,000 events (1,000 of
-// them recurring). Connecting, a month's occurrences, a save until another
-// connection has taken it in, and the three-process bar at 500 rounds.
+// them recurring). Connecting, a month's and a year's occurrences (asked
+// again, and first after a change), 500 steps back on a rule every four
+// minutes, reading and listing 1 MB and 10 MB iCalendar files, a save until
+// another connection has taken it in, and the three-process bar at 500 rounds.
 #include "bench/BenchmarkMain.h"
+#include "frameworks/QKDataModel/QKCalendarImporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKGroup.h"
@@ -89,6 +92,108 @@ void BM_MonthOfOccurrences(benchmark::State& state)
     state.counters["occurrences"] = double(found);
 }
 BENCHMARK(BM_MonthOfOccurrences)->Unit(benchmark::kMillisecond);
+
+// Each iteration first, as after a change of the library.
+void BM_MonthOfOccurrencesAfterAChange(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
+    qsizetype found = 0;
+    for (auto _ : state) {
+        library.forgetCachedQueries();
+        found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_MonthOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+
+void BM_YearOfOccurrencesAfterAChange(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    const QDateTime from(QDate(2026, 1, 1), QTime(0, 0), QTimeZone::utc());
+    qsizetype found = 0;
+    for (auto _ : state) {
+        library.forgetCachedQueries();
+        found = qkEventsOccurringBetween(library, from, from.addYears(1)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_YearOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+
+void BM_FiveHundredStepsBackEveryFourMinutes(benchmark::State& state)
+{
+    QKDMCalendarEvent event;
+    const QDateTime start(QDate(2024, 1, 1), QTime(0, 0), QTimeZone::utc());
+    event.setStartDate(start);
+    event.setEndDate(start.addSecs(60));
+    event.setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=MINUTELY;INTERVAL=4"));
+    for (auto _ : state) {
+        QDateTime cursor(QDate(2025, 1, 1), QTime(0, 0), QTimeZone::utc());
+        for (int i = 0; i < 500; ++i)
+            cursor = qkPreviousOccurrenceOfRecordBeforeDate(event, cursor).value_or(start);
+        if (cursor != QDateTime(QDate(2024, 12, 30), QTime(14, 40), QTimeZone::utc()))
+            state.SkipWithError("the 500th step back is wrong");
+    }
+}
+BENCHMARK(BM_FiveHundredStepsBackEveryFourMinutes)->Unit(benchmark::kMillisecond);
+
+// A calendar of real shape (zoned events, a weekly series every tenth,
+// attendees, alarms, long descriptions) of about `megabytes` MB.
+QByteArray calendarText(int megabytes)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//EN\r\nX-WR-CALNAME:Bench\r\n"
+                      "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\n"
+                      "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+                      "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\n"
+                      "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+                      "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+    const QDate first(2024, 1, 1);
+    for (int i = 0; text.size() < qsizetype(megabytes) * 1024 * 1024; ++i) {
+        const QString day = first.addDays(i % 1500).toString(QStringLiteral("yyyyMMdd"));
+        text += QStringLiteral(
+            "BEGIN:VEVENT\r\nUID:event-%1@bench.example\r\nDTSTAMP:20240101T000000Z\r\n"
+            "DTSTART;TZID=Europe/Berlin:%2T090000\r\nDTEND;TZID=Europe/Berlin:%2T100000\r\n"
+            "SUMMARY:Event %1 of the bench calendar\r\nLOCATION:Room %3\r\n"
+            "DESCRIPTION:Agenda for the meeting: review the figures of the last quarter\\, plan the next "
+            "steps\\, agree on owners and dates. Bring the printed report and the notes of the last "
+            "meeting.\\nDial-in details follow in a separate message.\r\n"
+            "CATEGORIES:Work,Bench\r\nSEQUENCE:2\r\nCREATED:20231201T080000Z\r\n"
+            "LAST-MODIFIED:20231215T080000Z\r\n"
+            "ORGANIZER;CN=Organizer %3:mailto:organizer%3@example.org\r\n"
+            "ATTENDEE;CN=Attendee "
+            "A;ROLE=REQ-PARTICIPANT;PARTSTAT=ACCEPTED;RSVP=TRUE:mailto:a%1@example.org\r\n"
+            "ATTENDEE;CN=Attendee B;ROLE=OPT-PARTICIPANT;PARTSTAT=NEEDS-ACTION:mailto:b%1@example.org\r\n"
+            "%4BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n"
+            "END:VEVENT\r\n")
+                    .arg(i)
+                    .arg(day)
+                    .arg(i % 40)
+                    .arg(i % 10 == 0 ? QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=10\r\n") : QString())
+                    .toUtf8();
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+void BM_ReadAndListCalendarFile(benchmark::State& state)
+{
+    const QByteArray text = calendarText(int(state.range(0)));
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        listed = 0;
+        for (const QKDMCalendarRef& calendar : qkCalendarsWithVCalString(text, 0)) {
+            for (const QKRecordRef& event : calendar->events())
+                listed += qkRecordCast<QKCalendarActivity>(event)->summary().size() > 0;
+        }
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["events"] = double(listed);
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ReadAndListCalendarFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_SaveUntilAnotherConnectionHasIt(benchmark::State& state)
 {
