@@ -196,15 +196,14 @@ private:
                 QStringLiteral("(?:^|;)\\s*COUNT\\s*=\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
             const QRegularExpressionMatch count = countPart.match(rrule->value);
             bool fits = true;
-            if (count.hasMatch()
-                && (count.captured(1).toLongLong(&fits) > std::numeric_limits<int>::max() || !fits)) {
+            const bool countsTooMany = count.hasMatch()
+                && (count.captured(1).toLongLong(&fits) > std::numeric_limits<int>::max() || !fits);
+            const QKCalendarRecurrenceRule rule = QKCalendarRecurrenceRule::fromText(rrule->value);
+            if (countsTooMany)
                 warn(QStringLiteral("The rule “%1” counts more occurrences than %2 and is skipped.")
                          .arg(rrule->value)
                          .arg(std::numeric_limits<int>::max()));
-                return readExceptions(activity, component);
-            }
-            const QKCalendarRecurrenceRule rule = QKCalendarRecurrenceRule::fromText(rrule->value);
-            if (rule.isValid())
+            else if (rule.isValid())
                 activity.setRecurrenceRule(rule);
             else
                 warn(QStringLiteral("The rule “%1” cannot be read and is skipped.").arg(rrule->value));
