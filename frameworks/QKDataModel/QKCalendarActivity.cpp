@@ -311,6 +311,12 @@ QDateTime QKCalendarActivity::spanEnd() const
 
 platform::RecurrenceSeries QKCalendarActivity::series() const
 {
+    return seriesWith(detachedOccurrences());
+}
+
+platform::RecurrenceSeries QKCalendarActivity::seriesWith(
+    const QList<std::shared_ptr<QKCalendarActivity>>& detached) const
+{
     platform::RecurrenceSeries series;
     series.isAllDay = isAllDay();
     const QDateTime start = spanStart();
@@ -330,8 +336,8 @@ platform::RecurrenceSeries QKCalendarActivity::series() const
     series.rule = recurrenceRule().rule();
     series.exceptionDates = exceptionDates();
     series.exceptionDays = exceptionDays();
-    for (const auto& detached : detachedOccurrences())
-        series.exceptionDates.append(detached->originalDate());
+    for (const auto& occurrence : detached)
+        series.exceptionDates.append(occurrence->originalDate());
     return series;
 }
 
@@ -378,7 +384,7 @@ QKRecordList QKCalendarActivity::occurrencesBetween(
 {
     QKRecordList result;
     const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
-    platform::RecurrenceExpander expander(series());
+    platform::RecurrenceExpander expander(seriesWith(detached));
     expander.setBudget(budget);
     for (const QDateTime& start : expander.between(a, b))
         result.append(makeOccurrence(start, expander));

@@ -94,6 +94,8 @@ protected:
 
 private:
     QKRecordList childrenOfClass(const QStringList& classNames) const;
+    // The series whose detached occurrences are these.
+    platform::RecurrenceSeries seriesWith(const QList<std::shared_ptr<QKCalendarActivity>>& detached) const;
     std::shared_ptr<QKCalendarActivity> makeOccurrence(
         const QDateTime& start, const platform::RecurrenceExpander& expander) const;
 };
