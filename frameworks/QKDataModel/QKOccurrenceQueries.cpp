@@ -3,14 +3,28 @@
 
 #include "frameworks/QKDataModel/QKLibrary.h"
 
+#include <QSet>
+
 namespace {
 
 QKRecordList occurring(const QKRecordList& records, const QDateTime& start, const QDateTime& end)
 {
+    // A detached occurrence moved into the range comes with its series, whose
+    // own span may lie elsewhere.
+    QKRecordList series;
+    QSet<const QKRecord*> seen;
+    for (const QKRecordRef& record : records) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        const QKRecordRef master = activity && activity->isDetachedOccurrence() ? activity->owner() : record;
+        if (master && !seen.contains(master.get())) {
+            seen.insert(master.get());
+            series.append(master);
+        }
+    }
     QKRecordList result;
     // One budget for the whole query, so that many rules that never match still answer soon.
     platform::RecurrenceBudget budget;
-    for (const QKRecordRef& record : records) {
+    for (const QKRecordRef& record : series) {
         const auto activity = qkRecordCast<QKCalendarActivity>(record);
         if (activity && !activity->isDetachedOccurrence())
             result.append(activity->occurrencesBetween(start, end, &budget));

@@ -308,3 +308,16 @@ TEST_F(Calendars, ARefusedFileNamesTheFileAndTheLine)
     EXPECT_EQ(error.localizedDescription(),
         QString::fromUtf8("“home.ics”, line 2: END:VEVENT where VCALENDAR is open."));
 }
+
+TEST_F(Calendars, AnOccurrenceMovedPastTheEndOfItsSeriesIsStillFound)
+{
+    importInto(*library,
+        "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:s\nSUMMARY:Series\nDTSTART:20260301T090000Z\nDURATION:PT1H\n"
+        "RRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\nBEGIN:VEVENT\nUID:s\nRECURRENCE-ID:20260302T090000Z\n"
+        "SUMMARY:Moved\nDTSTART:20260415T090000Z\nDURATION:PT1H\nEND:VEVENT\nEND:VCALENDAR\n");
+    auto reopened = open();
+    const QDateTime april(QDate(2026, 4, 1), QTime(0, 0), QTimeZone::utc());
+    const QKRecordList found = qkEventsOccurringBetween(*reopened, april, april.addMonths(1));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(qkRecordCast<QKCalendarActivity>(found.first())->summary(), "Moved");
+}
