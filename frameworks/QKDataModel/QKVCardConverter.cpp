@@ -17,6 +17,7 @@ using platform::VCard;
 using platform::VCardProperty;
 
 const QString customLabel = QStringLiteral("X-VARIMEL-LABEL");
+const QString standsForKey = QStringLiteral("standsFor");
 
 struct TextField {
     QString name;
@@ -401,8 +402,13 @@ QKPersonRef personFromCard(const VCard& card)
         const bool isKept = isLabelLine(property) && !property.group.isEmpty()
             ? !usedGroups.contains(property.group.toLower())
             : extras.contains(&property);
-        if (isKept)
-            kept.append(extraOf(property));
+        if (!isKept)
+            continue;
+        QVariantMap extra = extraOf(property);
+        // The name the kept formatted name was given for: once the name changes, it goes.
+        if (&property == formattedName)
+            extra.insert(standsForKey, person->fullName());
+        kept.append(extra);
     }
     if (!kept.isEmpty())
         person->setValue(kept, QKVCardExtrasProperty);
@@ -469,8 +475,16 @@ VCard cardFromPerson(const QKPerson& person)
 {
     VCard card;
     QList<VCardProperty> kept;
-    for (const QVariant& extra : person.valueForProperty(QKVCardExtrasProperty).toList())
-        kept.append(propertyOfExtra(extra.toMap()));
+    bool keptName = false;
+    for (const QVariant& extra : person.valueForProperty(QKVCardExtrasProperty).toList()) {
+        const QVariantMap map = extra.toMap();
+        if (map.contains(standsForKey)) {
+            if (map.value(standsForKey).toString() != person.fullName())
+                continue;
+            keptName = true;
+        }
+        kept.append(propertyOfExtra(map));
+    }
     Groups groups(kept);
     auto text = [&](const QString& property) { return person.valueForProperty(property).toString(); };
     const QStringList n { text(QKLastNameProperty), text(QKFirstNameProperty), text(QKMiddleNameProperty),
@@ -480,8 +494,6 @@ VCard cardFromPerson(const QKPerson& person)
         escaped.append(platform::vcardEscape(part));
     card.properties.append({ {}, QStringLiteral("N"), {}, escaped.join(QLatin1Char(';')), {} });
     // A formatted name kept from the card stands for the one the model would give.
-    const bool keptName = std::any_of(
-        kept.begin(), kept.end(), [](const VCardProperty& p) { return p.name == QLatin1String("FN"); });
     if (!keptName)
         card.properties.append(
             { {}, QStringLiteral("FN"), {}, platform::vcardEscape(person.fullName()), {} });

@@ -282,3 +282,15 @@ TEST(VCardCaps, CardsPastTheCapsAreRefusedNamingTheCap)
             << error.localizedDescription().toStdString();
     }
 }
+
+TEST(VCardFormattedName, AKeptFormattedNameGoesOnceTheNameChanges)
+{
+    const QKPersonRef person
+        = onlyPerson("BEGIN:VCARD\nVERSION:3.0\nN:Halloway;Wren;;;\nFN:Professor Wren Halloway\nEND:VCARD\n");
+    ASSERT_TRUE(person);
+    EXPECT_TRUE(qkVCardRepresentation(*person).contains("FN:Professor Wren Halloway"));
+    person->setValue("Ada", QKFirstNameProperty);
+    const QByteArray renamed = qkVCardRepresentation(*person);
+    EXPECT_TRUE(renamed.contains("FN:Ada Halloway")) << renamed.toStdString();
+    EXPECT_FALSE(renamed.contains("Professor")) << renamed.toStdString();
+}
