@@ -20,11 +20,19 @@
 
 namespace {
 
-void sortContacts(RBContactServer::PersonList& people, qint64 sortField)
+void sortContacts(RBContactServer::PersonList& people, qint64 sortField, const QLocale& locale)
 {
-    std::stable_sort(people.begin(), people.end(), [sortField](const auto& a, const auto& b) {
-        return compareContactsBySortField(*a, *b, sortField) < 0;
+    const platform::Collator collator(locale);
+    std::stable_sort(people.begin(), people.end(), [sortField, &collator](const auto& a, const auto& b) {
+        return compareContactsBySortField(*a, *b, sortField, collator) < 0;
     });
+}
+
+void sortGroups(RBContactServer::GroupList& groups, const QLocale& locale)
+{
+    const platform::Collator collator(locale);
+    std::stable_sort(groups.begin(), groups.end(),
+        [&collator](const auto& a, const auto& b) { return compareAddressBookGroups(*a, *b, collator) < 0; });
 }
 
 RBContactServer::PersonList membersOf(const platform::ABGroup& group)
@@ -50,14 +58,16 @@ QString RBContactServer::titleForRow(const RBContactTable& table, qint64 row) co
     if (&table == &_personTable) {
         if (row < _subgroupArray.size())
             return _subgroupArray[row]->valueForProperty(platform::kABGroupNameProperty).toString();
-        const bool firstNameFirst
-            = !_environment.defaults || _environment.defaults->boolForKey(QStringLiteral("Display First Name First"));
-        const qint64 sortField
-            = _environment.defaults ? _environment.defaults->integerForKey(QStringLiteral("Contact Sort Field")) : 0;
-        const QString name
-            = rb_contact_rows::personName(*_personArray[row - _subgroupArray.size()], firstNameFirst, sortField);
-        return name.isEmpty() ? _environment.localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
-                              : name;
+        const bool firstNameFirst = !_environment.defaults
+            || _environment.defaults->boolForKey(QStringLiteral("Display First Name First"));
+        const qint64 sortField = _environment.defaults
+            ? _environment.defaults->integerForKey(QStringLiteral("Contact Sort Field"))
+            : 0;
+        const QString name = rb_contact_rows::personName(
+            *_personArray[row - _subgroupArray.size()], firstNameFirst, sortField);
+        return name.isEmpty()
+            ? _environment.localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
+            : name;
     }
     // "All" is shown as it stands.
     if (row == 0)
@@ -87,8 +97,7 @@ void RBContactServer::readAddressBook()
     _groupArray.clear();
     if (_addressBook)
         _groupArray = GroupList(_addressBook->groups().begin(), _addressBook->groups().end());
-    std::stable_sort(_groupArray.begin(), _groupArray.end(),
-        [](const auto& a, const auto& b) { return compareAddressBookGroups(*a, *b) < 0; });
+    sortGroups(_groupArray, _environment.locale);
     _groupTable.reloadData();
     tableViewSelectionDidChange(_groupTable);
 }
@@ -118,7 +127,7 @@ void RBContactServer::tableViewSelectionDidChange(const RBContactTable& table)
         _meIndex = -1;
         if (source) {
             _personArray = recordsMatchingSearchStr(_searchStr, *source);
-            sortContacts(_personArray, sortField);
+            sortContacts(_personArray, sortField, _environment.locale);
             const platform::ABPersonRef me = _addressBook ? _addressBook->me() : nullptr;
             _meIndex = me ? _personArray.indexOf(me) : -1;
         }
@@ -126,8 +135,7 @@ void RBContactServer::tableViewSelectionDidChange(const RBContactTable& table)
         if (groupRow) {
             const auto& subgroups = _groupArray[row - 1]->subgroups();
             _subgroupArray = GroupList(subgroups.begin(), subgroups.end());
-            std::stable_sort(_subgroupArray.begin(), _subgroupArray.end(),
-                [](const auto& a, const auto& b) { return compareAddressBookGroups(*a, *b) < 0; });
+            sortGroups(_subgroupArray, _environment.locale);
         }
         _personTable.reloadData();
         if (numberOfRowsInTableView(_personTable) > 0)
@@ -169,11 +177,11 @@ void RBContactServer::buildSelectedPeopleArray()
     }
     for (const platform::ABGroupRef& subgroup : _subgroupArray) {
         PersonList members = membersOf(*subgroup);
-        sortContacts(members, sortField);
+        sortContacts(members, sortField, _environment.locale);
         _selectedPeople += members;
     }
     PersonList members = membersOf(*_groupArray[groupRow - 1]);
-    sortContacts(members, sortField);
+    sortContacts(members, sortField, _environment.locale);
     _selectedPeople += members;
 }
 

@@ -89,22 +89,23 @@ QString tieBreaker(const Names& names, KeyKind kind)
 
 } // namespace
 
-int compareContactsBySortField(const platform::ABPerson& a, const platform::ABPerson& b, qint64 sortField)
+int compareContactsBySortField(const platform::ABPerson& a, const platform::ABPerson& b, qint64 sortField,
+    const platform::Collator& collator)
 {
     const Names first = namesOf(a, sortField == 3);
     const Names second = namesOf(b, sortField == 3);
     if (sortField == 3 && first.zip.isEmpty() != second.zip.isEmpty())
         return first.zip.isEmpty() ? 1 : -1;
     const KeyKind kind = keyKind(first, sortField);
-    const int byKey = first.of(kind).compare(second.of(keyKind(second, sortField)), Qt::CaseInsensitive);
+    const int byKey = collator.compare(first.of(kind), second.of(keyKind(second, sortField)));
     if (byKey != 0)
         return byKey;
-    return tieBreaker(first, kind).compare(tieBreaker(second, kind), Qt::CaseInsensitive);
+    return collator.compare(tieBreaker(first, kind), tieBreaker(second, kind));
 }
 
-int compareAddressBookGroups(const platform::ABGroup& a, const platform::ABGroup& b)
+int compareAddressBookGroups(
+    const platform::ABGroup& a, const platform::ABGroup& b, const platform::Collator& collator)
 {
-    return a.valueForProperty(platform::kABGroupNameProperty)
-        .toString()
-        .compare(b.valueForProperty(platform::kABGroupNameProperty).toString(), Qt::CaseInsensitive);
+    return collator.compare(a.valueForProperty(platform::kABGroupNameProperty).toString(),
+        b.valueForProperty(platform::kABGroupNameProperty).toString());
 }

@@ -130,8 +130,9 @@ void RBMePrefsPane::showStoredImage(RBDragImageView* well, const QString& key)
 
 bool RBMePrefsPane::comparePeopleForSort(const platform::ABPersonRef& a, const platform::ABPersonRef& b)
 {
+    static const platform::Collator collator;
     const qint64 sortField = defaults().integerForKey(QStringLiteral("Contact Sort Field"));
-    return compareContactsBySortField(*a, *b, sortField == 3 ? 0 : sortField) < 0;
+    return compareContactsBySortField(*a, *b, sortField == 3 ? 0 : sortField, collator) < 0;
 }
 
 void RBMePrefsPane::reloadTable()
@@ -169,7 +170,8 @@ void RBMePrefsPane::selectMePerson()
         _contactsTable->clearSelection();
 }
 
-RBMePrefsPane::PersonList RBMePrefsPane::recordsMatchingSearchStr(const QString& search, const PersonList& source) const
+RBMePrefsPane::PersonList RBMePrefsPane::recordsMatchingSearchStr(
+    const QString& search, const PersonList& source) const
 {
     return rb_contact_search::recordsMatchingSearchStr(
         _addressBook, search, source, platform::kABPrefixMatchCaseInsensitive);
@@ -199,11 +201,13 @@ QString RBMePrefsPane::titleForRow(qint64 row) const
         if (first.isEmpty() || last.isEmpty())
             name = first.isEmpty() ? last : first;
         else
-            name = defaults().boolForKey(QStringLiteral("Display First Name First")) ? first + QLatin1Char(' ') + last
-                                                                                    : last + QLatin1Char(' ') + first;
+            name = defaults().boolForKey(QStringLiteral("Display First Name First"))
+                ? first + QLatin1Char(' ') + last
+                : last + QLatin1Char(' ') + first;
     }
-    return name.isEmpty() ? platform::localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
-                          : name;
+    return name.isEmpty()
+        ? platform::localizedString(QStringLiteral("(No Name)"), QStringLiteral("Miscellaneous"))
+        : name;
 }
 
 platform::ABPersonRef RBMePrefsPane::personWithUniqueId(const QString& uniqueId) const
@@ -252,7 +256,8 @@ void RBMePrefsPane::runOpenPanel()
     patterns += { QStringLiteral("*.pdf"), QStringLiteral("*.eps") };
     auto* panel = new QFileDialog(window());
     panel->setFileMode(QFileDialog::ExistingFile);
-    panel->setNameFilter(text(QStringLiteral("Images")) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    panel->setNameFilter(text(QStringLiteral("Images")) + QStringLiteral(" (")
+        + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     panel->setWindowModality(Qt::WindowModal);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     connect(panel, &QFileDialog::finished, this, [this, panel](int result) {

@@ -192,11 +192,41 @@ TEST(RBContactSort, TiesAndCompanies)
             person->setValue(platform::kABShowAsCompany, platform::kABPersonFlags);
         return person;
     };
+    const platform::Collator english(QLocale("en_US"));
     // Two cards with the same last name sort by first name; a company by its organisation.
-    EXPECT_LT(
-        compareContactsBySortField(*card("Anna", "Smith", "", false), *card("Bert", "smith", "", false), 0),
+    EXPECT_LT(compareContactsBySortField(
+                  *card("Anna", "Smith", "", false), *card("Bert", "smith", "", false), 0, english),
         0);
-    EXPECT_GT(
-        compareContactsBySortField(*card("", "Adams", "Zeta", true), *card("", "Brown", "", false), 0), 0);
-    EXPECT_EQ(compareContactsBySortField(*card("A", "B", "", false), *card("a", "b", "", false), 1), 0);
+    EXPECT_GT(compareContactsBySortField(
+                  *card("", "Adams", "Zeta", true), *card("", "Brown", "", false), 0, english),
+        0);
+    EXPECT_EQ(
+        compareContactsBySortField(*card("A", "B", "", false), *card("a", "b", "", false), 1, english), 0);
+}
+
+TEST(RBContactSort, NamesSortByTheLanguagesCollation)
+{
+    const auto sorted = [](QStringList lastNames, const char* locale) {
+        const platform::Collator collator { QLocale(QString::fromLatin1(locale)) };
+        QList<platform::ABPersonRef> people;
+        for (const QString& name : lastNames) {
+            auto person = platform::ABPerson::person();
+            person->setValue(name, platform::kABLastNameProperty);
+            people.append(person);
+        }
+        std::stable_sort(people.begin(), people.end(), [&](const auto& a, const auto& b) {
+            return compareContactsBySortField(*a, *b, 0, collator) < 0;
+        });
+        QStringList names;
+        for (const auto& person : people)
+            names.append(person->valueForProperty(platform::kABLastNameProperty).toString());
+        return names;
+    };
+    const QStringList names { "Brown", "Østergaard", "Zimmer", "Bérubé", "Ångström", "Olsen", "Adams",
+        "Ortiz" };
+    EXPECT_EQ(sorted(names, "en_US"),
+        QStringList({ "Adams", "Ångström", "Bérubé", "Brown", "Olsen", "Ortiz", "Østergaard", "Zimmer" }));
+    // Danish puts Ø and Å after Z.
+    EXPECT_EQ(sorted(names, "da_DK"),
+        QStringList({ "Adams", "Bérubé", "Brown", "Olsen", "Ortiz", "Zimmer", "Østergaard", "Ångström" }));
 }
