@@ -40,7 +40,7 @@ class RBPrintingService;
 namespace platform {
 class BackgroundTask;
 class Timer;
-}
+} // namespace platform
 
 // Posted by the document when every canvas must redraw; object: the document.
 extern const QString RBRedrawGraphicViews; // "RBRedrawGraphicViews"
@@ -455,6 +455,8 @@ private:
     static bool isInApplicationFolders(const QString& path);
     // Seconds since the reference date, "%f", never the same twice in a process.
     static QString timeStampString();
+    // A new name for a picture file: a UUID with the extension (none when empty).
+    static QString newPictureFileName(const QString& extension);
 
     // Pictures.
     // Pictures of files outside the earlier packages get new entry names; the

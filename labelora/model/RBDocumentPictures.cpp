@@ -16,6 +16,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Uuid.h"
 #include "platform/graphics/ImageConverters.h"
 #include "platform/graphics/ImageWriting.h"
 
@@ -156,8 +157,14 @@ QString RBDocument::writeAutoRecoverPicture(const QByteArray& data, const QStrin
     const QString folder = autoRecoverFolder();
     if (data.isEmpty() || !platform::ensureFolder(folder))
         return {};
-    const QString path = folder + timeStampString() + QLatin1Char('.') + extension;
+    const QString path = folder + newPictureFileName(extension);
     return platform::writeNewFile(path, data) ? path : QString();
+}
+
+QString RBDocument::newPictureFileName(const QString& extension)
+{
+    const QString uuid = platform::uuidString();
+    return extension.isEmpty() ? uuid : uuid + QLatin1Char('.') + extension;
 }
 
 QString RBDocument::fullImagePath(const QString& path) const
@@ -283,7 +290,7 @@ QString RBDocument::extractEmbeddedBackgroundImageWithData(const QByteArray& dat
     // Kept in memory until a save puts it in the package: opening writes nothing.
     if (data.isEmpty())
         return {};
-    const QString name = timeStampString() + QLatin1Char('.') + pictureExtensionForData(data);
+    const QString name = newPictureFileName(pictureExtensionForData(data));
     _embeddedBackgroundImage = EmbeddedPicture { name, data };
     return name;
 }
@@ -318,7 +325,7 @@ QString RBDocument::newPictureEntryName(const RBDesignPackage::Writer& writer, c
     };
     QString name;
     do
-        name = extension.isEmpty() ? timeStampString() : timeStampString() + QLatin1Char('.') + extension;
+        name = newPictureFileName(extension);
     while (taken(name));
     return name;
 }

@@ -29,7 +29,7 @@ QString rectText(const QRectF& rect)
 }
 
 // A picture path as the entry of the package it names, a bare name (with a
-// time stamp shown as "<time>") as it stands, any other path whole.
+// UUID shown as "<uuid>") as it stands, any other path whole.
 QString pathText(const QString& path, const QString& package)
 {
     if (path.isEmpty())
@@ -37,8 +37,8 @@ QString pathText(const QString& path, const QString& package)
     if (path.startsWith(package + QLatin1Char('/')))
         return QStringLiteral("entry ") + path.mid(package.size() + 1);
     if (QFileInfo(path).isRelative()) {
-        static const QRegularExpression stamp(QStringLiteral("^\\d+\\.\\d+\\."));
-        return QStringLiteral("name ") + QString(path).replace(stamp, QStringLiteral("<time>."));
+        static const QRegularExpression uuid(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\."));
+        return QStringLiteral("name ") + QString(path).replace(uuid, QStringLiteral("<uuid>."));
     }
     return QStringLiteral("outside ") + path;
 }

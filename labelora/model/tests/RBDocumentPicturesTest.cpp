@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 #include <poppler-qt6.h>
@@ -383,6 +384,10 @@ TEST_F(RBDocumentPicturesTest, ACopySavedAsideLeavesTheGraphicsWithTheirOwnFiles
     EXPECT_EQ(layer(document)[0]->imageFilePathOfType(0), path("photo.png"));
     const QStringList entries = QDir(path("copy.quomlb")).entryList({ "*.png" });
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_NE(entries[0], "photo.png");
+    // Named by a UUID with the picture's extension.
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.png$")
+                    .match(entries[0])
+                    .hasMatch())
+        << entries[0].toStdString();
     EXPECT_EQ(QImage(path("copy.quomlb/") + entries[0]).pixelColor(2, 2), QColor(Qt::green));
 }
