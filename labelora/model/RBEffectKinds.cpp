@@ -1,6 +1,9 @@
 // The table of effect kinds.
 #include "labelora/model/RBEffectKinds.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QHash>
 
 namespace rbeffects {
@@ -76,6 +79,19 @@ const RBEffectKind* effectKind(qint64 kind)
     static const QHash<qint64, RBEffectKind> kinds = makeKinds();
     const auto it = kinds.constFind(kind);
     return it == kinds.constEnd() ? nullptr : &*it;
+}
+
+qint64 boundedModifier(qint64 value)
+{
+    return std::clamp(value, MinimumModifier, MaximumModifier);
+}
+
+QPointF boundedLocation(const QPointF& location, const QPointF& fallback)
+{
+    if (!std::isfinite(location.x()) || !std::isfinite(location.y()))
+        return fallback;
+    return QPointF(std::clamp(location.x(), -LocationReach, 1 + LocationReach),
+        std::clamp(location.y(), -LocationReach, 1 + LocationReach));
 }
 
 } // namespace rbeffects

@@ -68,4 +68,15 @@ enum : qint64 {
 // The kind's description, or null for a kind that is not defined (0, 23, above 35).
 const RBEffectKind* effectKind(qint64 kind);
 
+// Every modifier lies within the reach of the effects panel's sliders (0 to
+// 100) and of the negative amounts older designs store, wherever it comes
+// from: a stored value outside it is taken at the nearer end.
+inline constexpr qint64 MinimumModifier = -100;
+inline constexpr qint64 MaximumModifier = 100;
+qint64 boundedModifier(qint64 value);
+// A location lies at most this many picture sizes outside the picture; one
+// that is no number is the fallback.
+inline constexpr double LocationReach = 10;
+QPointF boundedLocation(const QPointF& location, const QPointF& fallback);
+
 } // namespace rbeffects

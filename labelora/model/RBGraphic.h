@@ -456,6 +456,8 @@ private:
     struct EffectRun;
     platform::FilterImage applyAdjustments(EffectRun& run, platform::FilterImage image);
     platform::FilterImage applyEffect(EffectRun& run, qint64 index, const platform::FilterImage& image);
+    // The processed pixels; the unprocessed picture with a warning when memory runs out.
+    static QImage renderedWithoutFailure(const platform::FilterImage& processed, const QImage& unprocessed);
     platform::FilterImage applyShapedMask(
         EffectRun& run, qint64 kind, const QVariantMap& effect, const platform::FilterImage& image);
     // Rectangles and points are compared exactly; Qt's operators allow a tolerance.

@@ -7,11 +7,13 @@
 #include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/Archive.h"
+#include "platform/foundation/Log.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
+#include <new>
 
 using platform::AffineTransform;
 using platform::Filter;
@@ -259,9 +261,11 @@ FilterImage RBGraphic::applyShapedMask(
     EffectRun& run, qint64 kind, const QVariantMap& effect, const FilterImage& c)
 {
     const auto m = [&effect](int i) {
-        return rbvalues::readInteger(effect, QStringLiteral("modifier%1").arg(i)).value_or(0);
+        return rbeffects::boundedModifier(
+            rbvalues::readInteger(effect, QStringLiteral("modifier%1").arg(i)).value_or(0));
     };
-    const QPointF u0 = rbvalues::readPoint(effect, QStringLiteral("location0")).value_or(QPointF());
+    const QPointF u0 = rbeffects::boundedLocation(
+        rbvalues::readPoint(effect, QStringLiteral("location0")).value_or(QPointF()), QPointF(0.5, 0.5));
     const double rx = run.region.x(), ry = run.region.y(), rw = run.region.width(), rh = run.region.height();
     const bool shapeMask = !_maskImage.isNull();
     qint64 shape = m(5);
@@ -321,11 +325,13 @@ FilterImage RBGraphic::applyEffect(EffectRun& run, qint64 index, const FilterIma
     const QVariantMap effect = _effects[index].toMap();
     const qint64 kind = rbvalues::readInteger(effect, QStringLiteral("effect")).value_or(0);
     const auto m = [&effect](int i) {
-        return static_cast<double>(
-            rbvalues::readInteger(effect, QStringLiteral("modifier%1").arg(i)).value_or(0));
+        return static_cast<double>(rbeffects::boundedModifier(
+            rbvalues::readInteger(effect, QStringLiteral("modifier%1").arg(i)).value_or(0)));
     };
     const auto u = [&effect](int i) {
-        return rbvalues::readPoint(effect, QStringLiteral("location%1").arg(i)).value_or(QPointF());
+        return rbeffects::boundedLocation(
+            rbvalues::readPoint(effect, QStringLiteral("location%1").arg(i)).value_or(QPointF()),
+            QPointF(0.5, 0.5));
     };
 
     // The tint is laid over after the stack; the last one wins.
@@ -560,8 +566,17 @@ void RBGraphic::applyEffectsToImage(
 
     // 7.-8. Adjustments, then the effects in stack order.
     c = applyAdjustments(run, c);
-    for (qint64 i = 0; i < _effects.size(); ++i)
-        c = applyEffect(run, i, c);
+    for (qint64 i = 0; i < _effects.size(); ++i) {
+        // An effect whose working memory cannot be had is left out of this drawing.
+        try {
+            c = applyEffect(run, i, c);
+        } catch (const std::bad_alloc&) {
+            platform::logWarning(
+                QStringLiteral("An effect of kind %1 needs more memory than there is; it is "
+                               "left out of the picture.")
+                    .arg(rbvalues::readInteger(_effects[i].toMap(), QStringLiteral("effect")).value_or(0)));
+        }
+    }
 
     // 9. Backgrounds, then the last tint over the opaque parts.
     if (run.pw > 0 && run.ph > 0) {
@@ -588,8 +603,21 @@ void RBGraphic::applyEffectsToImage(
         _cachedCIImage = c;
         return;
     }
-    _cachedImage = c.renderExtent();
+    _cachedImage = renderedWithoutFailure(c, image);
     _cachedImageSize = finalSize;
+}
+
+QImage RBGraphic::renderedWithoutFailure(const FilterImage& processed, const QImage& unprocessed)
+{
+    // The effects are drawn when their pixels are asked for: without the memory
+    // for them this drawing shows the picture as it is.
+    try {
+        return processed.renderExtent();
+    } catch (const std::bad_alloc&) {
+        platform::logWarning(QStringLiteral("The effects of a picture need more memory than there is; the "
+                                            "picture is drawn without them."));
+        return unprocessed;
+    }
 }
 
 FilterImage RBGraphic::transformedCImage(bool aboutToPrint)
@@ -601,6 +629,6 @@ FilterImage RBGraphic::transformedCImage(bool aboutToPrint)
 QImage RBGraphic::cachedCIBitmap()
 {
     if (_cachedCIBitmap.isNull() && !_cachedCIImage.isNull() && !_cachedCIImage.isInfinite())
-        _cachedCIBitmap = _cachedCIImage.renderExtent();
+        _cachedCIBitmap = renderedWithoutFailure(_cachedCIImage, _cachedImage);
     return _cachedCIBitmap;
 }

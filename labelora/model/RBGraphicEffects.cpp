@@ -66,13 +66,14 @@ QByteArray keyedColorData(const ColorRef& color)
 // A stored modifier, 0 when absent.
 qint64 storedModifier(const QVariantMap& effect, int i)
 {
-    return rbvalues::readInteger(effect, modifierKey(i)).value_or(0);
+    return rbeffects::boundedModifier(rbvalues::readInteger(effect, modifierKey(i)).value_or(0));
 }
 
 // A stored location, the fallback when absent.
 QPointF storedLocation(const QVariantMap& effect, int i, QPointF fallback)
 {
-    return rbvalues::readPoint(effect, locationKey(i)).value_or(fallback);
+    return rbeffects::boundedLocation(
+        rbvalues::readPoint(effect, locationKey(i)).value_or(fallback), fallback);
 }
 
 } // namespace
@@ -247,13 +248,15 @@ void RBGraphic::addEffect(qint64 kind, qint64 modifier0, qint64 modifier1, qint6
         for (int i = 0; i < 6; ++i) {
             if (description->modifiers[i] >= 0) {
                 effect.insert(modifierKey(i),
-                    modifiers[i] == RBDefaultEffectModifier ? description->modifiers[i] : modifiers[i]);
+                    rbeffects::boundedModifier(
+                        modifiers[i] == RBDefaultEffectModifier ? description->modifiers[i] : modifiers[i]));
             }
         }
         const QPointF locations[4] = { location0, location1, location2, location3 };
         for (int i = 0; i < description->locationCount; ++i) {
-            const QPointF u
-                = locations[i].x() == RBDefaultEffectLocationX ? description->locations[i] : locations[i];
+            const QPointF u = locations[i].x() == RBDefaultEffectLocationX
+                ? description->locations[i]
+                : rbeffects::boundedLocation(locations[i], description->locations[i]);
             effect.insert(locationKey(i), platform::stringFromPoint(u));
         }
         ColorRef stored = color;
@@ -310,6 +313,7 @@ void RBGraphic::setEffectModifier(qint64 value, const QString& key, qint64 index
 {
     if (quint64(index) >= quint64(_effects.size()))
         return;
+    value = rbeffects::boundedModifier(value);
     QVariantMap effect = _effects[index].toMap();
     const qint64 old = rbvalues::readInteger(effect, key).value_or(0);
     if (old == value)

@@ -479,3 +479,30 @@ TEST(RBEffectPipeline, MaskShapesFillTheirRectangle)
     EXPECT_EQ(probe.pixelColor(400, 500 - 1 - 250).red(), 255);
     EXPECT_EQ(probe.pixelColor(20, 500 - 1 - 20).red(), 0);
 }
+
+TEST(RBEffectPipeline, EffectValuesFromAFileAreBoundedWhereTheyAreKeptAndRead)
+{
+    // A motion blur of the largest modifier, as a hostile design file holds it.
+    const QImage out = process(gradient(64, 64), [](RBGraphic& g) {
+        add(g, rbeffects::MotionBlur, { 2147483647, -2147483647, D, D, D, D });
+        add(g, rbeffects::Twirl, { D, D, D, D, D, D }, nullptr, { QPointF(1e300, std::nan("")), DL, DL, DL });
+        EXPECT_EQ(g.effectDictionaryAtIndex(0).value("modifier0").toLongLong(), rbeffects::MaximumModifier);
+        EXPECT_EQ(g.effectDictionaryAtIndex(0).value("modifier1").toLongLong(), rbeffects::MinimumModifier);
+        EXPECT_EQ(g.effectDictionaryAtIndex(1).value("location0").toString(), "{0.5, 0.5}");
+        g.setEffectModifier(2147483647, "modifier1", 0, false);
+        EXPECT_EQ(g.effectDictionaryAtIndex(0).value("modifier1").toLongLong(), rbeffects::MaximumModifier);
+    });
+    EXPECT_EQ(out.size(), QSize(64, 64));
+
+    // A stack read without the setters is bounded when drawn.
+    RBImage g;
+    g.setImage(gradient(64, 64), 0);
+    g.setBounds(QRectF(0, 0, 64, 64));
+    QVariantMap d = g.propertyListRepresentation();
+    d.insert(
+        "EffectsArray", QVariantList { QVariantMap { { "effect", "11" }, { "modifier0", "2147483647" } } });
+    const auto loaded = RBGraphic::graphicWithPropertyListRepresentation(d);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->transformedCImage(false).isNull());
+    EXPECT_EQ(loaded->cachedCIBitmap().size(), QSize(64, 64));
+}
