@@ -3,7 +3,6 @@
 
 #include "labelora/model/RBGraphicOwner.h"
 
-
 #include "platform/appkit/Document.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
@@ -29,15 +28,28 @@ const QString ABSFieldAttributeName = QStringLiteral("ABSFieldAttributeName");
 
 namespace {
 
-QString editedTextKey() { return QStringLiteral("EditedText"); }
-QString contactKey() { return QStringLiteral("EditedTextContactUID"); }
-QString labelIndexKey() { return QStringLiteral("EditedTextLabelIndex"); }
-QString addressIndexKey() { return QStringLiteral("AddressIndex"); }
+QString editedTextKey()
+{
+    return QStringLiteral("EditedText");
+}
+QString contactKey()
+{
+    return QStringLiteral("EditedTextContactUID");
+}
+QString labelIndexKey()
+{
+    return QStringLiteral("EditedTextLabelIndex");
+}
+QString addressIndexKey()
+{
+    return QStringLiteral("AddressIndex");
+}
 
 // Attaches the shared layout manager to a text for the life of a scope.
 class SharedAttachment {
 public:
-    explicit SharedAttachment(TextStorage& text) : _text(text)
+    explicit SharedAttachment(TextStorage& text)
+        : _text(text)
     {
         _manager = RBTextArea::sharedTextLayoutManager().shared_from_this();
         _text.addLayoutManager(_manager);
@@ -63,7 +75,7 @@ std::shared_ptr<LayoutManager> makeBoxLayoutManager()
     return lm;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Life cycle ----
 
@@ -125,8 +137,8 @@ void RBTextArea::ensureStorage()
     if (_contents)
         return;
     _contents = std::make_shared<TextStorage>();
-    platform::NotificationCenter::defaultCenter().addObserver(
-        this, platform::TextStorageDidProcessEditingNotification, _contents.get(),
+    platform::NotificationCenter::defaultCenter().addObserver(this,
+        platform::TextStorageDidProcessEditingNotification, _contents.get(),
         [this](const platform::Notification&) { contentsChanged(); });
 }
 
@@ -145,16 +157,16 @@ void RBTextArea::setContents(const AttributedString& text)
 {
     if (_contents && &text == static_cast<const AttributedString*>(_contents.get()))
         return;
-    const AttributedString newText = text;  // the text may be part of the storage
+    const AttributedString newText = text; // the text may be part of the storage
     prepareContentsChange();
-    _contents->replaceCharactersInRange(Range{0, _contents->length()}, newText);
+    _contents->replaceCharactersInRange(Range { 0, _contents->length() }, newText);
     didChange();
 }
 
 void RBTextArea::setContents(const QString& text)
 {
     prepareContentsChange();
-    _contents->replaceCharactersInRange(Range{0, _contents->length()}, text);
+    _contents->replaceCharactersInRange(Range { 0, _contents->length() }, text);
     didChange();
 }
 
@@ -179,14 +191,15 @@ void RBTextArea::setGraphicAlpha(double alpha)
             ColorRef color;
         };
         std::vector<Run> runs;
-        text->enumerateAttribute(platform::ForegroundColorAttributeName, Range{0, text->length()},
-                                 [&runs](const QVariant& value, Range range, bool*) {
-                                     runs.push_back({range, value.value<ColorRef>()});
-                                 });
+        text->enumerateAttribute(platform::ForegroundColorAttributeName, Range { 0, text->length() },
+            [&runs](const QVariant& value, Range range, bool*) {
+                runs.push_back({ range, value.value<ColorRef>() });
+            });
         text->beginEditing();
         for (const Run& run : runs) {
             const QColor base = run.color ? run.color->toQColor() : QColor(Qt::black);
-            const ColorRef color = platform::Color::colorWithCalibratedRed(base.redF(), base.greenF(), base.blueF(), alpha);
+            const ColorRef color
+                = platform::Color::colorWithCalibratedRed(base.redF(), base.greenF(), base.blueF(), alpha);
             text->addAttribute(platform::ForegroundColorAttributeName, QVariant::fromValue(color), run.range);
         }
         text->endEditing();
@@ -214,7 +227,8 @@ void RBTextArea::setBounds(const QRectF& bounds)
     b.setHeight(std::max(b.height(), minSize().height()));
     RBGraphic::setBounds(b);
     if (isInTextFlow())
-        platform::NotificationCenter::defaultCenter().postNotification(RBMultitextBoundsChangeNotification, this);
+        platform::NotificationCenter::defaultCenter().postNotification(
+            RBMultitextBoundsChangeNotification, this);
     _fieldRolloverArray.clear();
     _hasFieldRolloverArray = false;
 }
@@ -257,7 +271,7 @@ QSizeF RBTextArea::requiredSize(double maxWidth) const
     LayoutManager& lm = sharedTextLayoutManager();
     lm.glyphRangeForTextContainer(&container);
     const QRectF used = lm.usedRectForTextContainer(&container);
-    return {std::max(minSize().width(), used.width() + 1), std::max(minSize().height(), used.height())};
+    return { std::max(minSize().width(), used.width() + 1), std::max(minSize().height(), used.height()) };
 }
 
 void RBTextArea::makeNaturalSize()
@@ -287,9 +301,24 @@ double RBTextArea::textHeight() const
     container.setContainerSize(QSizeF(bounds().width(), std::numeric_limits<float>::max()));
     SharedAttachment attach(*text);
     LayoutManager& lm = sharedTextLayoutManager();
-    lm.invalidateGlyphsForCharacterRange(Range{0, text->length()}, 0);
+    lm.invalidateGlyphsForCharacterRange(Range { 0, text->length() }, 0);
     lm.glyphRangeForTextContainer(&container);
     return lm.usedRectForTextContainer(&container).height();
+}
+
+qint64 RBTextArea::lengthFittingBox() const
+{
+    const std::shared_ptr<TextStorage> text = contents();
+    if (!text || text->length() == 0)
+        return 0;
+    // The lines the box's height holds, as the layout of a container of the box's size keeps them.
+    TextContainer& container = sharedTextContainer();
+    container.setContainerSize(bounds().size());
+    SharedAttachment attach(*text);
+    LayoutManager& lm = sharedTextLayoutManager();
+    lm.invalidateGlyphsForCharacterRange(Range { 0, text->length() }, 0);
+    const Range characters = lm.characterRangeForGlyphRange(lm.glyphRangeForTextContainer(&container));
+    return std::min<qint64>(text->length(), characters.location + characters.length);
 }
 
 qint64 RBTextArea::textAlignment() const
@@ -300,41 +329,40 @@ qint64 RBTextArea::textAlignment() const
     qint64 candidate = 0;
     bool first = true;
     bool mixed = false;
-    text->enumerateAttribute(platform::ParagraphStyleAttributeName, Range{0, text->length()},
-                             [&](const QVariant& value, Range, bool* stop) {
-                                 qint64 alignment = 0;
-                                 if (value.canConvert<platform::ParagraphStyle>() && value.isValid()) {
-                                     const auto style = value.value<platform::ParagraphStyle>();
-                                     if (style.alignment() == platform::TextAlignment::Natural)
-                                         alignment = style.baseWritingDirection()
-                                                             == platform::WritingDirection::RightToLeft
-                                                         ? 1
-                                                         : 0;
-                                     else
-                                         alignment = static_cast<qint64>(style.alignment());
-                                 }
-                                 if (first) {
-                                     candidate = alignment;
-                                     first = false;
-                                 } else if (alignment != candidate) {
-                                     mixed = true;
-                                     *stop = true;
-                                 }
-                             });
+    text->enumerateAttribute(platform::ParagraphStyleAttributeName, Range { 0, text->length() },
+        [&](const QVariant& value, Range, bool* stop) {
+            qint64 alignment = 0;
+            if (value.canConvert<platform::ParagraphStyle>() && value.isValid()) {
+                const auto style = value.value<platform::ParagraphStyle>();
+                if (style.alignment() == platform::TextAlignment::Natural)
+                    alignment
+                        = style.baseWritingDirection() == platform::WritingDirection::RightToLeft ? 1 : 0;
+                else
+                    alignment = static_cast<qint64>(style.alignment());
+            }
+            if (first) {
+                candidate = alignment;
+                first = false;
+            } else if (alignment != candidate) {
+                mixed = true;
+                *stop = true;
+            }
+        });
     return mixed ? -2 : candidate;
 }
 
 QSizeF RBTextArea::blockAlignmentDelta() const
 {
     if (_horizontalAlignment == 0 && _verticalAlignment == 0)
-        return {0, 0};
+        return { 0, 0 };
     return _blockAlignmentDelta;
 }
 
 std::optional<platform::BezierPath> RBTextArea::shapeBezierPath() const
 {
     const double inset = strokeLineWidth() / 2;
-    platform::BezierPath path = platform::BezierPath::bezierPathWithRect(bounds().adjusted(inset, inset, -inset, -inset));
+    platform::BezierPath path
+        = platform::BezierPath::bezierPathWithRect(bounds().adjusted(inset, inset, -inset, -inset));
     path.setLineWidth(strokeLineWidth());
     if (lineDashCount() != 0)
         applyLineDashForDrawing(path);
@@ -378,12 +406,12 @@ void RBTextArea::setTextResizeMask(quint64 mask)
     didChange();
 }
 
-#define RB_UNDOABLE_SETTER(method, type, field)                                                        \
-    void RBTextArea::method(type value)                                                                \
-    {                                                                                                  \
-        registerTextUndo([old = field](RBTextArea& a) { a.method(old); });    \
-        field = value;                                                                                 \
-        didChange();                                                                                   \
+#define RB_UNDOABLE_SETTER(method, type, field)                                                              \
+    void RBTextArea::method(type value)                                                                      \
+    {                                                                                                        \
+        registerTextUndo([old = field](RBTextArea& a) { a.method(old); });                                   \
+        field = value;                                                                                       \
+        didChange();                                                                                         \
     }
 
 RB_UNDOABLE_SETTER(setTextBlockHorizontalAlignment, qint64, _horizontalAlignment)
@@ -405,9 +433,11 @@ void RBTextArea::setTextBoxType(qint64 type)
     _textBoxType = type;
     _addressTabStr.clear();
     if (type == ReturnAddressBox)
-        _addressTabStr = platform::localizedString(QStringLiteral("Return Addr"), QStringLiteral("Miscellaneous"));
+        _addressTabStr
+            = platform::localizedString(QStringLiteral("Return Addr"), QStringLiteral("Miscellaneous"));
     else if (type == DeliveryAddressBox)
-        _addressTabStr = platform::localizedString(QStringLiteral("Delivery Addr"), QStringLiteral("Miscellaneous"));
+        _addressTabStr
+            = platform::localizedString(QStringLiteral("Delivery Addr"), QStringLiteral("Miscellaneous"));
 }
 
 QVariantList& RBTextArea::shrinkMultipliers()
@@ -449,7 +479,7 @@ void RBTextArea::setEditedText(const AttributedString* text, const QString& cont
     qint64 arrayIndex = -1;
     QVariantMap userInfo;
     if (text) {
-        QVariantMap record{{editedTextKey(), QVariant::fromValue(*text)}};
+        QVariantMap record { { editedTextKey(), QVariant::fromValue(*text) } };
         if (!contactUID.isNull())
             record.insert(contactKey(), contactUID);
         else
@@ -460,17 +490,19 @@ void RBTextArea::setEditedText(const AttributedString* text, const QString& cont
         }
         _editedTextArray->append(record);
         arrayIndex = _editedTextArray->size() - 1;
-        userInfo = {{editedTextKey(), QVariant::fromValue(*text)}, {QStringLiteral("EditedTextArrayIndex"), arrayIndex}};
-    } else if (const std::optional<AttributedString> found =
-                   editedTextForLabelIndex(_labelIndexForNewTextEditor, contactUID, &arrayIndex)) {
-        userInfo = {{editedTextKey(), QVariant::fromValue(*found)}, {QStringLiteral("EditedTextArrayIndex"), arrayIndex}};
+        userInfo = { { editedTextKey(), QVariant::fromValue(*text) },
+            { QStringLiteral("EditedTextArrayIndex"), arrayIndex } };
+    } else if (const std::optional<AttributedString> found
+        = editedTextForLabelIndex(_labelIndexForNewTextEditor, contactUID, &arrayIndex)) {
+        userInfo = { { editedTextKey(), QVariant::fromValue(*found) },
+            { QStringLiteral("EditedTextArrayIndex"), arrayIndex } };
     }
     _labelIndexForNewTextEditor = -1;
     platform::NotificationCenter::defaultCenter().postNotification(EditedTextSaved, this, userInfo);
 }
 
-std::optional<AttributedString> RBTextArea::editedTextForLabelIndex(qint64 labelIndex, const QString& contactUID,
-                                                                    qint64* arrayIndex) const
+std::optional<AttributedString> RBTextArea::editedTextForLabelIndex(
+    qint64 labelIndex, const QString& contactUID, qint64* arrayIndex) const
 {
     if (arrayIndex)
         *arrayIndex = -1;
@@ -479,10 +511,8 @@ std::optional<AttributedString> RBTextArea::editedTextForLabelIndex(qint64 label
     for (qint64 i = 0; i < _editedTextArray->size(); ++i) {
         const QVariantMap record = _editedTextArray->at(i).toMap();
         const bool matches = !contactUID.isNull()
-                                 ? record.value(contactKey()).toString() == contactUID
-                                       && record.contains(contactKey())
-                                 : record.contains(labelIndexKey())
-                                       && record.value(labelIndexKey()).toLongLong() == labelIndex;
+            ? record.value(contactKey()).toString() == contactUID && record.contains(contactKey())
+            : record.contains(labelIndexKey()) && record.value(labelIndexKey()).toLongLong() == labelIndex;
         if (!matches)
             continue;
         if (arrayIndex)
@@ -506,7 +536,7 @@ void RBTextArea::updateEditedText(const AttributedString& text, qint64 arrayInde
 
 void RBTextArea::setAddressIndex(qint64 addressIndex, const QString& contactUID)
 {
-    const QVariantMap record{{addressIndexKey(), addressIndex}, {contactKey(), contactUID}};
+    const QVariantMap record { { addressIndexKey(), addressIndex }, { contactKey(), contactUID } };
     if (!_addressIndexArray)
         _addressIndexArray = std::make_shared<QVariantList>();
     for (QVariant& existing : *_addressIndexArray) {
@@ -543,13 +573,13 @@ bool RBTextArea::containsFields() const
     if (!text || text->length() == 0)
         return false;
     bool found = false;
-    text->enumerateAttribute(ABSFieldAttributeName, Range{0, text->length()},
-                             [&found](const QVariant& value, Range, bool* stop) {
-                                 if (value.isValid()) {
-                                     found = true;
-                                     *stop = true;
-                                 }
-                             });
+    text->enumerateAttribute(ABSFieldAttributeName, Range { 0, text->length() },
+        [&found](const QVariant& value, Range, bool* stop) {
+            if (value.isValid()) {
+                found = true;
+                *stop = true;
+            }
+        });
     return found;
 }
 
@@ -559,17 +589,16 @@ QList<Range> RBTextArea::fieldsOverlappingRange(Range range) const
     const std::shared_ptr<TextStorage> text = contents();
     if (!text || range.location < 0 || range.location >= text->length())
         return fields;
-    text->enumerateAttribute(ABSFieldAttributeName, Range{0, text->length()},
-                             [&](const QVariant& value, Range run, bool*) {
-                                 if (!value.isValid())
-                                     return;
-                                 const bool overlaps =
-                                     range.length > 0
-                                         ? intersectionRange(run, range).length > 0
-                                         : run.location < range.location && range.location < maxRange(run);
-                                 if (overlaps)
-                                     fields.append(run);
-                             });
+    text->enumerateAttribute(
+        ABSFieldAttributeName, Range { 0, text->length() }, [&](const QVariant& value, Range run, bool*) {
+            if (!value.isValid())
+                return;
+            const bool overlaps = range.length > 0
+                ? intersectionRange(run, range).length > 0
+                : run.location < range.location && range.location < maxRange(run);
+            if (overlaps)
+                fields.append(run);
+        });
     return fields;
 }
 
@@ -594,8 +623,8 @@ void RBTextArea::setMultitextContainerIndex(qint64 index, bool createContainer)
     setMultitextContainerIndex(index, createContainer, false, nullptr);
 }
 
-void RBTextArea::setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView,
-                                            RBGraphicView* view)
+void RBTextArea::setMultitextContainerIndex(
+    qint64 index, bool createContainer, bool createTextView, RBGraphicView* view)
 {
     _multitextContainerIndex = index;
     if (!createContainer)

@@ -26,16 +26,16 @@ namespace platform {
 class LayoutManager;
 class TextContainer;
 class TextStorage;
-}  // namespace platform
+} // namespace platform
 
 // Posted by a box of the linked flow whose bounds changed; object: the box.
-extern const QString RBMultitextBoundsChangeNotification;  // "RBMultitextBoundsChangeNotification"
+extern const QString RBMultitextBoundsChangeNotification; // "RBMultitextBoundsChangeNotification"
 // Posted when a per-contact edited text is stored or found; object: the box;
 // user info "EditedText" and "EditedTextArrayIndex" (empty when none was found).
-extern const QString EditedTextSaved;  // "EditedTextSaved"
+extern const QString EditedTextSaved; // "EditedTextSaved"
 
 // Text attribute that marks a merge field; its value is the field's dictionary.
-extern const QString ABSFieldAttributeName;  // "ABSFieldAttributeName"
+extern const QString ABSFieldAttributeName; // "ABSFieldAttributeName"
 
 class RBTextArea : public RBGraphic {
 public:
@@ -87,8 +87,8 @@ public:
 
     // ---- Geometry and measuring ----
 
-    static QSizeF minSize() { return {1, 1}; }
-    static QSizeF maxSize() { return {1000000, 1000000}; }
+    static QSizeF minSize() { return { 1, 1 }; }
+    static QSizeF maxSize() { return { 1000000, 1000000 }; }
     void setBounds(const QRectF& bounds) override;
     void setZoomFactor(double zoom) override;
     // The size the text needs at most maxWidth wide.
@@ -96,6 +96,9 @@ public:
     void makeNaturalSize() override;
     // The height of the text laid out at the box's width; 0 without text.
     double textHeight() const;
+    // How many characters of the text, from its start, the box holds in whole
+    // lines; the text's length when all of it fits.
+    qint64 lengthFittingBox() const;
     // The paragraph alignment of the whole text: 0 left, 1 right, 2 centre,
     // 3 justified; -2 when mixed; 0 for no text.
     qint64 textAlignment() const;
@@ -176,8 +179,8 @@ public:
     // ---- Drawing ----
 
     void drawInView(RBGraphicView* view, bool isSelected) override;
-    void drawFillImageForGlyphRange(platform::Range glyphRange, platform::LayoutManager& layoutManager,
-                                    platform::TextStorage& text);
+    void drawFillImageForGlyphRange(
+        platform::Range glyphRange, platform::LayoutManager& layoutManager, platform::TextStorage& text);
     QRectF textTabBounds() const;
     void drawTab();
     void drawAddressPopup();
@@ -193,9 +196,9 @@ public:
     // glyph's location) laid on the circle or spiral of bounds; usedHeight is
     // the height of the container's used rectangle, firstGlyphIndex the index
     // of the first glyph of the range.
-    static std::vector<CurvedGlyphPlacement> curvedGlyphPlacements(
-        const std::vector<QPointF>& glyphLocations, const QRectF& bounds, double usedHeight, bool inside,
-        bool spiral, double spiralRate, qint64 startingAngle, qint64 firstGlyphIndex);
+    static std::vector<CurvedGlyphPlacement> curvedGlyphPlacements(const std::vector<QPointF>& glyphLocations,
+        const QRectF& bounds, double usedHeight, bool inside, bool spiral, double spiralRate,
+        qint64 startingAngle, qint64 firstGlyphIndex);
 
     // A text as glyph outlines (y up) for laying along a path.
     static PathText pathTextForString(const platform::AttributedString& text);
@@ -203,8 +206,8 @@ public:
     // ---- Scaling ----
 
     static void adjustFontSizeInString(platform::AttributedString* string, double factor);
-    static void adjustKerningInString(platform::AttributedString* string, double factor,
-                                      bool ignoreStandardKerning);
+    static void adjustKerningInString(
+        platform::AttributedString* string, double factor, bool ignoreStandardKerning);
 
     // Fitting one line of merged text to a box width W by repeated scaling:
     // shrinking the fonts until 10 points are free, or growing the fonts
@@ -217,18 +220,18 @@ public:
     using LineMeasure = std::function<double(const platform::AttributedString&)>;
     // The width of the line as drawn on one line (the default measure).
     static double lineWidth(const platform::AttributedString& line);
-    static double shrinkLineToFit(platform::AttributedString* line, double boxWidth,
-                                  const LineMeasure& measure = lineWidth);
+    static double shrinkLineToFit(
+        platform::AttributedString* line, double boxWidth, const LineMeasure& measure = lineWidth);
     static double growLineToFill(platform::AttributedString* line, double boxWidth, bool growFont,
-                                 const LineMeasure& measure = lineWidth);
+        const LineMeasure& measure = lineWidth);
 
     // ---- Linked flow ----
 
     qint64 multitextContainerIndex() const { return _multitextContainerIndex; }
     bool isInTextFlow() const { return _multitextContainerIndex >= 0; }
     void setMultitextContainerIndex(qint64 index, bool createContainer);
-    void setMultitextContainerIndex(qint64 index, bool createContainer, bool createTextView,
-                                    RBGraphicView* view);
+    void setMultitextContainerIndex(
+        qint64 index, bool createContainer, bool createTextView, RBGraphicView* view);
     // Whether the canvas is editing this box, or a box of the same flow.
     bool isBeingEditedInView(RBGraphicView* view) const;
     std::shared_ptr<platform::LayoutManager> flowLayoutManager() const;
@@ -259,8 +262,8 @@ private:
     void ensureStorage();
     void prepareContentsChange();
     void drawTextBody(RBGraphicView* view, const QRectF& frame);
-    void drawCurvedText(platform::LayoutManager& lm, platform::TextContainer& container, platform::Range glyphs,
-                        const QRectF& frame);
+    void drawCurvedText(platform::LayoutManager& lm, platform::TextContainer& container,
+        platform::Range glyphs, const QRectF& frame);
 
     std::shared_ptr<platform::TextStorage> _contents;
     mutable std::shared_ptr<platform::LayoutManager> _ownLayout;
@@ -272,7 +275,7 @@ private:
     qint64 _horizontalAlignment = 0;
     qint64 _verticalAlignment = 0;
     double _postnetBarcodeWidth = 0;
-    QSizeF _blockAlignmentDelta{0, 0};
+    QSizeF _blockAlignmentDelta { 0, 0 };
     double _recipientTextHeight = 0;
     qint64 _multitextContainerIndex = -1;
     qint64 _textBoxType = 0;

@@ -4,8 +4,10 @@
 #include "labelora/model/RBDocumentWindowDelegate.h"
 #include "labelora/output/RBRenderingView.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/PrintOperation.h"
+#include "platform/foundation/StringTable.h"
 
 namespace {
 
@@ -44,11 +46,34 @@ std::shared_ptr<RBPrintRenderer> RBPrintOperationService::rendererForJob(
     return std::make_shared<RBRenderingView>(frame, graphics);
 }
 
+bool RBPrintOperationService::confirmLabelsNotFitting(RBRenderingView& renderer)
+{
+    const qint64 count = renderer.countLabelsNotFitting();
+    if (count == 0)
+        return true;
+    const auto text = [](const char* key) {
+        return platform::localizedString(QString::fromUtf8(key), QStringLiteral("DialogStrings"));
+    };
+    platform::Alert alert;
+    alert.setMessageText(count == 1 ? text("1 label has text that does not fit")
+                                    : text("%1 labels have text that does not fit").arg(count));
+    alert.setInformativeText(text("What does not fit its box is left out. Preview marks these labels."));
+    alert.addButtonWithTitle(text("Print"));
+    alert.addButtonWithTitle(text("Cancel"));
+    return alert.runModal() == platform::AlertFirstButtonReturn;
+}
+
 void RBPrintOperationService::runJob(
     RBDocument& document, std::shared_ptr<RBPrintRenderer> renderer, bool showPanels)
 {
-    const std::shared_ptr<platform::PrintOperation> operation = platform::PrintOperation::printOperation(
-        renderingView(std::move(renderer)), jobPrintInfo(document));
+    const std::shared_ptr<RBRenderingView> view = renderingView(std::move(renderer));
+    if (showPanels && !confirmLabelsNotFitting(*view)) {
+        if (RBDocumentWindowDelegate* controller = document.windowController())
+            controller->printOpDidRun();
+        return;
+    }
+    const std::shared_ptr<platform::PrintOperation> operation
+        = platform::PrintOperation::printOperation(view, jobPrintInfo(document));
     operation->setShowsPrintPanel(showPanels);
     if (QWidget* window = appropriateWindowForDocModalOperations(document)) {
         operation->runOperationModalForWindow(

@@ -5,6 +5,7 @@
 #include "labelora/model/RBPrintingService.h"
 
 class QWidget;
+class RBRenderingView;
 
 class RBPrintOperationService : public RBPrintingService {
 public:
@@ -17,6 +18,9 @@ public:
     std::shared_ptr<RBPrintRenderer> rendererForJob(
         const QRectF& frame, const RBGraphicsStore& graphics) override;
     void runJob(RBDocument& document, std::shared_ptr<RBPrintRenderer> renderer, bool showPanels) override;
+    // Before the print panel: when labels of the job have text or barcodes
+    // that do not fit, the user is told how many and chooses to print or not.
+    static bool confirmLabelsNotFitting(RBRenderingView& renderer);
     bool runJobToPDFFile(RBDocument& document, std::shared_ptr<RBPrintRenderer> renderer, const QString& path,
         platform::Error* error) override;
 };

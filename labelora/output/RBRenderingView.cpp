@@ -490,10 +490,13 @@ void RBRenderingView::drawLabel(const QRectF& dirty, const QRectF& labelRect, qi
             server->drawBackgroundImage(dirty, labelRect);
         if (!header) {
             // The design is laid out for one label at the origin.
+            _labelsNotFitting.remove(_counter);
             context.saveGraphicsState();
             context.painter()->translate(labelRect.topLeft());
             renderGraphicsInRect(dirty.translated(-labelRect.topLeft()), 0);
             context.restoreGraphicsState();
+            if (!isPrinting() && drawingToScreen() && _labelsNotFitting.contains(_counter))
+                drawDoesNotFitMark(labelRect);
         } else if (header->length() > 0) {
             const double headerHeight = platform::boundingRectWithSize(
                 *header, QSizeF(labelRect.width(), 0), platform::StringDrawingUsesLineFragmentOrigin)
@@ -701,7 +704,7 @@ std::shared_ptr<RBGraphic> RBRenderingView::drawGraphic(const std::shared_ptr<RB
     std::shared_ptr<RBGraphic> drawn = graphic;
     if (graphic->isTextBox() || graphic->isShapeWithText()) {
         if (auto text = std::dynamic_pointer_cast<RBTextArea>(graphic)) {
-            drawn = textObjectForDrawing(text);
+            drawn = textKeptInBox(text, textObjectForDrawing(text));
             if (!drawn)
                 return nullptr;
         }

@@ -20,6 +20,7 @@
 #include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 #include <QTransform>
 
@@ -175,6 +176,20 @@ public:
     // The current record (tests and the preview's editor).
     void setContactIndex(qint64 index);
 
+    // ---- Content that does not fit ----
+
+    // The merged text box to draw, its text kept within the box: shrunk to fit
+    // when its resize mask lets the font shrink, else cut after the last whole
+    // line the box holds (nothing hidden is drawn), and the label noted.
+    std::shared_ptr<RBTextArea> textKeptInBox(
+        const std::shared_ptr<RBTextArea>& graphic, std::shared_ptr<RBTextArea> drawn);
+    // Whether the label of that number (from 0, as counter() counts) had text that
+    // did not fit when it was last drawn.
+    bool labelDoesNotFit(qint64 counter) const { return _labelsNotFitting.contains(counter); }
+    // The labels (pages of a full-page design) of the whole output with text that does
+    // not fit, found without drawing.
+    qint64 countLabelsNotFitting();
+
 private:
     RBDocument* serverDocument() const;
     platform::UndoManager* undoManager() const;
@@ -210,6 +225,10 @@ private:
     std::shared_ptr<RBImage> postnetBarcodeBesideAddress(const RBTextArea& drawn);
     // The page count after a page's layout reports: an overflow adds a page, an underflow drops one.
     qint64 applyFlowReports(qint64 pages);
+    // Whether the current record's graphics of the design page all fit, merged without drawing.
+    bool recordFitsPage(qint64 templatePage);
+    // The preview's mark on a label whose content does not fit.
+    void drawDoesNotFitMark(const QRectF& labelRect) const;
 
     QRectF _frame;
     RBGraphicsStore _graphics;
@@ -254,6 +273,8 @@ private:
     bool _okToDraw = false;
     bool _drawLabelOutlines = false;
     bool _drawingEnabled = true;
+    // Labels, by counter, whose content did not fit when last drawn.
+    QSet<qint64> _labelsNotFitting;
 
     // The label being drawn and the transform it is in, while its clip waits
     // for a graphic that reaches out of it.

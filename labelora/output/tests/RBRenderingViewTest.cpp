@@ -2,6 +2,7 @@
 // each label, calibration, full-page designs; and its text merge and fitting.
 #include "labelora/output/tests/RBMergeTestSupport.h"
 
+#include "labelora/output/RBPrintOperationService.h"
 #include "labelora/output/RBRenderingView.h"
 
 #include "frameworks/QKBarcode/testing/BarcodeReading.h"
@@ -10,6 +11,7 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBPlainShapes.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/PrintInfo.h"
 #include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/Printers.h"
@@ -819,4 +821,49 @@ TEST_F(RenderingView, PostnetBarcodeCarriesEachRecordsZipAndLeavesEditedAddresse
     address->setEditedText(&typed, server().contactUIDForIndex(0));
     EXPECT_FALSE(barcode_testing::readBarcode(
         envelope(0).copy(QRect(200 * 3, 100 * 3, 300 * 3, 50 * 3)), RBBarcodeImage::POSTNET));
+}
+
+TEST_F(RenderingView, TextThatDoesNotFitItsBoxShrinksWhereAllowedElseIsLeftOutAndCounted)
+{
+    importRecords(3);
+    document.dimensionInfo() = thirtyLabelLayout();
+    AttributedString text = fieldRun("Import Field 1");
+    text.appendAttributedString(plain("\nSecond\nThird\nFourth\nFifth\nLastLine"));
+    const auto box = textBox(text, QRectF(10, 10, 160, 40));
+    setPages({ { { box } } });
+
+    // Cut after the last whole line: the rest is not in the output at all.
+    auto view = renderer();
+    EXPECT_EQ(view->countLabelsNotFitting(), 3);
+    QList<QList<PDFText>> pages = print(view);
+    ASSERT_EQ(pages.size(), 1);
+    const QString cut = pageTexts(pages).join(' ');
+    EXPECT_TRUE(cut.contains("R2 Second")) << cut.toStdString();
+    EXPECT_FALSE(cut.contains("Fifth")) << cut.toStdString();
+    EXPECT_FALSE(cut.contains("LastLine")) << cut.toStdString();
+    for (const PDFText& word : pages[0])
+        EXPECT_LE(word.box.bottom(), 36 + 10 + 40 + 0.5) << word.text.toStdString();
+
+    // The print panel is preceded by the count, and the user may stop there.
+    QString message;
+    const auto previous = platform::Alert::setResponderForTesting([&](platform::Alert& alert) {
+        message = alert.messageText();
+        return qint64(platform::AlertSecondButtonReturn);
+    });
+    const auto restore = qScopeGuard([&] { platform::Alert::setResponderForTesting(previous); });
+    EXPECT_FALSE(RBPrintOperationService::confirmLabelsNotFitting(*view));
+    EXPECT_EQ(message, "3 labels have text that does not fit");
+
+    // A box whose font may shrink keeps every line inside it.
+    box->setTextResizeMask(RBTextArea::ShrinkFont);
+    view = renderer();
+    EXPECT_EQ(view->countLabelsNotFitting(), 0);
+    message.clear();
+    EXPECT_TRUE(RBPrintOperationService::confirmLabelsNotFitting(*view));
+    EXPECT_TRUE(message.isEmpty());
+    pages = print(view);
+    const QString shrunk = pageTexts(pages).join(' ');
+    EXPECT_EQ(shrunk.count("LastLine"), 3) << shrunk.toStdString();
+    for (const PDFText& word : pages[0])
+        EXPECT_LE(word.box.bottom(), 36 + 10 + 40 + 0.5) << word.text.toStdString();
 }
