@@ -45,11 +45,16 @@ QString text(const platform::ABPerson& person, const QString& property)
     return person.valueForProperty(property).toString();
 }
 
+// The address book's display rule: a card shows as a company when its flags say
+// so, or when it names an organisation and no person.
 bool isCompany(const platform::ABPerson& person)
 {
-    return (rbvalues::integerValue(person.valueForProperty(platform::kABPersonFlags))
-               & platform::kABShowAsMask)
-        == platform::kABShowAsCompany;
+    if ((rbvalues::integerValue(person.valueForProperty(platform::kABPersonFlags)) & platform::kABShowAsMask)
+        == platform::kABShowAsCompany)
+        return true;
+    return !text(person, platform::kABOrganizationProperty).isEmpty()
+        && text(person, platform::kABFirstNameProperty).isEmpty()
+        && text(person, platform::kABLastNameProperty).isEmpty();
 }
 
 // Title, first, middle, last name and suffix joined by blanks; the title,

@@ -92,6 +92,12 @@ platform::AttributedString RBPreformattedAddress::preformattedAddressStringForFi
     const auto text
         = [&](const char* key) { return platform::AttributedString(translated(QString::fromLatin1(key))); };
     const platform::AttributedString name = field("First+Last");
+    // The addressee line as the address book shows a card: the company of a
+    // company card (or of a card without a person's name), else the name; then
+    // the organisation of a person, or the person of a company, where the block
+    // has a company line.
+    const platform::AttributedString addressee = field("NameOrCompany");
+    const platform::AttributedString addresseeCompany = field("CompanyOrName");
     const platform::AttributedString address = field("Address");
     const platform::AttributedString company = field("Company");
     const platform::AttributedString title = field("JobTitle");
@@ -104,25 +110,26 @@ platform::AttributedString RBPreformattedAddress::preformattedAddressStringForFi
     QList<platform::AttributedString> parts;
     switch (kindOfBlock(blockName)) {
     case 1:
-        parts = { open, field("Prefix"), blank, close, name, lineBreak, address };
+        parts = { open, field("Prefix"), blank, close, addressee, lineBreak, address };
         break;
     case 2:
         parts = { company, lineBreak, address };
         break;
     case 3:
-        parts = { name, lineBreak, company, lineBreak, address };
+        parts = { addressee, lineBreak, addresseeCompany, lineBreak, address };
         break;
     case 4:
         parts = { company, lineBreak, text("Attention: "), name, lineBreak, address };
         break;
     case 5:
-        parts = { name, lineBreak, title, lineBreak, company, lineBreak, address };
+        parts = { addressee, lineBreak, title, lineBreak, addresseeCompany, lineBreak, address };
         break;
     case 6:
-        parts = { name, lineBreak, department, lineBreak, company, lineBreak, address };
+        parts = { addressee, lineBreak, department, lineBreak, addresseeCompany, lineBreak, address };
         break;
     case 7:
-        parts = { name, lineBreak, title, lineBreak, department, lineBreak, company, lineBreak, address };
+        parts = { addressee, lineBreak, title, lineBreak, department, lineBreak, addresseeCompany, lineBreak,
+            address };
         break;
     case 8:
         parts = { field("First"), blank, open, text("and "), field("Spouse"), blank, close, field("Last"),
@@ -135,7 +142,7 @@ platform::AttributedString RBPreformattedAddress::preformattedAddressStringForFi
         parts = { text("Mr. and Mrs. "), name, lineBreak, address };
         break;
     default:
-        parts = { name, lineBreak, address };
+        parts = { addressee, lineBreak, address };
         break;
     }
     platform::AttributedString block;

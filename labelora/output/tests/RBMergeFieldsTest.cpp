@@ -212,12 +212,14 @@ TEST_F(Fields, PreformattedBlocksHoldFieldsOfTheLists)
     const Case cases[] = {
         { "Name + Spouse", false, "First [and Spouse ]Last\rAddress" },
         { "My Name + Spouse", true, "My First [and My Spouse ]My Last\rMy Address" },
-        { "Prefix + Name", false, "[Prefix ]First Last\rAddress" },
+        { "Prefix + Name", false, "[Prefix ]Name or Company\rAddress" },
         { "Company + Attention", false, "Company\rAttention: First Last\rAddress" },
-        { "Name + Title + Dept + Company", false, "First Last\rJob Title\rDepartment\rCompany\rAddress" },
+        { "Name + Title + Dept + Company", false,
+            "Name or Company\rJob Title\rDepartment\rCompany or Name\rAddress" },
+        { "My Name + Company", true, "My Name or Company\rMy Company or Name\rMy Address" },
         { "Family", false, "The Last Family\rAddress" },
         { "Wedding Invitation", false, "Mr. and Mrs. First Last\rAddress" },
-        { "Something else", false, "First Last\rAddress" },
+        { "Something else", false, "Name or Company\rAddress" },
     };
     for (const Case& c : cases) {
         const platform::AttributedString block

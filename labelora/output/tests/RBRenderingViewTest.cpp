@@ -823,6 +823,59 @@ TEST_F(RenderingView, PostnetBarcodeCarriesEachRecordsZipAndLeavesEditedAddresse
         envelope(0).copy(QRect(200 * 3, 100 * 3, 300 * 3, 50 * 3)), RBBarcodeImage::POSTNET));
 }
 
+TEST_F(RenderingView, CompanyCardsPrintTheirCompanyAsTheAddresseeLine)
+{
+    writeCard("1",
+        { "UID:c1", "N:;;;;", "ORG:Acme Widgets Inc.", "X-ABShowAs:COMPANY",
+            "ADR:;;1 Main St;Springfield;IL;62704;USA" });
+    writeCard(
+        "2", { "UID:c2", "KIND:org", "ORG:Café Crème SARL", "ADR:;;2 rue de la Paix;Paris;;75002;France" });
+    writeCard(
+        "3", { "UID:c3", "ORG:Städtische Bibliothek Zürich", "ADR:;;Zähringerplatz 6;Zürich;;8001;Schweiz" });
+    writeCard("4",
+        { "UID:p4", "N:Lovelace;Ada;;;", "ORG:Analytical Engines",
+            "ADR:;;Hauptstr. 5;Berlin;;10115;Deutschland" });
+    document.dimensionInfo() = thirtyLabelLayout();
+    const auto block = [&](const char* name) {
+        auto box = server().textObjForPreformattedFieldStr(QString::fromUtf8(name));
+        box->setBoundsNoOtherChanges(QRectF(5, 5, 170, 62));
+        box->setDocument(&document);
+        return box;
+    };
+    setPages({ { { block("Prefix + Name") } } });
+    server().scanGraphicsForContactFields();
+    server().readAddressBook();
+    server().groupTable().selectRowIndexes({ 0 });
+    server().tableViewSelectionDidChange(server().groupTable());
+    server().personTable().selectRowIndexes({ 0, 1, 2, 3 });
+    server().tableViewSelectionDidChange(server().personTable());
+    ASSERT_EQ(server().numSelectedPeople(), 4);
+
+    const QString printed = pageTexts(print(renderer())).join(' ');
+    for (const char* addressee :
+        { "Acme Widgets Inc.", "Café Crème SARL", "Städtische Bibliothek Zürich", "Ada Lovelace" })
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(addressee)))
+            << addressee << ": " << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Analytical")) << printed.toStdString();
+
+    // A block with a company line names the company once, and a person's organisation after the name.
+    const auto nameAndCompany = block("Name + Company");
+    const auto merged = [&](qint64 record) {
+        const auto view = renderer();
+        view->setContactIndex(record);
+        return view->textObjectForDrawing(nameAndCompany)->contents()->string();
+    };
+    for (qint64 record = 0; record < 4; ++record) {
+        const QString text = merged(record);
+        const QString first = text.section(QLatin1Char('\r'), 0, 0);
+        if (first == QLatin1String("Ada Lovelace"))
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Ada Lovelace\rAnalytical Engines\r")))
+                << text.toStdString();
+        else
+            EXPECT_EQ(text.count(first), 1) << text.toStdString();
+    }
+}
+
 TEST_F(RenderingView, TextThatDoesNotFitItsBoxShrinksWhereAllowedElseIsLeftOutAndCounted)
 {
     importRecords(3);
