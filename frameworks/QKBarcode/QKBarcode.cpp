@@ -120,7 +120,8 @@ QKBarcodeImage encode(int barcodeID, const QString& data)
         texts.push_back({ QPointF(t->x * sx, t->y * sy), anchor, t->fsize * sy,
             QString::fromUtf8(reinterpret_cast<const char*>(t->text)) });
     }
-    return QKBarcodeImage(QSizeF(v.width * sx, v.height * sy), std::move(bars), std::move(texts));
+    return QKBarcodeImage(QSizeF(v.width * sx, v.height * sy), std::move(bars), std::move(texts),
+        s->module > 0 ? s->module : 1);
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-QKBarcodeImage::QKBarcodeImage(const QSizeF& size, std::vector<QRectF> bars, std::vector<Text> texts)
+QKBarcodeImage::QKBarcodeImage(
+    const QSizeF& size, std::vector<QRectF> bars, std::vector<Text> texts, double moduleWidth)
     : _size(size)
+    , _moduleWidth(moduleWidth > 0 ? moduleWidth : 1)
     , _bars(std::move(bars))
     , _texts(std::move(texts))
 {
@@ -19,11 +21,13 @@ void QKBarcodeImage::draw(QPainter& painter, const QRectF& target) const
 {
     if (isNull())
         return;
+    const bool pixels = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const QRectF place = pixels ? onWholePixels(painter, target) : target;
     painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / _size.width(), target.height() / _size.height());
+    painter.translate(place.topLeft());
+    painter.scale(place.width() / _size.width(), place.height() / _size.height());
     painter.fillRect(QRectF(QPointF(0, 0), _size), Qt::white);
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster) {
+    if (pixels) {
         for (const QRectF& bar : _bars)
             painter.fillRect(bar, Qt::black);
     } else {
@@ -34,6 +38,23 @@ void QKBarcodeImage::draw(QPainter& painter, const QRectF& target) const
     }
     drawTexts(painter);
     painter.restore();
+}
+
+QRectF QKBarcodeImage::onWholePixels(const QPainter& painter, const QRectF& target) const
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() <= 0 || toDevice.m22() <= 0)
+        return target;
+    const QRectF device = toDevice.mapRect(target);
+    const double modules = moduleCount();
+    const double perModule = std::floor(device.width() / modules + 1e-9);
+    if (perModule < 1)
+        return target;
+    const double width = perModule * modules;
+    // Only across the bars: their height may stay fractional.
+    const QRectF snapped(
+        std::round(device.left() + (device.width() - width) / 2), device.top(), width, device.height());
+    return toDevice.inverted().mapRect(snapped);
 }
 
 void QKBarcodeImage::drawTexts(QPainter& painter) const

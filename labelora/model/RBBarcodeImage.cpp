@@ -201,6 +201,38 @@ bool RBBarcodeImage::isValidBarcode() const
     return _barcode && !_barcode->barcodeImage().isNull();
 }
 
+bool RBBarcodeImage::isPostalBarcode() const
+{
+    return _barcodeType == POSTNET || _barcodeType == RoyalMail || _barcodeType == PLANET
+        || _barcodeType == JapanPost;
+}
+
+bool RBBarcodeImage::encodesDigitsOnly() const
+{
+    switch (_barcodeType) {
+    case Interleaved2of5:
+    case Industrial2of5:
+    case UPCA:
+    case UPCE:
+    case EAN13:
+    case EAN8:
+    case POSTNET:
+    case ModifiedPlessey:
+    case PLANET:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool RBBarcodeImage::fitsWidth(double width) const
+{
+    if (!isValidBarcode())
+        return false;
+    const QKBarcodeImage& picture = _barcode->barcodeImage();
+    return width / picture.moduleCount() >= std::min(MinimumModuleWidth, picture.moduleWidth());
+}
+
 void RBBarcodeImage::setBarcodeDataSource(int source)
 {
     if (source == _barcodeDataSource)

@@ -66,6 +66,15 @@ public:
     // The size of the picture; zero without a barcode object.
     QSizeF barcodeImageSize() const;
     bool isValidBarcode() const;
+    // POSTNET, Royal Mail, PLANET and Japan Post: printed at their fixed bar pitch.
+    bool isPostalBarcode() const;
+    // Symbologies that encode digits alone.
+    bool encodesDigitsOnly() const;
+    // Whether the barcode's modules keep a printable width when its picture is
+    // drawn this wide.
+    bool fitsWidth(double width) const;
+    // The narrowest module a printer and a scanner still resolve (7.5 mil).
+    static constexpr double MinimumModuleWidth = 0.54;
 
     qint64 importFieldIndex() const { return _importFieldIndex; }
     void setImportFieldIndex(qint64 index);

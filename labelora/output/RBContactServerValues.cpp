@@ -473,9 +473,12 @@ platform::ImageRef RBContactServer::substituteImageForGraphic(RBImage& graphic, 
         if (!barcode || index < 0)
             return nullptr;
         renewBarcodeData(*barcode, index);
-        const QRectF bounds = barcode->bounds();
-        barcode->setBounds(
-            QRectF(bounds.topLeft(), QSizeF(barcode->barcodeImageSize().width(), bounds.height())));
+        // Postal codes keep their fixed bar pitch; the others are drawn at their box's size.
+        if (barcode->isPostalBarcode()) {
+            const QRectF bounds = barcode->bounds();
+            barcode->setBounds(
+                QRectF(bounds.topLeft(), QSizeF(barcode->barcodeImageSize().width(), bounds.height())));
+        }
         return barcode->picture();
     }
     default:
@@ -487,8 +490,14 @@ void RBContactServer::renewBarcodeData(RBBarcodeImage& barcode, qint64 index) co
 {
     if (barcode.barcodeDataSource() == RBBarcodeImage::AddressBookFieldDataSource) {
         const QVariantMap found = fieldForFieldName(barcode.addressBookFieldStr(), nullptr);
+        const QString value = stringForStandardField(found, index);
+        // Codes of digits take the digits of the value; the others the value as it is.
+        if (!barcode.encodesDigitsOnly()) {
+            barcode.setBarcodeDataString(value.isNull() ? QStringLiteral("") : value.trimmed());
+            return;
+        }
         QString digits = QStringLiteral("");
-        for (const QChar c : stringForStandardField(found, index)) {
+        for (const QChar c : value) {
             if (c >= u'0' && c <= u'9')
                 digits += c;
         }

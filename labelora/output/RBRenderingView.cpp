@@ -710,8 +710,12 @@ std::shared_ptr<RBGraphic> RBRenderingView::drawGraphic(const std::shared_ptr<RB
         }
     } else if (auto image = std::dynamic_pointer_cast<RBImage>(graphic)) {
         const qint64 type = image->specialImageType();
-        if (type >= RBImage::ContactImage && type <= RBImage::BarcodeImage)
-            drawn = substituteImageForGraphic(*image);
+        if (type >= RBImage::ContactImage && type <= RBImage::BarcodeImage) {
+            auto substitute = substituteImageForGraphic(*image);
+            if (type == RBImage::BarcodeImage)
+                barcodeFitsBox(*substitute);
+            drawn = substitute;
+        }
     }
     if (platform::GraphicsContext* context = platform::GraphicsContext::current()) {
         clipToLabelIfReachingOut(*context, *drawn);

@@ -183,11 +183,14 @@ public:
     // line the box holds (nothing hidden is drawn), and the label noted.
     std::shared_ptr<RBTextArea> textKeptInBox(
         const std::shared_ptr<RBTextArea>& graphic, std::shared_ptr<RBTextArea> drawn);
-    // Whether the label of that number (from 0, as counter() counts) had text that
-    // did not fit when it was last drawn.
+    // Whether the barcode drawn keeps modules wide enough to print and scan; a
+    // barcode that does not is noted.
+    bool barcodeFitsBox(const RBImage& drawn);
+    // Whether the label of that number (from 0, as counter() counts) had text or
+    // a barcode that did not fit when it was last drawn.
     bool labelDoesNotFit(qint64 counter) const { return _labelsNotFitting.contains(counter); }
-    // The labels (pages of a full-page design) of the whole output with text that does
-    // not fit, found without drawing.
+    // The labels (pages of a full-page design) of the whole output with text or a
+    // barcode that does not fit, found without drawing.
     qint64 countLabelsNotFitting();
 
 private:

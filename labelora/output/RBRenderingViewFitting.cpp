@@ -1,9 +1,10 @@
-// The renderer: merged text that does not fit its box. Text is
+// The renderer: merged text and barcodes that do not fit their boxes. Text is
 // shrunk where its box allows it, else cut after its last whole line so that
 // nothing hidden reaches the output; the label is noted for the preview's mark
 // and the count a print job warns of.
 #include "labelora/output/RBRenderingView.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBTextArea.h"
 
 #include "platform/graphics/GraphicsContext.h"
@@ -95,6 +96,15 @@ std::shared_ptr<RBTextArea> RBRenderingView::textKeptInBox(
     return drawn;
 }
 
+bool RBRenderingView::barcodeFitsBox(const RBImage& drawn)
+{
+    const auto* barcode = dynamic_cast<const RBBarcodeImage*>(&drawn);
+    if (!barcode || barcode->isPostalBarcode() || barcode->fitsWidth(drawn.bounds().width()))
+        return true;
+    _labelsNotFitting.insert(_counter);
+    return false;
+}
+
 void RBRenderingView::drawDoesNotFitMark(const QRectF& labelRect) const
 {
     platform::GraphicsContext* context = platform::GraphicsContext::current();
@@ -121,10 +131,13 @@ bool RBRenderingView::recordFitsPage(qint64 templatePage)
         for (const RBGraphicRef& graphic : layer) {
             if (!graphic)
                 continue;
-            if (!graphic->isTextBox())
-                continue;
-            if (auto text = std::dynamic_pointer_cast<RBTextArea>(graphic))
-                textKeptInBox(text, textObjectForDrawing(text));
+            if (graphic->isTextBox()) {
+                if (auto text = std::dynamic_pointer_cast<RBTextArea>(graphic))
+                    textKeptInBox(text, textObjectForDrawing(text));
+            } else if (auto image = std::dynamic_pointer_cast<RBImage>(graphic);
+                       image && image->specialImageType() == RBImage::BarcodeImage) {
+                barcodeFitsBox(*substituteImageForGraphic(*image));
+            }
         }
     }
     const bool fits = !_labelsNotFitting.contains(_counter);

@@ -328,9 +328,8 @@ std::shared_ptr<RBBarcodeImage> RBFieldsController::barcodeImageForPropertyName(
 {
     const int type = barcodeTypeForPropertyName(propertyName);
     auto barcode = std::make_shared<RBBarcodeImage>(type);
-    if (type == RBBarcodeImage::POSTNET || type == RBBarcodeImage::RoyalMail || type == RBBarcodeImage::PLANET
-        || type == RBBarcodeImage::JapanPost)
-        barcode->setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
+    // A barcode of the fields drawer is a merge field: it shows each record's ZIP code.
+    barcode->setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
     barcode->setBoundsNoOtherChanges(QRectF(QPointF(0, 0), barcode->barcodeImageSize()));
     return barcode;
 }

@@ -112,8 +112,8 @@ TEST(QKBarcodeTest, NaturalSizes)
 
 TEST(QKBarcodeTest, RastersMatchThePicturePaintedIntoAnImage)
 {
-    const std::pair<int, const char*> samples[] = { { 0, "666205110038" }, { 1, "ABC123" }, { 5, "12345678901" },
-        { 9, "123456789" }, { 12, "12345" }, { 15, "1234567" } };
+    const std::pair<int, const char*> samples[] = { { 0, "666205110038" }, { 1, "ABC123" },
+        { 5, "12345678901" }, { 9, "123456789" }, { 12, "12345" }, { 15, "1234567" } };
     for (const auto& [id, data] : samples) {
         const std::unique_ptr<QKBarcode> barcode = QKBarcode::barcodeWithBarcodeID(id, data);
         const QKBarcodeImage& image = barcode->barcodeImage();
@@ -154,3 +154,37 @@ TEST(QKBarcodeTest, PicturesStayVectorWhenDrawn)
 }
 
 } // namespace
+
+TEST(QKBarcodeTest, AtABoxSizeTheModulesTakeWholePixelsAndStillDecode)
+{
+    const auto barcode = QKBarcode::barcodeWithBarcodeID(1, QStringLiteral("10115")); // Code 128
+    ASSERT_TRUE(barcode);
+    const QKBarcodeImage& symbol = barcode->barcodeImage();
+    ASSERT_GT(symbol.moduleCount(), 0);
+    // A box 2.35 modules a pixel wide: each module takes two whole pixels, the symbol centred in it.
+    const double boxWidth = 2.35 * symbol.moduleCount();
+    QImage image(int(boxWidth) + 80, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    symbol.draw(painter, QRectF(40, 20, boxWidth, 120));
+    painter.end();
+    // Every bar and gap between the first bar and the last is a whole number of two-pixel modules.
+    const int y = 60;
+    const auto dark = [&](int x) { return qGray(image.pixel(x, y)) < 128; };
+    int first = 0;
+    int last = image.width() - 1;
+    while (first < image.width() && !dark(first))
+        ++first;
+    while (last > first && !dark(last))
+        --last;
+    ASSERT_LT(first, last);
+    int runStart = first;
+    for (int x = first; x <= last + 1; ++x) {
+        ASSERT_TRUE(qGray(image.pixel(x, y)) == 0 || qGray(image.pixel(x, y)) == 255) << x;
+        if (dark(x) != dark(runStart)) {
+            EXPECT_EQ((x - runStart) % 2, 0) << "run from " << runStart << " to " << x;
+            runStart = x;
+        }
+    }
+    EXPECT_EQ(barcode_testing::readBarcode(image, 1), QStringLiteral("10115"));
+}

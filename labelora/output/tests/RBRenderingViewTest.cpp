@@ -876,6 +876,133 @@ TEST_F(RenderingView, CompanyCardsPrintTheirCompanyAsTheAddresseeLine)
     }
 }
 
+namespace {
+
+// Forty contacts, every fourth a company, each with its own ZIP code.
+QString zipOfCard(int i)
+{
+    return QString::number(10115 + i * 173);
+}
+
+} // namespace
+
+TEST_F(RenderingView, FortyContactsPrintTheirAddresseeAndABarcodeOfTheirZipInsideItsBox)
+{
+    const platform::Bundle saved = platform::Bundle::mainBundle();
+    platform::Bundle::setMainBundle(resources());
+    const auto restore = qScopeGuard([&] { platform::Bundle::setMainBundle(saved); });
+    QStringList addressees;
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        const QString address
+            = QStringLiteral("ADR:;;Weg %1;Berlin;;%2;Deutschland").arg(i).arg(zipOfCard(i));
+        if (i % 4 == 0) {
+            addressees.append(QStringLiteral("Firma%1 GmbH").arg(name));
+            writeCard(name,
+                { "UID:u" + name, "N:;;;;", "ORG:Firma" + name + " GmbH", "X-ABShowAs:COMPANY", address });
+        } else {
+            addressees.append(QStringLiteral("Eva Muster%1").arg(name));
+            writeCard(name, { "UID:u" + name, "N:Muster" + name + ";Eva;;;", address });
+        }
+    }
+    document.dimensionInfo() = thirtyLabelLayout();
+    auto block = server().textObjForPreformattedFieldStr(QStringLiteral("Prefix + Name"));
+    block->setBoundsNoOtherChanges(QRectF(5, 5, 110, 62));
+    block->setDocument(&document);
+    auto barcode = std::make_shared<RBBarcodeImage>(RBBarcodeImage::Code128);
+    barcode->setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
+    const QRectF box(118, 12, 56, 40);
+    ASSERT_GT(barcode->barcodeImageSize().width(), box.width());
+    barcode->setBoundsNoOtherChanges(box);
+    barcode->setDocument(&document);
+    setPages({ { { block, barcode } } });
+    server().scanGraphicsForContactFields();
+    server().readAddressBook();
+    server().groupTable().selectRowIndexes({ 0 });
+    server().tableViewSelectionDidChange(server().groupTable());
+    QList<qsizetype> all;
+    for (qsizetype i = 0; i < 40; ++i)
+        all.append(i);
+    server().personTable().selectRowIndexes(all);
+    server().tableViewSelectionDidChange(server().personTable());
+    ASSERT_EQ(server().numSelectedPeople(), 40);
+
+    const auto view = renderer();
+    EXPECT_EQ(view->countLabelsNotFitting(), 0);
+    const QString printed = pageTexts(print(view)).join(' ');
+    for (const QString& addressee : addressees)
+        EXPECT_TRUE(printed.contains(addressee)) << addressee.toStdString();
+
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath());
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), 2);
+    // Read as a printer of 600 dots an inch prints it, edges smoothed.
+    pdf->setRenderHint(Poppler::Document::Antialiasing, true);
+    constexpr double dpi = 600;
+    constexpr double scale = dpi / 72;
+    const QVariantMap zip = field("ZIP Code");
+    for (int page = 0; page < 2; ++page) {
+        const QImage image = pdf->page(page)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
+        for (int k = 0; k < 30 && page * 30 + k < 40; ++k) {
+            const qint64 record = page * 30 + k;
+            const QPointF label(18 + (k % 3) * 189, 36 + (k / 3) * 72);
+            const QRectF symbol = box.translated(label);
+            const QRect pixels(QPoint(int(symbol.left() * scale) - 4, int(symbol.top() * scale) - 4),
+                QPoint(int(symbol.right() * scale) + 4, int(symbol.bottom() * scale) + 4));
+            // The symbol in a quiet zone, as a scanner sees it on the white of the label.
+            QImage quiet(pixels.size() + QSize(120, 120), QImage::Format_RGB32);
+            quiet.fill(Qt::white);
+            QPainter(&quiet).drawImage(60, 60, image.copy(pixels));
+            const std::optional<QString> read = barcode_testing::readBarcode(quiet, RBBarcodeImage::Code128);
+            ASSERT_TRUE(read) << "label " << record;
+            EXPECT_EQ(*read, server().stringForStandardField(zip, record)) << "label " << record;
+            // Nothing of the symbol past its box, up to the label's edge.
+            for (int x = int((symbol.right() + 1) * scale); x < int((label.x() + 179) * scale); ++x)
+                for (int y = int(symbol.top() * scale); y < int(symbol.bottom() * scale); ++y)
+                    ASSERT_GT(qGray(image.pixel(x, y)), 200) << "label " << record << " at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(RenderingView, ABarcodeWhoseValueCannotFitItsBoxMarksItsLabel)
+{
+    writeCard("1", { "UID:p1", "N:Adams;Zoe;;;", "ADR:;;Way 1;Springfield;IL;62704-1234;USA" });
+    const platform::Bundle saved = platform::Bundle::mainBundle();
+    platform::Bundle::setMainBundle(resources());
+    const auto restore = qScopeGuard([&] { platform::Bundle::setMainBundle(saved); });
+    document.dimensionInfo() = thirtyLabelLayout();
+    auto barcode = std::make_shared<RBBarcodeImage>(RBBarcodeImage::Code128);
+    barcode->setBarcodeDataSource(RBBarcodeImage::AddressBookFieldDataSource);
+    barcode->setBoundsNoOtherChanges(QRectF(10, 10, 20, 30));
+    barcode->setDocument(&document);
+    setPages({ { { barcode } } });
+    server().scanGraphicsForContactFields();
+    server().readAddressBook();
+    server().groupTable().selectRowIndexes({ 0 });
+    server().tableViewSelectionDidChange(server().groupTable());
+    server().personTable().selectRowIndexes({ 0 });
+    server().tableViewSelectionDidChange(server().personTable());
+    const auto view = renderer();
+    EXPECT_EQ(view->countLabelsNotFitting(), 1);
+
+    // The preview draws the label with its mark.
+    view->setPageNum(0);
+    QImage image(612, 792, QImage::Format_RGB32);
+    QPainter painter(&image);
+    platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Screen, 1);
+    view->drawRect(QRectF(0, 0, 612, 792));
+    EXPECT_TRUE(view->labelDoesNotFit(0));
+    const auto redPixels = [&](int y) {
+        int red = 0;
+        for (int x = 18; x < 18 + 180; ++x)
+            red += qRed(image.pixel(x, y)) > 150 && qGreen(image.pixel(x, y)) < 100;
+        return red;
+    };
+    EXPECT_GT(redPixels(37) + redPixels(38), 20);
+    // The label below, without record, has none.
+    EXPECT_EQ(redPixels(36 + 72 + 1) + redPixels(36 + 72 + 2), 0);
+}
+
 TEST_F(RenderingView, TextThatDoesNotFitItsBoxShrinksWhereAllowedElseIsLeftOutAndCounted)
 {
     importRecords(3);

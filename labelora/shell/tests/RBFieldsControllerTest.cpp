@@ -142,7 +142,7 @@ struct BarcodeCase {
 
 class BarcodeForProperty : public ::testing::TestWithParam<BarcodeCase> { };
 
-TEST_P(BarcodeForProperty, GivesTheTypeAndThePostalDataSource)
+TEST_P(BarcodeForProperty, GivesTheTypeFedByTheZipCodeField)
 {
     const std::shared_ptr<RBBarcodeImage> barcode
         = RBFieldsController::barcodeImageForPropertyName(QString::fromLatin1(GetParam().property));
@@ -152,9 +152,9 @@ TEST_P(BarcodeForProperty, GivesTheTypeAndThePostalDataSource)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BarcodeForProperty,
-    ::testing::Values(BarcodeCase { "kRBCode39Property", 0, 0 }, BarcodeCase { "kRBCode128Property", 1, 0 },
-        BarcodeCase { "kRBEAN13Property", 7, 0 }, BarcodeCase { "kRBPOSTNETProperty", 9, 2 },
-        BarcodeCase { "kRBCodabarProperty", 12, 0 }, BarcodeCase { "kRBRoyalMailProperty", 13, 2 },
+    ::testing::Values(BarcodeCase { "kRBCode39Property", 0, 2 }, BarcodeCase { "kRBCode128Property", 1, 2 },
+        BarcodeCase { "kRBEAN13Property", 7, 2 }, BarcodeCase { "kRBPOSTNETProperty", 9, 2 },
+        BarcodeCase { "kRBCodabarProperty", 12, 2 }, BarcodeCase { "kRBRoyalMailProperty", 13, 2 },
         BarcodeCase { "kRBPLANETProperty", 14, 2 }, BarcodeCase { "kRBJapanPostProperty", 15, 2 },
         BarcodeCase { "kSomethingElse", 9, 2 }));
 
