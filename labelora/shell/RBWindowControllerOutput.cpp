@@ -2,15 +2,15 @@
 // importing tab- or comma-separated text as merge records, printer
 // calibration, online printing, export, printing one copy and the
 // address-book button.
-#include "labelora/shell/RBWindowController.h"
 #include "labelora/shell/RBStringTables.h"
+#include "labelora/shell/RBWindowController.h"
 
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/model/RBDocument.h"
+#include "labelora/model/RBPrintingService.h"
 #include "labelora/output/RBDesignAreaExport.h"
 #include "labelora/output/RBPrintOnlineController.h"
-#include "labelora/model/RBPrintingService.h"
 #include "labelora/output/RBPrinterCalibrationSession.h"
 #include "labelora/output/RBTextImport.h"
 #include "labelora/shell/RBExportAccessory.h"
@@ -27,7 +27,8 @@
 
 void RBWindowController::registerOutputActions()
 {
-    addAction(QStringLiteral("openPrinterCalibrationSheet:"), [this](QObject*) { openPrinterCalibrationSheet(); });
+    addAction(
+        QStringLiteral("openPrinterCalibrationSheet:"), [this](QObject*) { openPrinterCalibrationSheet(); });
     addAction(QStringLiteral("printOnline:"), [this](QObject*) { printOnline(); });
     addAction(QStringLiteral("exportAction:"), [this](QObject*) { exportAction(); });
     addAction(QStringLiteral("printOneCopy:"), [this](QObject*) { printOneCopy(); });
@@ -92,18 +93,25 @@ void RBWindowController::openTextPanelDidEnd(const QStringList& paths, QChar sep
     if (paths.isEmpty() || !design)
         return;
     platform::Error error;
-    const std::optional<RBTextImport> import = RBTextImport::fromFile(paths.first(), separator, &error);
+    std::optional<RBTextImport> import = RBTextImport::fromFile(paths.first(), separator, &error);
     if (!import) {
         platform::Alert::presentError(error);
         return;
     }
-    if (!import->isEmpty()) {
+    if (!import->records().isEmpty()) {
         platform::Alert alert;
         alert.setMessageText(import->alertTitle());
         alert.setInformativeText(import->alertMessage());
         alert.addButtonWithTitle(RBDialogString(QStringLiteral("Import")));
         alert.addButtonWithTitle(RBDialogString(QStringLiteral("Cancel")));
-        if (alert.runModal() == platform::AlertFirstButtonReturn) {
+        // The user says whether the first line names the fields; it starts as it looks.
+        alert.setShowsSuppressionButton(import->records().size() > 1);
+        alert.setSuppressionButtonTitle(RBTextImport::fieldNamesCheckBoxTitle());
+        alert.setSuppressionButtonState(import->firstRecordHoldsFieldNames());
+        const qint64 answer = alert.runModal();
+        import->setFirstRecordHoldsFieldNames(
+            alert.showsSuppressionButton() && alert.suppressionButtonState());
+        if (answer == platform::AlertFirstButtonReturn && !import->isEmpty()) {
             if (!_textIsLocked)
                 lockToggle();
             design->setImportTextArray(import->importTextArray(), import->fieldCount());
@@ -187,7 +195,8 @@ void RBWindowController::exportAction()
     accessory->configureForLabelType(design->dimensionInfo().value(QStringLiteral("labelType")).toLongLong());
     if (auto* grid = qobject_cast<QGridLayout*>(panel->layout()))
         grid->addWidget(accessory, grid->rowCount(), 0, 1, -1);
-    const QString name = platform::localizedString(QStringLiteral("My Project"), QStringLiteral("Miscellaneous"));
+    const QString name
+        = platform::localizedString(QStringLiteral("My Project"), QStringLiteral("Miscellaneous"));
     auto requireFileType = [panel, accessory, name] {
         const QString extension = accessory->requiredFileType();
         panel->setDefaultSuffix(extension);
@@ -210,7 +219,8 @@ void RBWindowController::exportAction()
     panel->open();
 }
 
-bool RBWindowController::exportPanelDidEnd(const RBExportChoice& choice, qint64 sizeColumn, const QString& path)
+bool RBWindowController::exportPanelDidEnd(
+    const RBExportChoice& choice, qint64 sizeColumn, const QString& path)
 {
     RBDocument* design = document();
     if (!design)

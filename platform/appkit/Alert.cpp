@@ -40,6 +40,12 @@ Alert::Responder Alert::setResponderForTesting(Responder next)
     return previous;
 }
 
+QString Alert::suppressionButtonTitle() const
+{
+    return _suppressionButtonTitle.isEmpty() ? QStringLiteral("Do not show this message again")
+                                             : _suppressionButtonTitle;
+}
+
 void Alert::addButtonWithTitle(const QString& title)
 {
     if (_buttons.size() < 3)
@@ -92,7 +98,7 @@ void Alert::fillBox(QMessageBox& box, QList<QPushButton*>& buttons) const
             box.addButton(title, buttons.isEmpty() ? QMessageBox::AcceptRole : QMessageBox::RejectRole));
     box.setDefaultButton(buttons.value(0));
     if (_showsSuppressionButton) {
-        auto* suppression = new QCheckBox(QStringLiteral("Do not show this message again"), &box);
+        auto* suppression = new QCheckBox(suppressionButtonTitle(), &box);
         suppression->setChecked(_suppressionButtonState);
         box.setCheckBox(suppression);
     }

@@ -46,6 +46,9 @@ public:
     void addButtonWithTitle(const QString& title);
     bool showsSuppressionButton() const { return _showsSuppressionButton; }
     void setShowsSuppressionButton(bool shows) { _showsSuppressionButton = shows; }
+    // The check box's title; "Do not show this message again" unless set.
+    QString suppressionButtonTitle() const;
+    void setSuppressionButtonTitle(const QString& title) { _suppressionButtonTitle = title; }
     // Whether the suppression check box was ticked when the alert ended.
     bool suppressionButtonState() const { return _suppressionButtonState; }
     void setSuppressionButtonState(bool state) { _suppressionButtonState = state; }
@@ -71,6 +74,7 @@ private:
     AlertStyle _style = AlertStyle::Warning;
     QStringList _buttons;
     bool _showsSuppressionButton = false;
+    QString _suppressionButtonTitle;
     bool _suppressionButtonState = false;
 };
 

@@ -1,6 +1,6 @@
+#include "labelora/output/RBTextImport.h"
 #include "labelora/output/RBRTFPlainText.h"
 #include "labelora/output/RBTextFileDecoder.h"
-#include "labelora/output/RBTextImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,11 +29,13 @@ QList<QStringList> expectedRecords(const QString& path)
 
 } // namespace
 
-// Each input file lies beside "<name>.expected.json"; ".csv" files are comma-separated, the rest tab-separated.
+// Each input file lies beside "<name>.expected.json"; ".csv" files are comma-separated, the rest
+// tab-separated.
 TEST(RBTextImport, ReferenceFiles)
 {
     const QDir folder(QStringLiteral(SUITE_TEST_DATA_DIR "/text-import"));
-    const QStringList inputs = folder.entryList(QDir::Files).filter(QRegularExpression("^[^.].*\\.(csv|tab|rtf)$"));
+    const QStringList inputs
+        = folder.entryList(QDir::Files).filter(QRegularExpression("^[^.].*\\.(csv|tab|rtf)$"));
     ASSERT_GE(inputs.size(), 15);
     for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
@@ -57,6 +59,53 @@ TEST(RBTextImport, ShortRecordsAreSkippedAndLongOnesCut)
         "The selected file appears to have 3 record(s) and 3 field(s) per record. Your document should "
         "therefore have 3 import field(s)."));
     EXPECT_TRUE(import.alertMessage().endsWith("\n\nDo you want to import this file?"));
+}
+
+TEST(RBTextImport, AFirstLineOfNamesIsNoRecordButNamesTheFields)
+{
+    RBTextImport import(QLatin1Char(','),
+        { { "Name", "Street", "Zip" }, { "Ann Lee", "1 Main St", "10115" },
+            { "Bo Kim", "2 Elm St", "75001" } });
+    EXPECT_TRUE(import.firstRecordLooksLikeFieldNames());
+    EXPECT_TRUE(import.firstRecordHoldsFieldNames());
+    EXPECT_EQ(import.recordCount(), 2);
+    EXPECT_EQ(import.fieldCount(), 3);
+    EXPECT_EQ(import.fieldNames(), QStringList({ "Name", "Street", "Zip" }));
+    EXPECT_EQ(import.importTextArray(),
+        QStringList({ "Ann Lee", "1 Main St", "10115", "Bo Kim", "2 Elm St", "75001" }));
+    EXPECT_TRUE(
+        import.alertMessage().startsWith("The selected file appears to have 2 record(s) and 3 field(s)"));
+    // The message names each import field's column.
+    const QString message = import.alertMessage();
+    EXPECT_TRUE(message.contains(QRegularExpression(
+        "\n\nThe first line holds the field names: [^\n]*1: Name, [^\n]*2: Street, [^\n]*3: Zip\n\n")))
+        << message.toStdString();
+
+    // The user says otherwise: the first line is a record again.
+    import.setFirstRecordHoldsFieldNames(false);
+    EXPECT_EQ(import.recordCount(), 3);
+    EXPECT_TRUE(import.fieldNames().isEmpty());
+    EXPECT_EQ(import.importTextArray().first(), "Name");
+
+    // Names in unusual words are recognised by the digits of the data below them.
+    EXPECT_TRUE(RBTextImport(QLatin1Char('\t'), { { "Kunde", "Ort" }, { "Ann", "10115 Berlin" } })
+                    .firstRecordHoldsFieldNames());
+}
+
+TEST(RBTextImport, AFirstLineOfDataIsARecord)
+{
+    const std::vector<QList<QStringList>> files {
+        { { "Ann", "Lee", "Berlin" }, { "Bo", "Kim", "Paris" } },
+        { { "Ann Lee", "1 Main St" }, { "Bo Kim", "2 Elm St" } },
+        { { "Name", "" }, { "Ann", "10115" } },
+        { { "Name", "name" }, { "Ann", "10115" } },
+        { { "Name", "Street" } },
+    };
+    for (const QList<QStringList>& records : files) {
+        const RBTextImport import(QLatin1Char(','), records);
+        EXPECT_FALSE(import.firstRecordHoldsFieldNames()) << records.first().join(',').toStdString();
+        EXPECT_EQ(import.recordCount(), records.size());
+    }
 }
 
 TEST(RBTextImport, AlertTitleNamesTheSeparator)
@@ -109,7 +158,9 @@ TEST(RBRTFPlainText, EscapesAndDestinations)
         { "{\\rtf1 a\\{b\\}c\\\\}", "a{b}c\\" },
         { "{\\rtf1{\\info{\\title T}}x}", "x" },
         { "{\\rtf1\\uc2 \\u8364\\'80\\'80 5}", "\xE2\x82\xAC 5" },
-        { "{\\rtf1 a\\line b\\~c}", "a\nb\xC2\xA0" "c" },
+        { "{\\rtf1 a\\line b\\~c}",
+            "a\nb\xC2\xA0"
+            "c" },
         { "{\\rtf1{\\*\\unknown skip}kept}", "kept" },
         { "{\\rtf1 unbalanced}}}{", "unbalanced" },
     };

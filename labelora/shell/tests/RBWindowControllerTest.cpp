@@ -21,9 +21,9 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
+#include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/GeometryStrings.h"
 #include "platform/graphics/ImageResources.h"
 #include "platform/text/TextStorage.h"
 #include "platform/workspace/DesktopLauncher.h"
@@ -38,9 +38,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -415,6 +415,36 @@ TEST_F(RBWindowControllerTest, TextImportStoresTheRecordsAndLocksTheText)
     EXPECT_TRUE(controller.document()->importTextArrayAndColumnCount(&columns).has_value());
 }
 
+TEST_F(RBWindowControllerTest, TextImportTakesAFirstLineOfNamesAsTheFieldNamesUnlessTheUserSaysOtherwise)
+{
+    RBWindowController& controller = openDesign();
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/named.csv";
+    testing_support::writeBytes(file, "Name,City,Zip\r\nAnn Lee,Berlin,10115\r\nBo Kim,Paris,75001\r\n");
+
+    bool offered = false;
+    bool ticked = true;
+    const auto previous = platform::Alert::setResponderForTesting([&](platform::Alert& alert) {
+        offered = alert.showsSuppressionButton() && alert.suppressionButtonState()
+            && alert.suppressionButtonTitle() == "The first line holds the field names"
+            && alert.informativeText().contains("2 record(s)");
+        alert.setSuppressionButtonState(ticked);
+        return qint64(platform::AlertFirstButtonReturn);
+    });
+    qint64 columns = 0;
+    controller.openTextPanelDidEnd({ file }, QLatin1Char(','));
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(controller.document()->importTextArrayAndColumnCount(&columns),
+        QStringList({ "Ann Lee", "Berlin", "10115", "Bo Kim", "Paris", "75001" }));
+
+    ticked = false;
+    controller.openTextPanelDidEnd({ file }, QLatin1Char(','));
+    const auto rows = controller.document()->importTextArrayAndColumnCount(&columns);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_EQ(rows->size(), 9);
+    EXPECT_EQ(rows->first(), "Name");
+    platform::Alert::setResponderForTesting(previous);
+}
+
 TEST_F(RBWindowControllerTest, TheDesignAreaExportsOneLabelOfTheSheet)
 {
     RBWindowController& controller = openDesign();
@@ -493,11 +523,13 @@ TEST_F(RBWindowControllerTest, ACounterFieldOpensTheCounterSheetOfTheDesignEdito
     auto text = std::make_shared<RBTextArea>();
     text->setBounds(QRectF(10, 10, 200, 40));
     controller.document()->insertGraphic(text, 0, 0, 0);
-    const QVariantMap field { { "IncludeZeros", true }, { "NumDigits", 4 }, { "StartNumber", 7 }, { "Increment", 2 } };
+    const QVariantMap field { { "IncludeZeros", true }, { "NumDigits", 4 }, { "StartNumber", 7 },
+        { "Increment", 2 } };
     platform::AttributedString contents(QStringLiteral("No. 0007"));
     contents.addAttribute(ABSFieldAttributeName, field, { 4, 4 });
     text->setContents(contents);
-    const QVariantMap entry { { "RBFieldRange", platform::stringFromRange({ 4, 4 }) }, { "RBFieldDictionary", field } };
+    const QVariantMap entry { { "RBFieldRange", platform::stringFromRange({ 4, 4 }) },
+        { "RBFieldDictionary", field } };
 
     controller.customizeCounterField(entry, text.get());
     RBCounterController* counter = controller.editController()->counterController();
@@ -507,7 +539,9 @@ TEST_F(RBWindowControllerTest, ACounterFieldOpensTheCounterSheetOfTheDesignEdito
     EXPECT_EQ(counter->_numDigitsField->text(), "4");
     counter->_numDigitsField->setText(QStringLiteral("6"));
     counter->counterSheetAction(counter->_saveCounterButton);
-    EXPECT_EQ(text->contents()->attributeAtIndex(ABSFieldAttributeName, 5).toMap().value("NumDigits").toLongLong(), 6);
+    EXPECT_EQ(
+        text->contents()->attributeAtIndex(ABSFieldAttributeName, 5).toMap().value("NumDigits").toLongLong(),
+        6);
 }
 
 TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddressBook)
