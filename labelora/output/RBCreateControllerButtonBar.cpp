@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 fullSheetTag = 0;
@@ -253,6 +255,11 @@ void RBCreateController::addQUOMLabelControls(QWidget* view)
         return;
     int width = 0;
     for (QWidget* group : std::as_const(groups)) {
+        // A group is never narrower than its controls with their whole texts.
+        if (QLayout* layout = group->layout()) {
+            layout->activate();
+            group->resize(std::max(group->width(), layout->sizeHint().width()), buttonBarHeight);
+        }
         group->setParent(_controlsContainer.data());
         group->move(width, 0);
         group->show();

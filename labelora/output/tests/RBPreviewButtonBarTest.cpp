@@ -9,8 +9,11 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 
 using namespace preview_test;
@@ -103,6 +106,26 @@ TEST_F(PreviewBar, EachKindOfDocumentGetsItsGroups)
         const QWidget* container = preview->controlsContainer();
         if (!c.groups.isEmpty())
             EXPECT_NEAR(container->x() + container->width() / 2.0, preview->buttonBar()->width() / 2.0, 1);
+    }
+}
+
+TEST_F(PreviewBar, EveryControlShowsItsWholeText)
+{
+    sheetWithRecords(3);
+    showPreview();
+    for (QWidget* group : { preview->numCopiesView(), preview->startLabelView(), preview->optionsView() }) {
+        ASSERT_EQ(group->parentWidget(), preview->controlsContainer());
+        group->layout()->activate();
+        // The controls with texts: labels, buttons and pop-ups.
+        for (const QWidget* control : group->findChildren<QWidget*>()) {
+            const auto* label = qobject_cast<const QLabel*>(control);
+            const auto* button = qobject_cast<const QAbstractButton*>(control);
+            if (!control->isVisibleTo(group) || (!label && !button))
+                continue;
+            const std::string text = (label ? label->text() : button->text()).toStdString();
+            EXPECT_GE(control->width(), control->sizeHint().width()) << text;
+            EXPECT_LE(control->geometry().right(), group->width()) << text;
+        }
     }
 }
 
