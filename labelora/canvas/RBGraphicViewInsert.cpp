@@ -177,7 +177,9 @@ void RBGraphicView::insertGraphics(const RBLayer& graphics, QPointF point, bool 
     if (count < 1 || !document())
         return;
     clearSelection();
-    const QRectF all = RBDocument::shadowBoundsForGraphics(graphics);
+    // The graphics themselves, not their shadows and handles, are centred and
+    // keep their arrangement.
+    const QRectF all = RBDocument::boundsForGraphics(graphics);
     if (point == QPointF(-1, -1)) {
         const QRectF visible = visiblePartOfPage();
         point = QPointF(visible.x() + (visible.width() - all.width()) / 2,
@@ -193,9 +195,8 @@ void RBGraphicView::insertGraphics(const RBLayer& graphics, QPointF point, bool 
             insertGraphic(graphic, point, originatedInShapesMatrix, 0);
         } else {
             // Each keeps its place relative to the bottom-left corner of them all.
-            const QRectF shadow = graphic->shadowDrawingBoundsWithHandles(true);
-            const QPointF corner(point.x() + shadow.x() - all.x(),
-                point.y() + shadow.y() - all.y() - (all.height() - shadow.height()));
+            const QRectF own = graphic->bounds();
+            const QPointF corner(point.x() + own.x() - all.x(), point.y() + own.bottom() - all.bottom());
             const auto* image = dynamic_cast<const RBImage*>(graphic.get());
             const bool kitImage = image && !image->lazyImagePath().isEmpty();
             insertGraphic(graphic, corner, originatedInShapesMatrix, kitImage ? k : 0);

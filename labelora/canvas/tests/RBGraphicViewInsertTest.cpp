@@ -53,6 +53,7 @@ TEST_F(InsertTest, AListCentredOnThePageKeepsItsArrangement)
 {
     const RBLayer graphics { rectangle(QRectF(0, 0, 40, 20)), rectangle(QRectF(100, 60, 20, 20)) };
     const QRectF before = RBDocument::shadowBoundsForGraphics(graphics);
+    ASSERT_GT(before.width(), 120) << "shadows and handles reach past the graphics";
     std::vector<const void*> inserted;
     platform::ScopedObserver observer;
     observer.observe(RBGraphicView::RBInsertGraphicNotification, nullptr,
@@ -60,16 +61,24 @@ TEST_F(InsertTest, AListCentredOnThePageKeepsItsArrangement)
 
     view.insertGraphics(graphics, QPointF(-1, -1), false);
     ASSERT_EQ(layer().size(), 2);
-    // The corner that centres the shadow bounds becomes the bounds' bottom-left corner.
+    // The graphics themselves are centred, not their shadows and handles.
     const QRectF bounds = graphics[0]->bounds().united(graphics[1]->bounds());
-    EXPECT_DOUBLE_EQ(bounds.left(), (400 - before.width()) / 2);
-    EXPECT_DOUBLE_EQ(bounds.bottom(), (400 + before.height()) / 2);
+    EXPECT_DOUBLE_EQ(bounds.center().x(), 200);
+    EXPECT_DOUBLE_EQ(bounds.center().y(), 200);
     EXPECT_EQ(graphics[1]->bounds().topLeft() - graphics[0]->bounds().topLeft(), QPointF(100, 60));
     EXPECT_EQ(RBDocument::shadowBoundsForGraphics(graphics).size(), before.size());
     EXPECT_EQ(inserted.size(), 2u);
     EXPECT_EQ(view.selectedGraphics(true).size(), 2);
     // The front-most stays in front.
     EXPECT_EQ(layer().front(), graphics.front());
+}
+
+TEST_F(InsertTest, OneGraphicInsertedWithoutAPointLandsAtTheCentre)
+{
+    const RBGraphicRef shape = rectangle(QRectF(0, 0, 40, 20));
+    shape->setShadowInfo(1, 6, 4, 135, 0, platform::Color::blackColor());
+    view.insertGraphics({ shape }, QPointF(-1, -1), false);
+    EXPECT_EQ(shape->bounds(), QRectF(180, 190, 40, 20));
 }
 
 TEST_F(InsertTest, OneGraphicAtAPointHasItsBottomLeftCornerThere)
@@ -200,9 +209,9 @@ TEST_F(PictureInsertTest, APICTFileBecomesATIFFFileOfItsOwnBeforeItIsPlaced)
 
 TEST_F(PictureInsertTest, APDFFileIsPlacedWithItsVectorsAtItsSizeInPoints)
 {
-    const QString path = write(QStringLiteral("art.pdf"), testing_support::pdfPage({ 60, 30 }, [](QPainter& painter) {
-        painter.fillRect(QRectF(0, 0, 60, 30), Qt::blue);
-    }));
+    const QString path = write(QStringLiteral("art.pdf"),
+        testing_support::pdfPage(
+            { 60, 30 }, [](QPainter& painter) { painter.fillRect(QRectF(0, 0, 60, 30), Qt::blue); }));
     ASSERT_TRUE(view.makeNewImageFromContentsOfFile(path, QPointF(100, 100), QSizeF(0, 0)));
     ASSERT_EQ(layer().size(), 1);
     const RBGraphicRef image = layer().front();
@@ -339,7 +348,8 @@ TEST_F(SpecialInsertTest, EachAnswerGivesTheSpecialGraphicItsRole)
         EXPECT_EQ(questions.front(),
             c.role == RBImage::KitPaperImage
                 ? QStringLiteral("Do you want to use this paper as the background image?")
-                : QStringLiteral("Do you want to insert the Quick Page on a new layer above all other graphics?"));
+                : QStringLiteral(
+                    "Do you want to insert the Quick Page on a new layer above all other graphics?"));
         if (c.result < 0) {
             EXPECT_EQ(document.backgroundImagePath(), kitPath);
             EXPECT_EQ(document.backgroundImageScaling(), 3);
@@ -398,7 +408,8 @@ TEST_F(SpecialInsertTest, APaperDroppedAsGraphicsDataIsAskedAbout)
 {
     platform::Pasteboard pasteboard;
     pasteboard.declareTypes({ RBGraphicsPboardType });
-    pasteboard.setData(RBDocument::dataForGraphics(RBLayer { special(RBImage::KitPaperImage) }), RBGraphicsPboardType);
+    pasteboard.setData(
+        RBDocument::dataForGraphics(RBLayer { special(RBImage::KitPaperImage) }), RBGraphicsPboardType);
     view.makeNewGraphicsFromPasteboard(pasteboard, QPointF(50, 50), true);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(document.backgroundImagePath(), kitPath);
