@@ -3,6 +3,7 @@
 // and modifier and effect handles hand the pointer to the graphic.
 #include "labelora/canvas/RBGraphicView.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBTextArea.h"
 
 #include "platform/appkit/MouseTracking.h"
@@ -172,9 +173,14 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
     const bool isGroupParent = g->groupedChildrenCount() > 0;
     const auto* textArea = g->isTextBox() ? dynamic_cast<const RBTextArea*>(g.get()) : nullptr;
     const bool isCurvedText = textArea && textArea->isCurved();
+    // A barcode would read backwards mirrored: it stops at zero size instead of crossing over.
+    const bool isBarcode = dynamic_cast<const RBBarcodeImage*>(g.get()) != nullptr;
     const QSizeF minimumSize = isGroupParent ? QSizeF(0.1, 0.1)
         : textArea                           ? RBTextArea::minSize()
+        : isBarcode                          ? QSizeF(0, 0)
                                              : QSizeF(knobUnsetValue, knobUnsetValue);
+    const bool wasFlippedHorizontally = g->flippedHorizontally();
+    const bool wasFlippedVertically = g->flippedVertically();
 
     const QPointer<RBGraphicView> self(this);
     platform::trackMouse(this, [&](const QMouseEvent& e) {
@@ -229,6 +235,9 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
         nameUndoAction(QStringLiteral("Effect Location"));
     else if (g->effectLocationKnobType() == 2)
         nameUndoAction(QStringLiteral("Perspective Change"));
+    else if (g->flippedHorizontally() != wasFlippedHorizontally
+        || g->flippedVertically() != wasFlippedVertically)
+        nameUndoAction(QStringLiteral("Resize and Flip"));
     else
         nameUndoAction(QStringLiteral("Resize"));
 }

@@ -1,6 +1,7 @@
 #include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/tests/RBGraphicViewTestSupport.h"
 
+#include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/model/RBTextArea.h"
 
@@ -235,7 +236,8 @@ TEST_F(RBGraphicViewKnobsTest, DraggingPastTheCornerOfATurnedRectangleFlipsItAnd
     EXPECT_EQ(controller.hides, 1);
     EXPECT_EQ(controller.updates, 1);
 
-    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Resize"));
+    // The flip is named where the user undoes it.
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Resize and Flip"));
     ASSERT_TRUE(undo().undo());
     EXPECT_EQ(rect->bounds(), QRectF(100, 100, 100, 50));
     EXPECT_FALSE(rect->flippedHorizontally());
@@ -265,6 +267,26 @@ TEST_F(RBGraphicViewKnobsTest, ShiftDragKeepsTheRatioAndOptionDragKeepsTheCentre
         EXPECT_EQ(box->bounds(), c.expected) << c.knob << " to " << c.to.x() << "," << c.to.y();
         view.clearSelection();
     }
+}
+
+TEST_F(RBGraphicViewKnobsTest, ABarcodeDraggedPastItsOppositeEdgeStopsAtZeroSizeUnmirrored)
+{
+    auto barcode = add<RBBarcodeImage>({ 10, 10, 100, 50 });
+    view.selectGraphic(barcode);
+    startFresh();
+    dragKnob(5, barcode, { { 110, 35 }, { 60, 35 }, { 0, 35 } });
+    EXPECT_EQ(barcode->bounds(), QRectF(10, 10, 0, 50));
+    EXPECT_FALSE(barcode->flippedHorizontally());
+    EXPECT_FALSE(barcode->flippedVertically());
+    EXPECT_EQ(undo().undoActionName(), QStringLiteral("Resize"));
+    view.clearSelection();
+
+    auto corner = add<RBBarcodeImage>({ 10, 10, 100, 50 });
+    view.selectGraphic(corner);
+    dragKnob(8, corner, { { 110, 60 }, { -50, -50 } });
+    EXPECT_EQ(corner->bounds(), QRectF(10, 10, 0, 0));
+    EXPECT_FALSE(corner->flippedHorizontally());
+    EXPECT_FALSE(corner->flippedVertically());
 }
 
 TEST_F(RBGraphicViewKnobsTest, MinimumSizes)
