@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -53,15 +54,19 @@ QList<PrinterPageSize> pageSizesFromPPD(const QByteArray& ppd)
 {
     static const QByteArray pageSize = "*PageSize";
     static const QByteArray paperDimension = "*PaperDimension";
+    // The names in order, and a set to find them again: a PPD of very many papers stays linear.
     QStringList names;
+    QSet<QString> seen;
     QHash<QString, QSizeF> sizes;
     for (const QByteArray& raw : ppd.split('\n')) {
         const QByteArray line = raw.trimmed();
         // "*PageSize" and not "*PageSizeDefault" and the like.
         if (line.startsWith(pageSize) && line.size() > pageSize.size() && line[pageSize.size()] == ' ') {
             const QString name = optionName(line, pageSize.size());
-            if (!name.isEmpty() && !names.contains(name))
+            if (!name.isEmpty() && !seen.contains(name)) {
+                seen.insert(name);
                 names.append(name);
+            }
         } else if (line.startsWith(paperDimension) && line.size() > paperDimension.size()
             && line[paperDimension.size()] == ' ') {
             const QString name = optionName(line, paperDimension.size());

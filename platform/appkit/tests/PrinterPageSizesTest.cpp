@@ -1,5 +1,7 @@
 #include "platform/appkit/PrinterPageSizes.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -34,6 +36,22 @@ TEST(PrinterPageSizes, NothingFromTextThatIsNoDescription)
     EXPECT_TRUE(pageSizesFromPPD("").isEmpty());
     EXPECT_TRUE(pageSizesFromPPD("\x89PNG\r\n\x1a\n*PageSize").isEmpty());
     EXPECT_TRUE(pageSizesFromPPD("*PageSize A4/A4: \"\"\n*PaperDimension A4/A4: \"1e9 5\"\n").isEmpty());
+}
+
+TEST(PrinterPageSizes, ADescriptionOfAQuarterMillionPapersIsReadInLinearTime)
+{
+    QByteArray ppd;
+    constexpr int count = 250000;
+    for (int i = 0; i < count; ++i)
+        ppd += "*PageSize P" + QByteArray::number(i) + "/Paper: \"\"\n";
+    for (int i = 0; i < count; ++i)
+        ppd += "*PaperDimension P" + QByteArray::number(i) + "/Paper: \"100 200\"\n";
+    QElapsedTimer timer;
+    timer.start();
+    const QList<PrinterPageSize> sizes = pageSizesFromPPD(ppd);
+    EXPECT_LT(timer.elapsed(), 15000);
+    ASSERT_EQ(sizes.size(), count);
+    EXPECT_EQ(sizes.last(), (PrinterPageSize { "P249999", QSizeF(100, 200) }));
 }
 
 } // namespace
