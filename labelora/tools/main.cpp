@@ -5,6 +5,7 @@
 //   labelora-card-stocks <template folder> <output "Card Stocks" folder> <report file>
 #include "CardStockSheets.h"
 #include "GlabelsTemplates.h"
+#include "PublishedGeometry.h"
 #include "StandardCardStocks.h"
 
 #include "platform/foundation/PropertyList.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
         if (!readGlabelsTemplateFile(QDir(templateFolder).filePath(name), &templates, &error))
             unreadable.append(name + QStringLiteral(": ") + error);
     }
+    applyPublishedGeometry(templates);
     resolveGlabelsEquivalents(templates);
 
     // folder -> maker file -> records, in template order
