@@ -50,12 +50,19 @@ void RBEditController::selectedManufacturerName(QString& manufacturerName, QStri
         cardStockName = project.value(QStringLiteral("CardStockName")).toString();
         return;
     }
-    const qint64 labelType = doc->dimensionInfo().value(QStringLiteral("labelType")).toLongLong();
+    const QVariantMap& layout = doc->dimensionInfo();
+    const qint64 labelType = layout.value(QStringLiteral("labelType")).toLongLong();
     if (labelType <= 4)
         manufacturerName = miscellaneous(QStringLiteral("Label"));
     else if (labelType <= 6)
         manufacturerName = miscellaneous(QStringLiteral("Envelope"));
     else if (labelType <= 8)
         manufacturerName = miscellaneous(QStringLiteral("Letterhead"));
-    cardStockName = miscellaneous(QStringLiteral("Custom size"));
+    // A design made from a template names the maker's sheet its layout came from.
+    const QString maker = layout.value(QStringLiteral("paperManufacturer")).toString();
+    const QString code = layout.value(QStringLiteral("paperCode")).toString();
+    if (!maker.isEmpty() && maker != QLatin1String("QUOM") && !code.isEmpty())
+        cardStockName = QStringLiteral("%1 %2").arg(maker, code);
+    else
+        cardStockName = miscellaneous(QStringLiteral("Custom size"));
 }

@@ -2,6 +2,8 @@
 // than its pitch is cut to the pitch so that every label keeps its place.
 #include "CardStockSheets.h"
 
+#include <QList>
+#include <QPointF>
 #include <QVariantList>
 
 #include <algorithm>
@@ -158,6 +160,32 @@ QVariantList discLabels(const GlabelsTemplate& t, const QString& type, double w,
     return labels;
 }
 
+// Whether two labels of the sheet's layouts cover the same place by more than
+// the tolerance: discs by their circles, other shapes by their frames.
+bool labelsOverlap(const GlabelsTemplate& t, double w, double h)
+{
+    QList<QPointF> origins;
+    for (const GlabelsLayout& l : t.layouts) {
+        for (int row = 0; row < l.ny; ++row)
+            for (int column = 0; column < l.nx; ++column)
+                origins.append(QPointF(l.x0 + column * l.dx, l.y0 + row * l.dy));
+    }
+    const bool round = t.shape == GlabelsShape::Disc || t.shape == GlabelsShape::Round;
+    const double diameter = 2 * t.radius;
+    for (qsizetype i = 0; i < origins.size(); ++i) {
+        for (qsizetype j = i + 1; j < origins.size(); ++j) {
+            const QPointF d = origins[j] - origins[i];
+            if (round) {
+                if (std::hypot(d.x(), d.y()) < diameter - tolerance)
+                    return true;
+            } else if (std::abs(d.x()) < w - tolerance && std::abs(d.y()) < h - tolerance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString cardStockLengthText(double points, bool inches)
@@ -264,8 +292,11 @@ CardStockResult cardStockSheetFromTemplate(const GlabelsTemplate& t)
         discType = discTypeForMediaRectangle(t.description);
 
     if (!discType.isEmpty()) {
+        if (labelsOverlap(t, w, h))
+            return dropped(QStringLiteral("overlapping labels"));
+        // One maker entry in the wizard: a maker's Letter and A4 disc sheets share a file.
         result.sheet.projectFolders = { QStringLiteral("Disc Labels") };
-        result.sheet.makerFile = maker + (inches ? QStringLiteral("-Letter") : QStringLiteral("-A4"));
+        result.sheet.makerFile = maker;
         r.insert(QStringLiteral("documentType"), qint64(1));
         r.insert(QStringLiteral("category"), QStringLiteral("Disc Labels"));
         r.insert(QStringLiteral("paperSize"), QLatin1String(paper->paperSize));

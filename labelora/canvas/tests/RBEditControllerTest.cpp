@@ -567,6 +567,18 @@ TEST_F(RBEditControllerTest, DescriptionLine)
     EXPECT_EQ(maker, QStringLiteral("Envelope"));
     EXPECT_EQ(stock, QStringLiteral("Custom size"));
 
+    // A layout of a maker's sheet, from a template without project description, names the sheet.
+    scene.document.dimensionInfo()[QStringLiteral("labelType")] = 3;
+    scene.document.dimensionInfo()[QStringLiteral("paperManufacturer")] = QStringLiteral("Avery");
+    scene.document.dimensionInfo()[QStringLiteral("paperCode")] = QStringLiteral("5160");
+    scene.editor.selectedManufacturerName(maker, stock);
+    EXPECT_EQ(maker, QStringLiteral("Label"));
+    EXPECT_EQ(stock, QStringLiteral("Avery 5160"));
+    scene.document.dimensionInfo()[QStringLiteral("paperManufacturer")] = QStringLiteral("QUOM");
+    scene.editor.selectedManufacturerName(maker, stock);
+    EXPECT_EQ(stock, QStringLiteral("Custom size"));
+    scene.document.dimensionInfo()[QStringLiteral("labelType")] = 6;
+
     scene.document.dimensionInfo()[QStringLiteral("labelType")] = 9;
     scene.editor.selectedManufacturerName(maker, stock);
     EXPECT_EQ(maker, QString());

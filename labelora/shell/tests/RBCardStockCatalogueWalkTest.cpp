@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,25 @@ protected:
             if (label.contains("outerDiameter"))
                 EXPECT_LT(mm("innerDiameter"), mm("outerDiameter")) << where.toStdString();
         }
+        // No two discs of a sheet cover each other.
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            for (qsizetype j = i + 1; j < labels.size(); ++j) {
+                const QVariantMap a = labels[i].toMap(), b = labels[j].toMap();
+                if (!a.contains("outerDiameter") || !b.contains("outerDiameter"))
+                    continue;
+                const auto centre = [](const QVariantMap& l) {
+                    const double r = l.value("outerDiameter").toString().toDouble() / 2;
+                    return QPointF(
+                        l.value("x").toString().toDouble() + r, l.value("y").toString().toDouble() + r);
+                };
+                const QPointF d = centre(a) - centre(b);
+                EXPECT_GE(std::hypot(d.x(), d.y()) + 0.5,
+                    (a.value("outerDiameter").toString().toDouble()
+                        + b.value("outerDiameter").toString().toDouble())
+                        / 2)
+                    << where.toStdString();
+            }
+        }
     }
 
     QStringList _log;
@@ -145,9 +165,20 @@ TEST_F(CardStockCatalogue, EveryRecordPassesTheChecks)
             = rbcardstock::buildManufacturerArrays(catalogue + "/" + project + "/", disc);
         qsizetype letter = 0, metric = 0, printers = 0;
         for (const QString& file : QDir(catalogue + "/" + project).entryList({ "*.plist" }, QDir::Files)) {
-            const bool labelPrinter = !file.endsWith("-Letter.plist") && !file.endsWith("-A4.plist");
-            EXPECT_TRUE(!labelPrinter || file == "DYMO.plist" || file == "Brother.plist")
-                << file.toStdString();
+            const bool paperSystem = file.endsWith("-Letter.plist") || file.endsWith("-A4.plist");
+            // Disc makers have one file each, whatever the paper; sheet makers one per paper system.
+            if (disc)
+                EXPECT_FALSE(paperSystem) << file.toStdString();
+            else
+                EXPECT_TRUE(paperSystem || file == "DYMO.plist" || file == "Brother.plist")
+                    << file.toStdString();
+        }
+        if (disc) {
+            QStringList makers;
+            for (const RBManufacturerEntry& maker : lists.us)
+                makers.append(maker.paperManufacturer);
+            EXPECT_EQ(makers.size(), QSet<QString>(makers.begin(), makers.end()).size())
+                << makers.join(", ").toStdString();
         }
         for (const auto* list : { &lists.us, &lists.a4 }) {
             for (const RBManufacturerEntry& maker : *list) {
