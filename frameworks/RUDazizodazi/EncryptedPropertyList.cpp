@@ -1,12 +1,13 @@
 // The digest of the plain text tells a wrong password from a right one.
 #include "frameworks/RUDazizodazi/EncryptedPropertyList.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/PropertyListValues.h"
 
 #include <QCryptographicHash>
-#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -47,10 +48,15 @@ QByteArray encipheredPropertyListData(
 
 std::optional<QVariantList> arrayWithContentsOfEncryptedFile(const QString& path, const QString& password)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    platform::Error error;
+    std::optional<QByteArray> read = platform::readRegularFile(path, maximumEncryptedFileSize, &error);
+    if (!read) {
+        if (QFileInfo::exists(path))
+            platform::logWarning(
+                QStringLiteral("the file %1 is refused: %2").arg(path, error.localizedDescription()));
         return std::nullopt;
-    QByteArray data = file.readAll();
+    }
+    QByteArray data = std::move(*read);
     if (data.startsWith(magic)) {
         if (password.isEmpty()) {
             platform::logWarning(QStringLiteral("no password to open the enciphered file %1").arg(path));

@@ -17,6 +17,9 @@
 // with an array root, or an enciphered one opened with the password. nullopt
 // when the file cannot be read, holds no array, or is enciphered and the
 // password is missing or wrong (the last two log a warning naming the file).
+// Only a regular file of at most maximumEncryptedFileSize bytes is read: a
+// device, a pipe or a larger file is refused at once with a warning naming it.
+inline constexpr qint64 maximumEncryptedFileSize = qint64(64) << 20;
 std::optional<QVariantList> arrayWithContentsOfEncryptedFile(const QString& path, const QString& password);
 
 // The envelope of the plain data under the password and salt (16 bytes).

@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -83,6 +84,26 @@ TEST_F(EncryptedPropertyList, RefusesMissingMalformedCutAndNonArrayFiles)
     };
     for (const QString& path : paths)
         EXPECT_FALSE(arrayWithContentsOfEncryptedFile(path, "stock").has_value()) << path.toStdString();
+}
+
+TEST_F(EncryptedPropertyList, DevicesAndHugeFilesAreRefusedAtOnceByName)
+{
+    // A sparse file of 3 GB and a device that never ends.
+    const QString sparse = _folder.filePath("sparse.plist");
+    {
+        QFile file(sparse);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(3) << 30));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& path : { sparse, QStringLiteral("/dev/zero") }) {
+        _log.clear();
+        EXPECT_FALSE(arrayWithContentsOfEncryptedFile(path, "stock").has_value()) << path.toStdString();
+        ASSERT_EQ(_log.size(), 1) << path.toStdString();
+        EXPECT_TRUE(_log[0].contains(path)) << _log[0].toStdString();
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
 }
 
 } // namespace
