@@ -203,7 +203,8 @@ void YTVellumarkController::finishImportBatch(bool displayConfirmation)
 {
     if (_importedCount > 0)
         platform::UserDefaults::standardUserDefaults().setObject(_importFilenameStr, LastImportString);
-    if (displayConfirmation && _importedCount > 0) {
+    // One notice closes a batch: the failures, when there are any, say what was imported too.
+    if (displayConfirmation && _importedCount > 0 && _importFailures.isEmpty()) {
         platform::Alert alert;
         alert.setMessageText(YTBundle::dialogString(_importedCount == 1
                 ? QStringLiteral(
@@ -222,7 +223,16 @@ void YTVellumarkController::finishImportBatch(bool displayConfirmation)
             alert.setMessageText(
                 YTBundle::dialogString(_importedCount > 0 ? QStringLiteral("Some kits could not be imported.")
                                                           : QStringLiteral("No kit was imported.")));
-            alert.setInformativeText(_importFailures.join(QLatin1Char('\n')));
+            QString informative = _importFailures.join(QLatin1Char('\n'));
+            if (_importedCount > 0)
+                informative += QStringLiteral("\n\n")
+                    + YTBundle::dialogString(_importedCount == 1
+                            ? QStringLiteral(
+                                "The kit was successfully imported. WARNING: please back up your "
+                                "original kit file.")
+                            : QStringLiteral("The kits were successfully imported. WARNING: please back up "
+                                             "your original kit files."));
+            alert.setInformativeText(informative);
             alert.addButtonWithTitle(YTBundle::dialogString(QStringLiteral("OK")));
             alert.beginSheetModalForWindow(nullptr, {});
         }

@@ -40,6 +40,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
+
 const QString RBOpenUserGuide = QStringLiteral("RBOpenUserGuide");
 const QString RBUpdaterWillRestartNotification = QStringLiteral("SUUpdaterWillRestartNotification");
 
@@ -62,10 +64,16 @@ RBAppController::KitImporter& kitImporter()
 }
 
 // A kit browser controller of its own for imports with no document window.
+// Without a window the kits of a batch go through one controller, which places
+// them and closes the batch with one notice after the last.
 void importWithOwnController(const QString& path, qint64 index, qint64 count, bool confirmation)
 {
-    YTVellumarkController controller;
-    controller.importVellumark(path, index, count, confirmation);
+    static std::unique_ptr<YTVellumarkController> controller;
+    if (index == 0 || !controller)
+        controller = std::make_unique<YTVellumarkController>();
+    controller->importVellumark(path, index, count, confirmation);
+    if (index == count - 1)
+        controller.reset();
 }
 
 // The entries of a folder by name, ignoring case, the same on every machine.
@@ -124,7 +132,8 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
         launchQUOMApplication(sender ? sender->property("platformTag").toLongLong() : 0);
     });
     addAction(QStringLiteral("myTerminateAction:"), [this](QObject*) { myTerminateAction(); });
-    addAction(QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
+    addAction(
+        QStringLiteral("toggleContextualInspector:"), [this](QObject*) { toggleContextualInspector(); });
     addAction(QStringLiteral("newStandaloneInspector:"), [this](QObject*) { newStandaloneInspector(); });
     addAction(QStringLiteral("showPrefsPanel:"), [this](QObject*) { showPrefsPanel(); });
     checkForAutoRecoverFiles();

@@ -101,9 +101,11 @@ TEST_F(YTLibraryTest, TheClosingNoticeNamesUnreadableKitsAndCountsOnlyImportedOn
 
     alerts.clear();
     controller->importVellumarks({ bad, makeKit(QStringLiteral("Good")) });
-    ASSERT_EQ(alerts.size(), 2);
-    EXPECT_EQ(alerts.at(0).message, BackUpOne);
-    EXPECT_EQ(alerts.at(1).message, "Some kits could not be imported.");
+    // One notice, the failure's, which also says what came in.
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).message, "Some kits could not be imported.");
+    EXPECT_TRUE(alerts.at(0).informative.contains(QStringLiteral("Broken.vellumark")));
+    EXPECT_TRUE(alerts.at(0).informative.contains(BackUpOne));
     EXPECT_EQ(
         platform::UserDefaults::standardUserDefaults().stringForKey(LastImportString), "Good.vellumark");
 }
