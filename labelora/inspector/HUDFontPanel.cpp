@@ -502,7 +502,7 @@ void HUDFontPanel::fontToolsAction(QObject* sender)
             return;
         face = fontFaceArray().value(_selectedFontFaceIndex).fontName;
     } else if (sender == _textSizeBox) {
-        size = std::max(0.0, _textSizeBox->lineEdit()->text().toDouble());
+        size = std::max(0.0, HUDPanel::typedNumber(_textSizeBox->lineEdit()->text()));
         if (size > 0)
             _textSizeStepper->setDoubleValue(size);
     } else if (sender == _textSizeStepper) {

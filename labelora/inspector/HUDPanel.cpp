@@ -7,11 +7,13 @@
 #include "labelora/inspector/HUDTextField.h"
 #include "labelora/inspector/JQCircularSlider.h"
 #include "labelora/inspector/RBCompImageButton.h"
+#include "labelora/model/RBValueForms.h"
 
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UndoManager.h"
 
 #include <QButtonGroup>
+#include <QLocale>
 
 const QChar HUDPanel::degreeMark = QChar(0x00BA);
 const QString HUDPanel::smallButtonImages = QStringLiteral(
@@ -22,6 +24,15 @@ HUDPanel::HUDPanel(HUDWindowController& inspector, QWidget* view)
     , _inspector(inspector)
     , _view(view)
 {
+}
+
+double HUDPanel::typedNumber(const QString& text)
+{
+    QString number = text.trimmed();
+    const QString mark = QLocale().decimalPoint();
+    if (!mark.isEmpty() && mark != QLatin1String("."))
+        number.replace(mark, QStringLiteral("."));
+    return rbvalues::realValue(number);
 }
 
 QString HUDPanel::numberText(double value)

@@ -29,6 +29,9 @@ public:
 
     // "%f" without trailing zeros: 1.5 for 1.5, 2 for 2.
     static QString numberText(double value);
+    // The number a user typed: its leading number, read with the locale's
+    // decimal mark as well as with a point; 0 when there is none.
+    static double typedNumber(const QString& text);
     // An angle in whole-circle form with the degree mark: above 359 reduced
     // by 360, and "0" for what then lies outside (0, 360).
     static QString angleText(double degrees);

@@ -91,7 +91,7 @@ void HUDRotateFlipPanel::rotateFlipToolsAction(QObject* sender)
             _rotateSlider->setAngle(angle, distance);
     } else if (sender == _rotateComboBox) {
         // 2.
-        angle = rbvalues::realValue(_rotateComboBox->currentText());
+        angle = typedNumber(_rotateComboBox->currentText());
         if (angle < -angleLimit || angle > angleLimit) {
             platform::beep();
             updateRotateFlipTools();

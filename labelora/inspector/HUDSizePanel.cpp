@@ -200,7 +200,7 @@ void HUDSizePanel::sizeToolsAction(QObject* sender)
             // 1. A typed value, in the user's unit, applies only when the text changed.
             if (fields[i]->text() == *kept[i])
                 return;
-            const double value = rbvalues::realValue(fields[i]->text());
+            const double value = typedNumber(fields[i]->text());
             const bool position = which == Value::X || which == Value::Y;
             if (position ? !std::isfinite(value) : !(value > 0))
                 return;

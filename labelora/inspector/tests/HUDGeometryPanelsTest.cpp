@@ -261,3 +261,27 @@ TEST(HUDRotateFlipPanelTest, AGroupTurnsAsAWholeAndFlipsAreNamedSteps)
     scene.panel().flipVerticalButton()->click();
     EXPECT_TRUE(member->flippedVertically());
 }
+
+TEST(HUDPanelTest, TypedNumbersTakeTheLocalesDecimalMark)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_DOUBLE_EQ(HUDPanel::typedNumber(QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(HUDPanel::typedNumber(QStringLiteral(" 12.5 cm")), 12.5);
+    EXPECT_DOUBLE_EQ(HUDPanel::typedNumber(QStringLiteral("abc")), 0);
+    {
+        SizeScene scene;
+        auto rectangle = scene.addRectangle(QRectF(36, 72, 72, 30));
+        scene.select({ rectangle });
+        typeInto(scene.panel().widthField(), QStringLiteral("80,5"));
+        EXPECT_DOUBLE_EQ(rectangle->bounds().width(), 80.5);
+    }
+    {
+        RotateScene scene;
+        auto rectangle = scene.addRectangle();
+        scene.select({ rectangle });
+        typeInto(scene.panel().rotateComboBox()->lineEdit(), QStringLiteral("22,5"));
+        EXPECT_DOUBLE_EQ(rectangle->rotation(), 22.5);
+    }
+    QLocale::setDefault(saved);
+}
