@@ -3,6 +3,7 @@
 #include "labelora/canvas/RBGraphicView.h"
 
 #include "labelora/model/RBCurvedLine.h"
+#include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBGraphicsPasteboardData.h"
 #include "labelora/model/RBImage.h"
 
@@ -82,10 +83,11 @@ bool RBGraphicView::makeNewImageFromContentsOfFile(
     QString converted;
     if (isPICTExtension(extension)) {
         // No reader takes PICT: its bitmaps go to a TIFF file of their own.
-        QFile pict(path);
-        if (!QFileInfo(path).isFile() || !pict.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> pict
+            = platform::readRegularFile(path, RBDesignPackage::MaxPictureSize);
+        if (!pict)
             return false;
-        const QByteArray tiff = platform::tiffDataFromPICTData(pict.readAll());
+        const QByteArray tiff = platform::tiffDataFromPICTData(*pict);
         converted = tiff.isEmpty() ? QString() : newAutoRecoverFile(tiff, QStringLiteral("tif"));
         if (converted.isEmpty())
             return false;
@@ -329,12 +331,14 @@ QString RBGraphicView::takeKitPicture(RBImage& image)
     const QString kitPath = image.lazyImagePath();
     // The path comes from graphics data: only a regular file that decodes is followed.
     const QImage bitmap = pictureOfRegularFile(kitPath);
-    QFile kitFile(kitPath);
-    if (bitmap.isNull() || !kitFile.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> kitFile = bitmap.isNull()
+        ? std::nullopt
+        : platform::readRegularFile(kitPath, RBDesignPackage::MaxPictureSize);
+    if (!kitFile)
         return {};
     const QString extension = QFileInfo(kitPath).suffix();
     const QString copy
-        = newAutoRecoverFile(kitFile.readAll(), extension.isEmpty() ? QStringLiteral("png") : extension);
+        = newAutoRecoverFile(*kitFile, extension.isEmpty() ? QStringLiteral("png") : extension);
     if (copy.isEmpty())
         return {};
     image.setLazyImagePath(QString());

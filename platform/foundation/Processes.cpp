@@ -1,5 +1,7 @@
 #include "platform/foundation/Processes.h"
 
+#include "platform/foundation/FileOperations.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +11,7 @@ namespace {
 
 QByteArray readSmallFile(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.read(4096) : QByteArray();
+    return readRegularFile(path, 64 * 1024).value_or(QByteArray());
 }
 
 // The real uid from the "Uid:" line of /proc/<pid>/status, or -1.

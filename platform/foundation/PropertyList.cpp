@@ -2,12 +2,13 @@
 // value comparison.
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/PropertyListInternal.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -199,21 +200,19 @@ QByteArray dataFromPropertyList(const QVariant& plist, PropertyListFormat format
 
 QVariant propertyListFromFile(const QString& path, PropertyListFormat* format, Error* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = file.error() == QFileDevice::OpenError && !file.exists();
+    Error readError;
+    const std::optional<QByteArray> data = readRegularFile(path, MaximumPropertyListFileSize, &readError);
+    if (!data) {
+        const qint64 code
+            = readError.code() == ENOENT ? PropertyListFileNoSuchFileError : PropertyListFileReadError;
         setError(error,
-            fileError(missing ? PropertyListFileNoSuchFileError : PropertyListFileReadError, path,
-                file.errorString()));
-        return {};
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, fileError(PropertyListFileReadError, path, file.errorString()));
+            Error(PropertyListErrorDomain, code,
+                { { LocalizedDescriptionKey, readError.localizedDescription() },
+                    { FilePathErrorKey, path } }));
         return {};
     }
     Error parseError;
-    QVariant plist = propertyListFromData(data, format, &parseError);
+    QVariant plist = propertyListFromData(*data, format, &parseError);
     if (!plist.isValid()) {
         parseError.userInfo().insert(FilePathErrorKey, path);
         setError(error, parseError);

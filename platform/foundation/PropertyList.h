@@ -48,7 +48,12 @@ QVariantMap stringsDictionaryFromData(const QByteArray& data, Error* error = nul
 QByteArray dataFromPropertyList(const QVariant& plist, PropertyListFormat format,
                                 Error* error = nullptr);
 
+// The largest file propertyListFromFile reads.
+inline constexpr qint64 MaximumPropertyListFileSize = 64 * 1024 * 1024;
+
 // Reads and writes files; the write is atomic (a temporary file renamed into place).
+// Only a regular file of at most MaximumPropertyListFileSize bytes is read: a
+// pipe, a device or a larger file is refused at once with an error naming it.
 QVariant propertyListFromFile(const QString& path, PropertyListFormat* format = nullptr,
                               Error* error = nullptr);
 bool writePropertyListToFile(const QVariant& plist, const QString& path, PropertyListFormat format,

@@ -1,8 +1,8 @@
 #include "platform/foundation/StringTable.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/PropertyList.h"
 
-#include <QFile>
 #include <QMutex>
 
 namespace platform {
@@ -27,9 +27,9 @@ std::shared_ptr<const StringTable> StringTable::tableNamed(const QString& name, 
     auto& table = cache[key];
     if (!table) {
         const QString path = tablePath(name, bundle);
-        QFile file(path);
-        table = std::make_shared<const StringTable>(
-            !path.isEmpty() && file.open(QIODevice::ReadOnly) ? fromData(file.readAll()) : StringTable());
+        const std::optional<QByteArray> data
+            = path.isEmpty() ? std::nullopt : readRegularFile(path, MaximumPropertyListFileSize);
+        table = std::make_shared<const StringTable>(data ? fromData(*data) : StringTable());
     }
     return table;
 }

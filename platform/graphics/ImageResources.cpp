@@ -1,7 +1,9 @@
 #include "platform/graphics/ImageResources.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileOperations.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -23,9 +25,17 @@ bool isPlainName(const QString& name)
         && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
+// Image resources are small; a larger file is no resource of ours.
+constexpr qint64 kLargestFile = 16 * 1024 * 1024;
+
+QByteArray resourceData(const QString& path)
+{
+    return readRegularFile(path, kLargestFile).value_or(QByteArray());
+}
+
 QImage renderSvg(const QString& path, double pixelRatio)
 {
-    QSvgRenderer renderer(path);
+    QSvgRenderer renderer(resourceData(path));
     if (!renderer.isValid())
         return {};
     QSizeF size = renderer.defaultSize();
@@ -51,7 +61,10 @@ QImage renderSvg(const QString& path, double pixelRatio)
 
 QImage readPng(const QString& path, double pixelRatio)
 {
-    QImageReader reader(path);
+    QBuffer buffer;
+    buffer.setData(resourceData(path));
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (size.width() > kLargestSide || size.height() > kLargestSide)
         return {};

@@ -285,9 +285,9 @@ bool VellumarkFile::readFromURL(const QUrl& url, platform::Error* error)
 
 QImage VellumarkFile::loadImageAtPath(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    return QImage(path);
+    const std::optional<QByteArray> data
+        = path.isEmpty() ? std::nullopt : platform::readRegularFile(path, MaxContentsSize);
+    return data ? QImage::fromData(*data) : QImage();
 }
 
 bool VellumarkFile::loadImageForObject(VellumarkImage& image, const QUrl& url)

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 using namespace platform;
 
 namespace {
@@ -216,4 +218,24 @@ TEST_F(PropertyListFiles, FileErrorsNameThePath)
     EXPECT_FALSE(propertyListFromFile(path("bad.plist"), nullptr, &error).isValid());
     EXPECT_EQ(error.code(), PropertyListReadCorruptError);
     EXPECT_EQ(error.userInfo().value(FilePathErrorKey), path("bad.plist"));
+}
+
+// A pipe, a device or a huge file where a property list should be is refused
+// at once, naming the file, instead of blocking or filling the memory.
+TEST_F(PropertyListFiles, OnlyRegularFilesOfSoundSizeAreRead)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.plist")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.plist")));
+    QFile huge(path("huge.plist"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaximumPropertyListFileSize + 1));
+    huge.close();
+    for (const char* name : { "pipe.plist", "zero.plist", "huge.plist" }) {
+        SCOPED_TRACE(name);
+        Error error;
+        EXPECT_FALSE(propertyListFromFile(path(name), nullptr, &error).isValid());
+        EXPECT_EQ(error.code(), PropertyListFileReadError);
+        EXPECT_EQ(error.userInfo().value(FilePathErrorKey), path(name));
+        EXPECT_TRUE(error.localizedDescription().contains(path(name)));
+    }
 }
