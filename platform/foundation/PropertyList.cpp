@@ -117,7 +117,8 @@ QString leadingText(const QByteArray& data)
 
 PropertyListFormat detectFormat(const QByteArray& data)
 {
-    if (data.startsWith("bplist00"))
+    // Text never starts so: a binary list cut short, or of a later version, is refused as binary.
+    if (data.startsWith("bplist"))
         return PropertyListFormat::Binary;
     const QString text = leadingText(data);
     qsizetype start = 0;

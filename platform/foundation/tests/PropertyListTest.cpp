@@ -143,6 +143,9 @@ TEST(PropertyList, MalformedInputOfEachFormNamesItsPosition)
         const char* position;
     } cases[] = {
         { "bplist00\x01\x02", "byte offset 0" },
+        // The start of a binary list cut short is no text.
+        { "bplist0", "byte offset 0" },
+        { "bplist", "byte offset 0" },
         { "<?xml version=\"1.0\"?>\n<plist>\n<strin", "line 3, column" },
         { "{\n a = ;\n}", "line 2" },
     };
