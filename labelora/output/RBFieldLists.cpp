@@ -3,6 +3,8 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QDir>
@@ -39,6 +41,30 @@ QVariantList listFromFile(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     return platform::propertyListFromFile(path).toList();
+}
+
+// The contents of a file of the application-support folder when it holds the
+// given kind; a file that does not (a pipe, a device, a damaged or huge file)
+// is moved aside with a warning, so the defaults stand and a later save
+// keeps its bytes.
+QVariant supportFile(const QString& path, QMetaType::Type kind)
+{
+    if (!platform::itemExists(path))
+        return {};
+    platform::Error error;
+    const QVariant contents = platform::propertyListFromFile(path, nullptr, &error);
+    if (contents.typeId() == kind)
+        return contents;
+    const QString reason = contents.isValid() ? QStringLiteral("it holds no list of the right kind")
+                                              : error.localizedDescription();
+    platform::Error asideError;
+    if (const auto aside = platform::moveItemAside(path, QStringLiteral(".unreadable"), &asideError))
+        platform::logWarning(
+            QStringLiteral("%1 cannot be read and was moved to %2: %3").arg(path, *aside, reason));
+    else
+        platform::logWarning(
+            QStringLiteral("%1 cannot be read: %2").arg(path, asideError.localizedDescription()));
+    return {};
 }
 
 QVariantMap activityField(const char* name, const char* property, const char* description)
@@ -130,9 +156,10 @@ void RBLoadFieldLists(const platform::Bundle& bundle, const QString& application
         = listFromFile(bundle.pathForResource(QStringLiteral("CalendarFields"), QStringLiteral("plist")));
     if (RBCalendarFieldsList.isEmpty())
         RBCalendarFieldsList = RBCalendarFieldGroupList();
-    RBCustomFieldsList = listFromFile(support.filePath(customFieldsFile));
+    RBCustomFieldsList = supportFile(support.filePath(customFieldsFile), QMetaType::QVariantList).toList();
 
-    const QVariantMap saved = platform::propertyListFromFile(support.filePath(expandedFieldsFile)).toMap();
+    const QVariantMap saved
+        = supportFile(support.filePath(expandedFieldsFile), QMetaType::QVariantMap).toMap();
     for (const NamedList& named : namedLists)
         applyExpandedStates(*named.list, saved.value(QString::fromLatin1(named.name)).toMap());
 }

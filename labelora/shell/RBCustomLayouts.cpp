@@ -25,12 +25,10 @@ QString filePath(const QString& folder)
 
 void moveAside(const QString& path)
 {
-    QString aside = path + QStringLiteral(".unreadable");
-    for (int n = 2; platform::itemExists(aside); ++n)
-        aside = path + QStringLiteral(".unreadable %1").arg(n);
     platform::Error error;
-    if (platform::moveItemNoReplace(path, aside, &error))
-        platform::logWarning(QStringLiteral("%1 cannot be read and was moved to %2").arg(path, aside));
+    if (const std::optional<QString> aside
+        = platform::moveItemAside(path, QStringLiteral(".unreadable"), &error))
+        platform::logWarning(QStringLiteral("%1 cannot be read and was moved to %2").arg(path, *aside));
     else
         platform::logWarning(QStringLiteral("%1 cannot be read: %2").arg(path, error.localizedDescription()));
 }

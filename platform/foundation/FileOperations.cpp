@@ -141,6 +141,23 @@ bool moveItemNoReplace(const QString& from, const QString& to, Error* error)
     return true;
 }
 
+std::optional<QString> moveItemAside(const QString& path, const QString& suffix, Error* error)
+{
+    for (int n = 1; n < 1000; ++n) {
+        const QString aside = n == 1 ? path + suffix : QStringLiteral("%1%2 %3").arg(path, suffix).arg(n);
+        Error moveError;
+        if (moveItemNoReplace(path, aside, &moveError))
+            return aside;
+        if (moveError.code() != EEXIST) {
+            setError(error,
+                posixError(int(moveError.code()), QStringLiteral("%2 could not be moved aside: %1"), path));
+            return std::nullopt;
+        }
+    }
+    setError(error, posixError(EEXIST, QStringLiteral("%2 could not be moved aside: %1"), path));
+    return std::nullopt;
+}
+
 bool exchangeItems(const QString& a, const QString& b, Error* error)
 {
     const QByteArray first = nativePath(a);

@@ -40,6 +40,12 @@ bool exchangeItems(const QString& a, const QString& b, Error* error = nullptr);
 // remove, or nullopt with both left as they were.
 std::optional<QString> replaceItem(const QString& from, const QString& to, Error* error = nullptr);
 
+// Moves an item that cannot be used out of the way, beside itself to
+// "<path><suffix>" (numbered "<path><suffix> 2", ... when taken), so that
+// nothing is replaced and its bytes stay for the user. A link is moved, never
+// what it leads to. Answers the new path, or nullopt with an error.
+std::optional<QString> moveItemAside(const QString& path, const QString& suffix, Error* error = nullptr);
+
 // Removes the item; a folder with everything in it. Links are removed, never
 // followed. A missing item is no error.
 bool removeItemAtPath(const QString& path, Error* error = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
@@ -423,9 +423,14 @@ bool UserDefaults::merge(Error* error, bool notify)
     }
     if (!_changedKeys.isEmpty() && (!propertyListsEqual(merged, stored) || state == FileState::Corrupt)) {
         if (state == FileState::Corrupt) {
-            // Keep the damaged file's bytes beside the new one.
-            QFile::remove(path + QStringLiteral(".corrupt"));
-            QFile::copy(path, path + QStringLiteral(".corrupt"));
+            // The damaged item (a pipe or a link too) goes beside the new file, its bytes unread.
+            Error asideError;
+            if (const std::optional<QString> aside
+                = moveItemAside(path, QStringLiteral(".corrupt"), &asideError))
+                logWarning(
+                    QStringLiteral("The damaged user defaults file %1 was moved to %2.").arg(path, *aside));
+            else
+                logWarning(asideError.localizedDescription());
         }
         if (!writeDefaultsFile(path, merged, error))
             return false;

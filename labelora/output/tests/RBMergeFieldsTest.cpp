@@ -2,10 +2,13 @@
 
 #include "labelora/output/RBFieldLists.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
+
+#include <sys/stat.h>
 
 using namespace merge_test;
 
@@ -278,4 +281,30 @@ TEST_F(Fields, ListsComeFromTheResourcesAndOnlyCustomFieldsAndStatesAreSaved)
     EXPECT_TRUE(RBCustomFieldsList[0].toMap().value("expanded").toBool());
     RBCustomFieldsList.clear();
     ASSERT_TRUE(RBSaveFieldLists(supportFolder()));
+}
+
+// A pipe or a link to a device as a support file neither blocks nor fills the
+// memory at start-up: the defaults stand and the item is moved aside untouched.
+TEST_F(Fields, HostileSupportFilesAreMovedAsideAndTheDefaultsStand)
+{
+    const QDir support(supportFolder());
+    const QString expanded = support.filePath("ExpandedFields.plist");
+    const QString custom = support.filePath("CustomFields.plist");
+    QFile::remove(expanded);
+    QFile::remove(custom);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(expanded).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", custom));
+    RBCustomFieldsList = { QVariantMap { { "fieldName", "Stale" } } };
+
+    RBLoadFieldLists(resources(), supportFolder());
+    EXPECT_TRUE(RBCustomFieldsList.isEmpty());
+    EXPECT_FALSE(RBFieldsList.isEmpty());
+    EXPECT_FALSE(platform::itemExists(expanded));
+    EXPECT_FALSE(platform::itemExists(custom));
+    EXPECT_FALSE(QFileInfo(expanded + ".unreadable").isFile());
+    EXPECT_TRUE(QFileInfo(expanded + ".unreadable").exists());
+    EXPECT_EQ(QFileInfo(custom + ".unreadable").symLinkTarget(), "/dev/zero");
+
+    ASSERT_TRUE(RBSaveFieldLists(supportFolder()));
+    EXPECT_TRUE(QFileInfo(expanded).isFile());
 }

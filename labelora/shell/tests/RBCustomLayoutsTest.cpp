@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,26 @@ TEST_F(CustomLayouts, AnUnreadableFileIsMovedAsideNotReplaced)
     EXPECT_EQ(aside.readAll(), "<plist><array><dict>broken");
     ASSERT_EQ(_log.size(), 1);
     EXPECT_TRUE(_log[0].contains("Custom.plist"));
+}
+
+// A pipe or a huge sparse file as "Custom.plist" is moved aside at once,
+// without blocking or reading it, and never replaced by a save.
+TEST_F(CustomLayouts, PipesAndHugeFilesAreMovedAsideUnread)
+{
+    const QString path = _dir.filePath("Custom.plist");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    EXPECT_TRUE(rbcustomlayouts::loadCustomLayouts(_dir.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo(path + ".unreadable").isFile());
+
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(3) << 30));
+    huge.close();
+    EXPECT_TRUE(rbcustomlayouts::loadCustomLayouts(_dir.path()).isEmpty());
+    EXPECT_EQ(QFileInfo(path + ".unreadable 2").size(), qint64(3) << 30);
+    ASSERT_EQ(_log.size(), 2);
+    EXPECT_TRUE(_log[1].contains(path + ".unreadable 2")) << _log[1].toStdString();
 }
 
 TEST_F(CustomLayouts, UnsafeRecordsAreLeftOut)

@@ -16,6 +16,9 @@
 #include <QPoint>
 #include <QTimeZone>
 
+#include <functional>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,7 +266,50 @@ TEST_F(UserDefaultsTest, DamagedFileIsReportedAndKeptUntilASet)
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_EQ(fileContents(), (QVariantMap { { QStringLiteral("B"), true } }));
     EXPECT_EQ(readBytes(path + QStringLiteral(".corrupt")), damaged);
-    EXPECT_EQ(logged.size(), 1);
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[1].contains(path + QStringLiteral(".corrupt"))) << logged[1].toStdString();
+}
+
+// A pipe, a device or a huge file as the settings file neither blocks nor
+// fills the memory: the registered values stand, and the item is moved
+// aside, unread and untouched, when the settings are saved.
+TEST_F(UserDefaultsTest, HostileItemsAsTheFileAreReportedAndMovedAside)
+{
+    ASSERT_TRUE(ensureFolder(userDefaultsFolder()));
+    const QString sparse = path + QStringLiteral(".sparse");
+    {
+        QFile huge(sparse);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(qint64(3) << 30));
+    }
+    const std::function<bool()> makers[] = {
+        [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+        [&] { return QFile::link(QStringLiteral("/dev/zero"), path); },
+        [&] { return QFile::rename(sparse, path); },
+    };
+    for (const auto& make : makers) {
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral(".corrupt"));
+        logged.clear();
+        ASSERT_TRUE(make());
+        const QFileInfo before(path);
+        const bool wasLink = before.isSymLink();
+        const bool wasFile = before.isFile();
+        const qint64 size = before.size();
+        UserDefaults defaults(domain);
+        defaults.registerDefaults({ { QStringLiteral("A"), qint64(1) } });
+        EXPECT_EQ(defaults.integerForKey(QStringLiteral("A")), 1);
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].contains(path)) << logged[0].toStdString();
+
+        defaults.setInteger(2, QStringLiteral("B"));
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_EQ(fileContents(), (QVariantMap { { QStringLiteral("B"), qint64(2) } }));
+        const QFileInfo aside(path + QStringLiteral(".corrupt"));
+        EXPECT_EQ(aside.isSymLink(), wasLink);
+        EXPECT_EQ(aside.isFile(), wasFile);
+        EXPECT_EQ(aside.size(), size);
+    }
 }
 
 TEST_F(UserDefaultsTest, ValuesReadBeforeTheFileWasDamagedAreNotLost)
