@@ -78,6 +78,13 @@ void QKDatabase::close()
     _db = nullptr;
 }
 
+void QKDatabase::closeLeavingFile()
+{
+    if (_db)
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    close();
+}
+
 bool QKDatabase::execute(const QString& sql, platform::Error* error)
 {
     char* message = nullptr;

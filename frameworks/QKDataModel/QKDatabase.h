@@ -28,6 +28,9 @@ public:
     // Turns on WAL, the busy timeout and foreign keys; this may write the file.
     bool configure(platform::Error* error);
     void close();
+    // Closes without folding the write-ahead log into the file, so that a file
+    // that was refused (and a stray log beside it) stays byte for byte.
+    void closeLeavingFile();
     bool isOpen() const { return _db != nullptr; }
 
     // Runs statements without parameters (schema, pragmas, transactions).

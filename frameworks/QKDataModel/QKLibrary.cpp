@@ -108,7 +108,8 @@ bool QKLibrary::connectWithError(platform::Error* error)
     if (!_database.open(_path, isNew, error))
         return false;
     if (!qkPrepareSchema(_database, isNew, error) || !ensureBuiltInRecords(error)) {
-        _database.close();
+        // A checkpoint would write what the log holds, a stray one too, into the refused file.
+        _database.closeLeavingFile();
         return false;
     }
     _persistentLibraryID

@@ -63,6 +63,14 @@ bool isOurs(const QKDatabase& database, platform::Error* error)
     return true;
 }
 
+platform::Error unknownVersionError(const QKDatabase& database, qint64 version)
+{
+    return qkError(qkPersistentStoreIncompatibleVersionError,
+        QStringLiteral("The library “%1” has version %2, which no version of this program writes.")
+            .arg(database.path())
+            .arg(version));
+}
+
 } // namespace
 
 int qkCurrentModelVersion()
@@ -72,12 +80,21 @@ int qkCurrentModelVersion()
 
 bool qkMigrateSchema(QKDatabase& database, int fromVersion, int toVersion, platform::Error* error)
 {
+    if (fromVersion < 0 || toVersion > qkCurrentModelVersion() || fromVersion > toVersion) {
+        platform::setError(error, unknownVersionError(database, fromVersion));
+        return false;
+    }
     if (!database.execute(QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
     // Another process may have migrated the file since it was checked.
     const int current = int(database.scalar(QStringLiteral("PRAGMA user_version")).toLongLong());
     if (current >= toVersion)
         return database.execute(QStringLiteral("COMMIT"), error);
+    if (current < 0) {
+        platform::setError(error, unknownVersionError(database, current));
+        database.execute(QStringLiteral("ROLLBACK"), nullptr);
+        return false;
+    }
     if (current > fromVersion)
         fromVersion = current;
     bool ok = true;
@@ -110,10 +127,14 @@ bool qkPrepareSchema(QKDatabase& database, bool isNewFile, platform::Error* erro
                 QStringLiteral("The file “%1” is not a library of this program.").arg(database.path())));
         return false;
     }
-    const int fileVersion = int(version.toLongLong());
+    const qint64 fileVersion = version.toLongLong();
     const bool empty = database.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).toLongLong() == 0
         && fileVersion == 0;
     if (!(isNewFile || empty)) {
+        if (fileVersion < 0) {
+            platform::setError(error, unknownVersionError(database, fileVersion));
+            return false;
+        }
         if (fileVersion > qkCurrentModelVersion()) {
             platform::setError(error,
                 qkError(qkPersistentStoreIncompatibleVersionError,
@@ -126,6 +147,6 @@ bool qkPrepareSchema(QKDatabase& database, bool isNewFile, platform::Error* erro
     }
     if (!database.configure(error))
         return false;
-    const int from = (isNewFile || empty) ? 0 : fileVersion;
+    const int from = (isNewFile || empty) ? 0 : int(fileVersion);
     return from == qkCurrentModelVersion() || qkMigrateSchema(database, from, qkCurrentModelVersion(), error);
 }

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -224,6 +225,61 @@ TEST_F(Library, FilesNotOursAreErrorsAndNeverOverwritten)
         EXPECT_FALSE(error.isNull());
         EXPECT_EQ(testing_support::readBytes(file), before);
     }
+}
+
+// Another database's write-ahead log beside the library shows its tables, so
+// the library is refused; closing must not fold that log into the file.
+TEST_F(Library, AStrayLogBesideTheFileIsNeverFoldedIntoIt)
+{
+    auto person = added<QKPerson>(*library);
+    ASSERT_TRUE(library->save());
+    library->disconnect();
+    const QString foreign = folder.filePath(QStringLiteral("foreign.sqlite"));
+    QByteArray strayLog;
+    {
+        QKDatabase database;
+        ASSERT_TRUE(database.open(foreign, true, nullptr));
+        ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                                                    "CREATE TABLE t(x); INSERT INTO t VALUES (1)"),
+            nullptr));
+        strayLog = testing_support::readBytes(foreign + QStringLiteral("-wal"));
+    }
+    ASSERT_FALSE(strayLog.isEmpty());
+    testing_support::writeBytes(path() + QStringLiteral("-wal"), strayLog);
+    const QByteArray before = testing_support::readBytes(path());
+
+    QKLibrary refused(path(), QStringLiteral("Refused"), 7);
+    platform::Error error;
+    EXPECT_FALSE(refused.connectWithError(&error));
+    EXPECT_EQ(error.code(), qkPersistentStoreNotOursError);
+    EXPECT_EQ(testing_support::readBytes(path()), before);
+    EXPECT_EQ(testing_support::readBytes(path() + QStringLiteral("-wal")), strayLog);
+
+    ASSERT_TRUE(QFile::remove(path() + QStringLiteral("-wal")));
+    QFile::remove(path() + QStringLiteral("-shm"));
+    EXPECT_TRUE(open()->recordWithUniqueId(person->uniqueId()));
+}
+
+TEST_F(Library, AFileOfANegativeVersionIsAClearError)
+{
+    library->disconnect();
+    {
+        QKDatabase database;
+        ASSERT_TRUE(database.open(path(), false, nullptr));
+        ASSERT_TRUE(database.execute(QStringLiteral("PRAGMA user_version=-1"), nullptr));
+    }
+    const QByteArray before = testing_support::readBytes(path());
+    QKLibrary negative(path(), QStringLiteral("Negative"), 7);
+    platform::Error error;
+    EXPECT_FALSE(negative.connectWithError(&error));
+    EXPECT_EQ(error.code(), qkPersistentStoreIncompatibleVersionError);
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("-1")));
+    EXPECT_EQ(testing_support::readBytes(path()), before);
+
+    QKDatabase database;
+    ASSERT_TRUE(database.open(path(), false, nullptr));
+    EXPECT_FALSE(qkMigrateSchema(database, -1, qkCurrentModelVersion(), &error));
+    EXPECT_EQ(error.code(), qkPersistentStoreIncompatibleVersionError);
 }
 
 TEST_F(Library, AnOlderFileMigratesAndKeepsItsRecords)
