@@ -2,6 +2,7 @@
 
 #include "platform/store/StoreError.h"
 
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 
 #include <QFile>
@@ -86,11 +87,19 @@ std::shared_ptr<PersistentStore> PersistentStore::open(
         setError(error, first);
         return nullptr;
     }
-    logWarning(QStringLiteral("The store at %1 is damaged and is made anew: %2")
-                   .arg(path, first.localizedDescription()));
     store->_connection.close();
-    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
-        QFile::remove(path + suffix);
+    // The damaged file is kept beside the new one (with its log, so that it opens as it was).
+    Error asideError;
+    const std::optional<QString> aside = moveItemAside(path, QStringLiteral(".damaged"), &asideError);
+    if (!aside) {
+        setError(error, asideError);
+        return nullptr;
+    }
+    if (itemExists(path + QStringLiteral("-wal")))
+        moveItemNoReplace(path + QStringLiteral("-wal"), *aside + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    logWarning(QStringLiteral("The store at %1 is damaged (%2); it was moved to %3 and is made anew.")
+                   .arg(path, first.localizedDescription(), *aside));
     Error second;
     rc = store->openConnection(&second);
     if (rc != SQLITE_OK) {
@@ -148,7 +157,64 @@ int PersistentStore::checkFile(Error* error)
         return _options.readOnly ? refuse(QStringLiteral("it is empty"), error) : SQLITE_OK;
     if (version != _model->version())
         return refuseVersion(version, error);
-    return _options.outsideFile ? checkOutsideFile(tables, error) : SQLITE_OK;
+    if (_options.outsideFile)
+        return checkOutsideFile(tables, error);
+    // Damage deeper than the schema shows here, while the file may still be replaced.
+    if (!_options.readOnly && (rc = quickCheck(error)) != SQLITE_OK)
+        return rc;
+    return checkTables(error);
+}
+
+int PersistentStore::quickCheck(Error* error)
+{
+    Statement check = _connection.prepare(QStringLiteral("PRAGMA quick_check"), nullptr);
+    const int rc = check.isValid() ? check.step() : sqlite3_errcode(_connection.handle());
+    if (rc != SQLITE_ROW) {
+        setError(error,
+            storeError(_connection.handle(), rc, QStringLiteral("Cannot check the store at %1").arg(_path)));
+        return isDamage(rc) ? SQLITE_CORRUPT : (rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_ERROR : rc);
+    }
+    if (check.text(0) != QStringLiteral("ok")) {
+        refuse(QStringLiteral("it is damaged"), error);
+        return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+}
+
+bool PersistentStore::openReference(Connection& reference, Error* error) const
+{
+    if (!reference.open(QStringLiteral(":memory:"), Connection::Options(), error))
+        return false;
+    for (const QString& statement : _model->schemaStatements()) {
+        if (!reference.execute(statement, error))
+            return false;
+    }
+    return true;
+}
+
+int PersistentStore::checkTables(Error* error)
+{
+    Connection reference;
+    if (!openReference(reference, error))
+        return SQLITE_ERROR;
+    // Each table with its columns: name, type, not-null flag and key position.
+    auto tablesOf = [](Connection& connection) {
+        QStringList rows;
+        Statement statement = connection.prepare(
+            QStringLiteral("SELECT m.name, c.name, c.type, c.\"notnull\", c.pk FROM sqlite_master AS m,"
+                           " pragma_table_info(m.name) AS c WHERE m.type = 'table'"
+                           " AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY m.name, c.cid"),
+            nullptr);
+        while (statement.isValid() && statement.step() == SQLITE_ROW) {
+            rows.append(QStringList { statement.text(0), statement.text(1), statement.text(2),
+                statement.text(3), statement.text(4) }
+                            .join(QChar(0)));
+        }
+        return rows;
+    };
+    if (tablesOf(_connection) != tablesOf(reference))
+        return refuse(QStringLiteral("its tables are not those of this program"), error);
+    return SQLITE_OK;
 }
 
 int PersistentStore::refuse(const QString& reason, Error* error) const
@@ -161,25 +227,12 @@ int PersistentStore::refuse(const QString& reason, Error* error) const
 
 int PersistentStore::checkOutsideFile(qint64 tables, Error* error)
 {
-    Statement check = _connection.prepare(QStringLiteral("PRAGMA quick_check"), nullptr);
-    const int rc = check.isValid() ? check.step() : sqlite3_errcode(_connection.handle());
-    if (rc != SQLITE_ROW) {
-        setError(error,
-            storeError(_connection.handle(), rc, QStringLiteral("Cannot check the store at %1").arg(_path)));
-        return isDamage(rc) ? SQLITE_CORRUPT : (rc == SQLITE_OK || rc == SQLITE_DONE ? SQLITE_ERROR : rc);
-    }
-    if (check.text(0) != QStringLiteral("ok"))
-        return refuse(QStringLiteral("it is damaged"), error);
-    check = Statement();
+    if (const int rc = quickCheck(error); rc != SQLITE_OK)
+        return rc == SQLITE_CORRUPT ? SQLITE_MISMATCH : rc;
 
     Connection reference;
-    Connection::Options memory;
-    if (!reference.open(QStringLiteral(":memory:"), memory, error))
+    if (!openReference(reference, error))
         return SQLITE_ERROR;
-    for (const QString& statement : _model->schemaStatements()) {
-        if (!reference.execute(statement, error))
-            return SQLITE_ERROR;
-    }
     const QString schemaQuery
         = QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
     auto schemaOf = [&schemaQuery](Connection& connection) {

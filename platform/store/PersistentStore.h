@@ -28,9 +28,10 @@ public:
     };
 
     // The store at path for the model, or nullptr with an error. A file that
-    // is not a database or is corrupt is removed with its -wal and -shm files
-    // and made anew once; a busy file is waited for and never replaced; a
-    // file of another model version is refused untouched.
+    // is not a database or is damaged is moved aside (to "<path>.damaged",
+    // with its -wal) with a warning and made anew once; a busy file is waited
+    // for and never replaced; a file of another model version, or whose
+    // tables are not the model's, is refused untouched.
     static std::shared_ptr<PersistentStore> open(
         std::shared_ptr<const ObjectModel> model, const QString& path, Error* error);
     static std::shared_ptr<PersistentStore> open(
@@ -60,6 +61,13 @@ private:
     // An outside file: SQLite's quick check, then its schema compared with
     // the model's, table by table and index by index.
     int checkOutsideFile(qint64 tables, Error* error);
+    // SQLite's quick check; SQLITE_CORRUPT when it finds damage.
+    int quickCheck(Error* error);
+    // Our own file of the model's version: its tables and their columns are
+    // the model's (another program's file may carry the same version).
+    int checkTables(Error* error);
+    // An empty database in memory with the model's schema.
+    bool openReference(Connection& reference, Error* error) const;
     int refuse(const QString& reason, Error* error) const;
 
     std::shared_ptr<const ObjectModel> _model;

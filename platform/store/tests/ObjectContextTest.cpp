@@ -237,10 +237,62 @@ TEST(PersistentStore, ReplacesOnlyADamagedFile)
     auto store = openStore(path, &error);
     ASSERT_TRUE(store) << error.localizedDescription().toStdString();
     EXPECT_TRUE(store->replacedDamagedFile());
+    EXPECT_EQ(testing_support::readBytes(path + QStringLiteral(".damaged")), QByteArray(8192, 'x'));
+    EXPECT_EQ(testing_support::readBytes(path + QStringLiteral(".damaged-wal")), QByteArray(100, 'y'));
     ObjectContext context(store);
     EXPECT_EQ(bookCount(context), 0);
     addBooks(context, 1);
     EXPECT_TRUE(context.save());
+}
+
+// Damage past the schema page is found before the store is used; the damaged
+// file is kept beside the new one, byte for byte.
+TEST(PersistentStore, DamageBelowTheSchemaIsFoundAndTheFileKeptAside)
+{
+    const QString path = storePath(QStringLiteral("deep-damage.sqlite"));
+    {
+        auto store = openStore(path);
+        ObjectContext context(store);
+        addBooks(context, 500);
+        ASSERT_TRUE(context.save());
+        ASSERT_TRUE(store->connection().execute(QStringLiteral("PRAGMA journal_mode = DELETE")));
+    }
+    QByteArray damaged = testing_support::readBytes(path);
+    ASSERT_GT(damaged.size(), 3 * 4096);
+    damaged.replace(2 * 4096, damaged.size() - 2 * 4096, QByteArray(damaged.size() - 2 * 4096, '\x5a'));
+    testing_support::writeBytes(path, damaged);
+
+    Error error;
+    auto store = openStore(path, &error);
+    ASSERT_TRUE(store) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(store->replacedDamagedFile());
+    ObjectContext context(store);
+    EXPECT_EQ(bookCount(context), 0);
+    EXPECT_EQ(testing_support::readBytes(path + QStringLiteral(".damaged")), damaged);
+}
+
+// Another program's SQLite file that happens to carry the model's version is
+// refused before anything is written to it.
+TEST(PersistentStore, AForeignFileOfTheSameVersionIsRefusedUntouched)
+{
+    const QString path = storePath(QStringLiteral("foreign.sqlite"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                  "CREATE TABLE \"Shelf\" (id INTEGER PRIMARY KEY, colour TEXT);"
+                  "INSERT INTO \"Shelf\" VALUES (1, 'red'); PRAGMA user_version = 1;",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    const QByteArray before = testing_support::readBytes(path);
+
+    Error error;
+    EXPECT_FALSE(openStore(path, &error));
+    EXPECT_EQ(error.code(), SQLITE_MISMATCH);
+    EXPECT_TRUE(error.localizedDescription().contains(path)) << error.localizedDescription().toStdString();
+    EXPECT_EQ(testing_support::readBytes(path), before);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".damaged")));
 }
 
 TEST(PersistentStore, WaitsForABusyFileAndRefusesAnotherVersion)
