@@ -17,7 +17,10 @@
 #include <QFileSystemWatcher>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <limits>
+#include <unordered_set>
 
 namespace platform {
 
@@ -207,36 +210,100 @@ void ABAddressBook::loadFile(const QString& fileName)
     }
 }
 
+// In time linear in the cards: members and subgroups are gathered once each,
+// and one walk over the groups cuts every loop that the cards form.
 void ABAddressBook::buildGroups()
 {
-    for (size_t i = 0; i < _groups.size(); ++i) {
-        const ABGroupRef& group = _groups[i];
+    const size_t count = _groups.size();
+    QHash<const ABGroup*, size_t> indexOf;
+    indexOf.reserve(qsizetype(count));
+    for (size_t i = 0; i < count; ++i)
+        indexOf.insert(_groups[i].get(), i);
+
+    std::vector<std::vector<size_t>> subgroups(count);
+    for (size_t i = 0; i < count; ++i) {
+        ABGroup& group = *_groups[i];
+        std::unordered_set<const ABRecord*> listed;
         for (const QString& memberId : vcardGroupMemberIds(_groupCards[qsizetype(i)])) {
             const std::shared_ptr<ABRecord> member = _byId.value(memberId);
+            if (!member || !listed.insert(member.get()).second)
+                continue;
             if (auto person = std::dynamic_pointer_cast<ABPerson>(member))
-                group->addMember(person);
-            else if (auto subgroup = std::dynamic_pointer_cast<ABGroup>(member))
-                group->addSubgroup(subgroup);
+                group._members.push_back(person);
+            else if (auto subgroup = std::dynamic_pointer_cast<ABGroup>(member);
+                     subgroup && subgroup.get() != &group)
+                subgroups[i].push_back(indexOf.value(subgroup.get()));
         }
     }
+    cutGroupLoops(subgroups);
+    for (size_t i = 0; i < count; ++i) {
+        for (const size_t subgroup : subgroups[i])
+            _groups[i]->_subgroups.push_back(_groups[subgroup]);
+    }
+
     // A category that a group card of the same name already stands for adds
-    // its people to that group.
+    // its people to that group (the last card of that name).
+    QHash<QString, ABGroupRef> groupNamed;
+    for (const ABGroupRef& existing : _groups)
+        groupNamed.insert(existing->valueForProperty(kABGroupNameProperty).toString(), existing);
     for (const QString& category : _categoryOrder) {
-        ABGroupRef group;
-        for (const ABGroupRef& existing : _groups) {
-            if (existing->valueForProperty(kABGroupNameProperty).toString() == category)
-                group = existing;
-        }
+        ABGroupRef group = groupNamed.value(category);
         if (!group) {
             group = std::make_shared<ABGroup>(QStringLiteral("category:") + category);
             group->setValue(category, kABGroupNameProperty);
             _groups.push_back(group);
             _byId.insert(group->uniqueId(), group);
         }
-        for (const QString& memberId : _categoryMembers.value(category))
-            group->addMember(std::dynamic_pointer_cast<ABPerson>(_byId.value(memberId)));
+        std::unordered_set<const ABPerson*> members;
+        for (const ABPersonRef& member : group->_members)
+            members.insert(member.get());
+        for (const QString& memberId : _categoryMembers.value(category)) {
+            auto person = std::dynamic_pointer_cast<ABPerson>(_byId.value(memberId));
+            if (person && members.insert(person.get()).second)
+                group->_members.push_back(person);
+        }
     }
     _groupCards.clear();
+}
+
+// A depth-first walk without recursion: a subgroup still open on the walk's
+// path would close a loop, so that membership is left out with a warning
+// naming the card that lists it.
+void ABAddressBook::cutGroupLoops(std::vector<std::vector<size_t>>& subgroups) const
+{
+    enum class Mark : unsigned char { New, Open, Done };
+    constexpr size_t cut = std::numeric_limits<size_t>::max();
+    std::vector<Mark> marks(subgroups.size(), Mark::New);
+    std::vector<std::pair<size_t, size_t>> path; // a group and its next subgroup to look at
+    for (size_t root = 0; root < subgroups.size(); ++root) {
+        if (marks[root] != Mark::New)
+            continue;
+        marks[root] = Mark::Open;
+        path.emplace_back(root, 0);
+        while (!path.empty()) {
+            const size_t group = path.back().first;
+            const size_t next = path.back().second++;
+            if (next == subgroups[group].size()) {
+                marks[group] = Mark::Done;
+                path.pop_back();
+                continue;
+            }
+            const size_t subgroup = subgroups[group][next];
+            if (marks[subgroup] == Mark::Open) {
+                logWarning(
+                    QStringLiteral("The group card %1 lists the group “%2”, which already holds it; "
+                                   "that membership is left out.")
+                        .arg(QDir(_folder).filePath(_sourceOfId.value(_groups[group]->uniqueId()).first),
+                            _groups[subgroup]->valueForProperty(kABGroupNameProperty).toString()));
+                subgroups[group][next] = cut;
+            } else if (marks[subgroup] == Mark::New) {
+                marks[subgroup] = Mark::Open;
+                path.emplace_back(subgroup, 0);
+            }
+        }
+    }
+    for (std::vector<size_t>& list : subgroups)
+        list.erase(std::remove(list.begin(), list.end(), cut), list.end());
 }
 
 ABPersonRef ABAddressBook::me() const

@@ -83,6 +83,8 @@ private:
     QStringList snapshot() const;
     void loadFile(const QString& fileName);
     void buildGroups();
+    // Leaves out each subgroup that would close a loop of groups.
+    void cutGroupLoops(std::vector<std::vector<size_t>>& subgroups) const;
 
     QString _folder;
     std::unique_ptr<QFileSystemWatcher> _watcher;

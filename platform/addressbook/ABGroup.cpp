@@ -5,6 +5,8 @@
 #include "platform/foundation/Uuid.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
 
 namespace platform {
 
@@ -40,6 +42,21 @@ ABGroup::ABGroup()
 ABGroup::ABGroup(QString uniqueId)
     : ABRecord(std::move(uniqueId), groupPropertyTypes())
 {
+}
+
+ABGroup::~ABGroup()
+{
+    // A chain of subgroups that only their parents hold goes link by link
+    // here, not one nested destructor per level.
+    std::vector<std::shared_ptr<ABGroup>> pending = std::move(_subgroups);
+    while (!pending.empty()) {
+        std::shared_ptr<ABGroup> group = std::move(pending.back());
+        pending.pop_back();
+        if (group.use_count() == 1) {
+            std::move(group->_subgroups.begin(), group->_subgroups.end(), std::back_inserter(pending));
+            group->_subgroups.clear();
+        }
+    }
 }
 
 ABPropertyType ABGroup::typeOfProperty(const QString& property)
@@ -83,8 +100,19 @@ bool ABGroup::removeSubgroup(const std::shared_ptr<ABGroup>& group)
 
 bool ABGroup::contains(const ABGroup* group) const
 {
-    return std::any_of(_subgroups.begin(), _subgroups.end(),
-        [group](const auto& subgroup) { return subgroup.get() == group || subgroup->contains(group); });
+    std::vector<const ABGroup*> pending { this };
+    std::unordered_set<const ABGroup*> seen { this };
+    while (!pending.empty()) {
+        const ABGroup* current = pending.back();
+        pending.pop_back();
+        for (const auto& subgroup : current->_subgroups) {
+            if (subgroup.get() == group)
+                return true;
+            if (seen.insert(subgroup.get()).second)
+                pending.push_back(subgroup.get());
+        }
+    }
+    return false;
 }
 
 } // namespace platform

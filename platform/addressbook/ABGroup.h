@@ -14,6 +14,9 @@ public:
     // A new group with a fresh unique id ("<UUID>:ABGroup").
     ABGroup();
     explicit ABGroup(QString uniqueId);
+    ~ABGroup() override;
+    ABGroup(const ABGroup&) = delete;
+    ABGroup& operator=(const ABGroup&) = delete;
 
     static std::shared_ptr<ABGroup> group() { return std::make_shared<ABGroup>(); }
 
@@ -33,7 +36,13 @@ public:
     bool removeSubgroup(const std::shared_ptr<ABGroup>& group);
 
 private:
+    // Whether the group is a subgroup at any depth; iterative, each group
+    // looked at once, so neither depth nor shared subgroups cost the stack.
     bool contains(const ABGroup* group) const;
+
+    // The address book builds every group of its folder at once, having cut
+    // the loops and repeats itself.
+    friend class ABAddressBook;
 
     std::vector<ABPersonRef> _members;
     std::vector<std::shared_ptr<ABGroup>> _subgroups;

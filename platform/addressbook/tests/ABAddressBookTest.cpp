@@ -192,6 +192,37 @@ TEST_F(ABAddressBookTest, GroupsKeepMemberOrderAndSubgroupsAndCategoriesBecomeGr
     EXPECT_TRUE(std::dynamic_pointer_cast<ABGroup>(book.recordForUniqueId("g2")));
 }
 
+// Group cards that list each other round in a ring: the loop is cut once with
+// a warning naming the card, and the rest of the chain stands.
+TEST_F(ABAddressBookTest, ARingOfGroupCardsIsCutOnceWithAWarning)
+{
+    constexpr int count = 20000;
+    QByteArray cards;
+    for (int i = count - 1; i >= 0; --i) {
+        const QByteArray next = QByteArray::number((i + 1) % count);
+        cards += card("g" + QByteArray::number(i),
+            "KIND:group\r\nFN:Ring " + QByteArray::number(i) + "\r\nMEMBER:urn:uuid:g" + next + "\r\n",
+            "4.0");
+    }
+    writeCard("ring.vcf", cards);
+    ABAddressBook book(folder());
+    ASSERT_EQ(book.groups().size(), size_t(count));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QDir(folder()).filePath("ring.vcf"))) << logged[0].toStdString();
+    size_t links = 0;
+    for (const ABGroupRef& group : book.groups())
+        links += group->subgroups().size();
+    EXPECT_EQ(links, size_t(count - 1));
+    // Nothing loops: following the subgroups ends.
+    const ABGroup* group = std::dynamic_pointer_cast<ABGroup>(book.recordForUniqueId("g0")).get();
+    int steps = 0;
+    while (group && !group->subgroups().empty() && steps <= count) {
+        group = group->subgroups().front().get();
+        ++steps;
+    }
+    EXPECT_LT(steps, count);
+}
+
 TEST_F(ABAddressBookTest, BrokenFilesAreSkippedWithAWarningThatNamesOnlyTheFile)
 {
     writeCard("good.vcf", card("good", "N:Good;Gus;;;\r\n"));

@@ -37,3 +37,23 @@ TEST(ABGroup, SubgroupsNeverFormALoop)
     EXPECT_TRUE(middle->removeSubgroup(bottom));
     EXPECT_TRUE(bottom->addSubgroup(middle));
 }
+
+// Deep nesting costs neither the stack (looking for a loop, or letting go of
+// the chain) nor more than one look at each group.
+TEST(ABGroup, ADeepChainIsCheckedAndReleasedWithoutRecursion)
+{
+    constexpr int depth = 200000;
+    std::vector<std::shared_ptr<ABGroup>> chain { ABGroup::group() };
+    for (int i = 1; i < depth; ++i) {
+        chain.push_back(ABGroup::group());
+        ASSERT_TRUE(chain[size_t(i) - 1]->addSubgroup(chain.back()));
+    }
+    EXPECT_FALSE(chain.back()->addSubgroup(chain.front()));
+    EXPECT_TRUE(chain.front()->addSubgroup(chain.back()));
+    const std::weak_ptr<ABGroup> bottom = chain.back();
+    std::shared_ptr<ABGroup> top = chain.front();
+    chain.clear();
+    ASSERT_FALSE(bottom.expired());
+    top.reset();
+    EXPECT_TRUE(bottom.expired());
+}
