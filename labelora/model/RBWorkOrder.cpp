@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 using platform::Error;
 
@@ -218,6 +219,40 @@ QList<QVariantMap> entriesOfList(const QVariantMap& order, const QString& key)
     return entries;
 }
 
+// What the records of the lists would cost, in values: every value of each
+// entry (a binary list may share one entry among any number of references)
+// and a fixed share for the record made of it. Counting stops past the limit.
+qint64 expandedValues(const QVariantMap& order, const QStringList& keys, qint64 limit)
+{
+    qint64 total = 0;
+    std::vector<const QVariant*> pending;
+    for (const QString& key : keys) {
+        const QVariant list = order.value(key);
+        if (list.typeId() != QMetaType::QVariantList)
+            continue;
+        for (const QVariant& entry : *static_cast<const QVariantList*>(list.constData())) {
+            total += RBWorkOrder::RecordWeight;
+            pending.push_back(&entry);
+            while (!pending.empty() && total <= limit) {
+                const QVariant* value = pending.back();
+                pending.pop_back();
+                ++total;
+                if (value->typeId() == QMetaType::QVariantMap) {
+                    for (const QVariant& item : *static_cast<const QVariantMap*>(value->constData()))
+                        pending.push_back(&item);
+                } else if (value->typeId() == QMetaType::QVariantList) {
+                    for (const QVariant& item : *static_cast<const QVariantList*>(value->constData()))
+                        pending.push_back(&item);
+                }
+            }
+            pending.clear();
+            if (total > limit)
+                return total;
+        }
+    }
+    return total;
+}
+
 } // namespace
 
 std::optional<RBWorkOrder::Type> RBWorkOrder::typeForOrderType(qint64 orderType)
@@ -385,6 +420,20 @@ std::optional<RBWorkOrder::Records> RBWorkOrder::readWorkOrder(const QString& pa
     const std::optional<Type> type = typeForOrderType(orderType);
     if (!type) {
         refuseOrderType(orderType, path, error);
+        return std::nullopt;
+    }
+
+    // Records that would not fit the memory are refused before any setting changes.
+    const QStringList lists
+        = type->holdsActivities() ? QStringList { EventsKey, TasksKey } : QStringList { ContactsKey };
+    if (expandedValues(*order, lists, MaximumExpandedValues) > MaximumExpandedValues) {
+        const QString message
+            = QStringLiteral("The work order “%1” holds more records than can be merged at once.")
+                  .arg(fileName);
+        platform::logError(message);
+        platform::setError(error,
+            Error(platform::DocumentErrorDomain, platform::DocumentReadCorruptFileError,
+                { { platform::LocalizedDescriptionKey, message }, { platform::FilePathErrorKey, path } }));
         return std::nullopt;
     }
 

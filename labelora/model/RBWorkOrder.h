@@ -26,6 +26,12 @@ public:
         // Events and tasks rather than contacts.
         bool holdsActivities() const { return orderType >= 100; }
     };
+    // The most a work order may expand to, counted in values: each value of
+    // its entries, and RecordWeight for each record (a person costs about 3 KB,
+    // some fifty values). About 500 MB at the most.
+    static constexpr qint64 RecordWeight = 48;
+    static constexpr qint64 MaximumExpandedValues = 8'000'000;
+
     // Order types 1 to 6 and 101 and 102; nullopt for any other.
     static std::optional<Type> typeForOrderType(qint64 orderType);
 
@@ -53,8 +59,8 @@ public:
 
     // Reads the work order at path: its records, with the layout sheet's
     // settings set to start on the project type the order implies. Nullopt,
-    // with the reason, for a file that holds no work order or one of an
-    // unknown type.
+    // with the reason, for a file that holds no work order, one of an
+    // unknown type, or one whose records would expand beyond MaximumExpandedValues.
     static std::optional<Records> readWorkOrder(const QString& path, platform::Error* error);
 
 private:

@@ -1,5 +1,7 @@
 #include "RBDocumentTestSupport.h"
 
+#include "labelora/model/RBWorkOrder.h"
+
 #include "frameworks/RUDazizodazi/ColorExtensions.h"
 #include "platform/addressbook/ABGlobals.h"
 #include "platform/addressbook/ABMultiValue.h"
@@ -7,6 +9,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "testing/TestFiles.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -282,3 +285,68 @@ TEST(WorkOrderContactTest, ValuesOfTheWrongKindAreLeftOutAndTheRestKept)
 }
 
 } // namespace
+
+namespace {
+
+// A binary work order whose contacts list refers count times to one small
+// shared contact: a few bytes a contact in the file, a whole person each in memory.
+QByteArray sharedContactsOrder(quint32 count)
+{
+    QByteArray data("bplist00");
+    QList<quint32> offsets;
+    const auto ascii = [&](const QByteArray& text) {
+        offsets.append(quint32(data.size()));
+        data += char(0x50 | text.size()) + text;
+    };
+    offsets.append(quint32(data.size()));
+    data += QByteArray("\xD2\x01\x02\x03\x04", 5); // { OrderType = 1; Contacts = (...) }
+    ascii("OrderType");
+    ascii("Contacts");
+    offsets.append(quint32(data.size()));
+    data += QByteArray("\x10\x01", 2);
+    offsets.append(quint32(data.size()));
+    data += QByteArray("\xAF\x12", 2);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        data += char((count >> shift) & 0xFF);
+    data += QByteArray(qsizetype(count), '\x05');
+    offsets.append(quint32(data.size()));
+    data += QByteArray("\xD1\x06\x07", 3); // { firstName = Ada; }
+    ascii("firstName");
+    ascii("Ada");
+    const quint32 table = quint32(data.size());
+    for (const quint32 offset : offsets) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            data += char((offset >> shift) & 0xFF);
+    }
+    const auto bigEndian64 = [&](quint64 value) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            data += char((value >> shift) & 0xFF);
+    };
+    data += QByteArray(6, '\0') + char(4) + char(1);
+    bigEndian64(quint64(offsets.size()));
+    bigEndian64(0);
+    bigEndian64(table);
+    return data;
+}
+
+} // namespace
+
+TEST_F(WorkOrderTest, ContactsThatExpandBeyondTheLimitAreRefused)
+{
+    const QString small = path("small.quomjvwork");
+    testing_support::writeBytes(small, sharedContactsOrder(3));
+    platform::Error error;
+    const std::optional<RBWorkOrder::Records> few = RBWorkOrder::readWorkOrder(small, &error);
+    ASSERT_TRUE(few) << error.localizedDescription().toStdString();
+    ASSERT_EQ(few->persons->size(), 3);
+    EXPECT_EQ(few->persons->at(2)->valueForProperty(platform::kABFirstNameProperty).toString(), "Ada");
+
+    const QString bomb = path("shared.quomjvwork");
+    testing_support::writeBytes(bomb, sharedContactsOrder(200'000));
+    defaults.setObject(QString("Envelopes"), SelectedProjectType);
+    EXPECT_FALSE(RBWorkOrder::readWorkOrder(bomb, &error));
+    EXPECT_TRUE(error.localizedDescription().contains("shared.quomjvwork"))
+        << error.localizedDescription().toStdString();
+    EXPECT_EQ(error.userInfo().value(platform::FilePathErrorKey).toString(), bomb);
+    EXPECT_EQ(defaults.stringForKey(SelectedProjectType), "Envelopes");
+}
