@@ -7,12 +7,24 @@
 #include <QBuffer>
 #include <QImageReader>
 
-#include <algorithm>
 #include <mutex>
 
 namespace platform {
 
 const QString ImageErrorDomain = QStringLiteral("ImageErrorDomain");
+
+namespace {
+
+// A picture of up to this many pixels may come from any file; a larger one
+// needs a file of at least one byte for each so many pixels. No codec packs
+// real pictures tighter (GIF at most some 2,700 pixels a byte, PNG some
+// 8,000 for one bit a pixel), while a few bytes may claim any size.
+constexpr qint64 pixelsOfAnyFile = 16'000'000;
+constexpr qint64 pixelsPerByte = 20'000;
+// The most one pixel may take while it is decoded (16-bit RGBA).
+constexpr qint64 bytesPerPixel = 8;
+
+} // namespace
 
 std::optional<QImage> readBitmap(const QByteArray& data, Error* error)
 {
@@ -36,14 +48,23 @@ std::optional<QImage> readBitmap(const QByteArray& data, Error* error)
                     .arg(size.height())));
         return std::nullopt;
     }
+    if (pixels > pixelsOfAnyFile && pixels / pixelsPerByte > data.size()) {
+        setError(error,
+            Error::withDescription(ImageErrorDomain, ImageTooLarge,
+                QStringLiteral("The picture claims %1 × %2 pixels, out of all proportion to its %3 bytes.")
+                    .arg(size.width())
+                    .arg(size.height())
+                    .arg(data.size())));
+        return std::nullopt;
+    }
     QImage image;
     {
         static std::mutex limitLock;
         const std::lock_guard lock(limitLock);
         const int previous = QImageReader::allocationLimit();
-        // Up to 8 bytes a pixel (16-bit RGBA) and a second copy for a format conversion.
-        const int needed = static_cast<int>(pixels * 16 / (1 << 20) + 1);
-        QImageReader::setAllocationLimit(std::max(previous, needed));
+        // No allocation of the decoder may exceed what the picture itself needs.
+        const int needed = static_cast<int>(pixels * bytesPerPixel / (1 << 20) + 1);
+        QImageReader::setAllocationLimit(needed);
         image = reader.read();
         QImageReader::setAllocationLimit(previous);
     }

@@ -1,5 +1,7 @@
 // Decoding bitmaps of outside data: pictures up to 100 megapixels, JPEG photos
-// turned upright by their EXIF orientation; broken or larger data give an error.
+// turned upright by their EXIF orientation; broken or larger data give an
+// error, and so does a size out of all proportion to the data that claims it.
+// No allocation while decoding exceeds what the picture itself needs.
 #pragma once
 
 #include "platform/foundation/Error.h"

@@ -159,6 +159,31 @@ TEST(Image, RefusesPicturesOfMoreThanAHundredMegapixels)
     EXPECT_EQ(error.code(), ImageTooLarge);
 }
 
+// A GIF of a few bytes that claims a 10,000 x 10,000 screen decodes to some
+// 400 MB of blank picture: a size out of all proportion to the file is refused.
+TEST(Image, RefusesASizeOutOfAllProportionToTheData)
+{
+    QByteArray gif("GIF89a");
+    const auto add16 = [&](quint16 value) { gif += char(value & 0xFF) + QByteArray(1, char(value >> 8)); };
+    add16(10000);
+    add16(10000);
+    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff", 9); // two colours
+    gif += ',';
+    add16(0);
+    add16(0);
+    add16(10000);
+    add16(10000);
+    gif += QByteArray("\x00\x02\x02\x4c\x01\x00\x3b", 7);
+    ASSERT_LT(gif.size(), 40);
+    QBuffer buffer(&gif);
+    ASSERT_EQ(QImageReader(&buffer).size(), QSize(10000, 10000));
+    Error error;
+    EXPECT_FALSE(Image::imageWithData(gif, &error));
+    EXPECT_EQ(error.code(), ImageTooLarge);
+    EXPECT_TRUE(error.localizedDescription().contains("proportion"))
+        << error.localizedDescription().toStdString();
+}
+
 TEST(Image, ReadsPicturesLargerThanQtsDefaultAllocationLimit)
 {
     // 6000 x 6000 RGB needs 144 MB, above Qt's 128 MB default.
