@@ -1,6 +1,7 @@
 #include "YTLibraryFixture.h"
 
 #include "platform/foundation/FileOperations.h"
+#include "platform/store/Connection.h"
 #include "platform/workspace/Workspace.h"
 
 #include <QFileInfo>
@@ -262,6 +263,47 @@ TEST_F(YTLibraryTest, ADamagedStoreIsReplacedAndRebuilt)
     controller = std::make_unique<YTVellumarkController>();
     EXPECT_EQ(kitNames(), (QStringList { "One", "Two" }));
     EXPECT_TRUE(alerts.isEmpty());
+}
+
+// Damage below the schema page is found when the library opens: the damaged
+// file is kept beside the new store, which the kit folders fill again.
+TEST_F(YTLibraryTest, DeepDamageIsFoundTheFileKeptAsideAndTheLibraryRebuilt)
+{
+    importKits({ makeKit(QStringLiteral("One")), makeKit(QStringLiteral("Two")) });
+    controller.reset();
+    const QString data = YTLibraryPath + QStringLiteral("/data");
+    QByteArray damaged = testing_support::readBytes(data);
+    ASSERT_GE(damaged.size(), 3 * 4096);
+    damaged.replace(2 * 4096, damaged.size() - 2 * 4096, QByteArray(damaged.size() - 2 * 4096, 'z'));
+    testing_support::writeBytes(data, damaged);
+    controller = std::make_unique<YTVellumarkController>();
+    EXPECT_EQ(kitNames(), (QStringList { "One", "Two" }));
+    EXPECT_TRUE(alerts.isEmpty());
+    EXPECT_EQ(testing_support::readBytes(data + QStringLiteral(".damaged")), damaged);
+}
+
+// Another program's database in the library's place is named in an alert and
+// left byte for byte; the library stays empty rather than taking it over.
+TEST_F(YTLibraryTest, AForeignDatabaseIsRefusedUntouched)
+{
+    controller.reset();
+    const QString data = YTLibraryPath + QStringLiteral("/data");
+    QFile::remove(data);
+    {
+        platform::Connection foreign;
+        ASSERT_TRUE(foreign.open(data, nullptr));
+        ASSERT_TRUE(
+            foreign.execute(QStringLiteral("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT);"
+                                           "INSERT INTO notes VALUES (1, 'kept'); PRAGMA user_version = 1")));
+    }
+    const QByteArray before = testing_support::readBytes(data);
+    controller = std::make_unique<YTVellumarkController>();
+    EXPECT_TRUE(kitNames().isEmpty());
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_TRUE(alerts.at(0).message.contains(data) || alerts.at(0).informative.contains(data));
+    controller.reset();
+    EXPECT_EQ(testing_support::readBytes(data), before);
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("-wal")));
 }
 
 TEST_F(YTLibraryTest, DeletingMovesFoldersToTheTrashWithANotice)
