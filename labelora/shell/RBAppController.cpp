@@ -63,19 +63,6 @@ RBAppController::KitImporter& kitImporter()
     return importer;
 }
 
-// A kit browser controller of its own for imports with no document window.
-// Without a window the kits of a batch go through one controller, which places
-// them and closes the batch with one notice after the last.
-void importWithOwnController(const QString& path, qint64 index, qint64 count, bool confirmation)
-{
-    static std::unique_ptr<YTVellumarkController> controller;
-    if (index == 0 || !controller)
-        controller = std::make_unique<YTVellumarkController>();
-    controller->importVellumark(path, index, count, confirmation);
-    if (index == count - 1)
-        controller.reset();
-}
-
 // The entries of a folder by name, ignoring case, the same on every machine.
 QStringList folderEntries(const QString& folder)
 {
@@ -360,11 +347,24 @@ void RBAppController::importVellumarkSheetDidEnd(
 void RBAppController::importSelectedVellumarks(const QStringList& paths)
 {
     const qint64 count = paths.size();
+    // A key window that has not shown the design editor has no kit browser
+    // to take the kits, which would be lost without a word.
+    RBWindowController* const window = RBKeyWindowController && RBKeyWindowController->canImportVellumarks()
+        ? RBKeyWindowController
+        : nullptr;
+    // Otherwise one kit browser controller of our own takes the whole batch:
+    // its kits wait in it until the last one places them all.
+    std::unique_ptr<YTVellumarkController> own;
     for (qint64 i = 0; i < count; ++i) {
-        if (RBKeyWindowController)
-            RBKeyWindowController->importVellumark(paths[i], i, count);
-        else
-            (kitImporter() ? kitImporter() : importWithOwnController)(paths[i], i, count, i == count - 1);
+        if (window) {
+            window->importVellumark(paths[i], i, count);
+        } else if (kitImporter()) {
+            kitImporter()(paths[i], i, count, i == count - 1);
+        } else {
+            if (!own)
+                own = std::make_unique<YTVellumarkController>();
+            own->importVellumark(paths[i], i, count, i == count - 1);
+        }
     }
 }
 

@@ -133,6 +133,9 @@ public:
         return RBContactServer::preformattedAddressStringForFieldStr(name, isMyField);
     }
     void importVellumark(const QString& path, qint64 currentIndex, qint64 numFiles);
+    // Whether kits handed over reach the kit browser of the graphics drawer:
+    // only once the window has shown the design editor.
+    bool canImportVellumarks() const { return _editController != nullptr; }
     void multitextAddPage() override;
     void multitextRemovePageAtIndex(qint64 page) override;
     void setTextOverflow(bool overflow) override;

@@ -5,6 +5,7 @@
 #include "labelora/inspector/HUDWindowController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/shell/RBSettings.h"
+#include "labelora/shell/RBWindowController.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
@@ -17,6 +18,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/workspace/LaunchChannel.h"
 #include "testing/TestFiles.h"
+#include "vellumark-gui/YTLibraryPath.h"
+#include "vellumark-gui/samples/YTSampleKits.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,9 +27,14 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gmock/gmock.h>
+
+#include <sys/stat.h>
 
 using platform::Alert;
 using testing::ElementsAre;
@@ -261,6 +269,32 @@ TEST_F(RBAppControllerTest, KitImportConfirmationCanBeSilencedOrRefused)
     EXPECT_TRUE(alerts.empty());
 }
 
+// With no document window the kits of a batch go through one kit browser of
+// the controller's own, so that each of them reaches the library.
+TEST_F(RBAppControllerTest, KitsImportedWithoutADocumentWindowAllReachTheLibrary)
+{
+    controller = std::make_unique<RBAppController>(std::make_unique<FakeUpdater>());
+    RBAppController::setKitImporterForTesting({});
+    RBWindowController* const key = std::exchange(RBKeyWindowController, nullptr);
+    const QStringList names { "Summer", "Winter" };
+    QStringList kits;
+    ASSERT_TRUE(QDir().mkpath(elsewhere()));
+    for (const QString& name : names) {
+        kits.append(QDir(elsewhere()).filePath(name + ".vellumark"));
+        QDir(kits.last()).removeRecursively();
+        platform::Error error;
+        ASSERT_TRUE(writeSampleKit(generatedKitSpec(name, "Ann Lee", 2, 7), kits.last(), &error))
+            << error.localizedDescription().toStdString();
+    }
+    controller->importSelectedVellumarks(kits);
+    RBKeyWindowController = key;
+    for (const QString& name : names)
+        EXPECT_TRUE(QFileInfo(YTLibraryPath + "/Kits/" + name + ".vellumark").isDir()) << name.toStdString();
+    EXPECT_EQ(alerts.size(), 1u) << "one notice for the batch";
+    if (!YTLibraryPath.isEmpty())
+        QDir(YTLibraryPath).removeRecursively();
+}
+
 TEST_F(RBAppControllerTest, PeriodicCheckRunsOnlyOnceTheFrequencyHasPassed)
 {
     const double now = platform::referenceSecondsFromDate(QDateTime::currentDateTimeUtc());
@@ -339,6 +373,48 @@ TEST_F(RBAppControllerTest, SecondLabeloraHandsItsDesignToTheFirstAndEnds)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty()) << "the second launch does not start up";
+}
+
+// Labelora started with a pipe as its settings file and a link to /dev/zero
+// as "ExpandedFields.plist" starts all the same: it names each file it
+// refused, moves each aside and goes on to save its settings.
+TEST_F(RBAppControllerTest, HostileSupportFilesNeitherBlockNorStopTheStart)
+{
+    QTemporaryDir home;
+    const QString config = home.filePath("config");
+    const QString support = home.filePath("data/Labelora");
+    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(support));
+    const QString settings = config + "/com.varimel.Labelora.plist";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", support + "/ExpandedFields.plist"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", config);
+    environment.insert("XDG_DATA_HOME", home.filePath("data"));
+    environment.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    environment.insert("XDG_STATE_HOME", home.filePath("state"));
+    environment.insert("XDG_RUNTIME_DIR", home.path());
+    QProcess labelora;
+    labelora.setProcessEnvironment(environment);
+    labelora.start(LABELORA_EXECUTABLE, {});
+    QTimer look; // the files change in another process: look at them now and then
+    look.start(100);
+    const bool saved = platform::runUntil(
+        [&] {
+            return QFileInfo(settings).isFile()
+                && QFileInfo(support + "/ExpandedFields.plist.unreadable").exists();
+        },
+        60);
+    labelora.terminate();
+    if (!labelora.waitForFinished(10000))
+        labelora.kill();
+    const QString output = QString::fromLocal8Bit(labelora.readAllStandardError());
+    ASSERT_TRUE(saved) << output.toStdString();
+    EXPECT_FALSE(QFileInfo(settings + ".corrupt").isFile()) << "the pipe itself is moved aside";
+    EXPECT_TRUE(QFileInfo(support + "/ExpandedFields.plist.unreadable").isSymLink());
+    for (const QString& refused : { settings, support + "/ExpandedFields.plist" })
+        EXPECT_TRUE(output.contains(refused)) << refused.toStdString() << "\n" << output.toStdString();
 }
 
 // The inspectors of the application, without a launch.

@@ -28,6 +28,8 @@
 #include "platform/text/TextStorage.h"
 #include "platform/workspace/DesktopLauncher.h"
 #include "testing/TestFiles.h"
+#include "vellumark-gui/YTLibraryPath.h"
+#include "vellumark-gui/samples/YTSampleKits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -681,4 +684,28 @@ TEST_F(RBWindowControllerTest, ChoosingAPaneShowsItAndRefreshesItFromTheSettings
     EXPECT_EQ(prefs->window()->windowTitle(), "Me");
     EXPECT_FALSE(prefs->selectPaneNamed("NoSuchPrefs"));
     EXPECT_EQ(prefs->selectedPaneName(), "MePrefs");
+}
+
+// Labelora started with a kit: the untitled design's window is key but shows
+// the new-design sheet, with no design editor and so no kit browser; the kit
+// is imported all the same.
+TEST_F(RBWindowControllerTest, KitsHandedOverBeforeTheDesignEditorAreImported)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString kit = QDir(folder).filePath("Autumn.vellumark");
+    QDir(kit).removeRecursively();
+    platform::Error error;
+    ASSERT_TRUE(writeSampleKit(generatedKitSpec("Autumn", "Ann Lee", 2, 3), kit, &error))
+        << error.localizedDescription().toStdString();
+    app = std::make_unique<RBAppController>(nullptr);
+    RBWindowController& window = openDesign();
+    ASSERT_FALSE(window.canImportVellumarks());
+    RBWindowController* const key = std::exchange(RBKeyWindowController, &window);
+    app->importSelectedVellumarks({ kit });
+    RBKeyWindowController = key;
+    EXPECT_TRUE(!YTLibraryPath.isEmpty() && QFileInfo(YTLibraryPath + "/Kits/Autumn.vellumark").isDir());
+    EXPECT_EQ(alerts.size(), 1u) << "the notice of the import";
+    if (!YTLibraryPath.isEmpty())
+        QDir(YTLibraryPath).removeRecursively();
 }
