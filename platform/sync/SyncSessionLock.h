@@ -1,28 +1,25 @@
 // The lock that lets one synchronisation session run at a time among all the
-// user's processes: an exclusive flock on a file beside the truth store, which
-// the system releases when the holder ends, however it ends.
+// user's processes: an exclusive file lock beside the truth store.
 #pragma once
 
-#include <QDateTime>
-#include <QString>
+#include "platform/foundation/FileLock.h"
 
 namespace platform {
 
 class SyncSessionLock {
 public:
-    explicit SyncSessionLock(QString path);
-    ~SyncSessionLock();
-    SyncSessionLock(const SyncSessionLock&) = delete;
-    SyncSessionLock& operator=(const SyncSessionLock&) = delete;
+    explicit SyncSessionLock(QString path)
+        : _lock(std::move(path))
+    {
+    }
 
     // Waits for the lock until the limit; false when it passes first or the
     // lock file cannot be opened.
-    bool acquireBeforeDate(const QDateTime& limit);
-    void release();
+    bool acquireBeforeDate(const QDateTime& limit) { return _lock.lockBeforeDate(limit); }
+    void release() { _lock.unlock(); }
 
 private:
-    QString _path;
-    int _fd = -1;
+    FileLock _lock;
 };
 
 } // namespace platform

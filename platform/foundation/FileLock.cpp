@@ -1,35 +1,47 @@
-#include "platform/sync/SyncSessionLock.h"
+// Exclusive file locks.
+#include "platform/foundation/FileLock.h"
 
 #include <QThread>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
 
-SyncSessionLock::SyncSessionLock(QString path)
+FileLock::FileLock(QString path)
     : _path(std::move(path))
 {
 }
 
-SyncSessionLock::~SyncSessionLock()
+FileLock::~FileLock()
 {
-    release();
+    unlock();
 }
 
-bool SyncSessionLock::acquireBeforeDate(const QDateTime& limit)
+bool FileLock::open()
 {
     if (_fd < 0)
         _fd = ::open(_path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (_fd < 0)
+    return _fd >= 0;
+}
+
+bool FileLock::tryLock()
+{
+    return lockBeforeDate(QDateTime());
+}
+
+bool FileLock::lockBeforeDate(const QDateTime& limit)
+{
+    if (!open())
         return false;
     for (;;) {
         if (::flock(_fd, LOCK_EX | LOCK_NB) == 0)
             return true;
         if (errno != EWOULDBLOCK && errno != EINTR)
             break;
-        if (QDateTime::currentDateTimeUtc() >= limit)
+        if (!limit.isValid() || QDateTime::currentDateTimeUtc() >= limit)
             break;
         QThread::msleep(10);
     }
@@ -38,7 +50,7 @@ bool SyncSessionLock::acquireBeforeDate(const QDateTime& limit)
     return false;
 }
 
-void SyncSessionLock::release()
+void FileLock::unlock()
 {
     if (_fd >= 0) {
         ::flock(_fd, LOCK_UN);
