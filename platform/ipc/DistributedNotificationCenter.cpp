@@ -2,6 +2,7 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
 namespace platform {
@@ -17,7 +18,7 @@ QVariantMap sendable(const QVariantMap& userInfo)
     QVariantMap result;
     for (auto it = userInfo.begin(); it != userInfo.end(); ++it) {
         const int type = it.value().typeId();
-        if (type == QMetaType::QString)
+        if (type == QMetaType::QString || type == QMetaType::Bool)
             result.insert(it.key(), it.value());
         else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
             || type == QMetaType::ULongLong)
@@ -56,6 +57,14 @@ void DistributedNotificationCenter::postNotification(
     QDBusMessage message = QDBusMessage::createSignal(objectPath, interfaceName, signalName);
     message << name << object << sendable(userInfo);
     QDBusConnection::sessionBus().send(message);
+}
+
+void DistributedNotificationCenter::flush()
+{
+    // The bus answers in order: once it answered, what was sent before has left.
+    if (_connected)
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(
+            QStringLiteral("org.freedesktop.DBus"));
 }
 
 int DistributedNotificationCenter::addObserver(const QString& name, Handler handler)

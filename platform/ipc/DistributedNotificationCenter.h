@@ -1,6 +1,6 @@
 // Notifications that reach the user's other processes: a D-Bus signal on
 // the session bus carrying a name, a sender string and a small dictionary of
-// strings and integers. Without a session bus, posting does nothing.
+// strings, integers and booleans. Without a session bus, posting does nothing.
 #pragma once
 
 #include <QObject>
@@ -21,8 +21,10 @@ public:
 
     // False when there is no session bus.
     bool isAvailable() const;
-    // Values other than strings and integers are left out of the user info.
+    // Values other than strings, integers and booleans are left out of the user info.
     void postNotification(const QString& name, const QString& object, const QVariantMap& userInfo);
+    // Waits until what was posted has left this process (before it ends).
+    void flush();
     // Calls the handler on this thread's event loop for every notification of
     // that name from any process, this one included; returns a token.
     int addObserver(const QString& name, Handler handler);

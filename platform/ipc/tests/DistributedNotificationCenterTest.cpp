@@ -42,11 +42,16 @@ TEST(DistributedNotificationCenter, DeliversNameSenderAndPlainValues)
     int others = 0;
     const int otherToken = center.addObserver(QStringLiteral("OtherNote"), [&](auto&&...) { ++others; });
     center.postNotification(QStringLiteral("TestNote"), QStringLiteral("library-1"),
-        { { "sequence", qint64(42) }, { "library", QStringLiteral("A") }, { "dropped", 1.5 } });
+        { { "sequence", qint64(42) }, { "library", QStringLiteral("A") }, { "flag", true }, { "off", false },
+            { "dropped", 1.5 } });
     ASSERT_TRUE(waitFor([&] { return !received.isEmpty(); }));
     EXPECT_EQ(sender, "library-1");
     EXPECT_EQ(received.value("sequence").toLongLong(), 42);
     EXPECT_EQ(received.value("library").toString(), "A");
+    EXPECT_EQ(received.value("flag").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(received.value("flag").toBool());
+    ASSERT_TRUE(received.contains("off"));
+    EXPECT_FALSE(received.value("off").toBool());
     EXPECT_FALSE(received.contains("dropped"));
     EXPECT_EQ(others, 0);
     center.removeObserver(token);
