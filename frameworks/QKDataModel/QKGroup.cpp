@@ -58,6 +58,11 @@ QKRecordList QKGroup::subgroups() const
     return memberRecords(subgroupsRelation());
 }
 
+QKRecordList QKGroup::parentGroups() const
+{
+    return library() ? library()->recordsHavingMember(uniqueId(), subgroupsRelation()) : QKRecordList();
+}
+
 bool QKGroup::contains(const QKGroup& group, int depth) const
 {
     if (depth > maximumDepth)

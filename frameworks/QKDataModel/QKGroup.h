@@ -25,6 +25,8 @@ public:
     // Removes every member; subgroups stay.
     void clearMembers();
     QKRecordList subgroups() const;
+    // The stored groups that hold this one as a subgroup.
+    QKRecordList parentGroups() const;
     // False when the group would end up inside itself.
     bool addSubgroup(const std::shared_ptr<QKGroup>& group);
     bool removeSubgroup(const std::shared_ptr<QKGroup>& group);

@@ -18,6 +18,7 @@
 #include "platform/foundation/Uuid.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QThread>
 
 namespace {
@@ -74,6 +75,11 @@ QKLibrary::QKLibrary(QString path, QString name, int modelSupportMask, QObject* 
 {
 }
 
+QString QKLibrary::hostName() const
+{
+    return QSysInfo::machineHostName();
+}
+
 QKLibrary::~QKLibrary()
 {
     disconnect();
@@ -91,7 +97,9 @@ int QKLibrary::userAccessLevelForFolder(const QKRecordRef& folder) const
 
 bool QKLibrary::exists() const
 {
-    return QFileInfo::exists(_path);
+    // The library manager prepares the file empty before anything connects.
+    const QFileInfo file(_path);
+    return file.exists() && file.size() > 0;
 }
 
 bool QKLibrary::connectWithError(platform::Error* error)
@@ -579,6 +587,24 @@ QKRecordList QKLibrary::topLevelGroups()
             result.append(group);
     }
     return result;
+}
+
+std::shared_ptr<QKPerson> QKLibrary::personOwningMultiValueWithIdentifier(
+    const QString& identifier, QString* property)
+{
+    if (identifier.isEmpty())
+        return nullptr;
+    const QStringList multiValues = qkRecordClass(QStringLiteral("QKPerson"))->multiValueProperties;
+    for (const QKRecordRef& record : people()) {
+        for (const QString& name : multiValues) {
+            if (record->valueForProperty(name).value<QKMultiValue>().indexForIdentifier(identifier) < 0)
+                continue;
+            if (property)
+                *property = name;
+            return qkRecordCast<QKPerson>(record);
+        }
+    }
+    return nullptr;
 }
 
 std::shared_ptr<QKGroup> QKLibrary::allContactsGroup()

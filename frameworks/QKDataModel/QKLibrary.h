@@ -43,6 +43,8 @@ public:
 
     const QString& path() const { return _path; }
     const QString& name() const { return _name; }
+    // The machine that holds the library's records.
+    virtual QString hostName() const;
     // Unique among the libraries of this process.
     const QString& libraryID() const { return _libraryID; }
     // Kept in the file; empty until connected.
@@ -86,6 +88,10 @@ public:
 
     // Contacts.
     QKRecordList people();
+    // The person with a multi-value entry of that identifier, and the entry's
+    // property; null when no person has it.
+    std::shared_ptr<QKPerson> personOwningMultiValueWithIdentifier(
+        const QString& identifier, QString* property);
     QKRecordList groups();
     // The first is the all-contacts group.
     QKRecordList topLevelGroups();

@@ -36,6 +36,15 @@ int QKMultiValue::indexForIdentifier(const QString& identifier) const
     return -1;
 }
 
+int QKMultiValue::indexOfFirstInstanceOfLabel(const QString& label) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (_entries[i].label == label)
+            return i;
+    }
+    return -1;
+}
+
 QString QKMultiValue::primaryIdentifier() const
 {
     if (indexForIdentifier(_primaryIdentifier) >= 0)

@@ -18,6 +18,12 @@ public:
     QString labelAtIndex(int index) const;
     QString identifierAtIndex(int index) const;
     int indexForIdentifier(const QString& identifier) const;
+    // The first entry with the label: its index (-1 for none) and its value.
+    int indexOfFirstInstanceOfLabel(const QString& label) const;
+    QVariant valueForLabel(const QString& label) const
+    {
+        return valueAtIndex(indexOfFirstInstanceOfLabel(label));
+    }
 
     // The primary entry's identifier while it exists, else the first one's.
     QString primaryIdentifier() const;

@@ -1,6 +1,7 @@
 // Contacts.
 #include "frameworks/QKDataModel/QKPerson.h"
 
+#include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 
 QString QKPerson::fullName() const
@@ -20,6 +21,28 @@ QString QKPerson::fullName() const
 bool QKPerson::isCompany() const
 {
     return valueForProperty(QKIsCompanyProperty).toBool();
+}
+
+QDateTime QKPerson::birthday() const
+{
+    const QVariant stored = valueForProperty(QKBirthdayProperty);
+    if (stored.isValid())
+        return stored.toDateTime();
+    return valueForProperty(QKOtherDatesProperty)
+        .value<QKMultiValue>()
+        .valueForLabel(QKLabelBirthdate)
+        .toDateTime();
+}
+
+void QKPerson::setBirthday(const QDateTime& date)
+{
+    setValue(date.isValid() ? QVariant(date) : QVariant(), QKBirthdayProperty);
+    QKMultiValue dates = valueForProperty(QKOtherDatesProperty).value<QKMultiValue>();
+    bool dropped = false;
+    for (int index; (index = dates.indexOfFirstInstanceOfLabel(QKLabelBirthdate)) >= 0; dropped = true)
+        dates.removeValueAndLabelAtIndex(index);
+    if (dropped)
+        setValue(QVariant::fromValue(dates), QKOtherDatesProperty);
 }
 
 QByteArray QKPerson::imageData() const

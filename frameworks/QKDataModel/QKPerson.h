@@ -4,6 +4,7 @@
 #include "frameworks/QKDataModel/QKRecord.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 class QKPerson : public QKRecord {
 public:
@@ -16,6 +17,11 @@ public:
     QString fullName() const;
     bool isCompany() const;
     QByteArray imageData() const;
+    // The birthday is one value: QKBirthdayProperty, which also stands for an
+    // entry labelled QKLabelBirthdate in QKOtherDatesProperty; setting it
+    // (an invalid date clears it) drops such entries.
+    QDateTime birthday() const;
+    void setBirthday(const QDateTime& date);
     void setImageData(const QByteArray& data);
 };
 

@@ -293,4 +293,42 @@ TEST(VCardFormattedName, AKeptFormattedNameGoesOnceTheNameChanges)
     const QByteArray renamed = qkVCardRepresentation(*person);
     EXPECT_TRUE(renamed.contains("FN:Ada Halloway")) << renamed.toStdString();
     EXPECT_FALSE(renamed.contains("Professor")) << renamed.toStdString();
+
+TEST_F(Contacts, ParentGroupsAndOwnersOfMultiValueEntries)
+{
+    auto parent = added<QKGroup>(*library);
+    auto child = added<QKGroup>(*library);
+    auto person = added<QKPerson>(*library);
+    const QKMultiValue phones = multi({ { "1", QKLabelHome }, { "2", QKLabelWork } });
+    person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
+    ASSERT_TRUE(library->save());
+    ASSERT_TRUE(parent->addSubgroup(child));
+    library->updateRecord(parent);
+    ASSERT_TRUE(library->save());
+    EXPECT_EQ(qkRecordCast<QKGroup>(child)->parentGroups(), QKRecordList { parent });
+    EXPECT_TRUE(qkRecordCast<QKGroup>(parent)->parentGroups().isEmpty());
+
+    QString property;
+    EXPECT_EQ(library->personOwningMultiValueWithIdentifier(phones.identifierAtIndex(1), &property), person);
+    EXPECT_EQ(property, QKPhoneNumbersProperty);
+    EXPECT_FALSE(library->personOwningMultiValueWithIdentifier("no such entry", &property));
+    EXPECT_EQ(phones.indexOfFirstInstanceOfLabel(QKLabelWork), 1);
+    EXPECT_EQ(phones.valueForLabel(QKLabelWork), "2");
+    EXPECT_EQ(phones.indexOfFirstInstanceOfLabel(QKLabelMobile), -1);
+    EXPECT_FALSE(phones.valueForLabel(QKLabelMobile).isValid());
+}
+
+TEST_F(Contacts, BirthdayIsOneValueWhicheverWayItWasStored)
+{
+    const QDateTime day(QDate(1815, 12, 10), QTime(12, 0), QTimeZone::utc());
+    QKPerson person;
+    person.setValue(QVariant::fromValue(multi({ { day, QKLabelBirthdate }, { day, QKLabelAnniversary } })),
+        QKOtherDatesProperty);
+    EXPECT_EQ(person.birthday(), day);
+    person.setBirthday(day.addDays(1));
+    EXPECT_EQ(person.valueForProperty(QKBirthdayProperty).toDateTime(), day.addDays(1));
+    EXPECT_EQ(entries(person, QKOtherDatesProperty), (QList<Entry> { { day, QKLabelAnniversary } }));
+    person.setBirthday(QDateTime());
+    EXPECT_FALSE(person.birthday().isValid());
+    EXPECT_FALSE(person.valueForProperty(QKBirthdayProperty).isValid());
 }
