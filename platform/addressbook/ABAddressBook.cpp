@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -119,16 +120,43 @@ void ABAddressBook::watch()
         _watcher->addPath(_folder);
 }
 
+namespace {
+
+QString snapshotEntry(const QFileInfo& info)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(info.fileName())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+QStringView snapshotName(const QString& entry)
+{
+    return QStringView(entry).left(entry.indexOf(QLatin1Char('/')));
+}
+
+} // namespace
+
 QStringList ABAddressBook::snapshot() const
 {
     QStringList entries;
     for (const QFileInfo& info :
         QDir(_folder).entryInfoList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name))
-        entries.append(QStringLiteral("%1/%2/%3")
-                           .arg(info.fileName())
-                           .arg(info.size())
-                           .arg(info.lastModified().toMSecsSinceEpoch()));
+        entries.append(snapshotEntry(info));
     return entries;
+}
+
+void ABAddressBook::noteWrittenFile(const QString& fileName)
+{
+    // Only the file's own entry changes, so that writing many cards stays linear.
+    const auto byName = [](const QString& entry, QStringView name) { return snapshotName(entry) < name; };
+    auto at = std::lower_bound(_snapshot.begin(), _snapshot.end(), QStringView(fileName), byName);
+    if (at != _snapshot.end() && snapshotName(*at) == fileName)
+        at = _snapshot.erase(at);
+    const QFileInfo info(QDir(_folder).filePath(fileName));
+    if (info.isFile())
+        _snapshot.insert(at, snapshotEntry(info));
+    watch();
 }
 
 void ABAddressBook::changedOnDisk()
@@ -337,42 +365,144 @@ std::vector<std::shared_ptr<ABRecord>> ABAddressBook::recordsMatchingSearchEleme
     return found;
 }
 
-bool ABAddressBook::save(const ABPersonRef& person, Error* error)
+bool ABAddressBook::writeCard(
+    const QString& uniqueId, const std::function<VCard(const VCard&)>& card, Error* error)
 {
-    if (!person)
-        return false;
     if (!QDir().mkpath(_folder)) {
         setError(error, posixError(errno, QStringLiteral("The folder %2 could not be made: %1"), _folder));
         return false;
     }
-    const auto source = _sourceOfId.constFind(person->uniqueId());
+    const auto source = _sourceOfId.constFind(uniqueId);
     const bool isNew = source == _sourceOfId.cend();
     QString fileName;
     QList<VCard> cards;
     if (isNew) {
-        fileName = fileNameForId(person->uniqueId());
+        fileName = fileNameForId(uniqueId);
         if (_cardsOfFile.contains(fileName) || itemExists(QDir(_folder).filePath(fileName)))
             fileName = fileNameForId(uuidString());
-        cards.append(vcardFromPerson(*person));
+        cards.append(card(VCard()));
     } else {
         fileName = source->first;
         cards = _cardsOfFile.value(fileName);
-        cards[source->second] = vcardFromPerson(*person, cards[source->second]);
+        cards[source->second] = card(cards[source->second]);
     }
     QByteArray data;
-    for (const VCard& card : cards)
-        data += writeVCard(card);
+    for (const VCard& each : cards)
+        data += writeVCard(each);
     if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
         return false;
     _cardsOfFile.insert(fileName, cards);
-    _snapshot = snapshot();
-    watch();
+    noteWrittenFile(fileName);
+    if (isNew)
+        _sourceOfId.insert(uniqueId, { fileName, 0 });
+    return true;
+}
+
+bool ABAddressBook::save(const ABPersonRef& person, Error* error)
+{
+    if (!person)
+        return false;
+    const bool isNew = !_sourceOfId.contains(person->uniqueId());
+    if (!writeCard(
+            person->uniqueId(), [&](const VCard& original) { return vcardFromPerson(*person, original); },
+            error))
+        return false;
     if (isNew) {
-        _sourceOfId.insert(person->uniqueId(), { fileName, 0 });
         _byId.insert(person->uniqueId(), person);
         _people.push_back(person);
     }
     return true;
+}
+
+bool ABAddressBook::save(const ABGroupRef& group, Error* error)
+{
+    if (!group || group->uniqueId().startsWith(QLatin1String("category:")))
+        return false;
+    const bool isNew = !_sourceOfId.contains(group->uniqueId());
+    const auto card = [&](const VCard& original) {
+        static const QSet<QString> ours { "UID", "FN", "N", "KIND", "X-ADDRESSBOOKSERVER-KIND", "MEMBER",
+            "X-ADDRESSBOOKSERVER-MEMBER" };
+        VCard written;
+        written.version = original.version.isEmpty() ? QStringLiteral("4.0") : original.version;
+        const bool modern = written.version == QLatin1String("4.0");
+        const auto add = [&written](const QString& name, const QString& value) {
+            written.properties.append(VCardProperty { {}, name, {}, value, {} });
+        };
+        add(QStringLiteral("UID"), group->uniqueId());
+        const QString name = group->valueForProperty(kABGroupNameProperty).toString();
+        add(QStringLiteral("FN"), vcardEscape(name));
+        add(QStringLiteral("N"), vcardEscape(name) + QStringLiteral(";;;;"));
+        add(modern ? QStringLiteral("KIND") : QStringLiteral("X-ADDRESSBOOKSERVER-KIND"),
+            QStringLiteral("group"));
+        const QString member
+            = modern ? QStringLiteral("MEMBER") : QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER");
+        for (const ABPersonRef& person : group->members())
+            add(member, QStringLiteral("urn:uuid:") + person->uniqueId());
+        for (const ABGroupRef& subgroup : group->subgroups())
+            add(member, QStringLiteral("urn:uuid:") + subgroup->uniqueId());
+        for (const VCardProperty& property : original.properties) {
+            if (!ours.contains(property.name))
+                written.properties.append(property);
+        }
+        return written;
+    };
+    if (!writeCard(group->uniqueId(), card, error))
+        return false;
+    if (isNew) {
+        _byId.insert(group->uniqueId(), group);
+        _groups.push_back(group);
+    }
+    return true;
+}
+
+bool ABAddressBook::removeRecord(const std::shared_ptr<ABRecord>& record, Error* error)
+{
+    if (!record)
+        return false;
+    const auto source = _sourceOfId.constFind(record->uniqueId());
+    if (source != _sourceOfId.cend()) {
+        const QString fileName = source->first;
+        const qsizetype index = source->second;
+        QList<VCard> cards = _cardsOfFile.value(fileName);
+        if (index < cards.size())
+            cards.removeAt(index);
+        const QString path = QDir(_folder).filePath(fileName);
+        if (cards.isEmpty()) {
+            if (!removeItemAtPath(path, error))
+                return false;
+            _cardsOfFile.remove(fileName);
+        } else {
+            QByteArray data;
+            for (const VCard& each : cards)
+                data += writeVCard(each);
+            if (!writeAtomically(path, data, error))
+                return false;
+            _cardsOfFile.insert(fileName, cards);
+        }
+        _sourceOfId.remove(record->uniqueId());
+        for (auto it = _sourceOfId.begin(); it != _sourceOfId.end(); ++it) {
+            if (it->first == fileName && it->second > index)
+                --it->second;
+        }
+        noteWrittenFile(fileName);
+    }
+    _byId.remove(record->uniqueId());
+    const auto person = std::dynamic_pointer_cast<ABPerson>(record);
+    const auto group = std::dynamic_pointer_cast<ABGroup>(record);
+    std::erase(_people, person);
+    std::erase(_groups, group);
+    for (const ABGroupRef& each : _groups) {
+        if (person)
+            each->removeMember(person);
+        if (group)
+            each->removeSubgroup(group);
+    }
+    return true;
+}
+
+QString ABAddressBook::fileNameOfRecord(const QString& uniqueId) const
+{
+    return _sourceOfId.value(uniqueId).first;
 }
 
 QString ABAddressBook::defaultCountryCode(const QLocale& locale)

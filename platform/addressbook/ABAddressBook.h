@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,20 @@ public:
     // card keeps its other properties and its version; the file is replaced
     // in one step, with any other cards it holds.
     bool save(const ABPersonRef& person, Error* error = nullptr);
+    // Writes the group as a group card (its name, and its members and
+    // subgroups in order) back into its file, or into a new file for a new
+    // group, which it adds; the card keeps its other properties. A group
+    // that stands for a category has no card and is refused.
+    bool save(const ABGroupRef& group, Error* error = nullptr);
+    // Takes the record's card out of its file, and the file away when it
+    // held no other card; the record leaves the book and its groups.
+    bool removeRecord(const std::shared_ptr<ABRecord>& record, Error* error = nullptr);
+
+    // The file a record's card was read from or written to; empty for none.
+    QString fileNameOfRecord(const QString& uniqueId) const;
+    // Whether the file of the folder was read when the book was last loaded;
+    // an unreadable file's cards are neither known nor gone.
+    bool wasReadable(const QString& fileName) const { return _cardsOfFile.contains(fileName); }
 
     // The setting ABDefaultAddressCountryCodeKey, else the locale's
     // territory; lower case ("de").
@@ -81,10 +96,14 @@ private:
     void watch();
     void changedOnDisk();
     QStringList snapshot() const;
+    void noteWrittenFile(const QString& fileName);
     void loadFile(const QString& fileName);
     void buildGroups();
     // Leaves out each subgroup that would close a loop of groups.
     void cutGroupLoops(std::vector<std::vector<size_t>>& subgroups) const;
+    // Writes the card at the place of the record of that id, or into a new
+    // file for a new record, and notes the file as ours.
+    bool writeCard(const QString& uniqueId, const std::function<VCard(const VCard&)>& card, Error* error);
 
     QString _folder;
     std::unique_ptr<QFileSystemWatcher> _watcher;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -387,6 +388,42 @@ TEST_F(ABAddressBookTest, AnotherProgramsChangeIsReadAndNoticedButOurOwnSaveIsNo
     settle(5000);
     EXPECT_EQ(notices, 1);
     EXPECT_EQ(uniqueIds(book.people()), QStringList({ "p1", "p2" }));
+}
+
+TEST_F(ABAddressBookTest, GroupCardsAreSavedAndCardsRemovedFromTheirFiles)
+{
+    writeCard("two.vcf", card("ada", "FN:Ada\r\nN:;Ada;;;\r\n") + card("alan", "FN:Alan\r\nN:;Alan;;;\r\n"));
+    writeCard("grace.vcf", card("grace", "FN:Grace\r\nN:;Grace;;;\r\nX-UNMAPPED:kept\r\n"));
+    {
+        ABAddressBook book(folder());
+        ASSERT_EQ(book.people().size(), 3u);
+        auto group = ABGroup::group();
+        group->setValue(QStringLiteral("Pioneers"), kABGroupNameProperty);
+        auto inner = ABGroup::group();
+        inner->setValue(QStringLiteral("Inner"), kABGroupNameProperty);
+        for (const ABPersonRef& person : book.people())
+            group->addMember(person);
+        ASSERT_TRUE(book.save(inner));
+        group->addSubgroup(inner);
+        ASSERT_TRUE(book.save(group));
+        ASSERT_TRUE(book.removeRecord(book.recordForUniqueId("ada")));
+        ASSERT_TRUE(book.removeRecord(book.recordForUniqueId("grace")));
+        EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("grace.vcf")));
+        EXPECT_EQ(book.fileNameOfRecord("alan"), "two.vcf");
+        EXPECT_TRUE(book.wasReadable("two.vcf"));
+        EXPECT_FALSE(book.recordForUniqueId("ada"));
+    }
+    ABAddressBook again(folder());
+    EXPECT_EQ(uniqueIds(again.people()), QStringList { "alan" });
+    ABGroupRef pioneers;
+    for (const ABGroupRef& group : again.groups()) {
+        if (group->valueForProperty(kABGroupNameProperty) == "Pioneers")
+            pioneers = group;
+    }
+    ASSERT_TRUE(pioneers);
+    EXPECT_EQ(uniqueIds(pioneers->members()), QStringList { "alan" });
+    ASSERT_EQ(pioneers->subgroups().size(), 1u);
+    EXPECT_EQ(pioneers->subgroups().front()->valueForProperty(kABGroupNameProperty), "Inner");
 }
 
 TEST(ABLocalizedPropertyOrLabel, StandardLabelsAndPropertiesReadAsWordsOwnLabelsStay)
