@@ -147,7 +147,7 @@ TEST_F(SyncTest, ClientKeepsEnabledEntitiesAlertToolAndValuesInTheStore)
     // A new registration brings the description in again and keeps the enabled names.
     SyncManager other(truthPath(), QString());
     std::shared_ptr<SyncClient> again = other.registerClientWithIdentifier(
-        "com.example.a", QStringLiteral(SUITE_TEST_DATA_DIR "/TestClientDescription.plist"));
+        "com.example.a", QStringLiteral(SUITE_SYNC_TEST_CLIENT_DESCRIPTION));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->enabledEntityNames(), QStringList { contactEntity });
     EXPECT_EQ(again->syncAlertToolPath(), "/usr/bin/true");
@@ -194,7 +194,7 @@ TEST_F(SyncTest, ForeignOrNewerStoreFilesAreRefusedUntouched)
         EXPECT_FALSE(foreign.isEnabled()) << c.name;
         EXPECT_EQ(foreign.syncDisabledReason().code(), c.code) << c.name;
         EXPECT_FALSE(foreign.registerClientWithIdentifier(
-            "com.example.a", QStringLiteral(SUITE_TEST_DATA_DIR "/TestClientDescription.plist")))
+            "com.example.a", QStringLiteral(SUITE_SYNC_TEST_CLIENT_DESCRIPTION)))
             << c.name;
         EXPECT_THROW(
             foreign.beginSessionWithClient(nullptr, {}, QDateTime::currentDateTimeUtc()), SyncException)

@@ -5,7 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncManager.h"
-#include "platform/sync/tests/TestSyncClient.h"
+#include "platform/sync/testing/TestSyncClient.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "platform/sync/tests/TestSyncClient.h"
+#include "platform/sync/testing/TestSyncClient.h"
 
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncManager.h"
@@ -18,7 +18,7 @@ TestSyncClient::TestSyncClient(SyncManager& manager, QString identifier)
     if (!_client) {
         Error error;
         _client = _manager.registerClientWithIdentifier(
-            _identifier, QStringLiteral(SUITE_TEST_DATA_DIR "/TestClientDescription.plist"), &error);
+            _identifier, QStringLiteral(SUITE_SYNC_TEST_CLIENT_DESCRIPTION), &error);
         EXPECT_TRUE(_client) << error.localizedDescription().toStdString();
     }
 }

@@ -1,5 +1,6 @@
-// A client for tests: records in memory under its own identifiers, synced
-// through the service's API as a real client does it.
+// A client for tests of the synchronisation service and of its clients:
+// records in memory under its own identifiers, synced through the service's
+// API as a real client does it.
 #pragma once
 
 #include "platform/sync/SyncChange.h"
