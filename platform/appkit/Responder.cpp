@@ -60,13 +60,22 @@ void ValidatedItem::setState(bool on)
     _action->setChecked(on);
 }
 
+Responder::~Responder()
+{
+    *_alive = false;
+}
+
 bool Responder::performAction(const QString& action, QObject* sender)
 {
     const auto it = _actions.find(action);
-    if (it == _actions.end())
+    if (it == _actions.end() || _performing.contains(action))
         return false;
     const ActionHandler handler = it->second; // the handler may change the table
+    const std::shared_ptr<bool> alive = _alive;
+    _performing.insert(action);
     handler(sender);
+    if (*alive)
+        _performing.erase(action);
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 
 class QAction;
 class QIcon;
@@ -45,13 +47,18 @@ class Responder {
 public:
     using ActionHandler = std::function<void(QObject* sender)>;
 
-    virtual ~Responder() = default;
+    Responder() = default;
+    Responder(const Responder&) = delete;
+    Responder& operator=(const Responder&) = delete;
+    virtual ~Responder();
 
     Responder* nextResponder() const { return _nextResponder; }
     void setNextResponder(Responder* next) { _nextResponder = next; }
 
     virtual bool respondsToAction(const QString& action) const { return _actions.count(action) > 0; }
-    // Runs the action when this responder has it; answers whether it did.
+    // Runs the action when this responder has it; answers whether it did. An
+    // action that comes back to the responder while its handler runs is not
+    // run again, so a chain that leads back to it ends there.
     virtual bool performAction(const QString& action, QObject* sender);
     // Whether the item is enabled; it may retitle or check the item as well.
     virtual bool validateUserInterfaceItem(ValidatedItem& item) { return true; }
@@ -62,6 +69,9 @@ protected:
 private:
     Responder* _nextResponder = nullptr;
     std::map<QString, ActionHandler> _actions;
+    std::set<QString> _performing;
+    // False once the responder is gone, which a handler may cause.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // The first responder from first onward that has the action, or null.

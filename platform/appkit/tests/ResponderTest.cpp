@@ -101,4 +101,27 @@ TEST(Responder, MenuIsValidatedBeforeItShowsAndSendsAlongTheChain)
     EXPECT_THAT(chain.log, ElementsAre("canvas toggleGrid:", "window printDocument:"));
 }
 
+// A window that forwards an action to its editor, whose chain leads back to the window.
+struct Forwarding : Responder {
+    int runs = 0;
+    explicit Forwarding(Responder& editor)
+    {
+        addAction("createTextBoxAction:", [this, &editor](QObject* sender) {
+            ++runs;
+            platform::sendAction(&editor, "createTextBoxAction:", sender);
+        });
+    }
+};
+
+TEST(Responder, AnActionComingBackToItsHandlerEndsThere)
+{
+    Responder editor;
+    Forwarding window(editor);
+    editor.setNextResponder(&window);
+    EXPECT_TRUE(platform::sendAction(&editor, "createTextBoxAction:"));
+    EXPECT_EQ(window.runs, 1);
+    EXPECT_TRUE(platform::sendAction(&window, "createTextBoxAction:")) << "and runs again later";
+    EXPECT_EQ(window.runs, 2);
+}
+
 } // namespace
