@@ -3,30 +3,23 @@
 // instead of entering it. Plain files of those extensions are offered too.
 #pragma once
 
-#include <QFileDialog>
-#include <QStringList>
+#include "platform/appkit/FilePanel.h"
 
 namespace platform {
 
-class OpenPanel : public QFileDialog {
+class OpenPanel : public FilePanel {
 public:
     OpenPanel(QWidget* parent, const QString& title, const QStringList& extensions);
 
     void setAllowsMultipleSelection(bool multiple);
-    // The chosen packages and files once the panel is accepted.
-    QStringList chosenPaths() const { return _chosen; }
-    // A folder whose name ends in one of the extensions.
-    bool isPackage(const QString& path) const;
 
     void accept() override;
 
-private:
-    void packageEntered(const QString& path);
+protected:
+    void packageEntered(const QString& path) override;
 
-    QStringList _extensions;
-    QStringList _chosen;
+private:
     bool _multiple = false;
-    bool _leavingPackage = false;
 };
 
 } // namespace platform
