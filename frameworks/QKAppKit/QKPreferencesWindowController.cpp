@@ -1,10 +1,12 @@
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 
 #include "frameworks/QKAppKit/QKPreferencePane.h"
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
@@ -59,6 +61,11 @@ void QKPreferencesWindowController::showWindow()
 {
     if (!_selected && !_panes.empty())
         selectPaneNamed(_panes.front().name);
+    if (!_placed) {
+        // Over the window the user works in, the first time.
+        platform::placeWindow(_window.get(), QApplication::activeWindow());
+        _placed = true;
+    }
     _window->show();
     _window->raise();
     _window->activateWindow();

@@ -55,6 +55,7 @@ private:
     QActionGroup* _group;
     QStackedWidget* _stack;
     int _width;
+    bool _placed = false;
     QString _titlePattern = QStringLiteral("%@");
     std::vector<Pane> _panes;
     const Pane* _selected = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/appkit/Sheet.h"
 
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <QDialog>
@@ -55,6 +56,7 @@ void Sheet::beginSheet(QDialog* sheet, QWidget* window, EndHandler handler)
     QObject::connect(window, &QObject::destroyed, [window] { sessions().erase(window); });
     sheet->setParent(window, sheet->windowFlags() | Qt::Sheet);
     sheet->setWindowModality(Qt::WindowModal);
+    placeWindow(sheet, window);
     sheet->show();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/appkit/SheetFrame.h"
 
+#include "platform/appkit/WindowPlacement.h"
+
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QWidget>
@@ -33,17 +35,22 @@ void setSheetFrame(QWidget* sheet, QSize size, const QSize& minimum, const QSize
     size = size.expandedTo(minimum);
     if (!maximum.isEmpty())
         size = size.boundedTo(maximum);
-    QRect target = frameKeepingTopAndCentre(sheet->geometry(), size);
+    // The frame, title bar included, keeps its top and centre and stays on the screen.
+    const QMargins margins = windowFrameMargins(sheet);
+    QRect target = frameKeepingTopAndCentre(windowFrame(sheet), size.grownBy(margins));
     // A frame that would reach below the screen loses the overhang.
     if (const QScreen* screen = sheet->screen()) {
-        const int bottom = screen->availableGeometry().bottom();
-        if (target.bottom() > bottom)
-            target.setHeight(std::max(minimum.height(), target.height() - (target.bottom() - bottom)));
+        const QRect area = screen->availableGeometry();
+        if (target.bottom() > area.bottom())
+            target.setHeight(std::max(minimum.height() + margins.top() + margins.bottom(),
+                target.height() - (target.bottom() - area.bottom())));
+        target = frameInsideArea(target, area);
     }
     if (!animate || !sheet->isVisible()) {
-        sheet->setGeometry(target);
+        setWindowFrame(sheet, target);
         return;
     }
+    target = target.marginsRemoved(margins);
     auto* animation = new QPropertyAnimation(sheet, "geometry", sheet);
     animation->setObjectName(QLatin1String(animationName));
     animation->setDuration(animationMilliseconds);

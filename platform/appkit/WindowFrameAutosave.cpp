@@ -1,6 +1,10 @@
 #include "platform/appkit/WindowFrameAutosave.h"
 
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/UserDefaults.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QEvent>
 #include <QPointer>
@@ -75,8 +79,15 @@ bool setFrameAutosaveName(QWidget* window, const QString& name)
         return false;
     const std::optional<QRect> saved
         = frameFromString(UserDefaults::standardUserDefaults().stringForKey(frameAutosaveKey(name)));
-    if (saved)
-        window->setGeometry(*saved);
+    if (saved) {
+        // A frame saved on another screen comes back with its title bar on this one.
+        const QMargins margins = windowFrameMargins(window);
+        const QScreen* screen = QGuiApplication::screenAt(saved->center());
+        if (!screen)
+            screen = window->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        window->setGeometry(frameInsideArea(saved->marginsAdded(margins), area).marginsRemoved(margins));
+    }
     new FrameSaver(window, name);
     return saved.has_value();
 }
