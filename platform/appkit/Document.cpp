@@ -211,6 +211,7 @@ bool Document::saveToFile(const QString& path, const QString& type, SaveOperatio
         setFileName(saveTarget(path));
         setFileType(type);
         updateChangeCount(ChangeCleared);
+        DocumentController::sharedDocumentController().noteNewRecentDocumentPath(fileName());
     }
     return true;
 }

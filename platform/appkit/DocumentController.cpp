@@ -1,5 +1,7 @@
 #include "platform/appkit/DocumentController.h"
 
+#include "platform/foundation/UserDefaults.h"
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -7,6 +9,8 @@
 namespace platform {
 
 namespace {
+
+const QString recentDocumentsKey = QStringLiteral("NSRecentDocumentPaths");
 
 // A path in the form two names of one file share.
 QString comparablePath(const QString& path)
@@ -132,6 +136,45 @@ void DocumentController::setCurrentDocument(Document* document)
 bool DocumentController::hasEditedDocuments() const
 {
     return std::ranges::any_of(_documents, [](const auto& d) { return d->isDocumentEdited(); });
+}
+
+void DocumentController::closeAllDocuments()
+{
+    while (!_documents.empty()) {
+        const std::shared_ptr<Document> document = _documents.back();
+        document->close();
+        removeDocument(document.get());
+    }
+}
+
+QStringList DocumentController::recentDocumentPaths() const
+{
+    QStringList paths;
+    for (const QVariant& value : UserDefaults::standardUserDefaults().arrayForKey(recentDocumentsKey)) {
+        const QString path = value.toString();
+        if (!path.isEmpty() && !paths.contains(path))
+            paths.append(path);
+    }
+    return paths.mid(0, maximumRecentDocumentCount);
+}
+
+void DocumentController::noteNewRecentDocumentPath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList paths = recentDocumentPaths();
+    paths.removeAll(absolute);
+    paths.prepend(absolute);
+    QVariantList values;
+    for (const QString& recent : paths.mid(0, maximumRecentDocumentCount))
+        values.append(recent);
+    UserDefaults::standardUserDefaults().setObject(values, recentDocumentsKey);
+}
+
+void DocumentController::clearRecentDocuments()
+{
+    UserDefaults::standardUserDefaults().removeObjectForKey(recentDocumentsKey);
 }
 
 } // namespace platform

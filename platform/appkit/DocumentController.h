@@ -50,6 +50,15 @@ public:
     void setCurrentDocument(Document* document);
 
     bool hasEditedDocuments() const;
+    // Closes every document, last opened first, without asking.
+    void closeAllDocuments();
+
+    // The files of documents opened or saved lately, newest first, at most
+    // maximumRecentDocumentCount, kept in the user defaults.
+    static constexpr qsizetype maximumRecentDocumentCount = 10;
+    QStringList recentDocumentPaths() const;
+    void noteNewRecentDocumentPath(const QString& path);
+    void clearRecentDocuments();
 
 private:
     std::vector<DocumentType> _documentTypes;

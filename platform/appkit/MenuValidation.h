@@ -2,9 +2,12 @@
 // the menu shows, and whose items send their actions along the chain.
 #pragma once
 
+#include <QList>
+
 #include <functional>
 
 class QMenu;
+class QMenuBar;
 
 namespace platform {
 
@@ -18,5 +21,10 @@ using FirstResponderProvider = std::function<Responder*()>;
 void attachMenuToResponderChain(QMenu* menu, FirstResponderProvider firstResponder);
 // Validates the menu's items now.
 void validateMenu(QMenu* menu, Responder* first);
+// Just before a key of the bar's window is matched against the items'
+// shortcuts, the menus (and their submenus) are validated again, so that a
+// key reaches an item in the state the chain gives it at that moment.
+void validateMenusBeforeShortcuts(
+    QMenuBar* bar, const QList<QMenu*>& menus, FirstResponderProvider firstResponder);
 
 } // namespace platform

@@ -356,4 +356,32 @@ TEST(SharedDocumentController, ClosingADocumentRemovesIt)
     EXPECT_EQ(shared.currentDocument(), nullptr);
 }
 
+TEST_F(DocumentControllerTest, SavedAndOpenedFilesAreRecentNewestFirst)
+{
+    controller.clearRecentDocuments();
+    TextDocument document;
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(document.saveDocumentAs(path(QString("d%1.tpkg").arg(i)), {}, nullptr));
+    const QStringList recent = DocumentController::sharedDocumentController().recentDocumentPaths();
+    ASSERT_EQ(recent.size(), DocumentController::maximumRecentDocumentCount);
+    EXPECT_EQ(recent.first(), path("d11.tpkg"));
+    controller.noteNewRecentDocumentPath(path("d5.tpkg"));
+    EXPECT_EQ(controller.recentDocumentPaths().first(), path("d5.tpkg"));
+    EXPECT_EQ(controller.recentDocumentPaths().count(path("d5.tpkg")), 1) << "once only";
+    ASSERT_TRUE(document.saveDocumentTo(path("copy.tpkg"), {}, nullptr));
+    EXPECT_FALSE(controller.recentDocumentPaths().contains(path("copy.tpkg")))
+        << "a copy is no recent design";
+    controller.clearRecentDocuments();
+    EXPECT_TRUE(controller.recentDocumentPaths().isEmpty());
+}
+
+TEST(SharedDocumentController, ClosingAllDocumentsEmptiesTheList)
+{
+    DocumentController& shared = DocumentController::sharedDocumentController();
+    for (int i = 0; i < 2; ++i)
+        shared.addDocument(std::make_shared<TextDocument>());
+    shared.closeAllDocuments();
+    EXPECT_TRUE(shared.documents().empty());
+}
+
 } // namespace
