@@ -70,7 +70,8 @@ int sizeFieldIndex(const QString& className, bool alternate)
 {
     const bool rounded = className == QStringLiteral("RBRoundedRect");
     for (size_t i = 0; i < sizeFields.size(); ++i)
-        if (className == QLatin1String(sizeFields[i].className) && (!rounded || sizeFields[i].alternate == alternate))
+        if (className == QLatin1String(sizeFields[i].className)
+            && (!rounded || sizeFields[i].alternate == alternate))
             return int(i);
     return -1;
 }
@@ -192,6 +193,10 @@ void RBEditController::createTextBoxAction(qint64 tag)
                                           : QRectF(0, 0, needed.width(), needed.width()));
     // 4.
     insertNewTextBox(box);
+    if (RBDocument* doc = document())
+        doc->undoManager()->setActionName(platform::localizedString(
+            tag == 1 ? QStringLiteral("Insert Text Box") : QStringLiteral("Insert Curved Text Box"),
+            QStringLiteral("UndoStrings")));
 }
 
 void RBEditController::insertNewTextBox(const std::shared_ptr<RBTextArea>& box)

@@ -116,13 +116,9 @@ void RBFieldsController::buildMainView()
         [this](const QModelIndex& index) { itemDidExpand(index, true); });
     QObject::connect(_fieldTable, &QTreeView::collapsed, _mainView.get(),
         [this](const QModelIndex& index) { itemDidExpand(index, false); });
+    // The table keeps its selection model when the outline is rebuilt.
     QObject::connect(_fieldTable->selectionModel(), &QItemSelectionModel::selectionChanged, _mainView.get(),
         [this] { selectionDidChange(); });
-    QObject::connect(_model, &QAbstractItemModel::modelReset, _mainView.get(), [this] {
-        QObject::connect(
-            _fieldTable->selectionModel(), &QItemSelectionModel::selectionChanged, _mainView.get(),
-            [this] { selectionDidChange(); }, Qt::UniqueConnection);
-    });
 }
 
 void RBFieldsController::awakeFromNib()

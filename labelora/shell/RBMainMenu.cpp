@@ -3,11 +3,13 @@
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBSettings.h"
 
+#include "platform/appkit/DocumentController.h"
 #include "platform/appkit/MenuValidation.h"
 #include "platform/appkit/Responder.h"
 #include "platform/foundation/StringTable.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -16,11 +18,13 @@
 
 namespace RBMainMenu {
 
+const char* const RBRecentDocumentPathProperty = "RBRecentDocumentPath";
+
 namespace {
 
 struct Item {
     const char* title; // null: a separator
-    const char* action;
+    const char* action; // null with a title: the recent designs
     QKeySequence shortcut;
     qint64 tag = 0;
 };
@@ -36,7 +40,9 @@ const std::vector<Menu>& menus()
         { "Labelora",
             { { "Preferences\u2026", "showPrefsPanel:", QKeySequence(QStringLiteral("Ctrl+,")) } } },
         { "File",
-            { { "New", "newDocument:", QKeySequence::New }, { "Close", "performClose:", QKeySequence::Close },
+            { { "New", "newDocument:", QKeySequence::New },
+                { "Open\u2026", "openDocument:", QKeySequence::Open }, { "Open Recent", nullptr, {} },
+                { "Close", "performClose:", QKeySequence::Close },
                 { "Save", "saveDocument:", QKeySequence::Save },
                 { "Save As\u2026", "saveDocumentAs:", QKeySequence::SaveAs }, { nullptr, nullptr, {} },
                 { "Change Layout\u2026", "openLayoutSheet:", {} },
@@ -49,6 +55,13 @@ const std::vector<Menu>& menus()
                 { "Printer Calibration\u2026", "openPrinterCalibrationSheet:", {} },
                 { "Print Online\u2026", "printOnline:", {} }, { nullptr, nullptr, {} },
                 { "Quit", "myTerminateAction:", QKeySequence::Quit } } },
+        { "Edit",
+            { { "Undo", "undo:", QKeySequence::Undo }, { "Redo", "redo:", QKeySequence::Redo },
+                { nullptr, nullptr, {} }, { "Cut", "cut:", QKeySequence::Cut },
+                { "Copy", "copy:", QKeySequence::Copy }, { "Paste", "paste:", QKeySequence::Paste },
+                { "Duplicate", "duplicate:", QKeySequence(QStringLiteral("Ctrl+D")) },
+                { "Delete", "delete:", QKeySequence::Delete }, { nullptr, nullptr, {} },
+                { "Select All", "selectAll:", QKeySequence::SelectAll } } },
         { "View",
             { { "Design", "switchToDesignMode:", QKeySequence(QStringLiteral("Ctrl+Alt+1")) },
                 { "Preview", "switchToViewMode:", QKeySequence(QStringLiteral("Ctrl+Alt+2")) },
@@ -113,6 +126,22 @@ void addApplicationMenus(QMenuBar& bar, const QHash<QString, QMenu*>& menusByTit
     }
 }
 
+// The designs opened or saved last, newest first, and the item that forgets them.
+void fillRecentMenu(QMenu* menu, const QString& table)
+{
+    menu->clear();
+    for (const QString& path :
+        platform::DocumentController::sharedDocumentController().recentDocumentPaths()) {
+        QAction* item = menu->addAction(QFileInfo(path).fileName());
+        item->setToolTip(path);
+        item->setProperty(RBRecentDocumentPathProperty, path);
+        platform::ValidatedItem::setAction(item, QStringLiteral("openRecentDocument:"));
+    }
+    menu->addSeparator();
+    QAction* clear = menu->addAction(platform::localizedString(QStringLiteral("Clear Menu"), table));
+    platform::ValidatedItem::setAction(clear, QStringLiteral("clearRecentDocuments:"));
+}
+
 } // namespace
 
 void install(QMainWindow& window, std::function<platform::Responder*()> firstResponder)
@@ -127,6 +156,14 @@ void install(QMainWindow& window, std::function<platform::Responder*()> firstRes
                 qMenu->addSeparator();
                 continue;
             }
+            if (!item.action) {
+                QMenu* recent
+                    = qMenu->addMenu(platform::localizedString(QString::fromUtf8(item.title), table));
+                QObject::connect(
+                    recent, &QMenu::aboutToShow, recent, [recent, table] { fillRecentMenu(recent, table); });
+                fillRecentMenu(recent, table);
+                continue;
+            }
             QAction* action
                 = qMenu->addAction(platform::localizedString(QString::fromUtf8(item.title), table));
             action->setShortcut(item.shortcut);
@@ -135,6 +172,7 @@ void install(QMainWindow& window, std::function<platform::Responder*()> firstRes
         platform::attachMenuToResponderChain(qMenu, firstResponder);
         menusByTitle.insert(QString::fromUtf8(menu.title), qMenu);
     }
+    platform::validateMenusBeforeShortcuts(bar, menusByTitle.values(), firstResponder);
     addApplicationMenus(*bar, menusByTitle, table);
 }
 

@@ -1,5 +1,6 @@
 // The menu bar of a document window: the application's commands (the
-// application menu, File, View, Insert, Arrange, Help), each item sending
+// application menu, File with the recent designs, Edit, View, Insert,
+// Arrange, Help), each item sending
 // its action along the window's responder chain and validated by it before
 // its menu shows.
 #pragma once
@@ -13,6 +14,9 @@ class Responder;
 }
 
 namespace RBMainMenu {
+
+// The property of a recent-design item that holds its path.
+extern const char* const RBRecentDocumentPathProperty;
 
 void install(QMainWindow& window, std::function<platform::Responder*()> firstResponder);
 

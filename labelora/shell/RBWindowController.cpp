@@ -203,9 +203,14 @@ RBDocument* RBWindowController::document() const
 
 platform::Responder* RBWindowController::firstResponder()
 {
-    if (_mode == RBDocumentWindowDelegate::DesignMode && _editController)
-        return _editController.get();
-    return this;
+    if (_mode != RBDocumentWindowDelegate::DesignMode || !_editController)
+        return this;
+    // The selected canvas first, then its editor, then this window.
+    if (RBGraphicView* canvas = _editController->selectedGraphicView()) {
+        canvas->setNextResponder(_editController.get());
+        return canvas;
+    }
+    return _editController.get();
 }
 
 // ---- Destruction ----
@@ -499,6 +504,7 @@ void RBWindowController::showWindow()
 {
     if (!_windowIsLoaded)
         windowDidLoad();
+    synchronizeWindowTitle();
     _window->show();
     _window->raise();
     _window->activateWindow();
@@ -513,7 +519,27 @@ void RBWindowController::close()
 
 void RBWindowController::setDocumentEdited(bool edited)
 {
+    // A save may have given the design its name: the title follows first.
+    synchronizeWindowTitle();
     _window->setWindowModified(edited);
+}
+
+void RBWindowController::setWindowTitleOverride(const QString& title)
+{
+    _titleOverride = title;
+    synchronizeWindowTitle();
+}
+
+void RBWindowController::synchronizeWindowTitle()
+{
+    const RBDocument* design = document();
+    // The recovered title holds until the design has a file of its own.
+    if (design && !design->fileName().isEmpty())
+        _titleOverride.clear();
+    const QString name = !_titleOverride.isEmpty() ? _titleOverride
+        : design                                   ? design->displayName()
+                                                   : QStringLiteral("Labelora");
+    _window->setWindowTitle(name + QStringLiteral("[*]"));
 }
 
 // ---- Window delegate ----
@@ -550,9 +576,16 @@ void RBWindowController::windowDidResignMain()
 
 bool RBWindowController::windowShouldClose()
 {
+    return _closingFromDocument || shouldCloseDocument();
+}
+
+bool RBWindowController::shouldCloseDocument()
+{
     RBDocument* design = document();
-    if (_closingFromDocument || !design || !design->isDocumentEdited())
+    // A window the user closed was asked already; its design closes on the next turn.
+    if (_windowClosed || !design || !design->isDocumentEdited())
         return true;
+    showWindow();
     platform::Alert alert;
     alert.setMessageText(platform::localizedString(
         QStringLiteral("Do you want to save the changes you made in the document \u201C%@\u201D?"),
@@ -578,6 +611,7 @@ bool RBWindowController::windowShouldClose()
 void RBWindowController::windowWillClose()
 {
     RBKeyWindowController = nullptr;
+    _windowClosed = true;
     if (_closingFromDocument)
         return;
     // The document owns this controller: it closes once the window's event is over.
@@ -731,16 +765,13 @@ void RBWindowController::importVellumark(const QString& path, qint64 currentInde
 void RBWindowController::multitextAddPage()
 {
     if (_mode == RBDocumentWindowDelegate::DesignMode && _editController)
-        platform::sendAction(_editController.get(), QStringLiteral("multitextAddPage:"));
+        _editController->multitextInsertPageAtIndex(-1, true);
 }
 
 void RBWindowController::multitextRemovePageAtIndex(qint64 page)
 {
-    if (_mode != RBDocumentWindowDelegate::DesignMode || !_editController)
-        return;
-    QObject sender;
-    sender.setProperty("platformTag", page);
-    platform::sendAction(_editController.get(), QStringLiteral("multitextRemovePageAtIndex:"), &sender);
+    if (_mode == RBDocumentWindowDelegate::DesignMode && _editController)
+        _editController->multitextRemovePageAtIndex(page);
 }
 
 void RBWindowController::setTextOverflow(bool overflow)

@@ -28,6 +28,7 @@
 
 #include <memory>
 
+class QAbstractItemView;
 class QLabel;
 class QWidget;
 class RBDocument;
@@ -89,6 +90,16 @@ public:
     void windowDidBecomeKey() override;
     void windowDidResignKey() override;
     bool windowShouldClose() override;
+    // An edited design brings its window forward and asks whether to save it:
+    // Save (and a save that went through) or Don't Save answer true, Cancel
+    // false. A window the user closed already is not asked again.
+    bool shouldCloseDocument();
+    // The title shown in place of the design's name until it has a file.
+    void setWindowTitleOverride(const QString& title);
+    // The design's name with the place of the edited mark.
+    void synchronizeWindowTitle();
+    // The chain the menus send along: in design mode the selected canvas, its editor, then this.
+    platform::Responder* firstResponder();
     void windowWillClose() override;
     void windowDidMove() override;
     void contentViewDidResize() override;
@@ -282,10 +293,11 @@ public:
 private:
     friend class RBWindowSplitLayout;
 
+    // The tag of the menu or toolbar item that sent an action; 0 without one.
+    static qint64 senderTag(QObject* sender);
     void registerActions();
     void registerDocumentActions();
     void registerOutputActions();
-    platform::Responder* firstResponder();
     void observeNotifications();
     void enterPreviewMode();
     void enterDesignMode();
@@ -298,6 +310,12 @@ private:
     RBLayoutSetup& layoutSetup() const;
     // Save, or Save As for an untitled design; false when it did not save.
     bool saveDocument();
+    // The save panel, whose name gets the design's extension; false when it did not save.
+    bool saveDocumentAs();
+    // The extension a design of this kind is saved with.
+    QString saveExtension() const;
+    // The contact table that has the keyboard focus in preview mode, or null.
+    QAbstractItemView* focusedContactTable() const;
     // Runs the command only in design mode.
     void designOnly(const std::function<void()>& command) const;
 
@@ -327,6 +345,8 @@ private:
     bool _columnsForcedShown = false;
     double _zoomFactor = 1.0;
     bool _closingFromDocument = false;
+    bool _windowClosed = false;
+    QString _titleOverride;
     QString _origLeftDescriptionString;
     QString _origRightDescriptionString;
     bool _textIsLocked = true;

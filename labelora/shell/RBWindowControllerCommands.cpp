@@ -1,8 +1,8 @@
 // RBWindowController: the window's commands (most forward to the design
 // editor or its selected canvas, and only in design mode), their validation
 // for menus and toolbar, the text lock of preview mode and its notices.
-#include "labelora/shell/RBWindowController.h"
 #include "labelora/shell/RBStringTables.h"
+#include "labelora/shell/RBWindowController.h"
 
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBGraphicView.h"
@@ -10,13 +10,19 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/RBLine.h"
 #include "labelora/model/RBTextArea.h"
+#include "labelora/shell/RBAppController.h"
+#include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowToolbarItems.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/SavePanel.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAbstractItemView>
 #include <QAction>
-#include <QFileDialog>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTableView>
 
 namespace {
 
@@ -61,28 +67,35 @@ void RBWindowController::designOnly(const std::function<void()>& command) const
         command();
 }
 
+qint64 RBWindowController::senderTag(QObject* sender)
+{
+    return sender ? sender->property("platformTag").toLongLong() : 0;
+}
+
 void RBWindowController::registerActions()
 {
+    // Each command is handed to the canvas or the editor that carries it out,
+    // never sent into the chain again, which would lead back here.
+    const auto onCanvas = [this](const QString& action, const QString& canvasAction) {
+        addAction(action, [this, canvasAction](QObject* sender) {
+            designOnly([&] {
+                if (RBGraphicView* canvas = _editController->selectedGraphicView())
+                    canvas->performAction(canvasAction, sender);
+            });
+        });
+    };
     // Canvas commands of the same name, on the editor's selected canvas.
     for (const char* name : { "bringForward:", "sendBackward:", "bringToFront:", "sendToBack:", "ungroup:",
              "unlock:", "defineAsPlaceholder:", "editPlaceholderSettings:", "trimToPageAction:",
-             "postalGuidelinesAction:" }) {
-        const QString action = QString::fromLatin1(name);
-        addAction(action, [this, action](QObject* sender) {
-            designOnly([&] {
-                if (RBGraphicView* canvas = _editController->selectedGraphicView())
-                    platform::sendAction(canvas, action, sender);
-            });
-        });
-    }
+             "postalGuidelinesAction:" })
+        onCanvas(QString::fromLatin1(name), QString::fromLatin1(name));
     addAction(QStringLiteral("group:"), [this](QObject* sender) {
         designOnly([&] {
             RBGraphicView* canvas = _editController->selectedGraphicView();
             if (!canvas)
                 return;
             const bool ungroup = canvas->ungroupCommandEnabled() && !canvas->groupCommandEnabled();
-            platform::sendAction(
-                canvas, ungroup ? QStringLiteral("ungroup:") : QStringLiteral("group:"), sender);
+            canvas->performAction(ungroup ? QStringLiteral("ungroup:") : QStringLiteral("group:"), sender);
         });
     });
     addAction(QStringLiteral("lock:"), [this](QObject* sender) {
@@ -92,7 +105,7 @@ void RBWindowController::registerActions()
                 return;
             const qint64 unlocked = canvas->selectedGraphics(false).size();
             const qint64 all = canvas->selectedGraphics(true).size();
-            platform::sendAction(canvas,
+            canvas->performAction(
                 all > unlocked && unlocked == 0 ? QStringLiteral("unlock:") : QStringLiteral("lock:"),
                 sender);
         });
@@ -103,34 +116,59 @@ void RBWindowController::registerActions()
             if (!canvas)
                 return;
             const bool uncrop = cropUncropCommandType(canvas->selectedGraphics(false)) > 0;
-            platform::sendAction(
-                canvas, uncrop ? QStringLiteral("cropUncrop:") : QStringLiteral("cropWithShape:"), sender);
+            canvas->performAction(
+                uncrop ? QStringLiteral("cropUncrop:") : QStringLiteral("cropWithShape:"), sender);
         });
     });
     // Editor commands of the same name.
-    for (const char* name : { "toggleRulers:", "hideGrid:", "toggleGridAbove:", "toggleGridBelow:",
-             "snapToGrid:", "drawAlignmentGuides:", "toggleTextFlow:", "addPage:", "removePage:",
-             "disconnectOnePage:", "disconnectPageRange:", "reconnectOnePage:", "reconnectPageRange:",
-             "createTextBoxAction:", "moveGraphicsAction:" }) {
-        const QString action = QString::fromLatin1(name);
-        addAction(action, [this, action](QObject* sender) {
-            designOnly([&] {
-                platform::sendAction(_editController.get(), action,
-                    action == QLatin1String("moveGraphicsAction:") ? nullptr : sender);
-            });
+    const auto onEditor = [this](const char* action, std::function<void(RBEditController&, QObject*)> run) {
+        addAction(QString::fromLatin1(action), [this, run = std::move(run)](QObject* sender) {
+            designOnly([&] { run(*_editController, sender); });
         });
-    }
-    for (const char* name :
-        { "backgroundColorSheetAction:", "chooseBackgroundImageAction:", "backgroundImageSheetAction:",
-            "clearBackgroundImageAction:", "defineBackgroundPlaceholderAction:",
-            "clearBackgroundPlaceholderAction:", "useSelectedImageAsBackgroundAction:" }) {
-        const QString action = QString::fromLatin1(name);
-        addAction(action, [this, action](QObject* sender) {
-            if (_editController)
-                platform::sendAction(_editController.get(), action,
-                    action == QLatin1String("useSelectedImageAsBackgroundAction:") ? sender : nullptr);
-        });
-    }
+    };
+    onEditor("toggleRulers:", [](RBEditController& editor, QObject* sender) { editor.toggleRulers(sender); });
+    onEditor("hideGrid:", [](RBEditController& editor, QObject* sender) { editor.hideGrid(sender); });
+    onEditor("toggleGridAbove:",
+        [](RBEditController& editor, QObject* sender) { editor.toggleGridAbove(sender); });
+    onEditor("toggleGridBelow:",
+        [](RBEditController& editor, QObject* sender) { editor.toggleGridBelow(sender); });
+    onEditor("snapToGrid:", [](RBEditController& editor, QObject* sender) { editor.snapToGrid(sender); });
+    onEditor("drawAlignmentGuides:",
+        [](RBEditController& editor, QObject* sender) { editor.drawAlignmentGuides(sender); });
+    onEditor("toggleTextFlow:", [](RBEditController& editor, QObject*) { editor.toggleTextFlow(); });
+    onEditor("addPage:", [](RBEditController& editor, QObject*) { editor.addPage(); });
+    onEditor("removePage:", [](RBEditController& editor, QObject*) { editor.removePage(); });
+    onEditor("disconnectOnePage:", [](RBEditController& editor, QObject*) { editor.disconnectOnePage(); });
+    onEditor(
+        "disconnectPageRange:", [](RBEditController& editor, QObject*) { editor.disconnectPageRange(); });
+    onEditor("reconnectOnePage:", [](RBEditController& editor, QObject*) { editor.reconnectOnePage(); });
+    onEditor("reconnectPageRange:", [](RBEditController& editor, QObject*) { editor.reconnectPageRange(); });
+    onEditor("createTextBoxAction:",
+        [](RBEditController& editor, QObject* sender) { editor.createTextBoxAction(senderTag(sender)); });
+    onEditor("moveGraphicsAction:", [](RBEditController& editor, QObject*) { editor.moveGraphicsAction(); });
+    // Background commands reach the editor in either mode.
+    const auto onBackground
+        = [this](const char* action, std::function<void(RBEditController&, QObject*)> run) {
+              addAction(QString::fromLatin1(action), [this, run = std::move(run)](QObject* sender) {
+                  if (_editController)
+                      run(*_editController, sender);
+              });
+          };
+    onBackground("backgroundColorSheetAction:",
+        [](RBEditController& editor, QObject*) { editor.backgroundColorSheetAction(); });
+    onBackground("chooseBackgroundImageAction:",
+        [](RBEditController& editor, QObject*) { editor.chooseBackgroundImageAction(); });
+    onBackground("backgroundImageSheetAction:",
+        [](RBEditController& editor, QObject*) { editor.backgroundImageSheetAction(); });
+    onBackground("clearBackgroundImageAction:",
+        [](RBEditController& editor, QObject*) { editor.clearBackgroundImageAction(); });
+    onBackground("defineBackgroundPlaceholderAction:",
+        [](RBEditController& editor, QObject*) { editor.defineBackgroundPlaceholderAction(); });
+    onBackground("clearBackgroundPlaceholderAction:",
+        [](RBEditController& editor, QObject*) { editor.clearBackgroundPlaceholderAction(); });
+    onBackground("useSelectedImageAsBackgroundAction:", [](RBEditController& editor, QObject* sender) {
+        editor.useSelectedImageAsBackgroundAction(sender != nullptr);
+    });
     const struct {
         const char* action;
         qint64 mode;
@@ -146,6 +184,24 @@ void RBWindowController::registerActions()
             });
         });
     }
+    // The design's changes, undone and redone by name in design mode.
+    addAction(QStringLiteral("undo:"), [this](QObject*) {
+        designOnly([&] {
+            if (RBDocument* design = document())
+                design->undoManager()->undo();
+        });
+    });
+    addAction(QStringLiteral("redo:"), [this](QObject*) {
+        designOnly([&] {
+            if (RBDocument* design = document())
+                design->undoManager()->redo();
+        });
+    });
+    // In preview mode the contact table with the keyboard focus selects all its rows.
+    addAction(QStringLiteral("selectAll:"), [this](QObject*) {
+        if (QAbstractItemView* table = focusedContactTable())
+            table->selectAll();
+    });
     addAction(QStringLiteral("switchToDesignMode:"), [this](QObject*) { switchToDesignMode(); });
     addAction(QStringLiteral("switchToViewMode:"), [this](QObject*) { switchToViewMode(); });
     addAction(QStringLiteral("zoomIn:"), [this](QObject*) { zoomIn(); });
@@ -157,8 +213,7 @@ void RBWindowController::registerActions()
     addAction(QStringLiteral("toggleTextDrawer:"), [this](QObject*) { toggleTextDrawer(); });
     addAction(QStringLiteral("openLayoutSheet:"), [this](QObject* sender) { openLayoutSheet(sender); });
     addAction(QStringLiteral("lockTextAction:"), [this](QObject* sender) { lockTextAction(sender); });
-    addAction(QStringLiteral("importText:"),
-        [this](QObject* sender) { importText(sender ? sender->property("platformTag").toLongLong() : 0); });
+    addAction(QStringLiteral("importText:"), [this](QObject* sender) { importText(senderTag(sender)); });
     addAction(QStringLiteral("clearImportText:"), [this](QObject*) { clearImportText(); });
     registerOutputActions();
 }
@@ -170,15 +225,7 @@ void RBWindowController::registerDocumentActions()
             design->printShowingPrintPanel(true);
     });
     addAction(QStringLiteral("saveDocument:"), [this](QObject*) { saveDocument(); });
-    addAction(QStringLiteral("saveDocumentAs:"), [this](QObject*) {
-        RBDocument* design = document();
-        if (!design)
-            return;
-        const QString path = QFileDialog::getSaveFileName(_window.get(), {}, design->displayName());
-        platform::Error error;
-        if (!path.isEmpty() && !design->saveDocumentAs(path, design->fileType(), &error))
-            platform::Alert::presentError(error);
-    });
+    addAction(QStringLiteral("saveDocumentAs:"), [this](QObject*) { saveDocumentAs(); });
     addAction(QStringLiteral("performClose:"), [this](QObject*) { _window->close(); });
 }
 
@@ -187,19 +234,68 @@ bool RBWindowController::saveDocument()
     RBDocument* design = document();
     if (!design)
         return false;
+    if (design->fileName().isEmpty())
+        return saveDocumentAs();
     platform::Error error;
-    if (design->fileName().isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(_window.get(), {}, design->displayName());
-        if (path.isEmpty())
-            return false;
-        if (design->saveDocumentAs(path, design->fileType(), &error))
-            return true;
-    } else if (design->saveDocument(&error)) {
+    if (design->saveDocument(&error))
         return true;
-    }
     if (!error.localizedDescription().isEmpty())
         platform::Alert::presentError(error);
     return false;
+}
+
+QString RBWindowController::saveExtension() const
+{
+    const RBDocument* design = document();
+    if (!design)
+        return {};
+    // A design type keeps its extension; a work order or an older design takes its layout's.
+    const std::optional<platform::DocumentType> type = design->documentType(design->fileType());
+    if (type && type->isWritable && !type->extensions.isEmpty() && RBDocument::isDesignType(type->name)
+        && type->extensions.first() != QLatin1String("quomh"))
+        return type->extensions.first();
+    return design->docExtensionForSelectedCardType();
+}
+
+bool RBWindowController::saveDocumentAs()
+{
+    RBDocument* design = document();
+    if (!design)
+        return false;
+    const QString extension = saveExtension();
+    QStringList extensions { extension };
+    for (const QString& other : RBAppController::designExtensions()) {
+        if (!extensions.contains(other))
+            extensions.append(other);
+    }
+    // A name without a design's extension gets this kind's; the extension names the type.
+    platform::SavePanel panel(_window.get(), menuString(QStringLiteral("Save As\u2026")), extensions);
+    const QFileInfo current(design->fileName());
+    panel.setDirectory(design->fileName().isEmpty() ? RBDesignsFolderPath : current.absolutePath());
+    panel.selectFile(design->fileName().isEmpty() ? design->displayName() : current.fileName());
+    const QString path = panel.runModal();
+    if (path.isEmpty())
+        return false;
+    platform::Error error;
+    if (design->saveDocumentAs(
+            path, RBDocument::documentTypeStringForExtension(QFileInfo(path).suffix()), &error))
+        return true;
+    if (!error.localizedDescription().isEmpty())
+        platform::Alert::presentError(error);
+    return false;
+}
+
+QAbstractItemView* RBWindowController::focusedContactTable() const
+{
+    if (_mode != RBDocumentWindowDelegate::PreviewMode)
+        return nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    for (QAbstractItemView* table : { static_cast<QAbstractItemView*>(_window->groupTable()),
+             static_cast<QAbstractItemView*>(_window->personTable()) }) {
+        if (focus && (focus == table || table->isAncestorOf(focus)) && table->isVisible())
+            return table;
+    }
+    return nullptr;
 }
 
 void RBWindowController::setBezierMode(bool on)
@@ -210,7 +306,7 @@ void RBWindowController::setBezierMode(bool on)
 void RBWindowController::backgroundImageSheetAction()
 {
     if (_editController)
-        platform::sendAction(_editController.get(), QStringLiteral("backgroundImageSheetAction:"), nullptr);
+        _editController->backgroundImageSheetAction();
 }
 
 // ---- Validation ----
@@ -322,6 +418,20 @@ bool RBWindowController::validateMenuItem(platform::ValidatedItem& item)
         qint64 columns = 0;
         return design && design->importTextArrayAndColumnCount(&columns).has_value();
     }
+    if (action == QLatin1String("undo:") || action == QLatin1String("redo:")) {
+        const bool undo = action == QLatin1String("undo:");
+        const platform::UndoManager* manager = design ? design->undoManager() : nullptr;
+        const bool enabled = _mode == RBDocumentWindowDelegate::DesignMode && manager
+            && (undo ? manager->canUndo() : manager->canRedo());
+        const QString name = !enabled ? QString()
+            : undo                    ? manager->undoActionName()
+                                      : manager->redoActionName();
+        const QString title = menuString(undo ? QStringLiteral("Undo") : QStringLiteral("Redo"));
+        item.setTitle(name.isEmpty() ? title : title + QLatin1Char(' ') + name);
+        return enabled;
+    }
+    if (action == QLatin1String("selectAll:"))
+        return focusedContactTable() != nullptr;
     if (action == QLatin1String("switchToViewMode:"))
         return _mode == RBDocumentWindowDelegate::DesignMode;
     if (action == QLatin1String("switchToDesignMode:"))
@@ -393,12 +503,12 @@ void RBWindowController::lockTextAction(QObject* sender)
             auto alert = std::make_shared<platform::Alert>();
             alert->setAlertStyle(platform::AlertStyle::Informational);
             alert->setMessageText(RBDialogString(QStringLiteral("Unlock Text")));
-            alert->setInformativeText(
-                RBDialogString(QStringLiteral("With text unlocked, you change any of the text you see in this "
-                                            "preview. Click a text box to "
-                                            "change its contents. To discard your changes and return to the "
-                                            "original text, click the Lock "
-                                            "Text button again."))
+            alert->setInformativeText(RBDialogString(QStringLiteral(
+                                          "With text unlocked, you change any of the text you see in this "
+                                          "preview. Click a text box to "
+                                          "change its contents. To discard your changes and return to the "
+                                          "original text, click the Lock "
+                                          "Text button again."))
                 + QStringLiteral("\r\r")
                 + RBDialogString(QStringLiteral(
                     "To make changes to the overall design of your document, you should switch to "

@@ -49,8 +49,17 @@ void RBWindowController::installToolbar(qint64 mode)
     _window->addToolBar(Qt::TopToolBarArea, toolbar->qToolBar());
     std::unique_ptr<platform::Toolbar> old = std::exchange(_toolbar, std::move(toolbar));
     if (old) {
-        // The switch may come from a button inside the old bar: it goes once the event is over.
+        // The search field and the mode buttons outlive every bar: one the new
+        // bar did not take leaves the old one before the old one goes.
         QToolBar* bar = old->qToolBar();
+        for (QWidget* kept :
+            { static_cast<QWidget*>(_searchField.data()), _window->designPreviewButtonView() }) {
+            if (kept && bar->isAncestorOf(kept)) {
+                kept->hide();
+                kept->setParent(nullptr);
+            }
+        }
+        // The switch may come from a button inside the old bar: it goes once the event is over.
         _window->removeToolBar(bar);
         bar->hide();
         bar->deleteLater();
@@ -71,6 +80,7 @@ QStringList RBWindowController::toolbarDefaultItemIdentifiers(platform::Toolbar*
 std::unique_ptr<platform::ToolbarItem> RBWindowController::itemForItemIdentifier(
     platform::Toolbar* toolbar, const QString& identifier, bool willBeInserted)
 {
+    setupToolbars();
     RBWindowToolbarItems::Context context;
     context.textIsLocked = _textIsLocked;
     context.smallSizeMode = toolbar->sizeMode() == platform::ToolbarSizeMode::Small;

@@ -102,9 +102,11 @@ std::unique_ptr<platform::ToolbarItem> gridItem(const Context& context)
 }
 
 // A holder of its own for a view that outlives the toolbar: the holder goes
-// with the toolbar, the view moves on into the next one.
+// with the toolbar, the view moves on into the next one. No view, no holder.
 QWidget* holderFor(QWidget* view)
 {
+    if (!view)
+        return nullptr;
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);

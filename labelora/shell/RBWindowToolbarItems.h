@@ -32,7 +32,9 @@ struct Context {
     std::function<platform::Responder*()> firstResponder;
 };
 
-// A new item; an identifier not in the table gives an item with only its identifier.
+// A new item; an identifier not in the table gives an item with only its
+// identifier. The mode switch and the search take the context's views into
+// holders of their own; without the view the item has none.
 std::unique_ptr<platform::ToolbarItem> itemForIdentifier(const QString& identifier, const Context& context);
 
 // A named toolbar image.
