@@ -13,7 +13,9 @@
 #include "labelora/shell/RBDrawerFactory.h"
 #include "labelora/shell/RBGeneralPrefsPane.h"
 #include "labelora/shell/RBLayoutSheetController.h"
+#include "labelora/shell/RBMainMenu.h"
 #include "labelora/shell/RBMePrefsPane.h"
+#include "labelora/shell/RBNoDesignWindow.h"
 #include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBTemplateFolders.h"
@@ -22,6 +24,8 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
+#include "platform/appkit/OpenPanel.h"
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/FileOperations.h"
@@ -112,6 +116,13 @@ RBAppController::RBAppController(std::unique_ptr<RBSoftwareUpdater> updater)
     if (defaults().boolForKey(QStringLiteral("Check For Version 1 Files")))
         RBVersion1Designs([this] { newDocument(); }).updateVersion1TemplateFiles();
     addAction(QStringLiteral("newDocument:"), [this](QObject*) { newDocument(); });
+    addAction(QStringLiteral("openDocument:"), [this](QObject*) { openDocument(); });
+    addAction(QStringLiteral("openRecentDocument:"), [this](QObject* sender) {
+        if (sender)
+            openRecentDocument(sender->property(RBMainMenu::RBRecentDocumentPathProperty).toString());
+    });
+    addAction(QStringLiteral("clearRecentDocuments:"),
+        [](QObject*) { platform::DocumentController::sharedDocumentController().clearRecentDocuments(); });
     addAction(QStringLiteral("myShowHelp:"),
         [this](QObject* sender) { myShowHelp(sender ? sender->property("platformTag").toLongLong() : 0); });
     addAction(QStringLiteral("checkForAppUpdates:"), [this](QObject* sender) { checkForAppUpdates(sender); });
@@ -199,6 +210,48 @@ void RBAppController::documentOpened(const std::shared_ptr<RBDocument>& document
 {
     // The window controller reports its window too; a document opened here counts already.
     setDocumentWasOpened(true);
+    if (document)
+        hideNoDesignWindow();
+}
+
+void RBAppController::openDocument()
+{
+    QWidget* parent = RBKeyWindowController ? RBKeyWindowController->window() : nullptr;
+    QStringList extensions = designExtensions();
+    extensions.append(workOrderExtension);
+    auto* panel = new platform::OpenPanel(parent, RBDialogString(QStringLiteral("Open")), extensions);
+    panel->setAllowsMultipleSelection(true);
+    panel->setDirectory(RBDesignsFolderPath);
+    panel->begin(nullptr, [this](const QStringList& paths) { openFiles(paths); });
+}
+
+void RBAppController::openRecentDocument(const QString& path)
+{
+    if (!path.isEmpty())
+        openFiles({ path });
+}
+
+void RBAppController::showNoDesignWindow()
+{
+    if (!_noDesignWindow) {
+        _noDesignWindow = std::make_unique<RBNoDesignWindow>(this);
+        platform::placeWindow(_noDesignWindow.get(), nullptr);
+    }
+    _noDesignWindow->show();
+    _noDesignWindow->raise();
+    _noDesignWindow->activateWindow();
+}
+
+void RBAppController::hideNoDesignWindow()
+{
+    // Hidden, not closed: a window that closes may end the program.
+    if (_noDesignWindow)
+        _noDesignWindow->hide();
+}
+
+QWidget* RBAppController::noDesignWindow() const
+{
+    return _noDesignWindow.get();
 }
 
 // ---- Auto-recover ----
@@ -241,13 +294,13 @@ void RBAppController::checkForAutoRecoverFiles()
 void RBAppController::reopenAutoRecoverFiles()
 {
     for (const QString& path : autoRecoverDesigns()) {
-        const std::shared_ptr<RBDocument> design = openDesignFile(path);
+        const std::shared_ptr<RBDocument> design = openDesignFile(path, false);
         if (!design)
             continue;
         design->setFileName(QString());
         for (platform::WindowController* controller : design->windowControllers()) {
-            if (QWidget* window = controller->window())
-                window->setWindowTitle(recoveredTitle);
+            if (auto* window = dynamic_cast<RBWindowController*>(controller))
+                window->setWindowTitleOverride(recoveredTitle);
         }
         design->setTemporaryFilePath(path);
         documentOpened(design);
@@ -256,18 +309,29 @@ void RBAppController::reopenAutoRecoverFiles()
 
 // ---- Opening files ----
 
-std::shared_ptr<RBDocument> RBAppController::openDesignFile(const QString& path)
+std::shared_ptr<RBDocument> RBAppController::openDesignFile(const QString& path, bool noteRecent)
 {
     platform::DocumentController& documents = platform::DocumentController::sharedDocumentController();
     const QString type = RBDocument::documentTypeStringForExtension(QFileInfo(path).suffix());
-    const auto document = documents.makeDocumentWithContentsOfFile(path, type, nullptr);
+    platform::Error error;
+    const auto document = documents.makeDocumentWithContentsOfFile(path, type, &error);
     if (!document) {
-        platform::logWarning(QStringLiteral("The design %1 could not be read.").arg(path));
+        // The designs open so far stay; the user learns which file failed and why.
+        platform::Alert alert;
+        alert.setMessageText(RBDialogString(QStringLiteral("The design \u201C%@\u201D could not be opened."))
+                                 .replace(QStringLiteral("%@"), QFileInfo(path).fileName()));
+        alert.setInformativeText(error.localizedDescription());
+        alert.addButtonWithTitle(RBDialogString(QStringLiteral("OK")));
+        alert.runModal();
         return nullptr;
     }
     document->makeWindowControllers();
     documents.addDocument(document);
     document->showWindows();
+    if (noteRecent)
+        documents.noteNewRecentDocumentPath(path);
+    if (RBSharedAppController)
+        RBSharedAppController->hideNoDesignWindow();
     return std::static_pointer_cast<RBDocument>(document);
 }
 
@@ -504,12 +568,28 @@ void RBAppController::launchQUOMApplication(qint64 tag)
 
 void RBAppController::myTerminateAction()
 {
-    saveStandaloneInspectors();
-    platform::Application::sharedApplication().terminate();
+    // The menu item or key that asked lives in a window that Quit may close.
+    platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] {
+        saveStandaloneInspectors();
+        platform::Application::sharedApplication().terminate();
+    });
 }
 
 bool RBAppController::applicationShouldTerminate()
 {
+    // Each edited design, its window in front in turn, before anything closes.
+    const auto open = platform::DocumentController::sharedDocumentController().documents();
+    for (const std::shared_ptr<platform::Document>& document : open) {
+        if (!document->isDocumentEdited())
+            continue;
+        for (platform::WindowController* controller : document->windowControllers()) {
+            if (auto* window = dynamic_cast<RBWindowController*>(controller)) {
+                if (!window->shouldCloseDocument())
+                    return false;
+                break;
+            }
+        }
+    }
     closeOpenLayoutSheets();
     const QString colorPanelMode = QStringLiteral("NSColorPanelMode");
     if (defaults().objectForKey(colorPanelMode).isValid() && defaults().integerForKey(colorPanelMode) == 0)
@@ -534,6 +614,12 @@ bool RBAppController::validateUserInterfaceItem(platform::ValidatedItem& item)
         QStringLiteral("checkForAppUpdates:"), QStringLiteral("myTerminateAction:"),
         QStringLiteral("launchQUOMApplication:"), QStringLiteral("toggleContextualInspector:"),
         QStringLiteral("newStandaloneInspector:"), QStringLiteral("preferredPrinterAction:"),
-        QStringLiteral("inspectorToolsAction:"), QStringLiteral("newDocument:") };
+        QStringLiteral("inspectorToolsAction:"), QStringLiteral("newDocument:"),
+        QStringLiteral("openDocument:") };
+    if (action == QLatin1String("openRecentDocument:"))
+        return QFileInfo::exists(
+            item.qAction()->property(RBMainMenu::RBRecentDocumentPathProperty).toString());
+    if (action == QLatin1String("clearRecentDocuments:"))
+        return !platform::DocumentController::sharedDocumentController().recentDocumentPaths().isEmpty();
     return enabled.contains(action);
 }

@@ -19,6 +19,8 @@ class QAction;
 class QKPreferencesWindowController;
 class QMenu;
 class RBDocument;
+class RBNoDesignWindow;
+class QWidget;
 
 extern const QString RBOpenUserGuide; // "RBOpenUserGuide"
 // Posted by the software-update service before it relaunches the program.
@@ -41,8 +43,10 @@ public:
     // Extensions, compared exactly.
     static const QStringList& designExtensions();
     static bool isDesignOrWorkOrderExtension(const QString& extension);
-    // The design read from the file, given its windows, added and shown; null when it cannot be read.
-    static std::shared_ptr<RBDocument> openDesignFile(const QString& path);
+    // The design read from the file, given its windows, added and shown; null
+    // when it cannot be read, which an alert tells with the reason. A design
+    // the user opened joins the recent designs.
+    static std::shared_ptr<RBDocument> openDesignFile(const QString& path, bool noteRecent = true);
 
     // ---- Application delegate ----
 
@@ -52,7 +56,8 @@ public:
     bool applicationShouldOpenUntitledFile() override { return false; }
     // Without a global menu bar a process with no window cannot be reached.
     bool applicationShouldTerminateAfterLastWindowClosed() override { return true; }
-    // The steps of Quit before the program ends.
+    // The steps of Quit before the program ends: each edited design is asked
+    // to be saved first, and Cancel, or a failed save, keeps the program running.
     bool applicationShouldTerminate() override;
     void applicationWillTerminate() override;
 
@@ -84,8 +89,15 @@ public:
     void openUserGuide();
     // Tag 0 Daymora, tag 1 Quillane; a failed start shows an alert.
     void launchQUOMApplication(qint64 tag);
+    // Quit, once the event that asked for it is over.
     void myTerminateAction();
     void newDocument();
+    // The open panel for designs and work orders, on the key window when there is one.
+    void openDocument();
+    void openRecentDocument(const QString& path);
+    // Shown while no design is open; hidden once one opens.
+    void showNoDesignWindow();
+    QWidget* noDesignWindow() const;
 
     // ---- Preferences ----
 
@@ -112,7 +124,10 @@ public:
     QAction* toggleInspectorMenuItem() const { return _toggleInspectorMenuItem.get(); }
     HUDWindowController* smartInspector() const { return _smartInspector.get(); }
     qint64 numberOfStandaloneInspectors() const { return qint64(_standaloneInspectors.size()); }
-    HUDWindowController* standaloneInspector(qint64 index) const { return _standaloneInspectors.at(size_t(index)).get(); }
+    HUDWindowController* standaloneInspector(qint64 index) const
+    {
+        return _standaloneInspectors.at(size_t(index)).get();
+    }
 
     // ---- Preferred printer ----
 
@@ -133,7 +148,10 @@ private:
     QStringList autoRecoverDesigns() const;
     void documentOpened(const std::shared_ptr<RBDocument>& document);
 
+    void hideNoDesignWindow();
+
     std::unique_ptr<RBSoftwareUpdater> _softwareUpdater;
+    std::unique_ptr<RBNoDesignWindow> _noDesignWindow;
     std::unique_ptr<QKPreferencesWindowController> _prefsWindow;
     bool _foundTemporaryFiles = false;
     bool _documentWasOpened = false;

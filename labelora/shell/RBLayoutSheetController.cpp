@@ -17,6 +17,7 @@
 #include "labelora/shell/RBAppController.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/DocumentController.h"
 #include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SheetFrame.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -216,7 +218,7 @@ QWidget* RBLayoutSheetController::buildProjectTypeView()
     auto* continueButton = new QPushButton(layoutSheetString(QStringLiteral("Continue")), view);
     auto* closeButton = new QPushButton(layoutSheetString(QStringLiteral("Cancel")), view);
     connect(continueButton, &QPushButton::clicked, this, [this] { continueAction(); });
-    connect(closeButton, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { cancelAction(); });
     auto* openButton = new QPushButton(layoutSheetString(QStringLiteral("Open...")), view);
     connect(openButton, &QPushButton::clicked, this, [this] { openFileAction(); });
     grid->addWidget(closeButton, 3, 0);
@@ -275,7 +277,7 @@ QWidget* RBLayoutSheetController::buildFormatView()
     connect(
         _paperStyleTable, &QListWidget::itemSelectionChanged, this, [this] { paperSelectionDidChange(); });
     connect(back, &QPushButton::clicked, this, [this] { goBackAction(); });
-    connect(close, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
+    connect(close, &QPushButton::clicked, this, [this] { cancelAction(); });
     connect(_standardContinueButton, &QPushButton::clicked, this, [this] { continueAction(); });
     return view;
 }
@@ -777,17 +779,28 @@ void RBLayoutSheetController::closeDocumentAction()
         document->close();
 }
 
+void RBLayoutSheetController::cancelAction()
+{
+    // The button is inside the sheet that closing the document destroys: the
+    // sheet goes away now, the rest once the click is over.
+    platform::Sheet::endSheet(_layoutSheet, platform::ModalResponseCancel);
+    _layoutSheet->hide();
+    QTimer::singleShot(0, this, [this] {
+        const bool closesDocument = _newDocumentLayout && _windowController;
+        closeDocumentAction();
+        // Cancelling the only design leaves the program with its menus, not without a window.
+        if (closesDocument && platform::DocumentController::sharedDocumentController().documents().empty()
+            && RBSharedAppController)
+            RBSharedAppController->showNoDesignWindow();
+    });
+}
+
 void RBLayoutSheetController::openFileAction()
 {
     auto* panel = new platform::OpenPanel(
         _layoutSheet, layoutSheetString(QStringLiteral("Open")), rbtemplates::designExtensions);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setAllowsMultipleSelection(true);
-    connect(panel, &QDialog::finished, this, [this, panel](int result) {
-        if (result == QDialog::Accepted)
-            openDesignFiles(panel->chosenPaths());
-    });
-    panel->open();
+    panel->begin(this, [this](const QStringList& paths) { openDesignFiles(paths); });
 }
 
 void RBLayoutSheetController::openDesignFiles(const QStringList& paths)
@@ -797,9 +810,14 @@ void RBLayoutSheetController::openDesignFiles(const QStringList& paths)
     RBDocument* current = _windowController ? _windowController->layoutSheetDocument() : nullptr;
     // The work order's contacts go with the designs opened in its place.
     const auto contacts = current ? current->quomContactsPersonArray() : std::nullopt;
-    closeDocumentAction(); // this wizard and a new document go
+    bool opened = false;
     for (const QString& path : paths) {
-        if (const std::shared_ptr<RBDocument> design = RBAppController::openDesignFile(path))
+        if (const std::shared_ptr<RBDocument> design = RBAppController::openDesignFile(path)) {
             design->setQUOMContactsPersonArray(contacts);
+            opened = true;
+        }
     }
+    // This wizard and its new document give way only to a design that opened.
+    if (opened)
+        closeDocumentAction();
 }

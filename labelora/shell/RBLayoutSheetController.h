@@ -55,6 +55,8 @@ public:
     // An open panel for design files; the chosen ones open in windows of their own.
     void openFileAction();
     void openDesignFiles(const QStringList& paths);
+    // The Cancel buttons: the wizard closes, with its document when it was made for a new one.
+    void cancelAction();
     void goToStep(qint64 step);
     void selectProjectType(qint64 type);
     qint64 stepIndex() const { return _stepIndex; }

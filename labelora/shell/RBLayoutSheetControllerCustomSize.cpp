@@ -65,7 +65,7 @@ QWidget* RBLayoutSheetController::buildCustomSizeView()
     layout->addWidget(_customLayoutHolder, 1);
     layout->addLayout(buttons);
     connect(back, &QPushButton::clicked, this, [this] { goBackAction(); });
-    connect(close, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
+    connect(close, &QPushButton::clicked, this, [this] { cancelAction(); });
     connect(choose, &QPushButton::clicked, this, [this] { chooseDesignAction(); });
 
     _customNameSheet = new QDialog(_customSizeView);

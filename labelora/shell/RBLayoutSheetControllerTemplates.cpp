@@ -114,7 +114,7 @@ QWidget* RBLayoutSheetController::buildTemplateView()
             updateTemplateMatrix();
     });
     connect(back, &QPushButton::clicked, this, [this] { goBackAction(); });
-    connect(close, &QPushButton::clicked, this, [this] { closeDocumentAction(); });
+    connect(close, &QPushButton::clicked, this, [this] { cancelAction(); });
     connect(customSize, &QPushButton::clicked, this, [this] { customSizeAction(); });
     connect(_chooseDesignButton, &QPushButton::clicked, this, [this] { chooseDesignAction(); });
     return view;

@@ -7,6 +7,7 @@
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowController.h"
 #include "platform/appkit/Application.h"
+#include "platform/appkit/DocumentController.h"
 #include "platform/appkit/PlacedWindows.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
@@ -46,5 +47,7 @@ int main(int argc, char** argv)
     application.finishLaunching(paths);
     const int status = QApplication::exec();
     application.setDelegate(nullptr);
+    // The designs and their windows go while the application and its controller still exist.
+    platform::DocumentController::sharedDocumentController().closeAllDocuments();
     return status;
 }

@@ -13,6 +13,8 @@
 #include "labelora/model/RBTextArea.h"
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBCompanionLauncher.h"
+#include "labelora/shell/RBLayoutSheetController.h"
+#include "labelora/shell/RBMainMenu.h"
 #include "labelora/shell/RBMainWindow.h"
 #include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
@@ -27,6 +29,7 @@
 #include "platform/graphics/ImageResources.h"
 #include "platform/text/TextStorage.h"
 #include "platform/workspace/DesktopLauncher.h"
+#include "testing/QtMessages.h"
 #include "testing/TestFiles.h"
 #include "vellumark-gui/YTLibraryPath.h"
 #include "vellumark-gui/samples/YTSampleKits.h"
@@ -38,7 +41,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -46,6 +51,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
@@ -375,7 +381,7 @@ TEST_F(RBWindowControllerTest, RecoveredDesignsOpenTitledAsRecoveredOrGoToTheTra
         for (const auto& design : documents().documents())
             titles.push_back(design->windowControllers().front()->window()->windowTitle());
         if (open) {
-            EXPECT_THAT(titles, ElementsAre("(Recovered File)", "(Recovered File)"));
+            EXPECT_THAT(titles, ElementsAre("(Recovered File)[*]", "(Recovered File)[*]"));
         } else {
             EXPECT_EQ(titles.size(), 1u);
             EXPECT_TRUE(QDir(RBAutoRecoverFolderPath).isEmpty());
@@ -709,3 +715,288 @@ TEST_F(RBWindowControllerTest, KitsHandedOverBeforeTheDesignEditorAreImported)
     if (!YTLibraryPath.isEmpty())
         QDir(YTLibraryPath).removeRecursively();
 }
+// ---- The main road: the commands a user reaches first ----
+
+namespace {
+
+// The graphics on every page and layer of the design.
+qint64 graphicCount(RBDocument& design)
+{
+    qint64 count = 0;
+    for (const RBPage& page : design.graphicsArray()) {
+        for (const RBLayer& layer : page)
+            count += layer.size();
+    }
+    return count;
+}
+
+// The menu bar's item with that title, in any menu.
+QAction* menuBarItem(RBWindowController& controller, const QString& title)
+{
+    for (QAction* action : controller.mainWindow()->menuBar()->findChildren<QAction*>()) {
+        if (action->text() == title)
+            return action;
+    }
+    return nullptr;
+}
+
+// The toolbar's button for the item identifier.
+QAction* toolbarButton(RBWindowController& controller, const QString& identifier)
+{
+    const auto& items = controller.toolbar()->items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i]->itemIdentifier() == identifier)
+            return controller.toolbar()->actionForItem(qsizetype(i));
+    }
+    return nullptr;
+}
+
+// Answers the next modal file panel by typing the name and pressing Return.
+void typeIntoNextPanel(const QString& name)
+{
+    QTimer::singleShot(10, [name] {
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!panel) {
+            typeIntoNextPanel(name);
+            return;
+        }
+        auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        field->setText(name);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+    });
+}
+
+TEST_F(RBWindowControllerTest, SwitchingModesAgainAndAgainKeepsTheSearchFieldAndTheModeButtons)
+{
+    testing_support::QtMessages messages;
+    RBWindowController& controller = openDesign();
+    const auto* search = static_cast<const QWidget*>(controller.searchField());
+    ASSERT_NE(search, nullptr);
+    QWidget* modeButtons = controller.mainWindow()->designPreviewButtonView();
+    for (int round = 0; round < 3; ++round) {
+        controller.switchToDesignMode();
+        platform::runUntil(0.02); // the old bar goes once the event is over
+        EXPECT_TRUE(controller.toolbar()->qToolBar()->isAncestorOf(modeButtons));
+        controller.switchToViewMode();
+        platform::runUntil(0.02);
+        ASSERT_EQ(controller.toolbar()->items().front()->itemIdentifier(), "RBSearchID");
+        QWidget* holder = controller.toolbar()->items().front()->view();
+        ASSERT_NE(holder, nullptr) << "round " << round;
+        EXPECT_TRUE(holder->isAncestorOf(search));
+        EXPECT_TRUE(controller.toolbar()->qToolBar()->isAncestorOf(modeButtons));
+    }
+    EXPECT_EQ(controller.searchField(), search) << "the one search field is kept";
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().join('\n').toStdString();
+}
+
+TEST_F(RBWindowControllerTest, NewTextFromTheToolbarAndTheInsertMenuMakesOneTextBoxEach)
+{
+    RBWindowController& controller = openDesign();
+    controller.switchToDesignMode();
+    RBDocument& design = *controller.document();
+    QAction* newText = toolbarButton(controller, "RBInsertTextID");
+    ASSERT_NE(newText, nullptr);
+    newText->trigger();
+    EXPECT_EQ(graphicCount(design), 1);
+    QAction* textBox = menuBarItem(controller, "Text Box");
+    ASSERT_NE(textBox, nullptr);
+    textBox->trigger();
+    EXPECT_EQ(graphicCount(design), 2);
+    const qint64 pages = design.graphicsArray().size();
+    menuBarItem(controller, "Add Page")->trigger();
+    EXPECT_EQ(qint64(design.graphicsArray().size()), pages + 1);
+}
+
+TEST_F(RBWindowControllerTest, TheEditMenuUndoesAndRedoesByNameWithThePlatformKeys)
+{
+    RBWindowController& controller = openDesign();
+    controller.switchToDesignMode();
+    RBDocument& design = *controller.document();
+    QAction* undo = menuBarItem(controller, "Undo");
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    for (const char* title : { "Redo", "Cut", "Copy", "Paste", "Duplicate", "Delete", "Select All" })
+        EXPECT_NE(menuBarItem(controller, title), nullptr) << title;
+    EXPECT_EQ(menuBarItem(controller, "Copy")->shortcut(), QKeySequence(QKeySequence::Copy));
+
+    toolbarButton(controller, "RBInsertTextID")->trigger();
+    platform::runUntil(0.02); // the gesture's undo group closes with the event
+    ASSERT_EQ(graphicCount(design), 1);
+    EXPECT_TRUE(platform::validateItem(controller.firstResponder(), undo));
+    EXPECT_EQ(undo->text(), "Undo Insert Text Box");
+    platform::sendAction(controller.firstResponder(), "undo:", undo);
+    EXPECT_EQ(graphicCount(design), 0);
+    EXPECT_FALSE(design.isDocumentEdited());
+    QAction* redo = menuBarItem(controller, "Redo");
+    EXPECT_TRUE(platform::validateItem(controller.firstResponder(), redo));
+    EXPECT_EQ(redo->text(), "Redo Insert Text Box");
+    platform::sendAction(controller.firstResponder(), "redo:", redo);
+    EXPECT_EQ(graphicCount(design), 1);
+
+    // Deleting the selected box is undone the same way.
+    QAction* remove = menuBarItem(controller, "Delete");
+    platform::sendAction(controller.firstResponder(), "selectAll:");
+    ASSERT_TRUE(platform::validateItem(controller.firstResponder(), remove));
+    platform::sendAction(controller.firstResponder(), "delete:", remove);
+    platform::runUntil(0.02);
+    EXPECT_EQ(graphicCount(design), 0);
+    EXPECT_TRUE(platform::validateItem(controller.firstResponder(), undo));
+    EXPECT_EQ(undo->text(), "Undo Delete");
+    platform::sendAction(controller.firstResponder(), "undo:", undo);
+    EXPECT_EQ(graphicCount(design), 1);
+
+    controller.switchToViewMode();
+    EXPECT_FALSE(platform::validateItem(controller.firstResponder(), undo)) << "nothing is undone in preview";
+}
+
+TEST_F(RBWindowControllerTest, TheTitleNamesTheDesignWithTheEditedMark)
+{
+    testing_support::QtMessages messages;
+    RBWindowController& controller = openDesign();
+    RBMainWindow* window = controller.mainWindow();
+    EXPECT_EQ(window->windowTitle(), "Untitled[*]");
+    controller.document()->updateChangeCount(platform::ChangeDone);
+    EXPECT_TRUE(window->isWindowModified());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    platform::Error error;
+    ASSERT_TRUE(controller.document()->saveDocumentAs(QDir(folder).filePath("Party.quomlb"), {}, &error));
+    EXPECT_EQ(window->windowTitle(), "Party[*]");
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().join('\n').toStdString();
+}
+
+TEST_F(RBWindowControllerTest, SaveGivesTheNameTheDesignExtensionSoOpenSeesOneDesign)
+{
+    RBWindowController& controller = openDesign();
+    controller.document()->updateChangeCount(platform::ChangeDone);
+    QDir().mkpath(RBDesignsFolderPath);
+    typeIntoNextPanel("address5160");
+    platform::sendAction(&controller, "saveDocument:");
+    const QString expected = QDir(RBDesignsFolderPath).filePath("address5160.quomlb");
+    EXPECT_EQ(controller.document()->fileName(), expected);
+    EXPECT_TRUE(QFileInfo(expected + "/Contents.quomd").isFile());
+    EXPECT_FALSE(QFileInfo::exists(QDir(RBDesignsFolderPath).filePath("address5160")));
+    EXPECT_FALSE(controller.document()->isDocumentEdited());
+}
+
+TEST_F(RBWindowControllerTest, QuitAsksForEachEditedDesignAndCancelKeepsThemAll)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    RBWindowController& first = openDesign();
+    RBWindowController& second = openDesign();
+    openDesign(); // not edited: not asked
+    first.document()->updateChangeCount(platform::ChangeDone);
+    second.document()->updateChangeCount(platform::ChangeDone);
+    answer = platform::AlertSecondButtonReturn; // Cancel
+    EXPECT_FALSE(app->applicationShouldTerminate());
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(documents().documents().size(), 3u);
+    alerts.clear();
+    answer = platform::AlertThirdButtonReturn; // Don't Save
+    EXPECT_TRUE(app->applicationShouldTerminate());
+    EXPECT_EQ(alerts.size(), 2u) << "one question for each edited design";
+    documents().closeAllDocuments();
+    EXPECT_TRUE(documents().documents().empty());
+}
+
+TEST_F(RBWindowControllerTest, CancellingTheStartWizardKeepsTheProgramWithItsMenus)
+{
+    struct Delegate : platform::ApplicationDelegate {
+        int terminations = 0;
+        bool applicationShouldTerminateAfterLastWindowClosed() override { return true; }
+        bool applicationShouldTerminate() override
+        {
+            ++terminations;
+            return false;
+        }
+    } delegate;
+    app = std::make_unique<RBAppController>(nullptr);
+    platform::Application::sharedApplication().setDelegate(&delegate);
+    RBWindowController::setLayoutSheetOpener(nullptr);
+    RBWindowController& controller = openDesign();
+    ASSERT_TRUE(platform::runUntil([&] { return controller.layoutSheetController() != nullptr; }, 5));
+    controller.layoutSheetController()->cancelAction();
+    ASSERT_TRUE(platform::runUntil([&] { return documents().documents().empty(); }, 5));
+    platform::runUntil(0.05);
+    EXPECT_EQ(delegate.terminations, 0);
+    ASSERT_NE(app->noDesignWindow(), nullptr);
+    EXPECT_TRUE(app->noDesignWindow()->isVisible());
+    auto* bar = app->noDesignWindow()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* open = nullptr;
+    for (QAction* action : bar->findChildren<QAction*>())
+        open = action->text() == QStringLiteral("Open\u2026") ? action : open;
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(platform::validateItem(app.get(), open));
+
+    app->newDocument();
+    EXPECT_FALSE(app->noDesignWindow()->isVisible()) << "a design in its place";
+    platform::Application::sharedApplication().setDelegate(nullptr);
+}
+
+TEST_F(RBWindowControllerTest, ABrokenDesignFromTheWizardIsToldAndTheWizardStays)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder + "/Broken.quomlb");
+    testing_support::writeBytes(folder + "/Broken.quomlb/Contents.quomd", "{ GraphicsList = (");
+    testing_support::writeBytes(folder + "/Notes.quomlb", "not a design");
+    RBWindowController::setLayoutSheetOpener(nullptr);
+    RBWindowController& controller = openDesign();
+    ASSERT_TRUE(platform::runUntil([&] { return controller.layoutSheetController() != nullptr; }, 5));
+    controller.layoutSheetController()->openDesignFiles(
+        { folder + "/Broken.quomlb", folder + "/Notes.quomlb" });
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_TRUE(alerts[0].contains("Broken.quomlb"));
+    EXPECT_TRUE(alerts[1].contains("Notes.quomlb"));
+    EXPECT_EQ(documents().documents().size(), 1u) << "the design being made stays";
+    EXPECT_NE(controller.layoutSheetController(), nullptr);
+}
+
+TEST_F(RBWindowControllerTest, OpenedDesignsAreInTheRecentMenu)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    documents().clearRecentDocuments();
+    const QString path = savedDesign("Recent.quomlb", 1);
+    documents().clearRecentDocuments();
+    app->openFiles({ path });
+    ASSERT_EQ(documents().documents().size(), 1u);
+    auto* controller
+        = static_cast<RBWindowController*>(documents().documents().front()->windowControllers().front());
+    QAction* recent = menuBarItem(*controller, "Open Recent");
+    ASSERT_NE(recent, nullptr);
+    ASSERT_NE(recent->menu(), nullptr);
+    emit recent->menu()->aboutToShow();
+    ASSERT_FALSE(recent->menu()->actions().isEmpty());
+    QAction* first = recent->menu()->actions().front();
+    EXPECT_EQ(first->text(), "Recent.quomlb");
+    EXPECT_TRUE(first->isEnabled());
+
+    const QVariant recentPath = first->property(RBMainMenu::RBRecentDocumentPathProperty);
+    documents().closeAllDocuments();
+    QAction item;
+    item.setProperty(RBMainMenu::RBRecentDocumentPathProperty, recentPath);
+    platform::sendAction(app.get(), "openRecentDocument:", &item);
+    EXPECT_EQ(documents().documents().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Closing the last window quits at once, before the closed design is gone.
+TEST_F(RBWindowControllerTest, AnEditedDesignClosedWithDontSaveIsNotAskedAgainByTheQuit)
+{
+    app = std::make_unique<RBAppController>(nullptr);
+    RBWindowController& controller = openDesign();
+    controller.document()->updateChangeCount(platform::ChangeDone);
+    answer = platform::AlertThirdButtonReturn; // Don't Save
+    controller.mainWindow()->close();
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(app->applicationShouldTerminate());
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_FALSE(controller.mainWindow()->isVisible());
+}
+
+} // namespace
