@@ -1,7 +1,9 @@
 #include "platform/appkit/WindowPlacement.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -32,6 +34,48 @@ QRect freeArea(const QWidget* window, const QWidget* parent)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+void placeNow(QWidget* window, const QWidget* parent);
+
+const char* const followerName = "platformPlacementFollower";
+
+// Places the window again once the window manager has given its parent a frame.
+class PlacementFollower : public QObject {
+public:
+    PlacementFollower(QWidget* window, QWidget* parent)
+        : QObject(window)
+        , _window(window)
+        , _parent(parent)
+    {
+        setObjectName(QLatin1String(followerName));
+        parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == _parent && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            && hasDecorations(_parent)) {
+            _parent->removeEventFilter(this);
+            placeNow(_window, _parent);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* _window;
+    QPointer<QWidget> _parent;
+};
+
+void placeNow(QWidget* window, const QWidget* over)
+{
+    const QRect area = freeArea(window, over);
+    const QRect on = over && over->isVisible() ? windowFrame(over) : area;
+    const QRect frame = frameInsideArea(frameCentredOn(windowFrame(window).size(), on), area);
+    // A window's position is that of its frame.
+    window->move(frame.topLeft());
 }
 
 } // namespace
@@ -81,12 +125,11 @@ void placeWindow(QWidget* window, const QWidget* parent)
 {
     if (!window)
         return;
-    const QWidget* over = parent ? parent->window() : nullptr;
-    const QRect area = freeArea(window, over);
-    const QRect on = over && over->isVisible() ? windowFrame(over) : area;
-    const QRect frame = frameInsideArea(frameCentredOn(windowFrame(window).size(), on), area);
-    // A window's position is that of its frame.
-    window->move(frame.topLeft());
+    QWidget* over = parent ? parent->window() : nullptr;
+    placeNow(window, over);
+    if (over && over->isVisible() && !hasDecorations(over) && over->testAttribute(Qt::WA_WState_Created)
+        && !window->findChild<QObject*>(QLatin1String(followerName), Qt::FindDirectChildrenOnly))
+        new PlacementFollower(window, over);
 }
 
 void setWindowFrame(QWidget* window, const QRect& frame)

@@ -21,7 +21,8 @@ QMargins windowFrameMargins(const QWidget* window);
 // The frame the window has, or will have once shown, with its decorations.
 QRect windowFrame(const QWidget* window);
 // Moves the window so that its frame is centred on the parent's window (on its
-// screen's free area when there is none) and lies inside the screen.
+// screen's free area when there is none) and lies inside the screen. A parent
+// the window manager has not placed yet is followed until it has been.
 void placeWindow(QWidget* window, const QWidget* parent);
 // Moves the window's frame to the rectangle's top left corner and gives the
 // window the size that frame leaves, kept inside the screen.
