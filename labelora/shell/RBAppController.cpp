@@ -41,6 +41,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -221,7 +222,7 @@ void RBAppController::openDocument()
     extensions.append(workOrderExtension);
     auto* panel = new platform::OpenPanel(parent, RBDialogString(QStringLiteral("Open")), extensions);
     panel->setAllowsMultipleSelection(true);
-    panel->setDirectory(RBDesignsFolderPath);
+    panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     panel->begin(nullptr, [this](const QStringList& paths) { openFiles(paths); });
 }
 

@@ -35,5 +35,5 @@ RBNoDesignWindow::RBNoDesignWindow(platform::Responder* controller)
     }
     setCentralWidget(content);
     RBMainMenu::install(*this, [controller] { return controller; });
-    resize(360, 200);
+    resize(520, 200);
 }

@@ -11,7 +11,6 @@
 #include "labelora/model/RBLine.h"
 #include "labelora/model/RBTextArea.h"
 #include "labelora/shell/RBAppController.h"
-#include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowToolbarItems.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/SavePanel.h"
@@ -21,7 +20,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTableView>
 
 namespace {
@@ -29,6 +30,14 @@ namespace {
 platform::UserDefaults& defaults()
 {
     return platform::UserDefaults::standardUserDefaults();
+}
+
+// Where a user keeps designs: the documents folder, made when missing.
+QString userDocumentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 QString menuString(const QString& key)
@@ -271,7 +280,7 @@ bool RBWindowController::saveDocumentAs()
     // A name without a design's extension gets this kind's; the extension names the type.
     platform::SavePanel panel(_window.get(), menuString(QStringLiteral("Save As\u2026")), extensions);
     const QFileInfo current(design->fileName());
-    panel.setDirectory(design->fileName().isEmpty() ? RBDesignsFolderPath : current.absolutePath());
+    panel.setDirectory(design->fileName().isEmpty() ? userDocumentsFolder() : current.absolutePath());
     panel.selectFile(design->fileName().isEmpty() ? design->displayName() : current.fileName());
     const QString path = panel.runModal();
     if (path.isEmpty())

@@ -871,13 +871,13 @@ TEST_F(RBWindowControllerTest, SaveGivesTheNameTheDesignExtensionSoOpenSeesOneDe
 {
     RBWindowController& controller = openDesign();
     controller.document()->updateChangeCount(platform::ChangeDone);
-    QDir().mkpath(RBDesignsFolderPath);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     typeIntoNextPanel("address5160");
     platform::sendAction(&controller, "saveDocument:");
-    const QString expected = QDir(RBDesignsFolderPath).filePath("address5160.quomlb");
-    EXPECT_EQ(controller.document()->fileName(), expected);
+    const QString expected = QDir(folder).filePath("address5160.quomlb");
+    EXPECT_EQ(controller.document()->fileName(), expected) << "in the documents folder, with the extension";
     EXPECT_TRUE(QFileInfo(expected + "/Contents.quomd").isFile());
-    EXPECT_FALSE(QFileInfo::exists(QDir(RBDesignsFolderPath).filePath("address5160")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("address5160")));
     EXPECT_FALSE(controller.document()->isDocumentEdited());
 }
 
