@@ -293,6 +293,7 @@ TEST(VCardFormattedName, AKeptFormattedNameGoesOnceTheNameChanges)
     const QByteArray renamed = qkVCardRepresentation(*person);
     EXPECT_TRUE(renamed.contains("FN:Ada Halloway")) << renamed.toStdString();
     EXPECT_FALSE(renamed.contains("Professor")) << renamed.toStdString();
+}
 
 TEST_F(Contacts, ParentGroupsAndOwnersOfMultiValueEntries)
 {

@@ -715,6 +715,7 @@ TEST_F(RBWindowControllerTest, KitsHandedOverBeforeTheDesignEditorAreImported)
     if (!YTLibraryPath.isEmpty())
         QDir(YTLibraryPath).removeRecursively();
 }
+
 // ---- The main road: the commands a user reaches first ----
 
 namespace {
