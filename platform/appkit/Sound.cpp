@@ -2,9 +2,10 @@
 #include "platform/appkit/Sound.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/RunLoop.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QtEndian>
 
 namespace platform {
@@ -20,9 +21,13 @@ Sound::PlayObserver& playObserver()
 // Seconds of sound in a RIFF WAVE file, or -1.
 double waveDuration(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Named sounds are short resources; a larger file, a pipe or a device is none.
+    const std::optional<QByteArray> data = readRegularFile(path, 64 * 1024 * 1024);
+    if (!data)
         return -1;
+    QBuffer file;
+    file.setData(*data);
+    file.open(QIODevice::ReadOnly);
     const QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
         return -1;

@@ -41,7 +41,7 @@ QStringList otherReadersIn(const QString& path, const QString& relative)
     const QStringList lines = QString::fromUtf8(*data).split(u'\n');
 
     static const QList<QRegularExpression> readers {
-        QRegularExpression(QStringLiteral(R"(\.readAll\s*\(\s*\))")),
+        QRegularExpression(QStringLiteral(R"(\bQFile\s*\([^;]*\)\s*\.readAll\s*\()")),
         QRegularExpression(QStringLiteral(R"(\b(std::)?[io]?fstream\b)")),
         QRegularExpression(QStringLiteral(R"(\bfopen\s*\([^;]*"r)")),
         QRegularExpression(QStringLiteral(R"(\bQFile\s*\([^;]*\)\s*\.open\s*\([^;]*Read)")),
@@ -50,7 +50,9 @@ QStringList otherReadersIn(const QString& path, const QString& relative)
         QRegularExpression(
             QStringLiteral(R"(\b(QImage|QPixmap|QSvgRenderer|QMovie)\s*(\w+\s*)?\(\s*\w*[pP]ath\w*\s*\))")),
     };
-    static const QRegularExpression fileVariable(QStringLiteral(R"(\bQFile\s+(\w+)\s*[({;])"));
+    // A file variable, unless it stands for a resource compiled into the program (":/...").
+    static const QRegularExpression fileVariable(
+        QStringLiteral(R"(\bQFile\s+(\w+)\s*(;|[({](?!\s*(QStringLiteral\s*\(\s*)?":/)))"));
 
     // The code without its comments, line for line, searched as one text.
     QStringList code;
@@ -64,8 +66,8 @@ QStringList otherReadersIn(const QString& path, const QString& relative)
         files.insert(match.next().captured(1));
     QList<QRegularExpression> patterns = readers;
     for (const QString& name : std::as_const(files))
-        patterns.append(
-            QRegularExpression(QStringLiteral(R"(\b%1\s*(\.|->)\s*open\s*\([^;]*Read)").arg(name)));
+        patterns.append(QRegularExpression(
+            QStringLiteral(R"(\b%1\s*(\.|->)\s*(open\s*\([^;]*Read|readAll\s*\())").arg(name)));
 
     QSet<qsizetype> hits;
     for (const QRegularExpression& pattern : std::as_const(patterns)) {
@@ -108,7 +110,8 @@ TEST(FileReaders, EveryProgramReadsFilesThroughTheCappedReader)
 TEST(FileReaders, TheWalkFindsEachOtherReader)
 {
     const QStringList samples {
-        QStringLiteral("const QByteArray data = file.readAll();"),
+        QStringLiteral("QFile file(path);\nconst QByteArray data = file.readAll();"),
+        QStringLiteral("return QFile(path).readAll();"),
         QStringLiteral("std::ifstream in(name);"),
         QStringLiteral("FILE* f = std::fopen(name, \"rb\");"),
         QStringLiteral("QImageReader reader(path);"),
@@ -121,6 +124,9 @@ TEST(FileReaders, TheWalkFindsEachOtherReader)
         QStringLiteral("FILE* file = std::fopen(name, \"wb\");"),
         QStringLiteral("QFile f(path);\nf.open(QIODevice::WriteOnly);"),
         QStringLiteral("output += process.readAllStandardOutput();"),
+        QStringLiteral("return _port.readAll();"),
+        QStringLiteral(
+            "QFile resource(QStringLiteral(\":/telephony/\") + file);\nresource.open(QIODevice::ReadOnly);"),
         QStringLiteral("// file.readAll() would block on a pipe"),
     };
     QTemporaryDir folder;
