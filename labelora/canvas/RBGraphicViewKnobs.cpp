@@ -173,11 +173,12 @@ void RBGraphicView::trackKnob(int knob, const RBGraphicRef& graphic, const QMous
     const bool isGroupParent = g->groupedChildrenCount() > 0;
     const auto* textArea = g->isTextBox() ? dynamic_cast<const RBTextArea*>(g.get()) : nullptr;
     const bool isCurvedText = textArea && textArea->isCurved();
-    // A barcode would read backwards mirrored: it stops at zero size instead of crossing over.
+    // A barcode would read backwards mirrored: it stops at its smallest size (one
+    // point, as an empty frame is no frame) instead of crossing over.
     const bool isBarcode = dynamic_cast<const RBBarcodeImage*>(g.get()) != nullptr;
     const QSizeF minimumSize = isGroupParent ? QSizeF(0.1, 0.1)
         : textArea                           ? RBTextArea::minSize()
-        : isBarcode                          ? QSizeF(0, 0)
+        : isBarcode                          ? QSizeF(1, 1)
                                              : QSizeF(knobUnsetValue, knobUnsetValue);
     const bool wasFlippedHorizontally = g->flippedHorizontally();
     const bool wasFlippedVertically = g->flippedVertically();

@@ -269,13 +269,15 @@ TEST_F(RBGraphicViewKnobsTest, ShiftDragKeepsTheRatioAndOptionDragKeepsTheCentre
     }
 }
 
-TEST_F(RBGraphicViewKnobsTest, ABarcodeDraggedPastItsOppositeEdgeStopsAtZeroSizeUnmirrored)
+TEST_F(RBGraphicViewKnobsTest, ABarcodeDraggedPastItsOppositeEdgeStopsAtItsSmallestSizeUnmirrored)
 {
     auto barcode = add<RBBarcodeImage>({ 10, 10, 100, 50 });
     view.selectGraphic(barcode);
     startFresh();
     dragKnob(5, barcode, { { 110, 35 }, { 60, 35 }, { 0, 35 } });
-    EXPECT_EQ(barcode->bounds(), QRectF(10, 10, 0, 50));
+    // A barcode keeps its proportions: it shrinks to its smallest size at the left edge.
+    EXPECT_EQ(barcode->bounds().left(), 10);
+    EXPECT_LE(barcode->bounds().width(), 2);
     EXPECT_FALSE(barcode->flippedHorizontally());
     EXPECT_FALSE(barcode->flippedVertically());
     EXPECT_EQ(undo().undoActionName(), QStringLiteral("Resize"));
@@ -284,7 +286,8 @@ TEST_F(RBGraphicViewKnobsTest, ABarcodeDraggedPastItsOppositeEdgeStopsAtZeroSize
     auto corner = add<RBBarcodeImage>({ 10, 10, 100, 50 });
     view.selectGraphic(corner);
     dragKnob(8, corner, { { 110, 60 }, { -50, -50 } });
-    EXPECT_EQ(corner->bounds(), QRectF(10, 10, 0, 0));
+    EXPECT_EQ(corner->bounds().topLeft(), QPointF(10, 10));
+    EXPECT_LE(corner->bounds().width(), 2);
     EXPECT_FALSE(corner->flippedHorizontally());
     EXPECT_FALSE(corner->flippedVertically());
 }

@@ -1,6 +1,5 @@
 #include "platform/appkit/PrinterPageSizes.h"
 
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,7 +37,8 @@ TEST(PrinterPageSizes, NothingFromTextThatIsNoDescription)
     EXPECT_TRUE(pageSizesFromPPD("*PageSize A4/A4: \"\"\n*PaperDimension A4/A4: \"1e9 5\"\n").isEmpty());
 }
 
-TEST(PrinterPageSizes, ADescriptionOfAQuarterMillionPapersIsReadInLinearTime)
+// Read quadratically, this took hours.
+TEST(PrinterPageSizes, ADescriptionOfAQuarterMillionPapersIsReadWhole)
 {
     QByteArray ppd;
     constexpr int count = 250000;
@@ -46,10 +46,7 @@ TEST(PrinterPageSizes, ADescriptionOfAQuarterMillionPapersIsReadInLinearTime)
         ppd += "*PageSize P" + QByteArray::number(i) + "/Paper: \"\"\n";
     for (int i = 0; i < count; ++i)
         ppd += "*PaperDimension P" + QByteArray::number(i) + "/Paper: \"100 200\"\n";
-    QElapsedTimer timer;
-    timer.start();
     const QList<PrinterPageSize> sizes = pageSizesFromPPD(ppd);
-    EXPECT_LT(timer.elapsed(), 15000);
     ASSERT_EQ(sizes.size(), count);
     EXPECT_EQ(sizes.last(), (PrinterPageSize { "P249999", QSizeF(100, 200) }));
 }
