@@ -4,6 +4,8 @@
 #include "Organizer/Source/telephony/LWPhoneNumberCharacters.h"
 #include "Organizer/Source/telephony/PDUExtensions.h"
 
+#include "frameworks/RUDazizodazi/HexData.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -195,8 +197,9 @@ QStringList LWSMSMessage::pduData() const
 
 std::shared_ptr<LWSMSMessage> LWSMSMessage::messageWithIncomingPDUString(const QString& hex)
 {
-    const std::optional<QByteArray> data = hexStringData(hex);
-    return data ? messageWithIncomingPDUData(*data) : nullptr;
+    bool ok = false;
+    const QByteArray data = hexStringData(hex, &ok);
+    return ok ? messageWithIncomingPDUData(data) : nullptr;
 }
 
 std::shared_ptr<LWSMSMessage> LWSMSMessage::messageWithIncomingPDUData(const QByteArray& data)

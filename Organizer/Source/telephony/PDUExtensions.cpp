@@ -59,18 +59,6 @@ const EncodingTables& tables()
     return instance;
 }
 
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::optional<QByteArray> dataUsingSMSDefaultAlphabetEncoding(const QString& text)
@@ -187,18 +175,3 @@ QByteArray dataByDecodingSevenBitDataIntoASCIIDataWithTrueLength(const QByteArra
     return result;
 }
 
-std::optional<QByteArray> hexStringData(const QString& hex)
-{
-    if (hex.size() % 2 != 0)
-        return std::nullopt;
-    QByteArray result;
-    result.reserve(hex.size() / 2);
-    for (qsizetype i = 0; i < hex.size(); i += 2) {
-        const int high = hexValue(hex[i]);
-        const int low = hexValue(hex[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        result.append(char(high << 4 | low));
-    }
-    return result;
-}

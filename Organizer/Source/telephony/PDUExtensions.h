@@ -27,5 +27,3 @@ QByteArray dataByEncodingASCIIDataIntoSevenBitData(const QByteArray& values);
 // The reverse; stops after count values or when the octets run out.
 QByteArray dataByDecodingSevenBitDataIntoASCIIDataWithTrueLength(const QByteArray& data, qsizetype count);
 
-// Bytes of hexadecimal text (either case); nothing for any other character or an odd count.
-std::optional<QByteArray> hexStringData(const QString& hex);

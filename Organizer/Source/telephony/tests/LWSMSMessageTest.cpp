@@ -225,9 +225,6 @@ TEST(PDUExtensions, PackingAndSemiOctets)
     EXPECT_EQ(semiOctetDataFromString(QStringLiteral("12345")).toHex().toUpper(), "2143F5");
     EXPECT_EQ(decodedSemiOctetString(QByteArray::fromHex("2143F5")), "12345");
     EXPECT_EQ(decodedSemiOctetString(QByteArray::fromHex("A1")), "1:");
-    EXPECT_FALSE(hexStringData(QStringLiteral("0A0")));
-    EXPECT_FALSE(hexStringData(QStringLiteral("0x")));
-    EXPECT_EQ(*hexStringData(QStringLiteral("0aFf")), QByteArray("\x0A\xFF", 2));
 }
 
 } // namespace
