@@ -84,6 +84,8 @@ void RBMainWindow::makePreviewSide()
     _previewSplitView = new RBSplitView(true, _contentView);
     _groupColumn = makeColumn(_previewSplitView, miscellaneous("Group"), _groupTable);
     _personColumn = makeColumn(_previewSplitView, miscellaneous("Name"), _personTable);
+    _groupTable->setObjectName(QStringLiteral("groupTable"));
+    _personTable->setObjectName(QStringLiteral("personTable"));
     _previewView = new QWidget(_previewSplitView);
     _previewView->installEventFilter(this);
     _previewSplitView->addSubview(_groupColumn);
@@ -150,6 +152,8 @@ void RBMainWindow::makeBottomBar()
         field->setGeometry(0, 3, 10, bottomBarHeight - 6);
     }
     _rightDescriptionText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _leftDescriptionText->setObjectName(QStringLiteral("leftDescriptionText"));
+    _rightDescriptionText->setObjectName(QStringLiteral("rightDescriptionText"));
 
     _addressBookButton = new RBImageButton(_controlBar);
     _addressBookButton->setComponentImageString(QStringLiteral("AddressBookButton"));

@@ -9,6 +9,7 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
 #include "platform/appkit/PlacedWindows.h"
+#include "platform/appkit/WidgetProbe.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
 #include "platform/workspace/LaunchChannel.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv)
         platform::Application::sharedApplication().openFiles(handed);
     });
     channel.listen();
+    platform::startWidgetProbeIfAsked();
 
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(platform::imageNamed(QStringLiteral("Labelora"), 4.0))));
