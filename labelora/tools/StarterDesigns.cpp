@@ -9,9 +9,13 @@
 #include "labelora/model/RBDesignPackage.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBTextArea.h"
+#include "labelora/output/RBContactServer.h"
+#include "labelora/output/RBMergeEnvironment.h"
+#include "labelora/output/RBPreformattedAddress.h"
 #include "labelora/shell/RBLabelLayoutRecord.h"
 #include "labelora/shell/RBTemplateFolders.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <QDir>
@@ -44,7 +48,7 @@ struct ProjectKind {
 ProjectKind kindOfProject(const QString& project)
 {
     if (project == QLatin1String("Envelopes"))
-        return { QStringLiteral("quomev"), 5, 0, QStringLiteral("Recipient Name\n123 Main Street\nAnytown") };
+        return { QStringLiteral("quomev"), 5, 0, QString() };
     if (project == QLatin1String("Letterhead") || project == QLatin1String("Fax Covers")
         || project == QLatin1String("Invoices"))
         return { QStringLiteral("quompg"), 7, 0,
@@ -94,8 +98,16 @@ std::optional<QVariantMap> sheetWithCode(const QString& file, const QString& cod
     return std::nullopt;
 }
 
+// Address labels and envelopes carry the recipient's name and address as
+// merge fields; the other designs a sample text.
+bool mergesAddresses(const QString& project)
+{
+    return project == QLatin1String("Address Labels") || project == QLatin1String("Envelopes");
+}
+
 // A design on the sheet with one text box centred on its first label.
-bool writeDesign(const QVariantMap& sheet, const QString& project, const QString& path, QString* why)
+bool writeDesign(const RBPreformattedAddress& blocks, const QVariantMap& sheet, const QString& project,
+    const QString& path, QString* why)
 {
     const ProjectKind kind = kindOfProject(project);
     const bool disc = kind.labelType == 17;
@@ -125,10 +137,19 @@ bool writeDesign(const QVariantMap& sheet, const QString& project, const QString
         rblayout::realValue(d, QStringLiteral("labelHeight")));
     if (disc || label.isEmpty())
         label = QSizeF(150, 150);
-    auto box = std::make_shared<RBTextArea>();
-    const double inset = std::min(label.width(), label.height()) * 0.1;
-    box->setBounds(QRectF(inset, inset, label.width() - 2 * inset, label.height() - 2 * inset));
-    box->setContents(kind.text);
+    std::shared_ptr<RBTextArea> box;
+    if (mergesAddresses(project)) {
+        // The recipient's block (no block name: name and address), centred upright.
+        box = blocks.textObjForPreformattedFieldStr(QString(), d, std::nullopt, 1.0);
+        const QSizeF size = box->bounds().size();
+        box->setBounds(
+            QRectF(QPointF((label.width() - size.width()) / 2, (label.height() - size.height()) / 2), size));
+    } else {
+        box = std::make_shared<RBTextArea>();
+        const double inset = std::min(label.width(), label.height()) * 0.1;
+        box->setBounds(QRectF(inset, inset, label.width() - 2 * inset, label.height() - 2 * inset));
+        box->setContents(kind.text);
+    }
     document.insertGraphic(box, 0, std::min<qint64>(1, document.layerCount() - 1), 0);
 
     platform::Error error;
@@ -169,11 +190,19 @@ int main(int argc, char** argv)
     QDir(designs).removeRecursively();
     QDir(smart).removeRecursively();
 
+    // The field names of the address blocks come from the staged string tables.
+    const platform::Bundle resources = platform::Bundle::withPath(args[2]);
+    RBMergeEnvironment environment;
+    environment.bundle = &resources;
+    const RBContactServer fields(nullptr, nullptr, environment);
+    const RBPreformattedAddress blocks(
+        environment, [&fields](const QString& name) { return fields.fieldAttributeForFieldString(name); });
+
     int written = 0;
     int failed = 0;
     auto write = [&](const QVariantMap& sheet, const QString& project, const QString& path) {
         QString why;
-        if (writeDesign(sheet, project, path, &why)) {
+        if (writeDesign(blocks, sheet, project, path, &why)) {
             ++written;
         } else {
             ++failed;

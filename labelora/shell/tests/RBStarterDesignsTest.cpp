@@ -63,6 +63,49 @@ TEST(RBStarterDesigns, EveryDesignOpensWithItsThumbnail)
     }
 }
 
+// The address designs merge each recipient's name and address; the rest keep
+// their sample text.
+TEST(RBStarterDesigns, AddressDesignsHoldTheRecipientsNameAndAddressFields)
+{
+    int addressDesigns = 0;
+    for (const QString& path : starterDesigns()) {
+        const QString name = QFileInfo(path).completeBaseName();
+        const bool address = name.startsWith("Address ") || name == "Merge Address" || name == "Classic Label"
+            || QFileInfo(path).suffix() == "quomev";
+        RBDocument document;
+        ASSERT_TRUE(document.readFromFile(
+            path, RBDesignPackage::documentTypeStringForExtension(QFileInfo(path).suffix()), nullptr));
+        QStringList fields;
+        std::shared_ptr<RBTextArea> box;
+        for (const RBLayer& layer : *document.graphicsOnPage(0)) {
+            for (const auto& graphic : layer) {
+                if (auto text = std::dynamic_pointer_cast<RBTextArea>(graphic))
+                    box = text;
+            }
+        }
+        ASSERT_NE(box, nullptr) << path.toStdString();
+        const auto contents = box->contents();
+        contents->enumerateAttribute(ABSFieldAttributeName, { 0, contents->length() },
+            [&](const QVariant& value, platform::Range range, bool*) {
+                if (value.isValid())
+                    fields.append(contents->string().mid(range.location, range.length));
+            });
+        if (address) {
+            ++addressDesigns;
+            EXPECT_EQ(fields, QStringList({ "First Last", "Address" })) << path.toStdString();
+            EXPECT_EQ(box->textBoxType(), RBTextArea::DeliveryAddressBox) << path.toStdString();
+            // On the label, not beside it.
+            const QRectF label(0, 0, rblayout::realValue(document.dimensionInfo(), "labelWidth"),
+                rblayout::realValue(document.dimensionInfo(), "labelHeight"));
+            EXPECT_TRUE(label.contains(box->bounds())) << path.toStdString();
+        } else {
+            EXPECT_TRUE(fields.isEmpty()) << path.toStdString();
+        }
+    }
+    // Five address sizes, the smart template, the set's label, the envelope designs.
+    EXPECT_GE(addressDesigns, 8);
+}
+
 class StarterWizard : public ::testing::Test {
 protected:
     void SetUp() override
