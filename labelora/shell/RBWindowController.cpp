@@ -40,6 +40,8 @@
 #include <QScrollArea>
 #include <QStyle>
 
+#include <algorithm>
+
 RBWindowController* RBKeyWindowController = nullptr;
 
 namespace {
@@ -472,8 +474,10 @@ void RBWindowController::showOrHideColumnsAsNecessary(qint64 mode)
         _window->previewSplitView()->setSubviewLengths({ 0, 0 });
     else if (_window->groupColumn()->width() == 0)
         _window->previewSplitView()->setSubviewLengths(
-            { defaults().doubleForKey(QStringLiteral("Column 1 Width")),
-                defaults().doubleForKey(QStringLiteral("Column 2 Width")) });
+            { std::max(RBWindowSplitLayout::minimumColumnWidth,
+                  defaults().doubleForKey(QStringLiteral("Column 1 Width"))),
+                std::max(RBWindowSplitLayout::minimumColumnWidth,
+                    defaults().doubleForKey(QStringLiteral("Column 2 Width"))) });
     _layout->updateAddressBookButtonTitleWidth();
 }
 

@@ -264,6 +264,8 @@ public:
     // 0 11 points, 1 13 points, else 14 points.
     void setTableFontSize(qint64 size);
     void handleSortOrderChange();
+    // In preview mode the sheet and the page count follow the selected contacts at once.
+    void refreshPreviewForRecords() override;
 
     // ---- Layout set-up, for the wizard ----
 

@@ -3,6 +3,7 @@
 // reactions to the display-order and sort-order settings.
 #include "labelora/shell/RBWindowController.h"
 
+#include "labelora/output/RBCreateController.h"
 #include "labelora/output/RBPreferenceNotifications.h"
 #include "labelora/shell/RBContactTableModel.h"
 
@@ -66,6 +67,14 @@ void RBWindowController::setTableFontSize(qint64 size)
         if (model)
             view->verticalHeader()->setDefaultSectionSize(model->setTableFontSize(size));
     }
+}
+
+void RBWindowController::refreshPreviewForRecords()
+{
+    if (_mode != RBDocumentWindowDelegate::PreviewMode || !_createController)
+        return;
+    _createController->updateViewWithNewRenderingView(false);
+    _createController->updatePageCountText(_window->rightDescriptionText());
 }
 
 void RBWindowController::handleSortOrderChange()

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr double minimumColumnWidth = 10;
 constexpr double minimumPreviewWidth = 200;
 constexpr double previewRoom = 319;
 constexpr double minimumDesignRoom = 100;
@@ -112,6 +111,12 @@ void RBWindowSplitLayout::previewSplitViewDidResize(platform::SplitView* splitVi
 {
     QWidget* group = _window.groupColumn();
     QWidget* person = _window.personColumn();
+    // Columns taken out of the window have no widths to keep: their stored
+    // widths are the ones they come back with.
+    if (group->isHidden() || person->isHidden() || group->width() <= 0 || person->width() <= 0) {
+        _groupViewWidth = 0;
+        return;
+    }
     const double w0 = group->width();
     defaults().setDouble(w0, QStringLiteral("Column 1 Width"));
     if (_groupViewWidth == 0) {

@@ -16,6 +16,9 @@ class RBMainWindow;
 
 class RBWindowSplitLayout : public platform::SplitViewDelegate {
 public:
+    // A stored column width is never taken below this.
+    static constexpr double minimumColumnWidth = 10;
+
     explicit RBWindowSplitLayout(RBMainWindow& window);
 
     // ---- Split view delegate, for both split views ----

@@ -39,6 +39,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -51,10 +52,12 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
 #include <cmath>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -598,6 +601,116 @@ TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddres
     controller.switchToViewMode();
     EXPECT_FALSE(window->groupColumn()->isVisible()) << "the design holds no contact field";
     EXPECT_FALSE(button->isVisible());
+}
+
+// The address book of 40 people, 33 of them in the group "Choir".
+class ChoirCards {
+public:
+    ChoirCards()
+    {
+        const QDir folder(platform::ABAddressBook::defaultFolder());
+        QDir().mkpath(folder.path());
+        QString group
+            = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:choir\r\nX-ADDRESSBOOKSERVER-KIND:group\r\nFN:Choir\r\n";
+        for (int i = 0; i < 40; ++i) {
+            const QString uid = QString("singer-%1").arg(i);
+            testing_support::writeBytes(folder.filePath(uid + ".vcf"),
+                QString("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nN:Singer%2;Sam;;;\r\nFN:Sam Singer%2\r\n"
+                        "ADR:;;%2 Elm Street;Springfield;;12345;USA\r\nEND:VCARD\r\n")
+                    .arg(uid)
+                    .arg(i)
+                    .toUtf8());
+            if (i < 33)
+                group += "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:" + uid + "\r\n";
+        }
+        testing_support::writeBytes(folder.filePath("choir.vcf"), (group + "END:VCARD\r\n").toUtf8());
+        platform::ABAddressBook::sharedAddressBook().reload();
+    }
+    ~ChoirCards()
+    {
+        QDir(platform::ABAddressBook::defaultFolder()).removeRecursively();
+        platform::ABAddressBook::sharedAddressBook().reload();
+    }
+};
+
+// The merge template for the Avery 5160 sheet (30 labels a sheet), as the build wrote it.
+QString mergeAddressTemplate()
+{
+    QDirIterator it(QStringLiteral(LABELORA_RESOURCES "/Smart Templates"), { "Merge Address.quomlb" },
+        QDir::Dirs, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+void selectRows(QTableView* table, const std::function<bool(const QString& text)>& which)
+{
+    QItemSelection rows;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex index = table->model()->index(row, 0);
+        if (which(index.data().toString()))
+            rows.select(index, index);
+    }
+    table->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The sheet and its page count follow each change of the contact selection at once.
+TEST_F(RBWindowControllerTest, ThePreviewFollowsEveryContactSelectionAtOnce)
+{
+    const ChoirCards cards;
+    const QString path = mergeAddressTemplate();
+    ASSERT_FALSE(path.isEmpty());
+    auto design = std::make_shared<RBDocument>();
+    platform::Error error;
+    ASSERT_TRUE(design->initWithContentsOfFile(path, {}, &error))
+        << error.localizedDescription().toStdString();
+    RBWindowController& controller = openDesign(design);
+    platform::runUntil(0.05);
+    ASSERT_EQ(controller.mode(), RBDocumentWindowDelegate::PreviewMode);
+    RBMainWindow* window = controller.mainWindow();
+    ASSERT_TRUE(window->groupTable()->isVisible()) << "the template merges contacts";
+    const QLabel* count = window->rightDescriptionText();
+
+    selectRows(window->groupTable(), [](const QString& group) { return group == "Choir"; });
+    ASSERT_EQ(controller.personArray().size(), 33);
+    selectRows(window->personTable(), [](const QString&) { return true; });
+    EXPECT_EQ(controller.createController()->numberOfPages(), 2);
+    EXPECT_EQ(count->text(), "2 pages");
+    selectRows(window->personTable(), [](const QString& name) { return name == "Sam Singer7"; });
+    EXPECT_EQ(controller.createController()->numberOfPages(), 1);
+    EXPECT_EQ(count->text(), "1 page");
+    selectRows(window->groupTable(), [](const QString& group) { return group == "All"; });
+    selectRows(window->personTable(), [](const QString&) { return true; });
+    EXPECT_EQ(controller.numSelectedPeople(), 40);
+    EXPECT_EQ(count->text(), "2 pages");
+}
+
+// Columns taken out for a design without contact fields keep the widths the
+// user gave them, in the window and in the settings.
+TEST_F(RBWindowControllerTest, HiddenContactColumnsComeBackAtTheirWidths)
+{
+    defaults().setDouble(120, "Column 1 Width");
+    defaults().setDouble(150, "Column 2 Width");
+    RBWindowController& plain = openDesign();
+    plain.mainWindow()->resize(900, 650);
+    platform::runUntil(0.05);
+    plain.switchToDesignMode();
+    plain.switchToViewMode();
+    platform::runUntil(0.05);
+    EXPECT_FALSE(plain.mainWindow()->groupColumn()->isVisible());
+    EXPECT_EQ(defaults().doubleForKey("Column 1 Width"), 120);
+    EXPECT_NEAR(defaults().doubleForKey("Column 2 Width"), 150, 3);
+
+    const ChoirCards cards;
+    auto merge = std::make_shared<RBDocument>();
+    ASSERT_TRUE(merge->initWithContentsOfFile(mergeAddressTemplate(), {}, nullptr));
+    RBWindowController& merging = openDesign(merge);
+    merging.mainWindow()->resize(900, 650);
+    platform::runUntil(0.05);
+    merging.switchToDesignMode();
+    merging.switchToViewMode();
+    platform::runUntil(0.05);
+    ASSERT_TRUE(merging.mainWindow()->groupColumn()->isVisible());
+    EXPECT_EQ(merging.mainWindow()->groupColumn()->width(), 120);
+    EXPECT_NEAR(merging.mainWindow()->personColumn()->width(), 150, 3);
 }
 
 // The application controller's menus reach every window's menu bar: the
