@@ -2,6 +2,7 @@
 
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/canvas/RBFieldPasteboardData.h"
+#include "labelora/canvas/RBGraphicView.h"
 #include "labelora/canvas/RBTextView.h"
 #include "labelora/inspector/RBCompImageButton.h"
 #include "labelora/inspector/RBFieldCell.h"
@@ -116,7 +117,7 @@ void RBFieldsController::buildMainView()
         [this](const QModelIndex& index) { itemDidExpand(index, true); });
     QObject::connect(_fieldTable, &QTreeView::collapsed, _mainView.get(),
         [this](const QModelIndex& index) { itemDidExpand(index, false); });
-    // The table keeps its selection model when the outline is rebuilt.
+    // A reset of the model keeps the view's selection model and this connection.
     QObject::connect(_fieldTable->selectionModel(), &QItemSelectionModel::selectionChanged, _mainView.get(),
         [this] { selectionDidChange(); });
 }
@@ -272,14 +273,39 @@ RBContactServer* RBFieldsController::contactServer() const
 
 void RBFieldsController::insertFieldAction()
 {
-    auto* textView = _editController ? dynamic_cast<RBTextView*>(_editController->editorView()) : nullptr;
     const QModelIndexList rows = _fieldTable->selectionModel()->selectedRows();
-    if (!textView || rows.isEmpty() || _model->isExpandable(rows.first()))
+    if (!_editController || rows.isEmpty() || _model->isExpandable(rows.first()))
         return;
     const QString name = _model->record(rows.first()).value(QStringLiteral("fieldName")).toString();
     RBContactServer* server = contactServer();
     const QVariantMap attribute = server ? server->fieldAttributeForFieldString(name) : QVariantMap();
-    textView->insertText(platform::AttributedString(name, { { ABSFieldAttributeName, attribute } }));
+    const platform::AttributedString field(name, { { ABSFieldAttributeName, attribute } });
+    if (RBTextView* textView = textViewForInsertion()) {
+        textView->insertText(field);
+        return;
+    }
+    // Nothing to write into: the field comes in a text box of its own, where new graphics go.
+    auto box = std::make_shared<RBTextArea>();
+    box->setContents(field);
+    const QSizeF line = box->requiredSize(1000000);
+    box->setBounds(QRectF(QPointF(0, 0), QSizeF(1.5 * line.width(), line.height())));
+    _editController->insertGraphic(box, false);
+}
+
+RBTextView* RBFieldsController::textViewForInsertion() const
+{
+    if (auto* textView = dynamic_cast<RBTextView*>(_editController->editorView()))
+        return textView;
+    // One selected text box takes the field at its end.
+    RBGraphicView* canvas = _editController->selectedGraphicView();
+    const QList<RBGraphicRef> selected = canvas ? canvas->selectedGraphics(false) : QList<RBGraphicRef>();
+    if (selected.size() != 1 || !selected.front()->isTextBox())
+        return nullptr;
+    canvas->startEditingGraphic(selected.front(), nullptr, false);
+    auto* textView = dynamic_cast<RBTextView*>(_editController->editorView());
+    if (textView)
+        textView->setSelectedRange(platform::makeRange(textView->string().size(), 0));
+    return textView;
 }
 
 void RBFieldsController::chooseMeAction()

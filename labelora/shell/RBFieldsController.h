@@ -44,6 +44,8 @@ public:
 
     void setTableFontSize();
     void fieldsButtonAction(const QObject* sender);
+    // The selected field into the text being edited, else at the end of the
+    // one selected text box, else in a new text box of its own.
     void insertFieldAction();
     void chooseMeAction();
     void readAddressBookFields() { }
@@ -90,6 +92,8 @@ private:
     QVariantList& listForMode(qint64 mode) const;
     void showListOfMode();
     class RBContactServer* contactServer() const;
+    // The text view being edited, or that of the one selected text box, now edited.
+    class RBTextView* textViewForInsertion() const;
 
     std::unique_ptr<QWidget> _mainView;
     std::array<RBCompImageButton*, 4> _buttons {};
