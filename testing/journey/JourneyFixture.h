@@ -1,0 +1,64 @@
+// What every journey needs: a fresh private home with the test user's address
+// book, a virtual display, the staged program, real input, screenshots in the
+// journey's output folder, and the check that standard error stayed clean.
+#pragma once
+
+#include "testing/journey/AppUnderTest.h"
+#include "testing/journey/ContactCards.h"
+#include "testing/journey/VirtualDisplay.h"
+#include "testing/journey/XInput.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace journey {
+
+class JourneyFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts a launch of the program, named for its files.
+    AppUnderTest& launch(const QString& run, const QStringList& arguments = {});
+    // Saves the screen as NN-name.png in the output folder.
+    void shot(const QString& name);
+    // Saves the probe's listing beside the screenshots.
+    void saveMap(const QString& name);
+
+    // Waits for an entry; fails the test (with a screenshot) when it does not come.
+    WidgetEntry need(const QString& what,
+        const std::function<std::optional<WidgetEntry>(const WidgetMap&)>& find, int milliseconds = 15000);
+    WidgetEntry needText(const QString& text, const QString& kind = {}, int milliseconds = 15000);
+    WidgetEntry needObject(const QString& objectName, int milliseconds = 15000);
+    WidgetEntry needWindow(const QString& title, int milliseconds = 15000);
+    WidgetEntry needRow(const QString& viewName, const QString& text, int milliseconds = 15000);
+
+    void click(const WidgetEntry& entry) { _input->click(entry.center()); }
+    void doubleClick(const WidgetEntry& entry) { _input->doubleClick(entry.center()); }
+    void key(const QString& keys) { _input->key(keys); }
+    void type(const QString& text) { _input->type(text); }
+    XInput& input() { return *_input; }
+
+    // The launch ended by itself within the time with status 0, and printed
+    // nothing of Qt or a sanitizer.
+    void expectCleanExit(AppUnderTest& app, int milliseconds = 30000);
+    void expectCleanStandardError(const AppUnderTest& app);
+
+    QString home() const;
+    QString documentsFolder() const;
+    QString outputFolder() const { return _output; }
+    const AddressBookCards& cards() const { return _cards; }
+    AppUnderTest& app() { return *_app; }
+
+private:
+    std::unique_ptr<VirtualDisplay> _display;
+    std::unique_ptr<XInput> _input;
+    std::unique_ptr<AppUnderTest> _app;
+    AddressBookCards _cards;
+    QString _output;
+    int _shots = 0;
+};
+
+} // namespace journey
