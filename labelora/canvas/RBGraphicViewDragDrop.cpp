@@ -507,7 +507,23 @@ bool RBGraphicView::makeNewTextObjectFromPasteboard(
     clearSelection();
     insertGraphicOnPage(box);
     const QSizeF line = box->requiredSize(1000000);
-    box->setBounds(QRectF(point.x(), point.y() - field.height(), 1.5 * line.width(), line.height()));
+    QRectF placed(point.x(), point.y() - field.height(), 1.5 * line.width(), line.height());
+    // A field whose drag picture has no size is centred on the pointer (other
+    // text starts there); either way the box stays on the page where it fits.
+    if (field.isEmpty() && pasteboard.types().contains(ABSFieldPboardType))
+        placed.moveCenter(_dropPoint);
+    const QRectF page = visiblePageRect();
+    if (!page.isEmpty()) {
+        if (placed.right() > page.right())
+            placed.moveRight(page.right());
+        if (placed.bottom() > page.bottom())
+            placed.moveBottom(page.bottom());
+        if (placed.left() < page.left())
+            placed.moveLeft(page.left());
+        if (placed.top() < page.top())
+            placed.moveTop(page.top());
+    }
+    box->setBounds(placed);
     selectGraphic(box);
     return true;
 }

@@ -273,6 +273,39 @@ TEST_F(DragDropTest, ADraggedMergeFieldBecomesATextBoxCoveringItsPictureWithTheF
     EXPECT_EQ(run, platform::makeRange(0, 5));
 }
 
+// A field whose drag picture has no size is centred on the pointer, and a
+// box dropped near the page's edge stays on the page.
+TEST_F(DragDropTest, ADroppedFieldLandsOnThePage)
+{
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ platform::StringPboardType, RBGraphicView::ABSFieldPboardType });
+    pasteboard.setString(QStringLiteral("First Last"), platform::StringPboardType);
+    const QVariantMap field { { QStringLiteral("RBFieldNameKey"), QStringLiteral("First Last") } };
+    pasteboard.setData(
+        platform::dataFromPropertyList(
+            QVariantList { QVariantMap { { QStringLiteral("RBFieldRangeKey"), QStringLiteral("{0, 10}") },
+                { QStringLiteral("RBFieldDictKey"), field } } },
+            platform::PropertyListFormat::XML),
+        RBGraphicView::ABSFieldPboardType);
+    for (const QPointF& at : { QPointF(150, 150), QPointF(295, 295) }) {
+        QWidget drawer;
+        platform::DragSession session(&drawer, pasteboard);
+        const platform::DragSession::Runner previous
+            = platform::DragSession::setRunner([&](platform::DragSession& s) {
+                  const QPointF global = right.view->mapToGlobal(at);
+                  s.sendDragEvents(global, Qt::NoModifier, false);
+                  return s.sendDragEvents(global, Qt::NoModifier, true);
+              });
+        session.exec();
+        platform::DragSession::setRunner(previous);
+        ASSERT_FALSE(right.layer().isEmpty());
+        const QRectF box = right.layer().front()->bounds();
+        EXPECT_TRUE(QRectF(0, 0, 300, 300).contains(box)) << at.x() << " " << box.x() << "," << box.y();
+        if (at.x() < 200)
+            EXPECT_NEAR(box.center().x(), at.x(), 1);
+    }
+}
+
 // ---- Drops from other programs ----
 
 TEST_F(DragDropTest, PicturesOfOtherProgramsBecomeImagesOnThePage)
