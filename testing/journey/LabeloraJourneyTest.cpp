@@ -90,17 +90,21 @@ protected:
     // Drags the field of the Fields drawer onto the point of the canvas.
     void dragField(const QString& field, QPoint to) { input().drag(needRow(QString(), field).center(), to); }
 
-    // A text box of the recipient's name over the address, made with the Fields drawer.
+    // A text box of the recipient's name over the address, made with the Fields
+    // drawer in place of the block a new address label starts with.
     void makeNameAndAddressBox()
     {
         const WidgetEntry page = canvas();
+        click(page);
+        key(QStringLiteral("Delete"));
+        shot(QStringLiteral("empty-label"));
         openRecipientFields(QStringLiteral("Name"));
         dragField(QStringLiteral("First Last"), page.center());
         shot(QStringLiteral("name-dropped"));
         doubleClick(needRow(QString(), QStringLiteral("Name")));
         doubleClick(needRow(QString(), QStringLiteral("Address (complete)")));
-        // The dropped box is selected: Insert puts the address at its end, on a line of its own.
-        doubleClick(canvas());
+        // Into the dropped box, at its end, on a line of its own.
+        input().doubleClick(page.center() - QPoint(0, 4));
         key(QStringLiteral("End"));
         key(QStringLiteral("Return"));
         click(needRow(QString(), QStringLiteral("Address")));
