@@ -170,12 +170,16 @@ protected:
         key(QStringLiteral("ctrl+p"));
         needWindow(QStringLiteral("Print"));
         shot(QStringLiteral("print-panel"));
-        const WidgetEntry file = needObject(QStringLiteral("filename"));
+        const WidgetEntry file = need(QStringLiteral("the output file field"), [](const WidgetMap& m) {
+            return m.in(QStringLiteral("Print")).byObjectName(QStringLiteral("filename"));
+        });
         click(file);
         key(QStringLiteral("ctrl+a"));
         type(path);
         shot(QStringLiteral("print-to-file"));
-        click(needText(QStringLiteral("Print"), QStringLiteral("widget")));
+        click(need(QStringLiteral("the panel's Print button"), [](const WidgetMap& m) {
+            return m.in(QStringLiteral("Print")).byText(QStringLiteral("Print"), QStringLiteral("widget"));
+        }));
         waitUntilNoWindow(QStringLiteral("Print"));
         for (int i = 0; i < 100 && !QFileInfo::exists(path); ++i)
             QThread::msleep(100);
