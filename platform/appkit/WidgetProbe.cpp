@@ -104,7 +104,7 @@ void addRows(QByteArray& out, const QAbstractItemView* view, const QModelIndex& 
     }
 }
 
-void addWidget(QByteArray& out, const QWidget* widget)
+void addWidgetTree(QByteArray& out, const QWidget* widget)
 {
     if (!widget->isVisible())
         return;
@@ -116,7 +116,7 @@ void addWidget(QByteArray& out, const QWidget* widget)
     for (const QObject* child : widget->children()) {
         if (const auto* childWidget = qobject_cast<const QWidget*>(child);
             childWidget && !childWidget->isWindow())
-            addWidget(out, childWidget);
+            addWidgetTree(out, childWidget);
     }
 }
 
@@ -124,7 +124,7 @@ QByteArray listing()
 {
     QByteArray out;
     for (const QWidget* window : QApplication::topLevelWidgets())
-        addWidget(out, window);
+        addWidgetTree(out, window);
     if (const QWidget* focus = QApplication::focusWidget())
         addLine(out, "focus", className(focus), focus->objectName(), focus->accessibleName(),
             focus->toolTip(), widgetText(focus), globalRect(focus, focus->rect()));
