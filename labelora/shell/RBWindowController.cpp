@@ -321,6 +321,9 @@ void RBWindowController::setMode(qint64 mode, bool closing)
             QStringLiteral("TBCapLeft1|TBMiddle1|TBMiddle1|TBCapLeftH|TBMiddleH|TBMiddleH"));
     if (!closing)
         installToolbar(mode);
+    // The fields added or removed in design mode decide the preview's contact columns.
+    if (mode == RBDocumentWindowDelegate::PreviewMode && old == RBDocumentWindowDelegate::DesignMode)
+        scanGraphicsForContactFields();
     showOrHideColumnsAsNecessary(mode);
 
     if (old != NoMode) {

@@ -11,6 +11,7 @@
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/model/RBTextArea.h"
+#include "labelora/output/RBFieldLists.h"
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBCompanionLauncher.h"
 #include "labelora/shell/RBLayoutSheetController.h"
@@ -23,6 +24,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -40,6 +42,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -58,6 +61,7 @@
 
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include <gmock/gmock.h>
 
@@ -711,6 +715,40 @@ TEST_F(RBWindowControllerTest, HiddenContactColumnsComeBackAtTheirWidths)
     ASSERT_TRUE(merging.mainWindow()->groupColumn()->isVisible());
     EXPECT_EQ(merging.mainWindow()->groupColumn()->width(), 120);
     EXPECT_NEAR(merging.mainWindow()->personColumn()->width(), 150, 3);
+}
+
+// A field put into the design in design mode brings the contact columns
+// into the preview; without it they stay out.
+TEST_F(RBWindowControllerTest, FieldsAddedInDesignModeBringTheContactColumnsIntoThePreview)
+{
+    // The application's field lists tell a contact field.
+    const platform::Bundle bundle = platform::Bundle::mainBundle();
+    platform::Bundle::setMainBundle(platform::Bundle::withPath(QStringLiteral(LABELORA_RESOURCES)));
+    const auto lists = std::make_tuple(
+        RBFieldsList, RBMyFieldsList, RBMiscFieldsList, RBCalendarFieldsList, RBCustomFieldsList);
+    RBLoadFieldLists(platform::Bundle::mainBundle(), RBApplicationSupportPath);
+    const auto restore = qScopeGuard([&] {
+        platform::Bundle::setMainBundle(bundle);
+        std::tie(RBFieldsList, RBMyFieldsList, RBMiscFieldsList, RBCalendarFieldsList, RBCustomFieldsList)
+            = lists;
+    });
+    RBWindowController& controller = openDesign();
+    controller.mainWindow()->resize(900, 650);
+    controller.switchToDesignMode();
+    controller.switchToViewMode();
+    platform::runUntil(0.05);
+    EXPECT_FALSE(controller.mainWindow()->groupColumn()->isVisible()) << "no field yet";
+
+    controller.switchToDesignMode();
+    auto box = std::make_shared<RBTextArea>();
+    box->setBounds(QRectF(10, 10, 120, 30));
+    box->setContents(platform::AttributedString(
+        "First Last", { { ABSFieldAttributeName, controller.fieldAttributeForFieldString("First Last") } }));
+    controller.document()->insertGraphic(box, 0, 1, 0);
+    controller.switchToViewMode();
+    platform::runUntil(0.05);
+    EXPECT_TRUE(controller.mainWindow()->groupColumn()->isVisible());
+    EXPECT_GE(controller.mainWindow()->groupColumn()->width(), 10);
 }
 
 // The application controller's menus reach every window's menu bar: the
