@@ -195,10 +195,11 @@ protected:
             EXPECT_TRUE(text.holds(name)) << name.toStdString() << " is missing from " << pdf.toStdString();
         for (const QString& name : cards().namesOutside(group))
             EXPECT_FALSE(text.holds(name)) << name.toStdString() << " is not in " << group.name.toStdString();
-        // Each name with its own street.
-        for (const int member : group.members)
-            EXPECT_TRUE(text.holds(cards().people[member].street))
-                << cards().people[member].street.toStdString();
+        // Each name with its street; a narrow label may wrap the street's last word.
+        for (const int member : group.members) {
+            const QString street = cards().people[member].street.section(QLatin1Char(' '), 0, 1);
+            EXPECT_TRUE(text.holds(street)) << street.toStdString();
+        }
     }
 
     void saveAs(const QString& name)
@@ -206,7 +207,7 @@ protected:
         key(QStringLiteral("ctrl+s"));
         const WidgetEntry field = need(QStringLiteral("the save panel's name field"), [](const WidgetMap& m) {
             return m.find([](const WidgetEntry& e) {
-                return e.kind == QLatin1String("focus") && e.className == QLatin1String("QLineEdit");
+                return e.kind == QLatin1String("focus") && e.className.endsWith(QLatin1String("LineEdit"));
             });
         });
         click(field);
@@ -279,8 +280,10 @@ TEST_F(LabeloraJourney, DISABLED_PreviewFollowsTheContactSelection_WaitsForTheWi
 // The whole road: a blank 5160 design, a box of name and address fields,
 // the preview of a group printed to PDF, saved, quit (asked, saved), opened
 // again through the panel, design and preview back and forth, undo and
-// redo, closed with changes without saving.
-TEST_F(LabeloraJourney, DISABLED_MainRoad_WaitsForPreviewSaveQuitAndOpenMends)
+// redo, closed with changes without saving. Waits for the mends of the mode
+// switch's toolbar, Save's extension, the quit path and the open panel, and
+// for the wizard's Open… to start in the documents folder.
+TEST_F(LabeloraJourney, DISABLED_MainRoad_WaitsForTheMainRoadMends)
 {
     launch(QStringLiteral("main-road"));
     chooseAvery5160(QStringLiteral("Blank"));
@@ -309,9 +312,19 @@ TEST_F(LabeloraJourney, DISABLED_MainRoad_WaitsForPreviewSaveQuitAndOpenMends)
     expectCleanExit(app());
 
     launch(QStringLiteral("reopen"));
-    key(QStringLiteral("ctrl+o"));
-    needWindow(QStringLiteral("Open"));
-    doubleClick(needRow(QString(), QStringLiteral("address5160.quomlb")));
+    // A new design's wizard greets the relaunch; its Open… opens the panel.
+    click(need(QStringLiteral("the wizard's Open…"), [](const WidgetMap& m) {
+        return m.in(QStringLiteral("New Design")).byText(QStringLiteral("Open..."));
+    }));
+    need(QStringLiteral("the open panel"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("window") && e.text.startsWith(QLatin1String("Open"));
+        });
+    });
+    shot(QStringLiteral("open-panel"));
+    // The panel opens in the documents folder, where the design was saved.
+    type(QStringLiteral("address5160.quomlb"));
+    key(QStringLiteral("Return"));
     need(QStringLiteral("the design's window"), [](const WidgetMap& m) {
         return m.find([](const WidgetEntry& e) {
             return e.kind == QLatin1String("window") && e.text.contains(QLatin1String("address5160"));
