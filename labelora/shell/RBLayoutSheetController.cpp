@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -799,6 +800,8 @@ void RBLayoutSheetController::openFileAction()
 {
     auto* panel = new platform::OpenPanel(
         _layoutSheet, layoutSheetString(QStringLiteral("Open")), rbtemplates::designExtensions);
+    // Designs are saved in the documents folder; the program's own folder is no place to start.
+    panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     panel->setAllowsMultipleSelection(true);
     panel->begin(this, [this](const QStringList& paths) { openDesignFiles(paths); });
 }

@@ -231,7 +231,7 @@ TEST_F(LabeloraJourney, WizardMakesAnAvery5160Design)
 
 // Fault 9: the Fields drawer's fields go where the user puts them, and
 // Insert inserts.
-TEST_F(LabeloraJourney, DISABLED_FieldsDrawerFieldsLandOnTheLabel_WaitsForTheWindowTitleMend)
+TEST_F(LabeloraJourney, FieldsDrawerFieldsLandOnTheLabel)
 {
     launch(QStringLiteral("fields"));
     chooseAvery5160(QStringLiteral("Blank"));
@@ -242,7 +242,7 @@ TEST_F(LabeloraJourney, DISABLED_FieldsDrawerFieldsLandOnTheLabel_WaitsForTheWin
 // Faults 7 and 8: the smart template "Merge Address" merges names and
 // addresses, the preview shows the contact columns, and the sheet and its
 // page count follow every selection at once; the PDF holds that group only.
-TEST_F(LabeloraJourney, DISABLED_PreviewFollowsTheContactSelection_WaitsForTheWindowTitleMend)
+TEST_F(LabeloraJourney, PreviewFollowsTheContactSelection)
 {
     launch(QStringLiteral("merge-address"));
     chooseAvery5160(QStringLiteral("Smart Templates"), QStringLiteral("Merge Address"));
@@ -283,7 +283,9 @@ TEST_F(LabeloraJourney, DISABLED_PreviewFollowsTheContactSelection_WaitsForTheWi
 // redo, closed with changes without saving. Waits for the mends of the mode
 // switch's toolbar, Save's extension, the quit path and the open panel, and
 // for the wizard's Open… to start in the documents folder.
-TEST_F(LabeloraJourney, DISABLED_MainRoad_WaitsForTheMainRoadMends)
+// The dropped name-and-address box is too small for some addresses, so printing
+// now stops at the "labels have text that does not fit" question.
+TEST_F(LabeloraJourney, DISABLED_MainRoad_WaitsForTheAddressBoxToFitItsText)
 {
     launch(QStringLiteral("main-road"));
     chooseAvery5160(QStringLiteral("Blank"));

@@ -92,7 +92,7 @@ TEST(RBStarterDesigns, AddressDesignsHoldTheRecipientsNameAndAddressFields)
             });
         if (address) {
             ++addressDesigns;
-            EXPECT_EQ(fields, QStringList({ "First Last", "Address" })) << path.toStdString();
+            EXPECT_EQ(fields, QStringList({ "Name or Company", "Address" })) << path.toStdString();
             EXPECT_EQ(box->textBoxType(), RBTextArea::DeliveryAddressBox) << path.toStdString();
             // On the label, not beside it.
             const QRectF label(0, 0, rblayout::realValue(document.dimensionInfo(), "labelWidth"),
