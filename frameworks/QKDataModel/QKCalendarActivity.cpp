@@ -412,3 +412,10 @@ QDateTime QKCalendarActivity::absoluteEndDate() const
         return {};
     return starts.isEmpty() ? spanEnd() : expander.endOf(starts.last());
 }
+
+const QStringList& qkCalendarStatusNames(bool isTask)
+{
+    static const QStringList eventStatuses { "", "TENTATIVE", "CONFIRMED", "CANCELLED" };
+    static const QStringList taskStatuses { "", "NEEDS-ACTION", "IN-PROCESS", "COMPLETED", "CANCELLED" };
+    return isTask ? taskStatuses : eventStatuses;
+}

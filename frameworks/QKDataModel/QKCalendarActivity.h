@@ -10,6 +10,7 @@
 #include "platform/calendarstore/RecurrenceExpander.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 class QKDMCalendar;
 
@@ -101,3 +102,6 @@ private:
 };
 
 using QKCalendarActivityRef = std::shared_ptr<QKCalendarActivity>;
+
+// The iCalendar STATUS values of events or tasks, indexed by the record's status number.
+const QStringList& qkCalendarStatusNames(bool isTask);

@@ -14,9 +14,6 @@ namespace {
 using platform::ICalendarComponent;
 using platform::ICalendarProperty;
 
-const QStringList eventStatuses { "", "TENTATIVE", "CONFIRMED", "CANCELLED" };
-const QStringList taskStatuses { "", "NEEDS-ACTION", "IN-PROCESS", "COMPLETED", "CANCELLED" };
-
 class Exporter {
 public:
     explicit Exporter(int excludeMask)
@@ -119,7 +116,7 @@ private:
             addTime(component, QStringLiteral("DTEND"), activity.endDate(), allDay, zone);
         if (activity.valueForProperty(QKCalendarPriorityProperty).isValid())
             component.add(QStringLiteral("PRIORITY"), QString::number(activity.priority()));
-        const QStringList& statuses = isTask ? taskStatuses : eventStatuses;
+        const QStringList& statuses = qkCalendarStatusNames(isTask);
         if (activity.status() > 0 && activity.status() < statuses.size())
             component.add(QStringLiteral("STATUS"), statuses.at(activity.status()));
         addTime(component, QStringLiteral("COMPLETED"), activity.completionDate().toUTC(), false, {});

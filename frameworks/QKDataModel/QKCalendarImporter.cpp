@@ -1,6 +1,7 @@
 // iCalendar import.
 #include "frameworks/QKDataModel/QKCalendarImporter.h"
 
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKCalendarAttachment.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKCalendarAudioAlarm.h"
@@ -23,9 +24,6 @@ namespace {
 
 using platform::ICalendarComponent;
 using platform::ICalendarProperty;
-
-const QStringList eventStatuses { "", "TENTATIVE", "CONFIRMED", "CANCELLED" };
-const QStringList taskStatuses { "", "NEEDS-ACTION", "IN-PROCESS", "COMPLETED", "CANCELLED" };
 
 QString text(const ICalendarComponent& component, const QString& name)
 {
@@ -164,8 +162,8 @@ private:
         const int priority = component.value(QStringLiteral("PRIORITY")).toInt(&ok);
         if (ok && priority >= 0 && priority <= 9)
             activity.setPriority(priority);
-        const qsizetype status = (isTask ? taskStatuses : eventStatuses)
-                                     .indexOf(component.value(QStringLiteral("STATUS")).trimmed().toUpper());
+        const qsizetype status = qkCalendarStatusNames(isTask).indexOf(
+            component.value(QStringLiteral("STATUS")).trimmed().toUpper());
         if (status > 0)
             activity.setStatus(int(status));
         if (const auto completed = time(component, QStringLiteral("COMPLETED")))
