@@ -107,7 +107,10 @@ LWISynchronizer::LWISynchronizer()
 
     _abSyncEngine = std::make_unique<LWISynchronizerAB>(*this);
     _calSyncEngine = std::make_unique<LWISynchronizerCAL>();
-    _noteSyncEngine = std::make_unique<LWISynchronizerNotes>();
+    _noteSyncEngine = std::make_unique<LWISynchronizerNotes>(QKLibraryManager::sharedManager().localLibrary(),
+        settings(),
+        LWISynchronizerNotes::Driver { [this](const platform::SyncChange& change) { addNoteChange(change); },
+            [this] { return _oldNotesWhenPullingTruth; } });
 
     if (_syncClient)
         _syncClient->setSyncAlertToolPath(QCoreApplication::applicationFilePath());

@@ -11,6 +11,7 @@
 #include "Tandrel/Source/LWTestStops.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNoteFolder.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/RUDazizodazi/SelectorWrapper.h"
 #include "platform/sync/SyncClient.h"
@@ -259,9 +260,20 @@ void LWISynchronizer::pullChangesFromSession(platform::SyncSession& session)
                 continue;
             }
             logIfDebugging(QLatin1String(kind.message));
+            const QKRecordRef unfiled = engine == EngineKind::Notes ? QKRecordRef(library.unfiledFolder()) : nullptr;
             for (const QKRecordRef& record : kind.records(library)) {
-                if (!delivered[engine].contains(record->uniqueId().toUpper()))
-                    removed = library.removeRecord(record) || removed;
+                if (delivered[engine].contains(record->uniqueId().toUpper()) || record == unfiled)
+                    continue;
+                // Contents that never reached the truth stay, filed where a removed folder cannot take them.
+                if (engine == EngineKind::Notes && _noteSyncEngine->keepsNoteDuringReplaceAll(record)) {
+                    if (unfiled && !delivered[engine].contains(record->ownerId().toUpper())) {
+                        record->setOwnerId(unfiled->uniqueId());
+                        library.updateRecord(record);
+                        removed = true;
+                    }
+                    continue;
+                }
+                removed = library.removeRecord(record) || removed;
             }
         }
         if (!removed)

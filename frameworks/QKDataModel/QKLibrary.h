@@ -121,6 +121,20 @@ public:
     QKRecordList folders();
     QKRecordList foldersWithFolderType(int folderType);
     std::shared_ptr<QKNoteFolder> unfiledFolder();
+    // The notes this note links to.
+    QKRecordList notesLinkedToNote(const QKRecordRef& note);
+    // The keyword list, in its order. Each change is saved at once; none posts
+    // change records while posting is off.
+    QStringList keywords();
+    // The new keyword's unique identifier; empty for an empty text or a failed save.
+    QString addKeyword(const QString& keyword);
+    bool replaceKeywordAtIndex(int index, const QString& keyword);
+    // Each text removes its first keyword in the list.
+    bool removeKeywords(const QStringList& keywords);
+    // The stock records of a fresh library, staged and saved.
+    bool addDefaultFolderIconsWithError(platform::Error* error);
+    bool addDefaultColorsWithError(platform::Error* error);
+    bool addDefaultFoldersWithError(platform::Error* error);
 
     // Change records for Tandrel.
     int numberOfChangesSinceLastSync();

@@ -4,6 +4,7 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKRecordStore.h"
+#include "platform/foundation/GeometryStrings.h"
 
 QByteArray QKNote::contents() const
 {
@@ -40,4 +41,48 @@ void QKNote::setCommunication(const QVariantMap& communication)
 {
     const int type = communication.value(QKNoteCommunicationTypeKey).toInt();
     setValue(type >= 1 && type <= 4 ? QVariant(communication) : QVariant(), QKNoteCommunicationProperty);
+}
+
+void QKNote::setHotKey(qint16 key, qint32 modifiers, int action, bool includeInDock)
+{
+    setValue(int(key), QStringLiteral("hotKey"));
+    setValue(modifiers, QStringLiteral("hotKeyModifiers"));
+    setValue(action, QStringLiteral("hotKeyAction"));
+    setValue(includeInDock, QStringLiteral("includeInDock"));
+}
+
+QRectF QKNote::expandedFrame() const
+{
+    return platform::rectFromString(valueForProperty(QStringLiteral("expandedFrame")).toString());
+}
+
+void QKNote::setExpandedFrame(const QRectF& frame)
+{
+    setValue(platform::stringFromRect(frame), QStringLiteral("expandedFrame"));
+}
+
+QRectF QKNote::windowFrame() const
+{
+    return platform::rectFromString(valueForProperty(QStringLiteral("windowFrame")).toString());
+}
+
+void QKNote::setWindowFrame(const QRectF& frame)
+{
+    setValue(platform::stringFromRect(frame), QStringLiteral("windowFrame"));
+}
+
+platform::Range QKNote::selectionRange() const
+{
+    return platform::rangeFromString(valueForProperty(QStringLiteral("selectionRange")).toString());
+}
+
+void QKNote::setSelectionRange(platform::Range range)
+{
+    setValue(platform::stringFromRange(range), QStringLiteral("selectionRange"));
+}
+
+QKRecordRef QKNote::referenced(const QString& property) const
+{
+    const QString id = valueForProperty(property).toString();
+    return id.isEmpty() || !library() ? nullptr : library()->recordWithUniqueId(id);
 }

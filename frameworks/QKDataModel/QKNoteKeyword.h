@@ -1,4 +1,5 @@
-// A keyword that notes can carry; its id contains "Keyword".
+// A keyword of the library's list that notes can carry; its id contains
+// "Keyword". Its place in the list is kept with it.
 #pragma once
 
 #include "frameworks/QKDataModel/QKRecord.h"
@@ -9,4 +10,9 @@ public:
         : QKRecord(QStringLiteral("QKNoteKeyword"), std::move(uniqueId))
     {
     }
+
+    QString keyword() const { return valueForProperty(QStringLiteral("keyword")).toString(); }
+    void setKeyword(const QString& keyword) { setValue(keyword, QStringLiteral("keyword")); }
+    qint64 position() const { return valueForProperty(QStringLiteral("position")).toLongLong(); }
+    void setPosition(qint64 position) { setValue(position, QStringLiteral("position")); }
 };

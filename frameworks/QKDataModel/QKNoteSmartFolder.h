@@ -1,12 +1,16 @@
-// A smart folder of notes: the notes that match its rules.
+// A smart folder of notes: the notes that match its rules, which it owns.
 #pragma once
 
-#include "frameworks/QKDataModel/QKRecord.h"
+#include "frameworks/QKDataModel/QKNoteFolder.h"
 
-class QKNoteSmartFolder : public QKRecord {
+class QKNoteSmartFolder : public QKNoteFolder {
 public:
     explicit QKNoteSmartFolder(QString uniqueId = {})
-        : QKRecord(QStringLiteral("QKNoteSmartFolder"), std::move(uniqueId))
+        : QKNoteFolder(QStringLiteral("QKNoteSmartFolder"), std::move(uniqueId))
     {
     }
+
+    // The rule belongs to this folder (the rule changes).
+    void addRule(const QKRecordRef& rule) { rule->setOwnerId(uniqueId()); }
+    QKRecordList rules() const { return children(); }
 };

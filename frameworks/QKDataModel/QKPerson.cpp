@@ -4,6 +4,8 @@
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 
+#include <algorithm>
+
 QString QKPerson::fullName() const
 {
     const QString organization = valueForProperty(QKOrganizationProperty).toString();
@@ -16,6 +18,19 @@ QString QKPerson::fullName() const
             parts.append(part);
     }
     return parts.isEmpty() ? organization : parts.join(QLatin1Char(' '));
+}
+
+QString QKPerson::fullNameRegardlessOfCompany(bool lastNameFirst) const
+{
+    QStringList parts;
+    for (const QString& property : { QKFirstNameProperty, QKMiddleNameProperty, QKLastNameProperty }) {
+        const QString part = valueForProperty(property).toString().trimmed();
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    if (lastNameFirst)
+        std::reverse(parts.begin(), parts.end());
+    return parts.join(QLatin1Char(' '));
 }
 
 bool QKPerson::isCompany() const

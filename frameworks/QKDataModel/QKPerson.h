@@ -15,6 +15,8 @@ public:
 
     // First, middle and last name; a company's organization name.
     QString fullName() const;
+    // First, middle and last name (last first when asked), even for a company.
+    QString fullNameRegardlessOfCompany(bool lastNameFirst) const;
     bool isCompany() const;
     QByteArray imageData() const;
     // The birthday is one value: QKBirthdayProperty, which also stands for an

@@ -148,3 +148,4 @@ const QString QKNoteCommunicationTypeKey = QStringLiteral("QKNoteCommunicationTy
 const QString QKNoteCommunicationStartDateKey = QStringLiteral("QKNoteCommunicationStartDateKey");
 const QString QKNoteCommunicationEndDateKey = QStringLiteral("QKNoteCommunicationEndDateKey");
 const QString QKNoteCommunicationBillingTimeKey = QStringLiteral("QKNoteCommunicationBillingTimeKey");
+const QString QKNoteCommunicationPhoneNumberKey = QStringLiteral("QKNoteCommunicationPhoneNumberKey");

@@ -41,6 +41,26 @@ QStringList personMultiValues()
         QKOtherDatesProperty, QKRelatedNamesProperty, QKCustomFieldProperty };
 }
 
+// Notes and folders keep their values by these names.
+QStringList noteProperties()
+{
+    return { "title", "dynamicTitle", "contents", "contentsSize", "searchableContents", "encrypted",
+        "windowType", "hotKey", "hotKeyModifiers", "hotKeyAction", "includeInDock", "URL", "pictureName",
+        "textureName", "floating", "opacity", "collapsed", "expandedFrame", "windowFrame", "metaDataString",
+        "selectionRange", "private", "communication", "leftMargin", "rightMargin", "topMargin",
+        "bottomMargin", "creationDate", "modificationDate", "flagged", "keywords", "color", "label",
+        "formDefinition", "encryptedSearchableContents", "encryptedRichTextPreview", "comments", "latitude",
+        "longitude" };
+}
+
+QStringList folderProperties()
+{
+    return { "defaultOpacity", "defaultFloating", "defaultHotKeyAction", "defaultHotKeyModifiers",
+        "defaultHotKey", "defaultPrivate", "defaultPicture", "defaultTexture", "defaultNoteSize",
+        "defaultNoteFontSize", "defaultNoteFontName", "defaultWindowType", "folderType", "name",
+        "defaultNoteColor", "parentFolder", "icon", "defaultIncludeInDock" };
+}
+
 QStringList personProperties()
 {
     QStringList properties { QKFirstNameProperty, QKFirstNamePhoneticProperty, QKMiddleNameProperty,
@@ -112,26 +132,19 @@ const QList<QKRecordClass>& classes()
             { QKCalendarAttachmentURLProperty, QKCalendarAttachmentDataProperty,
                 QKCalendarAttachmentFormatProperty },
             {}, "Event", make<QKCalendarAttachment> },
-        { "QKNote",
-            { QKNoteTitleProperty, QKNoteContentsProperty, QKNoteContentsSizeProperty,
-                QKNoteWindowTypeProperty, QKNoteCommunicationProperty, QKNoteLinksProperty,
-                QKNoteColorProperty, QKNoteLabelProperty, QKNoteKeywordsProperty, QKCreationDateProperty,
-                QKModificationDateProperty },
-            {}, "Note", make<QKNote> },
-        { "QKNoteFolder", { QKNoteFolderNameProperty, QKNoteFolderTypeProperty }, {}, "Folder",
-            make<QKNoteFolder> },
-        { "QKNoteSmartFolder",
-            { QKNoteFolderNameProperty, QKNoteFolderTypeProperty, QKNoteSmartFolderRulesProperty }, {},
-            "Folder", make<QKNoteSmartFolder> },
-        { "QKNoteSmartFolderRule", { QKNoteSmartFolderRuleProperty }, {}, "SmartFolderRule",
+        { "QKNote", noteProperties(), {}, "Note", make<QKNote> },
+        { "QKNoteFolder", folderProperties(), {}, "Folder", make<QKNoteFolder> },
+        { "QKNoteSmartFolder", folderProperties(), {}, "Folder", make<QKNoteSmartFolder> },
+        { "QKNoteSmartFolderRule",
+            { "logic", "attribute", "ruleOperator", "value1", "value2", "dateUnit" }, {}, "SmartFolderRule",
             make<QKNoteSmartFolderRule> },
-        { "QKNoteColor", { QKNoteColorProperty, QKNoteLabelNameProperty }, {}, "Color", make<QKNoteColor> },
-        { "QKNoteAlarm", { QKNoteAlarmDateProperty }, {}, "NoteAlarm", make<QKNoteAlarm> },
-        { "QKNoteIcon", { QKNoteIconDataProperty, QKNoteLabelNameProperty }, {}, "Icon", make<QKNoteIcon> },
-        { "QKNoteLabel", { QKNoteLabelNameProperty, QKNoteColorProperty }, {}, "Label", make<QKNoteLabel> },
-        { "QKFormDefinition", { QKFormDefinitionProperty, QKNoteLabelNameProperty }, {}, "Form",
-            make<QKFormDefinition> },
-        { "QKNoteKeyword", { QKNoteKeywordProperty }, {}, "KeywordsRepository", make<QKNoteKeyword> },
+        { "QKNoteColor", { "name", "colorString" }, {}, "Color", make<QKNoteColor> },
+        { "QKNoteAlarm", { "dateTime", "shouldPlay", "shouldLaunch", "critical" }, {}, "NoteAlarm",
+            make<QKNoteAlarm> },
+        { "QKNoteIcon", { "imageData", "smallImageData", "iconType" }, {}, "Icon", make<QKNoteIcon> },
+        { "QKNoteLabel", { "label", "colorString" }, {}, "Label", make<QKNoteLabel> },
+        { "QKFormDefinition", { "name", "fieldsXML" }, {}, "Form", make<QKFormDefinition> },
+        { "QKNoteKeyword", { "keyword", "position" }, {}, "KeywordsRepository", make<QKNoteKeyword> },
     };
     return list;
 }
