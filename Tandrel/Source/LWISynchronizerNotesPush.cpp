@@ -91,35 +91,35 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForRecord(const QKRecordRe
     if (const auto note = qkRecordCast<QKNote>(record)) {
         kind = Kind { &LWNotesNoteEntityName, &lwPropertiesForNotes(),
             "Warning: Change for note %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForNote(*note, p); } };
+            [this, note](const QString& p) { return changeDictionaryForNote(*note, p); } };
     } else if (const auto folder = qkRecordCast<QKNoteFolder>(record)) {
         kind = Kind { &LWNotesFolderEntityName, &lwPropertiesForFolders(),
             "Warning: Change for folder %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForFolder(*folder, p); } };
+            [this, folder](const QString& p) { return changeDictionaryForFolder(*folder, p); } };
     } else if (qkRecordCast<QKNoteColor>(record)) {
         kind = Kind { &LWNotesColorEntityName, &lwPropertiesForColors(),
             "Warning: Change for note color %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForColor(*record, p); } };
+            [this, &record](const QString& p) { return changeDictionaryForColor(*record, p); } };
     } else if (qkRecordCast<QKNoteAlarm>(record)) {
         kind = Kind { &LWNotesAlarmEntityName, &lwPropertiesForAlarms(),
             "Warning: Change for note alarm %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForAlarm(*record, p); } };
+            [this, &record](const QString& p) { return changeDictionaryForAlarm(*record, p); } };
     } else if (qkRecordCast<QKNoteIcon>(record)) {
         kind = Kind { &LWNotesIconEntityName, &lwPropertiesForIcons(),
             "Warning: Change for note icon %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForIcon(*record, p); } };
+            [this, &record](const QString& p) { return changeDictionaryForIcon(*record, p); } };
     } else if (qkRecordCast<QKNoteLabel>(record)) {
         kind = Kind { &LWNotesLabelEntityName, &lwPropertiesForLabels(),
             "Warning: Change for note label %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForLabel(*record, p); } };
+            [this, &record](const QString& p) { return changeDictionaryForLabel(*record, p); } };
     } else if (qkRecordCast<QKNoteSmartFolderRule>(record)) {
         kind = Kind { &LWNotesSmartFolderRuleEntityName, &lwPropertiesForSmartFolderRules(),
             "Warning: Change for smart folder rule %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForSmartFolderRule(*record, p); } };
+            [this, &record](const QString& p) { return changeDictionaryForSmartFolderRule(*record, p); } };
     } else if (qkRecordCast<QKFormDefinition>(record)) {
         kind = Kind { &LWNotesFormDefinitionEntityName, &lwPropertiesForFormDefinitions(),
             "Warning: Change for form definition %1 not processed because an exception was raised: %2",
-            [&](const QString& p) { return changeDictionaryForFormDefinition(*record, p); } };
+            [this, &record](const QString& p) { return changeDictionaryForFormDefinition(*record, p); } };
     } else if (qkRecordCast<QKNoteKeyword>(record)
         && record->valueForProperty(QStringLiteral("keyword")).isValid()) {
         return changeForKeyword(record, type);

@@ -21,6 +21,8 @@
 #include <QSysInfo>
 #include <QThread>
 
+#include <functional>
+
 namespace {
 
 const QString allContactsGroupId = QStringLiteral("00000000-0000-0000-0000-000000000001-QKGroup");
@@ -457,12 +459,34 @@ bool QKLibrary::writeStaged(
         for (const QString& uniqueId : all)
             appendUnique(*deleted, uniqueId);
     }
-    for (const QKRecordRef& record : _staged.adds) {
+    // Owners go in before what they own; members named among the new records
+    // are written once all of them are in.
+    QKRecordList adds;
+    QSet<QString> placed;
+    QHash<QString, QKRecordRef> staged;
+    for (const QKRecordRef& record : _staged.adds)
+        staged.insert(record->uniqueId().toUpper(), record);
+    const std::function<void(const QKRecordRef&, int)> place = [&](const QKRecordRef& record, int depth) {
+        const QString key = record->uniqueId().toUpper();
+        if (placed.contains(key))
+            return;
+        if (const QKRecordRef owner = staged.value(record->ownerId().toUpper()); owner && depth < 64)
+            place(owner, depth + 1);
+        placed.insert(key);
+        adds.append(record);
+    };
+    for (const QKRecordRef& record : _staged.adds)
+        place(record, 0);
+    for (const QKRecordRef& record : adds) {
         if (!store.insert(*record, error))
             return false;
         if (_postingChangeRecords && !recordChanges(*record, QKSyncChangeLog::Add, stamp, error))
             return false;
         appendUnique(*added, record->uniqueId());
+    }
+    for (const QKRecordRef& record : adds) {
+        if (!store.writeMembers(*record, error))
+            return false;
     }
     for (const QKRecordRef& record : _staged.updates) {
         if (!record->hasUnsavedChanges())

@@ -42,8 +42,11 @@ public:
     QHash<QString, qint64> versions(const QString& uniqueId) const;
     QVariant storedValue(const QString& uniqueId, const QString& property) const;
 
-private:
+    // Writes the record's new members that are stored (again: those stored
+    // since are written as well).
     bool writeMembers(const QKRecord& record, platform::Error* error);
+
+private:
     bool writeSpan(const QKRecord& record, platform::Error* error);
     bool fail(QKStatement& statement, platform::Error* error) const;
 
