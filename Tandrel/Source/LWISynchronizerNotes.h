@@ -8,6 +8,7 @@
 #include "Tandrel/Source/LWISynchronizerNotesCache.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 
+#include <QMultiHash>
 #include <QSet>
 #include <QVariantMap>
 
@@ -140,6 +141,11 @@ private:
     QKRecordList _notesToUnlink;
     bool _noteSizeThresholdEnabled = true;
     quint64 _noteSizeThresholdInBytes = 5242880;
-    // Creation dates of the removed large notes whose contents a pulled note took back.
+    // Unique identifiers of the removed large notes whose contents a pulled note took back.
     QSet<QString> _largeNotesTakenBack;
+    // Folders and notes that named a record before its own add arrived in this
+    // pull, by the identifier they named: subfolders, and notes linking to it.
+    QMultiHash<QString, QKRecordRef> _pendingSubfolders;
+    QMultiHash<QString, QKRecordRef> _pendingNoteLinks;
+    bool _unfiledFolderPulled = false;
 };

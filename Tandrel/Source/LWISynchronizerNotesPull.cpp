@@ -253,12 +253,24 @@ QString LWISynchronizerNotes::addFolderChangePulledFromTruth(const SyncChange& c
         const NotesEntry entry = notesEntry(item);
         smart = smart || (entry.name == QLatin1String("type") && !entry.clear && entry.value.toString() == QLatin1String("smart"));
     }
-    const QKRecordRef folder = smart ? QKRecordRef(std::make_shared<QKNoteSmartFolder>())
-                                     : QKRecordRef(std::make_shared<QKNoteFolder>());
+    QKRecordRef folder = smart ? QKRecordRef(std::make_shared<QKNoteSmartFolder>())
+                               : QKRecordRef(std::make_shared<QKNoteFolder>());
     mergeChangesIntoFolder(change.changes(), *folder);
-    if (qkRecordCast<QKNoteFolder>(folder)->folderType() == 5)
+    const int type = qkRecordCast<QKNoteFolder>(folder)->folderType();
+    if (type == 5)
         return {}; // the library folder is the organizer's own
-    addRecordToLocalCache(folder);
+    // The unfiled folder of the truth is the library's own unfiled folder.
+    const QKRecordRef unfiled = _library && type == 9 ? QKRecordRef(_library->unfiledFolder()) : nullptr;
+    if (unfiled && !_unfiledFolderPulled) {
+        _unfiledFolderPulled = true;
+        folder = getRecordWithUniqueID(unfiled->uniqueId());
+        mergeChangesIntoFolder(change.changes(), *folder);
+    } else {
+        addRecordToLocalCache(folder);
+    }
+    for (const QKRecordRef& child : _pendingSubfolders.values(change.recordIdentifier()))
+        qkRecordCast<QKNoteFolder>(folder)->addSubfolder(child);
+    _pendingSubfolders.remove(change.recordIdentifier());
     return folder->uniqueId();
 }
 
@@ -382,6 +394,8 @@ void LWISynchronizerNotes::mergeChangesIntoFolder(const QVariantList& changes, Q
                 continue;
             if (const auto parent = qkRecordCast<QKNoteFolder>(getRecordWithUniqueID(ids->first())))
                 parent->addSubfolder(self);
+            else
+                _pendingSubfolders.insert(ids->first(), self); // its add may come later in this pull
         } else if (name == QLatin1String("default include in dock")) {
             folder.setDefaultHotKey(folder.defaultHotKey(), folder.defaultHotKeyModifiers(),
                 folder.defaultHotKeyAction(), !entry.clear && entry.value.toBool());
@@ -493,6 +507,9 @@ QString LWISynchronizerNotes::addNoteChangePulledFromTruth(const SyncChange& cha
     }
     addRecordToLocalCache(note);
     applyNoteLinks(*note);
+    for (const QKRecordRef& linking : _pendingNoteLinks.values(change.recordIdentifier()))
+        qkRecordCast<QKNote>(linking)->linkToNote(note);
+    _pendingNoteLinks.remove(change.recordIdentifier());
     if (note->ownerId().isEmpty() && _library) {
         if (const auto unfiled = _library->unfiledFolder()) {
             unfiled->addNote(note);
@@ -707,8 +724,12 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
             for (const QString& id : ids) {
                 // Notes pulled earlier in this session count as well.
                 const auto linked = qkRecordCast<QKNote>(getRecordWithUniqueID(id, false));
-                if (!linked)
+                if (!linked) {
+                    // A note whose add comes later in this pull takes the link then.
+                    if (!_library || !_library->recordWithUniqueId(id))
+                        _pendingNoteLinks.insert(id, note.shared_from_this());
                     continue;
+                }
                 pulledIds.insert(linked->uniqueId());
                 if (!currentIds.contains(linked->uniqueId()))
                     _notesToLink.append(linked);

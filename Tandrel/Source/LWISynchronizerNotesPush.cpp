@@ -5,6 +5,7 @@
 #include "Tandrel/Source/LWISynchronizerNotes.h"
 #include "Tandrel/Source/LWNotesSyncMapping.h"
 #include "frameworks/QKDataModel/QKFormDefinition.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKNote.h"
 #include "frameworks/QKDataModel/QKNoteAlarm.h"
@@ -195,7 +196,10 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForFolder(
         return notesSet(property, lwWindowTypeWords().word(type >= 1 && type <= 9 ? type : 0));
     }
     if (property == QLatin1String("type")) {
-        const int type = folder.folderType();
+        // The library's own unfiled folder is made without a type.
+        const bool unfiled = _library && !folder.valueForProperty(QStringLiteral("folderType")).isValid()
+            && _library->unfiledFolder() && folder.uniqueId() == _library->unfiledFolder()->uniqueId();
+        const int type = unfiled ? 9 : folder.folderType();
         return notesSet(property, lwFolderTypeWords().word(type >= 1 && type <= 11 ? type : 0));
     }
     if (property == QLatin1String("name"))
@@ -349,6 +353,8 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedContact(const QKR
                 value = person->valueForProperty(QKEmailAddressesProperty).value<QKMultiValue>().valueForPrimaryIdentifier();
             changes.append(notesTextEntry(property, value));
         }
+        // The service keeps no inverse relationships: the link names its note itself.
+        changes.append(notesReferenceEntry(QStringLiteral("note"), note.uniqueId()));
         return SyncChange::changeWithType(
             platform::ISyncChangeTypeAdd, lwLinkRecordIdentifier(note.uniqueId(), contact->uniqueId()), changes);
     } catch (const std::exception& exception) {
@@ -364,7 +370,8 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedTask(const QKReco
     try {
         QVariantList changes { notesSet(platform::ISyncRecordEntityNameKey, LWNotesTaskEntityName),
             notesTextEntry(QStringLiteral("summary"), task->valueForProperty(QKCalendarSummaryProperty)),
-            notesTextEntry(QStringLiteral("start date"), task->valueForProperty(QKCalendarStartDateProperty)) };
+            notesTextEntry(QStringLiteral("start date"), task->valueForProperty(QKCalendarStartDateProperty)),
+            notesReferenceEntry(QStringLiteral("note"), note.uniqueId()) };
         return SyncChange::changeWithType(
             platform::ISyncChangeTypeAdd, lwLinkRecordIdentifier(note.uniqueId(), task->uniqueId()), changes);
     } catch (const std::exception& exception) {
