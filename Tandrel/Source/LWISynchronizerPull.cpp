@@ -261,18 +261,30 @@ void LWISynchronizer::pullChangesFromSession(platform::SyncSession& session)
             }
             logIfDebugging(QLatin1String(kind.message));
             const QKRecordRef unfiled = engine == EngineKind::Notes ? QKRecordRef(library.unfiledFolder()) : nullptr;
-            for (const QKRecordRef& record : kind.records(library)) {
-                if (delivered[engine].contains(record->uniqueId().toUpper()) || record == unfiled)
+            const QKRecordList records = kind.records(library);
+            // Contents that never reached the truth stay, moved first to where a removed
+            // folder cannot take them along.
+            QSet<QString> kept;
+            bool moved = false;
+            for (const QKRecordRef& record : records) {
+                if (engine != EngineKind::Notes || delivered[engine].contains(record->uniqueId().toUpper())
+                    || !_noteSyncEngine->keepsNoteDuringReplaceAll(record))
                     continue;
-                // Contents that never reached the truth stay, filed where a removed folder cannot take them.
-                if (engine == EngineKind::Notes && _noteSyncEngine->keepsNoteDuringReplaceAll(record)) {
-                    if (unfiled && !delivered[engine].contains(record->ownerId().toUpper())) {
-                        record->setOwnerId(unfiled->uniqueId());
-                        library.updateRecord(record);
-                        removed = true;
-                    }
-                    continue;
+                kept.insert(record->uniqueId().toUpper());
+                if (unfiled && !delivered[engine].contains(record->ownerId().toUpper())) {
+                    record->setOwnerId(unfiled->uniqueId());
+                    moved = library.updateRecord(record) || moved;
                 }
+            }
+            if (moved) {
+                library.disablePostingISyncChangeRecords();
+                library.save();
+                library.enablePostingISyncChangeRecords();
+            }
+            for (const QKRecordRef& record : records) {
+                const QString key = record->uniqueId().toUpper();
+                if (delivered[engine].contains(key) || kept.contains(key) || record == unfiled)
+                    continue;
                 removed = library.removeRecord(record) || removed;
             }
         }

@@ -259,3 +259,52 @@ TEST_F(TandrelNotesTest, ALibraryOfEveryKindReachesAnotherOrganizerAndComesBackW
     ASSERT_EQ(runTandrel(), 0);
     EXPECT_EQ(describeNotes().join('\n').toStdString(), before.join('\n').toStdString());
 }
+
+TEST_F(TandrelNotesTest, AReplaceAllKeepsLargeContentsThatNoPulledNoteTookBack)
+{
+    enableNotes();
+    QKLibrary& db = database();
+    auto folder = std::make_shared<QKNoteFolder>();
+    folder->setName("Scans");
+    db.addRecord(folder);
+    auto large = std::make_shared<QKNote>();
+    large->setTitle("Scan");
+    large->setContents(QByteArray(5242881, 'S'));
+    large->setCreationDate(created);
+    folder->addNote(large);
+    db.addRecord(large);
+    auto small = std::make_shared<QKNote>();
+    small->setTitle("Small");
+    small->setContents("small");
+    folder->addNote(small);
+    db.addRecord(small);
+    ASSERT_TRUE(db.save());
+    ASSERT_EQ(runTandrel(), 0);
+
+    // The other organizer moves the placeholder note to another time: nothing
+    // pulled can give the contents back.
+    ASSERT_TRUE(organizer().sync());
+    const QString scan = organizer().idWhere("title", "Scan");
+    ASSERT_FALSE(scan.isEmpty());
+    organizer().set(scan, "creation date", created.addDays(3));
+    ASSERT_TRUE(organizer().sync());
+    const auto client = manager().clientWithIdentifier(tandrelClient);
+    client->setShouldReplaceClientRecords(true, notesEntities(*client));
+    ASSERT_EQ(runTandrel(), 0);
+
+    int largeNotes = 0;
+    QStringList titles;
+    for (const QKRecordRef& record : database().notes()) {
+        const auto note = qkRecordCast<QKNote>(record);
+        titles.append(note->title());
+        if (note->contentsSize() == 5242881 && note->contents() == QByteArray(5242881, 'S')) {
+            ++largeNotes;
+            // Its folder was replaced: the note waits in the unfiled folder.
+            EXPECT_EQ(note->ownerId(), database().unfiledFolder()->uniqueId());
+        }
+    }
+    EXPECT_EQ(largeNotes, 1);
+    titles.sort();
+    // The truth's copies and the kept original.
+    EXPECT_EQ(titles, (QStringList { "Scan", "Scan", "Small" }));
+}
