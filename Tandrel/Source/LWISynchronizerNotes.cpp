@@ -27,7 +27,8 @@ constexpr quint64 smallestNoteSizeThreshold = 1048576; // 0x100000
 
 } // namespace
 
-LWISynchronizerNotes::LWISynchronizerNotes(QKLibrary* library, platform::UserDefaults& settings, Driver driver)
+LWISynchronizerNotes::LWISynchronizerNotes(
+    QKLibrary* library, platform::UserDefaults& settings, Driver driver)
     : _library(library)
     , _settings(settings)
     , _driver(std::move(driver))
@@ -43,7 +44,8 @@ LWISynchronizerNotes::LWISynchronizerNotes(QKLibrary* library, platform::UserDef
         _noteSizeThresholdEnabled = _settings.boolForKey(EnableNoteSizeThresholdKey);
     }
     const QVariant threshold = _settings.objectForKey(NoteSizeThresholdInBytesKey);
-    const quint64 value = threshold.isValid() ? quint64(_settings.integerForKey(NoteSizeThresholdInBytesKey)) : 0;
+    const quint64 value
+        = threshold.isValid() ? quint64(_settings.integerForKey(NoteSizeThresholdInBytesKey)) : 0;
     if (value < smallestNoteSizeThreshold) {
         _noteSizeThresholdInBytes = defaultNoteSizeThreshold;
         _settings.setInteger(qint64(defaultNoteSizeThreshold), NoteSizeThresholdInBytesKey);

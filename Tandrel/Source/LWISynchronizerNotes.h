@@ -102,9 +102,12 @@ private:
     std::optional<QVariantMap> changeDictionaryForAlarm(const QKRecord& alarm, const QString& property);
     std::optional<QVariantMap> changeDictionaryForIcon(const QKRecord& icon, const QString& property);
     std::optional<QVariantMap> changeDictionaryForLabel(const QKRecord& label, const QString& property);
-    std::optional<QVariantMap> changeDictionaryForSmartFolderRule(const QKRecord& rule, const QString& property);
-    std::optional<QVariantMap> changeDictionaryForFormDefinition(const QKRecord& form, const QString& property);
-    std::optional<platform::SyncChange> changeForLinkedContact(const QKRecordRef& contact, const QKNote& note);
+    std::optional<QVariantMap> changeDictionaryForSmartFolderRule(
+        const QKRecord& rule, const QString& property);
+    std::optional<QVariantMap> changeDictionaryForFormDefinition(
+        const QKRecord& form, const QString& property);
+    std::optional<platform::SyncChange> changeForLinkedContact(
+        const QKRecordRef& contact, const QKNote& note);
     std::optional<platform::SyncChange> changeForLinkedTask(const QKRecordRef& task, const QKNote& note);
     QVariantList linkChangesForNote(const QKNote& note, bool tasks);
 
@@ -113,8 +116,8 @@ private:
     void addRecordToLocalCache(const QKRecordRef& record) { _caches.addNewRecord(record); }
     void markRecordToDelete(const QKRecordRef& record) { _caches.markRecordToDelete(record); }
     // The common add, modify and delete of the small kinds.
-    QString addRecordPulledFromTruth(
-        const platform::SyncChange& change, const QKRecordRef& record, void (LWISynchronizerNotes::*merge)(const QVariantList&, QKRecord&));
+    QString addRecordPulledFromTruth(const platform::SyncChange& change, const QKRecordRef& record,
+        void (LWISynchronizerNotes::*merge)(const QVariantList&, QKRecord&));
     bool modifyRecordPulledFromTruth(const platform::SyncChange& change, const QString& className,
         void (LWISynchronizerNotes::*merge)(const QVariantList&, QKRecord&));
     bool deleteRecordPulledFromTruth(const platform::SyncChange& change, const QString& className);

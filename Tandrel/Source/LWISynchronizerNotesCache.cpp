@@ -100,20 +100,22 @@ void LWNotesRecordCache::writeBack(LWNotesRecordStore& store, const std::functio
     };
     const Phase phases[] = {
         { &_newRecordCache, "Adding %1 freshly pulled note records to the database:",
-            "Warning: Note record couldn't be added. Record: %1", "Warning: Note add save failed due to error: %1",
-            true, &LWNotesRecordStore::addRecord },
+            "Warning: Note record couldn't be added. Record: %1",
+            "Warning: Note add save failed due to error: %1", true, &LWNotesRecordStore::addRecord },
         { &_existingRecordCache, "Saving changes for %1 note records:",
             "Warning: Couldn't save changes for note record. Record: %1",
             "Warning: Couldn't save modify changes for note records: %1", true,
             &LWNotesRecordStore::updateRecord },
-        { &_deletedRecordCache, "Deleting %1 note records:", "Warning: Couldn't delete note record. Record: %1",
+        { &_deletedRecordCache,
+            "Deleting %1 note records:", "Warning: Couldn't delete note record. Record: %1",
             "Warning: Couldn't save delete changes for note records: %1", false,
             &LWNotesRecordStore::removeRecord },
     };
     const auto save = [&](const Phase& phase) {
         platform::Error error;
         if (!store.save(&error))
-            failedSave(QString::fromLatin1(phase.saveFailure).arg(error.localizedDescription()), phase.refresh);
+            failedSave(
+                QString::fromLatin1(phase.saveFailure).arg(error.localizedDescription()), phase.refresh);
     };
 
     store.disablePostingISyncChangeRecords();
@@ -127,9 +129,9 @@ void LWNotesRecordCache::writeBack(LWNotesRecordStore& store, const std::functio
                 if (!(store.*phase.write)(record))
                     logUnconditionally(QString::fromLatin1(phase.recordFailure).arg(record->uniqueId()));
             } catch (const std::exception& exception) {
-                logUnconditionally(
-                    QStringLiteral("Warning: Exception raised when adding note record. Exception: %1\nRecord: %2")
-                        .arg(QString::fromUtf8(exception.what()), record->uniqueId()));
+                logUnconditionally(QStringLiteral(
+                    "Warning: Exception raised when adding note record. Exception: %1\nRecord: %2")
+                                       .arg(QString::fromUtf8(exception.what()), record->uniqueId()));
                 kept.append(record);
             }
             ++counter;

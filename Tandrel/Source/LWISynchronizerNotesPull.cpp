@@ -173,12 +173,14 @@ bool LWISynchronizerNotes::deleteRecordPulledFromTruth(const SyncChange& change,
 
 QString LWISynchronizerNotes::addColorChangePulledFromTruth(const SyncChange& change)
 {
-    return addRecordPulledFromTruth(change, std::make_shared<QKNoteColor>(), &LWISynchronizerNotes::mergeChangesIntoColor);
+    return addRecordPulledFromTruth(
+        change, std::make_shared<QKNoteColor>(), &LWISynchronizerNotes::mergeChangesIntoColor);
 }
 
 bool LWISynchronizerNotes::modifyColorChangePulledFromTruth(const SyncChange& change)
 {
-    return modifyRecordPulledFromTruth(change, QStringLiteral("QKNoteColor"), &LWISynchronizerNotes::mergeChangesIntoColor);
+    return modifyRecordPulledFromTruth(
+        change, QStringLiteral("QKNoteColor"), &LWISynchronizerNotes::mergeChangesIntoColor);
 }
 
 bool LWISynchronizerNotes::deleteColorChangePulledFromTruth(const SyncChange& change)
@@ -209,12 +211,14 @@ void LWISynchronizerNotes::mergeChangesIntoColor(const QVariantList& changes, QK
 
 QString LWISynchronizerNotes::addIconChangePulledFromTruth(const SyncChange& change)
 {
-    return addRecordPulledFromTruth(change, std::make_shared<QKNoteIcon>(), &LWISynchronizerNotes::mergeChangesIntoIcon);
+    return addRecordPulledFromTruth(
+        change, std::make_shared<QKNoteIcon>(), &LWISynchronizerNotes::mergeChangesIntoIcon);
 }
 
 bool LWISynchronizerNotes::modifyIconChangePulledFromTruth(const SyncChange& change)
 {
-    return modifyRecordPulledFromTruth(change, QStringLiteral("QKNoteIcon"), &LWISynchronizerNotes::mergeChangesIntoIcon);
+    return modifyRecordPulledFromTruth(
+        change, QStringLiteral("QKNoteIcon"), &LWISynchronizerNotes::mergeChangesIntoIcon);
 }
 
 bool LWISynchronizerNotes::deleteIconChangePulledFromTruth(const SyncChange& change)
@@ -229,8 +233,8 @@ void LWISynchronizerNotes::mergeChangesIntoIcon(const QVariantList& changes, QKR
         const NotesEntry entry = notesEntry(item);
         if (entry.name == QLatin1String("image") || entry.name == QLatin1String("small image")) {
             // The action is not looked at: no data is no image.
-            const QByteArray data = entry.value.typeId() == QMetaType::QByteArray ? entry.value.toByteArray()
-                                                                                  : QByteArray();
+            const QByteArray data
+                = entry.value.typeId() == QMetaType::QByteArray ? entry.value.toByteArray() : QByteArray();
             if (entry.name == QLatin1String("image"))
                 icon.setValue(data.isEmpty() ? QVariant() : QVariant(data), QStringLiteral("imageData"));
             else
@@ -251,7 +255,9 @@ QString LWISynchronizerNotes::addFolderChangePulledFromTruth(const SyncChange& c
     bool smart = false;
     for (const QVariant& item : change.changes()) {
         const NotesEntry entry = notesEntry(item);
-        smart = smart || (entry.name == QLatin1String("type") && !entry.clear && entry.value.toString() == QLatin1String("smart"));
+        smart = smart
+            || (entry.name == QLatin1String("type") && !entry.clear
+                && entry.value.toString() == QLatin1String("smart"));
     }
     QKRecordRef folder = smart ? QKRecordRef(std::make_shared<QKNoteSmartFolder>())
                                : QKRecordRef(std::make_shared<QKNoteFolder>());
@@ -307,19 +313,20 @@ void LWISynchronizerNotes::mergeChangesIntoFolder(const QVariantList& changes, Q
         } else if (name == QLatin1String("default notes float")) {
             folder.setDefaultFloating(!entry.clear && entry.value.toBool());
         } else if (name == QLatin1String("default hot key action")) {
-            const int action = entry.clear ? 0 : lwHotKeyActionWords().code(entry.value.toString()).value_or(0);
+            const int action
+                = entry.clear ? 0 : lwHotKeyActionWords().code(entry.value.toString()).value_or(0);
             folder.setDefaultHotKey(folder.defaultHotKey(), folder.defaultHotKeyModifiers(), action,
                 folder.defaultIncludeInDock());
         } else if (name == QLatin1String("default hot key modifiers")) {
             std::optional<double> modifiers = entry.clear ? std::optional<double>(-1) : notesNumber(entry);
             if (modifiers)
-                folder.setDefaultHotKey(folder.defaultHotKey(), qint32(*modifiers), folder.defaultHotKeyAction(),
-                    folder.defaultIncludeInDock());
+                folder.setDefaultHotKey(folder.defaultHotKey(), qint32(*modifiers),
+                    folder.defaultHotKeyAction(), folder.defaultIncludeInDock());
         } else if (name == QLatin1String("default hot key")) {
             std::optional<double> key = entry.clear ? std::optional<double>(-1) : notesNumber(entry);
             if (key)
-                folder.setDefaultHotKey(qint16(*key), folder.defaultHotKeyModifiers(), folder.defaultHotKeyAction(),
-                    folder.defaultIncludeInDock());
+                folder.setDefaultHotKey(qint16(*key), folder.defaultHotKeyModifiers(),
+                    folder.defaultHotKeyAction(), folder.defaultIncludeInDock());
         } else if (name == QLatin1String("default notes are private")) {
             folder.setDefaultPrivate(!entry.clear && entry.value.toBool());
         } else if (name == QLatin1String("default picture") || name == QLatin1String("default texture")
@@ -353,7 +360,8 @@ void LWISynchronizerNotes::mergeChangesIntoFolder(const QVariantList& changes, Q
         } else if (name == QLatin1String("default window type")) {
             if (entry.clear) {
                 folder.setDefaultWindowType(0);
-            } else if (const auto code = lwWindowTypeWords().code(entry.value.toString()); code && *code <= 9) {
+            } else if (const auto code = lwWindowTypeWords().code(entry.value.toString());
+                       code && *code <= 9) {
                 folder.setDefaultWindowType(*code);
             }
         } else if (name == QLatin1String("type")) {
@@ -383,7 +391,8 @@ void LWISynchronizerNotes::mergeChangesIntoFolder(const QVariantList& changes, Q
             }
         } else if (name == QLatin1String("parent folder")) {
             if (entry.clear) {
-                if (const auto parent = qkRecordCast<QKNoteFolder>(getRecordWithUniqueID(folder.parentFolderId())))
+                if (const auto parent
+                    = qkRecordCast<QKNoteFolder>(getRecordWithUniqueID(folder.parentFolderId())))
                     parent->removeSubfolder(self);
                 else
                     folder.setValue(QVariant(), QStringLiteral("parentFolder"));
@@ -407,12 +416,14 @@ void LWISynchronizerNotes::mergeChangesIntoFolder(const QVariantList& changes, Q
 
 QString LWISynchronizerNotes::addLabelChangePulledFromTruth(const SyncChange& change)
 {
-    return addRecordPulledFromTruth(change, std::make_shared<QKNoteLabel>(), &LWISynchronizerNotes::mergeChangesIntoLabel);
+    return addRecordPulledFromTruth(
+        change, std::make_shared<QKNoteLabel>(), &LWISynchronizerNotes::mergeChangesIntoLabel);
 }
 
 bool LWISynchronizerNotes::modifyLabelChangePulledFromTruth(const SyncChange& change)
 {
-    return modifyRecordPulledFromTruth(change, QStringLiteral("QKNoteLabel"), &LWISynchronizerNotes::mergeChangesIntoLabel);
+    return modifyRecordPulledFromTruth(
+        change, QStringLiteral("QKNoteLabel"), &LWISynchronizerNotes::mergeChangesIntoLabel);
 }
 
 bool LWISynchronizerNotes::deleteLabelChangePulledFromTruth(const SyncChange& change)
@@ -565,7 +576,8 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
     static const QList<std::pair<QString, QString>> flags { { "dynamic title", "dynamicTitle" },
         { "floating", "floating" }, { "private", "private" }, { "flagged", "flagged" } };
     static const QList<std::pair<QString, QString>> margins { { "left margin", "leftMargin" },
-        { "right margin", "rightMargin" }, { "top margin", "topMargin" }, { "bottom margin", "bottomMargin" } };
+        { "right margin", "rightMargin" }, { "top margin", "topMargin" },
+        { "bottom margin", "bottomMargin" } };
 
     for (const QVariant& item : changes) {
         const NotesEntry entry = notesEntry(item);
@@ -600,7 +612,8 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
 
         if (name == QLatin1String("contents")) {
             if (entry.clear)
-                note.setValue(QVariant(), QKNoteContentsProperty), note.setValue(QVariant(), QKNoteContentsSizeProperty);
+                note.setValue(QVariant(), QKNoteContentsProperty),
+                    note.setValue(QVariant(), QKNoteContentsSizeProperty);
             else if (const auto data = notesData(entry))
                 note.setContents(*data);
         } else if (name == QLatin1String("contents are encrypted")) {
@@ -618,7 +631,8 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
                 hotKey(note.hotKey(), note.hotKeyModifiers(),
                     lwHotKeyActionWords().code(entry.value.toString()).value_or(0), note.includeInDock());
         } else if (name == QLatin1String("include in dock")) {
-            hotKey(note.hotKey(), note.hotKeyModifiers(), note.hotKeyAction(), !entry.clear && entry.value.toBool());
+            hotKey(note.hotKey(), note.hotKeyModifiers(), note.hotKeyAction(),
+                !entry.clear && entry.value.toBool());
         } else if (name == QLatin1String("opacity")) {
             if (entry.clear)
                 note.setOpacity(1.0);
@@ -664,13 +678,15 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
             QVariantMap communication = communicationCopy();
             if (const auto code = lwCommunicationWords().code(entry.value.toString()))
                 communication.insert(QKNoteCommunicationTypeKey, *code);
-            note.setValue(communication.isEmpty() ? QVariant() : QVariant(communication), QKNoteCommunicationProperty);
+            note.setValue(
+                communication.isEmpty() ? QVariant() : QVariant(communication), QKNoteCommunicationProperty);
         } else if (name.startsWith(QLatin1String("communication "))) {
-            const QString key = name == QLatin1String("communication start date") ? QKNoteCommunicationStartDateKey
-                : name == QLatin1String("communication end date")                 ? QKNoteCommunicationEndDateKey
-                : name == QLatin1String("communication billable time")            ? QKNoteCommunicationBillingTimeKey
-                : name == QLatin1String("communication phone number") ? QKNoteCommunicationPhoneNumberKey
-                                                                      : QString();
+            const QString key = name == QLatin1String("communication start date")
+                ? QKNoteCommunicationStartDateKey
+                : name == QLatin1String("communication end date")      ? QKNoteCommunicationEndDateKey
+                : name == QLatin1String("communication billable time") ? QKNoteCommunicationBillingTimeKey
+                : name == QLatin1String("communication phone number")  ? QKNoteCommunicationPhoneNumberKey
+                                                                       : QString();
             if (key.isEmpty())
                 continue;
             QVariantMap communication = communicationCopy();
@@ -679,10 +695,11 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
             else
                 communication.insert(key, entry.value);
             // Kept as a dictionary while the type arrives later in the change.
-            note.setValue(communication.isEmpty() ? QVariant() : QVariant(communication), QKNoteCommunicationProperty);
+            note.setValue(
+                communication.isEmpty() ? QVariant() : QVariant(communication), QKNoteCommunicationProperty);
         } else if (name == QLatin1String("creation date") || name == QLatin1String("modification date")) {
             const QString local = name == QLatin1String("creation date") ? QStringLiteral("creationDate")
-                                                                        : QStringLiteral("modificationDate");
+                                                                         : QStringLiteral("modificationDate");
             if (entry.clear)
                 note.setValue(QVariant(), local);
             else if (const auto date = notesDate(entry))
@@ -714,7 +731,8 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
                     continue;
                 ids = *list;
             }
-            const QKRecordList current = _library ? _library->notesLinkedToNote(note.shared_from_this()) : QKRecordList();
+            const QKRecordList current
+                = _library ? _library->notesLinkedToNote(note.shared_from_this()) : QKRecordList();
             QSet<QString> currentIds;
             for (const QKRecordRef& linked : current)
                 currentIds.insert(linked->uniqueId());
@@ -749,7 +767,8 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
                 if (!target)
                     continue;
                 if (!note.ownerId().isEmpty()) {
-                    if (const auto current = qkRecordCast<QKNoteFolder>(getRecordWithUniqueID(note.ownerId())))
+                    if (const auto current
+                        = qkRecordCast<QKNoteFolder>(getRecordWithUniqueID(note.ownerId())))
                         current->removeNote(note.shared_from_this());
                 }
                 target->addNote(note.shared_from_this());
@@ -774,12 +793,14 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
 
 QString LWISynchronizerNotes::addAlarmChangePulledFromTruth(const SyncChange& change)
 {
-    return addRecordPulledFromTruth(change, std::make_shared<QKNoteAlarm>(), &LWISynchronizerNotes::mergeChangesIntoAlarm);
+    return addRecordPulledFromTruth(
+        change, std::make_shared<QKNoteAlarm>(), &LWISynchronizerNotes::mergeChangesIntoAlarm);
 }
 
 bool LWISynchronizerNotes::modifyAlarmChangePulledFromTruth(const SyncChange& change)
 {
-    return modifyRecordPulledFromTruth(change, QStringLiteral("QKNoteAlarm"), &LWISynchronizerNotes::mergeChangesIntoAlarm);
+    return modifyRecordPulledFromTruth(
+        change, QStringLiteral("QKNoteAlarm"), &LWISynchronizerNotes::mergeChangesIntoAlarm);
 }
 
 bool LWISynchronizerNotes::deleteAlarmChangePulledFromTruth(const SyncChange& change)
@@ -867,12 +888,14 @@ QString LWISynchronizerNotes::addLinkPulledFromTruth(const SyncChange& change, b
             // The searches finish inside their start call.
             QKRecordList results;
             if (tasks) {
-                if (const auto search = QKCalendarSearchSession::searchSessionWithLogic(2, criterion, 4, text)) {
+                if (const auto search
+                    = QKCalendarSearchSession::searchSessionWithLogic(2, criterion, 4, text)) {
                     search->setLibrariesForInternalSearch({ _library });
                     search->startInternalTaskQuery();
                     results = search->taskResults();
                 }
-            } else if (const auto search = QKContactSearchSession::searchSessionWithLogic(2, criterion, 4, text)) {
+            } else if (const auto search
+                = QKContactSearchSession::searchSessionWithLogic(2, criterion, 4, text)) {
                 search->setLibraryForCoreData(_library);
                 search->startCoreDataQuery();
                 results = search->results();
@@ -895,14 +918,14 @@ QString LWISynchronizerNotes::addLinkPulledFromTruth(const SyncChange& change, b
 
 QString LWISynchronizerNotes::addSmartFolderRuleChangePulledFromTruth(const SyncChange& change)
 {
-    return addRecordPulledFromTruth(
-        change, std::make_shared<QKNoteSmartFolderRule>(), &LWISynchronizerNotes::mergeChangesIntoSmartFolderRule);
+    return addRecordPulledFromTruth(change, std::make_shared<QKNoteSmartFolderRule>(),
+        &LWISynchronizerNotes::mergeChangesIntoSmartFolderRule);
 }
 
 bool LWISynchronizerNotes::modifySmartFolderRuleChangePulledFromTruth(const SyncChange& change)
 {
-    return modifyRecordPulledFromTruth(
-        change, QStringLiteral("QKNoteSmartFolderRule"), &LWISynchronizerNotes::mergeChangesIntoSmartFolderRule);
+    return modifyRecordPulledFromTruth(change, QStringLiteral("QKNoteSmartFolderRule"),
+        &LWISynchronizerNotes::mergeChangesIntoSmartFolderRule);
 }
 
 bool LWISynchronizerNotes::deleteSmartFolderRuleChangePulledFromTruth(const SyncChange& change)
@@ -916,12 +939,13 @@ void LWISynchronizerNotes::mergeChangesIntoSmartFolderRule(const QVariantList& c
     for (const QVariant& item : changes) {
         const NotesEntry entry = notesEntry(item);
         const QString& name = entry.name;
-        const auto coded = [&](const LWWordTable& table, int cleared, void (QKNoteSmartFolderRule::*set)(int)) {
-            if (entry.clear)
-                (rule.*set)(cleared);
-            else if (const auto code = table.code(entry.value.toString()))
-                (rule.*set)(*code);
-        };
+        const auto coded
+            = [&](const LWWordTable& table, int cleared, void (QKNoteSmartFolderRule::*set)(int)) {
+                  if (entry.clear)
+                      (rule.*set)(cleared);
+                  else if (const auto code = table.code(entry.value.toString()))
+                      (rule.*set)(*code);
+              };
         if (name == QLatin1String("logic")) {
             coded(lwRuleLogicWords(), 1, &QKNoteSmartFolderRule::setLogic);
         } else if (name == QLatin1String("attribute")) {
@@ -964,7 +988,8 @@ QString LWISynchronizerNotes::addKeywordChangePulledFromTruth(const SyncChange& 
     const QString id = _library->addKeyword(text);
     _library->enablePostingISyncChangeRecords();
     if (id.isEmpty())
-        logUnconditionally(QStringLiteral("Warning: Couldn't add keyword to database. Keyword: %1").arg(text));
+        logUnconditionally(
+            QStringLiteral("Warning: Couldn't add keyword to database. Keyword: %1").arg(text));
     return id;
 }
 
@@ -975,7 +1000,8 @@ bool LWISynchronizerNotes::modifyKeywordChangePulledFromTruth(const SyncChange& 
     const QKRecordRef keyword = _library->keywordWithUniqueID(change.recordIdentifier());
     if (!keyword)
         return false;
-    const int index = int(_library->keywords().indexOf(keyword->valueForProperty(QStringLiteral("keyword")).toString()));
+    const int index
+        = int(_library->keywords().indexOf(keyword->valueForProperty(QStringLiteral("keyword")).toString()));
     const QString text = change.record().value(QStringLiteral("keyword")).toString();
     _library->disablePostingISyncChangeRecords();
     const bool replaced = index >= 0 && _library->replaceKeywordAtIndex(index, text);

@@ -66,8 +66,8 @@ QVariant notesColorValue(const QString& colorString)
     const platform::ColorRef color = colorWithVarimelStringRepresentation(colorString);
     if (!color)
         return {};
-    const QByteArray data = platform::archivedDataWithRootObject(
-        QVariant::fromValue(color), platform::ArchiveKind::Keyed);
+    const QByteArray data
+        = platform::archivedDataWithRootObject(QVariant::fromValue(color), platform::ArchiveKind::Keyed);
     return data.isEmpty() ? QVariant() : QVariant(data);
 }
 
@@ -140,7 +140,8 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForRecord(const QKRecordRe
         }
         return SyncChange::changeWithType(type, record->uniqueId(), changes);
     } catch (const std::exception& exception) {
-        logUnconditionally(QString::fromLatin1(kind->warning).arg(record->uniqueId(), notesReason(exception)));
+        logUnconditionally(
+            QString::fromLatin1(kind->warning).arg(record->uniqueId(), notesReason(exception)));
         return std::nullopt;
     }
 }
@@ -148,8 +149,10 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForRecord(const QKRecordRe
 std::optional<SyncChange> LWISynchronizerNotes::changeForKeyword(const QKRecordRef& keyword, int type)
 {
     try {
-        const QVariantList changes { notesSet(platform::ISyncRecordEntityNameKey, LWKeywordsRepositoryEntityName),
-            notesSet(QStringLiteral("keyword"), keyword->valueForProperty(QStringLiteral("keyword")).toString()) };
+        const QVariantList changes { notesSet(
+                                         platform::ISyncRecordEntityNameKey, LWKeywordsRepositoryEntityName),
+            notesSet(
+                QStringLiteral("keyword"), keyword->valueForProperty(QStringLiteral("keyword")).toString()) };
         return SyncChange::changeWithType(type, keyword->uniqueId(), changes);
     } catch (const std::exception& exception) {
         logUnconditionally(
@@ -217,9 +220,11 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForFolder(
     return std::nullopt;
 }
 
-std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForNote(const QKNote& note, const QString& property)
+std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForNote(
+    const QKNote& note, const QString& property)
 {
-    const bool tooLarge = _noteSizeThresholdEnabled && quint64(note.contentsSize()) > _noteSizeThresholdInBytes;
+    const bool tooLarge
+        = _noteSizeThresholdEnabled && quint64(note.contentsSize()) > _noteSizeThresholdInBytes;
     if (property == QLatin1String("contents")) {
         if (tooLarge)
             return notesSet(property, lwNoteDataTooLargeData());
@@ -259,10 +264,9 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForNote(const Q
         }
         const QString key = property == QLatin1String("communication start date")
             ? QKNoteCommunicationStartDateKey
-            : property == QLatin1String("communication end date") ? QKNoteCommunicationEndDateKey
-            : property == QLatin1String("communication billable time")
-            ? QKNoteCommunicationBillingTimeKey
-            : QKNoteCommunicationPhoneNumberKey;
+            : property == QLatin1String("communication end date")      ? QKNoteCommunicationEndDateKey
+            : property == QLatin1String("communication billable time") ? QKNoteCommunicationBillingTimeKey
+                                                                       : QKNoteCommunicationPhoneNumberKey;
         return notesTextEntry(property, communication.value(key));
     }
     if (property == QLatin1String("linked notes")) {
@@ -278,7 +282,8 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForNote(const Q
     if (property == QLatin1String("form definition")) {
         if (note.windowType() != 10)
             return std::nullopt;
-        return notesReferenceEntry(property, note.valueForProperty(QStringLiteral("formDefinition")).toString());
+        return notesReferenceEntry(
+            property, note.valueForProperty(QStringLiteral("formDefinition")).toString());
     }
     if (property == QLatin1String("color") || property == QLatin1String("label"))
         return notesReferenceEntry(property, note.valueForProperty(property).toString());
@@ -292,19 +297,20 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForNote(const Q
         || property == QLatin1String("selection")) {
         const QString local = property == QLatin1String("selection") ? QStringLiteral("selectionRange")
             : property == QLatin1String("window frame")              ? QStringLiteral("windowFrame")
-                                                                      : QStringLiteral("expandedFrame");
+                                                                     : QStringLiteral("expandedFrame");
         return notesTextEntry(property, note.valueForProperty(local));
     }
 
     static const QList<std::pair<QString, QString>> plain { { "title", "title" },
-        { "dynamic title", "dynamicTitle" }, { "contents are encrypted", "encrypted" }, { "hotkey", "hotKey" },
-        { "hotkey modifiers", "hotKeyModifiers" }, { "url", "URL" }, { "picture name", "pictureName" },
-        { "texture name", "textureName" }, { "floating", "floating" }, { "opacity", "opacity" },
-        { "collapsed", "collapsed" }, { "metadata", "metaDataString" }, { "private", "private" },
-        { "left margin", "leftMargin" }, { "right margin", "rightMargin" }, { "top margin", "topMargin" },
-        { "bottom margin", "bottomMargin" }, { "creation date", "creationDate" },
-        { "modification date", "modificationDate" }, { "flagged", "flagged" },
-        { "include in dock", "includeInDock" }, { "encrypted searchable contents", "encryptedSearchableContents" },
+        { "dynamic title", "dynamicTitle" }, { "contents are encrypted", "encrypted" },
+        { "hotkey", "hotKey" }, { "hotkey modifiers", "hotKeyModifiers" }, { "url", "URL" },
+        { "picture name", "pictureName" }, { "texture name", "textureName" }, { "floating", "floating" },
+        { "opacity", "opacity" }, { "collapsed", "collapsed" }, { "metadata", "metaDataString" },
+        { "private", "private" }, { "left margin", "leftMargin" }, { "right margin", "rightMargin" },
+        { "top margin", "topMargin" }, { "bottom margin", "bottomMargin" },
+        { "creation date", "creationDate" }, { "modification date", "modificationDate" },
+        { "flagged", "flagged" }, { "include in dock", "includeInDock" },
+        { "encrypted searchable contents", "encryptedSearchableContents" },
         { "encrypted rich text preview", "encryptedRichTextPreview" }, { "comments", "comments" },
         { "latitude", "latitude" }, { "longitude", "longitude" } };
     for (const auto& [sync, local] : plain) {
@@ -334,7 +340,8 @@ QVariantList LWISynchronizerNotes::linkChangesForNote(const QKNote& note, bool t
     return ids;
 }
 
-std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedContact(const QKRecordRef& contact, const QKNote& note)
+std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedContact(
+    const QKRecordRef& contact, const QKNote& note)
 {
     try {
         const auto person = qkRecordCast<QKPerson>(contact);
@@ -348,24 +355,29 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedContact(const QKR
             else if (property == QLatin1String("company name"))
                 value = person->valueForProperty(QKOrganizationProperty);
             else if (property == QLatin1String("phone number"))
-                value = person->valueForProperty(QKPhoneNumbersProperty).value<QKMultiValue>().valueForPrimaryIdentifier();
+                value = person->valueForProperty(QKPhoneNumbersProperty)
+                            .value<QKMultiValue>()
+                            .valueForPrimaryIdentifier();
             else if (property == QLatin1String("email address"))
-                value = person->valueForProperty(QKEmailAddressesProperty).value<QKMultiValue>().valueForPrimaryIdentifier();
+                value = person->valueForProperty(QKEmailAddressesProperty)
+                            .value<QKMultiValue>()
+                            .valueForPrimaryIdentifier();
             changes.append(notesTextEntry(property, value));
         }
         // The service keeps no inverse relationships: the link names its note itself.
         changes.append(notesReferenceEntry(QStringLiteral("note"), note.uniqueId()));
-        return SyncChange::changeWithType(
-            platform::ISyncChangeTypeAdd, lwLinkRecordIdentifier(note.uniqueId(), contact->uniqueId()), changes);
+        return SyncChange::changeWithType(platform::ISyncChangeTypeAdd,
+            lwLinkRecordIdentifier(note.uniqueId(), contact->uniqueId()), changes);
     } catch (const std::exception& exception) {
-        logUnconditionally(
-            QStringLiteral("Warning: Change for note link %1 not processed because an exception was raised: %2")
-                .arg(contact->uniqueId(), notesReason(exception)));
+        logUnconditionally(QStringLiteral(
+            "Warning: Change for note link %1 not processed because an exception was raised: %2")
+                               .arg(contact->uniqueId(), notesReason(exception)));
         return std::nullopt;
     }
 }
 
-std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedTask(const QKRecordRef& task, const QKNote& note)
+std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedTask(
+    const QKRecordRef& task, const QKNote& note)
 {
     try {
         QVariantList changes { notesSet(platform::ISyncRecordEntityNameKey, LWNotesTaskEntityName),
@@ -375,32 +387,37 @@ std::optional<SyncChange> LWISynchronizerNotes::changeForLinkedTask(const QKReco
         return SyncChange::changeWithType(
             platform::ISyncChangeTypeAdd, lwLinkRecordIdentifier(note.uniqueId(), task->uniqueId()), changes);
     } catch (const std::exception& exception) {
-        logUnconditionally(
-            QStringLiteral("Warning: Change for note link %1 not processed because an exception was raised: %2")
-                .arg(task->uniqueId(), notesReason(exception)));
+        logUnconditionally(QStringLiteral(
+            "Warning: Change for note link %1 not processed because an exception was raised: %2")
+                               .arg(task->uniqueId(), notesReason(exception)));
         return std::nullopt;
     }
 }
 
-std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForColor(const QKRecord& color, const QString& property)
+std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForColor(
+    const QKRecord& color, const QString& property)
 {
     if (property == QLatin1String("name"))
         return notesValueEntry(property, color.valueForProperty(QStringLiteral("name")));
     if (property == QLatin1String("color"))
-        return notesValueEntry(property, notesColorValue(color.valueForProperty(QStringLiteral("colorString")).toString()));
+        return notesValueEntry(
+            property, notesColorValue(color.valueForProperty(QStringLiteral("colorString")).toString()));
     return std::nullopt;
 }
 
-std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForLabel(const QKRecord& label, const QString& property)
+std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForLabel(
+    const QKRecord& label, const QString& property)
 {
     if (property == QLatin1String("name"))
         return notesValueEntry(property, label.valueForProperty(QStringLiteral("label")));
     if (property == QLatin1String("color"))
-        return notesValueEntry(property, notesColorValue(label.valueForProperty(QStringLiteral("colorString")).toString()));
+        return notesValueEntry(
+            property, notesColorValue(label.valueForProperty(QStringLiteral("colorString")).toString()));
     return std::nullopt;
 }
 
-std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForAlarm(const QKRecord& alarm, const QString& property)
+std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForAlarm(
+    const QKRecord& alarm, const QString& property)
 {
     if (property == QLatin1String("date"))
         return notesValueEntry(property, alarm.valueForProperty(QStringLiteral("dateTime")));
@@ -415,7 +432,8 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForAlarm(const 
     return std::nullopt;
 }
 
-std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForIcon(const QKRecord& icon, const QString& property)
+std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForIcon(
+    const QKRecord& icon, const QString& property)
 {
     if (property == QLatin1String("image"))
         return notesValueEntry(property, icon.valueForProperty(QStringLiteral("imageData")));
@@ -425,10 +443,10 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForIcon(const Q
         const int type = icon.valueForProperty(QStringLiteral("iconType")).toInt();
         const QString word = lwIconTypeWords().word(type);
         if (word.isEmpty()) {
-            logUnconditionally(
-                QStringLiteral("Warning: Unknown icon type %1 in notes icon with ID %2. Syncing will probably fail.")
-                    .arg(type)
-                    .arg(icon.uniqueId()));
+            logUnconditionally(QStringLiteral(
+                "Warning: Unknown icon type %1 in notes icon with ID %2. Syncing will probably fail.")
+                                   .arg(type)
+                                   .arg(icon.uniqueId()));
             return notesClear(property);
         }
         return notesSet(property, word);
@@ -463,7 +481,8 @@ std::optional<QVariantMap> LWISynchronizerNotes::changeDictionaryForSmartFolderR
     if (property == QLatin1String("smart folder"))
         return notesReferenceEntry(property, rule.ownerId());
     if (property == QLatin1String("folder in question"))
-        return notesReferenceEntry(property, attribute == 12 || attribute == 13 ? rule.value1AsString() : QString());
+        return notesReferenceEntry(
+            property, attribute == 12 || attribute == 13 ? rule.value1AsString() : QString());
     if (property == QLatin1String("label in question"))
         return notesReferenceEntry(property, attribute == 6 ? rule.value1AsString() : QString());
     return std::nullopt;

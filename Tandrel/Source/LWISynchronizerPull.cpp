@@ -260,7 +260,8 @@ void LWISynchronizer::pullChangesFromSession(platform::SyncSession& session)
                 continue;
             }
             logIfDebugging(QLatin1String(kind.message));
-            const QKRecordRef unfiled = engine == EngineKind::Notes ? QKRecordRef(library.unfiledFolder()) : nullptr;
+            const QKRecordRef unfiled
+                = engine == EngineKind::Notes ? QKRecordRef(library.unfiledFolder()) : nullptr;
             const QKRecordList records = kind.records(library);
             // Contents that never reached the truth stay, moved first to where a removed
             // folder cannot take them along.

@@ -44,9 +44,9 @@ std::optional<int> LWWordTable::code(const QString& word) const
 
 const LWWordTable& lwHotKeyActionWords()
 {
-    static const LWWordTable table({ { 0, "no action" }, { 1, "grab selection" },
-        { 2, "grab selection without style" }, { 3, "paste note" }, { 4, "paste note without style" },
-        { 5, "open note" } });
+    static const LWWordTable table(
+        { { 0, "no action" }, { 1, "grab selection" }, { 2, "grab selection without style" },
+            { 3, "paste note" }, { 4, "paste note without style" }, { 5, "open note" } });
     return table;
 }
 
@@ -75,12 +75,12 @@ const LWWordTable& lwCommunicationWords()
 
 const LWWordTable& lwIconTypeWords()
 {
-    static const LWWordTable table({ { 0, "default library" }, { 1, "default book" }, { 2, "default unfiled" },
-        { 3, "default daily notes folder" }, { 4, "default notes" }, { 5, "default iPod book" },
-        { 6, "default journal folder" }, { 7, "default password book" }, { 8, "default palm book" },
-        { 9, "default receipt book" }, { 10, "default smart folder" }, { 11, "default trash" }, { 12, "book" },
-        { 13, "default flagged smart folder" }, { 14, "default recent notes folder" },
-        { 15, "default serial number folder" } });
+    static const LWWordTable table({ { 0, "default library" }, { 1, "default book" },
+        { 2, "default unfiled" }, { 3, "default daily notes folder" }, { 4, "default notes" },
+        { 5, "default iPod book" }, { 6, "default journal folder" }, { 7, "default password book" },
+        { 8, "default palm book" }, { 9, "default receipt book" }, { 10, "default smart folder" },
+        { 11, "default trash" }, { 12, "book" }, { 13, "default flagged smart folder" },
+        { 14, "default recent notes folder" }, { 15, "default serial number folder" } });
     return table;
 }
 
@@ -107,11 +107,11 @@ const LWWordTable& lwRuleLogicWords()
 
 const LWWordTable& lwRuleAttributeWords()
 {
-    static const LWWordTable table({ { 0, "no rule" }, { 1, "entire note" }, { 2, "title" }, { 3, "contents" },
-        { 4, "date created" }, { 5, "date modified" }, { 6, "label is" }, { 7, "type is" },
-        { 8, "type is not" }, { 9, "is flagged" }, { 10, "is private" }, { 11, "has shortcut" },
-        { 12, "is in folder" }, { 13, "is not in folder" }, { 14, "keywords" }, { 15, "comments" },
-        { 16, "has attachments" } });
+    static const LWWordTable table(
+        { { 0, "no rule" }, { 1, "entire note" }, { 2, "title" }, { 3, "contents" }, { 4, "date created" },
+            { 5, "date modified" }, { 6, "label is" }, { 7, "type is" }, { 8, "type is not" },
+            { 9, "is flagged" }, { 10, "is private" }, { 11, "has shortcut" }, { 12, "is in folder" },
+            { 13, "is not in folder" }, { 14, "keywords" }, { 15, "comments" }, { 16, "has attachments" } });
     return table;
 }
 
@@ -212,9 +212,9 @@ QString lwLinkRecordIdentifier(const QString& noteId, const QString& otherId)
 
 namespace {
 
-const QString numberPattern = QStringLiteral(R"(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*)");
+const QString notesNumberPattern = QStringLiteral(R"(\s*([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)\s*)");
 
-bool matchesWhole(const QString& text, const QString& pattern)
+bool notesMatchesWhole(const QString& text, const QString& pattern)
 {
     const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
     return expression.match(text).hasMatch();
@@ -224,8 +224,8 @@ bool matchesWhole(const QString& text, const QString& pattern)
 
 std::optional<QRectF> lwRectFromText(const QString& text)
 {
-    const QString pair = QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(numberPattern);
-    if (!matchesWhole(text, QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(pair)))
+    const QString pair = QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(notesNumberPattern);
+    if (!notesMatchesWhole(text, QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(pair)))
         return std::nullopt;
     return platform::rectFromString(text);
 }
@@ -233,14 +233,14 @@ std::optional<QRectF> lwRectFromText(const QString& text)
 std::optional<platform::Range> lwRangeFromText(const QString& text)
 {
     static const QString integer = QStringLiteral(R"(\s*\+?\d+\s*)");
-    if (!matchesWhole(text, QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(integer)))
+    if (!notesMatchesWhole(text, QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(integer)))
         return std::nullopt;
     return platform::rangeFromString(text);
 }
 
 std::optional<QSizeF> lwSizeFromText(const QString& text)
 {
-    if (!matchesWhole(text, QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(numberPattern)))
+    if (!notesMatchesWhole(text, QStringLiteral(R"(\s*\{%1,%1\}\s*)").arg(notesNumberPattern)))
         return std::nullopt;
     return platform::sizeFromString(text);
 }

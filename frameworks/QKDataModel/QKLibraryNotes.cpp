@@ -67,8 +67,8 @@ bool QKLibrary::removeKeywords(const QStringList& texts)
     auto keywords = orderedKeywords(*this);
     bool removed = false;
     for (const QString& text : texts) {
-        const auto it = std::find_if(
-            keywords.begin(), keywords.end(), [&](const auto& keyword) { return keyword->keyword() == text; });
+        const auto it = std::find_if(keywords.begin(), keywords.end(),
+            [&](const auto& keyword) { return keyword->keyword() == text; });
         if (it == keywords.end())
             continue;
         removed = removeRecord(*it) || removed;
@@ -91,13 +91,13 @@ bool QKLibrary::addDefaultColorsWithError(platform::Error* error)
 {
     // The stock note colours in the colour string form (calibrated RGB, four
     // big-endian floats): yellow, blue, green, pink, purple and grey.
-    const std::pair<const char*, const char*> colors[] = {
-        { "Yellow", "NSCalibratedRGBColorSpace:3F8000003F7DFE003F28A8B13F800000:4" },
-        { "Blue", "NSCalibratedRGBColorSpace:3F33B3B73F5EDEDB3F8000003F800000:4" },
-        { "Green", "NSCalibratedRGBColorSpace:3F3EBEBE3F8000003F33B3B73F800000:4" },
-        { "Pink", "NSCalibratedRGBColorSpace:3F8000003F47C7C53F47C7C53F800000:4" },
-        { "Purple", "NSCalibratedRGBColorSpace:3F56D6DC3F46C6CE3F8000003F800000:4" },
-        { "Gray", "NSCalibratedRGBColorSpace:3F65E5E23F65E5E23F65E5E23F800000:4" } };
+    const std::pair<const char*, const char*> colors[]
+        = { { "Yellow", "NSCalibratedRGBColorSpace:3F8000003F7DFE003F28A8B13F800000:4" },
+              { "Blue", "NSCalibratedRGBColorSpace:3F33B3B73F5EDEDB3F8000003F800000:4" },
+              { "Green", "NSCalibratedRGBColorSpace:3F3EBEBE3F8000003F33B3B73F800000:4" },
+              { "Pink", "NSCalibratedRGBColorSpace:3F8000003F47C7C53F47C7C53F800000:4" },
+              { "Purple", "NSCalibratedRGBColorSpace:3F56D6DC3F46C6CE3F8000003F800000:4" },
+              { "Gray", "NSCalibratedRGBColorSpace:3F65E5E23F65E5E23F65E5E23F800000:4" } };
     for (const auto& [name, string] : colors) {
         auto color = std::make_shared<QKNoteColor>();
         color->setName(QString::fromLatin1(name));

@@ -90,7 +90,10 @@ public:
     void setFlagged(bool flagged) { setValue(flagged, QStringLiteral("flagged")); }
     QStringList keywords() const { return valueForProperty(QStringLiteral("keywords")).toStringList(); }
     void setKeywords(const QStringList& keywords) { setValue(keywords, QStringLiteral("keywords")); }
-    QString encryptedSearchableContents() const { return text(QStringLiteral("encryptedSearchableContents")); }
+    QString encryptedSearchableContents() const
+    {
+        return text(QStringLiteral("encryptedSearchableContents"));
+    }
     void setEncryptedSearchableContents(const QString& text)
     {
         setValue(text, QStringLiteral("encryptedSearchableContents"));

@@ -31,8 +31,9 @@ void QKNoteFolder::addSubfolder(const QKRecordRef& folder)
 void QKNoteFolder::removeSubfolder(const QKRecordRef& folder)
 {
     if (folder
-        && folder->valueForProperty(QStringLiteral("parentFolder")).toString().compare(
-               uniqueId(), Qt::CaseInsensitive)
+        && folder->valueForProperty(QStringLiteral("parentFolder"))
+                .toString()
+                .compare(uniqueId(), Qt::CaseInsensitive)
             == 0)
         folder->setValue(QVariant(), QStringLiteral("parentFolder"));
 }
@@ -43,8 +44,9 @@ QKRecordList QKNoteFolder::subfolders() const
     if (!library())
         return result;
     for (const QKRecordRef& folder : library()->folders()) {
-        if (folder->valueForProperty(QStringLiteral("parentFolder")).toString().compare(
-                uniqueId(), Qt::CaseInsensitive)
+        if (folder->valueForProperty(QStringLiteral("parentFolder"))
+                .toString()
+                .compare(uniqueId(), Qt::CaseInsensitive)
             == 0)
             result.append(folder);
     }

@@ -18,7 +18,10 @@ public:
     void setDefaultOpacity(double opacity) { setValue(opacity, QStringLiteral("defaultOpacity")); }
     bool defaultFloating() const { return valueForProperty(QStringLiteral("defaultFloating")).toBool(); }
     void setDefaultFloating(bool floating) { setValue(floating, QStringLiteral("defaultFloating")); }
-    int defaultHotKeyAction() const { return valueForProperty(QStringLiteral("defaultHotKeyAction")).toInt(); }
+    int defaultHotKeyAction() const
+    {
+        return valueForProperty(QStringLiteral("defaultHotKeyAction")).toInt();
+    }
     qint32 defaultHotKeyModifiers() const
     {
         return valueForProperty(QStringLiteral("defaultHotKeyModifiers")).toInt();
@@ -47,7 +50,10 @@ public:
     {
         return valueForProperty(QStringLiteral("defaultNoteFontName")).toString();
     }
-    void setDefaultNoteFontName(const QString& name) { setValue(name, QStringLiteral("defaultNoteFontName")); }
+    void setDefaultNoteFontName(const QString& name)
+    {
+        setValue(name, QStringLiteral("defaultNoteFontName"));
+    }
     int defaultWindowType() const { return valueForProperty(QStringLiteral("defaultWindowType")).toInt(); }
     void setDefaultWindowType(int type) { setValue(type, QStringLiteral("defaultWindowType")); }
     int folderType() const { return valueForProperty(QStringLiteral("folderType")).toInt(); }
@@ -57,7 +63,10 @@ public:
 
     // Records named by unique identifier, found in the folder's library.
     QKRecordRef defaultNoteColor() const { return referenced(QStringLiteral("defaultNoteColor")); }
-    void setDefaultNoteColor(const QKRecordRef& color) { setReference(color, QStringLiteral("defaultNoteColor")); }
+    void setDefaultNoteColor(const QKRecordRef& color)
+    {
+        setReference(color, QStringLiteral("defaultNoteColor"));
+    }
     QKRecordRef icon() const { return referenced(QStringLiteral("icon")); }
     void setIcon(const QKRecordRef& icon) { setReference(icon, QStringLiteral("icon")); }
     QString parentFolderId() const { return valueForProperty(QStringLiteral("parentFolder")).toString(); }

@@ -15,7 +15,10 @@ public:
 
     QByteArray imageData() const { return valueForProperty(QStringLiteral("imageData")).toByteArray(); }
     void setImageData(const QByteArray& data) { setValue(data, QStringLiteral("imageData")); }
-    QByteArray smallImageData() const { return valueForProperty(QStringLiteral("smallImageData")).toByteArray(); }
+    QByteArray smallImageData() const
+    {
+        return valueForProperty(QStringLiteral("smallImageData")).toByteArray();
+    }
     void setSmallImageData(const QByteArray& data) { setValue(data, QStringLiteral("smallImageData")); }
     int iconType() const { return valueForProperty(QStringLiteral("iconType")).toInt(); }
     void setIconType(int type) { setValue(type, QStringLiteral("iconType")); }

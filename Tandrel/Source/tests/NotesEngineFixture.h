@@ -37,7 +37,8 @@ protected:
     {
         if (!engine)
             engine = std::make_unique<LWISynchronizerNotes>(library.get(), *settings,
-                LWISynchronizerNotes::Driver { [this](const platform::SyncChange& change) { queued.append(change); },
+                LWISynchronizerNotes::Driver {
+                    [this](const platform::SyncChange& change) { queued.append(change); },
                     [this] { return oldNotes; } });
         return *engine;
     }
@@ -48,7 +49,8 @@ protected:
         QMap<QString, QVariantMap> map;
         if (change) {
             for (const QVariant& entry : change->changes())
-                map.insert(entry.toMap().value(platform::ISyncChangePropertyNameKey).toString(), entry.toMap());
+                map.insert(
+                    entry.toMap().value(platform::ISyncChangePropertyNameKey).toString(), entry.toMap());
         }
         return map;
     }
@@ -56,10 +58,14 @@ protected:
     {
         return entry.value(platform::ISyncChangePropertyActionKey) == platform::ISyncChangePropertyClear;
     }
-    static QVariant valueOf(const QVariantMap& entry) { return entry.value(platform::ISyncChangePropertyValueKey); }
+    static QVariant valueOf(const QVariantMap& entry)
+    {
+        return entry.value(platform::ISyncChangePropertyValueKey);
+    }
 
     // A pulled change of Set entries (an invalid value makes a Clear entry).
-    static platform::SyncChange pulled(int type, const QString& id, const QList<std::pair<QString, QVariant>>& values)
+    static platform::SyncChange pulled(
+        int type, const QString& id, const QList<std::pair<QString, QVariant>>& values)
     {
         QVariantList changes;
         for (const auto& [name, value] : values)
@@ -71,7 +77,7 @@ protected:
     // Writes the caches back and reads the library again.
     void writeBack()
     {
-        notes().writeBackPulledRecords([] { });
+        notes().writeBackPulledRecords([] {});
         library->refreshLocal();
     }
 

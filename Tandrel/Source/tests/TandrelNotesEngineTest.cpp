@@ -39,7 +39,8 @@ public:
     {
         ++saves;
         if (failing) {
-            platform::setError(error, platform::Error::withDescription(QStringLiteral("test"), 1, QStringLiteral("disk full")));
+            platform::setError(error,
+                platform::Error::withDescription(QStringLiteral("test"), 1, QStringLiteral("disk full")));
             return false;
         }
         return LWNotesLibraryStore::save(error);
@@ -58,28 +59,31 @@ TEST_F(NotesEngineTest, EveryWordTableIsExact)
                 "4=paste note without style", "5=open note" } },
         { &lwWindowTypeWords(),
             { "0=wrap to window", "1=wrap to page", "2=sticky window", "3=PDF window", "4=image window",
-                "5=movie window", "6=web archive window", "7=audio window", "8=bookmark window", "9=file window",
-                "10=form window" } },
+                "5=movie window", "6=web archive window", "7=audio window", "8=bookmark window",
+                "9=file window", "10=form window" } },
         { &lwFolderTypeWords(),
-            { "0=book", "1=daily notes", "2=trash", "3=iPod", "4=journal", "5=library", "6=palm", "7=passwords",
-                "8=receipts", "9=unfiled", "10=smart", "11=serial numbers" } },
-        { &lwCommunicationWords(), { "1=incoming call", "2=outgoing call", "3=incoming SMS", "4=outgoing SMS" } },
+            { "0=book", "1=daily notes", "2=trash", "3=iPod", "4=journal", "5=library", "6=palm",
+                "7=passwords", "8=receipts", "9=unfiled", "10=smart", "11=serial numbers" } },
+        { &lwCommunicationWords(),
+            { "1=incoming call", "2=outgoing call", "3=incoming SMS", "4=outgoing SMS" } },
         { &lwIconTypeWordsInPullOrder(),
-            { "0=default library", "1=default book", "2=default unfiled", "11=default trash", "5=default iPod book",
-                "7=default password book", "9=default receipt book", "8=default palm book", "12=book",
-                "6=default journal folder", "3=default daily notes folder", "10=default smart folder",
-                "4=default notes", "13=default flagged smart folder", "14=default recent notes folder",
-                "15=default serial number folder" } },
+            { "0=default library", "1=default book", "2=default unfiled", "11=default trash",
+                "5=default iPod book", "7=default password book", "9=default receipt book",
+                "8=default palm book", "12=book", "6=default journal folder", "3=default daily notes folder",
+                "10=default smart folder", "4=default notes", "13=default flagged smart folder",
+                "14=default recent notes folder", "15=default serial number folder" } },
         { &lwRuleLogicWords(), { "1=all", "2=any" } },
         { &lwRuleAttributeWords(),
             { "0=no rule", "1=entire note", "2=title", "3=contents", "4=date created", "5=date modified",
-                "6=label is", "7=type is", "8=type is not", "9=is flagged", "10=is private", "11=has shortcut",
-                "12=is in folder", "13=is not in folder", "14=keywords", "15=comments", "16=has attachments" } },
+                "6=label is", "7=type is", "8=type is not", "9=is flagged", "10=is private",
+                "11=has shortcut", "12=is in folder", "13=is not in folder", "14=keywords", "15=comments",
+                "16=has attachments" } },
         { &lwRuleOperatorWords(),
             { "0=is null string", "1=contains", "2=does not contain", "3=begins with", "4=ends with",
                 "5=is equal to", "50=is null date", "51=is today", "52=is yesterday", "53=is this week",
-                "54=is last week", "55=is exactly", "56=is in the last", "57=is not in the last", "58=is between",
-                "59=is the date", "60=is after the date", "61=is before the date", "62=is in the date range" } },
+                "54=is last week", "55=is exactly", "56=is in the last", "57=is not in the last",
+                "58=is between", "59=is the date", "60=is after the date", "61=is before the date",
+                "62=is in the date range" } },
         { &lwDateUnitWords(), { "0=days", "1=weeks", "2=months", "3=years" } },
     };
     for (const auto& [table, expected] : tables)
@@ -120,8 +124,9 @@ TEST_F(NotesEngineTest, SizeSettingsTakeTheirDefaultsAndWriteThemBack)
 TEST_F(NotesEngineTest, UnknownRecordsRaiseAndEveryChangeStartsWithItsEntity)
 {
     const auto person = std::make_shared<QKPerson>();
-    for (const auto& [type, text] : { std::pair { ISyncChangeTypeAdd, "-pushAddChangeForNoteRecord:syncSession:" },
-             std::pair { ISyncChangeTypeModify, "-pushModifyChangeForNoteRecord:syncSession:" } }) {
+    for (const auto& [type, text] :
+        { std::pair { ISyncChangeTypeAdd, "-pushAddChangeForNoteRecord:syncSession:" },
+            std::pair { ISyncChangeTypeModify, "-pushModifyChangeForNoteRecord:syncSession:" } }) {
         try {
             type == ISyncChangeTypeAdd ? notes().addChangeForNoteRecord(person)
                                        : notes().modifyChangeForNoteRecord(person);
@@ -131,7 +136,8 @@ TEST_F(NotesEngineTest, UnknownRecordsRaiseAndEveryChangeStartsWithItsEntity)
             EXPECT_EQ(exception.reason(), QStringLiteral("Unknown class (QKPerson) in %1").arg(text));
         }
     }
-    const QList<std::pair<QKRecordRef, QString>> kinds { { std::make_shared<QKNote>(), LWNotesNoteEntityName },
+    const QList<std::pair<QKRecordRef, QString>> kinds { { std::make_shared<QKNote>(),
+                                                             LWNotesNoteEntityName },
         { std::make_shared<QKNoteSmartFolder>(), LWNotesFolderEntityName },
         { std::make_shared<QKNoteColor>(), LWNotesColorEntityName },
         { std::make_shared<QKNoteAlarm>(), LWNotesAlarmEntityName },
@@ -176,33 +182,50 @@ TEST_F(NotesEngineTest, NotesPushTheirValuesByTheirRules)
             "contents", placeholder },
         { "and the placeholder text", [](QKNote& n) { n.setContents(QByteArray(5242881, 'x')); },
             "searchable contents", "^*$data too large$*^" },
-        { "5,242,880 bytes are pushed", [](QKNote& n) { n.setContents(QByteArray(5242880, 'x')); }, "contents",
-            QByteArray(5242880, 'x') },
-        { "placeholder contents stay out", [&](QKNote& n) { n.setContents(placeholder); }, "contents", {}, false },
+        { "5,242,880 bytes are pushed", [](QKNote& n) { n.setContents(QByteArray(5242880, 'x')); },
+            "contents", QByteArray(5242880, 'x') },
+        { "placeholder contents stay out", [&](QKNote& n) { n.setContents(placeholder); }, "contents", {},
+            false },
         { "window type 11 clears", [](QKNote& n) { n.setWindowType(11); }, "window type", QVariant() },
         { "window type 10", [](QKNote& n) { n.setWindowType(10); }, "window type", "form window" },
-        { "hot key action 6 clears", [](QKNote& n) { n.setHotKey(1, 2, 6, false); }, "hotkey action", QVariant() },
+        { "hot key action 6 clears", [](QKNote& n) { n.setHotKey(1, 2, 6, false); }, "hotkey action",
+            QVariant() },
         { "communication type 1",
-            [](QKNote& n) { n.setCommunication({ { QKNoteCommunicationTypeKey, 1 } }); }, "communication type",
-            "incoming call" },
+            [](QKNote& n) {
+                n.setCommunication({ { QKNoteCommunicationTypeKey, 1 } });
+            },
+            "communication type", "incoming call" },
         { "communication type 7 is none",
-            [](QKNote& n) { n.setValue(QVariantMap { { QKNoteCommunicationTypeKey, 7 } }, QKNoteCommunicationProperty); },
+            [](QKNote& n) {
+                n.setValue(QVariantMap { { QKNoteCommunicationTypeKey, 7 } }, QKNoteCommunicationProperty);
+            },
             "communication type", "no communication" },
-        { "no communication clears",
-            [](QKNote&) { }, "communication phone number", QVariant() },
+        { "no communication clears", [](QKNote&) {}, "communication phone number", QVariant() },
         { "keywords with a comma are escaped",
-            [](QKNote& n) { n.setKeywords({ "red, green", "back\\slash", "blue" }); }, "keywords",
-            "red\\, green,back\\\\slash,blue" },
-        { "plain keywords join", [](QKNote& n) { n.setKeywords({ "a", "b" }); }, "keywords", "a,b" },
+            [](QKNote& n) {
+                n.setKeywords({ "red, green", "back\\slash", "blue" });
+            },
+            "keywords", "red\\, green,back\\\\slash,blue" },
+        { "plain keywords join",
+            [](QKNote& n) {
+                n.setKeywords({ "a", "b" });
+            },
+            "keywords", "a,b" },
         { "a form only for a form note",
-            [&](QKNote& n) { n.setWindowType(2); n.setValue(form->uniqueId(), "formDefinition"); },
+            [&](QKNote& n) {
+                n.setWindowType(2);
+                n.setValue(form->uniqueId(), "formDefinition");
+            },
             "form definition", {}, false },
         { "a form note names its form",
-            [&](QKNote& n) { n.setWindowType(10); n.setValue(form->uniqueId(), "formDefinition"); },
+            [&](QKNote& n) {
+                n.setWindowType(10);
+                n.setValue(form->uniqueId(), "formDefinition");
+            },
             "form definition", QStringList { form->uniqueId() } },
         { "the colour as a list", [&](QKNote& n) { n.setValue(color->uniqueId(), "color"); }, "color",
             QStringList { color->uniqueId() } },
-        { "no folder clears", [](QKNote&) { }, "folders", QVariant() },
+        { "no folder clears", [](QKNote&) {}, "folders", QVariant() },
         { "a frame as text", [](QKNote& n) { n.setWindowFrame(QRectF(1, 2, 30, 40)); }, "window frame",
             "{{1, 2}, {30, 40}}" },
     };
@@ -275,11 +298,13 @@ TEST_F(NotesEngineTest, PulledNotesAreMergedByTheirRules)
 
 TEST_F(NotesEngineTest, LinkedNotesArriveAsLinkAndUnlinkLists)
 {
-    const QString a = notes().addNoteChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "a", { { "title", "A" } }));
-    const QString b = notes().addNoteChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "b", { { "title", "B" } }));
+    const QString a
+        = notes().addNoteChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "a", { { "title", "A" } }));
+    const QString b
+        = notes().addNoteChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "b", { { "title", "B" } }));
     // Linked to notes pulled earlier in the same session.
-    const QString c = notes().addNoteChangePulledFromTruth(
-        pulled(ISyncChangeTypeAdd, "c", { { "title", "C" }, { "linked notes", QStringList { a, b, "missing" } } }));
+    const QString c = notes().addNoteChangePulledFromTruth(pulled(
+        ISyncChangeTypeAdd, "c", { { "title", "C" }, { "linked notes", QStringList { a, b, "missing" } } }));
     writeBack();
     const auto linkedIds = [&] {
         QStringList ids;
@@ -292,10 +317,12 @@ TEST_F(NotesEngineTest, LinkedNotesArriveAsLinkAndUnlinkLists)
     both.sort();
     EXPECT_EQ(linkedIds(), both);
 
-    ASSERT_TRUE(notes().modifyNoteChangePulledFromTruth(pulled(ISyncChangeTypeModify, c, { { "linked notes", QStringList { b } } })));
+    ASSERT_TRUE(notes().modifyNoteChangePulledFromTruth(
+        pulled(ISyncChangeTypeModify, c, { { "linked notes", QStringList { b } } })));
     writeBack();
     EXPECT_EQ(linkedIds(), QStringList { b });
-    ASSERT_TRUE(notes().modifyNoteChangePulledFromTruth(pulled(ISyncChangeTypeModify, c, { { "linked notes", QVariant() } })));
+    ASSERT_TRUE(notes().modifyNoteChangePulledFromTruth(
+        pulled(ISyncChangeTypeModify, c, { { "linked notes", QVariant() } })));
     writeBack();
     EXPECT_TRUE(linkedIds().isEmpty());
 }
@@ -361,12 +388,17 @@ TEST_F(NotesEngineTest, FoldersTravelBothWays)
         if (entry.toMap().value(platform::ISyncChangePropertyNameKey) == "type")
             entry = SyncChange::setEntry("type", "smart");
     }
-    const QString smart = notes().addFolderChangePulledFromTruth(SyncChange::changeWithType(ISyncChangeTypeAdd, "f", changes));
+    const QString smart = notes().addFolderChangePulledFromTruth(
+        SyncChange::changeWithType(ISyncChangeTypeAdd, "f", changes));
     const QString cleared = notes().addFolderChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "g",
         { { "default note opacity", QVariant() }, { "default note font name", QVariant() },
-            { "default note size", QVariant() }, { "default hot key modifiers", 7 }, { "default hot key", QVariant() },
-            { "default note color", QStringList { "nowhere" } }, { "icon", "not a list" } }));
-    EXPECT_TRUE(notes().addFolderChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "h", { { "type", "library" } })).isEmpty());
+            { "default note size", QVariant() }, { "default hot key modifiers", 7 },
+            { "default hot key", QVariant() }, { "default note color", QStringList { "nowhere" } },
+            { "icon", "not a list" } }));
+    EXPECT_TRUE(
+        notes()
+            .addFolderChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "h", { { "type", "library" } }))
+            .isEmpty());
     writeBack();
 
     const auto back = qkRecordCast<QKNoteSmartFolder>(library->recordWithUniqueId(smart));
@@ -406,23 +438,28 @@ TEST_F(NotesEngineTest, ColoursIconsLabelsAndAlarmsKeepTheirRules)
     ASSERT_FALSE(isClear(pushed["color"]));
     EXPECT_TRUE(isClear(entries(notes().addChangeForNoteRecord(unreadable))["color"]));
 
-    const QString sky = notes().addColorChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "c1",
-        { { "name", "Sky" }, { "color", valueOf(pushed["color"]) } }));
-    const QString blank = notes().addColorChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "c2", { { "color", QVariant() } }));
-    const QString label = notes().addLabelChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "l1", { { "name", "Work" }, { "color", QVariant() } }));
+    const QString sky = notes().addColorChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "c1", { { "name", "Sky" }, { "color", valueOf(pushed["color"]) } }));
+    const QString blank = notes().addColorChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "c2", { { "color", QVariant() } }));
+    const QString label = notes().addLabelChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "l1", { { "name", "Work" }, { "color", QVariant() } }));
 
     const auto icon = std::make_shared<QKNoteIcon>();
     icon->setIconType(16);
     EXPECT_TRUE(isClear(entries(notes().addChangeForNoteRecord(icon))["type"]));
     icon->setIconType(13);
     EXPECT_EQ(valueOf(entries(notes().addChangeForNoteRecord(icon))["type"]), "default flagged smart folder");
-    const QString unknownType = notes().addIconChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "i1", { { "type", "default attic" } }));
-    const QString trash = notes().addIconChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "i2", { { "type", "default trash" } }));
+    const QString unknownType = notes().addIconChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "i1", { { "type", "default attic" } }));
+    const QString trash = notes().addIconChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "i2", { { "type", "default trash" } }));
     const QString lonely = notes().addAlarmChangePulledFromTruth(
         pulled(ISyncChangeTypeAdd, "a1", { { "note", QStringList { "missing" } }, { "should play", true } }));
     writeBack();
 
-    EXPECT_EQ(qkRecordCast<QKNoteColor>(library->recordWithUniqueId(sky))->colorString(), color->colorString());
+    EXPECT_EQ(
+        qkRecordCast<QKNoteColor>(library->recordWithUniqueId(sky))->colorString(), color->colorString());
     EXPECT_EQ(qkRecordCast<QKNoteColor>(library->recordWithUniqueId(blank))->colorString(),
         "NSCalibratedWhiteColorSpace:3F8000003F800000:2");
     EXPECT_FALSE(library->recordWithUniqueId(label)->valueForProperty("colorString").isValid());
@@ -457,7 +494,8 @@ TEST_F(NotesEngineTest, RulesAndFormsKeepTheirRules)
 
     const QString back = notes().addSmartFolderRuleChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "r",
         { { "logic", QVariant() }, { "attribute", "is in folder" }, { "operator", "is exactly" },
-            { "folder in question", QStringList { folder->uniqueId() } }, { "smart folder", QStringList { "nowhere" } } }));
+            { "folder in question", QStringList { folder->uniqueId() } },
+            { "smart folder", QStringList { "nowhere" } } }));
     const auto form = std::make_shared<QKFormDefinition>();
     form->setName("");
     form->setFieldsXML("<fields/>");
@@ -482,15 +520,21 @@ TEST_F(NotesEngineTest, RulesAndFormsKeepTheirRules)
 
 TEST_F(NotesEngineTest, KeywordsChangeTheLibraryListAtOnce)
 {
-    const QString first = notes().addKeywordChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "k1", { { "keyword", "same" } }));
-    const QString second = notes().addKeywordChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "k2", { { "keyword", "same" } }));
-    EXPECT_TRUE(notes().addKeywordChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "k3", { { "keyword", "" } })).isEmpty());
+    const QString first = notes().addKeywordChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "k1", { { "keyword", "same" } }));
+    const QString second = notes().addKeywordChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "k2", { { "keyword", "same" } }));
+    EXPECT_TRUE(notes()
+                    .addKeywordChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "k3", { { "keyword", "" } }))
+                    .isEmpty());
     ASSERT_FALSE(first.isEmpty());
     EXPECT_EQ(library->keywords(), (QStringList { "same", "same" }));
     // A modify of either replaces the first equal text.
-    EXPECT_TRUE(notes().modifyKeywordChangePulledFromTruth(pulled(ISyncChangeTypeModify, second, { { "keyword", "new" } })));
+    EXPECT_TRUE(notes().modifyKeywordChangePulledFromTruth(
+        pulled(ISyncChangeTypeModify, second, { { "keyword", "new" } })));
     EXPECT_EQ(library->keywords(), (QStringList { "new", "same" }));
-    EXPECT_FALSE(notes().modifyKeywordChangePulledFromTruth(pulled(ISyncChangeTypeModify, "unknown", { { "keyword", "x" } })));
+    EXPECT_FALSE(notes().modifyKeywordChangePulledFromTruth(
+        pulled(ISyncChangeTypeModify, "unknown", { { "keyword", "x" } })));
     EXPECT_FALSE(notes().deleteKeywordChangePulledFromTruth(pulled(ISyncChangeTypeDelete, "unknown", {})));
     EXPECT_TRUE(notes().deleteKeywordChangePulledFromTruth(pulled(ISyncChangeTypeDelete, first, {})));
     EXPECT_EQ(library->keywords(), QStringList { "same" });
@@ -512,9 +556,11 @@ TEST_F(NotesEngineTest, TwelveAddsAndNineUpdatesSaveFourTimes)
     }
     ASSERT_TRUE(library->save());
     for (int i = 0; i < 12; ++i)
-        notes().addColorChangePulledFromTruth(pulled(ISyncChangeTypeAdd, QString::number(i), { { "name", "new" } }));
+        notes().addColorChangePulledFromTruth(
+            pulled(ISyncChangeTypeAdd, QString::number(i), { { "name", "new" } }));
     for (const QString& id : existing)
-        ASSERT_TRUE(notes().modifyColorChangePulledFromTruth(pulled(ISyncChangeTypeModify, id, { { "name", "changed" } })));
+        ASSERT_TRUE(notes().modifyColorChangePulledFromTruth(
+            pulled(ISyncChangeTypeModify, id, { { "name", "changed" } })));
     CountingStore store(*library);
     notes().setRecordStore(&store);
     int pings = 0;
@@ -528,9 +574,11 @@ TEST_F(NotesEngineTest, TwelveAddsAndNineUpdatesSaveFourTimes)
 
 TEST_F(NotesEngineTest, AFailedAddSaveAsksForARefreshAndADeleteAfterAnAddRemovesTheRecord)
 {
-    const QString added = notes().addLabelChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "l", { { "name", "Gone" } }));
+    const QString added
+        = notes().addLabelChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "l", { { "name", "Gone" } }));
     ASSERT_TRUE(notes().deleteLabelChangePulledFromTruth(pulled(ISyncChangeTypeDelete, added, {})));
-    EXPECT_FALSE(notes().modifyLabelChangePulledFromTruth(pulled(ISyncChangeTypeModify, added, { { "name", "x" } })));
+    EXPECT_FALSE(
+        notes().modifyLabelChangePulledFromTruth(pulled(ISyncChangeTypeModify, added, { { "name", "x" } })));
     EXPECT_FALSE(notes().deleteLabelChangePulledFromTruth(pulled(ISyncChangeTypeDelete, "unknown", {})));
     writeBack();
     EXPECT_FALSE(library->recordWithUniqueId(added));
@@ -542,6 +590,21 @@ TEST_F(NotesEngineTest, AFailedAddSaveAsksForARefreshAndADeleteAfterAnAddRemoves
     CountingStore store(*library);
     store.failing = true;
     notes().setRecordStore(&store);
-    notes().writeBackPulledRecords([] { });
+    notes().writeBackPulledRecords([] {});
     EXPECT_TRUE(settings->boolForKey("DoRefreshSyncOfNotes"));
+}
+
+TEST_F(NotesEngineTest, TheUnfiledFolderTravelsAsTheLibrarysOwn)
+{
+    const QKRecordRef unfiled = library->unfiledFolder();
+    ASSERT_TRUE(unfiled);
+    EXPECT_EQ(valueOf(entries(notes().addChangeForNoteRecord(unfiled))["type"]), "unfiled");
+    const QString first = notes().addFolderChangePulledFromTruth(
+        pulled(ISyncChangeTypeAdd, "u1", { { "type", "unfiled" }, { "name", "Unfiled" } }));
+    const QString second
+        = notes().addFolderChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "u2", { { "type", "unfiled" } }));
+    EXPECT_EQ(first, unfiled->uniqueId());
+    EXPECT_NE(second, unfiled->uniqueId());
+    writeBack();
+    EXPECT_EQ(qkRecordCast<QKNoteFolder>(library->unfiledFolder())->name(), "Unfiled");
 }

@@ -67,7 +67,8 @@ protected:
             const QString id = QStringLiteral("com.example.organizer");
             // The same entities as the organizer here.
             for (const char* schema : { "/Notes.syncschema", "/QUOMKeywords.syncschema" })
-                EXPECT_TRUE(manager().registerSchemaWithBundlePath(QStringLiteral(TANDREL_RESOURCES_DIR) + schema));
+                EXPECT_TRUE(
+                    manager().registerSchemaWithBundlePath(QStringLiteral(TANDREL_RESOURCES_DIR) + schema));
             if (!manager().clientWithIdentifier(id))
                 EXPECT_TRUE(manager().registerClientWithIdentifier(
                     id, QStringLiteral(TANDREL_RESOURCES_DIR) + "/TandrelClientDescription.plist"));
@@ -98,7 +99,9 @@ protected:
             QStringList rules;
             for (const QKRecordRef& child : folder->children()) {
                 if (const auto rule = qkRecordCast<QKNoteSmartFolderRule>(child))
-                    rules.append(QStringLiteral("%1/%2/%3").arg(rule->attribute()).arg(rule->ruleOperator())
+                    rules.append(QStringLiteral("%1/%2/%3")
+                                     .arg(rule->attribute())
+                                     .arg(rule->ruleOperator())
                                      .arg(nameOf(db.recordWithUniqueId(rule->value1AsString()))));
             }
             rules.sort();
@@ -117,14 +120,16 @@ protected:
             for (const QKRecordRef& other : note->linkedTasks())
                 linked.append(other->valueForProperty(QKCalendarSummaryProperty).toString());
             linked.sort();
-            lines.append(QStringLiteral("note %1 in %2 type %3 size %4 md5 %5 call %6 keywords %7 form %8 label %9 links %10")
+            lines.append(QStringLiteral(
+                "note %1 in %2 type %3 size %4 md5 %5 call %6 keywords %7 form %8 label %9 links %10")
                              .arg(note->title(), nameOf(note->folder()))
                              .arg(note->windowType())
                              .arg(note->contentsSize())
-                             .arg(QString::fromLatin1(QCryptographicHash::hash(note->contents(), QCryptographicHash::Md5).toHex()))
+                             .arg(QString::fromLatin1(
+                                 QCryptographicHash::hash(note->contents(), QCryptographicHash::Md5).toHex()))
                              .arg(note->communication().value(QKNoteCommunicationPhoneNumberKey).toString())
-                             .arg(note->keywords().join('|'), nameOf(note->formDefinition()), nameOf(note->label()),
-                                 linked.join(',')));
+                             .arg(note->keywords().join('|'), nameOf(note->formDefinition()),
+                                 nameOf(note->label()), linked.join(',')));
         }
         QList<int> icons;
         for (const QKRecordRef& icon : db.noteIcons())
@@ -210,8 +215,8 @@ TEST_F(TandrelNotesTest, ALibraryOfEveryKindReachesAnotherOrganizerAndComesBackW
     formNote->setFormDefinition(form);
     formNote->setLabel(label);
     auto callNote = addNote("Call with Ada", work);
-    callNote->setCommunication({ { QKNoteCommunicationTypeKey, 2 }, { QKNoteCommunicationPhoneNumberKey, "555 0100" },
-        { QKNoteCommunicationStartDateKey, created } });
+    callNote->setCommunication({ { QKNoteCommunicationTypeKey, 2 },
+        { QKNoteCommunicationPhoneNumberKey, "555 0100" }, { QKNoteCommunicationStartDateKey, created } });
     auto first = addNote("First", work);
     auto second = addNote("Second", work);
     first->setKeywords({ "red, green", "blue" });
@@ -234,19 +239,24 @@ TEST_F(TandrelNotesTest, ALibraryOfEveryKindReachesAnotherOrganizerAndComesBackW
 
     // The other organizer holds every kind; large contents stay on their machine.
     ASSERT_EQ(organizerRecords(noteEntity, "title", "Large").size(), 1);
-    EXPECT_EQ(organizerRecords(noteEntity, "title", "Large")[0].value("contents").toByteArray(), "^*$data too large$*^");
+    EXPECT_EQ(organizerRecords(noteEntity, "title", "Large")[0].value("contents").toByteArray(),
+        "^*$data too large$*^");
     ASSERT_EQ(organizerRecords(noteEntity, "title", "First").size(), 1);
     EXPECT_EQ(organizerRecords(noteEntity, "title", "First")[0].value("keywords"), "red\\, green,blue");
-    EXPECT_EQ(organizerRecords(noteEntity, "title", "Call with Ada")[0].value("communication type"), "outgoing call");
+    EXPECT_EQ(organizerRecords(noteEntity, "title", "Call with Ada")[0].value("communication type"),
+        "outgoing call");
     EXPECT_EQ(organizerRecords("com.varimel.notes.Contact", "common name", "Ada Lovelace").size(), 1);
     EXPECT_EQ(organizerRecords("com.varimel.notes.Task", "summary", "Write the report").size(), 1);
-    EXPECT_EQ(organizerRecords("com.varimel.quomkeywords.KeywordsRepository", "keyword", "red, green").size(), 1);
+    EXPECT_EQ(
+        organizerRecords("com.varimel.quomkeywords.KeywordsRepository", "keyword", "red, green").size(), 1);
     const QString projectsId = organizer().idWhere("name", "Projects");
     ASSERT_FALSE(projectsId.isEmpty());
     EXPECT_EQ(organizerRecords(folderEntity, "name", "Projects")[0].value("parent folder").toStringList(),
         QStringList { organizer().idWhere("name", "Work") });
     EXPECT_EQ(organizerRecords("com.varimel.notes.SmartFolderRule", "attribute", "is in folder")
-                  .value(0).value("folder in question").toStringList(),
+                  .value(0)
+                  .value("folder in question")
+                  .toStringList(),
         QStringList { projectsId });
     int iconCount = 0;
     for (const QVariantMap& record : organizer().records())
@@ -254,8 +264,9 @@ TEST_F(TandrelNotesTest, ALibraryOfEveryKindReachesAnotherOrganizerAndComesBackW
     EXPECT_EQ(iconCount, 16);
 
     // The truth replaces the organizer's notes: everything comes back as it was.
-    manager().clientWithIdentifier(tandrelClient)->setShouldReplaceClientRecords(
-        true, notesEntities(*manager().clientWithIdentifier(tandrelClient)));
+    manager()
+        .clientWithIdentifier(tandrelClient)
+        ->setShouldReplaceClientRecords(true, notesEntities(*manager().clientWithIdentifier(tandrelClient)));
     ASSERT_EQ(runTandrel(), 0);
     EXPECT_EQ(describeNotes().join('\n').toStdString(), before.join('\n').toStdString());
 }
