@@ -611,11 +611,12 @@ void LWISynchronizerNotes::mergeChangesIntoNote(const QVariantList& changes, QKR
             continue;
 
         if (name == QLatin1String("contents")) {
-            if (entry.clear)
-                note.setValue(QVariant(), QKNoteContentsProperty),
-                    note.setValue(QVariant(), QKNoteContentsSizeProperty);
-            else if (const auto data = notesData(entry))
+            if (entry.clear) {
+                note.setValue(QVariant(), QKNoteContentsProperty);
+                note.setValue(QVariant(), QKNoteContentsSizeProperty);
+            } else if (const auto data = notesData(entry)) {
                 note.setContents(*data);
+            }
         } else if (name == QLatin1String("contents are encrypted")) {
             encrypted = !entry.clear && entry.value.toBool();
         } else if (name == QLatin1String("hotkey") || name == QLatin1String("hotkey modifiers")) {
