@@ -1,6 +1,7 @@
 #include "Tandrel/Source/LWNotesSyncMapping.h"
 #include "Tandrel/Source/tests/NotesEngineFixture.h"
 #include "frameworks/QKDataModel/QKFormDefinition.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKNote.h"
 #include "frameworks/QKDataModel/QKNoteAlarm.h"
 #include "frameworks/QKDataModel/QKNoteColor.h"
@@ -607,4 +608,50 @@ TEST_F(NotesEngineTest, TheUnfiledFolderTravelsAsTheLibrarysOwn)
     EXPECT_NE(second, unfiled->uniqueId());
     writeBack();
     EXPECT_EQ(qkRecordCast<QKNoteFolder>(library->unfiledFolder())->name(), "Unfiled");
+}
+
+TEST_F(NotesEngineTest, ALinkFindsItsContactByTheFirstSearchWithOneResult)
+{
+    const auto person = [&](const QString& email) {
+        auto ada = std::make_shared<QKPerson>();
+        ada->setValue("Ada", QKFirstNameProperty);
+        ada->setValue("Lovelace", QKLastNameProperty);
+        QKMultiValue emails;
+        emails.addValue(email, QKLabelHome);
+        ada->setValue(QVariant::fromValue(emails), QKEmailAddressesProperty);
+        library->addRecord(ada);
+        return ada;
+    };
+    person("ada@example.org");
+    const auto second = person("countess@example.org");
+    const auto note = std::make_shared<QKNote>();
+    library->addRecord(note);
+    ASSERT_TRUE(library->save());
+
+    // The pushed link names its note and the contact's values.
+    note->linkToPerson(second);
+    const QMap<QString, QVariantMap> pushed = entries(notes().addChangeForNoteRecord(note));
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(valueOf(pushed["linked contacts"]),
+        QStringList { QStringLiteral("%1/LinkedTo/%2").arg(note->uniqueId(), second->uniqueId()) });
+    const QMap<QString, QVariantMap> link = entries(queued.first());
+    EXPECT_EQ(valueOf(link["common name"]), "Ada Lovelace");
+    EXPECT_TRUE(isClear(link["company name"]));
+    EXPECT_EQ(valueOf(link["note"]), QStringList { note->uniqueId() });
+
+    const QList<std::pair<QString, QVariant>> byName { { "common name", "Ada Lovelace" },
+        { "email address", "countess@example.org" }, { "note", QStringList { note->uniqueId() } } };
+    EXPECT_EQ(notes().addLinkedContactChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "l1", byName)),
+        QStringLiteral("%1/LinkedTo/%2").arg(note->uniqueId(), second->uniqueId()));
+    // Only the ambiguous name: refused.
+    EXPECT_TRUE(notes()
+                    .addLinkedContactChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "l2",
+                        { { "common name", "Ada Lovelace" }, { "note", QStringList { note->uniqueId() } } }))
+                    .isEmpty());
+    EXPECT_TRUE(
+        notes()
+            .addLinkedContactChangePulledFromTruth(pulled(ISyncChangeTypeAdd, "l3",
+                { { "email address", "countess@example.org" }, { "note", QStringList { "missing" } } }))
+            .isEmpty());
+    EXPECT_TRUE(notes().deleteLinkedContactChangePulledFromTruth(pulled(ISyncChangeTypeDelete, "l1", {})));
 }
