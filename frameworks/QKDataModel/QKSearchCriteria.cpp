@@ -18,13 +18,13 @@ const QString fullNameKey = QStringLiteral("fullName");
 const QString attendeesKey = QStringLiteral("attendees");
 const QString calendarKey = QStringLiteral("calendarTitle");
 
-QStringList texts(const QVariant& value)
+QStringList criterionTexts(const QVariant& value)
 {
     if (value.typeId() == qMetaTypeId<QKMultiValue>()) {
         const QKMultiValue multi = value.value<QKMultiValue>();
         QStringList result;
         for (int i = 0; i < multi.count(); ++i)
-            result.append(texts(multi.valueAtIndex(i)));
+            result.append(criterionTexts(multi.valueAtIndex(i)));
         return result;
     }
     if (value.typeId() == QMetaType::QVariantMap) {
@@ -59,7 +59,7 @@ QStringList valuesOf(const QKRecord& record, const QString& property)
         const auto calendar = activity ? activity->calendar() : nullptr;
         return calendar ? QStringList { calendar->title() } : QStringList();
     }
-    return texts(record.valueForProperty(property));
+    return criterionTexts(record.valueForProperty(property));
 }
 
 QKPredicateOperator textOperator(int operatorType)
