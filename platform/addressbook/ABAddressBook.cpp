@@ -29,6 +29,7 @@ const QString ABAddressBookSettingsDomain = QStringLiteral("com.varimel.AddressB
 const QString ABAddressBookFolderKey = QStringLiteral("ABAddressBookFolder");
 const QString ABDefaultAddressCountryCodeKey = QStringLiteral("ABDefaultAddressCountryCode");
 const QString ABMeUniqueIdKey = QStringLiteral("ABMeUniqueId");
+const QString ABAddressBookErrorDomain = QStringLiteral("ABAddressBookErrorDomain");
 const QString kABDatabaseChangedExternallyNotification
     = QStringLiteral("ABDatabaseChangedExternallyNotification");
 
@@ -99,8 +100,9 @@ QString ABAddressBook::defaultFolder()
     return QDir(applicationSupportFolder(QStringLiteral("AddressBook"))).filePath(QStringLiteral("Contacts"));
 }
 
-ABAddressBook::ABAddressBook(QString folder)
+ABAddressBook::ABAddressBook(QString folder, qsizetype maximumCards)
     : _folder(std::move(folder))
+    , _maximumCards(maximumCards)
     , _watcher(std::make_unique<QFileSystemWatcher>())
     , _changeTimer(std::make_unique<QTimer>())
 {
@@ -177,16 +179,28 @@ void ABAddressBook::reload()
     _sourceOfId.clear();
     _categoryMembers.clear();
     _categoryOrder.clear();
+    _cardsRead = 0;
+    _readError = Error();
     // Hidden files are skipped: among them the temporary files of saves in progress.
     for (const QString& fileName :
-        QDir(_folder).entryList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name))
-        loadFile(fileName);
+        QDir(_folder).entryList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name)) {
+        if (!loadFile(fileName)) {
+            _readError = Error::withDescription(ABAddressBookErrorDomain, 1,
+                QStringLiteral("The address book %1 holds more than %2 cards; %3 and the files after it "
+                               "are not read.")
+                    .arg(_folder)
+                    .arg(_maximumCards)
+                    .arg(fileName));
+            logWarning(_readError.localizedDescription());
+            break;
+        }
+    }
     buildGroups();
     _snapshot = snapshot();
     watch();
 }
 
-void ABAddressBook::loadFile(const QString& fileName)
+bool ABAddressBook::loadFile(const QString& fileName)
 {
     const QString path = QDir(_folder).filePath(fileName);
     Error error;
@@ -194,18 +208,22 @@ void ABAddressBook::loadFile(const QString& fileName)
     if (!data) {
         logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
                        .arg(path, error.localizedDescription()));
-        return;
+        return true;
     }
     const std::optional<QList<VCard>> cards = readVCards(*data, nullptr, &error);
     if (!cards) {
         logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
                        .arg(path, error.localizedDescription()));
-        return;
+        return true;
     }
     if (cards->isEmpty()) {
         logWarning(QStringLiteral("The card file %1 holds no readable card and is skipped.").arg(path));
-        return;
+        return true;
     }
+    // A file is taken whole or not at all, so that a save into it never drops cards it holds.
+    if (cards->size() > _maximumCards - _cardsRead)
+        return false;
+    _cardsRead += cards->size();
     _cardsOfFile.insert(fileName, *cards);
     const QString baseName = QFileInfo(fileName).completeBaseName();
     for (qsizetype i = 0; i < cards->size(); ++i) {
@@ -236,6 +254,7 @@ void ABAddressBook::loadFile(const QString& fileName)
             _categoryMembers[category].append(uniqueId);
         }
     }
+    return true;
 }
 
 // In time linear in the cards: members and subgroups are gathered once each,

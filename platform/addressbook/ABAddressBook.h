@@ -35,6 +35,10 @@ extern const QString kABDatabaseChangedExternallyNotification; // "ABDatabaseCha
 
 // Largest card file read; larger files are skipped.
 inline constexpr qint64 maximumCardFileSize = 16 * 1024 * 1024;
+// Most cards read from all the files of a folder together.
+inline constexpr qsizetype maximumCardsInFolder = 100000;
+// Domain of the address book's own errors.
+extern const QString ABAddressBookErrorDomain; // "ABAddressBookErrorDomain"
 
 class ABAddressBook {
 public:
@@ -46,8 +50,11 @@ public:
     // The address book's own settings (domain ABAddressBookSettingsDomain).
     static UserDefaults& settings();
 
-    // Reads the folder and watches it for changes by other programs.
-    explicit ABAddressBook(QString folder);
+    // Reads the folder and watches it for changes by other programs. Files
+    // are read whole, in name order, while their cards stay within
+    // `maximumCards`; the file that would pass it and those after it are not
+    // read (neither known nor gone), and `readError` says so.
+    explicit ABAddressBook(QString folder, qsizetype maximumCards = maximumCardsInFolder);
     ~ABAddressBook();
     ABAddressBook(const ABAddressBook&) = delete;
     ABAddressBook& operator=(const ABAddressBook&) = delete;
@@ -55,6 +62,9 @@ public:
     const QString& folder() const { return _folder; }
     // Reads every "*.vcf" file of the folder again; a missing folder is empty.
     void reload();
+    // Why the last reading stopped before the folder's last file, naming the
+    // folder and the first file left unread; null when every file was read.
+    const Error& readError() const { return _readError; }
 
     // In the order of their file names, then of the cards in a file.
     const std::vector<ABPersonRef>& people() const { return _people; }
@@ -97,7 +107,8 @@ private:
     void changedOnDisk();
     QStringList snapshot() const;
     void noteWrittenFile(const QString& fileName);
-    void loadFile(const QString& fileName);
+    // False, reading nothing, when the file's cards would pass the folder's cap.
+    bool loadFile(const QString& fileName);
     void buildGroups();
     // Leaves out each subgroup that would close a loop of groups.
     void cutGroupLoops(std::vector<std::vector<size_t>>& subgroups) const;
@@ -106,6 +117,9 @@ private:
     bool writeCard(const QString& uniqueId, const std::function<VCard(const VCard&)>& card, Error* error);
 
     QString _folder;
+    qsizetype _maximumCards;
+    qsizetype _cardsRead = 0;
+    Error _readError;
     std::unique_ptr<QFileSystemWatcher> _watcher;
     // Gathers a burst of changes into one reading.
     std::unique_ptr<QTimer> _changeTimer;

@@ -52,6 +52,11 @@ ABMultiValue multi(const ABRecord& record, const QString& property)
     return record.valueForProperty(property).value<ABMultiValue>();
 }
 
+ABPersonRef personWithId(const ABAddressBook& book, const QString& uniqueId)
+{
+    return std::dynamic_pointer_cast<ABPerson>(book.recordForUniqueId(uniqueId));
+}
+
 QStringList uniqueIds(const auto& records)
 {
     QStringList ids;
@@ -237,6 +242,37 @@ TEST_F(ABAddressBookTest, BrokenFilesAreSkippedWithAWarningThatNamesOnlyTheFile)
     EXPECT_TRUE(logged.join('\n').contains("broken.vcf"));
     EXPECT_TRUE(logged.join('\n').contains("empty.vcf"));
     EXPECT_FALSE(logged.join('\n').contains("Secret"));
+}
+
+TEST_F(ABAddressBookTest, AFolderOfMoreCardsThanTheCapStopsAtAWholeFileWithAnErrorAndLosesNothing)
+{
+    writeCard("a.vcf", card("a1", "N:A;One;;;\r\n") + card("a2", "N:A;Two;;;\r\n"));
+    writeCard("b.vcf", card("b1", "N:B;One;;;\r\n") + card("b2", "N:B;Two;;;\r\n"));
+    const QByteArray unread = card("c1", "N:C;One;;;\r\n") + card("c2", "N:C;Two;;;\r\n");
+    writeCard("c.vcf", unread);
+    writeCard("d.vcf", card("d1", "N:D;One;;;\r\n"));
+    ABAddressBook book(folder(), 5);
+    EXPECT_EQ(uniqueIds(book.people()), QStringList({ "a1", "a2", "b1", "b2" }));
+    EXPECT_FALSE(book.wasReadable("c.vcf"));
+    EXPECT_FALSE(book.wasReadable("d.vcf"));
+    const QString message = book.readError().localizedDescription();
+    EXPECT_TRUE(message.contains(folder()) && message.contains("c.vcf") && message.contains("5"))
+        << message.toStdString();
+    EXPECT_TRUE(logged.join('\n').contains("c.vcf"));
+
+    // Saves touch only files that were read, or new ones.
+    const ABPersonRef b2 = personWithId(book, "b2");
+    b2->setValue("Changed", kABLastNameProperty);
+    ASSERT_TRUE(book.save(b2));
+    const ABPersonRef added = ABPerson::person();
+    added->setValue("New", kABLastNameProperty);
+    ASSERT_TRUE(book.save(added));
+    EXPECT_EQ(testing_support::readBytes(QDir(folder()).filePath("c.vcf")), unread);
+    EXPECT_TRUE(testing_support::readBytes(QDir(folder()).filePath("b.vcf")).contains("UID:b1"));
+
+    ABAddressBook whole(folder());
+    EXPECT_TRUE(whole.readError().isNull());
+    EXPECT_EQ(whole.people().size(), 8u);
 }
 
 TEST_F(ABAddressBookTest, SearchesByPropertyOrCombined)
