@@ -158,6 +158,7 @@ void QKLibrary::disconnect()
     _monitor.reset();
     _database.close();
     forgetCachedQueries();
+    forgetStoredStates({}, true);
     emit onlineChanged();
 }
 
@@ -199,11 +200,88 @@ QKRecordRef QKLibrary::recordWithUniqueId(const QString& uniqueId)
 QKRecordList QKLibrary::recordsWithUniqueIDs(const QStringList& uniqueIds)
 {
     QKRecordList records;
+    if (!isConnected() || QThread::currentThread() != thread()) {
+        for (const QString& uniqueId : uniqueIds) {
+            if (QKRecordRef record = recordWithUniqueId(uniqueId))
+                records.append(record);
+        }
+        return records;
+    }
+    // The ones not in memory are read together; held here until every id has its object.
+    QStringList missing;
     for (const QString& uniqueId : uniqueIds) {
-        if (QKRecordRef record = recordWithUniqueId(uniqueId))
+        if (!uniqueId.isEmpty() && !cached(uniqueId))
+            missing.append(uniqueId);
+    }
+    QHash<QString, QKRecordRef> loaded;
+    for (const QKRecordRef& record : loadRecords(missing)) {
+        const QKRecordRef registered = registerLoaded(record);
+        loaded.insert(key(registered->uniqueId()), registered);
+    }
+    records.reserve(uniqueIds.size());
+    for (const QString& uniqueId : uniqueIds) {
+        if (uniqueId.isEmpty())
+            continue;
+        QKRecordRef record = loaded.value(key(uniqueId));
+        if (!record)
+            record = cached(uniqueId);
+        if (record)
             records.append(record);
     }
     return records;
+}
+
+QKRecordList QKLibrary::loadRecords(const QStringList& uniqueIds)
+{
+    if (uniqueIds.isEmpty())
+        return {};
+    const qint64 version = _database.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    QKRecordList records;
+    QStringList unknown;
+    {
+        QMutexLocker lock(&_mutex);
+        if (version != _storedStatesVersion) {
+            _storedStates.clear();
+            _storedStatesVersion = version;
+        }
+        for (const QString& uniqueId : uniqueIds) {
+            const auto found = _storedStates.constFind(key(uniqueId));
+            if (found == _storedStates.constEnd()) {
+                unknown.append(uniqueId);
+                continue;
+            }
+            const StoredState& state = found.value();
+            QKRecordRef record = qkRecordClass(state.className)->make(state.uniqueId);
+            record->_ownerId = state.ownerId;
+            record->_values = state.values;
+            record->_versions = state.versions;
+            record->_members = state.members;
+            records.append(record);
+        }
+    }
+    const QKRecordList read = QKRecordStore(_database).loadAll(unknown);
+    QMutexLocker lock(&_mutex);
+    if (_storedStates.size() + read.size() > 200000)
+        _storedStates.clear();
+    for (const QKRecordRef& record : read) {
+        _storedStates.insert(key(record->uniqueId()),
+            { record->className(), record->uniqueId(), record->_ownerId, record->_values, record->_versions,
+                record->_members });
+        records.append(record);
+    }
+    return records;
+}
+
+void QKLibrary::forgetStoredStates(const QStringList& written, bool deleted)
+{
+    QMutexLocker lock(&_mutex);
+    // A removal also takes its record out of other records' member lists in the file.
+    if (deleted) {
+        _storedStates.clear();
+        return;
+    }
+    for (const QString& uniqueId : written)
+        _storedStates.remove(key(uniqueId));
 }
 
 QKRecordList QKLibrary::storedAndStaged(const QStringList& uniqueIds, const QString& className)
@@ -234,8 +312,39 @@ QKRecordList QKLibrary::activitiesMeeting(
 
 QKRecordList QKLibrary::recordsOwnedBy(const QString& uniqueId)
 {
-    return isConnected() ? recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOwnedBy(uniqueId))
-                         : QKRecordList();
+    if (!isConnected())
+        return {};
+    {
+        QMutexLocker lock(&_mutex);
+        const auto read = _ownedRead.constFind(key(uniqueId));
+        if (read != _ownedRead.constEnd()) {
+            const QStringList ids = read.value();
+            lock.unlock();
+            return recordsWithUniqueIDs(ids);
+        }
+    }
+    return recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOwnedBy(uniqueId));
+}
+
+QKRecordList QKLibrary::readOwnedRecords(const QStringList& owners)
+{
+    if (!isConnected())
+        return {};
+    const QHash<QString, QStringList> owned = QKRecordStore(_database).uniqueIdsOwnedByEach(owners);
+    QStringList all;
+    for (const QStringList& ids : owned)
+        all.append(ids);
+    QMutexLocker lock(&_mutex);
+    for (auto it = owned.begin(); it != owned.end(); ++it)
+        _ownedRead.insert(it.key(), it.value());
+    lock.unlock();
+    return recordsWithUniqueIDs(all);
+}
+
+void QKLibrary::forgetOwnedRecords()
+{
+    QMutexLocker lock(&_mutex);
+    _ownedRead.clear();
 }
 
 QKRecordList QKLibrary::recordsHavingMember(const QString& uniqueId, const QString& relation)
@@ -293,6 +402,7 @@ void QKLibrary::forgetCachedQueries()
 {
     QMutexLocker lock(&_mutex);
     _cachedQueries.clear();
+    _ownedRead.clear();
 }
 
 bool QKLibrary::addRecord(const QKRecordRef& record)
@@ -539,6 +649,7 @@ bool QKLibrary::save(platform::Error* error)
         platform::setError(error, failure);
         return false;
     }
+    forgetStoredStates(added + modified, !deleted.isEmpty());
     QKRecordStore store(_database);
     QKRecordList deletedRecords;
     {

@@ -81,6 +81,11 @@ public:
     QKRecordList recordsWithUniqueIDs(const QStringList& uniqueIds);
     QKRecordList recordsOfClass(const QString& className);
     QKRecordList recordsOwnedBy(const QString& uniqueId);
+    // Reads what the owners own in one go and answers `recordsOwnedBy` for
+    // them from that until `forgetOwnedRecords` (a query over many records
+    // calls both); the records read come back, to be held meanwhile.
+    QKRecordList readOwnedRecords(const QStringList& owners);
+    void forgetOwnedRecords();
     QKRecordList recordsHavingMember(const QString& uniqueId, const QString& relation);
     // Events or tasks whose span (a series: to its last end) may meet [start, end), and
     // staged ones of the class.
@@ -200,6 +205,23 @@ private:
     mutable QRecursiveMutex _mutex;
     QHash<QString, std::weak_ptr<QKRecord>> _records;
     QHash<QString, QKRecordList> _cachedQueries;
+    QHash<QString, QStringList> _ownedRead;
+    // What records read before hold in the file, so that reading one again
+    // takes no statement: exact while the file's data version (moved by
+    // other connections) stays, and a save drops what it wrote.
+    struct StoredState {
+        QString className;
+        QString uniqueId;
+        QString ownerId;
+        QHash<QString, QVariant> values;
+        QHash<QString, qint64> versions;
+        QHash<QString, QStringList> members;
+    };
+    QHash<QString, StoredState> _storedStates;
+    qint64 _storedStatesVersion = -1;
+    // The stored records of the ids, from their kept states where there are.
+    QKRecordList loadRecords(const QStringList& uniqueIds);
+    void forgetStoredStates(const QStringList& written, bool deleted);
     std::unique_ptr<QKLibraryChangeMonitor> _monitor;
 
     friend class QKLibraryChangeMonitor;

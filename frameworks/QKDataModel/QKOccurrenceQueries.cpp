@@ -3,11 +3,13 @@
 
 #include "frameworks/QKDataModel/QKLibrary.h"
 
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
 
-QKRecordList occurring(const QKRecordList& records, const QDateTime& start, const QDateTime& end)
+QKRecordList occurring(
+    QKLibrary& library, const QKRecordList& records, const QDateTime& start, const QDateTime& end)
 {
     // A detached occurrence moved into the range comes with its series, whose
     // own span may lie elsewhere.
@@ -21,6 +23,13 @@ QKRecordList occurring(const QKRecordList& records, const QDateTime& start, cons
             series.append(master);
         }
     }
+    // What the series own (detached occurrences among it) is read in one go, not series by series.
+    QStringList seriesIds;
+    seriesIds.reserve(series.size());
+    for (const QKRecordRef& record : std::as_const(series))
+        seriesIds.append(record->uniqueId());
+    const QKRecordList owned = library.readOwnedRecords(seriesIds);
+    const auto forget = qScopeGuard([&library] { library.forgetOwnedRecords(); });
     QKRecordList result;
     // One budget for the whole query, so that many rules that never match still answer soon.
     platform::RecurrenceBudget budget;
@@ -69,7 +78,7 @@ QKRecordList occurringInLibrary(
                             .arg(start.toMSecsSinceEpoch())
                             .arg(end.toMSecsSinceEpoch());
     return library.cachedQuery(
-        key, [&] { return occurring(library.activitiesMeeting(className, start, end), start, end); });
+        key, [&] { return occurring(library, library.activitiesMeeting(className, start, end), start, end); });
 }
 
 } // namespace

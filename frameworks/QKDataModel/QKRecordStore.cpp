@@ -19,6 +19,27 @@ QStringList column(QKStatement& statement)
     return values;
 }
 
+// Binds a list of ids as one value, read back with json_each.
+QString jsonList(const QStringList& ids)
+{
+    QString text = QStringLiteral("[");
+    for (const QString& id : ids) {
+        if (text.size() > 1)
+            text += QLatin1Char(',');
+        text += QLatin1Char('"');
+        for (const QChar c : id) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                text += QLatin1Char('\\');
+            if (c.unicode() < 0x20)
+                text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                text += c;
+        }
+        text += QLatin1Char('"');
+    }
+    return text + QLatin1Char(']');
+}
+
 platform::Error conflictError(const QString& uniqueId, const QString& property)
 {
     platform::Error error = qkError(qkOptimisticLockingError,
@@ -49,6 +70,72 @@ QKRecordRef QKRecordStore::load(const QString& uniqueId) const
     record->_ownerId = row.text(2);
     refresh(*record);
     return record;
+}
+
+QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
+{
+    if (uniqueIds.isEmpty())
+        return {};
+    const QString ids = jsonList(uniqueIds);
+    QHash<QString, QKRecordRef> byId;
+    QKStatement rows = _database.prepare(QStringLiteral(
+        "SELECT uid, class, owner FROM qk_records WHERE uid IN (SELECT value FROM json_each(?1))"));
+    rows.bind(1, ids);
+    while (rows.next()) {
+        const QKRecordClass* recordClass = qkRecordClass(rows.text(1));
+        if (!recordClass)
+            continue;
+        QKRecordRef record = recordClass->make(rows.text(0));
+        record->_ownerId = rows.text(2);
+        byId.insert(record->uniqueId().toUpper(), record);
+    }
+    if (byId.isEmpty())
+        return {};
+    // As `refresh` reads them into a record without changes.
+    QKStatement values = _database.prepare(
+        QStringLiteral("SELECT uid, name, CASE name WHEN 'contents' THEN NULL ELSE value END, version "
+                       "FROM qk_values WHERE uid IN (SELECT value FROM json_each(?1))"));
+    values.bind(1, ids);
+    QString lastUid;
+    QKRecord* record = nullptr;
+    while (values.next()) {
+        const QString uid = values.text(0);
+        if (!record || uid != lastUid) {
+            const QKRecordRef found = byId.value(uid.toUpper());
+            record = found.get();
+            lastUid = uid;
+        }
+        if (!record)
+            continue;
+        const QString name = values.text(1);
+        const QVariant value = qkDecodeValue(values.blob(2));
+        if (value.isValid())
+            record->_values.insert(name, value);
+        record->_versions.insert(name, values.integer(3));
+    }
+    QKStatement members = _database.prepare(
+        QStringLiteral("SELECT owner, relation, member FROM qk_members WHERE owner IN (SELECT value FROM "
+                       "json_each(?1)) ORDER BY owner, relation, position, member"));
+    members.bind(1, ids);
+    record = nullptr;
+    lastUid.clear();
+    while (members.next()) {
+        const QString owner = members.text(0);
+        if (!record || owner != lastUid) {
+            const QKRecordRef found = byId.value(owner.toUpper());
+            record = found.get();
+            lastUid = owner;
+        }
+        if (record)
+            record->_members[members.text(1)].append(members.text(2));
+    }
+    QKRecordList result;
+    result.reserve(uniqueIds.size());
+    for (const QString& uniqueId : uniqueIds) {
+        if (QKRecordRef found = byId.value(uniqueId.toUpper()))
+            result.append(found);
+    }
+    return result;
 }
 
 bool QKRecordStore::refresh(QKRecord& record) const
@@ -133,6 +220,21 @@ QStringList QKRecordStore::uniqueIdsOwnedBy(const QString& uniqueId) const
         = _database.prepare(QStringLiteral("SELECT uid FROM qk_records WHERE owner = ? ORDER BY rowid"));
     statement.bind(1, uniqueId);
     return column(statement);
+}
+
+QHash<QString, QStringList> QKRecordStore::uniqueIdsOwnedByEach(const QStringList& owners) const
+{
+    QHash<QString, QStringList> result;
+    for (const QString& owner : owners)
+        result.insert(owner.toUpper(), {});
+    if (owners.isEmpty())
+        return result;
+    QKStatement statement = _database.prepare(QStringLiteral(
+        "SELECT owner, uid FROM qk_records WHERE owner IN (SELECT value FROM json_each(?1)) ORDER BY rowid"));
+    statement.bind(1, jsonList(owners));
+    while (statement.next())
+        result[statement.text(0).toUpper()].append(statement.text(1));
+    return result;
 }
 
 QStringList QKRecordStore::ownersOfMember(const QString& uniqueId) const
@@ -233,10 +335,10 @@ QStringList QKRecordStore::uniqueIdsOfActivitiesMeeting(
     const QString& className, const QDateTime& start, const QDateTime& end) const
 {
     QKStatement statement = _database.prepare(QStringLiteral(
-        "SELECT r.uid FROM qk_records r LEFT JOIN qk_spans s ON s.uid = r.uid WHERE r.class = ?1 AND "
-        "(s.uid IS NULL OR s.recurring = 1 OR s.start IS NULL OR (s.start < ?2 AND (s.end IS NULL OR s.end "
-        ">= "
-        "?3))) ORDER BY r.rowid"));
+        // From the spans, each event and task has one: far fewer meet a range than the class holds.
+        "SELECT r.uid FROM qk_spans s CROSS JOIN qk_records r ON r.uid = s.uid WHERE r.class = ?1 AND "
+        "(s.recurring = 1 OR s.start IS NULL OR (s.start < ?2 AND (s.end IS NULL OR s.end >= ?3))) "
+        "ORDER BY r.rowid"));
     statement.bind(1, className).bind(2, end.toSecsSinceEpoch()).bind(3, start.toSecsSinceEpoch());
     return column(statement);
 }

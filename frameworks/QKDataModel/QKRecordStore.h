@@ -15,11 +15,16 @@ public:
 
     // A new object for the stored record, or null when there is none.
     QKRecordRef load(const QString& uniqueId) const;
+    // The same for many records in a few statements, in the order of the ids;
+    // ids of no stored record are left out.
+    QKRecordList loadAll(const QStringList& uniqueIds) const;
     // Replaces the saved state of `record` by the stored one, keeping its
     // unsaved changes; false when the record is gone.
     bool refresh(QKRecord& record) const;
     QStringList uniqueIdsOfClass(const QString& className) const;
     QStringList uniqueIdsOwnedBy(const QString& uniqueId) const;
+    // The same for many owners in one statement, by upper-case owner id; every owner has an entry.
+    QHash<QString, QStringList> uniqueIdsOwnedByEach(const QStringList& owners) const;
     // Records that list `uniqueId` as a member.
     QStringList ownersOfMember(const QString& uniqueId) const;
     bool contains(const QString& uniqueId) const;

@@ -10,6 +10,12 @@
 
 namespace platform {
 
+const QTimeZone& utcTimeZone()
+{
+    static const QTimeZone utc = QTimeZone::utc();
+    return utc;
+}
+
 namespace {
 
 void freeZone(icaltimezone* zone)
@@ -77,7 +83,7 @@ public:
 
     int offsetAt(qint64 utcSeconds)
     {
-        const int year = QDateTime::fromSecsSinceEpoch(utcSeconds, QTimeZone::utc()).date().year();
+        const int year = yearOf(utcSeconds);
         const QMutexLocker lock(&_mutex);
         auto found = _years.constFind(year);
         if (found == _years.constEnd()) {
@@ -92,10 +98,24 @@ public:
     }
 
 private:
+    // The proleptic Gregorian year of a UTC second, by day arithmetic: asked for every occurrence.
+    static int yearOf(qint64 utcSeconds)
+    {
+        const qint64 days = utcSeconds / 86400 - (utcSeconds % 86400 < 0 ? 1 : 0) + 719468;
+        const qint64 era = (days >= 0 ? days : days - 146096) / 146097;
+        const qint64 dayOfEra = days - era * 146097;
+        const qint64 yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        const qint64 dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const qint64 month = (5 * dayOfYear + 2) / 153;
+        const qint64 year = yearOfEra + era * 400 + (month >= 10 ? 1 : 0);
+        // QDate has no year 0: 1 BC is -1.
+        return int(year > 0 ? year : year - 1);
+    }
+
     QList<std::pair<qint64, int>> read(int year) const
     {
-        const QDateTime start(QDate(year, 1, 1), QTime(0, 0), QTimeZone::utc());
-        const QDateTime end(QDate(year + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+        const QDateTime start(QDate(year, 1, 1), QTime(0, 0), utcTimeZone());
+        const QDateTime end(QDate(year + 1, 1, 1), QTime(0, 0), utcTimeZone());
         QList<std::pair<qint64, int>> changes { { start.toSecsSinceEpoch(), _zone.offsetFromUtc(start) } };
         for (const QTimeZone::OffsetData& change : _zone.transitions(start, end)) {
             if (change.atUtc.toSecsSinceEpoch() > changes.last().first)
@@ -188,7 +208,26 @@ int CalendarTimeZone::offsetFromUtc(const QDateTime& instant) const
 std::optional<QDateTime> CalendarTimeZone::instantOfWallTime(
     const QDateTime& wall, bool takeOffsetBeforeGap) const
 {
-    const QDateTime asUtc(wall.date(), wall.time(), QTimeZone::utc());
+    const QDateTime asUtc(wall.date(), wall.time(), utcTimeZone());
+    if (_offsets) {
+        // The same steps on plain numbers, for the zones asked most.
+        const qint64 msecs = asUtc.toMSecsSinceEpoch();
+        const int before = _offsets->offsetAt((msecs - 86400000) / 1000);
+        const int after = _offsets->offsetAt((msecs + 86400000) / 1000);
+        std::optional<qint64> earliest;
+        for (const int offset : { before, after }) {
+            const qint64 candidate = msecs - qint64(offset) * 1000;
+            if (_offsets->offsetAt(candidate / 1000) == offset && (!earliest || candidate < *earliest))
+                earliest = candidate;
+            if (before == after)
+                break;
+        }
+        if (!earliest && takeOffsetBeforeGap)
+            earliest = msecs - qint64(before) * 1000;
+        if (!earliest)
+            return std::nullopt;
+        return QDateTime::fromMSecsSinceEpoch(*earliest, utcTimeZone());
+    }
     // The offsets in force a day either side cover every transition of real zones.
     const int before = offsetFromUtc(asUtc.addSecs(-86400));
     const int after = offsetFromUtc(asUtc.addSecs(86400));
@@ -207,7 +246,7 @@ QDateTime CalendarTimeZone::wallTimeOfInstant(const QDateTime& instant) const
 {
     const QDateTime utc = instant.toUTC();
     const QDateTime shifted = utc.addSecs(offsetFromUtc(utc));
-    return QDateTime(shifted.date(), shifted.time(), QTimeZone::utc());
+    return QDateTime(shifted.date(), shifted.time(), utcTimeZone());
 }
 
 } // namespace platform

@@ -16,6 +16,9 @@ namespace platform {
 
 class ZoneOffsets;
 
+// QTimeZone::utc() made once: making it costs more than the times built with it.
+const QTimeZone& utcTimeZone();
+
 // STANDARD and DAYLIGHT parts a zone definition may have.
 inline constexpr qsizetype maximumZoneObservances = 1000;
 

@@ -18,7 +18,7 @@ constexpr qint64 stepBudget = 2000000;
 
 QDateTime wallFromSeconds(qint64 seconds)
 {
-    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    return QDateTime::fromSecsSinceEpoch(seconds, utcTimeZone());
 }
 
 qint64 secondsOf(const QDateTime& wall)
@@ -68,7 +68,7 @@ public:
         if (icaltime_is_null_time(time))
             return std::nullopt;
         return QDateTime(QDate(time.year, time.month, time.day),
-            _isDate ? QTime(0, 0) : QTime(time.hour, time.minute, time.second), QTimeZone::utc());
+            _isDate ? QTime(0, 0) : QTime(time.hour, time.minute, time.second), utcTimeZone());
     }
 
 private:
@@ -141,7 +141,7 @@ private:
             if (wall.date().year() > lastYear)
                 return false;
             if (!dayMatches(wall.date())) {
-                jumpTo(secondsOf(QDateTime(wall.date().addDays(1), QTime(0, 0), QTimeZone::utc())));
+                jumpTo(secondsOf(QDateTime(wall.date().addDays(1), QTime(0, 0), utcTimeZone())));
                 continue;
             }
             const QTime time = wall.time();
@@ -220,6 +220,50 @@ private:
     QList<qint64> _pending;
 };
 
+// DAILY and WEEKLY rules without BY parts: a fixed number of wall-clock days
+// apart, counted without libical, whose every step goes through a calendar.
+class PlainSource : public WallClockSource {
+public:
+    PlainSource(const RecurrenceRule& rule, const QDateTime& wall, const QDateTime& from)
+        : _first(wall.date())
+        , _time(wall.time())
+        , _days(qint64(rule.interval()) * (rule.frequency() == QLatin1String("WEEKLY") ? 7 : 1))
+    {
+        // Starting a step early is harmless: every walk skips what lies before its window.
+        if (from.isValid() && from > wall)
+            _k = _first.daysTo(from.date()) / _days;
+    }
+
+    static bool fits(const RecurrenceRule& rule)
+    {
+        const QString frequency = rule.frequency();
+        if (frequency != QLatin1String("DAILY") && frequency != QLatin1String("WEEKLY"))
+            return false;
+        static const QStringList plain { "FREQ", "INTERVAL", "COUNT", "UNTIL", "WKST" };
+        const QString text = rule.text();
+        for (const QStringView item : QStringView(text).split(QLatin1Char(';'))) {
+            if (!plain.contains(item.left(item.indexOf(QLatin1Char('=')))))
+                return false;
+        }
+        return true;
+    }
+
+    std::optional<QDateTime> next() override
+    {
+        const QDate date = _first.addDays(_k * _days);
+        ++_k;
+        if (!date.isValid() || date.year() > lastYear)
+            return std::nullopt;
+        return QDateTime(date, _time, utcTimeZone());
+    }
+
+private:
+    QDate _first;
+    QTime _time;
+    qint64 _days;
+    qint64 _k = 0;
+};
+
 bool isSubDaily(const RecurrenceRule& rule)
 {
     const QString frequency = rule.frequency();
@@ -247,7 +291,7 @@ QDateTime RecurrenceExpander::wallOf(const QDateTime& start) const
 {
     if (_series.zone.isValid())
         return _series.zone.wallTimeOfInstant(start);
-    return QDateTime(start.date(), _series.isAllDay ? QTime(0, 0) : start.time(), QTimeZone::utc());
+    return QDateTime(start.date(), _series.isAllDay ? QTime(0, 0) : start.time(), utcTimeZone());
 }
 
 std::optional<QDateTime> RecurrenceExpander::instantOf(const QDateTime& wall, bool literal) const
@@ -276,7 +320,7 @@ void RecurrenceExpander::walk(const std::function<bool(const QDateTime&)>& visit
     if (!_series.start.isValid())
         return;
     const QDateTime firstWall = _series.startWallClock.isValid() && _series.zone.isValid()
-        ? QDateTime(_series.startWallClock.date(), _series.startWallClock.time(), QTimeZone::utc())
+        ? QDateTime(_series.startWallClock.date(), _series.startWallClock.time(), utcTimeZone())
         : wallOf(_series.start);
     const std::optional<QDateTime> firstStart = instantOf(firstWall, true);
     if (!firstStart)
@@ -317,6 +361,8 @@ void RecurrenceExpander::walk(const std::function<bool(const QDateTime&)>& visit
     std::unique_ptr<WallClockSource> source;
     if (isSubDaily(rule))
         source = std::make_unique<SubDailySource>(rule, firstWall, jump, _budget);
+    else if (PlainSource::fits(rule))
+        source = std::make_unique<PlainSource>(rule, firstWall, jump);
     else
         source = std::make_unique<LibicalSource>(rule, firstWall, _series.isAllDay, jump);
     while (const std::optional<QDateTime> wall = source->next()) {
@@ -388,9 +434,9 @@ QDateTime RecurrenceExpander::untilBound() const
         return {};
     // Loose by up to a day or two: the walk itself applies UNTIL exactly.
     if (rule.untilIsDate())
-        return QDateTime(until.date().addDays(2), QTime(0, 0), QTimeZone::utc());
+        return QDateTime(until.date().addDays(2), QTime(0, 0), utcTimeZone());
     if (until.timeSpec() == Qt::LocalTime)
-        return QDateTime(until.date().addDays(1), until.time(), QTimeZone::utc());
+        return QDateTime(until.date().addDays(1), until.time(), utcTimeZone());
     return until.addSecs(1);
 }
 
