@@ -77,8 +77,8 @@ QKRecordList occurringInLibrary(
                             .arg(className)
                             .arg(start.toMSecsSinceEpoch())
                             .arg(end.toMSecsSinceEpoch());
-    return library.cachedQuery(
-        key, [&] { return occurring(library, library.activitiesMeeting(className, start, end), start, end); });
+    return library.cachedQuery(key,
+        [&] { return occurring(library, library.activitiesMeeting(className, start, end), start, end); });
 }
 
 } // namespace

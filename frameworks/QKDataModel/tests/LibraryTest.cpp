@@ -153,6 +153,45 @@ TEST_F(Library, OtherProcessesHearOfASaveWithRefreshedRecordsAndKeepUnsavedEdits
     EXPECT_EQ(external.count, 1) << "an entry is taken in once";
 }
 
+// Records read again after their objects went come from what the library kept
+// of the file: that must follow other connections' saves and this one's removals.
+TEST_F(Library, RecordsReadAgainShowWhatTheFileHoldsNow)
+{
+    QString groupId, keptId, goneId;
+    {
+        auto kept = added<QKPerson>(*library);
+        auto gone = added<QKPerson>(*library);
+        auto group = added<QKGroup>(*library);
+        kept->setValue(QStringLiteral("Before"), QKFirstNameProperty);
+        group->addMemberId(QKGroup::membersRelation(), kept->uniqueId());
+        group->addMemberId(QKGroup::membersRelation(), gone->uniqueId());
+        ASSERT_TRUE(library->save());
+        groupId = group->uniqueId();
+        keptId = kept->uniqueId();
+        goneId = gone->uniqueId();
+    }
+    ASSERT_EQ(library->recordsWithUniqueIDs({ groupId, keptId, goneId }).size(), 3);
+
+    auto other = open();
+    {
+        const QKRecordRef theirs = other->recordWithUniqueId(keptId);
+        theirs->setValue(QStringLiteral("After"), QKFirstNameProperty);
+        other->updateRecord(theirs);
+        ASSERT_TRUE(other->save());
+    }
+    const QKRecordList again = library->recordsWithUniqueIDs({ keptId });
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again.first()->valueForProperty(QKFirstNameProperty).toString(), "After");
+
+    ASSERT_EQ(
+        library->recordsWithUniqueIDs({ groupId }).first()->memberIds(QKGroup::membersRelation()).size(), 2);
+    ASSERT_TRUE(library->removeRecord(library->recordWithUniqueId(goneId)));
+    ASSERT_TRUE(library->save());
+    const QKRecordList group = library->recordsWithUniqueIDs({ groupId, goneId });
+    ASSERT_EQ(group.size(), 1);
+    EXPECT_EQ(group.first()->memberIds(QKGroup::membersRelation()), QStringList { keptId });
+}
+
 TEST_F(Library, OneObjectPerIdCopiesAndDuplicates)
 {
     auto person = added<QKPerson>(*library);
