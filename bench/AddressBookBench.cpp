@@ -55,6 +55,37 @@ void BM_TwoWordSearch(benchmark::State& state)
 }
 BENCHMARK(BM_TwoWordSearch)->Unit(benchmark::kMillisecond);
 
+// A folder of far more cards than the address book reads (20 files of 30,000
+// cards): reading stops, with an error, at the file that would pass the cap.
+void BM_OpenFolderPastTheCap(benchmark::State& state)
+{
+    static QTemporaryDir folder;
+    static const bool written = [] {
+        for (int file = 0; file < 20; ++file) {
+            QByteArray text;
+            for (int card = 0; card < 30000; ++card)
+                text += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Card " + QByteArray::number(file * 30000 + card)
+                    + "\r\nEND:VCARD\r\n";
+            QFile out(QDir(folder.path())
+                          .filePath(QStringLiteral("cards%1.vcf").arg(file, 2, 10, QLatin1Char('0'))));
+            if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+                return false;
+        }
+        return true;
+    }();
+    if (!written)
+        state.SkipWithError("the folder could not be written");
+    size_t read = 0;
+    for (auto _ : state) {
+        ABAddressBook book(folder.path());
+        read = book.people().size();
+        if (book.readError().isNull())
+            state.SkipWithError("the cap did not stop the reading");
+    }
+    state.counters["people"] = double(read);
+}
+BENCHMARK(BM_OpenFolderPastTheCap)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
