@@ -1,8 +1,9 @@
 // The organizer's library at size: 10,000 people and 20,000 events (1,000 of
 // them recurring). Connecting, a month's and a year's occurrences (asked
-// again, and first after a change), 500 steps back on a rule every four
-// minutes, reading and listing 1 MB and 10 MB iCalendar files, a save until
-// another connection has taken it in, and the three-process bar at 500 rounds.
+// again, first after a change, and a month after another connection's save),
+// 500 steps back on a rule every four minutes, reading and listing 1 MB and
+// 10 MB iCalendar files, a save until another connection has taken it in, and
+// the three-process bar at 500 rounds.
 #include "bench/BenchmarkMain.h"
 #include "frameworks/QKDataModel/QKCalendarImporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -108,6 +109,31 @@ void BM_MonthOfOccurrencesAfterAChange(benchmark::State& state)
     state.counters["occurrences"] = double(found);
 }
 BENCHMARK(BM_MonthOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+
+// Each iteration after another connection saved: nothing read before can be trusted.
+void BM_MonthOfOccurrencesAfterAnotherConnectionSaved(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    QKLibrary other(filledLibrary(), QStringLiteral("Other"), 7);
+    library.connectWithError(nullptr);
+    other.connectWithError(nullptr);
+    const QKRecordRef person = other.people().first();
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
+    qsizetype found = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        person->setValue(QStringLiteral("Round %1").arg(++round), QKNicknameProperty);
+        other.updateRecord(person);
+        other.save();
+        state.ResumeTiming();
+        library.refreshLocal();
+        found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_MonthOfOccurrencesAfterAnotherConnectionSaved)->Unit(benchmark::kMillisecond);
 
 void BM_YearOfOccurrencesAfterAChange(benchmark::State& state)
 {
