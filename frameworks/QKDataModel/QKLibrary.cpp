@@ -159,6 +159,8 @@ void QKLibrary::disconnect()
     _database.close();
     forgetCachedQueries();
     forgetStoredStates({}, true);
+    _storedStatesVersion = -1;
+    _storedStatesSequence = -1;
     emit onlineChanged();
 }
 
@@ -235,15 +237,11 @@ QKRecordList QKLibrary::loadRecords(const QStringList& uniqueIds)
 {
     if (uniqueIds.isEmpty())
         return {};
-    const qint64 version = _database.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    dropStatesChangedElsewhere();
     QKRecordList records;
     QStringList unknown;
     {
         QMutexLocker lock(&_mutex);
-        if (version != _storedStatesVersion) {
-            _storedStates.clear();
-            _storedStatesVersion = version;
-        }
         for (const QString& uniqueId : uniqueIds) {
             const auto found = _storedStates.constFind(key(uniqueId));
             if (found == _storedStates.constEnd()) {
@@ -270,6 +268,37 @@ QKRecordList QKLibrary::loadRecords(const QStringList& uniqueIds)
         records.append(record);
     }
     return records;
+}
+
+void QKLibrary::dropStatesChangedElsewhere()
+{
+    // Read before the journal: a save landing meanwhile moves it again for the next look.
+    const qint64 version = _database.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
+    QMutexLocker lock(&_mutex);
+    if (version == _storedStatesVersion)
+        return;
+    _storedStatesVersion = version;
+    const qint64 oldest
+        = _database.scalar(QStringLiteral("SELECT coalesce(min(seq), 0) FROM qk_journal")).toLongLong();
+    QKStatement entries = _database.prepare(
+        QStringLiteral("SELECT seq, added, modified, deleted FROM qk_journal WHERE seq > ? ORDER BY seq"));
+    entries.bind(1, std::max<qint64>(_storedStatesSequence, 0));
+    bool all = _storedStatesSequence < 0 || oldest > _storedStatesSequence + 1;
+    QStringList written;
+    while (!all && entries.next()) {
+        _storedStatesSequence = entries.integer(0);
+        all = !entries.text(3).isEmpty();
+        written.append(entries.text(1).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+        written.append(entries.text(2).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+    if (all || entries.failed()) {
+        _storedStates.clear();
+        _storedStatesSequence
+            = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
+        return;
+    }
+    for (const QString& uniqueId : std::as_const(written))
+        _storedStates.remove(key(uniqueId));
 }
 
 void QKLibrary::forgetStoredStates(const QStringList& written, bool deleted)

@@ -207,8 +207,9 @@ private:
     QHash<QString, QKRecordList> _cachedQueries;
     QHash<QString, QStringList> _ownedRead;
     // What records read before hold in the file, so that reading one again
-    // takes no statement: exact while the file's data version (moved by
-    // other connections) stays, and a save drops what it wrote.
+    // takes no statement. A save drops what it wrote; when the file's data
+    // version moved (another connection saved), the journal since names what
+    // to drop, and a removal or a trimmed journal drops everything.
     struct StoredState {
         QString className;
         QString uniqueId;
@@ -219,6 +220,9 @@ private:
     };
     QHash<QString, StoredState> _storedStates;
     qint64 _storedStatesVersion = -1;
+    qint64 _storedStatesSequence = -1;
+    // Follows other connections' saves in the kept states.
+    void dropStatesChangedElsewhere();
     // The stored records of the ids, from their kept states where there are.
     QKRecordList loadRecords(const QStringList& uniqueIds);
     void forgetStoredStates(const QStringList& written, bool deleted);

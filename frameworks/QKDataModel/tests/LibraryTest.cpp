@@ -187,9 +187,18 @@ TEST_F(Library, RecordsReadAgainShowWhatTheFileHoldsNow)
         library->recordsWithUniqueIDs({ groupId }).first()->memberIds(QKGroup::membersRelation()).size(), 2);
     ASSERT_TRUE(library->removeRecord(library->recordWithUniqueId(goneId)));
     ASSERT_TRUE(library->save());
-    const QKRecordList group = library->recordsWithUniqueIDs({ groupId, goneId });
-    ASSERT_EQ(group.size(), 1);
-    EXPECT_EQ(group.first()->memberIds(QKGroup::membersRelation()), QStringList { keptId });
+    {
+        const QKRecordList group = library->recordsWithUniqueIDs({ groupId, goneId });
+        ASSERT_EQ(group.size(), 1);
+        EXPECT_EQ(group.first()->memberIds(QKGroup::membersRelation()), QStringList { keptId });
+    }
+
+    // So does another connection's removal.
+    ASSERT_TRUE(other->removeRecord(other->recordWithUniqueId(keptId)));
+    ASSERT_TRUE(other->save());
+    const QKRecordList emptied = library->recordsWithUniqueIDs({ groupId });
+    ASSERT_EQ(emptied.size(), 1);
+    EXPECT_TRUE(emptied.first()->memberIds(QKGroup::membersRelation()).isEmpty());
 }
 
 TEST_F(Library, OneObjectPerIdCopiesAndDuplicates)
