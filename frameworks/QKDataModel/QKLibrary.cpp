@@ -879,3 +879,27 @@ bool QKLibrary::removeAllSyncChanges()
 {
     return isConnected() && QKSyncChangeLog(_database).removeAll(nullptr);
 }
+
+void QKLibrary::setGoingOnline(bool goingOnline)
+{
+    if (_goingOnline == goingOnline)
+        return;
+    _goingOnline = goingOnline;
+    emit isGoingOnlineChanged();
+}
+
+void QKLibrary::setOfflineReason(int reason)
+{
+    if (_offlineReason == reason)
+        return;
+    _offlineReason = reason;
+    emit offlineReasonChanged();
+}
+
+void QKLibrary::setLastOnlineError(const QString& error)
+{
+    if (_lastOnlineError == error)
+        return;
+    _lastOnlineError = error;
+    emit lastOnlineErrorChanged();
+}

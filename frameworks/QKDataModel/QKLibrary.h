@@ -28,6 +28,16 @@ class QKNoteFolder;
 
 // Model masks of `modelSupportMask` and `librariesSupportingModelMask`.
 enum QKModelMask { QKContactsModelMask = 1, QKCalendarsModelMask = 2, QKNotesModelMask = 4 };
+// Why a library is offline (`offlineReason`); 1 means online.
+enum QKOfflineReason {
+    QKOfflineReasonUnspecified = 0,
+    QKOfflineReasonOnline = 1,
+    QKOfflineReasonDisconnected = 2,
+    QKOfflineReasonUser = 3,
+    QKOfflineReasonUnreachable = 4,
+    QKOfflineReasonConnectionError = 5,
+    QKOfflineReasonPreferenceChanged = 6,
+};
 // Bits of the user access levels.
 enum QKAccessLevel { QKAccessMayAddAttendees = 1, QKAccessMayWrite = 2 };
 
@@ -36,6 +46,9 @@ class QKLibrary : public QObject {
     Q_PROPERTY(bool online READ isOnline NOTIFY onlineChanged)
     Q_PROPERTY(bool isFetching READ isFetching NOTIFY isFetchingChanged)
     Q_PROPERTY(QString lastSaveError READ lastSaveError NOTIFY lastSaveErrorChanged)
+    Q_PROPERTY(bool isGoingOnline READ isGoingOnline NOTIFY isGoingOnlineChanged)
+    Q_PROPERTY(int offlineReason READ offlineReason NOTIFY offlineReasonChanged)
+    Q_PROPERTY(QString lastOnlineError READ lastOnlineError NOTIFY lastOnlineErrorChanged)
 
 public:
     QKLibrary(QString path, QString name, int modelSupportMask, QObject* parent = nullptr);
@@ -155,6 +168,14 @@ public:
     bool isFetching() const { return _fetching; }
     QString lastSaveError() const { return _lastSaveError; }
 
+    // Online state of an account. A local file is online while connected.
+    bool isGoingOnline() const { return _goingOnline; }
+    int offlineReason() const { return _offlineReason; }
+    QString lastOnlineError() const { return _lastOnlineError; }
+    void setGoingOnline(bool goingOnline);
+    void setOfflineReason(int reason);
+    void setLastOnlineError(const QString& error);
+
     // The journal sequence this process has taken in.
     qint64 lastSequence() const { return _lastSequence; }
     // Low-level access for the importers and queries of this framework.
@@ -168,6 +189,9 @@ signals:
     void onlineChanged();
     void isFetchingChanged();
     void lastSaveErrorChanged();
+    void isGoingOnlineChanged();
+    void offlineReasonChanged();
+    void lastOnlineErrorChanged();
 
 private:
     struct Staged {
@@ -199,6 +223,9 @@ private:
     bool _postingChangeRecords = true;
     bool _fetching = false;
     QString _lastSaveError;
+    bool _goingOnline = false;
+    int _offlineReason = QKOfflineReasonUnspecified;
+    QString _lastOnlineError;
     qint64 _lastSequence = 0;
     QKDatabase _database;
     Staged _staged;

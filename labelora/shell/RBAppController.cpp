@@ -85,11 +85,6 @@ QStringList folderEntries(const QString& folder)
     return paths;
 }
 
-qint64 majorVersion(const QString& version)
-{
-    return version.section(QLatin1Char('.'), 0, 0).toLongLong();
-}
-
 QString helpAddress(qint64 tag)
 {
     const QString key = tag == 1 ? QStringLiteral("Home Page URL") : QStringLiteral("Support Page URL");
@@ -462,7 +457,7 @@ void RBAppController::updaterDidFindValidUpdate(RBSoftwareUpdater* updater, cons
                             .toString();
     updater->setDelegate(nullptr);
     const bool manual = _manualUpdateCheck;
-    if (majorVersion(version) > majorVersion(own)) {
+    if (RBSoftwareUpdater::isNewMajorVersion(own, version)) {
         QKSoftwareUpdate::sharedSoftwareUpdate().checkWithBundle(
             platform::Bundle::mainBundle(), true, manual, !manual);
         return;

@@ -4,7 +4,7 @@
 // preferences window, help, the suite menu and Quit. It ends the responder chain of every window.
 #pragma once
 
-#include "labelora/shell/RBSoftwareUpdater.h"
+#include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 #include "platform/appkit/ApplicationDelegate.h"
 #include "platform/appkit/Responder.h"
 

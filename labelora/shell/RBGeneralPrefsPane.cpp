@@ -3,7 +3,7 @@
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/model/RBDocument.h"
 #include "labelora/shell/RBPrefsPaneSupport.h"
-#include "labelora/shell/RBSoftwareUpdater.h"
+#include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,6 +1,7 @@
 #include "platform/appkit/Application.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/workspace/LaunchChannel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ Application::Application(QObject* parent)
     }
 }
 
-QStringList Application::pathsFromArguments(const QStringList& arguments)
+QStringList Application::pathsFromArguments(const QStringList& arguments, const QStringList& addressSchemes)
 {
     QStringList paths;
     bool options = true;
@@ -66,7 +67,9 @@ QStringList Application::pathsFromArguments(const QStringList& arguments)
         }
         if (options && argument.startsWith(QLatin1Char('-')))
             continue;
-        if (!argument.isEmpty())
+        if (LaunchChannel::isAddressOfScheme(argument, addressSchemes))
+            paths.append(argument);
+        else if (!argument.isEmpty())
             paths.append(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
     }
     return paths;

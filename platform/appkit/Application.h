@@ -24,8 +24,9 @@ public:
     ApplicationDelegate* delegate() const { return _delegate; }
 
     // The files named on a command line (the program's own name first):
-    // options are skipped, the rest made absolute.
-    static QStringList pathsFromArguments(const QStringList& arguments);
+    // options are skipped, the rest made absolute; addresses of the given
+    // schemes ("webcal:…") stay as they are.
+    static QStringList pathsFromArguments(const QStringList& arguments, const QStringList& addressSchemes = {});
 
     // will-finish; the paths (when any) to openFiles; did-finish; then the
     // untitled file when no path was given and the delegate wants one.

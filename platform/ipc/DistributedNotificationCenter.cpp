@@ -13,11 +13,19 @@ const QString objectPath = QStringLiteral("/com/varimel/DistributedNotifications
 const QString interfaceName = QStringLiteral("com.varimel.DistributedNotifications");
 const QString signalName = QStringLiteral("Posted");
 
+// Strings, integers and booleans, within the bounds; anything else is left out.
 QVariantMap sendable(const QVariantMap& userInfo)
 {
     QVariantMap result;
     for (auto it = userInfo.begin(); it != userInfo.end(); ++it) {
+        if (result.size() == DistributedNotificationCenter::maximumEntryCount)
+            break;
+        if (it.key().isEmpty() || it.key().size() > DistributedNotificationCenter::maximumKeyLength)
+            continue;
         const int type = it.value().typeId();
+        if (type == QMetaType::QString
+            && it.value().toString().size() > DistributedNotificationCenter::maximumStringLength)
+            continue;
         if (type == QMetaType::QString || type == QMetaType::Bool)
             result.insert(it.key(), it.value());
         else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::UInt
@@ -54,6 +62,8 @@ void DistributedNotificationCenter::postNotification(
 {
     if (!_connected)
         return;
+    if (name.isEmpty() || name.size() > maximumKeyLength || object.size() > maximumStringLength)
+        return;
     QDBusMessage message = QDBusMessage::createSignal(objectPath, interfaceName, signalName);
     message << name << object << sendable(userInfo);
     QDBusConnection::sessionBus().send(message);
@@ -82,10 +92,14 @@ void DistributedNotificationCenter::removeObserver(int token)
 void DistributedNotificationCenter::receive(
     const QString& name, const QString& object, const QVariantMap& userInfo)
 {
+    // Any process of the session may send: what arrives is held to what is sent.
+    if (name.isEmpty() || name.size() > maximumKeyLength || object.size() > maximumStringLength)
+        return;
     const QList<Observer> observers = _observers;
+    const QVariantMap filtered = sendable(userInfo);
     for (const Observer& observer : observers) {
         if (observer.name == name)
-            observer.handler(name, object, userInfo);
+            observer.handler(name, object, filtered);
     }
 }
 

@@ -1,6 +1,7 @@
 // Notifications that reach the user's other processes: a D-Bus signal on
 // the session bus carrying a name, a sender string and a small dictionary of
-// strings, integers and booleans. Without a session bus, posting does nothing.
+// strings, integers and booleans, within bounds both ways (other processes
+// may send anything). Without a session bus, posting does nothing.
 #pragma once
 
 #include <QObject>
@@ -16,12 +17,18 @@ class DistributedNotificationCenter : public QObject {
 public:
     static DistributedNotificationCenter& defaultCenter();
 
+    // Names and keys; strings (the object too); entries of a user info.
+    static constexpr qsizetype maximumKeyLength = 256;
+    static constexpr qsizetype maximumStringLength = 4096;
+    static constexpr qsizetype maximumEntryCount = 64;
+
     using Handler
         = std::function<void(const QString& name, const QString& object, const QVariantMap& userInfo)>;
 
     // False when there is no session bus.
     bool isAvailable() const;
-    // Values other than strings, integers and booleans are left out of the user info.
+    // Values other than strings, integers and booleans, and values beyond the
+    // bounds, are left out of the user info; a name or object beyond them is not sent.
     void postNotification(const QString& name, const QString& object, const QVariantMap& userInfo);
     // Waits until what was posted has left this process (before it ends).
     void flush();

@@ -61,7 +61,13 @@ QByteArray LaunchChannel::encodeMessage(const QStringList& paths)
     return message + body;
 }
 
-std::optional<QStringList> LaunchChannel::decodeMessage(const QByteArray& body)
+bool LaunchChannel::isAddressOfScheme(const QString& text, const QStringList& addressSchemes)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    return colon > 0 && addressSchemes.contains(text.left(colon), Qt::CaseInsensitive);
+}
+
+std::optional<QStringList> LaunchChannel::decodeMessage(const QByteArray& body, const QStringList& addressSchemes)
 {
     if (body.size() > maximumMessageSize || (!body.isEmpty() && !body.endsWith('\0')))
         return std::nullopt;
@@ -74,7 +80,15 @@ std::optional<QStringList> LaunchChannel::decodeMessage(const QByteArray& body)
         if (bytes.isEmpty() || bytes.size() > maximumPathLength || paths.size() == maximumPathCount)
             return std::nullopt;
         const QString path = QString::fromUtf8(bytes);
-        if (path.toUtf8() != bytes || !QDir::isAbsolutePath(path))
+        if (path.toUtf8() != bytes)
+            return std::nullopt;
+        if (isAddressOfScheme(path, addressSchemes)) {
+            if (path.contains(QChar(0)) || path.contains(QLatin1Char('\n')))
+                return std::nullopt;
+            paths.append(path);
+            continue;
+        }
+        if (!QDir::isAbsolutePath(path))
             return std::nullopt;
         paths.append(QDir::cleanPath(path));
     }
@@ -169,7 +183,7 @@ void LaunchChannel::readFrom(QLocalSocket* socket)
     if (socket->bytesAvailable() < 4 + qint64(size))
         return;
     socket->read(4);
-    const std::optional<QStringList> paths = decodeMessage(socket->read(size));
+    const std::optional<QStringList> paths = decodeMessage(socket->read(size), _addressSchemes);
     if (!paths) {
         logWarning(QStringLiteral("A launch request that was not a list of paths was refused."));
         socket->abort();

@@ -1,7 +1,8 @@
 // One running process per user for an application: the first launch serves a
 // local socket in the user's private runtime folder, and a later launch hands
-// it the paths it was given and exits. Only paths travel, bounded in number
-// and length, and only from a peer of the same user.
+// it the paths it was given and exits. Only absolute paths and addresses of
+// the schemes the application names travel, bounded in number and length,
+// and only from a peer of the same user.
 #pragma once
 
 #include "platform/foundation/Error.h"
@@ -24,6 +25,8 @@ public:
     static constexpr qint64 maximumMessageSize = maximumPathCount * (maximumPathLength + 1);
 
     explicit LaunchChannel(const QString& applicationName, QObject* parent = nullptr);
+    // Addresses of these schemes ("webcal") are taken besides paths.
+    void setAddressSchemes(const QStringList& schemes) { _addressSchemes = schemes; }
     ~LaunchChannel() override;
 
     // The socket of the application: "<name>.launch" in the private temporary folder.
@@ -43,8 +46,10 @@ public:
     void setPathsHandler(std::function<void(const QStringList&)> handler) { _handler = std::move(handler); }
 
     // The paths of one message, or nothing when it breaks a bound or holds
-    // anything but absolute paths.
-    static std::optional<QStringList> decodeMessage(const QByteArray& body);
+    // anything but absolute paths and addresses of the schemes.
+    static std::optional<QStringList> decodeMessage(const QByteArray& body, const QStringList& addressSchemes = {});
+    // "scheme:…" with one of the schemes, in any letter case.
+    static bool isAddressOfScheme(const QString& text, const QStringList& addressSchemes);
     static QByteArray encodeMessage(const QStringList& paths);
 
 private:
@@ -52,6 +57,7 @@ private:
     void readFrom(QLocalSocket* socket);
 
     QString _applicationName;
+    QStringList _addressSchemes;
     QLocalServer* _server = nullptr;
     std::function<void(const QStringList&)> _handler;
 };

@@ -1,8 +1,11 @@
 // The default application of a MIME type as the freedesktop MIME
 // Applications Associations lists give it: the "Default Applications" group
 // of the mimeapps.list files, desktop-specific lists before the general ones,
-// the user's configuration before the system's.
+// the user's configuration before the system's. Setting a default writes the
+// user's mimeapps.list, as `xdg-mime default` does.
 #pragma once
+
+#include "platform/foundation/Error.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,12 @@ public:
     static QStringList listFiles();
     // The ids listed for the type in the "Default Applications" group of one file's text.
     static QStringList defaultsInList(const QByteArray& data, const QString& mimeType);
+
+    // Makes the entry the first default of the type in $XDG_CONFIG_HOME/mimeapps.list,
+    // keeping the rest of the file.
+    static bool setDefaultApplication(const QString& mimeType, const QString& desktopFileId, Error* error = nullptr);
+    // The list's text with the entry first for the type in "Default Applications".
+    static QByteArray listWithDefault(const QByteArray& data, const QString& mimeType, const QString& desktopFileId);
 };
 
 } // namespace platform

@@ -5,7 +5,7 @@
 #include "labelora/shell/RBGeneralPrefsPane.h"
 #include "labelora/shell/RBPrintingPrefsPane.h"
 #include "labelora/shell/RBSettings.h"
-#include "labelora/shell/RBSoftwareUpdater.h"
+#include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"

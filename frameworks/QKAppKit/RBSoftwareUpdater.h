@@ -1,6 +1,6 @@
-// The software-update service the application controller asks whether a newer
-// version exists. The platform has no such service: the shipped updater never
-// finds one, and tests give a fake.
+// The software-update service the applications' controllers ask whether a
+// newer version exists. The platform has no such service: the shipped updater
+// never finds one, and tests give a fake.
 #pragma once
 
 #include <QString>
@@ -31,6 +31,11 @@ public:
     virtual void checkForUpdatesInBackground() = 0;
     // Whether a service stands behind the updater; without one the update settings are hidden.
     virtual bool hasUpdateService() const { return true; }
+
+    // Whether the update's first dot-separated component, as an integer, is
+    // greater than this version's: a new major version, which the maker's own
+    // update checker handles instead of this updater.
+    static bool isNewMajorVersion(const QString& ownVersion, const QString& updateVersion);
 
     // The shipped updater: there is never an update.
     static std::unique_ptr<RBSoftwareUpdater> makeShippedUpdater();

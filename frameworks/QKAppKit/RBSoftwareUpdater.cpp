@@ -1,4 +1,4 @@
-#include "labelora/shell/RBSoftwareUpdater.h"
+#include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 
 namespace {
 
@@ -19,4 +19,12 @@ public:
 std::unique_ptr<RBSoftwareUpdater> RBSoftwareUpdater::makeShippedUpdater()
 {
     return std::make_unique<RBNoSoftwareUpdater>();
+}
+
+bool RBSoftwareUpdater::isNewMajorVersion(const QString& ownVersion, const QString& updateVersion)
+{
+    const auto major = [](const QString& version) {
+        return version.section(QLatin1Char('.'), 0, 0).trimmed().toLongLong();
+    };
+    return major(updateVersion) > major(ownVersion);
 }
