@@ -2,6 +2,7 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
+#include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibraryChangeMonitor.h"
@@ -108,6 +109,13 @@ bool QKLibrary::connectWithError(platform::Error* error)
 {
     if (isConnected())
         return true;
+    // A backup or restore that died left its lock: the user decides (breakLock).
+    if (QKDBBackupLock(QKDBBackup::lockPathForLibrary(_path)).isStale()) {
+        platform::setError(error,
+            platform::Error::withDescription(QKCDLibraryErrorDomain, QKCDLibraryBackupLockedError,
+                QStringLiteral("The library “%1” is locked by a backup that did not finish.").arg(_path)));
+        return false;
+    }
     const bool isNew = !exists();
     if (isNew && !_createIfNonexistent) {
         platform::setError(error,
@@ -128,6 +136,7 @@ bool QKLibrary::connectWithError(platform::Error* error)
     _lastSequence
         = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
     _monitor = std::make_unique<QKLibraryChangeMonitor>(this);
+    setOfflineReason(QKOfflineReasonOnline);
     emit onlineChanged();
     platform::NotificationCenter::defaultCenter().postNotification(QKLibraryDidConnectNotification, this);
     return true;
@@ -161,6 +170,7 @@ void QKLibrary::disconnect()
     forgetStoredStates({}, true);
     _storedStatesVersion = -1;
     _storedStatesSequence = -1;
+    setOfflineReason(QKOfflineReasonDisconnected);
     emit onlineChanged();
 }
 

@@ -73,6 +73,11 @@ platform::Error unknownVersionError(const QKDatabase& database, qint64 version)
 
 } // namespace
 
+QString qkLibraryFormatName()
+{
+    return formatName;
+}
+
 int qkCurrentModelVersion()
 {
     return int(migrationSteps().size());

@@ -6,6 +6,8 @@
 
 // The model version this build writes.
 int qkCurrentModelVersion();
+// What a library file keeps under "format" in its qk_meta table.
+QString qkLibraryFormatName();
 
 // Checks that an existing file is a library of this model no newer than
 // ours, then migrates it in one transaction; a new, empty file gets every
