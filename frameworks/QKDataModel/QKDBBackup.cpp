@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -112,11 +113,9 @@ bool copyPages(const BackupConnection& from, const BackupConnection& to, QString
 
 bool gzipFile(const QString& from, const QString& to, platform::Error* error)
 {
-    QFile input(from);
-    if (!input.open(QIODevice::ReadOnly)) {
-        platform::setError(error, platform::posixError(EIO, from));
+    const std::optional<QByteArray> data = platform::readRegularFile(from, maximumBackupSize, error);
+    if (!data)
         return false;
-    }
     const int fd = platform::createFileExclusively(to, error);
     if (fd < 0)
         return false;
@@ -127,13 +126,17 @@ bool gzipFile(const QString& from, const QString& to, platform::Error* error)
         return false;
     }
     bool ok = true;
-    QByteArray chunk;
-    while (ok && !(chunk = input.read(1 << 20)).isEmpty())
-        ok = gzwrite(output, chunk.constData(), unsigned(chunk.size())) == int(chunk.size());
-    ok = gzclose(output) == Z_OK && ok && input.error() == QFileDevice::NoError;
-    if (!ok)
+    constexpr qsizetype chunk = 1 << 20;
+    for (qsizetype at = 0; ok && at < data->size(); at += chunk) {
+        const qsizetype length = std::min(chunk, data->size() - at);
+        ok = gzwrite(output, data->constData() + at, unsigned(length)) == int(length);
+    }
+    const bool closed = gzclose(output) == Z_OK;
+    if (!ok || !closed) {
         platform::setError(error, platform::posixError(EIO, QStringLiteral("%2 could not be written: %1"), to));
-    return ok;
+        return false;
+    }
+    return true;
 }
 
 // Undoes gzip into a new file; false for a file that is not gzip or is cut short.

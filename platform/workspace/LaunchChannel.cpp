@@ -88,7 +88,8 @@ std::optional<QStringList> LaunchChannel::decodeMessage(const QByteArray& body, 
             paths.append(path);
             continue;
         }
-        if (!QDir::isAbsolutePath(path))
+        // Not QDir::isAbsolutePath, which takes ":name" for a resource.
+        if (!path.startsWith(QLatin1Char('/')))
             return std::nullopt;
         paths.append(QDir::cleanPath(path));
     }

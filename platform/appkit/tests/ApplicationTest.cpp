@@ -70,6 +70,15 @@ TEST_F(ApplicationTest, CommandLinePathsSkipOptionsAndBecomeAbsolute)
         ElementsAre(here + "/Card.quomlb", "/y/Kit.vellumark", here + "/-odd"));
 }
 
+TEST_F(ApplicationTest, AddressesOfTheNamedSchemesStayAddresses)
+{
+    const QString here = QDir::currentPath();
+    EXPECT_THAT(Application::pathsFromArguments({ "Daymora", "daymora:show?id=1", "WEBCAL://host/a.ics",
+                                                    "mailto:a@b", "webcal" },
+                    { "daymora", "webcal" }),
+        ElementsAre("daymora:show?id=1", "WEBCAL://host/a.ics", here + "/mailto:a@b", here + "/webcal"));
+}
+
 TEST_F(ApplicationTest, TerminationAsksTheDelegateFirst)
 {
     delegate.mayTerminate = false;

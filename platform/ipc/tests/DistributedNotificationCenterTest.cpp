@@ -2,6 +2,8 @@
 #include "platform/ipc/PrivateSessionBus.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -56,4 +58,35 @@ TEST(DistributedNotificationCenter, DeliversNameSenderAndPlainValues)
     EXPECT_EQ(others, 0);
     center.removeObserver(token);
     center.removeObserver(otherToken);
+}
+
+TEST(DistributedNotificationCenter, WhatArrivesFromAnyProcessIsHeldToTheSentKindsAndBounds)
+{
+    ASSERT_FALSE(bus().address().isEmpty());
+    DistributedNotificationCenter& center = DistributedNotificationCenter::defaultCenter();
+    ASSERT_TRUE(center.isAvailable());
+    QList<QVariantMap> received;
+    const int token = center.addObserver(
+        QStringLiteral("RawNote"), [&](const QString&, const QString&, const QVariantMap& info) { received.append(info); });
+    // Sent by hand, as a foreign process could.
+    const auto sendRaw = [](const QString& name, const QString& object, const QVariantMap& info) {
+        QDBusMessage message = QDBusMessage::createSignal(QStringLiteral("/com/varimel/DistributedNotifications"),
+            QStringLiteral("com.varimel.DistributedNotifications"), QStringLiteral("Posted"));
+        message << name << object << info;
+        QDBusConnection::sessionBus().send(message);
+    };
+    QVariantMap crowded;
+    for (int i = 0; i < 100; ++i)
+        crowded.insert(QStringLiteral("key%1").arg(i, 3, 10, QLatin1Char('0')), i);
+    sendRaw(QStringLiteral("RawNote"), QString(),
+        { { "QKIsAutomatic", true }, { "real", 2.5 }, { "list", QStringList { "a" } },
+            { "nested", QVariantMap { { "a", 1 } } }, { "long", QString(5000, QLatin1Char('x')) },
+            { QString(300, QLatin1Char('k')), 1 }, { "pid", 77 } });
+    sendRaw(QStringLiteral("RawNote"), QString(5000, QLatin1Char('o')), { { "dropped", true } });
+    sendRaw(QStringLiteral("RawNote"), QString(), crowded);
+    ASSERT_TRUE(waitFor([&] { return received.size() == 2; }));
+    EXPECT_EQ(received[0], (QVariantMap { { "QKIsAutomatic", true }, { "pid", qint64(77) } }));
+    EXPECT_EQ(received[0].value("QKIsAutomatic").typeId(), QMetaType::Bool);
+    EXPECT_EQ(received[1].size(), DistributedNotificationCenter::maximumEntryCount);
+    center.removeObserver(token);
 }

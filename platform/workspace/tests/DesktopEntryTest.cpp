@@ -1,9 +1,11 @@
 #include "platform/workspace/DesktopEntry.h"
+#include "platform/workspace/DesktopEntryInstaller.h"
 #include "platform/workspace/DesktopLauncher.h"
 #include "platform/workspace/MimeApps.h"
 
 #include "testing/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -132,4 +134,60 @@ TEST(MimeApps, DefaultsComeFromTheFirstListThatNamesAnInstalledEntry)
     EXPECT_EQ(MimeApps::defaultApplication("text/x-none"), "");
     EXPECT_THAT(MimeApps::defaultsInList("[Default Applications]\na/b=x.desktop;y.desktop\n", "a/b"),
         ElementsAre("x.desktop", "y.desktop"));
+}
+
+TEST(MimeApps, SettingADefaultPutsTheEntryFirstAndKeepsTheRestOfTheList)
+{
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        { "no list", "", "[Default Applications]\nx-scheme-handler/webcal=daymora.desktop;\n" },
+        { "other groups only", "[Added Associations]\na/b=x.desktop;\n",
+            "[Added Associations]\na/b=x.desktop;\n\n[Default Applications]\nx-scheme-handler/webcal=daymora.desktop;\n" },
+        { "another default", "[Default Applications]\nx-scheme-handler/webcal=other.desktop;daymora.desktop;\na/b=x.desktop;\n",
+            "[Default Applications]\nx-scheme-handler/webcal=daymora.desktop;other.desktop;\na/b=x.desktop;\n" },
+        { "group without the type", "[Default Applications]\na/b=x.desktop;\n[Removed Associations]\nc/d=y.desktop;\n",
+            "[Default Applications]\nx-scheme-handler/webcal=daymora.desktop;\na/b=x.desktop;\n[Removed Associations]\nc/d=y.desktop;\n" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MimeApps::listWithDefault(c.before, "x-scheme-handler/webcal", "daymora.desktop"), c.after) << c.what;
+
+    writeEntry("daymora.desktop", "Exec=daymora %u\n");
+    const QString list = qEnvironmentVariable("XDG_CONFIG_HOME") + "/mimeapps.list";
+    QFile::remove(list);
+    ASSERT_TRUE(MimeApps::setDefaultApplication("x-scheme-handler/webcal", "daymora.desktop"));
+    ASSERT_TRUE(MimeApps::setDefaultApplication("x-scheme-handler/webcal", "daymora.desktop"));
+    ASSERT_TRUE(MimeApps::setDefaultApplication("x-scheme-handler/daymora", "daymora.desktop"));
+    EXPECT_EQ(MimeApps::defaultApplication("x-scheme-handler/webcal"), "daymora.desktop");
+    EXPECT_EQ(MimeApps::defaultApplication("x-scheme-handler/daymora"), "daymora.desktop");
+    EXPECT_EQ(testing_support::readBytes(list),
+        "[Default Applications]\nx-scheme-handler/daymora=daymora.desktop;\nx-scheme-handler/webcal=daymora.desktop;\n");
+
+    for (const char* bad : { "", "../x.desktop", "a=b.desktop", "x.desktop\n[Evil]" })
+        EXPECT_FALSE(MimeApps::setDefaultApplication("x-scheme-handler/webcal", bad)) << bad;
+    EXPECT_FALSE(MimeApps::setDefaultApplication("a/b\n[Evil]", "daymora.desktop"));
+}
+
+TEST(DesktopEntryInstaller, CopiesTheStagedEntryOnlyWhenNoDataFolderHasOne)
+{
+    const QString staged = QDir(QDir::tempPath()).filePath("staged-applications-" + QString::number(QCoreApplication::applicationPid()));
+    QDir().mkpath(staged);
+    const QString entry = staged + "/org.example.Staged.desktop";
+    testing_support::writeBytes(entry, "[Desktop Entry]\nType=Application\nName=Staged\nExec=staged %u\n");
+    const QString installed = applicationsFolder() + "/org.example.Staged.desktop";
+    QFile::remove(installed);
+
+    ASSERT_TRUE(platform::installDesktopEntryIfMissing(entry));
+    EXPECT_EQ(testing_support::readBytes(installed), testing_support::readBytes(entry));
+    // One installed already stays as the user or the package left it.
+    testing_support::writeBytes(installed, "[Desktop Entry]\nType=Application\nName=Mine\nExec=mine\n");
+    ASSERT_TRUE(platform::installDesktopEntryIfMissing(entry));
+    EXPECT_EQ(DesktopEntry::fromFile(installed)->name(), "Mine");
+
+    testing_support::writeBytes(staged + "/broken.desktop", "not an entry\n");
+    EXPECT_FALSE(platform::installDesktopEntryIfMissing(staged + "/broken.desktop"));
+    EXPECT_FALSE(QFileInfo::exists(applicationsFolder() + "/broken.desktop"));
+    QDir(staged).removeRecursively();
 }

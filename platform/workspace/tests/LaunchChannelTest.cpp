@@ -46,6 +46,38 @@ TEST(LaunchChannel, MessagesHoldOnlyBoundedAbsolutePaths)
         EXPECT_FALSE(LaunchChannel::decodeMessage(c.body)) << c.what;
 }
 
+TEST(LaunchChannel, AddressesTravelOnlyForTheNamedSchemes)
+{
+    const QStringList schemes { "daymora", "webcal" };
+    EXPECT_THAT(*LaunchChannel::decodeMessage(body({ "daymora:event?id=1", "/a/../b.vcf", "WebCal://h/c.ics" }), schemes),
+        ElementsAre("daymora:event?id=1", "/b.vcf", "WebCal://h/c.ics"));
+    const struct {
+        const char* what;
+        QByteArray body;
+        QStringList schemes;
+    } refused[] = {
+        { "no schemes named", body({ "daymora:event" }), {} },
+        { "another scheme", body({ "mailto:a@b" }), schemes },
+        { "a line break", body({ "webcal://h/\nc.ics" }), schemes },
+        { "no scheme name", body({ ":daymora" }), schemes },
+        { "address too long", body({ "webcal:" + QByteArray(LaunchChannel::maximumPathLength, 'a') }), schemes },
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(LaunchChannel::decodeMessage(c.body, c.schemes)) << c.what;
+
+    LaunchChannel first(QStringLiteral("AddressChannelTest"));
+    first.setAddressSchemes(schemes);
+    ASSERT_TRUE(first.listen());
+    std::vector<QStringList> received;
+    first.setPathsHandler([&](const QStringList& paths) { received.push_back(paths); });
+    auto sent = std::async(std::launch::async, [] {
+        return LaunchChannel::sendPaths(QStringLiteral("AddressChannelTest"), { "webcal://host/cal.ics" });
+    });
+    ASSERT_TRUE(platform::runUntil([&] { return !received.empty(); }, 10));
+    EXPECT_THAT(received, ElementsAre(QStringList { "webcal://host/cal.ics" }));
+    EXPECT_TRUE(sent.get());
+}
+
 TEST(LaunchChannel, SecondLaunchHandsItsPathsToTheFirst)
 {
     LaunchChannel first(QStringLiteral("ChannelTest"));
