@@ -35,6 +35,8 @@ public:
     void setStarterForTesting(Starter starter);
     void setRunningCheckForTesting(RunningCheck check);
     void setIdleIntervalForTesting(int milliseconds);
+    // Where the tool is looked for; empty restores bin/Tandrel.
+    void setToolPathForTesting(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,4 +49,5 @@ private:
     bool _syncRequested = false;
     Starter _starter;
     RunningCheck _runningCheck;
+    QString _toolPath;
 };

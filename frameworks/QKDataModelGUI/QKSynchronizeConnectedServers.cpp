@@ -1,6 +1,47 @@
 // Connecting the configured server accounts.
 #include "frameworks/QKDataModelGUI/QKSynchronizeConnectedServers.h"
 
-void QKSynchronizeConnectedServers(bool, bool, bool) { }
+#include "frameworks/QKDataModel/QKDAVLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
 
-void QKSynchronizeConnectedServersInApplicationID(const QString&, bool) { }
+namespace {
+
+// Brings one account online, or records why it stays offline.
+void connectServer(QKLibrary* library)
+{
+    if (library->isConnected())
+        return;
+    library->setGoingOnline(true);
+    platform::Error error;
+    const bool connected = library->connectWithError(&error);
+    library->setGoingOnline(false);
+    if (connected) {
+        library->setOfflineReason(QKOfflineReasonOnline);
+        return;
+    }
+    library->setLastOnlineError(error.localizedDescription());
+    library->setOfflineReason(QKOfflineReasonConnectionError);
+}
+
+void connectServers(int mask)
+{
+    for (QKLibrary* library : QKLibraryManager::sharedManager().libraries()) {
+        if (qobject_cast<QKDAVLibrary*>(library) && (library->modelSupportMask() & mask))
+            connectServer(library);
+    }
+}
+
+} // namespace
+
+void QKSynchronizeConnectedServers(bool contacts, bool calendars, bool notes)
+{
+    connectServers((contacts ? QKContactsModelMask : 0) | (calendars ? QKCalendarsModelMask : 0)
+        | (notes ? QKNotesModelMask : 0));
+}
+
+void QKSynchronizeConnectedServersInApplicationID(const QString& applicationID, bool connect)
+{
+    // Every application of the suite uses the same accounts.
+    if (connect && !applicationID.isEmpty())
+        connectServers(QKContactsModelMask | QKCalendarsModelMask | QKNotesModelMask);
+}
