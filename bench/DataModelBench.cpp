@@ -5,6 +5,7 @@
 // 10 MB iCalendar files, a save until another connection has taken it in, and
 // the three-process bar at 500 rounds.
 #include "bench/BenchmarkMain.h"
+#include "bench/FilledLibrary.h"
 #include "frameworks/QKDataModel/QKCalendarImporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -24,51 +25,8 @@
 
 namespace {
 
-constexpr int people = 10000;
-constexpr int events = 20000;
-constexpr int recurring = 1000;
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// The filled library file, made once.
-QString filledLibrary()
-{
-    static const QString path = [] {
-        const QString file = folder().filePath(QStringLiteral("Library.qkdb"));
-        QKLibrary library(file, QStringLiteral("Bench"), 7);
-        library.connectWithError(nullptr);
-        for (int i = 0; i < people; ++i) {
-            auto person = std::make_shared<QKPerson>();
-            person->setValue(QStringLiteral("First %1").arg(i), QKFirstNameProperty);
-            person->setValue(QStringLiteral("Last %1").arg(i), QKLastNameProperty);
-            library.addRecord(person);
-        }
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(QStringLiteral("Work"));
-        library.addRecord(calendar);
-        const QTimeZone zone("Europe/Berlin");
-        const QDateTime first(QDate(2024, 1, 1), QTime(9, 0), zone);
-        for (int i = 0; i < events; ++i) {
-            auto event = std::make_shared<QKDMCalendarEvent>();
-            event->setSummary(QStringLiteral("Event %1").arg(i));
-            const QDateTime start = first.addSecs(qint64(i) * 5400);
-            event->setStartDate(start);
-            event->setEndDate(start.addSecs(3600));
-            if (i < recurring)
-                event->setRecurrenceRule(
-                    QKCalendarRecurrenceRule::fromText(i % 2 ? "FREQ=WEEKLY" : "FREQ=DAILY;INTERVAL=3"));
-            calendar->addEvent(event);
-            library.addRecord(event);
-        }
-        library.save();
-        return file;
-    }();
-    return path;
-}
+using bench::filledLibrary;
+using bench::folder;
 
 void BM_Connect(benchmark::State& state)
 {
