@@ -276,6 +276,26 @@ bool checkPlainBackup(const QString& plainPath, const QString& shownName, platfo
     return true;
 }
 
+// Connections that stayed open read the journal from where they were: the
+// restored journal starts after that, with one entry past a gap, which tells
+// them that everything may have changed.
+void restartJournal(const BackupConnection& database, qint64 sequenceBefore)
+{
+    const qint64 restored = database.text("SELECT coalesce(max(seq), 0) FROM qk_journal").toLongLong();
+    const qint64 start = std::max(sequenceBefore, restored) + 1;
+    const QByteArray sql = QStringLiteral(
+        "BEGIN IMMEDIATE; DELETE FROM qk_journal;"
+        "UPDATE sqlite_sequence SET seq = %1 WHERE name = 'qk_journal';"
+        "INSERT INTO sqlite_sequence(name, seq) SELECT 'qk_journal', %1"
+        "  WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'qk_journal');"
+        "INSERT INTO qk_journal(process, added, modified, deleted) VALUES ('restore', '', '', '');"
+        "COMMIT")
+                               .arg(start)
+                               .toUtf8();
+    if (!database.execute(sql.constData()))
+        database.execute("ROLLBACK");
+}
+
 } // namespace
 
 QKDBBackupLock::QKDBBackupLock(QString path)
@@ -440,8 +460,9 @@ bool QKDBBackup::restoreLibrary(QKLibrary& library, const QString& backupPath, p
         BackupConnection to(library.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!from.handle() || !to.handle())
             message = from.handle() ? to.message() : from.message();
-        else
-            copyPages(from, to, &message);
+        else if (const qint64 before = to.text("SELECT coalesce(max(seq), 0) FROM qk_journal").toLongLong();
+                 copyPages(from, to, &message))
+            restartJournal(to, before);
     }
     platform::Error reconnectError;
     library.connectWithError(&reconnectError);

@@ -133,12 +133,18 @@ bool QKLibrary::connectWithError(platform::Error* error)
     _persistentLibraryID
         = _database.scalar(QStringLiteral("SELECT value FROM qk_meta WHERE key='persistentLibraryID'"))
               .toString();
-    _lastSequence
-        = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
+    // Records still held from an earlier connection catch up with what was
+    // saved (or restored) meanwhile.
+    const bool catchUp = _lastSequence > 0 && holdsRecords();
+    if (!catchUp)
+        _lastSequence
+            = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
     _monitor = std::make_unique<QKLibraryChangeMonitor>(this);
     setOfflineReason(QKOfflineReasonOnline);
     emit onlineChanged();
     platform::NotificationCenter::defaultCenter().postNotification(QKLibraryDidConnectNotification, this);
+    if (catchUp)
+        _monitor->readJournal();
     return true;
 }
 
@@ -172,6 +178,16 @@ void QKLibrary::disconnect()
     _storedStatesSequence = -1;
     setOfflineReason(QKOfflineReasonDisconnected);
     emit onlineChanged();
+}
+
+bool QKLibrary::holdsRecords() const
+{
+    QMutexLocker lock(&_mutex);
+    for (const std::weak_ptr<QKRecord>& record : _records) {
+        if (!record.expired())
+            return true;
+    }
+    return false;
 }
 
 QKRecordRef QKLibrary::cached(const QString& uniqueId) const

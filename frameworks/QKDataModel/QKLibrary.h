@@ -203,6 +203,7 @@ private:
     QKRecordRef canonical(const QKRecordRef& record);
     QKRecordRef registerLoaded(const QKRecordRef& record);
     QKRecordRef cached(const QString& uniqueId) const;
+    bool holdsRecords() const;
     // The stored records of the ids, then the staged new ones of the class.
     QKRecordList storedAndStaged(const QStringList& uniqueIds, const QString& className);
     bool ensureBuiltInRecords(platform::Error* error);

@@ -166,6 +166,34 @@ TEST_F(Backup, RoundTripsInBothFormatsAndLeavesOnlyTheBackup)
     }
 }
 
+TEST_F(Backup, AConnectionThatStayedOpenTakesInTheRestoredRecords)
+{
+    auto person = added<QKPerson>(*library);
+    person->setValue(QStringLiteral("Before"), QKFirstNameProperty);
+    ASSERT_TRUE(library->save());
+    const QString backup = backupPath(QStringLiteral("before.dbbackup2"));
+    ASSERT_TRUE(QKDBBackup::backupLibraryAtPath(path(), backup, false));
+    for (int i = 0; i < 5; ++i) {
+        person->setValue(QStringLiteral("After %1").arg(i), QKFirstNameProperty);
+        ASSERT_TRUE(library->updateRecord(person));
+        ASSERT_TRUE(library->save());
+    }
+    auto other = open();
+    const QKRecordRef seen = other->recordWithUniqueId(person->uniqueId());
+    ASSERT_EQ(seen->valueForProperty(QKFirstNameProperty).toString(), QStringLiteral("After 4"));
+
+    ASSERT_TRUE(QKDBBackup::restoreLibrary(*library, backup));
+    other->refreshLocal();
+    EXPECT_EQ(seen->valueForProperty(QKFirstNameProperty).toString(), QStringLiteral("Before"));
+    // Saves after the restore reach it too.
+    const QKRecordRef restored = library->recordWithUniqueId(person->uniqueId());
+    restored->setValue(QStringLiteral("Later"), QKFirstNameProperty);
+    ASSERT_TRUE(library->updateRecord(restored));
+    ASSERT_TRUE(library->save());
+    other->refreshLocal();
+    EXPECT_EQ(seen->valueForProperty(QKFirstNameProperty).toString(), QStringLiteral("Later"));
+}
+
 TEST_F(Backup, ASnapshotIsTakenWhileAnotherConnectionWritesAndHoldsOnlyWhatWasCommitted)
 {
     addPeople(2);
