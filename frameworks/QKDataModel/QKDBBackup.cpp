@@ -7,7 +7,6 @@
 #include "frameworks/QKDataModel/QKSchema.h"
 #include "platform/foundation/FileLock.h"
 #include "platform/foundation/FileOperations.h"
-#include "platform/foundation/Processes.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 
