@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QKeyEvent>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -70,16 +70,26 @@ TEST_F(SyncLauncher, SavesInARowMakeOneSyncOnceTheUserIsIdle)
 
 TEST_F(SyncLauncher, InputPutsTheSyncOff)
 {
+    launcher.setIdleIntervalForTesting(60000);
     QWidget window;
     launcher.doSyncWhenIdle();
-    QDeadlineTimer typing(4 * idleMilliseconds);
-    while (!typing.hasExpired()) {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(&window, &key);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, idleMilliseconds / 10);
-    }
+    auto* idle = launcher.findChild<QTimer*>();
+    ASSERT_TRUE(idle && idle->isActive());
+    ASSERT_TRUE(waitFor([&] { return idle->remainingTime() < 59000; }));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&window, &key);
+    EXPECT_GT(idle->remainingTime(), 59000) << "the idle time starts again";
     EXPECT_TRUE(started.isEmpty());
+
+    launcher.setIdleIntervalForTesting(idleMilliseconds);
+    QCoreApplication::sendEvent(&window, &key);
     ASSERT_TRUE(waitFor([&] { return !started.isEmpty(); }));
+    // Without a request, input starts nothing.
+    QCoreApplication::sendEvent(&window, &key);
+    QDeadlineTimer settle(3 * idleMilliseconds);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(started.size(), 1);
 }
 
 TEST_F(SyncLauncher, ARunningSyncStartsNoSecondOne)
