@@ -335,7 +335,9 @@ void QKDBBackupLock::unlock()
 {
     if (!_held)
         return;
-    QFile::remove(_path);
+    // Emptied, never removed: a process that opened the file meanwhile must
+    // not end up holding a lock on a file no longer at the path.
+    QFile(_path).resize(0);
     _held.reset();
 }
 
@@ -346,12 +348,13 @@ bool QKDBBackupLock::isHeldHere() const
 
 bool QKDBBackupLock::isLocked() const
 {
-    return QFileInfo::exists(_path);
+    const QFileInfo file(_path);
+    return file.isFile() && file.size() > 0;
 }
 
 bool QKDBBackupLock::isStale() const
 {
-    if (_held || !QFileInfo(_path).isFile())
+    if (_held || !isLocked())
         return false;
     platform::FileLock probe(_path);
     return probe.tryLock();
@@ -368,7 +371,7 @@ qint64 QKDBBackupLock::holderProcessIdentifier() const
 void QKDBBackupLock::breakLock()
 {
     if (isStale())
-        QFile::remove(_path);
+        QFile(_path).resize(0);
 }
 
 QKDBBackupLock& QKDBBackup::backupLock()

@@ -49,8 +49,9 @@ enum QKDBBackupErrorCode : qint64 {
     QKDBBackupRestoreError = 6,
 };
 
-// The lock file "<library>.backuplock": it holds the pid of its holder, who
-// also keeps an flock on it, so a holder that died leaves a stale file.
+// The lock file "<library>.backuplock": while locked it holds the pid of its
+// holder, who also keeps an flock on it, so a holder that died leaves a stale
+// pid behind. Unlocked, the file is empty.
 class QKDBBackupLock {
 public:
     explicit QKDBBackupLock(QString path);
@@ -64,13 +65,13 @@ public:
     bool tryLock(platform::Error* error = nullptr);
     void unlock();
     bool isHeldHere() const;
-    // A lock file exists (held, or left behind).
+    // A pid is in the lock file (held, or left behind).
     bool isLocked() const;
     // Left behind by a process that is gone.
     bool isStale() const;
     // The pid written in the file, or -1.
     qint64 holderProcessIdentifier() const;
-    // Removes a stale lock file; a live holder's lock stays.
+    // Clears a stale lock; a live holder's lock stays.
     void breakLock();
 
 private:
