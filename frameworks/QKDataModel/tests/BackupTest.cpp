@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <optional>
@@ -394,4 +395,23 @@ TEST(LibraryWatchdog, ReconnectsTheLocalLibraryUnlessABackupHoldsIt)
     EXPECT_TRUE(waitFor([&] { return local->isConnected(); }));
     QKCDLibraryWatchdog::stopWatchdog();
     EXPECT_FALSE(QKCDLibraryWatchdog::isRunning());
+}
+
+TEST_F(Backup, AFailedBackupIsAnnouncedWithItsReasonAndLeavesNothing)
+{
+    addPeople(1);
+    QStringList reasons;
+    DistributedObservers observers;
+    observers.add(QKDBBackupDidFailWithErrorNotification, [&](const QString&, const QString&, const QVariantMap& info) {
+        if (info.value(QKDBBackupProcessIdentifierKey).toLongLong() == QCoreApplication::applicationPid())
+            reasons.append(info.value(QKDBBackupErrorStringKey).toString());
+    });
+    const QString missing = folder.filePath(QStringLiteral("no such folder/Copy.dbbackup2"));
+    platform::Error error;
+    EXPECT_FALSE(QKDBBackup::backupLibraryAtPath(path(), missing, true, &error));
+    EXPECT_FALSE(error.isNull());
+    ASSERT_TRUE(waitFor([&] { return !reasons.isEmpty(); }));
+    EXPECT_EQ(reasons.first(), error.localizedDescription());
+    EXPECT_FALSE(QKDBBackup::backupLock().isLocked());
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("no such folder"))));
 }
