@@ -88,12 +88,13 @@ private:
 // Copies every page of `from` into `to` in one step: the destination is
 // written under its write lock in one transaction, the source read in one
 // consistent snapshot while others go on writing.
-bool copyPages(const BackupConnection& from, const BackupConnection& to, QString* message)
+// Answers SQLite's last result: SQLITE_DONE once every page is copied.
+int copyPages(const BackupConnection& from, const BackupConnection& to, QString* message)
 {
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup) {
         *message = to.message();
-        return false;
+        return sqlite3_errcode(to.handle());
     }
     int rc = SQLITE_OK;
     QDeadlineTimer deadline(backupBusyMilliseconds);
@@ -103,11 +104,9 @@ bool copyPages(const BackupConnection& from, const BackupConnection& to, QString
             sqlite3_sleep(50);
     } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && !deadline.hasExpired()));
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) {
+    if (rc != SQLITE_DONE)
         *message = QString::fromUtf8(sqlite3_errstr(rc));
-        return false;
-    }
-    return true;
+    return rc;
 }
 
 bool gzipFile(const QString& from, const QString& to, platform::Error* error)
@@ -275,6 +274,19 @@ bool checkPlainBackup(const QString& plainPath, const QString& shownName, platfo
     return true;
 }
 
+bool setAsideDamagedLibrary(const QString& path, QString* message)
+{
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        platform::Error error;
+        if (platform::itemExists(path + suffix)
+            && !platform::moveItemAside(path + suffix, QStringLiteral(" (damaged)"), &error)) {
+            *message = error.localizedDescription();
+            return false;
+        }
+    }
+    return true;
+}
+
 // Connections that stayed open read the journal from where they were: the
 // restored journal starts after that, with one entry past a gap, which tells
 // them that everything may have changed.
@@ -403,7 +415,7 @@ bool QKDBBackup::backupLibraryAtPath(
         QString message;
         if (!from.handle() || !to.handle())
             message = from.handle() ? to.message() : from.message();
-        else if (copyPages(from, to, &message) && !to.execute("PRAGMA journal_mode=DELETE"))
+        else if (copyPages(from, to, &message) == SQLITE_DONE && !to.execute("PRAGMA journal_mode=DELETE"))
             message = to.message();
         if (!message.isEmpty())
             failure = backupError(QKDBBackupWriteError, QStringLiteral("The database could not be backed up: %1").arg(message));
@@ -456,15 +468,28 @@ bool QKDBBackup::restoreLibrary(QKLibrary& library, const QString& backupPath, p
     library.disconnect();
     QString message;
     {
+        BackupConnection from(immutableUri(plain.path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         // The live file is overwritten page by page inside one write
         // transaction: connections of other processes never see half of it.
-        BackupConnection from(immutableUri(plain.path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-        BackupConnection to(library.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (!from.handle() || !to.handle())
-            message = from.handle() ? to.message() : from.message();
-        else if (const qint64 before = to.text("SELECT coalesce(max(seq), 0) FROM qk_journal").toLongLong();
-                 copyPages(from, to, &message))
-            restartJournal(to, before);
+        const auto restoreInto = [&] {
+            BackupConnection to(library.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            if (!from.handle() || !to.handle()) {
+                message = from.handle() ? to.message() : from.message();
+                return SQLITE_CANTOPEN;
+            }
+            const qint64 before = to.text("SELECT coalesce(max(seq), 0) FROM qk_journal").toLongLong();
+            const int rc = copyPages(from, to, &message);
+            if (rc == SQLITE_DONE)
+                restartJournal(to, before);
+            return rc;
+        };
+        const int rc = restoreInto();
+        // A damaged file, which nothing can be connected to, is kept aside for
+        // the user and the backup becomes a new file in its place.
+        if ((rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) && setAsideDamagedLibrary(library.path(), &message)) {
+            message.clear();
+            restoreInto();
+        }
     }
     platform::Error reconnectError;
     library.connectWithError(&reconnectError);

@@ -195,6 +195,20 @@ TEST_F(Backup, AConnectionThatStayedOpenTakesInTheRestoredRecords)
     EXPECT_EQ(seen->valueForProperty(QKFirstNameProperty).toString(), QStringLiteral("Later"));
 }
 
+TEST_F(Backup, ADamagedDatabaseIsKeptAsideAndReplacedByTheBackup)
+{
+    const QString backup = goodPlainBackup();
+    library->disconnect();
+    write(path(), QByteArray(8192, 'x'));
+    EXPECT_FALSE(library->connectWithError(nullptr));
+
+    platform::Error error;
+    ASSERT_TRUE(QKDBBackup::restoreLibrary(*library, backup, &error)) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(library->isConnected());
+    EXPECT_EQ(storedPeople(library->database()), 1);
+    EXPECT_EQ(contents(path() + QStringLiteral(" (damaged)")), QByteArray(8192, 'x'));
+}
+
 TEST_F(Backup, ASnapshotIsTakenWhileAnotherConnectionWritesAndHoldsOnlyWhatWasCommitted)
 {
     addPeople(2);
