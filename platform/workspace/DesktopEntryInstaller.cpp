@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-constexpr qint64 maximumEntrySize = 1 << 20;
+constexpr qint64 maximumStagedEntrySize = 1 << 20;
 
 QString dataHome()
 {
@@ -33,7 +33,7 @@ bool installDesktopEntryIfMissing(const QString& stagedEntryPath, Error* error)
         if (QDir::cleanPath(folder) != stagedFolder && QFileInfo(QDir(folder).filePath(id)).isFile())
             return true;
     }
-    const std::optional<QByteArray> data = readRegularFile(stagedEntryPath, maximumEntrySize, error);
+    const std::optional<QByteArray> data = readRegularFile(stagedEntryPath, maximumStagedEntrySize, error);
     if (!data)
         return false;
     if (!DesktopEntry::fromData(*data, stagedEntryPath)) {
