@@ -407,6 +407,11 @@ TEST(LibraryWatchdog, ReconnectsTheLocalLibraryUnlessABackupHoldsIt)
     QKCDLibraryWatchdog::startWatchdog();
     EXPECT_TRUE(QKCDLibraryWatchdog::isRunning());
     EXPECT_TRUE(waitFor([&] { return local->isConnected(); }));
+    // Connected, it does not wake; a dropped connection starts it again.
+    EXPECT_FALSE(QKCDLibraryWatchdog::isWaitingToReconnect());
+    local->disconnect();
+    EXPECT_TRUE(QKCDLibraryWatchdog::isWaitingToReconnect());
+    EXPECT_TRUE(waitFor([&] { return local->isConnected(); }));
     QKCDLibraryWatchdog::stopWatchdog();
     EXPECT_FALSE(QKCDLibraryWatchdog::isRunning());
 }
