@@ -125,6 +125,7 @@ const QString QKLabelWorkFAX = QStringLiteral("*$*WorkFAX*$*");
 const QString QKLabelPager = QStringLiteral("*$*Pager*$*");
 const QString QKLabelBirthdate = QStringLiteral("*$*Birthdate*$*");
 const QString QKLabelAnniversary = QStringLiteral("*$*Anniversary*$*");
+const QString QKLabelBirthplace = QStringLiteral("*$*Birthplace*$*");
 const QString QKLabelFather = QStringLiteral("*$*Father*$*");
 const QString QKLabelMother = QStringLiteral("*$*Mother*$*");
 const QString QKLabelParent = QStringLiteral("*$*Parent*$*");

@@ -72,6 +72,12 @@ QString frameAutosaveKey(const QString& name)
     return QStringLiteral("NSWindow Frame ") + name;
 }
 
+void saveFrameUsingName(const QWidget* window, const QString& name)
+{
+    if (!name.isEmpty())
+        UserDefaults::standardUserDefaults().setObject(frameString(window->geometry()), frameAutosaveKey(name));
+}
+
 bool setFrameAutosaveName(QWidget* window, const QString& name)
 {
     delete window->findChild<QObject*>(QStringLiteral("FrameSaver"), Qt::FindDirectChildrenOnly);

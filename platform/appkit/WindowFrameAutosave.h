@@ -12,5 +12,7 @@ namespace platform {
 // Answers whether a saved frame was put back. An empty name stops the saving.
 bool setFrameAutosaveName(QWidget* window, const QString& name);
 QString frameAutosaveKey(const QString& name);
+// Saves the window's frame under the name now.
+void saveFrameUsingName(const QWidget* window, const QString& name);
 
 } // namespace platform

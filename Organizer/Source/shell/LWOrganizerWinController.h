@@ -1,0 +1,125 @@
+// An organizer window: a strip of tabs, each showing the view of one contacts
+// or calendar controller. A tab switched between a contact and a calendar
+// view type gets a controller of the other kind in the same tab, and the
+// tab's saved entry keeps the state of both kinds.
+#pragma once
+
+#include "frameworks/QKAppKit/QKTabView.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+class LWOrganizerViewController;
+class LWOrganizerWindow;
+
+// What creating a tab answers ("QKTabViewItem" and "LWOrganizerViewController").
+struct LWTabDictionary {
+    QKTabViewItem* tabViewItem = nullptr;
+    LWOrganizerViewController* viewController = nullptr;
+};
+
+extern const QString TandrelDidBeginNotification; // "TandrelDidBeginNotification"
+extern const QString TandrelDidEndNotification; // "TandrelDidEndNotification"
+extern const QString LWUpdateTabLabels; // "LWUpdateTabLabels"
+
+// The window of an organizer window controller: tells its controller when it
+// becomes or stops being the key window and when it closes.
+class LWOrganizerWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    using QMainWindow::QMainWindow;
+
+signals:
+    void windowDidBecomeKey();
+    void windowDidResignKey();
+    void windowWillClose();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class LWOrganizerWinController : public QObject, public QKTabViewDelegate {
+    Q_OBJECT
+public:
+    enum class ViewControllerClass { Contact, Calendar };
+
+    LWOrganizerWinController();
+    ~LWOrganizerWinController() override;
+
+    LWOrganizerWindow* window() const { return _window.data(); }
+    QKTabView* tabView() const { return _tabView; }
+
+    // Tabs
+    void newTabAction();
+    void closeTabAction();
+    void selectPreviousTabViewItem() { _tabView->selectPreviousTabViewItem(); }
+    void selectNextTabViewItem() { _tabView->selectNextTabViewItem(); }
+    LWTabDictionary createContactTabViewItem();
+    LWTabDictionary createCalendarTabViewItem();
+    LWTabDictionary createTabViewItemWithViewControllerClass(ViewControllerClass viewClass);
+    LWOrganizerViewController* createViewControllerOfClass(ViewControllerClass viewClass);
+    qint64 tabCount() const { return _tabView->numberOfTabViewItems(); }
+    void selectTabViewItem(QKTabViewItem* item) { _tabView->selectTabViewItem(item); }
+    QKTabViewItem* selectedTabViewItem() const { return _tabView->selectedTabViewItem(); }
+    QList<QKTabViewItem*> tabViewItems() const { return _tabView->tabViewItems(); }
+    QKTabViewItem* tabViewItemForViewController(const LWOrganizerViewController* controller) const;
+    LWOrganizerViewController* selectedViewController() const;
+    QList<LWOrganizerViewController*> viewControllers() const;
+
+    // View types: the eight activation actions.
+    void activateViewType(qint32 type);
+    void activateContactViewType() { activateViewType(0); }
+    void activateContactListViewType() { activateViewType(1); }
+    void activateCalendarDayViewType() { activateViewType(2); }
+    void activateCalendarWeekViewType() { activateViewType(3); }
+    void activateCalendarMonthViewType() { activateViewType(4); }
+    void activateCalendarYearViewType() { activateViewType(5); }
+    void activateCalendarListViewType() { activateViewType(6); }
+    void activateCalendarJournalViewType() { activateViewType(7); }
+
+    // The selected contacts tab saves its edited person, a calendar tab its content.
+    void saveDocument();
+    // The toolbar's search field; this window has none yet.
+    QWidget* searchField() const { return nullptr; }
+    bool isSearchFieldEnabled() const { return _searchFieldEnabled; }
+    bool syncReallyDidEnd() const { return _syncReallyDidEnd; }
+    // The bottom content border: 33, plus the tab bar when the tabs are at the
+    // bottom and their bar shows.
+    int bottomContentBorderThickness() const { return _bottomBorder; }
+    bool toolbarDrawsBaseline() const { return _toolbarDrawsBaseline; }
+
+    // Tab-view delegate
+    void tabViewWillSelectTabViewItem(QKTabView* tabView, QKTabViewItem* item) override;
+    void tabViewDidSelectTabViewItem(QKTabView* tabView, QKTabViewItem* item) override;
+    void tabViewWillRemoveTabViewItem(QKTabView* tabView, QKTabViewItem* item) override;
+    void tabViewDidChangeNumberOfTabViewItems(QKTabView* tabView) override;
+
+signals:
+    void windowDidBecomeKey(LWOrganizerWinController* controller);
+    void windowWillClose(LWOrganizerWinController* controller);
+
+private:
+    void tabLocationPreferenceChanged();
+    void alwaysShowTabBarPreferenceChanged();
+    void updateBottomBorder();
+    void updateTabLabels();
+    void syncDidBeginOrEnd(const QString& name);
+    void cvcLosingFocus(bool toOrganizerWindowOrNone);
+    void observeViewController(LWOrganizerViewController* controller);
+    void editedStateChanged(LWOrganizerViewController* controller, const QString& key, bool value);
+    void swapCurrentViewControllers();
+
+    QPointer<LWOrganizerWindow> _window;
+    QKTabView* _tabView = nullptr;
+    QWidget* _bottomBar = nullptr;
+    std::vector<LWOrganizerViewController*> _viewControllerArray; // children of this controller
+    bool _syncReallyDidEnd = false;
+    bool _searchFieldEnabled = true;
+    bool _toolbarDrawsBaseline = true;
+    int _bottomBorder = 33;
+    QList<int> _distributedTokens;
+};
