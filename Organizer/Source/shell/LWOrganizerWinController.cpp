@@ -5,6 +5,7 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
+#include "Organizer/Source/shell/LWMainMenu.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "platform/foundation/Log.h"
@@ -71,6 +72,8 @@ LWOrganizerWinController::LWOrganizerWinController()
     layout->addWidget(_tabView, 1);
     layout->addWidget(_bottomBar);
     _window->setCentralWidget(content);
+    if (LWAppController* app = LWAppController::sharedController())
+        LWMainMenu::populate(_window->menuBar(), app);
 
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, LWTabsLocationChanged, nullptr, [this](const auto&) { tabLocationPreferenceChanged(); });

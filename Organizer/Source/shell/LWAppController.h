@@ -1,0 +1,134 @@
+// Daymora's application controller: start-up (the database with its repair
+// alerts, Chimewell, the dialing lines, the organizer windows, updates,
+// backups, the address handlers), the organizer window list with each
+// window's saved frame and tabs, the backup and restore notices of any suite
+// program, and quitting.
+#pragma once
+
+#include "platform/appkit/ApplicationDelegate.h"
+#include "platform/foundation/Error.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class LWOrganizerWinController;
+class QKLibrary;
+class QKProgressWindow;
+class QKSoftwareUpdater;
+class QWidget;
+
+// Registered update defaults.
+extern const QString LWUpdateAskedForPermission; // "LWUpdateAskedForPermission"
+extern const QString LWUpdateFrequency; // "LWUpdateFrequency", days; 0 never
+extern const QString LWLastCheckedForUpdates; // "LWLastCheckedForUpdates", seconds since 2001
+extern const QString LWZoomSetting; // "LWZoomSetting"
+extern const QString LWChimewellVersion; // "LWChimewellVersion"
+extern const QString LWRunAlertsWhenOfflineReasonChanges; // "LWRunAlertsWhenOfflineReasonChanges"
+
+// Starts Chimewell when it is not running; a Chimewell of another version
+// than the staged one is quit first. False with an error when it cannot start.
+bool launchChimewellIfNeeded(platform::Error* error = nullptr);
+// Where the staged Chimewell is (<prefix>/libexec/Daymora/Chimewell); tests put their own.
+QString LWChimewellExecutablePath();
+void LWSetChimewellExecutablePath(const QString& path);
+
+class LWAppController : public QObject, public platform::ApplicationDelegate {
+public:
+    // Creates the settings object (which writes its defaults) and registers
+    // the update defaults; before any window opens.
+    static void initialize();
+    // The controller of the running application, or null.
+    static LWAppController* sharedController();
+
+    LWAppController();
+    ~LWAppController() override;
+
+    // The updater that update checks use; the shipped one never finds one.
+    void setUpdater(std::unique_ptr<QKSoftwareUpdater> updater);
+    QKSoftwareUpdater* updater() const { return _updater.get(); }
+
+    // Application delegate
+    void applicationDidFinishLaunching() override;
+    bool applicationShouldOpenUntitledFile() override { return true; }
+    void openUntitledFile() override;
+    void openFiles(const QStringList& paths) override;
+    bool applicationShouldTerminate() override;
+    void applicationWillTerminate() override;
+    bool finishedLaunching() const { return _finishedLaunching; }
+
+    // "daymora:" and "webcal:" addresses wait until launching has finished.
+    void openAddresses(const QStringList& addresses);
+    QStringList handledAddresses() const { return _handledAddresses; }
+    // A launch without files or addresses brings the organizer to the front.
+    void showFrontmostWindow();
+
+    // Organizer windows
+    LWOrganizerWinController* newOrganizerWindow();
+    LWOrganizerWinController* createNewOrganizerWindow();
+    QList<LWOrganizerWinController*> winControllers() const { return _winControllerArray; }
+    LWOrganizerWinController* frontmostWinController() const { return _frontmostOWC; }
+    void saveStateOfOrganizerWinController(LWOrganizerWinController* controller);
+    void loadStateOfOrganizerWinController(LWOrganizerWinController* controller);
+    // Keeps a free-standing window alive until it closes.
+    void registerOtherWindowController(QWidget* window);
+    qsizetype otherWindowControllerCount() const { return _otherWindowControllers.size(); }
+
+    // Backups and restores
+    void backupDatabase();
+    void restoreDatabase();
+    void restoreDatabaseAtPath(const QString& path);
+    void databaseWillBackup(const QVariantMap& userInfo);
+    void databaseDidBackup();
+    void databaseBackupDidFail(const QVariantMap& userInfo);
+    void externalDatabaseWillRestore();
+    void externalDatabaseDidRestore();
+    QKProgressWindow* backupRestoreProgressWindow() const { return _backupRestoreProgressWindow.get(); }
+
+    // Updates
+    void checkForAppUpdates(bool manual);
+    bool finishedCheckingForUpdateInfo() const { return _finishedCheckingForUpdateInfo; }
+    void updaterDidFindValidUpdate(const QString& version);
+    void updaterDidNotFindUpdate();
+    // Quits the suite's companion processes before an update relaunches us.
+    void updaterWillRelaunchApplication();
+
+    // The "Account Status Changed" text of an offline reason ("" for unknown reasons).
+    static QString accountStatusText(qint64 offlineReason, const QString& name, const QString& lastOnlineError);
+    void libraryOnlineStateChanged(QKLibrary* library, bool goingOnlineChanged);
+
+private:
+    enum class ConnectOutcome { Connected, StartAgain, Terminate };
+    void startUp();
+    ConnectOutcome connectLocalDatabase();
+    void observeLibrary(QKLibrary* library);
+    void launchChimewellAtStartUp();
+    void runUpdatePolicy();
+    void registerAddressHandlers();
+    void handleAddress(const QString& address);
+    void terminateApplication();
+    void windowWillClose(LWOrganizerWinController* controller);
+    void observeRestoreNotifications(bool observe);
+    void endBackupRestoreProgress();
+
+    QList<LWOrganizerWinController*> _winControllerArray;
+    QPointer<LWOrganizerWinController> _frontmostOWC;
+    QSet<QWidget*> _otherWindowControllers;
+    std::unique_ptr<QKProgressWindow> _backupRestoreProgressWindow;
+    std::unique_ptr<QKProgressWindow> _startUpProgress;
+    std::unique_ptr<QKSoftwareUpdater> _updater;
+    bool _finishedLaunching = false;
+    bool _finishedCheckingForUpdateInfo = false;
+    bool _manualUpdateCheck = false;
+    bool _terminating = false;
+    bool _restoreInProgress = false;
+    QStringList _pendingAddresses;
+    QStringList _handledAddresses;
+    QList<int> _backupTokens;
+    QList<int> _restoreTokens;
+};
