@@ -9,10 +9,11 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
-#include "frameworks/QKAppKit/QKSoftwareUpdater.h"
+#include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKSpotlightMetadataUpdater.h"
 #include "frameworks/QKDataModel/QKSubscriptionsLibrary.h"
 #include "frameworks/QKDataModelGUI/QKCDLibraryGUIWatchdog.h"
@@ -25,26 +26,30 @@
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Processes.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/workspace/DesktopEntryInstaller.h"
 #include "platform/workspace/LoginItems.h"
-#include "platform/workspace/SchemeHandlers.h"
+#include "platform/workspace/MimeApps.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <exception>
+
+#include <unistd.h>
 
 const QString LWUpdateAskedForPermission = QStringLiteral("LWUpdateAskedForPermission");
 const QString LWUpdateFrequency = QStringLiteral("LWUpdateFrequency");
@@ -93,6 +98,15 @@ qint64 runAlert(const QString& title, const QString& message, const QStringList&
     return alert.runModal();
 }
 
+// The quit Chimewell gets a few seconds to save and go before the staged one starts.
+void waitUntilChimewellHasQuit()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!platform::processIdentifiersWithName(chimewellName, getuid()).isEmpty() && waited.elapsed() < 5000)
+        QThread::msleep(50);
+}
+
 double secondsSinceReferenceDate()
 {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0;
@@ -118,7 +132,7 @@ bool launchChimewellIfNeeded(platform::Error* error)
     if (!QFileInfo(executable).isExecutable()) {
         if (error)
             *error = platform::Error::withDescription(
-                platform::OSStatusErrorDomain, -43, QStringLiteral("Chimewell is not installed."));
+                QStringLiteral("NSOSStatusErrorDomain"), -43, QStringLiteral("Chimewell is not installed."));
         return false;
     }
     const platform::Bundle bundle(chimewellName, QFileInfo(executable).absolutePath());
@@ -128,9 +142,9 @@ bool launchChimewellIfNeeded(platform::Error* error)
         standardDefaults().setObject(staged, LWChimewellVersion);
     } else if (stored.toString() != staged) {
         // The running one is older (or newer) than the one we ship: it makes way.
-        for (const pid_t pid : platform::processIdentifiersWithName(chimewellName, getuid()))
-            platform::terminateProcess(pid);
-        platform::waitUntilNoProcessWithName(chimewellName, getuid(), 5000);
+        for (const qint64 pid : platform::processIdentifiersWithName(chimewellName, getuid()))
+            platform::quitAppWithProcessID(pid);
+        waitUntilChimewellHasQuit();
         standardDefaults().setObject(staged, LWChimewellVersion);
     }
     if (!platform::processIdentifiersWithName(chimewellName, getuid()).isEmpty())
@@ -138,7 +152,7 @@ bool launchChimewellIfNeeded(platform::Error* error)
     if (!QProcess::startDetached(executable, {})) {
         if (error)
             *error = platform::Error::withDescription(
-                platform::OSStatusErrorDomain, -10810, QStringLiteral("Chimewell could not be started."));
+                QStringLiteral("NSOSStatusErrorDomain"), -10810, QStringLiteral("Chimewell could not be started."));
         return false;
     }
     return true;
@@ -161,7 +175,7 @@ LWAppController* LWAppController::sharedController()
 }
 
 LWAppController::LWAppController()
-    : _updater(QKSoftwareUpdater::makeShippedUpdater())
+    : _updater(RBSoftwareUpdater::makeShippedUpdater())
 {
     runningController = this;
     platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
@@ -186,7 +200,7 @@ LWAppController::~LWAppController()
         runningController = nullptr;
 }
 
-void LWAppController::setUpdater(std::unique_ptr<QKSoftwareUpdater> updater)
+void LWAppController::setUpdater(std::unique_ptr<RBSoftwareUpdater> updater)
 {
     _updater = std::move(updater);
 }
@@ -283,8 +297,17 @@ void LWAppController::startUp()
     for (QKLibrary* library : manager.libraries())
         observeLibrary(library);
     // 16.
-    for (QKLibrary* library : manager.libraries())
-        QKSpotlightMetadataUpdater::sharedUpdater().beginBackgroundMetadataUpdateForLibrary(library);
+    QKSpotlightMetadataUpdater& metadata = QKSpotlightMetadataUpdater::sharedUpdater();
+    for (QKLibrary* library : manager.libraries()) {
+        if (qobject_cast<QKDAVLibrary*>(library))
+            continue;
+        if (library->modelSupportMask() & QKContactsModelMask)
+            metadata.beginBackgroundMetadataUpdateForLibraryPeople(library, {});
+        if (library->modelSupportMask() & QKCalendarsModelMask)
+            metadata.beginBackgroundMetadataUpdateForLibraryActivities(library, {});
+        if (library->modelSupportMask() & QKNotesModelMask)
+            metadata.beginBackgroundMetadataUpdateForLibraryNotes(library, {});
+    }
     // 17.
     _finishedLaunching = true;
     const QStringList pending = std::exchange(_pendingAddresses, {});
@@ -352,8 +375,11 @@ void LWAppController::launchChimewellAtStartUp()
         platform::logWarning(
             QStringLiteral("Warning: Calendars service not launched due to error: %1").arg(error.localizedDescription()));
     // One login item only, under the id of Chimewell's own autostart entry.
-    if (!platform::isLoginItem(chimewellLoginItemId))
-        platform::addLoginItem(chimewellLoginItemId, LWChimewellExecutablePath(), false);
+    if (!platform::LoginItems::isPresent(chimewellLoginItemId)) {
+        platform::Error loginError;
+        if (!platform::LoginItems::add(chimewellLoginItemId, LWChimewellExecutablePath(), chimewellName, false, &loginError))
+            platform::logWarning(QStringLiteral("Warning: %1").arg(loginError.localizedDescription()));
+    }
 }
 
 void LWAppController::runUpdatePolicy()
@@ -369,9 +395,12 @@ void LWAppController::runUpdatePolicy()
 
 void LWAppController::registerAddressHandlers()
 {
+    // The desktop knows our entry only once it is in one of its folders.
+    platform::installDesktopEntryIfMissing(QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/applications/") + daymoraDesktopEntry));
     for (const QString& scheme : { QStringLiteral("webcal"), QStringLiteral("daymora") }) {
         platform::Error error;
-        if (!platform::setDefaultHandlerForURLScheme(scheme, daymoraDesktopEntry, &error))
+        if (!platform::MimeApps::setDefaultApplication(QStringLiteral("x-scheme-handler/") + scheme, daymoraDesktopEntry, &error))
             platform::logWarning(QStringLiteral("Warning: %1").arg(error.localizedDescription()));
     }
 }
@@ -419,7 +448,7 @@ void LWAppController::showFrontmostWindow()
 {
     if (!_finishedLaunching)
         return;
-    LWOrganizerWinController* front = _frontmostOWC ? _frontmostOWC.data() : nullptr;
+    LWOrganizerWinController* front = _frontmostOWC.data();
     if (!front && !_winControllerArray.isEmpty())
         front = _winControllerArray.last();
     if (!front)

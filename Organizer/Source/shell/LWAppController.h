@@ -5,6 +5,8 @@
 // program, and quitting.
 #pragma once
 
+#include "Organizer/Source/shell/LWOrganizerWinController.h"
+#include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 #include "platform/appkit/ApplicationDelegate.h"
 #include "platform/foundation/Error.h"
 
@@ -17,10 +19,8 @@
 
 #include <memory>
 
-class LWOrganizerWinController;
 class QKLibrary;
 class QKProgressWindow;
-class QKSoftwareUpdater;
 class QWidget;
 
 // Registered update defaults.
@@ -38,7 +38,7 @@ bool launchChimewellIfNeeded(platform::Error* error = nullptr);
 QString LWChimewellExecutablePath();
 void LWSetChimewellExecutablePath(const QString& path);
 
-class LWAppController : public QObject, public platform::ApplicationDelegate {
+class LWAppController : public QObject, public platform::ApplicationDelegate, public RBSoftwareUpdaterDelegate {
 public:
     // Creates the settings object (which writes its defaults) and registers
     // the update defaults; before any window opens.
@@ -50,12 +50,13 @@ public:
     ~LWAppController() override;
 
     // The updater that update checks use; the shipped one never finds one.
-    void setUpdater(std::unique_ptr<QKSoftwareUpdater> updater);
-    QKSoftwareUpdater* updater() const { return _updater.get(); }
+    void setUpdater(std::unique_ptr<RBSoftwareUpdater> updater);
+    RBSoftwareUpdater* updater() const { return _updater.get(); }
 
     // Application delegate
     void applicationDidFinishLaunching() override;
-    bool applicationShouldOpenUntitledFile() override { return true; }
+    // The launch opens its own windows; a later plain launch shows the frontmost.
+    bool applicationShouldOpenUntitledFile() override { return false; }
     void openUntitledFile() override;
     void openFiles(const QStringList& paths) override;
     bool applicationShouldTerminate() override;
@@ -93,8 +94,8 @@ public:
     // Updates
     void checkForAppUpdates(bool manual);
     bool finishedCheckingForUpdateInfo() const { return _finishedCheckingForUpdateInfo; }
-    void updaterDidFindValidUpdate(const QString& version);
-    void updaterDidNotFindUpdate();
+    void updaterDidFindValidUpdate(RBSoftwareUpdater* updater, const QString& version) override;
+    void updaterDidNotFindUpdate(RBSoftwareUpdater* updater) override;
     // Quits the suite's companion processes before an update relaunches us.
     void updaterWillRelaunchApplication();
 
@@ -121,7 +122,7 @@ private:
     QSet<QWidget*> _otherWindowControllers;
     std::unique_ptr<QKProgressWindow> _backupRestoreProgressWindow;
     std::unique_ptr<QKProgressWindow> _startUpProgress;
-    std::unique_ptr<QKSoftwareUpdater> _updater;
+    std::unique_ptr<RBSoftwareUpdater> _updater;
     bool _finishedLaunching = false;
     bool _finishedCheckingForUpdateInfo = false;
     bool _manualUpdateCheck = false;

@@ -5,7 +5,6 @@
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
-#include "frameworks/QKAppKit/QKSoftwareUpdater.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -27,10 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString processIdentifierKey = QStringLiteral("NSApplicationProcessIdentifier");
-const QString isAutomaticKey = QStringLiteral("QKIsAutomatic");
-const QString errorStringKey = QStringLiteral("NSErrorString");
 
 QString backupText(const QString& key)
 {
@@ -59,7 +54,7 @@ void LWAppController::restoreDatabaseAtPath(const QString& path)
 {
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix() == QLatin1String("dbbackup")) {
+    if (QFileInfo(path).suffix() == QKDBBackupOldExtension) {
         // Backups of the old format need a database engine this system does not have.
         platform::Alert alert;
         alert.setMessageText(backupText(QStringLiteral("This backup cannot be restored.")));
@@ -90,9 +85,9 @@ void LWAppController::restoreDatabaseAtPath(const QString& path)
 
 void LWAppController::databaseWillBackup(const QVariantMap& userInfo)
 {
-    const qint64 pid = userInfo.value(processIdentifierKey).toLongLong();
-    const bool automatic = userInfo.value(isAutomaticKey).toBool();
-    if (pid <= 0 || !platform::isProcessRunning(pid_t(pid)))
+    const qint64 pid = userInfo.value(QKDBBackupProcessIdentifierKey).toLongLong();
+    const bool automatic = userInfo.value(QKIsAutomaticKey).toBool();
+    if (pid <= 0 || !platform::isProcessWithProcessIdentifierRunning(pid))
         return;
     const bool otherProcess = pid != qint64(getpid());
     if (!otherProcess && !automatic)
@@ -110,7 +105,7 @@ void LWAppController::databaseWillBackup(const QVariantMap& userInfo)
     QEventLoop wait;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &wait, [&wait, pid, this] {
-        if (!_backupRestoreProgressWindow || !platform::isProcessRunning(pid_t(pid)))
+        if (!_backupRestoreProgressWindow || !platform::isProcessWithProcessIdentifierRunning(pid))
             wait.quit();
     });
     poll.start(250);
@@ -136,7 +131,7 @@ void LWAppController::databaseBackupDidFail(const QVariantMap& userInfo)
     QString message = backupText(QStringLiteral(
         "%@ failed to back up the database, because the following error occurred: %@\n\nYou might want to check the backup preferences and make sure everything is set correctly."));
     message.replace(message.indexOf(QStringLiteral("%@")), 2, QStringLiteral("Daymora"));
-    message.replace(message.indexOf(QStringLiteral("%@")), 2, userInfo.value(errorStringKey).toString());
+    message.replace(message.indexOf(QStringLiteral("%@")), 2, userInfo.value(QKDBBackupErrorStringKey).toString());
     platform::Alert alert;
     alert.setMessageText(backupText(QStringLiteral("Backup Failed")));
     alert.setInformativeText(message);
@@ -181,7 +176,7 @@ void LWAppController::checkForAppUpdates(bool manual)
     _updater->checkForUpdateInformation();
 }
 
-void LWAppController::updaterDidFindValidUpdate(const QString& version)
+void LWAppController::updaterDidFindValidUpdate(RBSoftwareUpdater*, const QString& version)
 {
     _updater->setDelegate(nullptr);
     const QString ours = platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString();
@@ -200,7 +195,7 @@ void LWAppController::updaterDidFindValidUpdate(const QString& version)
     _finishedCheckingForUpdateInfo = true;
 }
 
-void LWAppController::updaterDidNotFindUpdate()
+void LWAppController::updaterDidNotFindUpdate(RBSoftwareUpdater*)
 {
     _updater->setDelegate(nullptr);
     if (_manualUpdateCheck)
@@ -213,8 +208,8 @@ void LWAppController::updaterWillRelaunchApplication()
     // Every companion is asked to quit by the terminate signal.
     for (const QString& name : { QStringLiteral("QuillaneService"), QStringLiteral("Tandrel"),
              QStringLiteral("QUOMPreviewMaker"), QStringLiteral("Chimewell"), QStringLiteral("Quillane") }) {
-        for (const pid_t pid : platform::processIdentifiersWithName(name, getuid()))
-            platform::terminateProcess(pid);
+        for (const qint64 pid : platform::processIdentifiersWithName(name, getuid()))
+            platform::quitAppWithProcessID(pid);
     }
 }
 

@@ -60,7 +60,7 @@ LWOrganizerWinController::LWOrganizerWinController()
 {
     _window->setObjectName(QStringLiteral("OrganizerWindow"));
     _window->setAttribute(Qt::WA_DeleteOnClose, false);
-    _window->resize(860, 600);
+    _window->resize(720, 480);
     auto* content = new QWidget(_window);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -270,7 +270,7 @@ void LWOrganizerWinController::swapCurrentViewControllers()
     if (i < states.size() && states.at(i).isValid())
         entry = states.at(i).toMap();
     while (states.size() <= i)
-        states.append(QVariantMap {});
+        states.append(QVariant(QVariantMap {}));
     if (contacts)
         entry.insert(contactStateKey, LWPreferences::saveStateOfContactViewController(contacts));
     else

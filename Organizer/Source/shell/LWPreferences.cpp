@@ -378,7 +378,7 @@ void LWPreferences::setWinControllerState(const QVariantList& state, quint64 ind
 {
     QVariantList states = settingsStore().arrayForKey(winStatesKey);
     while (quint64(states.size()) < index)
-        states.append(QVariantList {});
+        states.append(QVariant(QVariantList {}));
     if (quint64(states.size()) == index)
         states.append(QVariant(state));
     else

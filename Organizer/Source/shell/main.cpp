@@ -34,7 +34,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("daymora"));
     platform::UserDefaults::setApplicationDomain(LWPreferencesDomain);
     const QString name = QStringLiteral("Daymora");
-    const QStringList items = platform::Application::pathsFromArguments(QCoreApplication::arguments());
+    const QStringList schemes { QStringLiteral("daymora"), QStringLiteral("webcal") };
+    const QStringList items = platform::Application::pathsFromArguments(QCoreApplication::arguments(), schemes);
     if (platform::LaunchChannel::sendPaths(name, items))
         return 0;
     // A Daymora that is still starting holds the lock before it serves: wait for it.
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         platform::Application::sharedApplication().openFiles(files);
     };
     platform::LaunchChannel channel(name);
+    channel.setAddressSchemes(schemes);
     channel.setPathsHandler([&controller, handOver](const QStringList& handed) {
         if (handed.isEmpty())
             controller.showFrontmostWindow();

@@ -1,0 +1,264 @@
+// The application controller in this process: a first start, windows and
+// tabs that quit and come back, a tab swapped to a calendar and back, and
+// the notices of another program's backup and restore.
+#include "DaymoraTestSupport.h"
+
+#include "Organizer/Source/calendar/LWCalendarViewController.h"
+#include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/LWAppController.h"
+#include "Organizer/Source/shell/LWOrganizerWinController.h"
+#include "Organizer/Source/shell/LWPreferences.h"
+#include "frameworks/QKAppKit/QKProgressWindow.h"
+#include "frameworks/QKDataModel/QKDBBackup.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/WindowFrameAutosave.h"
+#include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class FakeUpdater : public RBSoftwareUpdater {
+public:
+    explicit FakeUpdater(QString version = {}) : _version(std::move(version)) { }
+    void checkForUpdateInformation() override
+    {
+        calls.append("information");
+        if (!delegate())
+            return;
+        if (_version.isEmpty())
+            delegate()->updaterDidNotFindUpdate(this);
+        else
+            delegate()->updaterDidFindValidUpdate(this, _version);
+    }
+    void checkForUpdates() override { calls.append("interface"); }
+    void checkForUpdatesInBackground() override { calls.append("background"); }
+    QStringList calls;
+
+private:
+    QString _version;
+};
+
+class LWAppControllerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        daymora_testing::useDaymoraResources();
+        daymora_testing::emptySettingsDomain();
+        LWPreferences::sharedPreferences().setupDefaultDefaults();
+        LWSetChimewellExecutablePath(QStringLiteral("/nonexistent/Chimewell"));
+        previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+            alerts.append(alert.messageText());
+            return qint64(platform::AlertFirstButtonReturn);
+        });
+    }
+    void TearDown() override
+    {
+        quit();
+        platform::Alert::setResponderForTesting(previousResponder);
+        daymora_testing::emptySettingsDomain();
+    }
+    void launch()
+    {
+        LWAppController::initialize();
+        controller = std::make_unique<LWAppController>();
+        auto fake = std::make_unique<FakeUpdater>();
+        updater = fake.get();
+        controller->setUpdater(std::move(fake));
+        controller->applicationDidFinishLaunching();
+        ASSERT_TRUE(controller->finishedLaunching());
+    }
+    void quit()
+    {
+        if (!controller)
+            return;
+        controller->applicationWillTerminate();
+        controller.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QList<LWOrganizerWinController*> windows() const { return controller->winControllers(); }
+
+    std::unique_ptr<LWAppController> controller;
+    FakeUpdater* updater = nullptr;
+    QStringList alerts;
+    platform::Alert::Responder previousResponder;
+};
+
+TEST_F(LWAppControllerTest, ANewUserGetsOneWindowInCardViewWithNobodySelected)
+{
+    launch();
+    ASSERT_EQ(windows().size(), 1);
+    LWOrganizerWinController* window = windows().first();
+    EXPECT_TRUE(window->window()->isVisible());
+    ASSERT_EQ(window->tabCount(), 1);
+    auto* contacts = qobject_cast<LWContactViewController*>(window->selectedViewController());
+    ASSERT_NE(contacts, nullptr);
+    EXPECT_EQ(contacts->viewType(), LWContactCardViewType);
+    EXPECT_TRUE(contacts->uniqueIDsOfSelectedPeople().toList().isEmpty());
+    EXPECT_TRUE(QKLibraryManager::sharedManager().localLibrary()->isConnected());
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().integerForKey("DefaultDialer"), 2);
+    EXPECT_EQ(LWPreferences::sharedPreferences().blockDefaults().size(), 12);
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
+}
+
+TEST_F(LWAppControllerTest, WindowsOfOneTwoAndThreeTabsQuitAndComeBackWithFramesAndTabs)
+{
+    launch();
+    controller->newOrganizerWindow();
+    controller->newOrganizerWindow();
+    ASSERT_EQ(windows().size(), 3);
+    const QRect frames[] = { QRect(40, 60, 500, 300), QRect(90, 110, 520, 320), QRect(140, 160, 540, 340) };
+    for (int i = 0; i < 3; ++i) {
+        LWOrganizerWinController* window = windows().at(i);
+        for (int more = 0; more < i; ++more)
+            window->newTabAction();
+        window->window()->setGeometry(frames[i]);
+    }
+    // The third window's last tab shows the calendar in week view; its first tab is selected.
+    LWOrganizerWinController* third = windows().at(2);
+    third->activateCalendarWeekViewType();
+    third->selectTabViewItem(third->tabViewItems().first());
+    quit();
+    EXPECT_EQ(LWPreferences::sharedPreferences().numberOfContactWindowsVisibleAtStartup(), 3);
+
+    launch();
+    ASSERT_EQ(windows().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        LWOrganizerWinController* window = windows().at(i);
+        EXPECT_EQ(window->tabCount(), i + 1) << i;
+        EXPECT_EQ(window->window()->geometry(), frames[i]) << i;
+    }
+    third = windows().at(2);
+    EXPECT_EQ(third->selectedTabViewItem(), third->tabViewItems().first());
+    auto* calendar = qobject_cast<LWCalendarViewController*>(third->viewControllers().last());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->viewType(), LWCalendarWeekViewType);
+}
+
+TEST_F(LWAppControllerTest, ATabSwappedToDayViewAndBackKeepsItsContactState)
+{
+    launch();
+    LWOrganizerWinController* window = windows().first();
+    auto* contacts = qobject_cast<LWContactViewController*>(window->selectedViewController());
+    ASSERT_NE(contacts, nullptr);
+    contacts->selectPeopleWithUniqueIDs(QStringList { "p9:QKPerson" });
+    contacts->selectGroupWithUniqueID("g2:QKGroup");
+    contacts->setWidthOfGroupListTable(133.0, 244.0);
+    QKTabViewItem* tab = window->selectedTabViewItem();
+
+    window->activateCalendarDayViewType();
+    auto* calendar = qobject_cast<LWCalendarViewController*>(window->selectedViewController());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(window->selectedTabViewItem(), tab) << "the same tab";
+    EXPECT_EQ(tab->view(), calendar->view());
+    calendar->setCalendarTableWidth(199.0, 88.0);
+
+    window->activateContactViewType();
+    auto* back = qobject_cast<LWContactViewController*>(window->selectedViewController());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->uniqueIDsOfSelectedPeople().toStringList(), QStringList { "p9:QKPerson" });
+    EXPECT_EQ(back->uniqueIDOfSelectedGroup(), "g2:QKGroup");
+    EXPECT_DOUBLE_EQ(back->widthOfPersonListTable(), 244.0);
+    EXPECT_EQ(window->tabCount(), 1);
+
+    window->activateCalendarMonthViewType();
+    auto* again = qobject_cast<LWCalendarViewController*>(window->selectedViewController());
+    ASSERT_NE(again, nullptr);
+    EXPECT_DOUBLE_EQ(again->calendarTableWidth(), 199.0) << "the calendar state is kept as well";
+    EXPECT_EQ(again->viewType(), LWCalendarMonthViewType);
+}
+
+TEST_F(LWAppControllerTest, NewWindowsAreCascadedFromTheFrontmostAndClosingTheLastTabClosesAWindow)
+{
+    launch();
+    LWOrganizerWinController* first = windows().first();
+    first->window()->setGeometry(QRect(10, 40, 500, 300));
+    emit first->windowDidBecomeKey(first);
+    LWOrganizerWinController* second = controller->newOrganizerWindow();
+    const QRect frontFrame = platform::windowFrame(first->window());
+    EXPECT_EQ(platform::windowFrame(second->window()).topLeft(), frontFrame.topLeft() + QPoint(20, 20));
+
+    second->newTabAction();
+    ASSERT_EQ(second->tabCount(), 2);
+    second->closeTabAction();
+    EXPECT_EQ(second->tabCount(), 1);
+    EXPECT_EQ(windows().size(), 2);
+    second->closeTabAction();
+    EXPECT_EQ(windows().size(), 1) << "the only tab's closing closes its window";
+    EXPECT_EQ(controller->frontmostWinController(), first);
+}
+
+TEST_F(LWAppControllerTest, AnotherProgramsRestoreLeavesOneWindow)
+{
+    launch();
+    controller->newOrganizerWindow();
+    controller->newOrganizerWindow();
+    controller->externalDatabaseWillRestore();
+    EXPECT_TRUE(windows().isEmpty());
+    EXPECT_FALSE(QKLibraryManager::sharedManager().localLibrary()->isConnected());
+    ASSERT_NE(controller->backupRestoreProgressWindow(), nullptr);
+    controller->externalDatabaseDidRestore();
+    EXPECT_EQ(windows().size(), 1);
+    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr);
+    EXPECT_TRUE(QKLibraryManager::sharedManager().localLibrary()->isConnected());
+}
+
+TEST_F(LWAppControllerTest, BackupNoticesShowProgressOnlyWhereTheyShould)
+{
+    launch();
+    const qint64 self = getpid();
+    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", self }, { "QKIsAutomatic", false } });
+    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr) << "the user's own backup shows its own progress";
+    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", 999999999 }, { "QKIsAutomatic", true } });
+    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr) << "a process that is gone";
+    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", self }, { "QKIsAutomatic", true } });
+    ASSERT_NE(controller->backupRestoreProgressWindow(), nullptr);
+    controller->databaseBackupDidFail({ { "NSErrorString", "The disk is full." } });
+    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr);
+    EXPECT_EQ(alerts, QStringList { "Backup Failed" });
+
+    // Another program's backup holds the user until it ends, or its process dies.
+    QProcess other;
+    other.start("sleep", { "1" });
+    ASSERT_TRUE(other.waitForStarted());
+    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", other.processId() }, { "QKIsAutomatic", false } });
+    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr);
+    other.waitForFinished();
+}
+
+TEST_F(LWAppControllerTest, UpdateChecksFollowTheVersionRule)
+{
+    launch();
+    EXPECT_EQ(updater->calls, QStringList { "information" }) << "the first start checks, with no question";
+    EXPECT_GT(platform::UserDefaults::standardUserDefaults().doubleForKey(LWLastCheckedForUpdates), 0.0);
+    controller->checkForAppUpdates(true);
+    EXPECT_TRUE(controller->finishedCheckingForUpdateInfo());
+    ASSERT_TRUE(platform::runUntil([&] { return updater->calls.size() == 3; }, 10));
+    EXPECT_EQ(updater->calls.last(), "interface") << "a manual check that finds nothing says so";
+}
+
+TEST_F(LWAppControllerTest, AccountStatusTexts)
+{
+    const struct {
+        qint64 reason;
+        const char* starts;
+    } cases[] = {
+        { 0, "The account \"Work\" was taken offline for an unspecified reason." },
+        { 1, "The account \"Work\" is now online." },
+        { 5, "The account \"Work\" tried to go online but didn't make it due to a connection error: refused" },
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(LWAppController::accountStatusText(c.reason, "Work", "refused").startsWith(QString::fromUtf8(c.starts)))
+            << c.reason;
+    EXPECT_TRUE(LWAppController::accountStatusText(7, "Work", {}).isEmpty());
+}
+
+} // namespace
