@@ -11,6 +11,9 @@
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
+#include "platform/foundation/Processes.h"
+#include "platform/workspace/LoginItems.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
@@ -18,7 +21,10 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -57,7 +63,7 @@ protected:
         LWSetChimewellExecutablePath(QStringLiteral("/nonexistent/Chimewell"));
         previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
             alerts.append(alert.messageText());
-            return qint64(platform::AlertFirstButtonReturn);
+            return answer;
         });
     }
     void TearDown() override
@@ -68,13 +74,17 @@ protected:
     }
     void launch()
     {
+        start();
+        ASSERT_TRUE(controller->finishedLaunching());
+    }
+    void start()
+    {
         LWAppController::initialize();
         controller = std::make_unique<LWAppController>();
         auto fake = std::make_unique<FakeUpdater>();
         updater = fake.get();
         controller->setUpdater(std::move(fake));
         controller->applicationDidFinishLaunching();
-        ASSERT_TRUE(controller->finishedLaunching());
     }
     void quit()
     {
@@ -89,6 +99,7 @@ protected:
     std::unique_ptr<LWAppController> controller;
     FakeUpdater* updater = nullptr;
     QStringList alerts;
+    qint64 answer = platform::AlertFirstButtonReturn;
     platform::Alert::Responder previousResponder;
 };
 
@@ -243,6 +254,81 @@ TEST_F(LWAppControllerTest, UpdateChecksFollowTheVersionRule)
     EXPECT_TRUE(controller->finishedCheckingForUpdateInfo());
     ASSERT_TRUE(platform::runUntil([&] { return updater->calls.size() == 3; }, 10));
     EXPECT_EQ(updater->calls.last(), "interface") << "a manual check that finds nothing says so";
+}
+
+// A database that cannot be opened is a connect failure with its alert, and
+// the start goes no further: Quit, or a cancelled choice of backup, ends it.
+TEST_F(LWAppControllerTest, ADatabaseThatCannotBeOpenedStopsTheStart)
+{
+    const QString path = QKLibraryManager::localLibraryPath();
+    QKLibraryManager::sharedManager().localLibrary()->disconnect();
+    QTemporaryDir aside;
+    for (const QString& suffix : { "", "-wal", "-shm" })
+        QFile::rename(path + suffix, aside.filePath("Library.qkdb" + suffix));
+    {
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(QByteArray(8192, 'x'));
+    }
+    for (const qint64 button : { qint64(platform::AlertFirstButtonReturn), qint64(platform::AlertSecondButtonReturn) }) {
+        answer = button;
+        alerts.clear();
+        QKDBBackupGUIFacilitator::sharedInstance().setPathChooserForTesting([] { return QString(); });
+        start();
+        EXPECT_FALSE(controller->finishedLaunching()) << button;
+        EXPECT_TRUE(windows().isEmpty()) << button;
+        EXPECT_FALSE(QKLibraryManager::sharedManager().localLibrary()->isConnected()) << button;
+        EXPECT_EQ(alerts, QStringList { QStringLiteral("Couldn\u2019t connect to database") }) << button;
+        controller.reset();
+    }
+    QKDBBackupGUIFacilitator::sharedInstance().setPathChooserForTesting({});
+    QFile::remove(path);
+    for (const QString& suffix : { "", "-wal", "-shm" })
+        QFile::rename(aside.filePath("Library.qkdb" + suffix), path + suffix);
+}
+
+// Chimewell starts from its staged place; a staged version that differs from
+// the one started last quits the running one first; its login item is made once.
+TEST_F(LWAppControllerTest, ChimewellIsStartedOnceAndReplacedWhenItsVersionChanges)
+{
+    QTemporaryDir prefix;
+    const QString executable = prefix.filePath("libexec/Daymora/Chimewell");
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("libexec/Daymora")));
+    ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/Chimewell")));
+    {
+        QFile script(executable);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nwhile true; do sleep 1; done\n");
+    }
+    QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const auto stageVersion = [&prefix](const char* version) {
+        QFile info(prefix.filePath("share/Chimewell/Info.plist"));
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(QByteArray("{ CFBundleIdentifier = com.varimel.Chimewell; CFBundleShortVersionString = \"") + version + "\"; }");
+    };
+    const auto running = [] { return platform::processIdentifiersWithName("Chimewell", getuid()); };
+    ASSERT_TRUE(running().isEmpty()) << "no Chimewell of this user runs before the test";
+    LWSetChimewellExecutablePath(executable);
+    stageVersion("1.0");
+
+    launch();
+    ASSERT_TRUE(platform::runUntil([&] { return running().size() == 1; }, 20));
+    const qint64 first = running().first();
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(LWChimewellVersion), "1.0");
+    EXPECT_TRUE(platform::LoginItems::isPresent("chimewell.desktop"));
+    EXPECT_TRUE(launchChimewellIfNeeded());
+    EXPECT_EQ(running(), QList<qint64> { first }) << "the same version is left running";
+
+    stageVersion("1.1");
+    EXPECT_TRUE(launchChimewellIfNeeded());
+    ASSERT_TRUE(platform::runUntil([&] { return running().size() == 1 && running().first() != first; }, 20));
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(LWChimewellVersion), "1.1");
+    EXPECT_EQ(QDir(platform::LoginItems::autostartFolder()).entryList({ "*.desktop" }), QStringList { "chimewell.desktop" });
+
+    for (const qint64 pid : running())
+        platform::quitAppWithProcessID(pid);
+    platform::runUntil([&] { return running().isEmpty(); }, 20);
+    platform::LoginItems::remove("chimewell.desktop");
 }
 
 TEST_F(LWAppControllerTest, AccountStatusTexts)
