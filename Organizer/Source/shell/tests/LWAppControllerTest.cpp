@@ -11,7 +11,11 @@
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKAppKit/QKSoftwareUpdate.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
+#include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/foundation/Processes.h"
 #include "platform/workspace/LoginItems.h"
 #include "platform/appkit/Alert.h"
@@ -212,14 +216,46 @@ TEST_F(LWAppControllerTest, AnotherProgramsRestoreLeavesOneWindow)
     launch();
     controller->newOrganizerWindow();
     controller->newOrganizerWindow();
-    controller->externalDatabaseWillRestore();
-    EXPECT_TRUE(windows().isEmpty());
+    // The notices come over the session bus, as from another program.
+    platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
+    ASSERT_TRUE(center.isAvailable());
+    center.postNotification(QKDBBackupLocalDatabaseWillRestoreNotification, {}, {});
+    ASSERT_TRUE(platform::runUntil([&] { return windows().isEmpty(); }, 20));
     EXPECT_FALSE(QKLibraryManager::sharedManager().localLibrary()->isConnected());
     ASSERT_NE(controller->backupRestoreProgressWindow(), nullptr);
-    controller->externalDatabaseDidRestore();
+    center.postNotification(QKDBBackupLocalDatabaseDidRestoreNotification, {}, {});
+    ASSERT_TRUE(platform::runUntil([&] { return !windows().isEmpty(); }, 20));
     EXPECT_EQ(windows().size(), 1);
     EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr);
     EXPECT_TRUE(QKLibraryManager::sharedManager().localLibrary()->isConnected());
+}
+
+// A backup file the restore refuses: the windows come back as many as they
+// were, and nothing is pushed to the servers.
+TEST_F(LWAppControllerTest, ARefusedRestoreReopensTheWindowsAndSyncsNothing)
+{
+    launch();
+    controller->newOrganizerWindow();
+    controller->newOrganizerWindow();
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath("Damaged.dbbackup2u");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    int syncs = 0;
+    QKSyncLauncher::sharedLauncher().setStarterForTesting([&syncs](const QString&) { return ++syncs > 0; });
+    QKDBBackupGUIFacilitator::sharedInstance().setConfirmerForTesting([](const QString&) { return false; });
+    controller->restoreDatabaseAtPath(damaged);
+    EXPECT_EQ(windows().size(), 3) << "an unconfirmed restore changes nothing";
+    QKDBBackupGUIFacilitator::sharedInstance().setConfirmerForTesting([](const QString&) { return true; });
+    controller->restoreDatabaseAtPath(damaged);
+    EXPECT_EQ(windows().size(), 3);
+    EXPECT_EQ(syncs, 0);
+    EXPECT_TRUE(QKLibraryManager::sharedManager().localLibrary()->isConnected());
+    QKDBBackupGUIFacilitator::sharedInstance().setConfirmerForTesting({});
+    QKSyncLauncher::sharedLauncher().setStarterForTesting({});
 }
 
 TEST_F(LWAppControllerTest, BackupNoticesShowProgressOnlyWhereTheyShould)
@@ -245,6 +281,12 @@ TEST_F(LWAppControllerTest, BackupNoticesShowProgressOnlyWhereTheyShould)
     other.waitForFinished();
 }
 
+class RecordingSoftwareUpdate : public QKSoftwareUpdate {
+public:
+    void checkWithBundle(const platform::Bundle&, bool, bool, bool) override { ++checks; }
+    int checks = 0;
+};
+
 TEST_F(LWAppControllerTest, UpdateChecksFollowTheVersionRule)
 {
     launch();
@@ -254,6 +296,30 @@ TEST_F(LWAppControllerTest, UpdateChecksFollowTheVersionRule)
     EXPECT_TRUE(controller->finishedCheckingForUpdateInfo());
     ASSERT_TRUE(platform::runUntil([&] { return updater->calls.size() == 3; }, 10));
     EXPECT_EQ(updater->calls.last(), "interface") << "a manual check that finds nothing says so";
+
+    // This build is 9.2: a new major version goes to the maker's own checker.
+    const struct {
+        const char* version;
+        bool manual;
+        int makersChecks;
+        const char* updaterCall;
+    } cases[] = {
+        { "10.0.1", true, 1, "information" },
+        { "9.3", true, 0, "interface" },
+        { "9.3", false, 0, "background" },
+    };
+    for (const auto& c : cases) {
+        RecordingSoftwareUpdate makers;
+        QKSoftwareUpdate::setSharedSoftwareUpdateForTesting(&makers);
+        auto fake = std::make_unique<FakeUpdater>(QString::fromLatin1(c.version));
+        FakeUpdater* found = fake.get();
+        controller->setUpdater(std::move(fake));
+        controller->checkForAppUpdates(c.manual);
+        platform::runUntil([&] { return found->calls.size() == (c.makersChecks ? 1 : 2); }, 10);
+        EXPECT_EQ(makers.checks, c.makersChecks) << c.version;
+        EXPECT_EQ(found->calls.last(), c.updaterCall) << c.version;
+        QKSoftwareUpdate::setSharedSoftwareUpdateForTesting(nullptr);
+    }
 }
 
 // A database that cannot be opened is a connect failure with its alert, and
