@@ -370,6 +370,8 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
 
 void LWAppController::launchChimewellAtStartUp()
 {
+    // The alarm service's older name: it makes way for Chimewell, and its login item goes.
+    const QList<qint64> older = platform::processIdentifiersWithName(QStringLiteral("Bellwick"), getuid());
     platform::Error error;
     if (!launchChimewellIfNeeded(&error))
         platform::logWarning(
@@ -380,6 +382,9 @@ void LWAppController::launchChimewellAtStartUp()
         if (!platform::LoginItems::add(chimewellLoginItemId, LWChimewellExecutablePath(), chimewellName, false, &loginError))
             platform::logWarning(QStringLiteral("Warning: %1").arg(loginError.localizedDescription()));
     }
+    for (const qint64 pid : older)
+        platform::quitAppWithProcessID(pid);
+    platform::LoginItems::remove(QStringLiteral("bellwick.desktop"));
 }
 
 void LWAppController::runUpdatePolicy()
