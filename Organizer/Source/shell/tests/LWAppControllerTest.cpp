@@ -281,6 +281,27 @@ TEST_F(LWAppControllerTest, BackupNoticesShowProgressOnlyWhereTheyShould)
     other.waitForFinished();
 }
 
+TEST_F(LWAppControllerTest, AddressesWaitForTheEndOfLaunching)
+{
+    LWAppController::initialize();
+    controller = std::make_unique<LWAppController>();
+    controller->setUpdater(std::make_unique<FakeUpdater>());
+    controller->openAddresses({ "daymora://show?person=p1", "webcal://example.org/a.ics" });
+    EXPECT_TRUE(controller->handledAddresses().isEmpty());
+    controller->applicationDidFinishLaunching();
+    EXPECT_EQ(controller->handledAddresses(), (QStringList { "daymora://show?person=p1", "webcal://example.org/a.ics" }));
+    controller->openAddresses({ "webcal://example.org/b.ics" });
+    EXPECT_EQ(controller->handledAddresses().size(), 3) << "once launched, at once";
+}
+
+TEST_F(LWAppControllerTest, AnUpdateFrequencyOfZeroNeverChecks)
+{
+    platform::UserDefaults::standardUserDefaults().setInteger(0, LWUpdateFrequency);
+    launch();
+    EXPECT_TRUE(updater->calls.isEmpty());
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey(LWUpdateFrequency);
+}
+
 class RecordingSoftwareUpdate : public QKSoftwareUpdate {
 public:
     void checkWithBundle(const platform::Bundle&, bool, bool, bool) override { ++checks; }
