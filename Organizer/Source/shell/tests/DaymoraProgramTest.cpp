@@ -94,6 +94,16 @@ TEST(DaymoraProgramTest, AFirstDaymoraClaimsItsSchemesAndQuitsOnSigterm)
     EXPECT_EQ(settings.value("NumberOfContactWinsVisibleAtStartup").toLongLong(), 1) << "Quit saved the window count";
     EXPECT_EQ(settings.value("OrganizerWinStates").toList().size(), 1);
     EXPECT_TRUE(QFileInfo(home.filePath("data/applications/daymora.desktop")).isFile());
+
+    // The desktop's own tool agrees.
+    const QString xdgMime = QStandardPaths::findExecutable("xdg-mime");
+    if (xdgMime.isEmpty())
+        return;
+    QProcess query;
+    query.setProcessEnvironment(environment);
+    query.start(xdgMime, { "query", "default", "x-scheme-handler/webcal" });
+    ASSERT_TRUE(query.waitForFinished(30000));
+    EXPECT_EQ(query.readAllStandardOutput().trimmed(), "daymora.desktop");
 }
 
 } // namespace
