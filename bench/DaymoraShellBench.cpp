@@ -88,7 +88,8 @@ void BM_StartUntilTheWindowShows(benchmark::State& state)
     LWPreferences& preferences = LWPreferences::sharedPreferences();
     for (auto _ : state) {
         state.PauseTiming();
-        platform::UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("OrganizerWinStates"));
+        platform::UserDefaults::standardUserDefaults().removeObjectForKey(
+            QStringLiteral("OrganizerWinStates"));
         preferences.setNumberOfContactWindowsVisibleAtStartup(1);
         state.ResumeTiming();
         startAndQuit();
@@ -102,8 +103,10 @@ void BM_RestoreThreeWindowsOfSixTabs(benchmark::State& state)
     QVariantList tabs;
     for (int i = 0; i < 6; ++i)
         tabs.append(QVariantMap { { "CVCToUse", i % 2 },
-            { "LWContactViewControllerState", QVariantMap { { "ViewType", 0 }, { "GroupTableWidth", 150.0 } } },
-            { "LWCalendarViewControllerState", QVariantMap { { "ViewType", 3 }, { "CalendarTableWidth", 180.0 } } },
+            { "LWContactViewControllerState",
+                QVariantMap { { "ViewType", 0 }, { "GroupTableWidth", 150.0 } } },
+            { "LWCalendarViewControllerState",
+                QVariantMap { { "ViewType", 3 }, { "CalendarTableWidth", 180.0 } } },
             { "IsSelected", i == 5 } });
     for (auto _ : state) {
         state.PauseTiming();

@@ -221,8 +221,8 @@ void QKTabView::itemChanged(QKTabViewItem* item)
     if (index < 0)
         return;
     _tabBar->setTabText(index, item->_label);
-    _tabBar->setTabTextColor(
-        index, palette().color(item->_labelDimmed ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
+    _tabBar->setTabTextColor(index,
+        palette().color(item->_labelDimmed ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
 }
 
 void QKTabView::layOut()

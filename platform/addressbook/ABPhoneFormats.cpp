@@ -30,7 +30,8 @@ void ABSetFrameworkBundle(const platform::Bundle& bundle)
 
 QVariantMap ABDefaultPhoneFormats()
 {
-    const QString path = ABFrameworkBundle().pathForResource(QStringLiteral("ABPhoneFormats"), QStringLiteral("plist"));
+    const QString path
+        = ABFrameworkBundle().pathForResource(QStringLiteral("ABPhoneFormats"), QStringLiteral("plist"));
     if (path.isEmpty())
         return {};
     return platform::propertyListFromFile(path).toMap();

@@ -75,7 +75,8 @@ QString frameAutosaveKey(const QString& name)
 void saveFrameUsingName(const QWidget* window, const QString& name)
 {
     if (!name.isEmpty())
-        UserDefaults::standardUserDefaults().setObject(frameString(window->geometry()), frameAutosaveKey(name));
+        UserDefaults::standardUserDefaults().setObject(
+            frameString(window->geometry()), frameAutosaveKey(name));
 }
 
 bool setFrameAutosaveName(QWidget* window, const QString& name)

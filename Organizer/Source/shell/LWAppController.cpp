@@ -103,7 +103,8 @@ void waitUntilChimewellHasQuit()
 {
     QElapsedTimer waited;
     waited.start();
-    while (!platform::processIdentifiersWithName(chimewellName, getuid()).isEmpty() && waited.elapsed() < 5000)
+    while (
+        !platform::processIdentifiersWithName(chimewellName, getuid()).isEmpty() && waited.elapsed() < 5000)
         QThread::msleep(50);
 }
 
@@ -118,7 +119,8 @@ QString LWChimewellExecutablePath()
 {
     if (!chimewellPathOverride().isEmpty())
         return chimewellPathOverride();
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/Daymora/Chimewell"));
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../libexec/Daymora/Chimewell"));
 }
 
 void LWSetChimewellExecutablePath(const QString& path)
@@ -136,7 +138,8 @@ bool launchChimewellIfNeeded(platform::Error* error)
         return false;
     }
     const platform::Bundle bundle(chimewellName, QFileInfo(executable).absolutePath());
-    const QString staged = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
+    const QString staged
+        = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
     const QVariant stored = standardDefaults().objectForKey(LWChimewellVersion);
     if (!stored.isValid()) {
         standardDefaults().setObject(staged, LWChimewellVersion);
@@ -151,8 +154,8 @@ bool launchChimewellIfNeeded(platform::Error* error)
         return true;
     if (!QProcess::startDetached(executable, {})) {
         if (error)
-            *error = platform::Error::withDescription(
-                QStringLiteral("NSOSStatusErrorDomain"), -10810, QStringLiteral("Chimewell could not be started."));
+            *error = platform::Error::withDescription(QStringLiteral("NSOSStatusErrorDomain"), -10810,
+                QStringLiteral("Chimewell could not be started."));
         return false;
     }
     return true;
@@ -178,7 +181,8 @@ LWAppController::LWAppController()
     : _updater(RBSoftwareUpdater::makeShippedUpdater())
 {
     runningController = this;
-    platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
+    platform::DistributedNotificationCenter& center
+        = platform::DistributedNotificationCenter::defaultCenter();
     _backupTokens << center.addObserver(QKDBBackupLocalDatabaseWillBackupNotification,
         [this](const QString&, const QString&, const QVariantMap& info) { databaseWillBackup(info); });
     _backupTokens << center.addObserver(QKDBBackupLocalDatabaseDidBackupNotification,
@@ -190,7 +194,8 @@ LWAppController::LWAppController()
 
 LWAppController::~LWAppController()
 {
-    platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
+    platform::DistributedNotificationCenter& center
+        = platform::DistributedNotificationCenter::defaultCenter();
     for (const int token : std::as_const(_backupTokens))
         center.removeObserver(token);
     observeRestoreNotifications(false);
@@ -207,7 +212,8 @@ void LWAppController::setUpdater(std::unique_ptr<RBSoftwareUpdater> updater)
 
 void LWAppController::observeRestoreNotifications(bool observe)
 {
-    platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
+    platform::DistributedNotificationCenter& center
+        = platform::DistributedNotificationCenter::defaultCenter();
     for (const int token : std::as_const(_restoreTokens))
         center.removeObserver(token);
     _restoreTokens.clear();
@@ -260,8 +266,10 @@ void LWAppController::startUp()
     for (QKLibrary* library : manager.libraries())
         hasSubscriptions = hasSubscriptions || qobject_cast<QKSubscriptionsLibrary*>(library);
     if (!hasSubscriptions)
-        manager.addLibrary(std::make_unique<QKSubscriptionsLibrary>(
-            QFileInfo(QKLibraryManager::localLibraryPath()).dir().filePath(QStringLiteral("Subscriptions.qkdb"))));
+        manager.addLibrary(
+            std::make_unique<QKSubscriptionsLibrary>(QFileInfo(QKLibraryManager::localLibraryPath())
+                                                         .dir()
+                                                         .filePath(QStringLiteral("Subscriptions.qkdb"))));
     // 5.
     QKSynchronizeConnectedServers(true, true, true);
     // 6. A new database starts with no records of its own.
@@ -325,15 +333,21 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
             connected = local->connectWithError(&error);
         } catch (const std::exception& exception) {
             // A failure however it is reported: the same alert, never going on unconnected.
-            error = platform::Error::withDescription(QKCocoaErrorDomain, qkPersistentStoreOpenError,
-                QString::fromUtf8(exception.what()));
+            error = platform::Error::withDescription(
+                QKCocoaErrorDomain, qkPersistentStoreOpenError, QString::fromUtf8(exception.what()));
         }
         if (connected)
             return ConnectOutcome::Connected;
         const QString name = applicationName();
-        if (error.domain() == QKCocoaErrorDomain && error.code() == qkPersistentStoreIncompatibleVersionError) {
-            const qint64 answer = runAlert(appText(QStringLiteral("You need to upgrade to a newer version of %@.")).replace(QStringLiteral("%@"), name),
-                appText(QStringLiteral("The data model used by the current version of %@ and the data model used by your personal database do not match. It's possible that this simply means that you need to upgrade to the last version. Would you like to check for updates?"))
+        if (error.domain() == QKCocoaErrorDomain
+            && error.code() == qkPersistentStoreIncompatibleVersionError) {
+            const qint64 answer = runAlert(
+                appText(QStringLiteral("You need to upgrade to a newer version of %@."))
+                    .replace(QStringLiteral("%@"), name),
+                appText(QStringLiteral(
+                            "The data model used by the current version of %@ and the data model used by "
+                            "your personal database do not match. It's possible that this simply means that "
+                            "you need to upgrade to the last version. Would you like to check for updates?"))
                     .replace(QStringLiteral("%@"), name),
                 { appText(QStringLiteral("Check for Updates\u2026")), appText(QStringLiteral("Quit")) });
             if (answer == platform::AlertFirstButtonReturn) {
@@ -345,7 +359,12 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
         }
         if (error.domain() == QKCDLibraryErrorDomain && error.code() == QKCDLibraryBackupLockedError) {
             const qint64 answer = runAlert(appText(QStringLiteral("Couldn\u2019t connect to database")),
-                appText(QStringLiteral("%@ failed to connect to the database, because an unknown application is performing a backup. This can happen if a Varimel application was force-quit while performing a backup, or if an application crashed during a backup. If no other Varimel applications are running at this time, then choose \u201COverride\u201D below to fix this & continue."))
+                appText(
+                    QStringLiteral("%@ failed to connect to the database, because an unknown application is "
+                                   "performing a backup. This can happen if a Varimel application was "
+                                   "force-quit while performing a backup, or if an application crashed "
+                                   "during a backup. If no other Varimel applications are running at this "
+                                   "time, then choose \u201COverride\u201D below to fix this & continue."))
                     .replace(QStringLiteral("%@"), name),
                 { appText(QStringLiteral("Override")), appText(QStringLiteral("Quit")) });
             if (answer != platform::AlertFirstButtonReturn)
@@ -353,7 +372,8 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
             QKDBBackup::backupLock().breakLock();
             return ConnectOutcome::StartAgain;
         }
-        QString message = appText(QStringLiteral("%@ failed to connect to the database, because the following error occurred: %@"));
+        QString message = appText(
+            QStringLiteral("%@ failed to connect to the database, because the following error occurred: %@"));
         message.replace(message.indexOf(QStringLiteral("%@")), 2, name);
         message.replace(message.indexOf(QStringLiteral("%@")), 2, error.localizedDescription());
         const qint64 answer = runAlert(appText(QStringLiteral("Couldn\u2019t connect to database")), message,
@@ -374,12 +394,13 @@ void LWAppController::launchChimewellAtStartUp()
     const QList<qint64> older = platform::processIdentifiersWithName(QStringLiteral("Bellwick"), getuid());
     platform::Error error;
     if (!launchChimewellIfNeeded(&error))
-        platform::logWarning(
-            QStringLiteral("Warning: Calendars service not launched due to error: %1").arg(error.localizedDescription()));
+        platform::logWarning(QStringLiteral("Warning: Calendars service not launched due to error: %1")
+                                 .arg(error.localizedDescription()));
     // One login item only, under the id of Chimewell's own autostart entry.
     if (!platform::LoginItems::isPresent(chimewellLoginItemId)) {
         platform::Error loginError;
-        if (!platform::LoginItems::add(chimewellLoginItemId, LWChimewellExecutablePath(), chimewellName, false, &loginError))
+        if (!platform::LoginItems::add(
+                chimewellLoginItemId, LWChimewellExecutablePath(), chimewellName, false, &loginError))
             platform::logWarning(QStringLiteral("Warning: %1").arg(loginError.localizedDescription()));
     }
     for (const qint64 pid : older)
@@ -392,7 +413,8 @@ void LWAppController::runUpdatePolicy()
     // Updates come through the system's packages: there is no first-run question.
     const qint64 frequency = standardDefaults().integerForKey(LWUpdateFrequency);
     const double now = secondsSinceReferenceDate();
-    if (frequency > 0 && now - standardDefaults().doubleForKey(LWLastCheckedForUpdates) > double(frequency) * 86400.0) {
+    if (frequency > 0
+        && now - standardDefaults().doubleForKey(LWLastCheckedForUpdates) > double(frequency) * 86400.0) {
         checkForAppUpdates(false);
         standardDefaults().setDouble(now, LWLastCheckedForUpdates);
     }
@@ -401,20 +423,23 @@ void LWAppController::runUpdatePolicy()
 void LWAppController::registerAddressHandlers()
 {
     // The desktop knows our entry only once it is in one of its folders.
-    platform::installDesktopEntryIfMissing(QDir::cleanPath(
-        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/applications/") + daymoraDesktopEntry));
+    platform::installDesktopEntryIfMissing(QDir::cleanPath(QCoreApplication::applicationDirPath()
+        + QStringLiteral("/../share/applications/") + daymoraDesktopEntry));
     for (const QString& scheme : { QStringLiteral("webcal"), QStringLiteral("daymora") }) {
         platform::Error error;
-        if (!platform::MimeApps::setDefaultApplication(QStringLiteral("x-scheme-handler/") + scheme, daymoraDesktopEntry, &error))
+        if (!platform::MimeApps::setDefaultApplication(
+                QStringLiteral("x-scheme-handler/") + scheme, daymoraDesktopEntry, &error))
             platform::logWarning(QStringLiteral("Warning: %1").arg(error.localizedDescription()));
     }
 }
 
 void LWAppController::observeLibrary(QKLibrary* library)
 {
-    connect(library, &QKLibrary::isGoingOnlineChanged, this,
+    connect(
+        library, &QKLibrary::isGoingOnlineChanged, this,
         [this, library] { libraryOnlineStateChanged(library, true); }, Qt::QueuedConnection);
-    connect(library, &QKLibrary::offlineReasonChanged, this,
+    connect(
+        library, &QKLibrary::offlineReasonChanged, this,
         [this, library] { libraryOnlineStateChanged(library, false); }, Qt::QueuedConnection);
 }
 
@@ -511,7 +536,8 @@ LWOrganizerWinController* LWAppController::createNewOrganizerWindow()
         platform::placeWindow(window, nullptr);
     } else if (_frontmostOWC) {
         const QRect front = platform::windowFrame(_frontmostOWC->window());
-        platform::setWindowFrame(window, QRect(front.topLeft() + QPoint(20, 20), platform::windowFrame(window).size()));
+        platform::setWindowFrame(
+            window, QRect(front.topLeft() + QPoint(20, 20), platform::windowFrame(window).size()));
     }
     try {
         const QString frameName = QStringLiteral("OrganizerWindow-%1").arg(quint64(slot));
@@ -523,10 +549,12 @@ LWOrganizerWinController* LWAppController::createNewOrganizerWindow()
         if (controller->tabCount() == 0)
             controller->newTabAction();
     } catch (const std::exception& exception) {
-        platform::logError(QStringLiteral("Exception while trying to load contact window state: %1\nWhere it all went wrong:\n%2")
+        platform::logError(QStringLiteral(
+            "Exception while trying to load contact window state: %1\nWhere it all went wrong:\n%2")
                                .arg(QString::fromUtf8(exception.what()), QString()));
         runAlert(appText(QStringLiteral("Exception Raised!")),
-            appText(QStringLiteral("Something went wrong while the window was reopened. Please describe what you did in a support request.")),
+            appText(QStringLiteral("Something went wrong while the window was reopened. Please describe what "
+                                   "you did in a support request.")),
             { appText(QStringLiteral("OK")) });
     }
     connect(controller, &LWOrganizerWinController::windowWillClose, this, &LWAppController::windowWillClose);
@@ -539,7 +567,8 @@ void LWAppController::windowWillClose(LWOrganizerWinController* controller)
 {
     const qsizetype slot = _winControllerArray.indexOf(controller);
     if (slot >= 0) {
-        platform::saveFrameUsingName(controller->window(), QStringLiteral("OrganizerWindow-%1").arg(quint64(slot)));
+        platform::saveFrameUsingName(
+            controller->window(), QStringLiteral("OrganizerWindow-%1").arg(quint64(slot)));
         try {
             saveStateOfOrganizerWinController(controller);
         } catch (const std::exception& exception) {
@@ -575,13 +604,17 @@ void LWAppController::saveStateOfOrganizerWinController(LWOrganizerWinController
         if (auto* contacts = qobject_cast<LWContactViewController*>(controllers.at(i))) {
             entry.insert(QStringLiteral("CVCToUse"), 0);
             if (oldEntry.contains(QStringLiteral("LWCalendarViewControllerState")))
-                entry.insert(QStringLiteral("LWCalendarViewControllerState"), oldEntry.value(QStringLiteral("LWCalendarViewControllerState")));
-            entry.insert(QStringLiteral("LWContactViewControllerState"), LWPreferences::saveStateOfContactViewController(contacts));
+                entry.insert(QStringLiteral("LWCalendarViewControllerState"),
+                    oldEntry.value(QStringLiteral("LWCalendarViewControllerState")));
+            entry.insert(QStringLiteral("LWContactViewControllerState"),
+                LWPreferences::saveStateOfContactViewController(contacts));
         } else if (auto* calendar = qobject_cast<LWCalendarViewController*>(controllers.at(i))) {
             entry.insert(QStringLiteral("CVCToUse"), 1);
             if (oldEntry.contains(QStringLiteral("LWContactViewControllerState")))
-                entry.insert(QStringLiteral("LWContactViewControllerState"), oldEntry.value(QStringLiteral("LWContactViewControllerState")));
-            entry.insert(QStringLiteral("LWCalendarViewControllerState"), LWPreferences::saveStateOfCalendarViewController(calendar));
+                entry.insert(QStringLiteral("LWContactViewControllerState"),
+                    oldEntry.value(QStringLiteral("LWContactViewControllerState")));
+            entry.insert(QStringLiteral("LWCalendarViewControllerState"),
+                LWPreferences::saveStateOfCalendarViewController(calendar));
         }
         entry.insert(QStringLiteral("IsSelected"), controllers.at(i) == selected);
         entries.append(entry);
@@ -592,7 +625,8 @@ void LWAppController::saveStateOfOrganizerWinController(LWOrganizerWinController
 void LWAppController::loadStateOfOrganizerWinController(LWOrganizerWinController* controller)
 {
     const qsizetype slot = _winControllerArray.indexOf(controller);
-    const QVariantList entries = LWPreferences::sharedPreferences().winControllerStateAtIndex(quint64(slot)).toList();
+    const QVariantList entries
+        = LWPreferences::sharedPreferences().winControllerStateAtIndex(quint64(slot)).toList();
     const qsizetype count = entries.size();
     std::unique_ptr<QKProgressWindow> progress;
     if (count >= 3) {
@@ -606,7 +640,8 @@ void LWAppController::loadStateOfOrganizerWinController(LWOrganizerWinController
         const QVariantMap entry = entries.at(i).toMap();
         const QVariant kind = entry.value(QStringLiteral("CVCToUse"));
         const bool calendar = kind.isValid() && kind.toLongLong() != 0;
-        const LWTabDictionary tab = calendar ? controller->createCalendarTabViewItem() : controller->createContactTabViewItem();
+        const LWTabDictionary tab
+            = calendar ? controller->createCalendarTabViewItem() : controller->createContactTabViewItem();
         controller->selectTabViewItem(tab.tabViewItem);
         try {
             if (calendar)
@@ -616,7 +651,8 @@ void LWAppController::loadStateOfOrganizerWinController(LWOrganizerWinController
                 LWPreferences::loadState(entry.value(QStringLiteral("LWContactViewControllerState")).toMap(),
                     static_cast<LWContactViewController*>(tab.viewController));
         } catch (const std::exception& exception) {
-            platform::logWarning(QStringLiteral("Warning: Exception raised loading the state of a %1 view controller. The exception: %2\nWhere it all went wrong: %3")
+            platform::logWarning(QStringLiteral("Warning: Exception raised loading the state of a %1 view "
+                                                "controller. The exception: %2\nWhere it all went wrong: %3")
                                      .arg(calendar ? QStringLiteral("calendar") : QStringLiteral("contact"),
                                          QString::fromUtf8(exception.what()), QString()));
         }

@@ -38,7 +38,9 @@ bool launchChimewellIfNeeded(platform::Error* error = nullptr);
 QString LWChimewellExecutablePath();
 void LWSetChimewellExecutablePath(const QString& path);
 
-class LWAppController : public QObject, public platform::ApplicationDelegate, public RBSoftwareUpdaterDelegate {
+class LWAppController : public QObject,
+                        public platform::ApplicationDelegate,
+                        public RBSoftwareUpdaterDelegate {
 public:
     // Creates the settings object (which writes its defaults) and registers
     // the update defaults; before any window opens.
@@ -100,7 +102,8 @@ public:
     void updaterWillRelaunchApplication();
 
     // The "Account Status Changed" text of an offline reason ("" for unknown reasons).
-    static QString accountStatusText(qint64 offlineReason, const QString& name, const QString& lastOnlineError);
+    static QString accountStatusText(
+        qint64 offlineReason, const QString& name, const QString& lastOnlineError);
     void libraryOnlineStateChanged(QKLibrary* library, bool goingOnlineChanged);
 
 private:

@@ -58,7 +58,8 @@ void LWAppController::restoreDatabaseAtPath(const QString& path)
         // Backups of the old format need a database engine this system does not have.
         platform::Alert alert;
         alert.setMessageText(backupText(QStringLiteral("This backup cannot be restored.")));
-        alert.setInformativeText(backupText(QStringLiteral("The backup was made by an older version in a format that this version cannot read.")));
+        alert.setInformativeText(backupText(QStringLiteral(
+            "The backup was made by an older version in a format that this version cannot read.")));
         alert.runModal();
         return;
     }
@@ -96,7 +97,8 @@ void LWAppController::databaseWillBackup(const QVariantMap& userInfo)
     _backupRestoreProgressWindow->setTitle(QStringLiteral("Daymora"));
     _backupRestoreProgressWindow->setMaxValue(0.0);
     _backupRestoreProgressWindow->setIndeterminate(true);
-    _backupRestoreProgressWindow->setMessage(backupText(QStringLiteral("Automatic backup in progress\u2026")));
+    _backupRestoreProgressWindow->setMessage(
+        backupText(QStringLiteral("Automatic backup in progress\u2026")));
     _backupRestoreProgressWindow->beginSheet(nullptr);
     if (!otherProcess)
         return;
@@ -129,9 +131,11 @@ void LWAppController::databaseDidBackup()
 void LWAppController::databaseBackupDidFail(const QVariantMap& userInfo)
 {
     QString message = backupText(QStringLiteral(
-        "%@ failed to back up the database, because the following error occurred: %@\n\nYou might want to check the backup preferences and make sure everything is set correctly."));
+        "%@ failed to back up the database, because the following error occurred: %@\n\nYou might want to "
+        "check the backup preferences and make sure everything is set correctly."));
     message.replace(message.indexOf(QStringLiteral("%@")), 2, QStringLiteral("Daymora"));
-    message.replace(message.indexOf(QStringLiteral("%@")), 2, userInfo.value(QKDBBackupErrorStringKey).toString());
+    message.replace(
+        message.indexOf(QStringLiteral("%@")), 2, userInfo.value(QKDBBackupErrorStringKey).toString());
     platform::Alert alert;
     alert.setMessageText(backupText(QStringLiteral("Backup Failed")));
     alert.setInformativeText(message);
@@ -152,7 +156,8 @@ void LWAppController::externalDatabaseWillRestore()
     _backupRestoreProgressWindow->setTitle(QStringLiteral("Daymora"));
     _backupRestoreProgressWindow->setMaxValue(0.0);
     _backupRestoreProgressWindow->setIndeterminate(true);
-    _backupRestoreProgressWindow->setMessage(backupText(QStringLiteral("Waiting for backup to be restored\u2026")));
+    _backupRestoreProgressWindow->setMessage(
+        backupText(QStringLiteral("Waiting for backup to be restored\u2026")));
     _backupRestoreProgressWindow->beginSheet(nullptr);
 }
 
@@ -179,7 +184,9 @@ void LWAppController::checkForAppUpdates(bool manual)
 void LWAppController::updaterDidFindValidUpdate(RBSoftwareUpdater*, const QString& version)
 {
     _updater->setDelegate(nullptr);
-    const QString ours = platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion")).toString();
+    const QString ours = platform::Bundle::mainBundle()
+                             .objectForInfoDictionaryKey(QStringLiteral("CFBundleVersion"))
+                             .toString();
     if (majorVersion(version) > majorVersion(ours)) {
         QKSoftwareUpdate::sharedSoftwareUpdate().checkWithBundle(
             platform::Bundle::mainBundle(), true, _manualUpdateCheck, !_manualUpdateCheck);
@@ -215,18 +222,44 @@ void LWAppController::updaterWillRelaunchApplication()
 
 // Account status
 
-QString LWAppController::accountStatusText(qint64 offlineReason, const QString& name, const QString& lastOnlineError)
+QString LWAppController::accountStatusText(
+    qint64 offlineReason, const QString& name, const QString& lastOnlineError)
 {
     QString text;
     switch (offlineReason) {
-    case 0: text = QStringLiteral("The account \"%@\" was taken offline for an unspecified reason."); break;
-    case 1: text = QStringLiteral("The account \"%@\" is now online."); break;
-    case 2: text = QStringLiteral("The account \"%@\" was taken offline because the application has disconnected from the account."); break;
-    case 3: text = QStringLiteral("The account \"%@\" was taken offline because the user manually took the account offline."); break;
-    case 4: text = QStringLiteral("The account \"%@\" was taken offline because it is no longer reachable on the network. This typically happens when your computer can no longer connect to the network. We will monitor the situation closely, and if we think we can reconnect to the host, then we'll automatically try again. (And if that fails, then we guessed incorrectly.)"); break;
-    case 5: text = QStringLiteral("The account \"%@\" tried to go online but didn't make it due to a connection error: %@\n\nWe will not attempt to go back online again; the user will have to do that manually."); break;
-    case 6: text = QStringLiteral("The account \"%@\" was taken offline because an account preference was changed while the account was online. We are attempting to go back online now."); break;
-    default: return {};
+    case 0:
+        text = QStringLiteral("The account \"%@\" was taken offline for an unspecified reason.");
+        break;
+    case 1:
+        text = QStringLiteral("The account \"%@\" is now online.");
+        break;
+    case 2:
+        text = QStringLiteral("The account \"%@\" was taken offline because the application has disconnected "
+                              "from the account.");
+        break;
+    case 3:
+        text = QStringLiteral(
+            "The account \"%@\" was taken offline because the user manually took the account offline.");
+        break;
+    case 4:
+        text = QStringLiteral(
+            "The account \"%@\" was taken offline because it is no longer reachable on the network. This "
+            "typically happens when your computer can no longer connect to the network. We will monitor the "
+            "situation closely, and if we think we can reconnect to the host, then we'll automatically try "
+            "again. (And if that fails, then we guessed incorrectly.)");
+        break;
+    case 5:
+        text = QStringLiteral(
+            "The account \"%@\" tried to go online but didn't make it due to a connection error: %@\n\nWe "
+            "will not attempt to go back online again; the user will have to do that manually.");
+        break;
+    case 6:
+        text
+            = QStringLiteral("The account \"%@\" was taken offline because an account preference was changed "
+                             "while the account was online. We are attempting to go back online now.");
+        break;
+    default:
+        return {};
     }
     text = backupText(text);
     text.replace(text.indexOf(QStringLiteral("%@")), 2, name);
@@ -245,11 +278,14 @@ void LWAppController::libraryOnlineStateChanged(QKLibrary* library, bool goingOn
         if (!library->isGoingOnline() || library->offlineReason() != 4)
             return;
         alert.setMessageText(backupText(QStringLiteral("Network Status Changed")));
-        alert.setInformativeText(backupText(QStringLiteral("We think that we can now reach the host for the account \"%@\" but we can't be sure until we try it for ourselves. We're now attempting to reconnect."))
+        alert.setInformativeText(backupText(
+            QStringLiteral("We think that we can now reach the host for the account \"%@\" but we can't be "
+                           "sure until we try it for ourselves. We're now attempting to reconnect."))
                                      .replace(QStringLiteral("%@"), library->name()));
     } else {
         alert.setMessageText(backupText(QStringLiteral("Account Status Changed")));
-        alert.setInformativeText(accountStatusText(library->offlineReason(), library->name(), library->lastOnlineError()));
+        alert.setInformativeText(
+            accountStatusText(library->offlineReason(), library->name(), library->lastOnlineError()));
     }
     alert.runModal();
 }

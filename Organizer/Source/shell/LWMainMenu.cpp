@@ -40,19 +40,39 @@ LWOrganizerWinController* keyOrganizerWindow(LWAppController* controller)
 QString LWMainMenu::columnIdentifierForTag(int tag)
 {
     static const QHash<int, QString> columns {
-        { 5500, QStringLiteral("Icon") }, { 5501, QKTitleProperty }, { 5502, QKFirstNameProperty },
-        { 5503, QKMiddleNameProperty }, { 5504, QKLastNameProperty }, { 5505, QKSuffixProperty },
-        { 5506, QKFirstNamePhoneticProperty }, { 5507, QKLastNamePhoneticProperty },
-        { 5508, QKMaidenNameProperty }, { 5509, QKJobTitleProperty }, { 5510, QKDepartmentProperty },
-        { 5511, QKOrganizationProperty }, { 5512, QKIsCompanyProperty }, { 5513, QKAddressStreetKey },
-        { 5514, QKAddressCityKey }, { 5515, QKAddressStateKey }, { 5516, QKAddressPostalCodeKey },
-        { 5517, QKAddressRegionKey }, { 5518, QKAddressCountryKey }, { 5519, QKPhoneNumbersProperty },
-        { 5520, QKEmailAddressesProperty }, { 5521, QKURLsProperty }, { 5524, QKCreationDateProperty },
+        { 5500, QStringLiteral("Icon") },
+        { 5501, QKTitleProperty },
+        { 5502, QKFirstNameProperty },
+        { 5503, QKMiddleNameProperty },
+        { 5504, QKLastNameProperty },
+        { 5505, QKSuffixProperty },
+        { 5506, QKFirstNamePhoneticProperty },
+        { 5507, QKLastNamePhoneticProperty },
+        { 5508, QKMaidenNameProperty },
+        { 5509, QKJobTitleProperty },
+        { 5510, QKDepartmentProperty },
+        { 5511, QKOrganizationProperty },
+        { 5512, QKIsCompanyProperty },
+        { 5513, QKAddressStreetKey },
+        { 5514, QKAddressCityKey },
+        { 5515, QKAddressStateKey },
+        { 5516, QKAddressPostalCodeKey },
+        { 5517, QKAddressRegionKey },
+        { 5518, QKAddressCountryKey },
+        { 5519, QKPhoneNumbersProperty },
+        { 5520, QKEmailAddressesProperty },
+        { 5521, QKURLsProperty },
+        { 5524, QKCreationDateProperty },
         { 5525, QKModificationDateProperty },
-        { 5600, QStringLiteral("type") }, { 5601, QStringLiteral("summary") }, { 5602, QStringLiteral("status") },
-        { 5603, QStringLiteral("priority") }, { 5604, QStringLiteral("startDate") },
-        { 5605, QStringLiteral("endDateForRecurrence") }, { 5606, QStringLiteral("completionDate") },
-        { 5607, QStringLiteral("location") }, { 5608, QStringLiteral("url") },
+        { 5600, QStringLiteral("type") },
+        { 5601, QStringLiteral("summary") },
+        { 5602, QStringLiteral("status") },
+        { 5603, QStringLiteral("priority") },
+        { 5604, QStringLiteral("startDate") },
+        { 5605, QStringLiteral("endDateForRecurrence") },
+        { 5606, QStringLiteral("completionDate") },
+        { 5607, QStringLiteral("location") },
+        { 5608, QStringLiteral("url") },
     };
     return columns.value(tag);
 }
@@ -61,8 +81,9 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
 {
     QMenu* file = menuBar->addMenu(menuText("File"));
     file->setObjectName(QStringLiteral("_fileMenu"));
-    addItem(file, "New Window", 0, [controller] { controller->newOrganizerWindow(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    addItem(file, "New Window", 0, [controller] {
+        controller->newOrganizerWindow();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     addItem(file, "New Tab", 0, [controller] {
         if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
             window->newTabAction();
@@ -79,15 +100,16 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
     addItem(file, "Back Up Database\u2026", 0, [controller] { controller->backupDatabase(); });
     addItem(file, "Restore Database\u2026", 0, [controller] { controller->restoreDatabase(); });
     file->addSeparator();
-    addItem(file, "Quit Daymora", 0, [] { platform::Application::sharedApplication().terminate(); })
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addItem(file, "Quit Daymora", 0, [] {
+        platform::Application::sharedApplication().terminate();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QObject::connect(file, &QMenu::aboutToShow, menuBar, [menuBar] { updateCloseKeyEquivalents(menuBar); });
     updateCloseKeyEquivalents(menuBar);
 
     QMenu* view = menuBar->addMenu(menuText("View"));
     view->setObjectName(QStringLiteral("_viewMenu"));
-    static const char* const viewTypes[] = { "Contact Card", "Contact List", "Day", "Week", "Month", "Year",
-        "Calendar List", "Journal" };
+    static const char* const viewTypes[]
+        = { "Contact Card", "Contact List", "Day", "Week", "Month", "Year", "Calendar List", "Journal" };
     for (int type = 0; type < 8; ++type) {
         addItem(view, viewTypes[type], type, [controller, type] {
             if (LWOrganizerWinController* window = keyOrganizerWindow(controller))

@@ -76,19 +76,23 @@ LWOrganizerWinController::LWOrganizerWinController()
         LWMainMenu::populate(_window->menuBar(), app);
 
     platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
-    center.addObserver(this, LWTabsLocationChanged, nullptr, [this](const auto&) { tabLocationPreferenceChanged(); });
     center.addObserver(
-        this, LWAlwaysShowTabBarChanged, nullptr, [this](const auto&) { alwaysShowTabBarPreferenceChanged(); });
+        this, LWTabsLocationChanged, nullptr, [this](const auto&) { tabLocationPreferenceChanged(); });
+    center.addObserver(this, LWAlwaysShowTabBarChanged, nullptr,
+        [this](const auto&) { alwaysShowTabBarPreferenceChanged(); });
     center.addObserver(this, LWUpdateTabLabels, nullptr, [this](const auto&) { updateTabLabels(); });
     center.addObserver(this, LWAPCNotification, nullptr, [this](const auto&) {
         // Ends the current edit so that the next one picks the setting up.
         if (QWidget* focus = _window->focusWidget())
             focus->clearFocus();
     });
-    platform::DistributedNotificationCenter& distributed = platform::DistributedNotificationCenter::defaultCenter();
+    platform::DistributedNotificationCenter& distributed
+        = platform::DistributedNotificationCenter::defaultCenter();
     for (const QString& name : { TandrelDidBeginNotification, TandrelDidEndNotification })
-        _distributedTokens.append(distributed.addObserver(
-            name, [this](const QString& posted, const QString&, const QVariantMap&) { syncDidBeginOrEnd(posted); }));
+        _distributedTokens.append(
+            distributed.addObserver(name, [this](const QString& posted, const QString&, const QVariantMap&) {
+                syncDidBeginOrEnd(posted);
+            }));
     connect(_window, &LWOrganizerWindow::windowDidBecomeKey, this, [this] { emit windowDidBecomeKey(this); });
     connect(_window, &LWOrganizerWindow::windowDidResignKey, this, [this] {
         QWidget* key = QApplication::activeWindow();
@@ -162,7 +166,8 @@ LWTabDictionary LWOrganizerWinController::createCalendarTabViewItem()
     return createTabViewItemWithViewControllerClass(ViewControllerClass::Calendar);
 }
 
-LWTabDictionary LWOrganizerWinController::createTabViewItemWithViewControllerClass(ViewControllerClass viewClass)
+LWTabDictionary LWOrganizerWinController::createTabViewItemWithViewControllerClass(
+    ViewControllerClass viewClass)
 {
     LWOrganizerViewController* controller = createViewControllerOfClass(viewClass);
     _viewControllerArray.push_back(controller);
@@ -173,7 +178,8 @@ LWTabDictionary LWOrganizerWinController::createTabViewItemWithViewControllerCla
     return { added, controller };
 }
 
-LWOrganizerViewController* LWOrganizerWinController::createViewControllerOfClass(ViewControllerClass viewClass)
+LWOrganizerViewController* LWOrganizerWinController::createViewControllerOfClass(
+    ViewControllerClass viewClass)
 {
     LWOrganizerViewController* controller = nullptr;
     if (viewClass == ViewControllerClass::Calendar)
@@ -185,7 +191,8 @@ LWOrganizerViewController* LWOrganizerWinController::createViewControllerOfClass
     return controller;
 }
 
-QKTabViewItem* LWOrganizerWinController::tabViewItemForViewController(const LWOrganizerViewController* controller) const
+QKTabViewItem* LWOrganizerWinController::tabViewItemForViewController(
+    const LWOrganizerViewController* controller) const
 {
     const auto found = std::find(_viewControllerArray.begin(), _viewControllerArray.end(), controller);
     if (found == _viewControllerArray.end())
@@ -262,7 +269,8 @@ void LWOrganizerWinController::swapCurrentViewControllers()
     LWAppController* app = LWAppController::sharedController();
     const qsizetype w = app ? app->winControllers().indexOf(this) : -1;
     LWPreferences& preferences = LWPreferences::sharedPreferences();
-    QVariantList states = w >= 0 ? preferences.winControllerStateAtIndex(quint64(w)).toList() : QVariantList {};
+    QVariantList states
+        = w >= 0 ? preferences.winControllerStateAtIndex(quint64(w)).toList() : QVariantList {};
 
     auto* contacts = asContactController(current);
     auto* calendar = asCalendarController(current);
@@ -284,12 +292,14 @@ void LWOrganizerWinController::swapCurrentViewControllers()
     disconnect(current, nullptr, this, nullptr);
     if (contacts) {
         contacts->forceSelectedUserToBeSaved();
-        auto* replacement = static_cast<LWCalendarViewController*>(createViewControllerOfClass(ViewControllerClass::Calendar));
+        auto* replacement = static_cast<LWCalendarViewController*>(
+            createViewControllerOfClass(ViewControllerClass::Calendar));
         *found = replacement;
         item->setView(replacement->view());
         LWPreferences::loadState(entry.value(calendarStateKey).toMap(), replacement);
     } else {
-        auto* replacement = static_cast<LWContactViewController*>(createViewControllerOfClass(ViewControllerClass::Contact));
+        auto* replacement = static_cast<LWContactViewController*>(
+            createViewControllerOfClass(ViewControllerClass::Contact));
         *found = replacement;
         item->setView(replacement->view());
         LWPreferences::loadState(entry.value(contactStateKey).toMap(), replacement);
@@ -356,7 +366,8 @@ void LWOrganizerWinController::tabViewWillRemoveTabViewItem(QKTabView*, QKTabVie
 
 void LWOrganizerWinController::tabViewDidChangeNumberOfTabViewItems(QKTabView*)
 {
-    const bool tabBarShown = LWPreferences::sharedPreferences().alwaysShowTabBar() || _tabView->numberOfTabViewItems() >= 2;
+    const bool tabBarShown
+        = LWPreferences::sharedPreferences().alwaysShowTabBar() || _tabView->numberOfTabViewItems() >= 2;
     _toolbarDrawsBaseline = !(_tabView->tabViewType() == QKTabView::TabsAtTop && tabBarShown);
     updateBottomBorder();
 }
@@ -365,8 +376,8 @@ void LWOrganizerWinController::tabViewDidChangeNumberOfTabViewItems(QKTabView*)
 
 void LWOrganizerWinController::tabLocationPreferenceChanged()
 {
-    _tabView->setTabViewType(
-        LWPreferences::sharedPreferences().tabsLocatedAtTop() ? QKTabView::TabsAtTop : QKTabView::TabsAtBottom);
+    _tabView->setTabViewType(LWPreferences::sharedPreferences().tabsLocatedAtTop() ? QKTabView::TabsAtTop
+                                                                                   : QKTabView::TabsAtBottom);
     updateBottomBorder();
     tabViewDidChangeNumberOfTabViewItems(_tabView);
 }

@@ -101,8 +101,10 @@ QVariantList plainDefaults()
         entry("ShowsSortKeyInBold", false),
         entry("ShowsLastNameTabs", true),
         entry("AlphabetBarRequiredTabs", localizedSetting(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"))),
-        entry("NameDefaultTitles", localizedList(LWPreferences::defaultNameTitles(), QStringLiteral("Prefixes"))),
-        entry("NameDefaultSuffixes", localizedList(LWPreferences::defaultNameSuffixes(), QStringLiteral("Suffixes"))),
+        entry("NameDefaultTitles",
+            localizedList(LWPreferences::defaultNameTitles(), QStringLiteral("Prefixes"))),
+        entry("NameDefaultSuffixes",
+            localizedList(LWPreferences::defaultNameSuffixes(), QStringLiteral("Suffixes"))),
         entry("NameBlockDefaultContactTemplate", 1),
         entry("NameBlockDefaultOrganizationTemplate", 1),
         entry("NotesBlockDefaultHeight", 0),
@@ -170,15 +172,24 @@ bool blockAlwaysShows(int kind)
 QStringList initialLabelTemplate(int kind)
 {
     switch (kind) {
-    case 1: return { QKLabelWork, QKLabelHome };
-    case 2: return { QKLabelWork, QKLabelHome, QKLabelMobile };
-    case 3: return { QKLabelWork, QKLabelHome };
-    case 4: return { QKLabelHomePage };
-    case 5: return { QKLabelWork };
-    case 6: return { QKLabelBirthdate };
-    case 7: return { QKLabelSpouse };
-    case 10: return { QKLabelBirthplace };
-    default: return {};
+    case 1:
+        return { QKLabelWork, QKLabelHome };
+    case 2:
+        return { QKLabelWork, QKLabelHome, QKLabelMobile };
+    case 3:
+        return { QKLabelWork, QKLabelHome };
+    case 4:
+        return { QKLabelHomePage };
+    case 5:
+        return { QKLabelWork };
+    case 6:
+        return { QKLabelBirthdate };
+    case 7:
+        return { QKLabelSpouse };
+    case 10:
+        return { QKLabelBirthplace };
+    default:
+        return {};
     }
 }
 
@@ -210,23 +221,21 @@ qsizetype indexOfTheme(const QList<std::shared_ptr<LWCalendarTheme>>& themes, co
 
 const QStringList& LWPreferences::defaultNameTitles()
 {
-    static const QStringList titles { "Mr", "Mr.", "Mrs", "Mrs.", "Ms", "Ms.", "Miss", "Dr", "Dr.",
-        "Rev.", "Bro.", "Mother Superior", "Bishop", "Sir", "Dame", "Lord", "Lady", "Baron",
-        "Baroness", "Prince", "Princess", "King", "Queen", "Sgt", "Sgt.", "Pvt", "Pvt.", "PFC", "Lt",
-        "Lt.", "Lt Col", "Lt. Col.", "Lt Cmdr", "Lt. Cmdr.", "LTJG", "Cpt", "Cpt.", "Maj", "Maj.",
-        "Col", "Col.", "Admiral", "Gen", "Gen.", "Congressman", "Congresswoman", "Sen.", "MP", "Hon",
-        "Hon.", "President" };
+    static const QStringList titles { "Mr", "Mr.", "Mrs", "Mrs.", "Ms", "Ms.", "Miss", "Dr", "Dr.", "Rev.",
+        "Bro.", "Mother Superior", "Bishop", "Sir", "Dame", "Lord", "Lady", "Baron", "Baroness", "Prince",
+        "Princess", "King", "Queen", "Sgt", "Sgt.", "Pvt", "Pvt.", "PFC", "Lt", "Lt.", "Lt Col", "Lt. Col.",
+        "Lt Cmdr", "Lt. Cmdr.", "LTJG", "Cpt", "Cpt.", "Maj", "Maj.", "Col", "Col.", "Admiral", "Gen", "Gen.",
+        "Congressman", "Congresswoman", "Sen.", "MP", "Hon", "Hon.", "President" };
     return titles;
 }
 
 const QStringList& LWPreferences::defaultNameSuffixes()
 {
-    static const QStringList suffixes { "CFRE", "CPA", "MD", "M.D.", "OC", "O.C.", "EdD", "Ed.D.",
-        "DDS", "D.D.S.", "DMD", "D.M.D.", "DC", "D.C.", "DO", "D.O.", "DD", "D.D.", "DVM", "D.V.M.",
-        "PE", "P.E.", "Esq.", "JD", "J.D.", "LLD", "LL.D.", "RN", "R.N.", "LPN", "L.P.N.", "LVN",
-        "L.V.N.", "B.A.", "A.B.", "B.S.", "B.Sc.", "M.A.", "M.S.", "M.A.S.c", "MEng", "MBA", "M.B.A.",
-        "M.P.A.", "M.E.d.", "M.F.A.", "PhD", "Ph.D.", "Jr", "Jr.", "Sr", "Sr.", "I", "II", "III", "IV",
-        "V", "VI", "VII", "VIII", "IX" };
+    static const QStringList suffixes { "CFRE", "CPA", "MD", "M.D.", "OC", "O.C.", "EdD", "Ed.D.", "DDS",
+        "D.D.S.", "DMD", "D.M.D.", "DC", "D.C.", "DO", "D.O.", "DD", "D.D.", "DVM", "D.V.M.", "PE", "P.E.",
+        "Esq.", "JD", "J.D.", "LLD", "LL.D.", "RN", "R.N.", "LPN", "L.P.N.", "LVN", "L.V.N.", "B.A.", "A.B.",
+        "B.S.", "B.Sc.", "M.A.", "M.S.", "M.A.S.c", "MEng", "MBA", "M.B.A.", "M.P.A.", "M.E.d.", "M.F.A.",
+        "PhD", "Ph.D.", "Jr", "Jr.", "Sr", "Sr.", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX" };
     return suffixes;
 }
 
@@ -730,8 +739,8 @@ QList<std::shared_ptr<LWCalendarTheme>> LWPreferences::calendarThemes()
     const QVariant stored = settingsStore().objectForKey(themeArrayKey);
     if (stored.isValid()) {
         for (const QVariant& dictionary : stored.toList())
-            themes.append(std::make_shared<LWCalendarTheme>(
-                LWCalendarTheme::withPlistDictionary(dictionary.toMap())));
+            themes.append(
+                std::make_shared<LWCalendarTheme>(LWCalendarTheme::withPlistDictionary(dictionary.toMap())));
         return themes;
     }
     auto defaultTheme = std::make_shared<LWCalendarTheme>(builtInThemeName("Default"));
@@ -812,7 +821,8 @@ void LWPreferences::addOrUpdateCalendarTheme(const LWCalendarTheme& theme, const
     bool renamesCurrent = false;
     qsizetype index = -1;
     if (!oldName.isEmpty()) {
-        if (oldName == QLatin1String("Default") || oldName == QLatin1String("Print"))
+        if (oldName == QLatin1String("Default") || oldName == QLatin1String("Print")
+            || oldName == builtInThemeName("Default") || oldName == builtInThemeName("Print"))
             throw std::logic_error("Cannot rename the default or print themes!");
         index = indexOfTheme(themes, oldName);
         if (index < 0) {

@@ -60,7 +60,8 @@ void insertPresent(QVariantMap& state, const QString& key, const QVariant& value
 
 QByteArray archivedRect(const QRectF& rect)
 {
-    return platform::archivedDataWithRootObject(platform::stringFromRect(rect), platform::ArchiveKind::NonKeyed);
+    return platform::archivedDataWithRootObject(
+        platform::stringFromRect(rect), platform::ArchiveKind::NonKeyed);
 }
 
 std::optional<QRectF> unarchivedRect(const QVariant& data)
@@ -68,7 +69,8 @@ std::optional<QRectF> unarchivedRect(const QVariant& data)
     if (!data.isValid())
         return std::nullopt;
     platform::Error error;
-    const QVariant text = platform::unarchiveObjectWithData(data.toByteArray(), platform::ArchiveKind::NonKeyed, &error);
+    const QVariant text
+        = platform::unarchiveObjectWithData(data.toByteArray(), platform::ArchiveKind::NonKeyed, &error);
     if (text.typeId() != QMetaType::QString)
         return std::nullopt;
     return platform::rectFromString(text.toString());
@@ -243,7 +245,8 @@ void LWPreferences::loadState(const QVariantMap& state, LWContactViewController*
     controller->selectPeopleWithUniqueIDs(state.value(selectedPeopleKey));
     controller->expandItemsWithUniqueIDs(state.value(expandedGroupsKey));
     if (window->searchField())
-        controller->setSearchCriteriaButDontActuallySearch(qint32(state.value(searchCriteriaKey).toLongLong()));
+        controller->setSearchCriteriaButDontActuallySearch(
+            qint32(state.value(searchCriteriaKey).toLongLong()));
     controller->setExpandedStateForSingleBlockViews(state.value(singleBlocksKey));
     controller->setExpandedStateForAddressBlockViews(state.value(addressBlocksKey));
     controller->setCollapsed(state.contains(collapsedKey) ? state.value(collapsedKey).toBool() : true);

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     platform::UserDefaults::setApplicationDomain(LWPreferencesDomain);
     const QString name = QStringLiteral("Daymora");
     const QStringList schemes { QStringLiteral("daymora"), QStringLiteral("webcal") };
-    const QStringList items = platform::Application::pathsFromArguments(QCoreApplication::arguments(), schemes);
+    const QStringList items
+        = platform::Application::pathsFromArguments(QCoreApplication::arguments(), schemes);
     if (platform::LaunchChannel::sendPaths(name, items))
         return 0;
     // A Daymora that is still starting holds the lock before it serves: wait for it.

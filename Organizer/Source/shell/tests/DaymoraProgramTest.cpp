@@ -61,7 +61,8 @@ TEST(DaymoraProgramTest, AFirstDaymoraClaimsItsSchemesAndQuitsOnSigterm)
     const QString config = home.filePath("config");
     for (const char* folder : { "config", "data", "cache", "state", "run" })
         ASSERT_TRUE(QDir().mkpath(home.filePath(folder)));
-    QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert("HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", config);
     environment.insert("XDG_DATA_HOME", home.filePath("data"));
@@ -91,7 +92,8 @@ TEST(DaymoraProgramTest, AFirstDaymoraClaimsItsSchemesAndQuitsOnSigterm)
     EXPECT_TRUE(defaults.contains("x-scheme-handler/daymora=daymora.desktop"));
     const QVariantMap settings
         = platform::propertyListFromFile(config + "/com.varimel.Daymora.plist").toMap();
-    EXPECT_EQ(settings.value("NumberOfContactWinsVisibleAtStartup").toLongLong(), 1) << "Quit saved the window count";
+    EXPECT_EQ(settings.value("NumberOfContactWinsVisibleAtStartup").toLongLong(), 1)
+        << "Quit saved the window count";
     EXPECT_EQ(settings.value("OrganizerWinStates").toList().size(), 1);
     EXPECT_TRUE(QFileInfo(home.filePath("data/applications/daymora.desktop")).isFile());
 

@@ -9,20 +9,20 @@
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
+#include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
-#include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
-#include "platform/ipc/DistributedNotificationCenter.h"
-#include "platform/foundation/Processes.h"
-#include "platform/workspace/LoginItems.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/Processes.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+#include "platform/workspace/LoginItems.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +38,10 @@ namespace {
 
 class FakeUpdater : public RBSoftwareUpdater {
 public:
-    explicit FakeUpdater(QString version = {}) : _version(std::move(version)) { }
+    explicit FakeUpdater(QString version = {})
+        : _version(std::move(version))
+    {
+    }
     void checkForUpdateInformation() override
     {
         calls.append("information");
@@ -217,7 +220,8 @@ TEST_F(LWAppControllerTest, AnotherProgramsRestoreLeavesOneWindow)
     controller->newOrganizerWindow();
     controller->newOrganizerWindow();
     // The notices come over the session bus, as from another program.
-    platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
+    platform::DistributedNotificationCenter& center
+        = platform::DistributedNotificationCenter::defaultCenter();
     ASSERT_TRUE(center.isAvailable());
     center.postNotification(QKDBBackupLocalDatabaseWillRestoreNotification, {}, {});
     ASSERT_TRUE(platform::runUntil([&] { return windows().isEmpty(); }, 20));
@@ -262,9 +266,12 @@ TEST_F(LWAppControllerTest, BackupNoticesShowProgressOnlyWhereTheyShould)
 {
     launch();
     const qint64 self = getpid();
-    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", self }, { "QKIsAutomatic", false } });
-    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr) << "the user's own backup shows its own progress";
-    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", 999999999 }, { "QKIsAutomatic", true } });
+    controller->databaseWillBackup(
+        { { "NSApplicationProcessIdentifier", self }, { "QKIsAutomatic", false } });
+    EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr)
+        << "the user's own backup shows its own progress";
+    controller->databaseWillBackup(
+        { { "NSApplicationProcessIdentifier", 999999999 }, { "QKIsAutomatic", true } });
     EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr) << "a process that is gone";
     controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", self }, { "QKIsAutomatic", true } });
     ASSERT_NE(controller->backupRestoreProgressWindow(), nullptr);
@@ -276,7 +283,8 @@ TEST_F(LWAppControllerTest, BackupNoticesShowProgressOnlyWhereTheyShould)
     QProcess other;
     other.start("sleep", { "1" });
     ASSERT_TRUE(other.waitForStarted());
-    controller->databaseWillBackup({ { "NSApplicationProcessIdentifier", other.processId() }, { "QKIsAutomatic", false } });
+    controller->databaseWillBackup(
+        { { "NSApplicationProcessIdentifier", other.processId() }, { "QKIsAutomatic", false } });
     EXPECT_EQ(controller->backupRestoreProgressWindow(), nullptr);
     other.waitForFinished();
 }
@@ -289,7 +297,8 @@ TEST_F(LWAppControllerTest, AddressesWaitForTheEndOfLaunching)
     controller->openAddresses({ "daymora://show?person=p1", "webcal://example.org/a.ics" });
     EXPECT_TRUE(controller->handledAddresses().isEmpty());
     controller->applicationDidFinishLaunching();
-    EXPECT_EQ(controller->handledAddresses(), (QStringList { "daymora://show?person=p1", "webcal://example.org/a.ics" }));
+    EXPECT_EQ(controller->handledAddresses(),
+        (QStringList { "daymora://show?person=p1", "webcal://example.org/a.ics" }));
     controller->openAddresses({ "webcal://example.org/b.ics" });
     EXPECT_EQ(controller->handledAddresses().size(), 3) << "once launched, at once";
 }
@@ -357,7 +366,8 @@ TEST_F(LWAppControllerTest, ADatabaseThatCannotBeOpenedStopsTheStart)
         ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
         damaged.write(QByteArray(8192, 'x'));
     }
-    for (const qint64 button : { qint64(platform::AlertFirstButtonReturn), qint64(platform::AlertSecondButtonReturn) }) {
+    for (const qint64 button :
+        { qint64(platform::AlertFirstButtonReturn), qint64(platform::AlertSecondButtonReturn) }) {
         answer = button;
         alerts.clear();
         QKDBBackupGUIFacilitator::sharedInstance().setPathChooserForTesting([] { return QString(); });
@@ -387,11 +397,13 @@ TEST_F(LWAppControllerTest, ChimewellIsStartedOnceAndReplacedWhenItsVersionChang
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\nwhile true; do sleep 1; done\n");
     }
-    QFile::setPermissions(executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        executable, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const auto stageVersion = [&prefix](const char* version) {
         QFile info(prefix.filePath("share/Chimewell/Info.plist"));
         ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(QByteArray("{ CFBundleIdentifier = com.varimel.Chimewell; CFBundleShortVersionString = \"") + version + "\"; }");
+        info.write(QByteArray("{ CFBundleIdentifier = com.varimel.Chimewell; CFBundleShortVersionString = \"")
+            + version + "\"; }");
     };
     const auto running = [] { return platform::processIdentifiersWithName("Chimewell", getuid()); };
     ASSERT_TRUE(running().isEmpty()) << "no Chimewell of this user runs before the test";
@@ -410,7 +422,8 @@ TEST_F(LWAppControllerTest, ChimewellIsStartedOnceAndReplacedWhenItsVersionChang
     EXPECT_TRUE(launchChimewellIfNeeded());
     ASSERT_TRUE(platform::runUntil([&] { return running().size() == 1 && running().first() != first; }, 20));
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(LWChimewellVersion), "1.1");
-    EXPECT_EQ(QDir(platform::LoginItems::autostartFolder()).entryList({ "*.desktop" }), QStringList { "chimewell.desktop" });
+    EXPECT_EQ(QDir(platform::LoginItems::autostartFolder()).entryList({ "*.desktop" }),
+        QStringList { "chimewell.desktop" });
 
     for (const qint64 pid : running())
         platform::quitAppWithProcessID(pid);
@@ -426,10 +439,12 @@ TEST_F(LWAppControllerTest, AccountStatusTexts)
     } cases[] = {
         { 0, "The account \"Work\" was taken offline for an unspecified reason." },
         { 1, "The account \"Work\" is now online." },
-        { 5, "The account \"Work\" tried to go online but didn't make it due to a connection error: refused" },
+        { 5,
+            "The account \"Work\" tried to go online but didn't make it due to a connection error: refused" },
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(LWAppController::accountStatusText(c.reason, "Work", "refused").startsWith(QString::fromUtf8(c.starts)))
+        EXPECT_TRUE(LWAppController::accountStatusText(c.reason, "Work", "refused")
+                        .startsWith(QString::fromUtf8(c.starts)))
             << c.reason;
     EXPECT_TRUE(LWAppController::accountStatusText(7, "Work", {}).isEmpty());
 }

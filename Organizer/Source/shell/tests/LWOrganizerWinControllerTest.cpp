@@ -95,7 +95,8 @@ TEST_F(LWOrganizerWinControllerTest, TabSettingsMoveTheBarTheBorderAndTheBaselin
         preferences.setAlwaysShowTabBar(c.alwaysShow);
         const int expected = 33 + (c.withBarHeight ? window->tabView()->tabBarHeight() : 0);
         EXPECT_EQ(window->tabView()->tabViewType(), c.atTop ? QKTabView::TabsAtTop : QKTabView::TabsAtBottom);
-        EXPECT_EQ(window->tabView()->calculateIsTabBarVisible(), c.barShown) << c.atTop << c.alwaysShow << c.tabs;
+        EXPECT_EQ(window->tabView()->calculateIsTabBarVisible(), c.barShown)
+            << c.atTop << c.alwaysShow << c.tabs;
         EXPECT_EQ(window->bottomContentBorderThickness(), expected) << c.atTop << c.alwaysShow << c.tabs;
         EXPECT_EQ(window->toolbarDrawsBaseline(), c.baseline) << c.atTop << c.alwaysShow << c.tabs;
     }
@@ -106,11 +107,13 @@ TEST_F(LWOrganizerWinControllerTest, YearAndJournalViewsDisableTheSearch)
     for (qint32 type = 0; type < 8; ++type) {
         window->activateViewType(type);
         EXPECT_EQ(window->selectedViewController()->viewType(), type);
-        EXPECT_EQ(window->isSearchFieldEnabled(), type != LWCalendarYearViewType && type != LWCalendarJournalViewType)
+        EXPECT_EQ(window->isSearchFieldEnabled(),
+            type != LWCalendarYearViewType && type != LWCalendarJournalViewType)
             << type;
     }
     window->activateViewType(9999);
-    EXPECT_EQ(window->selectedViewController()->viewType(), LWCalendarJournalViewType) << "an unknown type changes nothing";
+    EXPECT_EQ(window->selectedViewController()->viewType(), LWCalendarJournalViewType)
+        << "an unknown type changes nothing";
 }
 
 } // namespace

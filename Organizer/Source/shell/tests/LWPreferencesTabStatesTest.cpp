@@ -86,8 +86,9 @@ TEST_F(LWPreferencesTabStatesTest, CalendarWidthsAndZoomFollowTheViewType)
     };
     for (const auto& c : cases) {
         LWCalendarViewController* tab = calendarTab();
-        LWPreferences::loadState({ { "ViewType", c.viewType }, { "CalendarTableWidth", 250.0 },
-                                     { "DayViewEventColumnWidth", c.eventWidth }, { "MultidayViewZoomFactor", c.zoom } },
+        LWPreferences::loadState(
+            { { "ViewType", c.viewType }, { "CalendarTableWidth", 250.0 },
+                { "DayViewEventColumnWidth", c.eventWidth }, { "MultidayViewZoomFactor", c.zoom } },
             tab);
         EXPECT_EQ(tab->viewType(), c.viewType) << c.viewType;
         EXPECT_DOUBLE_EQ(tab->calendarTableWidth(), c.expectedTable) << c.viewType;
@@ -109,7 +110,8 @@ TEST_F(LWPreferencesTabStatesTest, AContactTabComesBackWithItsGroupOrLibrary)
 
     LWContactViewController* restored = contactTab();
     LWPreferences::loadState(state, restored);
-    EXPECT_EQ(restored->uniqueIDsOfSelectedPeople().toStringList(), (QStringList { "p1:QKPerson", "p2:QKPerson" }));
+    EXPECT_EQ(
+        restored->uniqueIDsOfSelectedPeople().toStringList(), (QStringList { "p1:QKPerson", "p2:QKPerson" }));
     EXPECT_EQ(restored->uniqueIDOfSelectedGroup(), "g7:QKSmartGroup");
     EXPECT_DOUBLE_EQ(restored->widthOfPersonListTable(), 260.0);
     EXPECT_FALSE(restored->isCollapsed());

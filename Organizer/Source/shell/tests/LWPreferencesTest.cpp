@@ -91,8 +91,9 @@ TEST_F(LWPreferencesTest, AFreshDomainHoldsEveryDefault)
         ASSERT_TRUE(stored.isValid()) << expected.key;
         EXPECT_EQ(stored.toString(), expected.value.toString()) << expected.key;
     }
-    for (const char* absent : { "LWStartSearchAfterReturn", "NumberOfContactWinsVisibleAtStartup",
-             "OrganizerWinStates", "AlwaysPlacePostalCodeFirst", "BTPhoneAddress", "CalendarCurrentThemeName" })
+    for (const char* absent :
+        { "LWStartSearchAfterReturn", "NumberOfContactWinsVisibleAtStartup", "OrganizerWinStates",
+            "AlwaysPlacePostalCodeFirst", "BTPhoneAddress", "CalendarCurrentThemeName" })
         EXPECT_FALSE(store().objectForKey(QString::fromLatin1(absent)).isValid()) << absent;
     EXPECT_EQ(preferences().nameTitles().size(), 51);
     EXPECT_EQ(preferences().nameTitles().first(), "Mr");
@@ -105,8 +106,8 @@ TEST_F(LWPreferencesTest, AFreshDomainHoldsEveryDefault)
         (QStringList { "Apartment", "Apt", "Suite", "Ste", "#", "Unit", "Dept", "Bldg" }));
     // The first US set with its extension forms.
     EXPECT_EQ(preferences().phoneFormats(),
-        (QStringList { "(###) ###-####", "###-####", "(###) ###-#### x###", "(###) ###-#### x####", "###-#### x###",
-            "###-#### x####" }));
+        (QStringList { "(###) ###-####", "###-####", "(###) ###-#### x###", "(###) ###-#### x####",
+            "###-#### x###", "###-#### x####" }));
     EXPECT_TRUE(posted.isEmpty()) << "writing the defaults posts nothing";
 }
 
@@ -137,17 +138,19 @@ TEST_F(LWPreferencesTest, AFreshDomainListsTheBlocksWithTagsAndCustomBeforeNotes
         EXPECT_EQ(entry.value(LWBlockAlwaysShowKey).toBool(), block.alwaysShow) << block.kind;
         EXPECT_EQ(entry.contains(LWBlockLabelTemplateKey), block.labels.isValid()) << block.kind;
         if (block.labels.isValid())
-            EXPECT_EQ(entry.value(LWBlockLabelTemplateKey).toStringList(), block.labels.toStringList()) << block.kind;
+            EXPECT_EQ(entry.value(LWBlockLabelTemplateKey).toStringList(), block.labels.toStringList())
+                << block.kind;
     }
 }
 
 TEST_F(LWPreferencesTest, StoredBlocksKeepTheirOrderAndTemplatesWhileMissingKindsAreAppended)
 {
-    store().setObject(QVariantList {
-                          QVariantMap { { "ID", 3 }, { "Active", false }, { "LabelTemplate", QVariantList {} } },
-                          QVariantMap { { "ID", 8 }, { "Active", true } },
-                          QVariantMap { { "ID", 1 }, { "Active", true } },
-                      },
+    store().setObject(
+        QVariantList {
+            QVariantMap { { "ID", 3 }, { "Active", false }, { "LabelTemplate", QVariantList {} } },
+            QVariantMap { { "ID", 8 }, { "Active", true } },
+            QVariantMap { { "ID", 1 }, { "Active", true } },
+        },
         "BlockDefaults");
     preferences().setupDefaultDefaults();
     const QVariantList blocks = preferences().blockDefaults();
@@ -202,7 +205,8 @@ TEST_F(LWPreferencesTest, PhoneFormatsFollowTheCountry)
         posted.clear();
         preferences().setDefaultCountryFormat(QString::fromLatin1(country.country));
         EXPECT_EQ(preferences().phoneFormats().size(), country.firstSetSize) << country.country;
-        EXPECT_EQ(preferences().phoneFormats().join(' ').contains(" x###"), country.hasExtensions) << country.country;
+        EXPECT_EQ(preferences().phoneFormats().join(' ').contains(" x###"), country.hasExtensions)
+            << country.country;
         EXPECT_EQ(preferences().usingCustomFormat(), country.custom) << country.country;
         EXPECT_EQ(posted, (QStringList { LWUIShouldUpdate, LWDefaultAddressFormatChangedNotification }))
             << country.country;
@@ -226,7 +230,8 @@ TEST_F(LWPreferencesTest, CalendarThemesKeepTheirBuiltInsAndTheCurrentName)
     EXPECT_EQ(themes.at(1)->name(), "Print");
     EXPECT_TRUE(themes.at(1)->plistDictionary().size() > 1) << "the Print theme has its print settings";
     EXPECT_THROW(preferences().removeCalendarTheme(LWCalendarTheme("Print")), std::logic_error);
-    EXPECT_THROW(preferences().addOrUpdateCalendarTheme(LWCalendarTheme("Other"), "Default"), std::logic_error);
+    EXPECT_THROW(
+        preferences().addOrUpdateCalendarTheme(LWCalendarTheme("Other"), "Default"), std::logic_error);
     EXPECT_THROW(preferences().setCurrentCalendarTheme(nullptr), std::invalid_argument);
 
     preferences().addOrUpdateCalendarTheme(LWCalendarTheme("Evening"));
@@ -245,7 +250,8 @@ TEST_F(LWPreferencesTest, CalendarThemesKeepTheirBuiltInsAndTheCurrentName)
     EXPECT_EQ(posted, QStringList { LWPCCTCNotification });
     EXPECT_EQ(preferences().currentCalendarTheme()->name(), "Default");
     store().setObject(QVariantList { LWCalendarTheme("Print").plistDictionary() }, "CalendarThemeArray");
-    EXPECT_EQ(preferences().currentCalendarTheme()->name(), "Default") << "an unstored theme of the default name";
+    EXPECT_EQ(preferences().currentCalendarTheme()->name(), "Default")
+        << "an unstored theme of the default name";
     EXPECT_FALSE(preferences().calendarThemeWithName("Default"));
 }
 
