@@ -6,6 +6,7 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
+#include "Organizer/Source/shell/LWMainMenu.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
@@ -13,6 +14,7 @@
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
@@ -24,9 +26,12 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/workspace/LoginItems.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -429,6 +434,39 @@ TEST_F(LWAppControllerTest, ChimewellIsStartedOnceAndReplacedWhenItsVersionChang
         platform::quitAppWithProcessID(pid);
     platform::runUntil([&] { return running().isEmpty(); }, 20);
     platform::LoginItems::remove("chimewell.desktop");
+}
+
+TEST_F(LWAppControllerTest, AFreeStandingWindowLivesUntilItCloses)
+{
+    launch();
+    QPointer<QWidget> note = new QWidget;
+    note->show();
+    controller->registerOtherWindowController(note);
+    EXPECT_EQ(controller->otherWindowControllerCount(), 1);
+    note->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(note.isNull());
+    EXPECT_EQ(controller->otherWindowControllerCount(), 0);
+}
+
+TEST_F(LWAppControllerTest, CommandWClosesTheTabOfAKeyOrganizerWindowElseTheWindow)
+{
+    launch();
+    QMenuBar* menus = windows().first()->window()->menuBar();
+    const auto shortcuts = [menus] {
+        LWMainMenu::updateCloseKeyEquivalents(menus);
+        return QStringList { LWMainMenu::itemWithTag(menus, LWMainMenu::closeTabTag)->shortcut().toString(),
+            LWMainMenu::itemWithTag(menus, LWMainMenu::closeWindowTag)->shortcut().toString() };
+    };
+    QApplication::setActiveWindow(windows().first()->window());
+    EXPECT_EQ(shortcuts(), (QStringList { "Ctrl+W", "Ctrl+Shift+W" }));
+    QWidget note;
+    note.show();
+    QApplication::setActiveWindow(&note);
+    EXPECT_EQ(shortcuts(), (QStringList { "Ctrl+Shift+W", "Ctrl+W" }));
+    EXPECT_EQ(LWMainMenu::columnIdentifierForTag(5504), QKLastNameProperty);
+    EXPECT_EQ(LWMainMenu::itemWithTag(menus, 5605)->data().toString(), "endDateForRecurrence");
+    EXPECT_TRUE(LWMainMenu::columnIdentifierForTag(5522).isEmpty());
 }
 
 TEST_F(LWAppControllerTest, AccountStatusTexts)
