@@ -137,6 +137,8 @@ bool launchChimewellIfNeeded(platform::Error* error)
                 QStringLiteral("NSOSStatusErrorDomain"), -43, QStringLiteral("Chimewell is not installed."));
         return false;
     }
+    // Its processes carry the name of its executable.
+    const QString processName = QFileInfo(executable).fileName();
     const platform::Bundle bundle(chimewellName, QFileInfo(executable).absolutePath());
     const QString staged
         = bundle.objectForInfoDictionaryKey(QStringLiteral("CFBundleShortVersionString")).toString();
@@ -145,12 +147,12 @@ bool launchChimewellIfNeeded(platform::Error* error)
         standardDefaults().setObject(staged, LWChimewellVersion);
     } else if (stored.toString() != staged) {
         // The running one is older (or newer) than the one we ship: it makes way.
-        for (const qint64 pid : platform::processIdentifiersWithName(chimewellName, getuid()))
+        for (const qint64 pid : platform::processIdentifiersWithName(processName, getuid()))
             platform::quitAppWithProcessID(pid);
-        waitUntilChimewellHasQuit();
+        waitUntilNoProcessNamed(processName);
         standardDefaults().setObject(staged, LWChimewellVersion);
     }
-    if (!platform::processIdentifiersWithName(chimewellName, getuid()).isEmpty())
+    if (!platform::processIdentifiersWithName(processName, getuid()).isEmpty())
         return true;
     if (!QProcess::startDetached(executable, {})) {
         if (error)

@@ -391,10 +391,11 @@ TEST_F(LWAppControllerTest, ADatabaseThatCannotBeOpenedStopsTheStart)
 
 // Chimewell starts from its staged place; a staged version that differs from
 // the one started last quits the running one first; its login item is made once.
+// The stand-in has a name of its own, so no other Chimewell of the user is touched.
 TEST_F(LWAppControllerTest, ChimewellIsStartedOnceAndReplacedWhenItsVersionChanges)
 {
     QTemporaryDir prefix;
-    const QString executable = prefix.filePath("libexec/Daymora/Chimewell");
+    const QString executable = prefix.filePath("libexec/Daymora/ChimewellFake");
     ASSERT_TRUE(QDir().mkpath(prefix.filePath("libexec/Daymora")));
     ASSERT_TRUE(QDir().mkpath(prefix.filePath("share/Chimewell")));
     {
@@ -410,8 +411,8 @@ TEST_F(LWAppControllerTest, ChimewellIsStartedOnceAndReplacedWhenItsVersionChang
         info.write(QByteArray("{ CFBundleIdentifier = com.varimel.Chimewell; CFBundleShortVersionString = \"")
             + version + "\"; }");
     };
-    const auto running = [] { return platform::processIdentifiersWithName("Chimewell", getuid()); };
-    ASSERT_TRUE(running().isEmpty()) << "no Chimewell of this user runs before the test";
+    const auto running = [] { return platform::processIdentifiersWithName("ChimewellFake", getuid()); };
+    ASSERT_TRUE(running().isEmpty()) << "no stand-in runs before the test";
     LWSetChimewellExecutablePath(executable);
     stageVersion("1.0");
 
