@@ -99,12 +99,11 @@ qint64 runAlert(const QString& title, const QString& message, const QStringList&
 }
 
 // The quit Chimewell gets a few seconds to save and go before the staged one starts.
-void waitUntilChimewellHasQuit()
+void waitUntilNoProcessNamed(const QString& name)
 {
     QElapsedTimer waited;
     waited.start();
-    while (
-        !platform::processIdentifiersWithName(chimewellName, getuid()).isEmpty() && waited.elapsed() < 5000)
+    while (!platform::processIdentifiersWithName(name, getuid()).isEmpty() && waited.elapsed() < 5000)
         QThread::msleep(50);
 }
 
