@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -34,6 +35,8 @@ void setUpHome()
 {
     for (const char* folder : { "config", "data", "cache", "state", "run" })
         QDir().mkpath(home().filePath(QString::fromLatin1(folder)));
+    QFile::setPermissions(
+        home().filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("HOME", home().path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home().filePath("config").toUtf8());
     qputenv("XDG_DATA_HOME", home().filePath("data").toUtf8());
@@ -122,9 +125,12 @@ BENCHMARK(BM_RestoreThreeWindowsOfSixTabs)->Unit(benchmark::kMillisecond);
 void BM_BackUpTheDatabase(benchmark::State& state)
 {
     const QString destination = home().filePath(QStringLiteral("Bench.dbbackup2u"));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            QKDBBackup::backupLibraryAtPath(QKLibraryManager::localLibraryPath(), destination, false));
+    for (auto _ : state) {
+        if (!QKDBBackup::backupLibraryAtPath(QKLibraryManager::localLibraryPath(), destination, false)) {
+            state.SkipWithError("the backup failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_BackUpTheDatabase)->Unit(benchmark::kMillisecond);
 
