@@ -16,6 +16,7 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
+#include "frameworks/QKDataModelGUI/QKDBBackupGUIScheduler.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/WindowFrameAutosave.h"
@@ -221,6 +222,10 @@ TEST_F(LWAppControllerTest, NewWindowsAreCascadedFromTheFrontmostAndClosingTheLa
 
 TEST_F(LWAppControllerTest, AnotherProgramsRestoreLeavesOneWindow)
 {
+    // No automatic backup of this program's own: its notices would end the wait early.
+    platform::UserDefaults backups(QKDBBackupSettingsDomain);
+    backups.setObject(0, QKDBBackupIntervalDaysKey);
+    backups.synchronize();
     launch();
     controller->newOrganizerWindow();
     controller->newOrganizerWindow();
