@@ -16,7 +16,7 @@ QString RBCompanionLauncher::applicationNameForTag(qint64 tag)
 QString RBCompanionLauncher::desktopFileIdForTag(qint64 tag)
 {
     const QString name = applicationNameForTag(tag);
-    return name.isEmpty() ? QString() : QStringLiteral("com.varimel.%1.desktop").arg(name);
+    return name.isEmpty() ? QString() : name.toLower() + QStringLiteral(".desktop");
 }
 
 bool RBCompanionLauncher::launchQUOMApplication(qint64 tag)

@@ -1,6 +1,6 @@
 // Starting the suite's companion programs from their desktop entries: tag 0
-// Daymora ("com.varimel.Daymora.desktop"), tag 1 Quillane
-// ("com.varimel.Quillane.desktop"). A failed start names the program in an
+// Daymora ("daymora.desktop", the entry the Daymora package installs), tag 1 Quillane
+// ("quillane.desktop"). A failed start names the program in an
 // alert that says it belongs to the suite and how to install it.
 #pragma once
 

@@ -486,7 +486,7 @@ TEST_F(RBWindowControllerTest, CompanionsStartFromTheirDesktopEntriesOrSayWhyNot
 {
     const QString applications = qEnvironmentVariable("XDG_DATA_HOME") + "/applications";
     QDir().mkpath(applications);
-    testing_support::writeBytes(applications + "/com.varimel.Daymora.desktop",
+    testing_support::writeBytes(applications + "/daymora.desktop",
         "[Desktop Entry]\nType=Application\nName=Daymora\nTryExec=true\nExec=true --from-labelora\n");
     std::vector<QStringList> started;
     const auto previous = platform::DesktopLauncher::setRunnerForTesting(
