@@ -275,6 +275,12 @@ void QKCalendarActivity::addAlarm(const QKRecordRef& alarm)
         addChild(alarm);
 }
 
+void QKCalendarActivity::removeAlarm(QKCalendarAlarm* alarm)
+{
+    if (alarm)
+        removeChild(alarm->shared_from_this());
+}
+
 QKRecordList QKCalendarActivity::attendees() const
 {
     return childrenOfClass({ QStringLiteral("QKCalendarAttendee") });

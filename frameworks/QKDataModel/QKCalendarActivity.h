@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+class QKCalendarAlarm;
 class QKDMCalendar;
 
 class QKCalendarActivity : public QKRecord {
@@ -66,6 +67,7 @@ public:
 
     QKRecordList alarms() const;
     void addAlarm(const QKRecordRef& alarm);
+    void removeAlarm(QKCalendarAlarm* alarm);
     QKRecordList attendees() const;
     void addAttendee(const QKRecordRef& attendee);
     QKRecordRef organizer() const;

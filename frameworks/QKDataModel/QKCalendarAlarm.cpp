@@ -31,3 +31,23 @@ void QKCalendarAlarm::setTriggerDate(const QDateTime& date)
     setValue(date, QKCalendarAlarmTriggerDateProperty);
     setValue(QVariant(), QKCalendarAlarmTriggerIntervalProperty);
 }
+
+bool QKCalendarAlarm::shouldDisplayMessage() const
+{
+    return valueForProperty(QKCalendarAlarmShouldDisplayMessageProperty).toBool();
+}
+
+void QKCalendarAlarm::setShouldDisplayMessage(bool display)
+{
+    setValue(display ? QVariant(true) : QVariant(), QKCalendarAlarmShouldDisplayMessageProperty);
+}
+
+bool QKCalendarAlarm::fileURLPointsToScript() const
+{
+    return valueForProperty(QKCalendarAlarmProcedureIsScriptProperty).toBool();
+}
+
+void QKCalendarAlarm::setFileURLPointsToScript(bool isScript)
+{
+    setValue(isScript ? QVariant(true) : QVariant(), QKCalendarAlarmProcedureIsScriptProperty);
+}

@@ -17,6 +17,12 @@ public:
     void setTriggerInterval(qint64 seconds);
     QDateTime triggerDate() const;
     void setTriggerDate(const QDateTime& date);
+    // A sound alarm that also lists itself in the alarm window.
+    bool shouldDisplayMessage() const;
+    void setShouldDisplayMessage(bool display);
+    // An execute alarm whose procedure is a program to run, not a file to open.
+    bool fileURLPointsToScript() const;
+    void setFileURLPointsToScript(bool isScript);
 
 protected:
     QKCalendarAlarm(QString className, QString uniqueId)

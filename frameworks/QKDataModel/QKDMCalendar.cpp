@@ -40,6 +40,17 @@ bool QKDMCalendar::supportsTasks() const
     return !value.isValid() || value.toBool();
 }
 
+bool QKDMCalendar::alarmsEnabled() const
+{
+    const QVariant value = valueForProperty(QKDMCalendarAlarmsEnabledProperty);
+    return !value.isValid() || value.toBool();
+}
+
+void QKDMCalendar::setAlarmsEnabled(bool enabled)
+{
+    setValue(enabled ? QVariant() : QVariant(false), QKDMCalendarAlarmsEnabledProperty);
+}
+
 int QKDMCalendar::publishSubscribeStatus() const
 {
     return valueForProperty(QKDMCalendarPublishSubscribeStatusProperty).toInt();

@@ -23,6 +23,9 @@ public:
     bool supportsEvents() const;
     bool supportsTasks() const;
     int publishSubscribeStatus() const;
+    // The calendar's own alarm switch; on unless switched off.
+    bool alarmsEnabled() const;
+    void setAlarmsEnabled(bool enabled);
 
     // Series only; detached occurrences belong to their series.
     QKRecordList events() const;

@@ -9,6 +9,10 @@ public:
         : QKCalendarActivity(QStringLiteral("QKDMCalendarTask"), std::move(uniqueId))
     {
     }
+
+    // The due date names a day, not a moment: alarms count from its local midnight.
+    bool dueDateIsDateOnly() const;
+    void setDueDateIsDateOnly(bool dateOnly);
 };
 
 using QKDMCalendarTaskRef = std::shared_ptr<QKDMCalendarTask>;

@@ -1,6 +1,7 @@
 // Occurrence queries.
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
 
+#include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 
 #include <QScopeGuard>
@@ -91,4 +92,37 @@ QKRecordList qkEventsOccurringBetween(QKLibrary& library, const QDateTime& start
 QKRecordList qkTasksOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end)
 {
     return occurringInLibrary(library, QStringLiteral("QKDMCalendarTask"), start, end);
+}
+
+namespace {
+
+QKRecordList ofCalendarDuringDay(const QKDMCalendar& calendar, const QDateTime& day, bool tasks)
+{
+    QKLibrary* library = calendar.library();
+    if (!library || !library->isConnected())
+        return {};
+    const QDateTime start = day.date().startOfDay();
+    const QDateTime end = day.date().addDays(1).startOfDay();
+    QKRecordList result;
+    const QKRecordList all = tasks ? qkTasksOccurringBetween(*library, start, end)
+                                   : qkEventsOccurringBetween(*library, start, end);
+    for (const QKRecordRef& record : all) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        const auto owner = activity ? activity->calendar() : nullptr;
+        if (owner && owner->uniqueId().compare(calendar.uniqueId(), Qt::CaseInsensitive) == 0)
+            result.append(record);
+    }
+    return result;
+}
+
+} // namespace
+
+QKRecordList eventsOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day)
+{
+    return ofCalendarDuringDay(calendar, day, false);
+}
+
+QKRecordList tasksOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day)
+{
+    return ofCalendarDuringDay(calendar, day, true);
 }

@@ -15,3 +15,9 @@ std::optional<QDateTime> qkPreviousOccurrenceOfRecordBeforeDate(
     const QKCalendarActivity& record, const QDateTime& date);
 QKRecordList qkEventsOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end);
 QKRecordList qkTasksOccurringBetween(QKLibrary& library, const QDateTime& start, const QDateTime& end);
+
+class QKDMCalendar;
+// The occurrences of the calendar's events (tasks) that meet the local day beginning at
+// that date, repeating ones included; empty when the calendar is in no connected library.
+QKRecordList eventsOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day);
+QKRecordList tasksOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day);

@@ -83,7 +83,8 @@ QStringList activityProperties(const QString& description)
         QKCalendarExceptionDaysProperty, QKCalendarRecurrenceIDProperty, QKCalendarTimeZoneProperty,
         QKCalendarTimeZoneDefinitionProperty, QKCalendarStartWallClockProperty, QKCalendarCategoriesProperty,
         QKCalendarTransparencyProperty, QKCalendarClassificationProperty, QKCalendarSequenceProperty,
-        QKDMCalendarVCalUIDProperty, QKCreationDateProperty, QKModificationDateProperty };
+        QKDMCalendarVCalUIDProperty, QKCreationDateProperty, QKModificationDateProperty,
+        QKCalendarDueDateIsDateOnlyProperty };
 }
 
 QStringList alarmProperties()
@@ -92,7 +93,8 @@ QStringList alarmProperties()
         QKCalendarAlarmRelatedToEndProperty, QKCalendarAlarmSoundProperty,
         QKCalendarAlarmEmailAddressProperty, QKCalendarAlarmProcedureProperty, QKCalendarAlarmMessageProperty,
         QKCalendarAlarmSubjectProperty, QKCalendarAlarmOtherEmailAddressesProperty,
-        QKCalendarAlarmAttachmentFormatProperty };
+        QKCalendarAlarmAttachmentFormatProperty, QKCalendarAlarmShouldDisplayMessageProperty,
+        QKCalendarAlarmProcedureIsScriptProperty };
 }
 
 QStringList attendeeProperties()
@@ -114,7 +116,8 @@ const QList<QKRecordClass>& classes()
             { QKDMCalendarTitleProperty, QKDMCalendarColorProperty, QKDMCalendarDescriptionProperty,
                 QKDMCalendarIsReadOnlyProperty, QKDMCalendarSupportsEventsProperty,
                 QKDMCalendarSupportsTasksProperty, QKDMCalendarPublishSubscribeStatusProperty,
-                QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty },
+                QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty,
+                QKDMCalendarAlarmsEnabledProperty },
             {}, "Calendar", make<QKDMCalendar> },
         { "QKDMCalendarGroup", { QKDMCalendarTitleProperty, QKDMCalendarOrderProperty }, {}, "Calendar",
             make<QKDMCalendarGroup> },
