@@ -93,6 +93,8 @@ public:
     void doDisplayAlarm(const QKRecordRef& alarm, const QDateTime& timerDate);
     void doMailAlarm(const QKRecordRef& alarm, const QDateTime& timerDate);
     void doExecuteAlarm(const QKRecordRef& alarm);
+    // Blocks until the e-mail queued so far is sent or refused.
+    void waitForMailDeliveries();
 
     // Notification handlers.
     void addressBookWasAdded(QKLibrary* library);
@@ -112,10 +114,17 @@ private:
     using Key = std::pair<qint64, QString>; // timer date in ms, alarm id
 
     void start();
+    // Arms the alarm for that fire date (plus one second), unless it fired for it already.
+    void armAt(const QKRecordRef& alarm, QDateTime fireDate);
+    void insertEntry(const QKRecordRef& alarm, const QDateTime& timerDate);
+    void removeEntry(const QString& id);
     void rearmWakeUp();
-    void wakeUp();
+    void rearmAll();
+    // Fires every entry whose date has come, oldest first.
     void fireDue();
-    void noteHandled(const QDateTime& fireDate);
+    void fire(const QKRecordRef& alarm, const QDateTime& fireDate, const QDateTime& timerDate, bool caughtUp);
+    void perform(const QKRecordRef& alarm, const QDateTime& timerDate);
+    void noteHandled(const QDateTime& date, bool persist);
     QDateTime writtenLastLaunchDate() const;
 
     QHash<QString, Entry> _allAlarmTimersKeyedByAlarmID;
@@ -130,4 +139,7 @@ private:
     QDateTime _lastLaunchDateAtStart;
     // The time up to which every due alarm has been handled.
     QDateTime _handledUntil;
+    // While many alarms are armed at once the wake-up is set once, at the end.
+    int _bulkDepth = 0;
+    std::vector<std::shared_ptr<void>> _playingSounds;
 };

@@ -1,0 +1,20 @@
+// Passwords in the desktop's secret store (libsecret, the Secret Service on
+// the session bus), found by the attributes "server" and "user".
+#pragma once
+
+#include "platform/foundation/Error.h"
+
+#include <QString>
+
+namespace platform {
+
+class SecretStore {
+public:
+    // Empty when none is stored or the store cannot be reached (then the error says why).
+    static QString passwordForServer(const QString& server, const QString& user, Error* error = nullptr);
+    static bool storePassword(const QString& server, const QString& user, const QString& password,
+        const QString& label, Error* error = nullptr);
+    static bool removePassword(const QString& server, const QString& user, Error* error = nullptr);
+};
+
+} // namespace platform
