@@ -7,6 +7,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 
+#include <QFileInfo>
+
 const QString QKLibraryDidSaveDistributedNotification
     = QStringLiteral("QKLibraryDidSaveDistributedNotification");
 
@@ -14,7 +16,6 @@ namespace {
 
 const QString libraryKey = QStringLiteral("library");
 const QString sequenceKey = QStringLiteral("sequence");
-constexpr int pollMilliseconds = 2000;
 
 QStringList split(const QString& text)
 {
@@ -27,8 +28,16 @@ QKLibraryChangeMonitor::QKLibraryChangeMonitor(QKLibrary* library)
     : _library(library)
 {
     _dataVersion = _library->database().scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
-    connect(&_timer, &QTimer::timeout, this, &QKLibraryChangeMonitor::poll);
-    _timer.start(pollMilliseconds);
+    _coalesce.setSingleShot(true);
+    _coalesce.setInterval(0);
+    connect(&_coalesce, &QTimer::timeout, this, &QKLibraryChangeMonitor::poll);
+    connect(&_watcher, &QFileSystemWatcher::fileChanged, &_coalesce, qOverload<>(&QTimer::start));
+    // The -wal comes and goes with the connections; its folder tells when.
+    connect(&_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        watchFiles();
+        _coalesce.start();
+    });
+    watchFiles();
     _observerToken = platform::DistributedNotificationCenter::defaultCenter().addObserver(
         QKLibraryDidSaveDistributedNotification,
         [this](const QString&, const QString&, const QVariantMap& info) {
@@ -50,6 +59,16 @@ void QKLibraryChangeMonitor::didSave(qint64 sequence)
     platform::DistributedNotificationCenter::defaultCenter().postNotification(
         QKLibraryDidSaveDistributedNotification, QString(),
         { { libraryKey, _library->persistentLibraryID() }, { sequenceKey, sequence } });
+}
+
+void QKLibraryChangeMonitor::watchFiles()
+{
+    const QString path = _library->path();
+    QStringList paths { QFileInfo(path).absolutePath(), path, path + QStringLiteral("-wal") };
+    const QStringList watched = _watcher.files() + _watcher.directories();
+    paths.removeIf([&](const QString& p) { return watched.contains(p) || !QFileInfo::exists(p); });
+    if (!paths.isEmpty())
+        _watcher.addPaths(paths);
 }
 
 void QKLibraryChangeMonitor::poll()

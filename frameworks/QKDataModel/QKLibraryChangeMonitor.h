@@ -1,9 +1,11 @@
 // Hears of other processes' saves to a library: a session-bus signal with
-// the library id and sequence, a 2-second poll of `PRAGMA data_version` for
-// a signal that was lost, and `refreshLocal`. Each reads the journal from
+// the library id and sequence, a change of the database file or its -wal
+// (inotify) for a signal that was lost, and `refreshLocal`; an idle process
+// never wakes for it. Each reads the journal from
 // the last sequence taken in and posts the external-change notification.
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QTimer>
 
@@ -24,9 +26,11 @@ public:
 
 private:
     void poll();
+    void watchFiles();
 
     QKLibrary* _library;
-    QTimer _timer;
+    QFileSystemWatcher _watcher;
+    QTimer _coalesce; // one look per burst of file changes
     qint64 _dataVersion = 0;
     int _observerToken = 0;
 };

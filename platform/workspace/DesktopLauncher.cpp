@@ -53,7 +53,7 @@ bool DesktopLauncher::openFile(const QString& path, Error* error)
 bool DesktopLauncher::openURL(const QUrl& url, Error* error)
 {
     static const QStringList schemes { QStringLiteral("http"), QStringLiteral("https"),
-        QStringLiteral("mailto"), QStringLiteral("file") };
+        QStringLiteral("mailto"), QStringLiteral("file"), QStringLiteral("daymora") };
     if (!url.isValid() || !schemes.contains(url.scheme().toLower())) {
         setError(error,
             posixError(EINVAL, QStringLiteral("The address %2 cannot be opened."), url.toDisplayString()));

@@ -21,7 +21,7 @@ public:
 
     // Opens an existing file with the desktop's handler for its type.
     bool openFile(const QString& path, Error* error = nullptr);
-    // Opens a web, mail or file address; any other scheme is refused.
+    // Opens a web, mail, file or "daymora" address; any other scheme is refused.
     bool openURL(const QUrl& url, Error* error = nullptr);
     // Starts the suite's program of that name, found beside this executable.
     bool launchApplication(const QString& name, const QStringList& arguments = {}, Error* error = nullptr);

@@ -5,6 +5,7 @@
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ipc/PrivateSessionBus.h"
 
 #include <QProcess>
@@ -92,4 +93,19 @@ TEST(SharedLibrary, AProgramUsingTheSharedManagerEndsCleanly)
     EXPECT_EQ(program.exitCode(), 0) << errors.toStdString();
     EXPECT_EQ(program.readAllStandardOutput().trimmed(), "saved");
     EXPECT_FALSE(errors.contains(QLatin1String("Sanitizer"))) << errors.toStdString();
+}
+
+TEST_F(MultiProcess, ASaveWhoseBusSignalIsLostIsHeardFromTheFileAlone)
+{
+    NotificationProbe heard(QKLibraryRecordsDidChangeExternallyNotification, library.get());
+    QProcess helper;
+    // The other process has no bus at all, so no signal can reach this one.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    helper.setProcessEnvironment(environment);
+    helper.start(QStringLiteral(QKDM_STRESS), { QStringLiteral("--bulk"), path(), QStringLiteral("5") });
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+    EXPECT_TRUE(platform::runUntil([&] { return heard.count > 0; }, 60));
+    EXPECT_EQ(heard.records(QKLibraryAddedRecordsKey).size(), 5);
 }

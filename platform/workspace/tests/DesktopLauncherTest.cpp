@@ -44,10 +44,15 @@ TEST_F(DesktopLauncherTest, FilesAndAddressesGoToTheDesktopOpener)
     testing_support::writeBytes(file, "%PDF");
     EXPECT_TRUE(launcher.openFile(file));
     EXPECT_TRUE(launcher.openURL(QUrl("https://example.org/support?a=b c")));
-    ASSERT_EQ(started.size(), 2u);
+    // The organizer's own addresses, as the alarm service opens them; never through a shell.
+    EXPECT_TRUE(launcher.openURL(QUrl("daymora://ABC-QKDMCalendarEvent?date=915148800.000000")));
+    ASSERT_EQ(started.size(), 3u);
     EXPECT_EQ(started[0].program, "xdg-open");
     EXPECT_THAT(started[0].arguments, ElementsAre(file));
     EXPECT_THAT(started[1].arguments, ElementsAre("https://example.org/support?a=b%20c"));
+    EXPECT_EQ(started[2].program, "xdg-open");
+    // The host part of an address is case-blind; record ids match in any letter case.
+    EXPECT_THAT(started[2].arguments, ElementsAre("daymora://abc-qkdmcalendarevent?date=915148800.000000"));
 }
 
 TEST_F(DesktopLauncherTest, MissingFilesOtherSchemesAndUnknownProgramsAreRefused)
