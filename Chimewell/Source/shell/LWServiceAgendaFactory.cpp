@@ -1,0 +1,7 @@
+// The program's agenda factory.
+#include "Chimewell/Source/shell/LWServiceAgendaFactory.h"
+
+LWDesktopAgendaFactory lwServiceAgendaFactory()
+{
+    return {};
+}
