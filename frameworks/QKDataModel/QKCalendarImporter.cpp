@@ -6,7 +6,6 @@
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKCalendarAudioAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
-#include "frameworks/QKDataModel/QKCalendarExecuteAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarMailAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarOrganizer.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -290,9 +289,11 @@ private:
             alarm = std::make_shared<QKCalendarAudioAlarm>();
         else if (action == QLatin1String("EMAIL"))
             alarm = std::make_shared<QKCalendarMailAlarm>();
-        else if (action == QLatin1String("PROCEDURE"))
-            alarm = std::make_shared<QKCalendarExecuteAlarm>();
-        else
+        else if (action == QLatin1String("PROCEDURE")) {
+            // Data from elsewhere never runs a program here.
+            warn(QStringLiteral("An alarm that runs a procedure is not imported."));
+            return;
+        } else
             alarm = std::make_shared<QKCalendarDisplayAlarm>();
         const ICalendarProperty* trigger = component.property(QStringLiteral("TRIGGER"));
         if (!trigger) {

@@ -48,15 +48,16 @@ QString SecretStore::passwordForServer(const QString& server, const QString& use
     return result;
 }
 
-bool SecretStore::storePassword(
-    const QString& server, const QString& user, const QString& password, const QString& label, Error* error)
+bool SecretStore::storePassword(const QString& server, const QString& user, const QString& password,
+    const QString& label, Error* error, Collection collection)
 {
     GError* gerror = nullptr;
     const QByteArray s = server.toUtf8();
     const QByteArray u = user.toUtf8();
     const QByteArray p = password.toUtf8();
     const QByteArray l = label.toUtf8();
-    const bool ok = secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, l.constData(), p.constData(),
+    const char* where = collection == Collection::Session ? SECRET_COLLECTION_SESSION : SECRET_COLLECTION_DEFAULT;
+    const bool ok = secret_password_store_sync(schema(), where, l.constData(), p.constData(),
         nullptr, &gerror, "server", s.constData(), "user", u.constData(), nullptr);
     return !failed(gerror, error) && ok;
 }

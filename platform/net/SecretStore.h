@@ -12,8 +12,10 @@ class SecretStore {
 public:
     // Empty when none is stored or the store cannot be reached (then the error says why).
     static QString passwordForServer(const QString& server, const QString& user, Error* error = nullptr);
+    // The default collection keeps it on disk; the session collection until the store ends.
+    enum class Collection { Default, Session };
     static bool storePassword(const QString& server, const QString& user, const QString& password,
-        const QString& label, Error* error = nullptr);
+        const QString& label, Error* error = nullptr, Collection collection = Collection::Default);
     static bool removePassword(const QString& server, const QString& user, Error* error = nullptr);
 };
 

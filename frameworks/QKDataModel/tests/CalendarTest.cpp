@@ -280,7 +280,9 @@ TEST_F(Calendars, ActivitiesAreFoundByTheirICalendarUid)
     EXPECT_FALSE(qkRecordCast<QKCalendarActivity>(series)->isDetachedOccurrence());
     EXPECT_TRUE(library->calendarActivityWithVCalUID(QStringLiteral("task-1")));
     EXPECT_FALSE(library->calendarActivityWithVCalUID(QStringLiteral("nothing")));
-    EXPECT_EQ(library->calendarAlarms().size(), 4);
+    // The file's procedure alarm is not taken in: imported data never runs programs.
+    EXPECT_EQ(library->calendarAlarms().size(), 3);
+    EXPECT_TRUE(library->recordsOfClass(QStringLiteral("QKCalendarExecuteAlarm")).isEmpty());
 }
 
 TEST_F(Calendars, ARuleCountingPastTheLargestNumberIsSkippedWithAWarningNamingTheFile)
