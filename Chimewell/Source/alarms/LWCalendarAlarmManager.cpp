@@ -343,7 +343,10 @@ void LWCalendarAlarmManager::rearmWakeUp()
     const QDateTime earliest = QDateTime::fromMSecsSinceEpoch(_byDate.begin()->first);
     if (_wakeUp && _wakeUp->isValid() && _wakeUp->fireDate() == earliest)
         return;
-    _wakeUp = std::make_unique<platform::WallClockTimer>(earliest, [this] { fireDue(); });
+    _wakeUp = std::make_unique<platform::WallClockTimer>(earliest, [this] {
+        ++_wakeUps;
+        fireDue();
+    });
 }
 
 void LWCalendarAlarmManager::fireDue()

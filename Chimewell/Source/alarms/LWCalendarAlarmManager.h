@@ -80,6 +80,8 @@ public:
     int numberOfArmedAlarms() const { return int(_allAlarmTimersKeyedByAlarmID.size()); }
     QDateTime armedFireDateForAlarmID(const QString& uniqueId) const;
     QDateTime nextWakeUpDate() const;
+    // How often the wake-up ran since the start (diagnostics).
+    int numberOfWakeUps() const { return _wakeUps; }
 
     // Internal.
     void addTimerForAlarm(const QKRecordRef& alarm, const QDateTime& date);
@@ -141,5 +143,6 @@ private:
     QDateTime _handledUntil;
     // While many alarms are armed at once the wake-up is set once, at the end.
     int _bulkDepth = 0;
+    int _wakeUps = 0;
     std::vector<std::shared_ptr<void>> _playingSounds;
 };
