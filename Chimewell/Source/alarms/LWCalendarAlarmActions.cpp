@@ -54,32 +54,12 @@ QString filled(QString format, const QStringList& values)
     return format;
 }
 
-void showDeliveryFailure(const QString& message, const QString& detail)
+// On the main thread: the alarm as it is now names the activity in the alert.
+void reportDeliveryFailure(const QString& recipient, const QKRecordRef& alarm, QPointer<QKLibrary> library,
+    const platform::Error& error)
 {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    // Not waited for: the alert runs on the main thread's next pass.
-    QMetaObject::invokeMethod(
-        app,
-        [message, detail] {
-            platform::Alert alert;
-            alert.setMessageText(message);
-            alert.setInformativeText(detail);
-            alert.runModal();
-        },
-        Qt::QueuedConnection);
-}
-
-void queueDeliverMessage(const platform::SmtpAccount& account, const QString& body, const QString& subject,
-    const QString& recipient, const QKRecordRef& alarm)
-{
-    platform::Error error;
-    if (SMTPMailDelivery::deliverMessage(account, body, subject, recipient, &error))
-        return;
-    // The alarm as it is now; the failure names the recipient and the activity.
     QKRecordRef current = alarm;
-    if (QKLibrary* library = alarm->library()) {
+    if (library) {
         if (QKRecordRef found = library->recordWithUniqueId(alarm->uniqueId()))
             current = found;
     }
@@ -98,11 +78,29 @@ void queueDeliverMessage(const platform::SmtpAccount& account, const QString& bo
             QStringLiteral("Unknown owner class %1").arg(owner ? owner->className() : QStringLiteral("(none)")));
         return;
     }
-    const QString detail = error.isNull()
-        ? localized(QStringLiteral("An unknown error has occurred."))
-        : filled(localized(QStringLiteral("The message could not be sent, because the following error occurred: %@")),
-            { error.localizedDescription() });
-    showDeliveryFailure(message, detail);
+    platform::Alert alert;
+    alert.setMessageText(message);
+    alert.setInformativeText(error.isNull()
+            ? localized(QStringLiteral("An unknown error has occurred."))
+            : filled(localized(QStringLiteral("The message could not be sent, because the following error occurred: %@")),
+                { error.localizedDescription() }));
+    alert.runModal();
+}
+
+// On a queue thread; everything that touches records or windows goes to the main thread.
+void queueDeliverMessage(const platform::SmtpAccount& account, const QString& body, const QString& subject,
+    const QString& recipient, const QKRecordRef& alarm, QPointer<QKLibrary> library)
+{
+    platform::Error error;
+    if (SMTPMailDelivery::deliverMessage(account, body, subject, recipient, &error))
+        return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    // Not waited for: the alert runs on the main thread's next pass.
+    QMetaObject::invokeMethod(
+        app, [recipient, alarm, library, error] { reportDeliveryFailure(recipient, alarm, library, error); },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -164,9 +162,10 @@ void LWCalendarAlarmManager::doMailAlarm(const QKRecordRef& record, const QDateT
     if (!_mailDeliveryQueue)
         _mailDeliveryQueue = std::make_unique<LWMailDeliveryQueue>();
     const platform::SmtpAccount account = SMTPMailDelivery::configuredAccount();
+    const QPointer<QKLibrary> library = alarm->library();
     for (const QString& recipient : recipients) {
-        _mailDeliveryQueue->addOperation([account, message, recipient, record] {
-            queueDeliverMessage(account, message.body, message.subject, recipient, record);
+        _mailDeliveryQueue->addOperation([account, message, recipient, record, library] {
+            queueDeliverMessage(account, message.body, message.subject, recipient, record, library);
         });
     }
 }

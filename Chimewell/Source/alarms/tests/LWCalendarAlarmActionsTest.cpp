@@ -190,3 +190,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptAlarms, ::testing::ValuesIn(scriptCases),
     [](const ::testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+#include "frameworks/QKDataModel/QKCalendarAudioAlarm.h"
+#include "platform/appkit/Beep.h"
+
+namespace {
+
+TEST_F(AlarmActions, AnUnknownSoundBeepsAndASoundThatShowsAMessageIsListedToo)
+{
+    int beeps = 0;
+    const platform::BeepHandler previous = platform::setBeepHandler([&] { ++beeps; });
+    for (const bool display : { false, true }) {
+        auto activity = event(display ? QStringLiteral("Shown") : QStringLiteral("Silent"), at(1, 9, display ? 30 : 0));
+        auto alarm = std::make_shared<QKCalendarAudioAlarm>();
+        alarm->setTriggerInterval(0);
+        alarm->setValue(QStringLiteral("no-such-sound"), QKCalendarAlarmSoundProperty);
+        alarm->setShouldDisplayMessage(display);
+        activity->addAlarm(alarm);
+        calendar->addEvent(activity);
+        ASSERT_TRUE(library->addRecordAndChildren(activity));
+    }
+    ASSERT_TRUE(library->save());
+    launch();
+    runTo(at(1, 10));
+    platform::setBeepHandler(previous);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(firings, (std::vector<Firing> { { "Shown", at(1, 9, 30, 1) } }));
+}
+
+} // namespace
