@@ -57,6 +57,9 @@ QKLibrary* filledLibrary()
             event->addAlarm(alarm);
             calendar->addEvent(event);
             opened->addRecordAndChildren(event);
+            // A save's bookkeeping grows with the square of what it holds: save in batches.
+            if (i % 2000 == 1999)
+                opened->save();
         }
         opened->save();
         QKLibrary* kept = opened.get();

@@ -520,6 +520,8 @@ void LWCalendarAlarmManager::addressBookWasAdded(QKLibrary* library)
         return;
     const BulkScope bulk(_bulkDepth, [this] { rearmWakeUp(); });
     const QDateTime now = platform::Clock::now();
+    // Held while arming, so that each alarm finds its owner loaded (one query per class).
+    const QKRecordList owners = library->calendarEvents() + library->calendarTasks();
     for (const QKRecordRef& record : library->calendarAlarms()) {
         const auto alarm = qkRecordCast<QKCalendarAlarm>(record);
         const QDateTime fireDate = alarm ? fireDateForAlarm(*alarm, now) : QDateTime();
