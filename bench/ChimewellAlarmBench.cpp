@@ -47,8 +47,8 @@ QKLibrary* filledLibrary()
                 start = QDateTime(benchStart().date().addDays(2 + i % 6), QTime(7 + i % 12, (i * 7) % 60));
                 event->setRecurrenceRule(QKCalendarRecurrenceRule::fromText(QStringLiteral("FREQ=WEEKLY")));
             } else {
-                // Once, somewhere in the year after the idle day.
-                start = QDateTime(idle.addDays(1 + i % 365), QTime(i % 24, (i * 13) % 60));
+                // Once, in the daytime of the year after the idle day.
+                start = QDateTime(idle.addDays(1 + i % 365), QTime(8 + i % 12, (i * 13) % 60));
             }
             event->setStartDate(start);
             event->setEndDate(start.addSecs(1800));
