@@ -1,0 +1,258 @@
+#include "AgendaFixture.h"
+
+#include "Chimewell/Source/ui/LWDesktopActivityContentView.h"
+#include "Chimewell/Source/ui/LWDesktopActivityWindow.h"
+#include "Chimewell/Source/ui/LWDesktopActivityWindowController.h"
+#include "Chimewell/Source/ui/LWStyledText.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "platform/appkit/ScreenFrames.h"
+
+#include <QImage>
+#include <QLabel>
+
+namespace {
+
+using Kind = LWDesktopActivityWindowController::RowKind;
+using Agenda = AgendaFixture;
+
+QString kinds(const LWDesktopActivityWindowController& agenda)
+{
+    QString text;
+    for (int row = 0; row < agenda.numberOfRowsInTableView(nullptr); ++row)
+        text += "DNSET"[int(agenda.rowKind(row))];
+    return text;
+}
+
+QString text(const LWDesktopActivityWindowController& agenda, const QString& column, int row)
+{
+    const QVariant value = agenda.tableViewObjectValue(nullptr, column, row);
+    return value.userType() == qMetaTypeId<LWStyledText>() ? value.value<LWStyledText>().string() : value.toString();
+}
+
+int rowOf(const LWDesktopActivityWindowController& agenda, const QString& summary)
+{
+    for (int row = 0; row < agenda.numberOfRowsInTableView(nullptr); ++row) {
+        if (agenda.rowRecord(row) && qkRecordCast<QKCalendarActivity>(agenda.rowRecord(row))->summary() == summary)
+            return row;
+    }
+    return -1;
+}
+
+TEST_F(Agenda, ADefaultWeekWithOneEventListsSevenDaysAndGrowsDownwards)
+{
+    event("Standup", at(0, 9), at(0, 9, 15));
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    ASSERT_TRUE(agenda.hasHeader());
+    agenda.setWindowFrame(QRectF(100, 300, 480, 50));
+    const double top = agenda.windowFrame().top() + agenda.windowFrame().height();
+    agenda.reloadData();
+    EXPECT_EQ(kinds(agenda), "DES" "DNS" "DNS" "DNS" "DNS" "DNS" "DN");
+    EXPECT_EQ(text(agenda, {}, 0), "Tuesday, March 10, 2026 (Today)");
+    EXPECT_EQ(text(agenda, {}, 3), "Wednesday, March 11, 2026");
+    EXPECT_EQ(text(agenda, {}, 4), "None");
+    EXPECT_EQ(text(agenda, "startDate", 1), "9:00\u202fAM");
+    EXPECT_EQ(text(agenda, "summary", 1), "Standup");
+    const QRectF frame = agenda.windowFrame();
+    EXPECT_DOUBLE_EQ(frame.top() + frame.height(), top) << "the top edge stays";
+    EXPECT_GT(frame.height(), 50);
+    EXPECT_DOUBLE_EQ(frame.width(), 480);
+}
+
+TEST_F(Agenda, IgnoredIdleDaysLeaveOutTheirHeadingAndSeparator)
+{
+    event("Today", at(0, 9), at(0, 10));
+    event("Later", at(2, 9), at(2, 10));
+    event("Last day", at(6, 9), at(6, 10));
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNoHeaderNibName);
+    EXPECT_FALSE(agenda.hasHeader());
+    agenda.setIgnoresIdleDays(true);
+    agenda.reloadData();
+    EXPECT_EQ(kinds(agenda), "DES" "DES" "DE") << "no separator after the last offset";
+    agenda.setEndDaysAwayFromTodaysDate(2);
+    agenda.reloadData();
+    EXPECT_EQ(kinds(agenda), "DES" "DE");
+    ASSERT_TRUE(agenda.setStartDaysAwayFromTodaysDate(-1));
+    agenda.setIgnoresIdleDays(false);
+    agenda.reloadData();
+    EXPECT_EQ(kinds(agenda), "DNS" "DES" "DNS" "DE") << "from yesterday";
+}
+
+TEST_F(Agenda, RowsSortAndNameTheirTimes)
+{
+    event("Night shift", at(-1, 22), at(0, 2));
+    event("Holiday", at(0, 0), at(1, 0), true);
+    event("breakfast", at(0, 8), at(0, 9), false, "Kitchen");
+    event("Alpha", at(0, 8), at(0, 9));
+    task("No date", {}, {});
+    task("Report", at(0, 7), at(0, 17));
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.setEndDaysAwayFromTodaysDate(0);
+    agenda.reloadData();
+    const struct {
+        const char* summary;
+        int row;
+        const char* startDate;
+        const char* shown;
+    } cases[] = {
+        { "Report", 1, "", "Report (Due 3/10/26, 5:00\u202fPM)" },
+        { "Holiday", 2, "All Day", "Holiday" },
+        { "Night shift", 3, "Cont'd", "Night shift" },
+        { "Alpha", 4, "8:00\u202fAM", "Alpha" },
+        { "breakfast", 5, "8:00\u202fAM", "breakfast @ Kitchen" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(rowOf(agenda, c.summary), c.row);
+        if (QString(c.startDate).size())
+            EXPECT_EQ(text(agenda, "startDate", c.row), c.startDate);
+        EXPECT_EQ(text(agenda, "summary", c.row), c.shown);
+    }
+    EXPECT_EQ(rowOf(agenda, "No date"), -1) << "a task without dates occurs on no day";
+    const LWStyledText due = agenda.tableViewObjectValue(nullptr, "summary", 1).value<LWStyledText>();
+    ASSERT_EQ(due.runs.size(), 2);
+    EXPECT_FALSE(due.runs[0].font.bold());
+    EXPECT_TRUE(due.runs[1].font.bold()) << "the due date is bold";
+    agenda.setShowsLocationWithEvents(false);
+    EXPECT_EQ(text(agenda, "summary", 5), "breakfast");
+}
+
+TEST_F(Agenda, TasksWithADueDateComeFirstAndFinishedOnesCanBeLeftOut)
+{
+    task("Zebra", at(0, 7), at(0, 18), 0);
+    task("Apple", at(0, 7), at(0, 18), 3);
+    task("Mango", at(0, 7), at(0, 12), 4);
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.setEndDaysAwayFromTodaysDate(0);
+    agenda.reloadData();
+    EXPECT_EQ(rowOf(agenda, "Mango"), 1) << "earliest due date";
+    EXPECT_EQ(rowOf(agenda, "Apple"), 2) << "same due date: by summary";
+    EXPECT_EQ(rowOf(agenda, "Zebra"), 3);
+    EXPECT_EQ(agenda.tableViewObjectValue(nullptr, "startDate", 2).userType(), QMetaType::QImage)
+        << "the status image";
+    platform::UserDefaults::standardUserDefaults().setBool(true, "DesktopWindowIgnoreCompletedTasks");
+    agenda.reloadData();
+    EXPECT_EQ(kinds(agenda), "DT");
+    EXPECT_EQ(rowOf(agenda, "Zebra"), 1);
+}
+
+TEST_F(Agenda, ManyChangesRefreshOnceFiveSecondsAfterTheLast)
+{
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.setEndDaysAwayFromTodaysDate(0);
+    agenda.reloadData();
+    ASSERT_EQ(kinds(agenda), "DN");
+    for (int i = 0; i < 20; ++i) {
+        event(QStringLiteral("Change %1").arg(i), at(0, 10), at(0, 11));
+        platform::Clock::advance(0.1);
+    }
+    EXPECT_EQ(agenda.changeRefreshDate(), at(0, 8).addMSecs(1900 + 5000));
+    platform::Clock::advance(4.8);
+    EXPECT_EQ(kinds(agenda), "DN") << "not yet";
+    platform::Clock::advance(0.2);
+    EXPECT_EQ(agenda.numberOfRowsInTableView(nullptr), 21);
+    EXPECT_FALSE(agenda.changeRefreshDate().isValid());
+}
+
+TEST_F(Agenda, ChangesOfOtherRecordsAreIgnored)
+{
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    auto other = std::make_shared<QKDMCalendar>();
+    ASSERT_TRUE(library->addRecord(other));
+    ASSERT_TRUE(library->save());
+    EXPECT_TRUE(agenda.changeRefreshDate().isValid()) << "a calendar counts";
+    agenda.timerTriggered();
+    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryRecordsDidChangeNotification, library,
+        { { QKLibraryModifiedRecordsKey, QVariant::fromValue(QKRecordList { std::make_shared<QKPerson>() }) } });
+    EXPECT_FALSE(agenda.changeRefreshDate().isValid());
+}
+
+TEST_F(Agenda, MidnightRefreshesAndRearmsForTheNextLocalMidnight)
+{
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.reloadData();
+    EXPECT_EQ(agenda.midnightRefreshDate(), at(1, 0).addSecs(2));
+    platform::Clock::advance(double(at(0, 8).secsTo(at(1, 0).addSecs(2))));
+    EXPECT_EQ(text(agenda, {}, 0), "Wednesday, March 11, 2026 (Today)");
+    EXPECT_EQ(agenda.midnightRefreshDate(), at(2, 0).addSecs(2));
+}
+
+TEST_F(Agenda, AZoneChangeRefreshesAtOnceAndMovesTheMidnightRefresh)
+{
+    clock.emplace(QDateTime(QDate(2026, 3, 10), QTime(23, 30), Qt::UTC));
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.reloadData();
+    EXPECT_EQ(text(agenda, {}, 0), "Tuesday, March 10, 2026 (Today)");
+    useTimeZone("Europe/Berlin");
+    agenda.timeZoneOrSystemClockChanged();
+    EXPECT_EQ(text(agenda, {}, 0), "Wednesday, March 11, 2026 (Today)") << "00:30 in Berlin";
+    EXPECT_EQ(agenda.midnightRefreshDate().toUTC(), QDateTime(QDate(2026, 3, 11), QTime(23, 0, 2), Qt::UTC));
+}
+
+TEST_F(Agenda, GrowingKeepsTheChosenEdgeAndStopsShortOfTheScreen)
+{
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.setEndDaysAwayFromTodaysDate(0);
+    agenda.setGrowDirection(2);
+    agenda.setWindowFrame(QRectF(10, 40, 480, 100));
+    agenda.reloadData();
+    const double small = agenda.windowFrame().height();
+    agenda.setEndDaysAwayFromTodaysDate(3);
+    agenda.reloadData();
+    EXPECT_DOUBLE_EQ(agenda.windowFrame().y(), 40) << "the bottom edge stays";
+    EXPECT_GT(agenda.windowFrame().height(), small);
+    EXPECT_FALSE(agenda.theresMoreText()->isVisibleTo(agenda.window()));
+
+    agenda.setGrowDirection(1);
+    const QRectF before = agenda.windowFrame();
+    agenda.setEndDaysAwayFromTodaysDate(1);
+    agenda.reloadData();
+    const QRectF after = agenda.windowFrame();
+    EXPECT_NEAR(after.center().y(), before.center().y(), 1) << "the middle stays";
+
+    agenda.setEndDaysAwayFromTodaysDate(400);
+    agenda.reloadData();
+    const QRectF screen = platform::visibleScreenFrame(agenda.window()->screen());
+    EXPECT_DOUBLE_EQ(agenda.windowFrame().height(), screen.height() - 20);
+    EXPECT_TRUE(agenda.theresMoreText()->isVisibleTo(agenda.window()));
+}
+
+TEST_F(Agenda, BrokenSettingsAreRefusedAndChangeNothing)
+{
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    EXPECT_FALSE(agenda.setStartDaysAwayFromTodaysDate(7));
+    EXPECT_FALSE(agenda.setEndDaysAwayFromTodaysDate(-1));
+    EXPECT_EQ(agenda.startDaysAwayFromTodaysDate(), 0);
+    EXPECT_EQ(agenda.endDaysAwayFromTodaysDate(), 6);
+    const platform::ColorRef text = agenda.foregroundTextColor();
+    agenda.setForegroundTextColor(nullptr);
+    agenda.setBackgroundColor(nullptr);
+    EXPECT_EQ(agenda.foregroundTextColor(), text);
+    ASSERT_TRUE(agenda.backgroundColor());
+    EXPECT_EQ(agenda.backgroundColor()->description(), "NSDeviceWhiteColorSpace 0 0.4");
+}
+
+TEST_F(Agenda, TheWindowIsATranslucentRoundedDesktopWindow)
+{
+    event("Standup", at(0, 9), at(0, 9, 15));
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.setWindowFrame(QRectF(10, 40, 300, 100));
+    agenda.reloadData();
+    LWDesktopActivityWindow* window = agenda.window();
+    const Qt::WindowFlags flags = window->windowFlags();
+    for (Qt::WindowType flag : { Qt::FramelessWindowHint, Qt::WindowTransparentForInput,
+             Qt::WindowStaysOnBottomHint, Qt::WindowDoesNotAcceptFocus })
+        EXPECT_TRUE(flags.testFlag(flag)) << flag;
+    EXPECT_TRUE(window->testAttribute(Qt::WA_TranslucentBackground));
+
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    window->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "a rounded corner";
+    EXPECT_NEAR(qAlpha(image.pixel(window->width() / 2, 3)), 102, 2) << "black at 40 %";
+    // Right of the texts of the first row: the row's own fill must not double the alpha.
+    const QRect row = agenda.tableView()->rectOfRow(1).toRect().translated(agenda.tableView()->pos());
+    EXPECT_NEAR(qAlpha(image.pixel(row.right() - 4, row.center().y())), 102, 2);
+}
+
+} // namespace
