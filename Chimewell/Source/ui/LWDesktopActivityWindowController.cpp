@@ -79,16 +79,19 @@ QString formatted(const QDateTime& date, int dateStyle, int timeStyle)
     return dateFormatterWithCalendar(nullptr, dateStyle, timeStyle).stringFromDate(date);
 }
 
-// Day's events or tasks of every connected library of calendars, as occurrences.
+// The day's events or tasks of every calendar of the connected libraries of calendars, as occurrences.
 QKRecordList activitiesDuring(const QDate& day, bool tasks)
 {
-    const QDateTime start = day.startOfDay();
-    const QDateTime end = day.addDays(1).startOfDay();
     QKRecordList result;
     for (QKLibrary* library : QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask)) {
         if (!library->isConnected())
             continue;
-        result += tasks ? qkTasksOccurringBetween(*library, start, end) : qkEventsOccurringBetween(*library, start, end);
+        for (const QKRecordRef& record : library->calendars()) {
+            const auto calendar = qkRecordCast<QKDMCalendar>(record);
+            if (calendar)
+                result += tasks ? tasksOccurringDuringDay(*calendar, day.startOfDay())
+                                : eventsOccurringDuringDay(*calendar, day.startOfDay());
+        }
     }
     return result;
 }
@@ -469,7 +472,7 @@ QVariant LWDesktopActivityWindowController::taskValue(const QString& column, int
         const QDateTime due = task->dueDate();
         if (!due.isValid())
             return task->summary();
-        const bool dateOnly = false; // CHCORE-DATE-ONLY
+        const bool dateOnly = task->dueDateIsDateOnly();
         const QString dueText = formatted(due.toLocalTime(), DateFormatterShortStyle,
             dateOnly ? DateFormatterNoStyle : DateFormatterShortStyle);
         LWStyledText text;

@@ -86,6 +86,8 @@ TEST_F(Agenda, RowsSortAndNameTheirTimes)
     event("Alpha", at(0, 8), at(0, 9));
     task("No date", {}, {});
     task("Report", at(0, 7), at(0, 17));
+    task("Taxes", at(-3, 0), at(0, 12))->setDueDateIsDateOnly(true);
+    ASSERT_TRUE(library->save());
     LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
     agenda.setEndDaysAwayFromTodaysDate(0);
     agenda.reloadData();
@@ -95,11 +97,12 @@ TEST_F(Agenda, RowsSortAndNameTheirTimes)
         const char* startDate;
         const char* shown;
     } cases[] = {
-        { "Report", 1, "", "Report (Due 3/10/26, 5:00\u202fPM)" },
-        { "Holiday", 2, "All Day", "Holiday" },
-        { "Night shift", 3, "Cont'd", "Night shift" },
-        { "Alpha", 4, "8:00\u202fAM", "Alpha" },
-        { "breakfast", 5, "8:00\u202fAM", "breakfast @ Kitchen" },
+        { "Taxes", 1, "", "Taxes (Due 3/10/26)" },
+        { "Report", 2, "", "Report (Due 3/10/26, 5:00\u202fPM)" },
+        { "Holiday", 3, "All Day", "Holiday" },
+        { "Night shift", 4, "Cont'd", "Night shift" },
+        { "Alpha", 5, "8:00\u202fAM", "Alpha" },
+        { "breakfast", 6, "8:00\u202fAM", "breakfast @ Kitchen" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.summary);
@@ -109,12 +112,12 @@ TEST_F(Agenda, RowsSortAndNameTheirTimes)
         EXPECT_EQ(text(agenda, "summary", c.row), c.shown);
     }
     EXPECT_EQ(rowOf(agenda, "No date"), -1) << "a task without dates occurs on no day";
-    const LWStyledText due = agenda.tableViewObjectValue(nullptr, "summary", 1).value<LWStyledText>();
+    const LWStyledText due = agenda.tableViewObjectValue(nullptr, "summary", 2).value<LWStyledText>();
     ASSERT_EQ(due.runs.size(), 2);
     EXPECT_FALSE(due.runs[0].font.bold());
     EXPECT_TRUE(due.runs[1].font.bold()) << "the due date is bold";
     agenda.setShowsLocationWithEvents(false);
-    EXPECT_EQ(text(agenda, "summary", 5), "breakfast");
+    EXPECT_EQ(text(agenda, "summary", 6), "breakfast");
 }
 
 TEST_F(Agenda, TasksWithADueDateComeFirstAndFinishedOnesCanBeLeftOut)
