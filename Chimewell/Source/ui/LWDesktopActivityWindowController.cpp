@@ -22,6 +22,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/WallClockTimer.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QLabel>
@@ -528,15 +529,17 @@ void LWDesktopActivityWindowController::timeZoneOrSystemClockChanged()
 void LWDesktopActivityWindowController::windowWillClose()
 {
     _midnightTimer.reset();
-    _midnightDate = {};
+    _spentMidnightTimer.reset();
 }
 
 void LWDesktopActivityWindowController::resetMidnightTimer()
 {
-    // Each local midnight on its own: a fixed 24-hour repeat would drift across daylight-saving changes.
-    const QDateTime now = localNow();
-    _midnightDate = now.date().addDays(1).startOfDay().addSecs(2);
-    _midnightTimer = std::make_unique<platform::Timer>(double(now.msecsTo(_midnightDate)) / 1000.0, false, [this] {
+    // Each local midnight on its own, at a wall time: a fixed 24-hour repeat would drift across
+    // daylight-saving changes, and a monotonic timer would not follow a clock set or a sleep.
+    const QDateTime midnight = localNow().date().addDays(1).startOfDay().addSecs(2);
+    // Kept until the next reset: this may run inside the timer's own callback.
+    _spentMidnightTimer = std::move(_midnightTimer);
+    _midnightTimer = std::make_unique<platform::WallClockTimer>(midnight, [this] {
         timerTriggered();
         resetMidnightTimer();
     });
@@ -549,5 +552,5 @@ QDateTime LWDesktopActivityWindowController::changeRefreshDate() const
 
 QDateTime LWDesktopActivityWindowController::midnightRefreshDate() const
 {
-    return _midnightTimer && _midnightTimer->isValid() ? _midnightDate : QDateTime();
+    return _midnightTimer ? _midnightTimer->fireDate() : QDateTime();
 }

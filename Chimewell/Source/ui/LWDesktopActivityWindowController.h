@@ -21,6 +21,10 @@
 
 #include <memory>
 
+namespace platform {
+class WallClockTimer;
+}
+
 class QLabel;
 class LWCustomColorDividerBox;
 class LWDesktopActivityWindow;
@@ -131,8 +135,8 @@ private:
 
     QList<Row> _tableArray;
     std::unique_ptr<platform::Timer> _didChangeTimer;
-    std::unique_ptr<platform::Timer> _midnightTimer;
-    QDateTime _midnightDate;
+    std::unique_ptr<platform::WallClockTimer> _midnightTimer;
+    std::unique_ptr<platform::WallClockTimer> _spentMidnightTimer;
     bool _lwLoadingWindow = false;
     qint64 _startDaysAwayFromTodaysDate = 0;
     qint64 _endDaysAwayFromTodaysDate = 6;

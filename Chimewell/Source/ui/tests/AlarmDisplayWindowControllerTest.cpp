@@ -97,7 +97,9 @@ TEST_F(AlarmWindow, SnoozingAOneTimeAlarmMakesItAbsoluteAndClosesTheLastRow)
     auto alarm = alarmOn(event("Dentist", at(0, 10), at(0, 11)));
     controller->addAlarm(alarm, at(0, 9, 45).addSecs(1));
     controller->showFloatingWindow();
-    controller->tableViewSetObjectValue(controller->alarmsTable(), 2, "repeat", 0);
+    clickCell("repeat", 0);
+    ASSERT_TRUE(controller->snoozeMenu()->isVisible()) << "the pull-down";
+    controller->snoozeMenu()->actions().at(1)->trigger();
     EXPECT_EQ(alarm->triggerDate(), platform::Clock::now().addSecs(300));
     EXPECT_FALSE(alarm->triggerInterval().isValid()) << "absolute";
     EXPECT_FALSE(library->hasStagedChanges()) << "saved";
