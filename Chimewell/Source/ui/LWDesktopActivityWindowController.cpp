@@ -131,8 +131,11 @@ LWDesktopActivityWindowController::~LWDesktopActivityWindowController()
 void LWDesktopActivityWindowController::observeLibrary(const void* library)
 {
     auto& center = platform::NotificationCenter::defaultCenter();
-    for (const QString& name : { QKLibraryRecordsDidChangeNotification, QKLibraryRecordsDidChangeExternallyNotification })
+    // Once per library, also when it connects again.
+    for (const QString& name : { QKLibraryRecordsDidChangeNotification, QKLibraryRecordsDidChangeExternallyNotification }) {
+        center.removeObserver(this, name, library);
         center.addObserver(this, name, library, [this](const platform::Notification& n) { libraryDidChange(n); });
+    }
 }
 
 LWDesktopActivityWindow* LWDesktopActivityWindowController::window()

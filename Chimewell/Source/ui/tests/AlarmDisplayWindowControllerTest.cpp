@@ -136,6 +136,33 @@ TEST_F(AlarmWindow, SnoozingAWeeklyMeetingSnoozesACopyOfThatWeek)
     EXPECT_EQ(syncs, 1);
 }
 
+TEST_F(AlarmWindow, AFailedSaveIsLoggedAndTheRowGoesAndASyncIsAskedForAllTheSame)
+{
+    auto alarm = alarmOn(event("Dentist", at(0, 10), at(0, 11)));
+    controller->addAlarm(alarm, at(0, 9, 45).addSecs(1));
+    QStringList logged;
+    const platform::LogHandler previous
+        = platform::setLogHandler([&logged](platform::LogLevel, const QString& text) { logged.append(text); });
+    library->disconnect();
+    controller->tableViewSetObjectValue(controller->alarmsTable(), 1, "repeat", 0);
+    platform::setLogHandler(previous);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().startsWith("Warning: Couldn't save new repeating alarm: ")) << logged.first().toStdString();
+    EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 0);
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(AlarmWindow, ClosingTheWindowDropsEveryRow)
+{
+    controller->addAlarm(alarmOn(event("Dentist", at(0, 10), at(0, 11))), at(0, 9, 45).addSecs(1));
+    controller->addAlarm(alarmOn(event("Gym", at(0, 10), at(0, 11))), at(0, 9, 45).addSecs(1));
+    controller->showFloatingWindow();
+    controller->window()->close();
+    EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 0);
+    controller->addAlarm(alarmOn(event("Later", at(0, 12), at(0, 13))), at(0, 11, 45).addSecs(1));
+    EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 1) << "the window stays for the next firing";
+}
+
 TEST_F(AlarmWindow, TheCustomSheetNeedsAPositiveAmountAndCountsItsUnit)
 {
     auto alarm = alarmOn(event("Dentist", at(0, 10), at(0, 11)));

@@ -160,6 +160,7 @@ TEST_F(Agenda, ManyChangesRefreshOnceFiveSecondsAfterTheLast)
 TEST_F(Agenda, ChangesOfOtherRecordsAreIgnored)
 {
     LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryDidConnectNotification, library);
     auto other = std::make_shared<QKDMCalendar>();
     ASSERT_TRUE(library->addRecord(other));
     ASSERT_TRUE(library->save());
