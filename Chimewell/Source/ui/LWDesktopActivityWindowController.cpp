@@ -25,7 +25,9 @@
 #include "platform/foundation/WallClockTimer.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScreen>
 
 #include <unicode/timezone.h>
@@ -163,6 +165,7 @@ void LWDesktopActivityWindowController::loadWindow()
     _theresMoreTxt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     _theresMoreTxt->hide();
     _window = std::move(window);
+    _window->installEventFilter(this);
     _window->resize(480, 200);
     awakeFromNib();
     _lwLoadingWindow = false;
@@ -183,10 +186,8 @@ void LWDesktopActivityWindowController::showWindow()
 
 void LWDesktopActivityWindowController::close()
 {
-    if (_window && _window->isVisible()) {
-        windowWillClose();
-        _window->hide();
-    }
+    if (_window)
+        _window->close();
 }
 
 bool LWDesktopActivityWindowController::hasHeader()
@@ -272,15 +273,38 @@ bool LWDesktopActivityWindowController::setEndDaysAwayFromTodaysDate(qint64 endD
 
 QRectF LWDesktopActivityWindowController::windowFrame()
 {
-    return platform::screenFrameFromGlobal(QRectF(window()->geometry()));
+    // Where a moving window is going.
+    const bool moving = _frameAnimation && _frameAnimation->state() == QAbstractAnimation::Running;
+    const QRect frame = moving ? _frameAnimation->endValue().toRect() : window()->geometry();
+    return platform::screenFrameFromGlobal(QRectF(frame));
 }
 
-void LWDesktopActivityWindowController::setWindowFrame(const QRectF& frame)
+void LWDesktopActivityWindowController::setWindowFrame(const QRectF& frame, bool animate)
 {
     const QRectF global = platform::globalRectFromScreenFrame(frame);
-    window()->setGeometry(QRect(qRound(global.x()), qRound(global.y()), qRound(global.width()),
-        std::max(1, qRound(global.height()))));
-    layoutContent();
+    const QRect target(
+        qRound(global.x()), qRound(global.y()), qRound(global.width()), std::max(1, qRound(global.height())));
+    window();
+    _frameAnimation.reset();
+    if (!animate || !_window->isVisible() || _window->geometry() == target) {
+        _window->setGeometry(target);
+        return;
+    }
+    _frameAnimation = std::make_unique<QPropertyAnimation>(_window.get(), "geometry");
+    _frameAnimation->setDuration(200);
+    _frameAnimation->setEndValue(target);
+    _frameAnimation->start();
+}
+
+bool LWDesktopActivityWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _window.get()) {
+        if (event->type() == QEvent::Resize)
+            layoutContent();
+        else if (event->type() == QEvent::Close)
+            windowWillClose();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void LWDesktopActivityWindowController::layoutContent()
@@ -364,7 +388,7 @@ void LWDesktopActivityWindowController::reloadData()
     else if (_growDirection == 1)
         y = oldFrame.y() + (oldFrame.height() - height) / 2;
     // 8.
-    setWindowFrame(QRectF(oldFrame.x(), std::round(y), oldFrame.width(), std::round(height)));
+    setWindowFrame(QRectF(oldFrame.x(), std::round(y), oldFrame.width(), std::round(height)), true);
     _window->contentView()->update();
 }
 

@@ -26,6 +26,7 @@ class WallClockTimer;
 }
 
 class QLabel;
+class QPropertyAnimation;
 class LWCustomColorDividerBox;
 class LWDesktopActivityWindow;
 
@@ -73,8 +74,9 @@ public:
 
     // The window's frame in screen coordinates with y up (platform/appkit/ScreenFrames.h).
     QRectF windowFrame();
-    // Made integral; the rows and heading are laid out in the new size.
-    void setWindowFrame(const QRectF& frame);
+    // Made integral; the rows and heading are laid out in the new size. A visible
+    // window may move there in a short animation.
+    void setWindowFrame(const QRectF& frame, bool animate = false);
 
     // Rebuilds the rows and fits the window's height to them.
     void reloadData();
@@ -105,6 +107,9 @@ public:
     LWDAWCTableView* tableView() { window(); return _tableView; }
     QLabel* theresMoreText() { window(); return _theresMoreTxt; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Row {
         RowKind kind;
@@ -126,6 +131,7 @@ private:
 
     QString _windowNibName;
     std::unique_ptr<LWDesktopActivityWindow> _window;
+    std::unique_ptr<QPropertyAnimation> _frameAnimation;
     QWidget* _headerView = nullptr;
     QLabel* _titleTxt = nullptr;
     QLabel* _descriptionTxt = nullptr;

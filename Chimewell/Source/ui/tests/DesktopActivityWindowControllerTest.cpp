@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "platform/appkit/ScreenFrames.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QImage>
 #include <QLabel>
@@ -206,6 +207,14 @@ TEST_F(Agenda, GrowingKeepsTheChosenEdgeAndStopsShortOfTheScreen)
     EXPECT_DOUBLE_EQ(agenda.windowFrame().y(), 40) << "the bottom edge stays";
     EXPECT_GT(agenda.windowFrame().height(), small);
     EXPECT_FALSE(agenda.theresMoreText()->isVisibleTo(agenda.window()));
+
+    agenda.showWindow();
+    agenda.setEndDaysAwayFromTodaysDate(4);
+    agenda.reloadData();
+    const QRectF growing = agenda.windowFrame();
+    EXPECT_DOUBLE_EQ(growing.y(), 40) << "where the shown window is moving to";
+    EXPECT_TRUE(platform::runUntil([&] { return agenda.window()->geometry().height() == int(growing.height()); }, 10));
+    EXPECT_EQ(agenda.window()->geometry(), platform::globalRectFromScreenFrame(growing).toRect());
 
     agenda.setGrowDirection(1);
     const QRectF before = agenda.windowFrame();
