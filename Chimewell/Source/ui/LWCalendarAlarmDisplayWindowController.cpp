@@ -71,11 +71,13 @@ LWCalendarAlarmDisplayServices LWCalendarAlarmDisplayServices::standard()
     };
 }
 
-LWCalendarAlarmDisplayWindowController::LWCalendarAlarmDisplayWindowController(LWCalendarAlarmDisplayServices services)
+LWCalendarAlarmDisplayWindowController::LWCalendarAlarmDisplayWindowController(
+    LWCalendarAlarmDisplayServices services)
     : _services(std::move(services))
 {
-    platform::NotificationCenter::defaultCenter().addObserver(this, QKLibraryRecordsDidChangeExternallyNotification,
-        nullptr, [this](const platform::Notification& notification) { modelDidChange(notification); });
+    platform::NotificationCenter::defaultCenter().addObserver(this,
+        QKLibraryRecordsDidChangeExternallyNotification, nullptr,
+        [this](const platform::Notification& notification) { modelDidChange(notification); });
 }
 
 LWCalendarAlarmDisplayWindowController::~LWCalendarAlarmDisplayWindowController()
@@ -129,7 +131,8 @@ void LWCalendarAlarmDisplayWindowController::buildCustomSnoozePanel()
     _customSnoozePanel = new QDialog(_window.get());
     auto* layout = new QVBoxLayout(_customSnoozePanel);
     auto* amount = new QHBoxLayout;
-    amount->addWidget(new QLabel(alarmWindowString(QStringLiteral("Remind me again in")), _customSnoozePanel));
+    amount->addWidget(
+        new QLabel(alarmWindowString(QStringLiteral("Remind me again in")), _customSnoozePanel));
     _snoozeTimeTxt = new QLineEdit(_customSnoozePanel);
     _snoozeTimeTxt->setValidator(new QIntValidator(0, 1000000, _snoozeTimeTxt));
     amount->addWidget(_snoozeTimeTxt);
@@ -193,8 +196,8 @@ QVariant LWCalendarAlarmDisplayWindowController::tableViewObjectValue(
     const auto alarm = qkRecordCast<QKCalendarAlarm>(entry.alarm);
     const auto owner = alarm ? qkRecordCast<QKCalendarActivity>(alarm->owner()) : nullptr;
     LWStyledText text;
-    text.append(alarm ? _services.timeStringForAlarm(*alarm, entry.timerDate) : QString(), smallSystemFont(true),
-        QColor(Qt::black));
+    text.append(alarm ? _services.timeStringForAlarm(*alarm, entry.timerDate) : QString(),
+        smallSystemFont(true), QColor(Qt::black));
     text.append(QStringLiteral("\n"), smallSystemFont(false), QColor(Qt::black));
     text.append(owner ? owner->summary() : QString(), smallSystemFont(false), QColor(Qt::black));
     return QVariant::fromValue(text);
@@ -350,7 +353,8 @@ void LWCalendarAlarmDisplayWindowController::createRepeatAlarmFromAlarm(
         }
         // The copy stands for the occurrence that starts then: it replaces that one only.
         if (isTask) {
-            const qint64 span = owner->startDate().isValid() ? owner->startDate().msecsTo(owner->dueDate()) : 0;
+            const qint64 span
+                = owner->startDate().isValid() ? owner->startDate().msecsTo(owner->dueDate()) : 0;
             copy->setOriginalDate(owner->startDate().isValid() ? date.addMSecs(-span) : date);
             copy->setDueDate(date);
             if (owner->startDate().isValid())
@@ -377,7 +381,8 @@ void LWCalendarAlarmDisplayWindowController::createRepeatAlarmFromAlarm(
 
 void LWCalendarAlarmDisplayWindowController::modelDidChange(const platform::Notification& notification)
 {
-    const QKRecordList modified = notification.userInfo.value(QKLibraryModifiedRecordsKey).value<QKRecordList>();
+    const QKRecordList modified
+        = notification.userInfo.value(QKLibraryModifiedRecordsKey).value<QKRecordList>();
     for (const QKRecordRef& record : modified) {
         if (qkRecordCast<QKCalendarAlarm>(record) && rowOfAlarm(record->uniqueId()) >= 0) {
             reload();
@@ -386,11 +391,13 @@ void LWCalendarAlarmDisplayWindowController::modelDidChange(const platform::Noti
     }
     // Deleted alarms go, and those of deleted activities, also when the same notice modified others.
     QSet<QString> deleted;
-    for (const QKRecordRef& record : notification.userInfo.value(QKLibraryDeletedRecordsKey).value<QKRecordList>())
+    for (const QKRecordRef& record :
+        notification.userInfo.value(QKLibraryDeletedRecordsKey).value<QKRecordList>())
         deleted.insert(record->uniqueId().toUpper());
     const qsizetype before = _currentAlarms.size();
     _currentAlarms.removeIf([&deleted](const Row& row) {
-        return deleted.contains(row.alarm->uniqueId().toUpper()) || deleted.contains(row.alarm->ownerId().toUpper());
+        return deleted.contains(row.alarm->uniqueId().toUpper())
+            || deleted.contains(row.alarm->ownerId().toUpper());
     });
     const bool removed = _currentAlarms.size() != before;
     if (!removed)

@@ -52,7 +52,8 @@ public:
 
     // Table data source.
     int numberOfRowsInTableView(const LWCalendarAlarmTableView* tableView) const override;
-    QVariant tableViewObjectValue(const LWCalendarAlarmTableView* tableView, const QString& column, int row) const override;
+    QVariant tableViewObjectValue(
+        const LWCalendarAlarmTableView* tableView, const QString& column, int row) const override;
     void tableViewSetObjectValue(
         LWCalendarAlarmTableView* tableView, const QVariant& value, const QString& column, int row) override;
 
@@ -69,17 +70,42 @@ public:
 
     // Makes the alarm absolute at now plus the interval; for a repeating owner
     // on a snoozed copy of that one occurrence. Saves, then asks for a sync.
-    void createRepeatAlarmFromAlarm(const QKRecordRef& alarm, const QDateTime& timerDate, double repeatTimeInterval);
+    void createRepeatAlarmFromAlarm(
+        const QKRecordRef& alarm, const QDateTime& timerDate, double repeatTimeInterval);
 
     // The snooze interval of a choice of the "repeat" column: 0 for none, -1 for the custom sheet.
     static double snoozeIntervalForChoice(qint64 choice);
 
-    LWCalendarAlarmTableView* alarmsTable() { window(); return _alarmsTable; }
-    QMenu* snoozeMenu() { window(); return _snoozeMenu; }
-    QDialog* customSnoozePanel() { window(); return _customSnoozePanel; }
-    QLineEdit* snoozeTimeText() { window(); return _snoozeTimeTxt; }
-    QComboBox* snoozeTimeUnit() { window(); return _snoozeTimeUnitCmd; }
-    QPushButton* snoozeOKButton() { window(); return _snoozeOKButton; }
+    LWCalendarAlarmTableView* alarmsTable()
+    {
+        window();
+        return _alarmsTable;
+    }
+    QMenu* snoozeMenu()
+    {
+        window();
+        return _snoozeMenu;
+    }
+    QDialog* customSnoozePanel()
+    {
+        window();
+        return _customSnoozePanel;
+    }
+    QLineEdit* snoozeTimeText()
+    {
+        window();
+        return _snoozeTimeTxt;
+    }
+    QComboBox* snoozeTimeUnit()
+    {
+        window();
+        return _snoozeTimeUnitCmd;
+    }
+    QPushButton* snoozeOKButton()
+    {
+        window();
+        return _snoozeOKButton;
+    }
     QKRecordRef alarmOfRow(int row) const { return _currentAlarms.at(row).alarm; }
     QDateTime timerDateOfRow(int row) const { return _currentAlarms.at(row).timerDate; }
 

@@ -125,7 +125,8 @@ void LWCalendarAlarmTableView::paintEvent(QPaintEvent*)
             style()->drawControl(QStyle::CE_PushButton, &button, &painter, this);
         }
         painter.setPen(palette().mid().color());
-        painter.drawLine(QPointF(0, (row + 1) * _rowHeight - 0.5), QPointF(width(), (row + 1) * _rowHeight - 0.5));
+        painter.drawLine(
+            QPointF(0, (row + 1) * _rowHeight - 0.5), QPointF(width(), (row + 1) * _rowHeight - 0.5));
     }
 }
 
@@ -134,7 +135,8 @@ void LWCalendarAlarmTableView::mousePressEvent(QMouseEvent* event)
     const QPointF point = event->position();
     const int row = int(point.y() / _rowHeight);
     const QString column = columnAt(point.x());
-    if (!_dataSource || event->button() != Qt::LeftButton || row < 0 || row >= numberOfRows() || column.isEmpty())
+    if (!_dataSource || event->button() != Qt::LeftButton || row < 0 || row >= numberOfRows()
+        || column.isEmpty())
         return;
     _currentEventLocation = mapTo(window(), point);
     if (column == LWCalendarRepeatColumn) {

@@ -22,7 +22,8 @@ public:
         const LWCalendarAlarmTableView* tableView, const QString& column, int row) const = 0;
     // A click in a button column, or the snooze value chosen in "repeat".
     virtual void tableViewSetObjectValue(
-        LWCalendarAlarmTableView* tableView, const QVariant& value, const QString& column, int row) = 0;
+        LWCalendarAlarmTableView* tableView, const QVariant& value, const QString& column, int row)
+        = 0;
 };
 
 class LWCalendarAlarmTableView : public QWidget {

@@ -65,7 +65,8 @@ void LWDAWCTableView::paintEvent(QPaintEvent*)
         painter.fillRect(rowRect, background);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (_dataSource->tableViewIsFullWidthRow(this, row)) {
-            drawValue(painter, _dataSource->tableViewObjectValue(this, {}, row), rowRect.adjusted(2, 0, -2, 0));
+            drawValue(
+                painter, _dataSource->tableViewObjectValue(this, {}, row), rowRect.adjusted(2, 0, -2, 0));
             continue;
         }
         for (const Column& column : _columns) {
@@ -80,12 +81,14 @@ void LWDAWCTableView::drawValue(QPainter& painter, const QVariant& value, const 
     if (value.userType() == qMetaTypeId<LWStyledText>()) {
         const LWStyledText text = value.value<LWStyledText>();
         const double h = heightOfStyledText(text, 1e9);
-        drawStyledText(painter, text, QRectF(rect.left(), rect.top() + (rect.height() - h) / 2, rect.width(), h));
+        drawStyledText(
+            painter, text, QRectF(rect.left(), rect.top() + (rect.height() - h) / 2, rect.width(), h));
     } else if (value.userType() == QMetaType::QString) {
         LWStyledText text;
         text.append(value.toString(), _cellFont, _cellTextColor);
         const double h = QFontMetricsF(_cellFont).height();
-        drawStyledText(painter, text, QRectF(rect.left(), rect.top() + (rect.height() - h) / 2, rect.width(), h));
+        drawStyledText(
+            painter, text, QRectF(rect.left(), rect.top() + (rect.height() - h) / 2, rect.width(), h));
     } else if (value.userType() == QMetaType::QImage) {
         const QImage image = value.value<QImage>();
         const QSizeF size = image.deviceIndependentSize();

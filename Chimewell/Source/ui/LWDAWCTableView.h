@@ -18,7 +18,8 @@ public:
     virtual int numberOfRowsInTableView(const LWDAWCTableView* tableView) const = 0;
     // An empty column asks for the value of a row drawn across the full width:
     // a QString, an LWStyledText or a QImage; anything else draws nothing.
-    virtual QVariant tableViewObjectValue(const LWDAWCTableView* tableView, const QString& column, int row) const = 0;
+    virtual QVariant tableViewObjectValue(
+        const LWDAWCTableView* tableView, const QString& column, int row) const = 0;
     virtual bool tableViewIsFullWidthRow(const LWDAWCTableView* tableView, int row) const = 0;
     virtual double tableViewHeightOfRow(const LWDAWCTableView* tableView, int row) const = 0;
 };

@@ -15,7 +15,8 @@ platform::ComparisonResult compareSummaries(const QKCalendarActivity& a, const Q
     static const platform::Collator collator;
     const int order = collator.compare(a.summary(), b.summary());
     return order < 0 ? platform::ComparisonResult::Ascending
-                     : order > 0 ? platform::ComparisonResult::Descending : platform::ComparisonResult::Same;
+        : order > 0  ? platform::ComparisonResult::Descending
+                     : platform::ComparisonResult::Same;
 }
 
 } // namespace

@@ -86,7 +86,8 @@ QString formatted(const QDateTime& date, int dateStyle, int timeStyle)
 QKRecordList activitiesDuring(const QDate& day, bool tasks)
 {
     QKRecordList result;
-    for (QKLibrary* library : QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask)) {
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask)) {
         if (!library->isConnected())
             continue;
         for (const QKRecordRef& record : library->calendars()) {
@@ -134,9 +135,11 @@ void LWDesktopActivityWindowController::observeLibrary(const void* library)
 {
     auto& center = platform::NotificationCenter::defaultCenter();
     // Once per library, also when it connects again.
-    for (const QString& name : { QKLibraryRecordsDidChangeNotification, QKLibraryRecordsDidChangeExternallyNotification }) {
+    for (const QString& name :
+        { QKLibraryRecordsDidChangeNotification, QKLibraryRecordsDidChangeExternallyNotification }) {
         center.removeObserver(this, name, library);
-        center.addObserver(this, name, library, [this](const platform::Notification& n) { libraryDidChange(n); });
+        center.addObserver(
+            this, name, library, [this](const platform::Notification& n) { libraryDidChange(n); });
     }
 }
 
@@ -336,7 +339,8 @@ void LWDesktopActivityWindowController::reloadData()
     const QRectF oldFrame = windowFrame();
     // 2.
     _tableArray.clear();
-    const bool ignoreCompleted = platform::UserDefaults::standardUserDefaults().boolForKey(IgnoreCompletedTasksKey);
+    const bool ignoreCompleted
+        = platform::UserDefaults::standardUserDefaults().boolForKey(IgnoreCompletedTasksKey);
     // 3. One block per day.
     for (qint64 i = _startDaysAwayFromTodaysDate; i <= _endDaysAwayFromTodaysDate; ++i) {
         const QDate day = today.date().addDays(i);
@@ -403,7 +407,8 @@ bool LWDesktopActivityWindowController::tableViewIsFullWidthRow(const LWDAWCTabl
     return kind == RowKind::Day || kind == RowKind::Text || kind == RowKind::Separator;
 }
 
-double LWDesktopActivityWindowController::tableViewHeightOfRow(const LWDAWCTableView* tableView, int row) const
+double LWDesktopActivityWindowController::tableViewHeightOfRow(
+    const LWDAWCTableView* tableView, int row) const
 {
     return _tableArray.at(row).kind == RowKind::Separator ? SeparatorHeight : tableView->rowHeight();
 }
@@ -451,7 +456,8 @@ QVariant LWDesktopActivityWindowController::dayValue(const Row& row) const
 QImage LWDesktopActivityWindowController::calendarSwatch(const QKRecordRef& record) const
 {
     const auto calendar = qkRecordCast<QKCalendarActivity>(record)->calendar();
-    const platform::ColorRef color = calendar ? colorWithVarimelStringRepresentation(calendar->color()) : nullptr;
+    const platform::ColorRef color
+        = calendar ? colorWithVarimelStringRepresentation(calendar->color()) : nullptr;
     return imageWithAlpha(menuImage(color), _foregroundTextColor->alphaComponent());
 }
 
@@ -489,8 +495,9 @@ QVariant LWDesktopActivityWindowController::taskValue(const QString& column, int
     if (column == CalendarColumn)
         return calendarSwatch(task);
     if (column == StartDateColumn) {
-        static const QStringList images = { QStringLiteral("TaskNotCompleted16"), QStringLiteral("TaskNeedsAction16"),
-            QStringLiteral("TaskInProcess16"), QStringLiteral("TaskCompleted16"), QStringLiteral("TaskCancelled16") };
+        static const QStringList images = { QStringLiteral("TaskNotCompleted16"),
+            QStringLiteral("TaskNeedsAction16"), QStringLiteral("TaskInProcess16"),
+            QStringLiteral("TaskCompleted16"), QStringLiteral("TaskCancelled16") };
         const int status = task->status();
         if (status < 0 || status >= images.size())
             return {};
@@ -505,7 +512,8 @@ QVariant LWDesktopActivityWindowController::taskValue(const QString& column, int
             dateOnly ? DateFormatterNoStyle : DateFormatterShortStyle);
         LWStyledText text;
         text.append(task->summary(), _foregroundTextFont, color);
-        text.append(filled(agendaString(QStringLiteral(" (Due %@)")), dueText), boldened(_foregroundTextFont), color);
+        text.append(
+            filled(agendaString(QStringLiteral(" (Due %@)")), dueText), boldened(_foregroundTextFont), color);
         return QVariant::fromValue(text);
     }
     return {};
@@ -528,9 +536,11 @@ void LWDesktopActivityWindowController::libraryDidRemove(const platform::Notific
 void LWDesktopActivityWindowController::libraryDidChange(const platform::Notification& notification)
 {
     bool matters = false;
-    for (const QString& key : { QKLibraryAddedRecordsKey, QKLibraryModifiedRecordsKey, QKLibraryDeletedRecordsKey }) {
+    for (const QString& key :
+        { QKLibraryAddedRecordsKey, QKLibraryModifiedRecordsKey, QKLibraryDeletedRecordsKey }) {
         for (const QKRecordRef& record : notification.userInfo.value(key).value<QKRecordList>())
-            matters = matters || qkRecordCast<QKDMCalendar>(record) || qkRecordCast<QKCalendarActivity>(record);
+            matters
+                = matters || qkRecordCast<QKDMCalendar>(record) || qkRecordCast<QKCalendarActivity>(record);
     }
     if (!matters)
         return;
@@ -547,7 +557,8 @@ void LWDesktopActivityWindowController::timeZoneOrSystemClockChanged()
 {
     // The formatters show dates in ICU's default zone, which ICU reads only once.
     icu::TimeZone::adoptDefault(icu::TimeZone::detectHostTimeZone());
-    for (QKLibrary* library : QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
         library->forgetCachedQueries();
     reloadData();
     resetMidnightTimer();

@@ -83,7 +83,8 @@ public:
 
     // Table data source.
     int numberOfRowsInTableView(const LWDAWCTableView* tableView) const override;
-    QVariant tableViewObjectValue(const LWDAWCTableView* tableView, const QString& column, int row) const override;
+    QVariant tableViewObjectValue(
+        const LWDAWCTableView* tableView, const QString& column, int row) const override;
     bool tableViewIsFullWidthRow(const LWDAWCTableView* tableView, int row) const override;
     double tableViewHeightOfRow(const LWDAWCTableView* tableView, int row) const override;
 
@@ -104,8 +105,16 @@ public:
     // The pending refreshes; null when none.
     QDateTime changeRefreshDate() const;
     QDateTime midnightRefreshDate() const;
-    LWDAWCTableView* tableView() { window(); return _tableView; }
-    QLabel* theresMoreText() { window(); return _theresMoreTxt; }
+    LWDAWCTableView* tableView()
+    {
+        window();
+        return _tableView;
+    }
+    QLabel* theresMoreText()
+    {
+        window();
+        return _theresMoreTxt;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

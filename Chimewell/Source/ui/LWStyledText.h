@@ -20,7 +20,10 @@ struct LWStyledTextRun {
 struct LWStyledText {
     QList<LWStyledTextRun> runs;
 
-    void append(const QString& text, const QFont& font, const QColor& color) { runs.append(LWStyledTextRun { text, font, color }); }
+    void append(const QString& text, const QFont& font, const QColor& color)
+    {
+        runs.append(LWStyledTextRun { text, font, color });
+    }
     // The characters of every run.
     QString string() const;
 };

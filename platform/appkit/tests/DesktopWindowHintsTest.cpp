@@ -19,8 +19,8 @@ TEST(DesktopWindowHints, ADesktopWindowIsFramelessClickThroughAndBelowOthers)
     QWidget window;
     platform::makeDesktopWindow(&window);
     const Qt::WindowFlags flags = window.windowFlags();
-    for (Qt::WindowType flag : { Qt::FramelessWindowHint, Qt::WindowTransparentForInput, Qt::WindowStaysOnBottomHint,
-             Qt::WindowDoesNotAcceptFocus, Qt::NoDropShadowWindowHint })
+    for (Qt::WindowType flag : { Qt::FramelessWindowHint, Qt::WindowTransparentForInput,
+             Qt::WindowStaysOnBottomHint, Qt::WindowDoesNotAcceptFocus, Qt::NoDropShadowWindowHint })
         EXPECT_TRUE(flags.testFlag(flag)) << flag;
     EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
@@ -35,8 +35,9 @@ void checkWithXprop()
     window.show();
     QCoreApplication::processEvents();
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), { QStringLiteral("-id"), QString::number(window.winId()),
-                                             QStringLiteral("_NET_WM_DESKTOP"), QStringLiteral("_NET_WM_STATE") });
+    xprop.start(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_DESKTOP"),
+            QStringLiteral("_NET_WM_STATE") });
     ASSERT_TRUE(xprop.waitForFinished(10000));
     const QByteArray output = xprop.readAllStandardOutput();
     EXPECT_TRUE(output.contains("_NET_WM_DESKTOP(CARDINAL) = 4294967295")) << output.constData();
@@ -64,7 +65,8 @@ TEST(DesktopWindowHints, UnderX11TheWindowIsOnEveryDesktopAndInNoTaskBar)
     child.start(QStringLiteral("xvfb-run"),
         { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 800x600x24"),
             QCoreApplication::applicationFilePath(),
-            QStringLiteral("--gtest_filter=DesktopWindowHints.UnderX11TheWindowIsOnEveryDesktopAndInNoTaskBar") });
+            QStringLiteral(
+                "--gtest_filter=DesktopWindowHints.UnderX11TheWindowIsOnEveryDesktopAndInNoTaskBar") });
     ASSERT_TRUE(child.waitForStarted(30000));
     if (!child.waitForFinished(120000)) {
         child.kill();

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include <ctime>
-#include <unicode/timezone.h>
 #include <optional>
+#include <unicode/timezone.h>
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,8 @@ protected:
         return QDateTime(QDate(2026, 3, 10).addDays(dayOffset), QTime(hour, minute), Qt::LocalTime);
     }
 
-    std::shared_ptr<QKDMCalendarEvent> event(const QString& summary, const QDateTime& start, const QDateTime& end,
-        bool allDay = false, const QString& location = {})
+    std::shared_ptr<QKDMCalendarEvent> event(const QString& summary, const QDateTime& start,
+        const QDateTime& end, bool allDay = false, const QString& location = {})
     {
         auto record = std::make_shared<QKDMCalendarEvent>();
         record->setSummary(summary);

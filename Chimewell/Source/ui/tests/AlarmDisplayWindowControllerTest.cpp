@@ -59,8 +59,9 @@ protected:
 TEST_F(AlarmWindow, FiredAlarmsAreListedNewestLastInRowsThatFitTheirText)
 {
     auto first = alarmOn(event("Dentist", at(0, 10), at(0, 11)));
-    auto second = alarmOn(event(QString("A very long summary that certainly needs more than one line ").repeated(4),
-        at(0, 10), at(0, 11)));
+    auto second
+        = alarmOn(event(QString("A very long summary that certainly needs more than one line ").repeated(4),
+            at(0, 10), at(0, 11)));
     controller->addAlarm(first, at(0, 9, 45).addSecs(1));
     controller->showFloatingWindow();
     const double shortRows = controller->alarmsTable()->rowHeight();
@@ -69,8 +70,7 @@ TEST_F(AlarmWindow, FiredAlarmsAreListedNewestLastInRowsThatFitTheirText)
     ASSERT_EQ(controller->numberOfRowsInTableView(nullptr), 2);
     EXPECT_EQ(controller->alarmOfRow(1), second);
     EXPECT_GT(controller->alarmsTable()->rowHeight(), shortRows) << "every row fits the taller text";
-    const LWStyledText text
-        = controller->tableViewObjectValue(nullptr, "alarm", 0).value<LWStyledText>();
+    const LWStyledText text = controller->tableViewObjectValue(nullptr, "alarm", 0).value<LWStyledText>();
     EXPECT_EQ(text.string(), "Today 10:00\u202fAM\nDentist");
     EXPECT_TRUE(text.runs.first().font.bold());
     EXPECT_FALSE(controller->window()->isHidden());
@@ -82,10 +82,12 @@ TEST_F(AlarmWindow, FiredAlarmsAreListedNewestLastInRowsThatFitTheirText)
 
 TEST_F(AlarmWindow, SnoozeChoicesMapToIntervals)
 {
-    const std::pair<qint64, double> cases[] = { { -1, 0 }, { 0, 0 }, { 1, 60 }, { 2, 300 }, { 3, 600 }, { 4, 1800 },
-        { 5, 3600 }, { 6, 6400 }, { 7, 86400 }, { 8, 604800 }, { 9, -1 }, { 10, 60 }, { 77, 60 } };
+    const std::pair<qint64, double> cases[]
+        = { { -1, 0 }, { 0, 0 }, { 1, 60 }, { 2, 300 }, { 3, 600 }, { 4, 1800 }, { 5, 3600 }, { 6, 6400 },
+              { 7, 86400 }, { 8, 604800 }, { 9, -1 }, { 10, 60 }, { 77, 60 } };
     for (const auto& [choice, interval] : cases)
-        EXPECT_EQ(LWCalendarAlarmDisplayWindowController::snoozeIntervalForChoice(choice), interval) << choice;
+        EXPECT_EQ(LWCalendarAlarmDisplayWindowController::snoozeIntervalForChoice(choice), interval)
+            << choice;
     const QList<QAction*> items = controller->snoozeMenu()->actions();
     ASSERT_EQ(items.size(), 9);
     for (int i = 0; i < 9; ++i)
@@ -141,13 +143,14 @@ TEST_F(AlarmWindow, AFailedSaveIsLoggedAndTheRowGoesAndASyncIsAskedForAllTheSame
     auto alarm = alarmOn(event("Dentist", at(0, 10), at(0, 11)));
     controller->addAlarm(alarm, at(0, 9, 45).addSecs(1));
     QStringList logged;
-    const platform::LogHandler previous
-        = platform::setLogHandler([&logged](platform::LogLevel, const QString& text) { logged.append(text); });
+    const platform::LogHandler previous = platform::setLogHandler(
+        [&logged](platform::LogLevel, const QString& text) { logged.append(text); });
     library->disconnect();
     controller->tableViewSetObjectValue(controller->alarmsTable(), 1, "repeat", 0);
     platform::setLogHandler(previous);
     ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged.first().startsWith("Warning: Couldn't save new repeating alarm: ")) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().startsWith("Warning: Couldn't save new repeating alarm: "))
+        << logged.first().toStdString();
     EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 0);
     EXPECT_EQ(syncs, 1);
 }

@@ -28,13 +28,15 @@ QString kinds(const LWDesktopActivityWindowController& agenda)
 QString text(const LWDesktopActivityWindowController& agenda, const QString& column, int row)
 {
     const QVariant value = agenda.tableViewObjectValue(nullptr, column, row);
-    return value.userType() == qMetaTypeId<LWStyledText>() ? value.value<LWStyledText>().string() : value.toString();
+    return value.userType() == qMetaTypeId<LWStyledText>() ? value.value<LWStyledText>().string()
+                                                           : value.toString();
 }
 
 int rowOf(const LWDesktopActivityWindowController& agenda, const QString& summary)
 {
     for (int row = 0; row < agenda.numberOfRowsInTableView(nullptr); ++row) {
-        if (agenda.rowRecord(row) && qkRecordCast<QKCalendarActivity>(agenda.rowRecord(row))->summary() == summary)
+        if (agenda.rowRecord(row)
+            && qkRecordCast<QKCalendarActivity>(agenda.rowRecord(row))->summary() == summary)
             return row;
     }
     return -1;
@@ -48,7 +50,14 @@ TEST_F(Agenda, ADefaultWeekWithOneEventListsSevenDaysAndGrowsDownwards)
     agenda.setWindowFrame(QRectF(100, 300, 480, 50));
     const double top = agenda.windowFrame().top() + agenda.windowFrame().height();
     agenda.reloadData();
-    EXPECT_EQ(kinds(agenda), "DES" "DNS" "DNS" "DNS" "DNS" "DNS" "DN");
+    EXPECT_EQ(kinds(agenda),
+        "DES"
+        "DNS"
+        "DNS"
+        "DNS"
+        "DNS"
+        "DNS"
+        "DN");
     EXPECT_EQ(text(agenda, {}, 0), "Tuesday, March 10, 2026 (Today)");
     EXPECT_EQ(text(agenda, {}, 3), "Wednesday, March 11, 2026");
     EXPECT_EQ(text(agenda, {}, 4), "None");
@@ -69,14 +78,25 @@ TEST_F(Agenda, IgnoredIdleDaysLeaveOutTheirHeadingAndSeparator)
     EXPECT_FALSE(agenda.hasHeader());
     agenda.setIgnoresIdleDays(true);
     agenda.reloadData();
-    EXPECT_EQ(kinds(agenda), "DES" "DES" "DE") << "no separator after the last offset";
+    EXPECT_EQ(kinds(agenda),
+        "DES"
+        "DES"
+        "DE")
+        << "no separator after the last offset";
     agenda.setEndDaysAwayFromTodaysDate(2);
     agenda.reloadData();
-    EXPECT_EQ(kinds(agenda), "DES" "DE");
+    EXPECT_EQ(kinds(agenda),
+        "DES"
+        "DE");
     ASSERT_TRUE(agenda.setStartDaysAwayFromTodaysDate(-1));
     agenda.setIgnoresIdleDays(false);
     agenda.reloadData();
-    EXPECT_EQ(kinds(agenda), "DNS" "DES" "DNS" "DE") << "from yesterday";
+    EXPECT_EQ(kinds(agenda),
+        "DNS"
+        "DES"
+        "DNS"
+        "DE")
+        << "from yesterday";
 }
 
 TEST_F(Agenda, RowsSortAndNameTheirTimes)
@@ -167,8 +187,10 @@ TEST_F(Agenda, ChangesOfOtherRecordsAreIgnored)
     ASSERT_TRUE(library->save());
     EXPECT_TRUE(agenda.changeRefreshDate().isValid()) << "a calendar counts";
     agenda.timerTriggered();
-    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryRecordsDidChangeNotification, library,
-        { { QKLibraryModifiedRecordsKey, QVariant::fromValue(QKRecordList { std::make_shared<QKPerson>() }) } });
+    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryRecordsDidChangeNotification,
+        library,
+        { { QKLibraryModifiedRecordsKey,
+            QVariant::fromValue(QKRecordList { std::make_shared<QKPerson>() }) } });
     EXPECT_FALSE(agenda.changeRefreshDate().isValid());
 }
 
@@ -213,7 +235,8 @@ TEST_F(Agenda, GrowingKeepsTheChosenEdgeAndStopsShortOfTheScreen)
     agenda.reloadData();
     const QRectF growing = agenda.windowFrame();
     EXPECT_DOUBLE_EQ(growing.y(), 40) << "where the shown window is moving to";
-    EXPECT_TRUE(platform::runUntil([&] { return agenda.window()->geometry().height() == int(growing.height()); }, 10));
+    EXPECT_TRUE(platform::runUntil(
+        [&] { return agenda.window()->geometry().height() == int(growing.height()); }, 10));
     EXPECT_EQ(agenda.window()->geometry(), platform::globalRectFromScreenFrame(growing).toRect());
 
     agenda.setGrowDirection(1);
