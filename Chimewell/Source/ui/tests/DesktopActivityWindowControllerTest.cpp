@@ -1,5 +1,6 @@
 #include "AgendaFixture.h"
 
+#include "Chimewell/Source/ui/LWCustomColorDividerBox.h"
 #include "Chimewell/Source/ui/LWDesktopActivityContentView.h"
 #include "Chimewell/Source/ui/LWDesktopActivityWindow.h"
 #include "Chimewell/Source/ui/LWDesktopActivityWindowController.h"
@@ -289,6 +290,15 @@ TEST_F(Agenda, TheWindowIsATranslucentRoundedDesktopWindow)
     // Right of the texts of the first row: the row's own fill must not double the alpha.
     const QRect row = agenda.tableView()->rectOfRow(1).toRect().translated(agenda.tableView()->pos());
     EXPECT_NEAR(qAlpha(image.pixel(row.right() - 4, row.center().y())), 102, 2);
+    // The divider: a line in the text colour over the background, and the background under it.
+    const LWCustomColorDividerBox* divider = nullptr;
+    for (const QWidget* child : window->findChildren<QWidget*>())
+        divider = divider ? divider : dynamic_cast<const LWCustomColorDividerBox*>(child);
+    ASSERT_TRUE(divider);
+    const QPoint line = divider->mapTo(window, QPoint(divider->width() / 2, 0));
+    EXPECT_NEAR(qAlpha(image.pixel(line)), 255 * (0.6 + 0.4 * 0.4), 3);
+    EXPECT_GT(qRed(image.pixel(line)), 100) << "white at 60 %";
+    EXPECT_NEAR(qAlpha(image.pixel(line + QPoint(0, 1))), 102, 2);
 }
 
 } // namespace
