@@ -87,6 +87,9 @@ double LWCalendarAlarmTableView::fittedRowHeight() const
 
 void LWCalendarAlarmTableView::reloadData()
 {
+    // A choice made after the rows changed could name another row.
+    if (_snoozeMenu && _snoozeMenu->isVisible())
+        _snoozeMenu->close();
     _rowHeight = fittedRowHeight();
     const int height = int(_rowHeight * numberOfRows());
     setMinimumHeight(height);

@@ -239,10 +239,14 @@ TEST_F(AlarmWindow, AlarmsDeletedElsewhereLeaveTheList)
             { QKLibraryDeletedRecordsKey, QVariant::fromValue(QKRecordList { dentist }) } });
     ASSERT_EQ(controller->numberOfRowsInTableView(nullptr), 1);
     EXPECT_EQ(controller->alarmOfRow(0), gym);
+    clickCell("repeat", 0);
+    ASSERT_TRUE(controller->snoozeMenu()->isVisible());
     center.postNotification(QKLibraryRecordsDidChangeExternallyNotification, library,
         { { QKLibraryDeletedRecordsKey, QVariant::fromValue(QKRecordList { gymEvent }) } });
     EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 0) << "its event was deleted";
     EXPECT_FALSE(controller->isWindowVisible());
+    EXPECT_FALSE(controller->snoozeMenu()->isVisible()) << "no choice for a row that went";
+    EXPECT_EQ(syncs, 0);
 }
 
 } // namespace
