@@ -222,7 +222,11 @@ void LWCalendarAlarmDisplayWindowController::tableViewSetObjectValue(
     if (column == LWCalendarCloseColumn) {
         removeRow(row);
         if (_currentAlarms.isEmpty())
-            platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] { closeWindow(); });
+            platform::RunLoop::mainRunLoop().performOnNextTurn(this, [this] {
+                // An alarm that fired meanwhile keeps the window open.
+                if (_currentAlarms.isEmpty())
+                    closeWindow();
+            });
         return;
     }
     // 3.

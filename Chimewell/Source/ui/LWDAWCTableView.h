@@ -1,6 +1,6 @@
 // The agenda's table: rows of a data source, either across the full width or
 // in columns of images and texts, each painted over the agenda's background.
-// It scrolls never; what does not fit is cut.
+// It never scrolls; what does not fit is cut.
 #pragma once
 
 #include <QColor>

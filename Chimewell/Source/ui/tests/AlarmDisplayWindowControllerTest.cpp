@@ -201,8 +201,17 @@ TEST_F(AlarmWindow, CloseCountsOnlyClicksInsideItsCellAndTheLastRowClosesTheWind
     controller->showFloatingWindow();
     clickCell("close", 0, QPointF(0, 10));
     EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 1) << "on the cell's edge";
-    clickCell("close", 0);
+    // Sent, not posted: the close waits for the next pass, and an alarm fires before it.
+    LWCalendarAlarmTableView* table = controller->alarmsTable();
+    testing_support::sendMouse(table, QEvent::MouseButtonPress, table->frameOfCell("close", 0).center(),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 0);
+    auto later = alarmOn(event("Later", at(0, 12), at(0, 13)));
+    controller->addAlarm(later, at(0, 11, 45).addSecs(1));
+    platform::runUntil(0.2);
+    EXPECT_TRUE(controller->isWindowVisible()) << "the new row keeps it open";
+    EXPECT_EQ(controller->numberOfRowsInTableView(nullptr), 1);
+    clickCell("close", 0);
     EXPECT_TRUE(platform::runUntil([&] { return !controller->isWindowVisible(); }, 10));
     EXPECT_EQ(syncs, 0);
 }
