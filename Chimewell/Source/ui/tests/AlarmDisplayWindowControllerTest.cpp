@@ -4,6 +4,7 @@
 #include "Chimewell/Source/ui/LWStyledText.h"
 #include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKOccurrenceQueries.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "testing/MouseGestures.h"
@@ -126,6 +127,10 @@ TEST_F(AlarmWindow, SnoozingAWeeklyMeetingSnoozesACopyOfThatWeek)
     EXPECT_EQ(copy->startDate(), at(0, 10));
     EXPECT_EQ(copy->endDate(), at(0, 11));
     EXPECT_EQ(copy->originalDate(), at(0, 10)) << "it stands for this week's meeting only";
+    const QKRecordList thisWeek = qkEventsOccurringBetween(*library, at(0, 0), at(1, 0));
+    ASSERT_EQ(thisWeek.size(), 1);
+    EXPECT_EQ(qkRecordCast<QKCalendarActivity>(thisWeek.first())->uniqueId(), copy->uniqueId());
+    EXPECT_EQ(qkEventsOccurringBetween(*library, at(-14, 0), at(-13, 0)).size(), 1) << "the first week stays";
     ASSERT_EQ(copy->alarms().size(), 1);
     const auto snoozed = qkRecordCast<QKCalendarAlarm>(copy->alarms().first());
     EXPECT_NE(snoozed->uniqueId(), alarm->uniqueId());
@@ -136,6 +141,24 @@ TEST_F(AlarmWindow, SnoozingAWeeklyMeetingSnoozesACopyOfThatWeek)
     EXPECT_TRUE(meeting->recurrenceRule().isValid());
     EXPECT_FALSE(library->hasStagedChanges());
     EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(AlarmWindow, ASnoozedWeeklyTaskIsDueAtThatWeeksDueDate)
+{
+    auto weekly = task("Timesheet", at(-14, 9), at(-14, 17));
+    weekly->setRecurrenceRule(QKCalendarRecurrenceRule::fromText(QStringLiteral("FREQ=WEEKLY")));
+    ASSERT_TRUE(library->updateRecord(weekly));
+    auto alarm = alarmOn(weekly);
+    occurrence = at(0, 17); // a task's occurrence date is its due date
+    controller->addAlarm(alarm, at(0, 16, 45).addSecs(1));
+    controller->tableViewSetObjectValue(controller->alarmsTable(), 1, "repeat", 0);
+    ASSERT_EQ(weekly->detachedOccurrences().size(), 1);
+    const auto copy = weekly->detachedOccurrences().first();
+    EXPECT_EQ(copy->dueDate(), at(0, 17));
+    EXPECT_EQ(copy->startDate(), at(0, 9));
+    EXPECT_EQ(copy->originalDate(), at(0, 9)) << "the occurrence's start";
+    EXPECT_EQ(copy->calendar(), calendar);
+    EXPECT_EQ(qkTasksOccurringBetween(*library, at(0, 0), at(1, 0)).size(), 1) << "it replaces that week's";
 }
 
 TEST_F(AlarmWindow, AFailedSaveIsLoggedAndTheRowGoesAndASyncIsAskedForAllTheSame)
