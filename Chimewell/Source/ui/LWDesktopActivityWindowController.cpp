@@ -185,6 +185,9 @@ void LWDesktopActivityWindowController::awakeFromNib()
 void LWDesktopActivityWindowController::showWindow()
 {
     window()->show();
+    // Shown again after a close: the day still has to turn.
+    if (!_midnightTimer)
+        resetMidnightTimer();
 }
 
 void LWDesktopActivityWindowController::close()

@@ -203,6 +203,11 @@ TEST_F(Agenda, MidnightRefreshesAndRearmsForTheNextLocalMidnight)
     platform::Clock::advance(double(at(0, 8).secsTo(at(1, 0).addSecs(2))));
     EXPECT_EQ(text(agenda, {}, 0), "Wednesday, March 11, 2026 (Today)");
     EXPECT_EQ(agenda.midnightRefreshDate(), at(2, 0).addSecs(2));
+    agenda.showWindow();
+    agenda.close();
+    EXPECT_FALSE(agenda.midnightRefreshDate().isValid()) << "a closed window does not refresh";
+    agenda.showWindow();
+    EXPECT_EQ(agenda.midnightRefreshDate(), at(2, 0).addSecs(2));
 }
 
 TEST_F(Agenda, AZoneChangeRefreshesAtOnceAndMovesTheMidnightRefresh)
