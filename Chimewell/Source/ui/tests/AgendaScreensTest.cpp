@@ -20,7 +20,7 @@ const char* const kOnFakeScreens = "SUITE_AGENDA_ON_FAKE_SCREENS";
 
 using AgendaScreens = AgendaFixture;
 
-void checkOnFakeScreens(AgendaScreens& fixture)
+void checkOnFakeScreens()
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     QScreen* small = QGuiApplication::screenAt(QPoint(1300, 10));
@@ -48,13 +48,12 @@ void checkOnFakeScreens(AgendaScreens& fixture)
     agenda.reloadData();
     EXPECT_EQ(agenda.window()->screen(), tall);
     EXPECT_DOUBLE_EQ(agenda.windowFrame().height(), 780);
-    (void)fixture;
 }
 
 TEST_F(AgendaScreens, TheHeightStopsTwentyPointsShortOfTheWindowsOwnScreen)
 {
     if (qEnvironmentVariableIsSet(kOnFakeScreens)) {
-        checkOnFakeScreens(*this);
+        checkOnFakeScreens();
         return;
     }
     const QString configuration = folder.filePath(QStringLiteral("screens.json"));
