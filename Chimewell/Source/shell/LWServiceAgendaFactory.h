@@ -1,6 +1,10 @@
-// The desktop agenda the program shows; none until the windows' library is built in.
+// The desktop agenda and the fired-alarm window the program shows, made by the
+// windows' library.
 #pragma once
 
 #include "Chimewell/Source/shell/LWDesktopAgenda.h"
 
 LWDesktopAgendaFactory lwServiceAgendaFactory();
+// Hands the alarm manager the maker of its fired-alarm window; before the
+// manager is first asked for.
+void lwInstallAlarmWindowFactory();

@@ -50,6 +50,7 @@ int main(int argc, char** argv)
     if (!instance)
         return 0;
 
+    lwInstallAlarmWindowFactory();
     LWCALServiceController controller(lwServiceAgendaFactory());
     platform::Application& app = platform::Application::sharedApplication();
     app.setDelegate(&controller);
