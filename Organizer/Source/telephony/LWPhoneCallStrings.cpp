@@ -22,3 +22,10 @@ QString fillPlaceholders(const QString& format, const QStringList& arguments)
     }
     return result;
 }
+
+QString raisingFirstCharacter(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    return text.left(1).toUpper() + text.mid(1);
+}
