@@ -45,5 +45,6 @@ void LWSaveableWindowController::closeEvent(QCloseEvent* event)
         return;
     }
     windowWillClose();
+    emit windowClosing();
     event->accept();
 }

@@ -18,6 +18,10 @@ public:
     // The save command is enabled only while the window is edited.
     bool canSave() const { return isWindowModified(); }
 
+signals:
+    // The window is closing for good (its will-close notice).
+    void windowClosing();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The window is about to close for good.

@@ -1,6 +1,8 @@
 // The serial manager.
 #include "Organizer/Source/telephony/LWSerialManager.h"
 
+#include "Organizer/Source/telephony/LWIncomingCallController.h"
+
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWAcousticSerial.h"
 #include "Organizer/Source/telephony/LWBluetoothSerial.h"
@@ -340,6 +342,8 @@ void LWSerialManager::destroyRetiredLines()
 
 void LWSerialManager::startSerialProxy()
 {
+    // The proxy reports its rings to the served incoming-call controller.
+    LWIncomingCallController::sharedController();
     // One already on the bus is used as it is.
     if (auto proxy
         = platform::DistributedObjectProxy::lookUp(LWSerialProxyName, LWSerialControllerInterface)) {
