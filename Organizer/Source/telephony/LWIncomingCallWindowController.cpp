@@ -2,6 +2,7 @@
 #include "Organizer/Source/telephony/LWIncomingCallWindowController.h"
 
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"
+#include "Organizer/Source/telephony/LWSMSSendPanelController.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -184,7 +185,9 @@ void LWIncomingCallWindowController::showCard()
 
 void LWIncomingCallWindowController::sendSMS()
 {
-    if (!LWSerialManager::defaultManager().canSendSMSMessageUsingDevice(LWSerialTypeBluetooth)) {
+    // A phone that went away keeps its answer; it cannot send either.
+    LWSerialManager& manager = LWSerialManager::defaultManager();
+    if (!manager.isDeviceConnected(LWSerialTypeBluetooth) || !manager.canSendSMSMessageUsingDevice(LWSerialTypeBluetooth)) {
         platform::Alert alert;
         alert.setMessageText(
             fillPlaceholders(incomingWindowString(QStringLiteral(
@@ -194,7 +197,13 @@ void LWIncomingCallWindowController::sendSMS()
         alert.runModal();
         return;
     }
-    emit replyBySMSRequested();
+    auto* sheet = new LWSMSSendPanelController;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->runSheetInWindow(this, _contact, _phoneNumberTxt->text(), [sheet](int returnCode) {
+        if (returnCode == LWSMSSendPanelController::sendReturnCode)
+            LWSerialManager::defaultManager().sendSMSMessage(sheet->smsMessage(), LWSerialTypeBluetooth);
+        sheet->close();
+    });
 }
 
 void LWIncomingCallWindowController::sendToVoiceMail()

@@ -30,6 +30,7 @@ public:
     void phoneAnswered();
     void setupAsNoteWindow();
     void showCard();
+    // Opens the send sheet on this window; its message goes out on the Bluetooth phone.
     void sendSMS();
     void sendToVoiceMail();
 
@@ -38,10 +39,6 @@ public:
     QPushButton* showCardButton() const { return _showCardCmd; }
     QPushButton* voiceMailButton() const { return _voiceMailCmd; }
     QPushButton* sendSMSButton() const { return _sendSMSCmd; }
-
-signals:
-    // The phone can send text messages; the send sheet opens on this window.
-    void replyBySMSRequested();
 
 protected:
     void deviceOnHook(qint32 type) override;
