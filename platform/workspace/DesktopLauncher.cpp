@@ -82,6 +82,23 @@ bool DesktopLauncher::launchApplication(const QString& name, const QStringList& 
     return run(program, arguments, name, error);
 }
 
+QString DesktopLauncher::programOnPath(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')))
+        return {};
+    return QStandardPaths::findExecutable(name);
+}
+
+bool DesktopLauncher::launchProgramOnPath(const QString& name, const QStringList& arguments, Error* error)
+{
+    const QString program = programOnPath(name);
+    if (program.isEmpty()) {
+        setError(error, posixError(ENOENT, QStringLiteral("Unable to launch %2."), name));
+        return false;
+    }
+    return run(program, arguments, name, error);
+}
+
 bool DesktopLauncher::launchDesktopEntry(const QString& fileId, const QStringList& files, Error* error)
 {
     const std::optional<DesktopEntry> entry = DesktopEntry::findByFileId(fileId, error);

@@ -27,6 +27,10 @@ public:
     bool launchApplication(const QString& name, const QStringList& arguments = {}, Error* error = nullptr);
     // The path of the suite's program of that name, or empty when it is not installed.
     static QString siblingExecutable(const QString& name);
+    // Starts the program of that name found on PATH (a bare name only), without a shell.
+    bool launchProgramOnPath(const QString& name, const QStringList& arguments = {}, Error* error = nullptr);
+    // Its path, or empty when PATH has none or the name holds a path separator.
+    static QString programOnPath(const QString& name);
     // Starts the application of the desktop entry with that file id, handing
     // it the files; fails for a missing or hidden entry, a failed TryExec, a
     // bad Exec line or a program that does not start.

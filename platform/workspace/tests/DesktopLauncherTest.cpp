@@ -3,6 +3,8 @@
 #include "testing/TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -75,6 +77,28 @@ TEST_F(DesktopLauncherTest, SiblingProgramStartsFromThisProgramsFolder)
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, self);
     EXPECT_THAT(started[0].arguments, ElementsAre("--flag"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesktopLauncherTest, ProgramsOnPathStartByBareNameOnly)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/pathbin";
+    QDir().mkpath(folder);
+    testing_support::writeBytes(folder + "/settings-tool", "#!/bin/sh\n");
+    QFile(folder + "/settings-tool").setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", folder.toLocal8Bit() + ":" + path);
+    EXPECT_TRUE(launcher.launchProgramOnPath("settings-tool", { "bluetooth" }));
+    platform::Error error;
+    for (const QString& name : { QString("missing-tool"), folder + "/settings-tool", QString("../settings-tool"), QString() })
+        EXPECT_FALSE(launcher.launchProgramOnPath(name, {}, &error)) << name.toStdString();
+    qputenv("PATH", path);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, folder + "/settings-tool");
+    EXPECT_THAT(started[0].arguments, ElementsAre("bluetooth"));
 }
 
 } // namespace
