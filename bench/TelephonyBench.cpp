@@ -1,11 +1,18 @@
 // The text-message codec and the Bluetooth line's reading: encoding and
-// decoding 10,000 mixed messages, and 1 MB of phone output read through a
-// pseudo-terminal by a connected line.
+// decoding 10,000 mixed messages, 1 MB of phone output read through a
+// pseudo-terminal by a connected line, and a ring until its incoming-call
+// window shows, with 10,000 people in the local library.
 #include "BenchmarkMain.h"
 
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWBluetoothSerial.h"
 #include "Organizer/Source/telephony/LWIncomingCallController.h"
+#include "Organizer/Source/telephony/LWIncomingCallWindowController.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "Organizer/Source/telephony/LWSMSMessage.h"
 #include "platform/appkit/Alert.h"
 #include "platform/devices/BoundRfcommStack.h"
@@ -13,6 +20,8 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <poll.h>
 #include <unistd.h>
@@ -164,10 +173,64 @@ void BM_ReadOneMegabyteOfPhoneOutput(benchmark::State& state)
 }
 BENCHMARK(BM_ReadOneMegabyteOfPhoneOutput)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+QTemporaryDir& benchHome()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void fillPeople(int count)
+{
+    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
+    library->connectWithError(nullptr);
+    if (!library->people().isEmpty())
+        return;
+    for (int i = 0; i < count; ++i) {
+        auto person = std::make_shared<QKPerson>();
+        person->setValue(QStringLiteral("Caller %1").arg(i), QKLastNameProperty);
+        QKMultiValue phones;
+        phones.addValue(QStringLiteral("+49 170 %1").arg(1000000 + i), QKLabelMobile);
+        person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
+        library->addRecord(person);
+    }
+    library->save();
+}
+
+// One ring from a known caller until the window shows its card, then the window closes.
+void BM_RingUntilWindowShows(benchmark::State& state)
+{
+    fillPeople(10000);
+    LWPreferences::sharedPreferences().setShouldNotifyUserWhenLineIsRinging(true);
+    LWIncomingCallController::setSharedController(std::make_unique<LWIncomingCallController>());
+    LWIncomingCallController& controller = LWIncomingCallController::sharedController();
+    int i = 0;
+    for (auto _ : state) {
+        const QString number = QStringLiteral("+491701%1").arg(++i % 10000, 6, 10, QLatin1Char('0'));
+        controller.phoneRangWithNumber(number, 0);
+        LWIncomingCallWindowController* window = controller.windowForNumber(number, 0);
+        if (!window || !window->isVisible() || !window->contact())
+            state.SkipWithError("no window with the caller's card");
+        state.PauseTiming();
+        controller.phoneStoppedRingingWithNumber(number, 0);
+        window->setWindowModified(false);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RingUntilWindowShows)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A private home for the local library.
+    for (const char* folder : { "config", "data", "cache", "state" })
+        QDir().mkpath(benchHome().filePath(QString::fromLatin1(folder)));
+    qputenv("XDG_CONFIG_HOME", benchHome().filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", benchHome().filePath("data").toUtf8());
+    qputenv("XDG_CACHE_HOME", benchHome().filePath("cache").toUtf8());
+    qputenv("XDG_STATE_HOME", benchHome().filePath("state").toUtf8());
     return runBenchmarks<QApplication>(argc, argv, [] {
         platform::Alert::setResponderForTesting(
             [](platform::Alert&) { return qint64(platform::AlertFirstButtonReturn); });
