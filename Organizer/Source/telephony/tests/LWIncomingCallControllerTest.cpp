@@ -10,6 +10,7 @@
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "platform/devices/BoundRfcommStack.h"
 #include "platform/devices/SerialPorts.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -93,6 +94,33 @@ TEST_F(IncomingCalls, FiveModemRingsGiveOneCountingWindowThenTheMissedText)
     EXPECT_TRUE(window->isVisible()) << "the window stays until the user closes it";
     manager().disconnectFromDevice(LWSerialTypeModem);
     platform::SerialPorts::shared().removePort(QStringLiteral("ringmodem"));
+}
+
+TEST_F(IncomingCalls, FiveCallerIDLinesOfThePhoneGiveOneWindowAndTheModemASecond)
+{
+    FakePhone phone;
+    platform::BluetoothStack::setShared(
+        std::make_unique<platform::BoundRfcommStack>(phone.devicePath(), QStringLiteral("Fake Phone")));
+    LWPreferences::sharedPreferences().setShouldUseBluetoothPhone(true);
+    LWPreferences::sharedPreferences().setBluetoothPhoneAddress(platform::BoundRfcommStack::boundAddress);
+    ASSERT_TRUE(manager().connectToDevice(LWSerialTypeBluetooth));
+    for (int ring = 1; ring <= 5; ++ring) {
+        phone.send("\r\nRING\r\n\r\n+CLIP: \"5550123\",129\r\n");
+        ASSERT_TRUE(runUntil(
+            [&] {
+                auto* window = controller().windowForNumber(QStringLiteral("5550123"), LWSerialTypeBluetooth);
+                return window && window->numberOfRings() == quint64(ring);
+            },
+            10))
+            << ring;
+    }
+    EXPECT_EQ(openWindows(), 1);
+    EXPECT_EQ(status(controller().windowForNumber(QStringLiteral("5550123"), LWSerialTypeBluetooth)),
+        raisingFirstCharacter(manager().descriptionOfDevice(LWSerialTypeBluetooth)) + " has rang 5 times\u2026");
+    controller().phoneRangWithNumber(QStringLiteral("5550123"), LWSerialTypeModem);
+    EXPECT_EQ(openWindows(), 2);
+    manager().disconnectFromDevice(LWSerialTypeBluetooth);
+    platform::BluetoothStack::setShared(nullptr);
 }
 
 TEST_F(IncomingCalls, WindowsArePerNumberAndLineAndOnlyWithTheRingSetting)
