@@ -13,7 +13,7 @@ namespace {
 const QString mprisPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
 const QString mprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-constexpr int callTimeoutMs = 5000;
+constexpr int playerCallTimeoutMs = 5000;
 
 bool callPlayer(const QString& player, const QString& method)
 {
@@ -21,7 +21,7 @@ bool callPlayer(const QString& player, const QString& method)
         return false;
     const QDBusMessage reply = QDBusConnection::sessionBus().call(
         QDBusMessage::createMethodCall(player, mprisPath, playerInterface, method), QDBus::Block,
-        callTimeoutMs);
+        playerCallTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
@@ -47,7 +47,7 @@ QString MediaPlayers::playbackStatus(const QString& player)
     QDBusMessage get = QDBusMessage::createMethodCall(
         player, mprisPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << playerInterface << QStringLiteral("PlaybackStatus");
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, callTimeoutMs);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, playerCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};
     return reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
