@@ -71,7 +71,7 @@ bool LWNoteWindowController::saveDocument()
     _note->setContents(_noteTxt->toPlainText().toUtf8());
     if (_isNewNote) {
         if (_contact)
-            _note->setValue(QStringList { _contact->uniqueId() }, QKNoteLinksProperty);
+            _note->linkToPerson(_contact);
         library->addRecord(_note);
         if (const auto folder = library->unfiledFolder()) {
             folder->addMemberId(folderNotesRelation, _note->uniqueId());

@@ -165,7 +165,7 @@ void LWSMSReceiveWindowController::makeNoteOfMessage()
     note->setValue(receiveWindowString(QStringLiteral("Incoming SMS Message")), QKNoteTitleProperty);
     note->setContents(_text->text().toUtf8());
     note->setCommunication({ { QKNoteCommunicationTypeKey, 3 } });
-    note->setValue(QStringList { _contact->uniqueId() }, QKNoteLinksProperty);
+    note->linkToPerson(_contact);
     library->addRecord(note);
     if (const auto folder = library->unfiledFolder()) {
         folder->addMemberId(QStringLiteral("notes"), note->uniqueId());

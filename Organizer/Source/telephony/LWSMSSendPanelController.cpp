@@ -126,7 +126,7 @@ bool LWSMSSendPanelController::logMessage()
     note->setValue(sendPanelString(QStringLiteral("Outgoing SMS Message")), QKNoteTitleProperty);
     note->setContents(_smsMessageTxt->toPlainText().toUtf8());
     note->setCommunication({ { QKNoteCommunicationTypeKey, 4 } });
-    note->setValue(QStringList { _contact->uniqueId() }, QKNoteLinksProperty);
+    note->linkToPerson(_contact);
     library->addRecord(note);
     if (const auto folder = library->unfiledFolder()) {
         folder->addMemberId(QStringLiteral("notes"), note->uniqueId());

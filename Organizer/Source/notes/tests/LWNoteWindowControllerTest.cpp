@@ -51,7 +51,7 @@ TEST(NoteWindow, ANewNoteIsSavedUnfiledAndLinkedToTheContact)
     const auto note = qkRecordCast<QKNote>(reader.recordWithUniqueId(window.note()->uniqueId()));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->contents(), "called back");
-    EXPECT_EQ(note->valueForProperty(QKNoteLinksProperty).toStringList(), QStringList { person->uniqueId() });
+    EXPECT_EQ(note->memberIds(QKNote::linkedPeopleRelation()), QStringList { person->uniqueId() });
     EXPECT_TRUE(reader.unfiledFolder()->memberIds(QStringLiteral("notes")).contains(note->uniqueId()));
 }
 

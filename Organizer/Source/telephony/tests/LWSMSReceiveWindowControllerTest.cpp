@@ -32,7 +32,7 @@ int incomingNotesOf(QKLibrary& library, const QString& personId)
     for (const auto& record : library.notes()) {
         const auto note = qkRecordCast<QKNote>(record);
         count += note->communication().value(QKNoteCommunicationTypeKey).toInt() == 3
-            && note->valueForProperty(QKNoteLinksProperty).toStringList().contains(personId);
+            && note->memberIds(QKNote::linkedPeopleRelation()).contains(personId);
     }
     return count;
 }

@@ -38,7 +38,7 @@ QKRecordList outgoingNotesOf(QKLibrary& library, const QString& personId)
     for (const auto& record : library.notes()) {
         const auto note = qkRecordCast<QKNote>(record);
         if (note->communication().value(QKNoteCommunicationTypeKey).toInt() == 4
-            && note->valueForProperty(QKNoteLinksProperty).toStringList().contains(personId))
+            && note->memberIds(QKNote::linkedPeopleRelation()).contains(personId))
             found.append(note);
     }
     return found;
