@@ -298,6 +298,42 @@ QKRecordRef QKCalendarActivity::organizer() const
     return found.isEmpty() ? nullptr : found.first();
 }
 
+void QKCalendarActivity::setOrganizer(const QKRecordRef& organizer)
+{
+    for (const QKRecordRef& old : childrenOfClass({ QStringLiteral("QKCalendarOrganizer") })) {
+        if (old != organizer)
+            removeChild(old);
+    }
+    if (organizer && organizer->className() == QLatin1String("QKCalendarOrganizer"))
+        addChild(organizer);
+}
+
+std::shared_ptr<QKCalendarActivity> QKCalendarActivity::parentRecord() const
+{
+    if (!isDetachedOccurrence())
+        return nullptr;
+    auto parent = qkRecordCast<QKCalendarActivity>(owner());
+    return parent && parent->className() == className() ? parent : nullptr;
+}
+
+int QKCalendarActivity::classification() const
+{
+    static const QStringList words { "PUBLIC", "PRIVATE", "CONFIDENTIAL" };
+    const QVariant value = valueForProperty(QKCalendarClassificationProperty);
+    if (value.typeId() != QMetaType::QString)
+        return value.toInt();
+    return int(std::max<qsizetype>(0, words.indexOf(value.toString().toUpper())));
+}
+
+void QKCalendarActivity::setClassification(int classification)
+{
+    static const QStringList words { "PUBLIC", "PRIVATE", "CONFIDENTIAL" };
+    setValue(classification == 0 ? QVariant()
+            : classification > 0 && classification < words.size() ? QVariant(words.at(classification))
+                                                                  : QVariant(classification),
+        QKCalendarClassificationProperty);
+}
+
 QKRecordList QKCalendarActivity::attachments() const
 {
     return childrenOfClass({ QStringLiteral("QKCalendarAttachment") });

@@ -71,6 +71,14 @@ public:
     QKRecordList attendees() const;
     void addAttendee(const QKRecordRef& attendee);
     QKRecordRef organizer() const;
+    // Replaces the organizer (null: none).
+    void setOrganizer(const QKRecordRef& organizer);
+    // The series of a detached occurrence, or null.
+    std::shared_ptr<QKCalendarActivity> parentRecord() const;
+    // 0 public, 1 private, 2 confidential (kept as the iCalendar word; another
+    // number is kept as the number).
+    int classification() const;
+    void setClassification(int classification);
     QKRecordList attachments() const;
 
     // The start and end of the activity's span: events start to end, tasks

@@ -51,3 +51,79 @@ void QKCalendarAlarm::setFileURLPointsToScript(bool isScript)
 {
     setValue(isScript ? QVariant(true) : QVariant(), QKCalendarAlarmProcedureIsScriptProperty);
 }
+
+void QKCalendarAlarm::setRelativity(int relativity)
+{
+    if (relativity == 1 && !triggerInterval().isValid())
+        setTriggerInterval(0);
+    else if (relativity == 0 && triggerInterval().isValid())
+        setValue(QVariant(), QKCalendarAlarmTriggerIntervalProperty);
+}
+
+QString QKCalendarAlarm::alarmDescription() const
+{
+    return valueForProperty(QKCalendarAlarmMessageProperty).toString();
+}
+
+void QKCalendarAlarm::setAlarmDescription(const QString& text)
+{
+    setValue(text.isEmpty() ? QVariant() : QVariant(text), QKCalendarAlarmMessageProperty);
+}
+
+QString QKCalendarAlarm::summary() const
+{
+    return valueForProperty(QKCalendarAlarmSubjectProperty).toString();
+}
+
+void QKCalendarAlarm::setSummary(const QString& text)
+{
+    setValue(text.isEmpty() ? QVariant() : QVariant(text), QKCalendarAlarmSubjectProperty);
+}
+
+QString QKCalendarAlarm::soundName() const
+{
+    return valueForProperty(QKCalendarAlarmSoundProperty).toString();
+}
+
+void QKCalendarAlarm::setSoundName(const QString& name)
+{
+    setValue(name.isEmpty() ? QVariant() : QVariant(name), QKCalendarAlarmSoundProperty);
+}
+
+QStringList QKCalendarAlarm::recipients() const
+{
+    QStringList addresses;
+    const QString first = valueForProperty(QKCalendarAlarmEmailAddressProperty).toString();
+    if (!first.isEmpty())
+        addresses.append(first);
+    addresses.append(valueForProperty(QKCalendarAlarmOtherEmailAddressesProperty).toStringList());
+    return addresses;
+}
+
+void QKCalendarAlarm::setRecipients(const QStringList& addresses)
+{
+    QStringList rest = addresses;
+    const QString first = rest.isEmpty() ? QString() : rest.takeFirst();
+    setValue(first.isEmpty() ? QVariant() : QVariant(first), QKCalendarAlarmEmailAddressProperty);
+    setValue(rest.isEmpty() ? QVariant() : QVariant(rest), QKCalendarAlarmOtherEmailAddressesProperty);
+}
+
+int QKCalendarAlarm::repeatCount() const
+{
+    return valueForProperty(QKCalendarAlarmRepeatCountProperty).toInt();
+}
+
+void QKCalendarAlarm::setRepeatCount(int count)
+{
+    setValue(count != 0 ? QVariant(count) : QVariant(), QKCalendarAlarmRepeatCountProperty);
+}
+
+qint64 QKCalendarAlarm::repeatInterval() const
+{
+    return valueForProperty(QKCalendarAlarmRepeatIntervalProperty).toLongLong();
+}
+
+void QKCalendarAlarm::setRepeatInterval(qint64 seconds)
+{
+    setValue(seconds != 0 ? QVariant(seconds) : QVariant(), QKCalendarAlarmRepeatIntervalProperty);
+}

@@ -24,6 +24,25 @@ public:
     bool fileURLPointsToScript() const;
     void setFileURLPointsToScript(bool isScript);
 
+    // 1 while the trigger is an interval (`triggerInterval` set), 0 for a date.
+    int relativity() const { return triggerInterval().isValid() ? 1 : 0; }
+    void setRelativity(int relativity);
+    qint64 triggerDuration() const { return triggerInterval().toLongLong(); }
+    void setTriggerDuration(qint64 seconds) { setTriggerInterval(seconds); }
+    QString alarmDescription() const;
+    void setAlarmDescription(const QString& text);
+    QString summary() const;
+    void setSummary(const QString& text);
+    QString soundName() const;
+    void setSoundName(const QString& name);
+    // The addresses of a mail alarm: `emailAddress` first, then the others.
+    QStringList recipients() const;
+    void setRecipients(const QStringList& addresses);
+    int repeatCount() const;
+    void setRepeatCount(int count);
+    qint64 repeatInterval() const;
+    void setRepeatInterval(qint64 seconds);
+
 protected:
     QKCalendarAlarm(QString className, QString uniqueId)
         : QKRecord(std::move(className), std::move(uniqueId))

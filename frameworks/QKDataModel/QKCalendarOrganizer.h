@@ -1,12 +1,12 @@
 // The organizer of an event or task.
 #pragma once
 
-#include "frameworks/QKDataModel/QKRecord.h"
+#include "frameworks/QKDataModel/QKCalendarAttendee.h"
 
-class QKCalendarOrganizer : public QKRecord {
+class QKCalendarOrganizer : public QKCalendarPersonRecord {
 public:
     explicit QKCalendarOrganizer(QString uniqueId = {})
-        : QKRecord(QStringLiteral("QKCalendarOrganizer"), std::move(uniqueId))
+        : QKCalendarPersonRecord(QStringLiteral("QKCalendarOrganizer"), std::move(uniqueId))
     {
     }
 };

@@ -11,7 +11,7 @@ const QStringList& frequencyNames()
 
 const QStringList& dayNames()
 {
-    static const QStringList names { "MO", "TU", "WE", "TH", "FR", "SA", "SU" };
+    static const QStringList names { "SU", "MO", "TU", "WE", "TH", "FR", "SA" };
     return names;
 }
 
@@ -54,19 +54,52 @@ QList<int> QKCalendarRecurrenceRule::byDayDays() const
 {
     QList<int> days;
     for (const QString& item : _rule.byPart(QStringLiteral("BYDAY"))) {
-        const qsizetype index = dayNames().indexOf(item.right(2));
+        const qsizetype index = dayNames().indexOf(item.right(2).toUpper());
         if (index >= 0)
             days.append(int(index) + 1);
     }
     return days;
 }
 
+QList<int> QKCalendarRecurrenceRule::byDayFreq() const
+{
+    QList<int> ordinals;
+    for (const QString& item : _rule.byPart(QStringLiteral("BYDAY"))) {
+        if (dayNames().contains(item.right(2).toUpper()))
+            ordinals.append(item.left(item.size() - 2).toInt());
+    }
+    return ordinals;
+}
+
 void QKCalendarRecurrenceRule::setByDayDays(const QList<int>& days)
 {
+    setByDay(byDayFreq(), days);
+}
+
+void QKCalendarRecurrenceRule::setByDayFreq(const QList<int>& ordinals)
+{
+    setByDay(ordinals, byDayDays());
+}
+
+void QKCalendarRecurrenceRule::setByDay(const QList<int>& ordinals, const QList<int>& days)
+{
     QStringList items;
-    for (const int day : days) {
-        if (day >= 1 && day <= 7 && !items.contains(dayNames().at(day - 1)))
-            items.append(dayNames().at(day - 1));
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        const int day = days[i];
+        const int ordinal = ordinals.value(i);
+        if (day < 1 || day > 7 || ordinal < -53 || ordinal > 53)
+            continue;
+        const QString item = (ordinal != 0 ? QString::number(ordinal) : QString()) + dayNames().at(day - 1);
+        if (!items.contains(item))
+            items.append(item);
     }
     _rule.setByPart(QStringLiteral("BYDAY"), items);
+}
+
+void QKCalendarRecurrenceRule::setNumbers(const QString& part, const QList<int>& numbers)
+{
+    QStringList items;
+    for (const int number : numbers)
+        items.append(QString::number(number));
+    _rule.setByPart(part, items);
 }

@@ -37,13 +37,30 @@ public:
     void setNumberOfTimes(int times) { _rule.setCount(times); }
     QDateTime endDate() const { return _rule.until(); }
     void setEndDate(const QDateTime& date) { _rule.setUntil(date); }
-    // Weekdays 1 (Monday) to 7 (Sunday) of BYDAY.
+    // Weekdays 1 (Sunday) to 7 (Saturday) of BYDAY, and the ordinal of each
+    // (0 for none: every such weekday); others are not kept.
     QList<int> byDayDays() const;
     void setByDayDays(const QList<int>& days);
+    QList<int> byDayFreq() const;
+    void setByDayFreq(const QList<int>& ordinals);
+    // The numbered BY parts.
+    QList<int> byMonth() const { return _rule.byNumbers(QStringLiteral("BYMONTH")); }
+    void setByMonth(const QList<int>& months) { setNumbers(QStringLiteral("BYMONTH"), months); }
+    QList<int> byMonthDay() const { return _rule.byNumbers(QStringLiteral("BYMONTHDAY")); }
+    void setByMonthDay(const QList<int>& days) { setNumbers(QStringLiteral("BYMONTHDAY"), days); }
+    QList<int> bySetPos() const { return _rule.byNumbers(QStringLiteral("BYSETPOS")); }
+    void setBySetPos(const QList<int>& positions) { setNumbers(QStringLiteral("BYSETPOS"), positions); }
+    QList<int> byWeekNumber() const { return _rule.byNumbers(QStringLiteral("BYWEEKNO")); }
+    void setByWeekNumber(const QList<int>& weeks) { setNumbers(QStringLiteral("BYWEEKNO"), weeks); }
+    QList<int> byYearDay() const { return _rule.byNumbers(QStringLiteral("BYYEARDAY")); }
+    void setByYearDay(const QList<int>& days) { setNumbers(QStringLiteral("BYYEARDAY"), days); }
 
     bool operator==(const QKCalendarRecurrenceRule& other) const { return _rule == other._rule; }
 
 private:
+    void setNumbers(const QString& part, const QList<int>& numbers);
+    void setByDay(const QList<int>& ordinals, const QList<int>& days);
+
     platform::RecurrenceRule _rule;
 };
 

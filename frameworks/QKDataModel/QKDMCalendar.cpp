@@ -28,6 +28,41 @@ bool QKDMCalendar::isReadOnly() const
     return valueForProperty(QKDMCalendarIsReadOnlyProperty).toBool();
 }
 
+void QKDMCalendar::setReadOnly(bool readOnly)
+{
+    setValue(readOnly ? QVariant(true) : QVariant(), QKDMCalendarIsReadOnlyProperty);
+}
+
+QString QKDMCalendar::notes() const
+{
+    return valueForProperty(QKDMCalendarDescriptionProperty).toString();
+}
+
+void QKDMCalendar::setNotes(const QString& notes)
+{
+    setValue(notes.isEmpty() ? QVariant() : QVariant(notes), QKDMCalendarDescriptionProperty);
+}
+
+QString QKDMCalendar::calendarURL() const
+{
+    return valueForProperty(QKDMCalendarURLProperty).toString();
+}
+
+void QKDMCalendar::setCalendarURL(const QString& url)
+{
+    setValue(url.isEmpty() ? QVariant() : QVariant(url), QKDMCalendarURLProperty);
+}
+
+QString QKDMCalendar::publishSubscribeURL() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeURLProperty).toString();
+}
+
+void QKDMCalendar::setPublishSubscribeURL(const QString& url)
+{
+    setValue(url.isEmpty() ? QVariant() : QVariant(url), QKDMCalendarPublishSubscribeURLProperty);
+}
+
 bool QKDMCalendar::supportsEvents() const
 {
     const QVariant value = valueForProperty(QKDMCalendarSupportsEventsProperty);

@@ -20,6 +20,17 @@ public:
     QString color() const;
     void setColor(const QString& color);
     bool isReadOnly() const;
+    void setReadOnly(bool readOnly);
+    // The colour string itself, as `color`.
+    QString colorString() const { return color(); }
+    void setColorString(const QString& color) { setColor(color); }
+    QString notes() const;
+    void setNotes(const QString& notes);
+    // Where a subscribed calendar is read from, and the published address.
+    QString calendarURL() const;
+    void setCalendarURL(const QString& url);
+    QString publishSubscribeURL() const;
+    void setPublishSubscribeURL(const QString& url);
     bool supportsEvents() const;
     bool supportsTasks() const;
     int publishSubscribeStatus() const;

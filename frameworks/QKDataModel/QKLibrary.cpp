@@ -19,10 +19,13 @@
 #include "platform/foundation/Uuid.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSysInfo>
 #include <QThread>
 
 #include <functional>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -824,6 +827,84 @@ void QKLibrary::setMe(const std::shared_ptr<QKPerson>& person)
 QKRecordList QKLibrary::calendars()
 {
     return recordsOfClass(QStringLiteral("QKDMCalendar"));
+}
+
+QKRecordList QKLibrary::calendarRecurrenceRules()
+{
+    QKRecordList result;
+    for (const QKRecordList& activities : { calendarEvents(), calendarTasks() }) {
+        for (const QKRecordRef& activity : activities) {
+            if (!activity->valueForProperty(QKCalendarRecurrenceRuleProperty).toString().isEmpty())
+                result.append(activity);
+        }
+    }
+    return result;
+}
+
+QStringList QKLibrary::calendarOrder()
+{
+    QKRecordList ordered = calendars();
+    std::stable_sort(ordered.begin(), ordered.end(), [](const QKRecordRef& a, const QKRecordRef& b) {
+        const QVariant x = a->valueForProperty(QKDMCalendarOrderProperty);
+        const QVariant y = b->valueForProperty(QKDMCalendarOrderProperty);
+        if (x.isValid() != y.isValid())
+            return x.isValid();
+        return x.toInt() < y.toInt();
+    });
+    QStringList ids;
+    for (const QKRecordRef& calendar : ordered)
+        ids.append(calendar->uniqueId());
+    return ids;
+}
+
+void QKLibrary::setCalendarOrder(const QStringList& uniqueIds)
+{
+    QStringList order;
+    for (const QString& id : uniqueIds) {
+        const QKRecordRef record = recordWithUniqueId(id);
+        if (record && record->className() == QLatin1String("QKDMCalendar")
+            && !order.contains(record->uniqueId()))
+            order.append(record->uniqueId());
+    }
+    for (const QString& id : calendarOrder()) {
+        if (!order.contains(id))
+            order.append(id);
+    }
+    for (int i = 0; i < order.size(); ++i) {
+        const QKRecordRef calendar = recordWithUniqueId(order[i]);
+        if (calendar->valueForProperty(QKDMCalendarOrderProperty) == QVariant(i))
+            continue;
+        calendar->setValue(i, QKDMCalendarOrderProperty);
+        updateRecord(calendar);
+    }
+}
+
+QString QKLibrary::nextAvailableCalendarColorString()
+{
+    // Device RGB colour strings of the stock calendar colours.
+    static const QList<QList<float>> stock { { 0.145f, 0.376f, 0.8f, 1.0f }, { 0.2f, 0.6f, 0.2f, 1.0f },
+        { 0.8f, 0.2f, 0.2f, 1.0f }, { 0.96f, 0.6f, 0.1f, 1.0f }, { 0.55f, 0.27f, 0.75f, 1.0f },
+        { 0.95f, 0.45f, 0.7f, 1.0f }, { 0.45f, 0.3f, 0.15f, 1.0f } };
+    QHash<QString, int> used;
+    for (const QKRecordRef& calendar : calendars())
+        ++used[calendar->valueForProperty(QKDMCalendarColorProperty).toString()];
+    QString best;
+    int bestUses = std::numeric_limits<int>::max();
+    for (const QList<float>& components : stock) {
+        QByteArray bytes;
+        for (const float component : components) {
+            quint32 bits = 0;
+            std::memcpy(&bits, &component, sizeof bits);
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.append(char((bits >> shift) & 0xff));
+        }
+        const QString text = QStringLiteral("NSDeviceRGBColorSpace:%1:4").arg(QString::fromLatin1(bytes.toHex().toUpper()));
+        if (used.value(text) < bestUses) {
+            best = text;
+            bestUses = used.value(text);
+        }
+    }
+    return best;
 }
 
 QKRecordList QKLibrary::calendarAlarms()

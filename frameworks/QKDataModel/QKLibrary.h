@@ -125,6 +125,16 @@ public:
     QKRecordList calendarAlarms();
     QKRecordList calendarAttendees() { return recordsOfClass(QStringLiteral("QKCalendarAttendee")); }
     QKRecordList calendarOrganizers() { return recordsOfClass(QStringLiteral("QKCalendarOrganizer")); }
+    // Rules are values of their activities: the events and tasks that have one.
+    QKRecordList calendarRecurrenceRules();
+    // The unique ids of the calendars in the order the organizer shows them
+    // (by their "order", then as stored).
+    QStringList calendarOrder();
+    // Numbers the named calendars in that order, the others after them; staged.
+    void setCalendarOrder(const QStringList& uniqueIds);
+    // A colour string of the stock calendar colours that no calendar has yet
+    // (the least used when every one is taken).
+    QString nextAvailableCalendarColorString();
     QKRecordList noteColors() { return recordsOfClass(QStringLiteral("QKNoteColor")); }
     QKRecordList noteAlarms() { return recordsOfClass(QStringLiteral("QKNoteAlarm")); }
     QKRecordList noteIcons() { return recordsOfClass(QStringLiteral("QKNoteIcon")); }

@@ -94,7 +94,8 @@ QStringList alarmProperties()
         QKCalendarAlarmEmailAddressProperty, QKCalendarAlarmProcedureProperty, QKCalendarAlarmMessageProperty,
         QKCalendarAlarmSubjectProperty, QKCalendarAlarmOtherEmailAddressesProperty,
         QKCalendarAlarmAttachmentFormatProperty, QKCalendarAlarmShouldDisplayMessageProperty,
-        QKCalendarAlarmProcedureIsScriptProperty };
+        QKCalendarAlarmProcedureIsScriptProperty, QKCalendarAlarmRepeatCountProperty,
+        QKCalendarAlarmRepeatIntervalProperty };
 }
 
 QStringList attendeeProperties()
@@ -102,7 +103,8 @@ QStringList attendeeProperties()
     return { QKCalendarAttendeeCommonNameProperty, QKCalendarAttendeeEmailProperty,
         QKCalendarAttendeeRoleProperty, QKCalendarAttendeeStatusProperty,
         QKCalendarAttendeeLocalRecordProperty, QKCalendarAttendeeRSVPProperty,
-        QKCalendarAttendeeUserTypeProperty };
+        QKCalendarAttendeeUserTypeProperty, QKCalendarAttendeeURLProperty,
+        QKCalendarAttendeeDelegatedFromProperty, QKCalendarAttendeeDelegatedToProperty };
 }
 
 const QList<QKRecordClass>& classes()
@@ -117,7 +119,8 @@ const QList<QKRecordClass>& classes()
                 QKDMCalendarIsReadOnlyProperty, QKDMCalendarSupportsEventsProperty,
                 QKDMCalendarSupportsTasksProperty, QKDMCalendarPublishSubscribeStatusProperty,
                 QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty,
-                QKDMCalendarAlarmsEnabledProperty },
+                QKDMCalendarAlarmsEnabledProperty, QKDMCalendarURLProperty,
+                QKDMCalendarPublishSubscribeURLProperty },
             {}, "Calendar", make<QKDMCalendar> },
         { "QKDMCalendarGroup", { QKDMCalendarTitleProperty, QKDMCalendarOrderProperty }, {}, "Calendar",
             make<QKDMCalendarGroup> },
