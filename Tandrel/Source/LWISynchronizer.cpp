@@ -106,7 +106,7 @@ LWISynchronizer::LWISynchronizer()
     }
 
     _abSyncEngine = std::make_unique<LWISynchronizerAB>(*this);
-    _calSyncEngine = std::make_unique<LWISynchronizerCAL>();
+    _calSyncEngine = std::make_unique<LWISynchronizerCAL>(this);
     _noteSyncEngine = std::make_unique<LWISynchronizerNotes>(QKLibraryManager::sharedManager().localLibrary(),
         settings(),
         LWISynchronizerNotes::Driver { [this](const platform::SyncChange& change) { addNoteChange(change); },

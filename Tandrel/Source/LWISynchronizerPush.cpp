@@ -1,6 +1,7 @@
 // The first half of a session: the local database's change records become
 // sync changes, the push mode of every kind is settled with the session and
 // the changes are pushed in paced batches.
+#include "Tandrel/Source/LWCalendarsSyncMapping.h"
 #include "Tandrel/Source/LWDebugLogging.h"
 #include "Tandrel/Source/LWISynchronizer.h"
 #include "Tandrel/Source/LWISynchronizerAB.h"
@@ -234,6 +235,11 @@ void LWISynchronizer::loadChangesOfLibrary(QKLibrary& library)
             if (appendNew(_calendarChangesForPush, change))
                 logIfDebugging(
                     QStringLiteral("Delete calendar change detected: %1").arg(describeChange(change)));
+            // The rule of an event or task is a record of its own in the truth.
+            if (name == QLatin1String("Event") || name == QLatin1String("Task"))
+                appendNew(_calendarChangesForPush,
+                    SyncChange::changeWithType(platform::ISyncChangeTypeDelete,
+                        lwRecurrenceIdentifierForActivity(change.recordIdentifier()), {}));
             break;
         case Kind::Notes:
             if (local && appendNew(_noteChangesForPush, change))
@@ -427,8 +433,8 @@ bool LWISynchronizer::pushAllRecords(platform::SyncSession& session)
         { _shouldPushAllAttendees, [&] { return library.calendarAttendees(); }, calendar,
             &_calendarChangesForPush, "Grabbing all attendees...", "Pushing some attendees...",
             "Grabbing more attendees..." },
-        { _shouldPushAllRecurrences,
-            [&] { return library.recordsOfClass(QStringLiteral("QKCalendarRecurrenceRule")); }, calendar,
+        { _shouldPushAllRecurrences, [&] { return library.calendarRecurrenceRules(); },
+            [this](const QKRecordRef& record) { return _calSyncEngine->addChangeForRecurrenceOfActivity(record); },
             &_calendarChangesForPush, "Grabbing all recurrences...", "Pushing some recurrences...",
             "Grabbing more recurrences..." },
         { _shouldPushAllOrganizers, [&] { return library.calendarOrganizers(); }, calendar,
