@@ -11,6 +11,7 @@
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKCalendarOrganizer.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKProperties.h"
@@ -28,9 +29,6 @@
 using platform::SyncChange;
 
 namespace {
-
-// The activities' own fields asked for beside their property names.
-const QString dueDateIsDateOnlyProperty = QStringLiteral("dueDateIsDateOnly");
 
 bool isEmptyValue(const QVariant& value)
 {
@@ -143,7 +141,7 @@ std::optional<SyncChange> LWISynchronizerCAL::changeForCalendarRecord(const QKRe
             QStringList extra;
             if (className == QLatin1String("QKDMCalendarTask"))
                 extra = { QKCalendarCompletionDateProperty, QKCalendarDueDateProperty,
-                    QKCalendarRecurrenceIDProperty, QKCalendarStartDateProperty, dueDateIsDateOnlyProperty };
+                    QKCalendarRecurrenceIDProperty, QKCalendarStartDateProperty, QKCalendarDueDateIsDateOnlyProperty };
             else if (className == QLatin1String("QKDMCalendar"))
                 extra = { QKDMCalendarIsReadOnlyProperty };
             for (const QString& name : extra) {
@@ -291,9 +289,9 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForActivity(
                 record->valueForProperty(QKCalendarTaskDescriptionProperty).toString());
         if (property == QKCalendarDueDateProperty)
             return entry(QStringLiteral("due date"), activity.dueDate());
-        if (property == dueDateIsDateOnlyProperty)
+        if (property == QKCalendarDueDateIsDateOnlyProperty)
             return SyncChange::setEntry(QStringLiteral("due date is date only"),
-                record->valueForProperty(dueDateIsDateOnlyProperty).toBool());
+                static_cast<const QKDMCalendarTask&>(activity).dueDateIsDateOnly());
         return std::nullopt;
     }
     if (property == QKCalendarIsAllDayProperty)

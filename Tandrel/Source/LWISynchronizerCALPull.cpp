@@ -461,7 +461,7 @@ void LWISynchronizerCAL::mergeChangesIntoActivity(const QVariantList& changes, Q
         } else if (isTask && name == QLatin1String("due date")) {
             activity.setDueDate(entry.clear ? QDateTime() : entry.value.toDateTime());
         } else if (isTask && name == QLatin1String("due date is date only")) {
-            activity.setValue(!entry.clear && entry.value.toBool(), QStringLiteral("dueDateIsDateOnly"));
+            static_cast<QKDMCalendarTask&>(activity).setDueDateIsDateOnly(!entry.clear && entry.value.toBool());
         } else if (!isTask && name == QLatin1String("all day")) {
             activity.setAllDay(!entry.clear && entry.value.toBool());
         } else if (!isTask && name == QLatin1String("end date")) {
@@ -544,7 +544,7 @@ QString LWISynchronizerCAL::addAlarmChangePulledFromiCal(const SyncChange& chang
     if (className == QLatin1String("QKCalendarAudioAlarm")) {
         alarm = std::make_shared<QKCalendarAudioAlarm>();
         // Audio alarms show their message too.
-        alarm->setValue(true, QStringLiteral("shouldDisplayMessage"));
+        alarm->setShouldDisplayMessage(true);
     } else if (className == QLatin1String("QKCalendarMailAlarm")) {
         alarm = std::make_shared<QKCalendarMailAlarm>();
     } else {

@@ -147,6 +147,9 @@ TEST_F(TandrelCalendarsMappingTest, EventsAndTasksPushEveryPropertyByTheirTables
         { "event private", false, [](auto& a) { a.setClassification(1); }, "classification", "set:private" },
         { "task public", true, [](auto& a) { a.setClassification(0); }, "classification", "set:public" },
         { "task due date only NO", true, [](auto&) { }, "due date is date only", "set:NO" },
+        { "task due date only YES", true,
+            [](auto& a) { static_cast<QKDMCalendarTask&>(a).setDueDateIsDateOnly(true); }, "due date is date only",
+            "set:YES" },
         { "task without due date", true, [](auto&) { }, "due date", "clear" },
         { "zone of a timed event", false, [](auto&) { }, "time zone", "set:Europe/Berlin" },
         { "no zone all day", false, [](auto& a) { a.setAllDay(true); }, "time zone", "clear" },
@@ -311,7 +314,7 @@ TEST_F(TandrelCalendarsMappingTest, PulledAttributesFollowTheirTables)
             } },
         { "audio shows its message", LWAudioAlarmEntityName, { { "triggerduration", 0 }, { "sound", "bell" } },
             [](const QKRecord& r) {
-                EXPECT_TRUE(r.valueForProperty("shouldDisplayMessage").toBool());
+                EXPECT_TRUE(static_cast<const QKCalendarAlarm&>(r).shouldDisplayMessage());
                 EXPECT_EQ(static_cast<const QKCalendarAlarm&>(r).soundName(), "bell");
             } },
     };
