@@ -106,6 +106,7 @@ private:
     bool modifyPulledRecord(const platform::SyncChange& change,
         void (LWISynchronizerCAL::*merge)(const QVariantList&, Record&));
     bool deletePulledRecord(const platform::SyncChange& change, const QString& className);
+    QString addPulledActivity(const platform::SyncChange& change, const QKCalendarActivityRef& activity);
     void mergeChangesIntoCalendar(const QVariantList& changes, QKDMCalendar& calendar);
     void mergeChangesIntoActivity(const QVariantList& changes, QKCalendarActivity& activity);
     void mergeChangesIntoAlarm(const QVariantList& changes, QKCalendarAlarm& alarm);
@@ -124,6 +125,9 @@ private:
     QKLibrary* _library;
     QHash<QString, QKRecordRef> _lostChildEvents; // by upper-case unique identifier
     QHash<QString, QKRecordRef> _lostChildTasks;
+    // The same, by the identifier of the main record they name: the truth
+    // need not list a main record's detached occurrences.
+    QMultiHash<QString, QKRecordRef> _lostChildrenByMain;
     QKRecordList _newRecordCache; // in pulled order
     QHash<QString, QKRecordRef> _newRecordIndex; // the same, by upper-case unique identifier
     using Cache = std::map<QString, QKRecordRef>; // by upper-case unique identifier

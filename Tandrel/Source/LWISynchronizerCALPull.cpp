@@ -320,6 +320,27 @@ bool LWISynchronizerCAL::deletePulledRecord(const SyncChange& change, const QStr
     return true;
 }
 
+QString LWISynchronizerCAL::addPulledActivity(const SyncChange& change, const QKCalendarActivityRef& activity)
+{
+    const QString identifier = addPulledRecord<QKCalendarActivity>(
+        change, activity, &LWISynchronizerCAL::mergeChangesIntoActivity, true);
+    if (identifier.isEmpty()) {
+        for (auto it = _lostChildrenByMain.begin(); it != _lostChildrenByMain.end();) {
+            it = it.value() == activity ? _lostChildrenByMain.erase(it) : std::next(it);
+        }
+        return {};
+    }
+    // Detached occurrences pulled before it, which named it by the truth's identifier.
+    QHash<QString, QKRecordRef>& lost = activity->className() == QLatin1String("QKDMCalendarTask") ? _lostChildTasks
+                                                                                                  : _lostChildEvents;
+    for (const QKRecordRef& child : _lostChildrenByMain.values(key(change.recordIdentifier()))) {
+        if (lost.remove(key(child->uniqueId())) > 0 && child->className() == activity->className())
+            activity->addDetachedOccurrence(qkRecordCast<QKCalendarActivity>(child));
+    }
+    _lostChildrenByMain.remove(key(change.recordIdentifier()));
+    return identifier;
+}
+
 // Calendars.
 
 QString LWISynchronizerCAL::addCalendarChangePulledFromiCal(const SyncChange& change)
@@ -378,8 +399,7 @@ void LWISynchronizerCAL::mergeChangesIntoCalendar(const QVariantList& changes, Q
 QString LWISynchronizerCAL::addEventChangePulledFromiCal(const SyncChange& change)
 {
     requireValuesOfTheirKind(change, LWEventEntityName);
-    return addPulledRecord<QKCalendarActivity>(
-        change, std::make_shared<QKDMCalendarEvent>(), &LWISynchronizerCAL::mergeChangesIntoActivity, true);
+    return addPulledActivity(change, std::make_shared<QKDMCalendarEvent>());
 }
 
 bool LWISynchronizerCAL::modifyEventChangePulledFromiCal(const SyncChange& change)
@@ -396,8 +416,7 @@ bool LWISynchronizerCAL::deleteEventChangePulledFromiCal(const SyncChange& chang
 QString LWISynchronizerCAL::addTaskChangePulledFromiCal(const SyncChange& change)
 {
     requireValuesOfTheirKind(change, LWTaskEntityName);
-    return addPulledRecord<QKCalendarActivity>(
-        change, std::make_shared<QKDMCalendarTask>(), &LWISynchronizerCAL::mergeChangesIntoActivity, true);
+    return addPulledActivity(change, std::make_shared<QKDMCalendarTask>());
 }
 
 bool LWISynchronizerCAL::modifyTaskChangePulledFromiCal(const SyncChange& change)
@@ -505,8 +524,10 @@ void LWISynchronizerCAL::mergeChangesIntoActivity(const QVariantList& changes, Q
         const auto main = qkRecordCast<QKCalendarActivity>(getRecordWithUniqueID(identifier));
         if (main && main->className() == activity.className())
             main->addDetachedOccurrence(qkRecordCast<QKCalendarActivity>(self));
-        else if (!identifier.isEmpty())
+        else if (!identifier.isEmpty()) {
             lost.insert(key(activity.uniqueId()), self);
+            _lostChildrenByMain.insert(key(identifier), self);
+        }
     }
     if (detachedLinks) {
         for (const QString& identifier : identifiersOf(*detachedLinks)) {
@@ -870,6 +891,7 @@ void LWISynchronizerCAL::clientDidPullChanges(platform::SyncClient&, platform::S
     purgeCachesWhilePingingSession(&session);
     _lostChildEvents.clear();
     _lostChildTasks.clear();
+    _lostChildrenByMain.clear();
 }
 
 bool LWISynchronizerCAL::saveLibrary(const char* failureMessage, bool forcesRefresh)
