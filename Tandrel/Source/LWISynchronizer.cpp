@@ -33,8 +33,8 @@ namespace {
 
 LWISynchronizer* theSynchronizer = nullptr;
 
-// The address-book folder's own sync client runs one session to its end
-// before ours, so that what other programs changed there reaches us now.
+// The folders' own sync clients (address book, calendars) run one session to
+// their end before ours, so that what other programs changed there reaches us now.
 void runFolderSync()
 {
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/FolderSync");
@@ -191,7 +191,9 @@ void LWISynchronizer::doSync()
             logUnconditionally(QStringLiteral("We have no entities to sync! Exiting."));
             return;
         }
-        if (entityNames.contains(QLatin1String("com.apple.contacts.Contact")))
+        // The folders' clients: the address book's, and the calendar folders'.
+        if (entityNames.contains(QLatin1String("com.apple.contacts.Contact"))
+            || entityNames.contains(QLatin1String("com.apple.calendars.Event")))
             runFolderSync();
 
         const QDateTime driverStart = QDateTime::currentDateTimeUtc();

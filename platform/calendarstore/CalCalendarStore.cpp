@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace platform {
 
@@ -270,6 +271,99 @@ QList<CalCalendarRef> CalCalendarStore::calendars() const
             colorFromText(metadata(folder, QStringLiteral("color")))));
     }
     return calendars;
+}
+
+namespace {
+
+bool plainName(const QString& name, Error* error)
+{
+    if (isPlainFileName(name) && !name.startsWith(QLatin1Char('.')))
+        return true;
+    if (error)
+        *error = posixError(EINVAL, QStringLiteral("The name is no plain file name."), name);
+    return false;
+}
+
+// The whole file under a temporary name, renamed over the old one.
+bool writeWhole(const QString& path, const QByteArray& data, Error* error)
+{
+    const QString temporary = siblingTemporaryPath(path, QStringLiteral("write"));
+    if (!writeNewFile(temporary, data, error, FileAccess::Shared))
+        return false;
+    if (!replaceItem(temporary, path, error)) {
+        removeItemAtPath(temporary);
+        return false;
+    }
+    return true;
+}
+
+QString colorText(const ColorRef& color)
+{
+    const ColorRef rgb = color ? color->colorUsingColorSpaceName(CalibratedRGBColorSpace) : nullptr;
+    if (!rgb || rgb->components().size() < 4)
+        return {};
+    QString text = QStringLiteral("#");
+    for (const double component : rgb->components().mid(0, 4))
+        text += QStringLiteral("%1").arg(qBound(0, qRound(component * 255), 255), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+} // namespace
+
+bool CalCalendarStore::writeCalendar(const QString& uid, const QString& title, const ColorRef& color, Error* error)
+{
+    if (!plainName(uid, error))
+        return false;
+    const QString folder = QDir(_folder).filePath(uid);
+    if (!ensureFolder(folder, error))
+        return false;
+    if (!writeWhole(QDir(folder).filePath(QStringLiteral("displayname")), title.toUtf8(), error))
+        return false;
+    const QString colour = colorText(color);
+    if (colour.isEmpty()) {
+        removeItemAtPath(QDir(folder).filePath(QStringLiteral("color")));
+        return true;
+    }
+    return writeWhole(QDir(folder).filePath(QStringLiteral("color")), colour.toUtf8(), error);
+}
+
+bool CalCalendarStore::writeItem(
+    const QString& calendarUid, const QString& fileName, const QByteArray& data, Error* error)
+{
+    if (!plainName(calendarUid, error) || !plainName(fileName, error))
+        return false;
+    const QString folder = QDir(_folder).filePath(calendarUid);
+    return ensureFolder(folder, error) && writeWhole(QDir(folder).filePath(fileName), data, error);
+}
+
+bool CalCalendarStore::removeItem(const QString& calendarUid, const QString& fileName, Error* error)
+{
+    if (!plainName(calendarUid, error) || !plainName(fileName, error))
+        return false;
+    const QString path = QDir(QDir(_folder).filePath(calendarUid)).filePath(fileName);
+    return !itemExists(path) || removeItemAtPath(path, error);
+}
+
+bool CalCalendarStore::removeCalendar(const QString& uid, Error* error)
+{
+    if (!plainName(uid, error))
+        return false;
+    QDir folder(QDir(_folder).filePath(uid));
+    if (!folder.exists())
+        return true;
+    for (const QString& name : folder.entryList({ QStringLiteral("*.ics") }, QDir::Files))
+        removeItemAtPath(folder.filePath(name));
+    for (const char* name : { "displayname", "color" })
+        removeItemAtPath(folder.filePath(QLatin1String(name)));
+    // Files of other kinds keep the folder.
+    QDir(_folder).rmdir(uid);
+    return true;
+}
+
+void CalCalendarStore::setCalendarOrder(const QStringList& uids)
+{
+    settings().setObject(QVariant(uids), CalCalendarOrderKey);
+    settings().synchronize();
 }
 
 QList<std::shared_ptr<CalEvent>> CalCalendarStore::events(

@@ -47,6 +47,19 @@ public:
     // when uncompletedOnly.
     QList<std::shared_ptr<CalTask>> tasks(const CalCalendar& calendar, bool uncompletedOnly) const;
 
+    // Writing. Names are plain file names (no "/", no dot files); each file is
+    // written whole, under a temporary name renamed into place.
+    // The calendar's folder with its "displayname" and "color" ("#RRGGBBAA").
+    bool writeCalendar(const QString& uid, const QString& title, const ColorRef& color, Error* error = nullptr);
+    bool writeItem(const QString& calendarUid, const QString& fileName, const QByteArray& data,
+        Error* error = nullptr);
+    // Removes one "*.ics" file; removing what is not there succeeds.
+    bool removeItem(const QString& calendarUid, const QString& fileName, Error* error = nullptr);
+    // Removes the calendar's files and its folder; files of other kinds keep it.
+    bool removeCalendar(const QString& uid, Error* error = nullptr);
+    // The order of the calendars, by folder name.
+    static void setCalendarOrder(const QStringList& uids);
+
 private:
     QString _folder;
 };

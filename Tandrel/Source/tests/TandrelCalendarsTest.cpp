@@ -10,7 +10,10 @@
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "platform/calendarstore/CalCalendarStore.h"
 #include "platform/sync/SyncChange.h"
+
+#include <QDir>
 
 using platform::ISyncRecordEntityNameKey;
 
@@ -319,4 +322,66 @@ TEST_F(TandrelCalendarsTest, PulledChangesOfAnotherClientReachTheDatabase)
     frequencies.sort();
     EXPECT_EQ(frequencies, (QStringList { "hourly", "weekly" }));
     EXPECT_EQ(other().records().value(hourly).value("summary"), "Ping!");
+}
+
+TEST_F(TandrelCalendarsTest, AnEventOfDaymoraBecomesAFileOfItsCalendarsFolder)
+{
+    enableCalendars();
+    calendarFolderClient()->setEnabled(true, calendarFolderClient()->supportedEntityNames());
+    auto work = std::make_shared<QKDMCalendar>();
+    work->setTitle("Work");
+    work->setColorString(colour);
+    ASSERT_TRUE(database().addRecord(work));
+    // Six Mondays at 10:00, three of them after the clocks change.
+    const QDateTime start(QDate(2026, 3, 16), QTime(10, 0), berlin);
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary("Planning");
+    event->setStartDate(start);
+    event->setEndDate(start.addSecs(3600));
+    event->setTimeZone(platform::CalendarTimeZone::systemZone("Europe/Berlin"));
+    event->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=WEEKLY;COUNT=6"));
+    auto display = std::make_shared<QKCalendarDisplayAlarm>();
+    display->setTriggerInterval(-600);
+    event->addAlarm(display);
+    work->addEvent(event);
+    ASSERT_TRUE(database().addRecordAndChildren(event));
+    ASSERT_TRUE(database().save());
+
+    ASSERT_EQ(runTandrel(), 0);
+    platform::CalCalendarStore store(platform::CalCalendarStore::defaultFolder());
+    const auto planning = [&] {
+        QList<QDateTime> starts;
+        for (const platform::CalCalendarRef& calendar : store.calendars()) {
+            for (const auto& item : store.events(*calendar, start.addDays(-1), start.addDays(60)))
+                starts.append(item->startDate());
+        }
+        return starts;
+    };
+    ASSERT_TRUE(waitFor([&] { return planning().size() == 6; }, 60000)) << planning().size();
+    ASSERT_EQ(store.calendars().size(), 1);
+    EXPECT_EQ(store.calendars().first()->title(), "Work");
+    for (const QDateTime& when : planning())
+        EXPECT_EQ(when.toTimeZone(berlin).time(), QTime(10, 0)) << when.toString(Qt::ISODate).toStdString();
+    const QString folder = store.calendars().first()->folder();
+    const QStringList files = QDir(folder).entryList({ "*.ics" }, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = QDir(folder).filePath(files.first());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    EXPECT_TRUE(text.contains("BEGIN:VTIMEZONE"));
+    EXPECT_TRUE(text.contains("TZID=Europe/Berlin"));
+    EXPECT_TRUE(text.contains("ACTION:DISPLAY"));
+
+    // A file that cannot be read is no removal.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("BEGIN:VCALENDAR\nthis is not iCalendar\n");
+    file.close();
+    ASSERT_EQ(runTandrel(), 0);
+    EXPECT_TRUE(activityNamed("Planning"));
+    // A removed one is.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(runTandrel(), 0);
+    EXPECT_FALSE(activityNamed("Planning"));
 }

@@ -56,6 +56,7 @@ protected:
             QStringLiteral(SUITE_SYNC_SCHEMAS_DIR));
         // The address-book folder's client stays out of the way unless a test turns it on.
         folderClient()->setEnabled(false, folderClient()->enabledEntityNames());
+        calendarFolderClient()->setEnabled(false, calendarFolderClient()->enabledEntityNames());
         _notifications = platform::DistributedNotificationCenter::defaultCenter().addObserver(
             QStringLiteral("TandrelDidEndNotification"),
             [this](const QString&, const QString&, const QVariantMap& info) { ends.append(info); });
@@ -93,6 +94,14 @@ protected:
         auto client = manager().clientWithIdentifier(id);
         return client ? client
                       : manager().registerClientWithIdentifier(id, QStringLiteral(FOLDER_SYNC_DESCRIPTION));
+    }
+
+    std::shared_ptr<platform::SyncClient> calendarFolderClient()
+    {
+        const QString id = QStringLiteral("com.varimel.CalendarStore");
+        auto client = manager().clientWithIdentifier(id);
+        return client ? client
+                      : manager().registerClientWithIdentifier(id, QStringLiteral(CALENDAR_STORE_DESCRIPTION));
     }
 
     std::unique_ptr<QProcess> startTandrel(const QStringList& arguments = {}, const QString& stop = {})

@@ -1,4 +1,4 @@
-// FolderSync: keeps the address-book folder in step with the synchronisation
+// FolderSync: keeps the address-book folder and the calendar folders in step with the synchronisation
 // service, one session per start. A start while another copy runs has that
 // copy sync once more.
 #include "platform/addressbook/ABAddressBook.h"
@@ -7,6 +7,7 @@
 #include "platform/foundation/StandardFolders.h"
 #include "platform/sync/SyncManager.h"
 #include "platform/sync/folders/FolderSync.h"
+#include "platform/sync/folders/FolderSyncCalendars.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,6 +45,12 @@ int main(int argc, char** argv)
                     .pathForResource(QStringLiteral("FolderSyncClientDescription"), QStringLiteral("plist")),
                 QCoreApplication::applicationFilePath());
             sync.syncOnce();
+            platform::CalCalendarStore store(platform::CalCalendarStore::defaultFolder());
+            platform::FolderSyncCalendars calendars(*platform::SyncManager::sharedManager(), store,
+                platform::Bundle(QStringLiteral("FolderSync"))
+                    .pathForResource(QStringLiteral("CalendarStoreClientDescription"), QStringLiteral("plist")),
+                QCoreApplication::applicationFilePath());
+            calendars.syncOnce();
         }
         lock.reset();
         if (!QFile::exists(again))

@@ -1,0 +1,263 @@
+// The calendar folders' sync client.
+#include "platform/sync/folders/FolderSyncCalendars.h"
+
+#include "platform/calendarstore/ICalendarReader.h"
+#include "platform/foundation/Archive.h"
+#include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
+#include "platform/sync/SyncChangeEnumerator.h"
+#include "platform/sync/SyncClient.h"
+#include "platform/sync/SyncException.h"
+#include "platform/sync/SyncManager.h"
+#include "platform/sync/SyncSession.h"
+#include "platform/sync/SyncTruth.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+
+namespace platform {
+
+const QString FolderSyncCalendarsClientIdentifier = QStringLiteral("com.varimel.CalendarStore");
+
+namespace {
+
+const QString recordsKey = QStringLiteral("CalendarStoreRecords");
+const QString filesKey = QStringLiteral("CalendarStoreFiles");
+const QString calendarEntity = QStringLiteral("com.apple.calendars.Calendar");
+const QString orderEntity = QStringLiteral("com.apple.calendars.CalendarOrder");
+
+QString hashOfData(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+}
+
+QString entityOf(const QVariantMap& record)
+{
+    return record.value(ISyncRecordEntityNameKey).toString();
+}
+
+// The records that go with an item: its detached occurrences and the attributes of all of them.
+QStringList recordsOfItem(const CalendarRecords& records, const QString& main)
+{
+    QStringList found { main };
+    for (int i = 0; i < found.size(); ++i) {
+        for (auto it = records.constBegin(); it != records.constEnd(); ++it) {
+            const QVariantMap& record = it.value();
+            const QString link = record.value("owner").toStringList().value(0);
+            const QString series
+                = record.value(record.contains("main task") ? "main task" : "main event").toStringList().value(0);
+            if ((link == found[i] || series == found[i]) && !found.contains(it.key()))
+                found.append(it.key());
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+FolderSyncCalendars::FolderSyncCalendars(
+    SyncManager& manager, CalCalendarStore& store, QString descriptionPath, QString alertToolPath)
+    : _manager(manager)
+    , _store(store)
+    , _descriptionPath(std::move(descriptionPath))
+    , _alertToolPath(std::move(alertToolPath))
+{
+}
+
+void FolderSyncCalendars::loadState()
+{
+    _records.clear();
+    _files.clear();
+    const QVariantMap records = _client->objectForKey(recordsKey).toMap();
+    for (auto it = records.constBegin(); it != records.constEnd(); ++it)
+        _records.insert(it.key(), it.value().toMap());
+    const QVariantMap files = _client->objectForKey(filesKey).toMap();
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        const QVariantMap file = it.value().toMap();
+        _files.insert(it.key(),
+            { file.value("calendar").toString(), file.value("file").toString(), file.value("hash").toString() });
+    }
+}
+
+void FolderSyncCalendars::saveState()
+{
+    QVariantMap records;
+    for (auto it = _records.constBegin(); it != _records.constEnd(); ++it)
+        records.insert(it.key(), it.value());
+    QVariantMap files;
+    for (auto it = _files.constBegin(); it != _files.constEnd(); ++it)
+        files.insert(it.key(),
+            QVariantMap { { "calendar", it->calendar }, { "file", it->file }, { "hash", it->hash } });
+    _client->setObject(records, recordsKey);
+    _client->setObject(files, filesKey);
+}
+
+bool FolderSyncCalendars::syncOnce()
+{
+    _client = _manager.clientWithIdentifier(FolderSyncCalendarsClientIdentifier);
+    if (!_client)
+        _client = _manager.registerClientWithIdentifier(FolderSyncCalendarsClientIdentifier, _descriptionPath);
+    else
+        _manager.registerClientWithIdentifier(FolderSyncCalendarsClientIdentifier, _descriptionPath);
+    if (!_client)
+        return false;
+    if (!_alertToolPath.isEmpty())
+        _client->setSyncAlertToolPath(_alertToolPath);
+    const QStringList names = _client->enabledEntityNames();
+    if (names.isEmpty())
+        return false;
+    std::shared_ptr<SyncSession> session
+        = _manager.beginSessionWithClient(_client, names, QDateTime::currentDateTimeUtc().addSecs(3600));
+    if (!session)
+        return false;
+    loadState();
+    push(*session);
+    QStringList ordered;
+    for (const QString& name : names) {
+        if (session->entityNames().contains(name))
+            ordered.append(name);
+    }
+    if (!session->prepareToPullChangesForEntityNames(ordered, QDateTime())) {
+        session->cancelSyncing();
+        return false;
+    }
+    pull(*session, ordered);
+    session->clientCommittedAcceptedChanges();
+    try {
+        session->finishSyncing();
+    } catch (const SyncException& exception) {
+        logWarning(QStringLiteral("The calendar folders' session did not finish: %1").arg(exception.reason()));
+        return false;
+    }
+    writeBack();
+    saveState();
+    return true;
+}
+
+void FolderSyncCalendars::push(SyncSession& session)
+{
+    // An item file another program removed removes the item; an unreadable one is kept.
+    const QList<QString> mains = _files.keys();
+    for (const QString& main : mains) {
+        const ItemFile item = _files.value(main);
+        const QString folder = QDir(_store.folder()).filePath(item.calendar);
+        const QString path = QDir(folder).filePath(item.file);
+        if (!QDir(folder).exists() || itemExists(path)) {
+            if (itemExists(path)) {
+                Error error;
+                const std::optional<QByteArray> data = readRegularFile(path, maximumCalendarFileSize, &error);
+                if (!data || !readICalendar(*data, nullptr, &error, path))
+                    logWarning(QStringLiteral("The calendar file %1 cannot be read and is skipped: %2")
+                                   .arg(path, error.localizedDescription()));
+            }
+            continue;
+        }
+        for (const QString& identifier : recordsOfItem(_records, main)) {
+            try {
+                session.pushChange(SyncChange::changeWithType(ISyncChangeTypeDelete, identifier, {}));
+            } catch (const SyncException& exception) {
+                logWarning(QStringLiteral("The removal of %1 could not be pushed: %2").arg(identifier, exception.reason()));
+                continue;
+            }
+            _records.remove(identifier);
+        }
+        _files.remove(main);
+    }
+}
+
+void FolderSyncCalendars::applyPulledChange(const SyncChange& change)
+{
+    const QString& identifier = change.recordIdentifier();
+    const CalendarStoreFile before(_records);
+    const QString oldMain = before.mainOfRecord(identifier);
+    const QVariantMap old = _records.value(identifier);
+    if (change.type() == ISyncChangeTypeDelete)
+        _records.remove(identifier);
+    else
+        _records.insert(identifier, change.record());
+    const QVariantMap& record = change.type() == ISyncChangeTypeDelete ? old : change.record();
+    const QString entity = entityOf(record);
+    if (entity == calendarEntity) {
+        (change.type() == ISyncChangeTypeDelete ? _removedCalendars : _touchedCalendars).insert(identifier);
+        return;
+    }
+    if (entity == orderEntity) {
+        _orderChanged = true;
+        return;
+    }
+    if (!oldMain.isEmpty())
+        _touchedItems.insert(oldMain);
+    const QString main = CalendarStoreFile(_records).mainOfRecord(identifier);
+    if (!main.isEmpty())
+        _touchedItems.insert(main);
+    if (change.type() == ISyncChangeTypeDelete && oldMain.isEmpty())
+        _touchedItems.insert(identifier);
+}
+
+void FolderSyncCalendars::pull(SyncSession& session, const QStringList& names)
+{
+    _touchedItems.clear();
+    _touchedCalendars.clear();
+    _removedCalendars.clear();
+    _orderChanged = false;
+    SyncChangeEnumerator changes = session.changeEnumeratorForEntityNames(names);
+    while (std::optional<SyncChange> change = changes.nextObject()) {
+        applyPulledChange(*change);
+        session.clientAcceptedChangesForRecordWithIdentifier(change->recordIdentifier(), {}, {});
+    }
+}
+
+void FolderSyncCalendars::writeBack()
+{
+    const CalendarStoreFile files(_records);
+    for (const QString& identifier : _touchedCalendars) {
+        const QVariantMap calendar = _records.value(identifier);
+        Error error;
+        const ColorRef color = unarchiveColor(calendar.value("color").toByteArray(), ArchiveKind::Keyed);
+        if (!_store.writeCalendar(CalendarStoreFile::plainName(identifier), calendar.value("title").toString(), color, &error))
+            logWarning(QStringLiteral("The calendar folder of %1 could not be written: %2")
+                           .arg(identifier, error.localizedDescription()));
+    }
+    for (const QString& main : _touchedItems) {
+        const QVariantMap record = _records.value(main);
+        const QString calendar = record.value("calendar").toStringList().value(0);
+        const ItemFile old = _files.value(main);
+        const bool present = !record.isEmpty() && _records.contains(calendar);
+        ItemFile now { CalendarStoreFile::plainName(calendar), CalendarStoreFile::plainName(main) + ".ics", {} };
+        if (!old.file.isEmpty() && (!present || old.calendar != now.calendar)) {
+            _store.removeItem(old.calendar, old.file);
+            _files.remove(main);
+        }
+        if (!present)
+            continue;
+        if (!QDir(QDir(_store.folder()).filePath(now.calendar)).exists())
+            _store.writeCalendar(now.calendar, _records.value(calendar).value("title").toString(),
+                unarchiveColor(_records.value(calendar).value("color").toByteArray(), ArchiveKind::Keyed));
+        const QByteArray data = files.fileOfItem(main);
+        Error error;
+        if (data.isEmpty() || !_store.writeItem(now.calendar, now.file, data, &error)) {
+            logWarning(QStringLiteral("The calendar file of %1 could not be written: %2")
+                           .arg(main, error.localizedDescription()));
+            continue;
+        }
+        now.hash = hashOfData(data);
+        _files.insert(main, now);
+    }
+    for (const QString& identifier : _removedCalendars) {
+        for (auto it = _files.begin(); it != _files.end();)
+            it = it->calendar == CalendarStoreFile::plainName(identifier) ? _files.erase(it) : std::next(it);
+        _store.removeCalendar(CalendarStoreFile::plainName(identifier));
+    }
+    if (_orderChanged) {
+        QStringList order;
+        for (const QVariantMap& record : _records) {
+            if (entityOf(record) != orderEntity)
+                continue;
+            for (const QString& calendar : record.value("calendars").toStringList())
+                order.append(CalendarStoreFile::plainName(calendar));
+        }
+        CalCalendarStore::setCalendarOrder(order);
+    }
+}
+
+} // namespace platform
