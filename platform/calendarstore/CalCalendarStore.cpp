@@ -290,10 +290,14 @@ bool writeWhole(const QString& path, const QByteArray& data, Error* error)
     const QString temporary = siblingTemporaryPath(path, QStringLiteral("write"));
     if (!writeNewFile(temporary, data, error, FileAccess::Shared))
         return false;
-    if (!replaceItem(temporary, path, error)) {
+    const std::optional<QString> replaced = replaceItem(temporary, path, error);
+    if (!replaced) {
         removeItemAtPath(temporary);
         return false;
     }
+    // What was there before is left beside it.
+    if (!replaced->isEmpty())
+        removeItemAtPath(*replaced);
     return true;
 }
 

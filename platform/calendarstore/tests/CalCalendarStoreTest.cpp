@@ -249,3 +249,43 @@ TEST(CalendarTimeZone, ObservanceRulesBelowAMonthOrBeyondAThousandObservancesAre
                          "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n");
     EXPECT_TRUE(CalendarTimeZone::fromDefinition("Fine", yearly).isValid());
 }
+
+TEST_F(CalCalendarStoreTest, CalendarsAndItemsAreWrittenReadBackAndRemoved)
+{
+    CalCalendarStore store(folder());
+    ASSERT_TRUE(store.writeCalendar("work", "Office", Color::colorWithCalibratedRed(1.0, 0.5, 0.0, 1.0)));
+    ASSERT_TRUE(store.writeItem("work", "a.ics",
+        calendar("BEGIN:VEVENT\r\nUID:a\r\nDTSTART:20260302T090000Z\r\nDTEND:20260302T100000Z\r\n"
+                 "SUMMARY:Written\r\nEND:VEVENT\r\n")));
+    CalCalendarStore::setCalendarOrder({ "work" });
+    const CalCalendarRef work = calendarNamed(store, "work");
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->title(), "Office");
+    ASSERT_TRUE(work->color());
+    EXPECT_NEAR(work->color()->greenComponent(), 128 / 255.0, 1e-9);
+    const auto events = store.events(*work, utc(2026, 3, 1), utc(2026, 3, 3));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events[0]->title(), "Written");
+    // Rewriting replaces the file whole and leaves nothing beside it.
+    ASSERT_TRUE(store.writeItem("work", "a.ics", calendar("")));
+    EXPECT_TRUE(store.events(*work, utc(2026, 3, 1), utc(2026, 3, 3)).isEmpty());
+    EXPECT_EQ(QDir(folder() + "/work").entryList(QDir::Files | QDir::Hidden).size(), 3);
+
+    // Names that are no plain file names are refused.
+    for (const char* name : { "../x.ics", ".hidden", "", "a/b" }) {
+        Error error;
+        EXPECT_FALSE(store.writeItem("work", QString::fromLatin1(name), "x", &error)) << name;
+        EXPECT_FALSE(store.writeCalendar(QString::fromLatin1(name), "t", nullptr)) << name;
+    }
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("x.ics")));
+
+    EXPECT_TRUE(store.removeItem("work", "a.ics"));
+    EXPECT_TRUE(store.removeItem("work", "a.ics"));
+    // A file of another kind keeps the folder.
+    write("work", "notes.txt", "mine");
+    EXPECT_TRUE(store.removeCalendar("work"));
+    EXPECT_TRUE(QFile::exists(QDir(folder()).filePath("work/notes.txt")));
+    QFile::remove(QDir(folder()).filePath("work/notes.txt"));
+    EXPECT_TRUE(store.removeCalendar("work"));
+    EXPECT_FALSE(QDir(folder()).exists("work"));
+}
