@@ -99,8 +99,9 @@ LWISynchronizerCAL::LWISynchronizerCAL(LWISynchronizer* driver, QKLibrary* libra
     : _driver(driver)
     , _library(library ? library : QKLibraryManager::sharedManager().localLibrary())
 {
+    // Without the client there is no truth to repair a missing calendar link from.
     if (_driver && !_driver->syncClient())
-        throw std::logic_error("We need to register the client first!");
+        logUnconditionally(QStringLiteral("Warning: We need to register the client first!"));
     _save = [this](platform::Error* error) { return _library->save(error); };
 }
 
@@ -321,7 +322,7 @@ QVariantMap LWISynchronizerCAL::calendarEntryWithRepair(const QKRecordRef& recor
                                   "Truth...")
                        .arg(kind, record->uniqueId()));
     QKLibrary* library = record->library() ? record->library() : _library;
-    if (_driver) {
+    if (_driver && _driver->syncClient()) {
         const platform::SyncRecordSnapshot snapshot = snapshotOfRecordsInTruthWithEntityName(
             _driver->syncManager(), isTask ? LWTaskEntityName : LWEventEntityName, *_driver->syncClient());
         const QVariantMap truth = recordWithIdentifier(snapshot, record->uniqueId());

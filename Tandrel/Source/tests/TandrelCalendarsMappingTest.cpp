@@ -584,3 +584,46 @@ TEST_F(TandrelCalendarsMappingTest, WriteBackSavesEveryFifteenRecordsAndAtEachPh
     engine->purgeCachesWhilePingingSession(nullptr);
     EXPECT_FALSE(database().recordWithUniqueId(fresh));
 }
+
+TEST_F(TandrelCalendarsMappingTest, PulledAttendeesAndOrganizersFindTheirContacts)
+{
+    const auto ada = addPerson("Ada", "Lovelace", {}, { "ada@example.org" });
+    const auto grace = addPerson("Grace", "Hopper", {}, { "grace@example.org" });
+    ASSERT_TRUE(database().save());
+    const auto event = storedEvent();
+    struct Case {
+        const char* what;
+        QList<std::pair<QString, QVariant>> values;
+        QString expected; // the contact's unique id, or empty
+    };
+    const QList<Case> cases {
+        { "by e-mail", { { "directory entry", "addressbook://x" }, { "email", "grace@example.org" },
+                           { "common name", "Ada" } },
+            grace->uniqueId() },
+        { "no mail: by name", { { "directory entry", "addressbook://x" }, { "email", "invalid:nomail" },
+                                  { "common name", "Ada Love" } },
+            ada->uniqueId() },
+        { "by identifier", { { "directory entry", "quomcontacts://" + grace->uniqueId() } }, grace->uniqueId() },
+        { "by name only", { { "common name", "Grace" } }, grace->uniqueId() },
+        { "nobody", { { "common name", "Nobody" } }, QString() },
+    };
+    for (const Case& c : cases) {
+        for (const QString& entity : { LWAttendeeEntityName, LWOrganizerEntityName }) {
+            QList<std::pair<QString, QVariant>> values = c.values;
+            values.append({ "owner", QStringList { event->uniqueId() } });
+            const SyncChange change = pulled(platform::ISyncChangeTypeAdd, "a", entity, values);
+            const QString id = entity == LWAttendeeEntityName ? engine->addAttendeeChangePulledFromiCal(change)
+                                                              : engine->addOrganizerChangePulledFromiCal(change);
+            ASSERT_FALSE(id.isEmpty()) << c.what;
+            engine->purgeCachesWhilePingingSession(nullptr);
+            const auto person = qkRecordCast<QKCalendarPersonRecord>(database().recordWithUniqueId(id));
+            ASSERT_TRUE(person) << c.what;
+            EXPECT_EQ(person->localRecord() ? person->localRecord()->uniqueId() : QString(), c.expected)
+                << c.what << " " << entity.toStdString();
+        }
+    }
+    // The last organizer pulled is the event's only one.
+    const auto stored = qkRecordCast<QKCalendarActivity>(database().recordWithUniqueId(event->uniqueId()));
+    EXPECT_EQ(database().calendarOrganizers().size(), 1);
+    EXPECT_EQ(stored->organizer()->ownerId(), event->uniqueId());
+}
