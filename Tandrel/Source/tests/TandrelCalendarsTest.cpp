@@ -374,14 +374,25 @@ TEST_F(TandrelCalendarsTest, AnEventOfDaymoraBecomesAFileOfItsCalendarsFolder)
     EXPECT_TRUE(text.contains("TZID=Europe/Berlin"));
     EXPECT_TRUE(text.contains("ACTION:DISPLAY"));
 
+    // Another program's edit comes back.
+    QByteArray edited = text;
+    edited.replace("SUMMARY:Planning", "SUMMARY:Planning (edited)");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(edited);
+    file.close();
+    ASSERT_EQ(runTandrel(), 0);
+    ASSERT_TRUE(activityNamed("Planning (edited)"));
+    EXPECT_EQ(activityNamed("Planning (edited)")->startDate(), start);
+    EXPECT_EQ(activityNamed("Planning (edited)")->timeZone().tzid(), "Europe/Berlin");
+
     // A file that cannot be read is no removal.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("BEGIN:VCALENDAR\nthis is not iCalendar\n");
     file.close();
     ASSERT_EQ(runTandrel(), 0);
-    EXPECT_TRUE(activityNamed("Planning"));
+    EXPECT_TRUE(activityNamed("Planning (edited)"));
     // A removed one is.
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_EQ(runTandrel(), 0);
-    EXPECT_FALSE(activityNamed("Planning"));
+    EXPECT_FALSE(activityNamed("Planning (edited)"));
 }

@@ -2,6 +2,7 @@
 #include "platform/sync/folders/FolderSyncCalendars.h"
 
 #include "platform/calendarstore/ICalendarReader.h"
+#include "platform/calendarstore/ICalendarValues.h"
 #include "platform/foundation/Archive.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
@@ -149,6 +150,8 @@ void FolderSyncCalendars::push(SyncSession& session)
                 if (!data || !readICalendar(*data, nullptr, &error, path))
                     logWarning(QStringLiteral("The calendar file %1 cannot be read and is skipped: %2")
                                    .arg(path, error.localizedDescription()));
+                else if (hashOfData(*data) != item.hash)
+                    pushEditedItem(session, main, *data, path);
             }
             continue;
         }
@@ -163,6 +166,71 @@ void FolderSyncCalendars::push(SyncSession& session)
         }
         _files.remove(main);
     }
+}
+
+void FolderSyncCalendars::pushEditedItem(
+    SyncSession& session, const QString& main, const QByteArray& data, const QString& path)
+{
+    const auto roots = readICalendar(data, nullptr, nullptr, path);
+    QVariantMap record = _records.value(main);
+    if (!roots || record.isEmpty())
+        return;
+    const bool isTask = entityOf(record) == QLatin1String("com.apple.calendars.Task");
+    const ICalendarComponent* item = nullptr;
+    ICalendarZones zones;
+    for (const ICalendarComponent& root : *roots) {
+        for (const ICalendarComponent& component : root.components) {
+            if (component.name == (isTask ? QLatin1String("VTODO") : QLatin1String("VEVENT"))
+                && !component.property(QStringLiteral("RECURRENCE-ID")) && !item) {
+                item = &component;
+                zones = icalendarZones(root);
+            }
+        }
+    }
+    if (!item)
+        return;
+    QVariantMap fields;
+    for (const auto& [name, property] : QList<std::pair<const char*, const char*>> { { "summary", "SUMMARY" },
+             { "description", "DESCRIPTION" }, { "location", "LOCATION" }, { "url", "URL" } }) {
+        if (isTask && QLatin1String(name) == QLatin1String("location"))
+            continue;
+        const QString text = icalUnescapeText(item->value(QLatin1String(property)));
+        fields.insert(QLatin1String(name), text.isEmpty() ? QVariant() : QVariant(text));
+    }
+    const auto time = [&](const char* property) -> std::optional<ICalendarTime> {
+        const ICalendarProperty* found = item->property(QLatin1String(property));
+        return found ? parseICalendarTime(*found, zones) : std::nullopt;
+    };
+    const std::optional<ICalendarTime> start = time("DTSTART");
+    const std::optional<ICalendarTime> end = time(isTask ? "DUE" : "DTEND");
+    fields.insert(QStringLiteral("start date"), start ? QVariant(start->time) : QVariant());
+    fields.insert(isTask ? QStringLiteral("due date") : QStringLiteral("end date"), end ? QVariant(end->time) : QVariant());
+    if (!isTask)
+        fields.insert(QStringLiteral("all day"), start && start->isDate ? QVariant(true) : QVariant());
+    const QString zone = start && start->zone.isValid() && !start->zone.isDefinedByFile() ? start->zone.tzid() : QString();
+    fields.insert(QStringLiteral("time zone"), zone.isEmpty() ? QVariant() : QVariant(zone));
+
+    QVariantList changes;
+    for (auto it = fields.constBegin(); it != fields.constEnd(); ++it) {
+        if (record.value(it.key()) == it.value())
+            continue;
+        changes.append(it.value().isValid() ? SyncChange::setEntry(it.key(), it.value()) : SyncChange::clearEntry(it.key()));
+        if (it.value().isValid())
+            record.insert(it.key(), it.value());
+        else
+            record.remove(it.key());
+    }
+    if (changes.isEmpty())
+        return;
+    try {
+        session.pushChange(SyncChange::changeWithType(ISyncChangeTypeModify, main, changes));
+    } catch (const SyncException& exception) {
+        logWarning(QStringLiteral("The changes of the calendar file %1 could not be pushed: %2")
+                       .arg(path, exception.reason()));
+        return;
+    }
+    _records.insert(main, record);
+    _files[main].hash = hashOfData(data);
 }
 
 void FolderSyncCalendars::applyPulledChange(const SyncChange& change)

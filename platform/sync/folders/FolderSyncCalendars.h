@@ -2,8 +2,10 @@
 // calendars of the truth become folders of the calendar store, each event or
 // task one "<UID>.ics" file, and the calendar order the store's order. The
 // client keeps what it pulled, and the files it wrote, in its own store; an
-// item file that another program removed is pushed as removed, one that
-// cannot be read is skipped and kept.
+// item file that another program removed is pushed as removed, one it
+// edited as the changed fields of its event or task (summary, description,
+// location, address, times, all day, zone), one that cannot be read is
+// skipped and kept.
 #pragma once
 
 #include "platform/calendarstore/CalCalendarStore.h"
@@ -39,6 +41,8 @@ private:
     void loadState();
     void saveState();
     void push(SyncSession& session);
+    // The fields of the main item of an edited file, pushed when they differ.
+    void pushEditedItem(SyncSession& session, const QString& main, const QByteArray& data, const QString& path);
     void pull(SyncSession& session, const QStringList& names);
     void applyPulledChange(const SyncChange& change);
     void writeBack();
