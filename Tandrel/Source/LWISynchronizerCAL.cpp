@@ -30,7 +30,7 @@ using platform::SyncChange;
 
 namespace {
 
-bool isEmptyValue(const QVariant& value)
+bool isEmptyCalendarValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return true;
@@ -49,25 +49,25 @@ bool isEmptyValue(const QVariant& value)
     }
 }
 
-QVariantMap setOrClear(const QString& name, const QVariant& value)
+QVariantMap calendarSetOrClear(const QString& name, const QVariant& value)
 {
-    return isEmptyValue(value) ? SyncChange::clearEntry(name) : SyncChange::setEntry(name, value);
+    return isEmptyCalendarValue(value) ? SyncChange::clearEntry(name) : SyncChange::setEntry(name, value);
 }
 
 // A number pushed as a word of the table, or unchanged when the table has none.
-QVariant wordOrNumber(const LWWordTable& table, int number)
+QVariant calendarWordOrNumber(const LWWordTable& table, int number)
 {
     const std::optional<QString> word = table.wordForNumber(number);
     return word ? QVariant(*word) : QVariant(number);
 }
 
-QVariant wordOrNothing(const LWWordTable& table, int number)
+QVariant calendarWordOrNothing(const LWWordTable& table, int number)
 {
     const std::optional<QString> word = table.wordForNumber(number);
     return word ? QVariant(*word) : QVariant();
 }
 
-QVariantList dateList(const QList<QDateTime>& dates)
+QVariantList calendarDateList(const QList<QDateTime>& dates)
 {
     QVariantList values;
     for (const QDateTime& date : dates)
@@ -75,7 +75,7 @@ QVariantList dateList(const QList<QDateTime>& dates)
     return values;
 }
 
-QVariantList numberList(const QList<int>& numbers)
+QVariantList calendarNumberList(const QList<int>& numbers)
 {
     QVariantList values;
     for (const int number : numbers)
@@ -83,12 +83,12 @@ QVariantList numberList(const QList<int>& numbers)
     return values;
 }
 
-[[noreturn]] void inconsistency(const QString& reason)
+[[noreturn]] void calendarInconsistency(const QString& reason)
 {
     throw std::logic_error(reason.toStdString());
 }
 
-QString describeRecord(const QKRecord& record)
+QString describeCalendarRecord(const QKRecord& record)
 {
     return QStringLiteral("%1 (%2)").arg(record.uniqueId(), record.className());
 }
@@ -125,7 +125,7 @@ std::optional<SyncChange> LWISynchronizerCAL::changeForCalendarRecord(const QKRe
     try {
         const QString entity = lwCalendarEntityNameForClass(className);
         if (entity.isEmpty())
-            inconsistency(
+            calendarInconsistency(
                 QStringLiteral("Unknown class in -pushAddChangeForCalendarRecord:...: %1").arg(className));
         const bool isActivity = qkRecordCast<QKCalendarActivity>(record) != nullptr;
         QStringList properties;
@@ -193,7 +193,7 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForCalendarRecord
         return changeDictionaryForAttendee(record, property);
     if (qkRecordCast<QKCalendarOrganizer>(record))
         return changeDictionaryForOrganizer(record, property);
-    inconsistency(
+    calendarInconsistency(
         QStringLiteral("Unknown class in -changeDictionaryForCalendarRecord:...: %1").arg(record->className()));
 }
 
@@ -204,7 +204,7 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForCalendar(
     const auto calendarEntry = [](const QString& name, const QVariant& value) {
         if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList)
             return SyncChange::setEntry(name, value);
-        return setOrClear(name, value);
+        return calendarSetOrClear(name, value);
     };
     if (property == QKDMCalendarDescriptionProperty)
         return calendarEntry(QStringLiteral("notes"), calendar.notes());
@@ -239,21 +239,21 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForActivity(
                 || value.typeId() == QMetaType::Bool || value.typeId() == QMetaType::Double)
             && value.toLongLong() == 0)
             return SyncChange::clearEntry(name);
-        return setOrClear(name, value);
+        return calendarSetOrClear(name, value);
     };
     if (property == QKCalendarClassificationProperty) {
         const int classification = activity.classification();
         if (!isTask && classification == 0)
             return SyncChange::clearEntry(QStringLiteral("classification"));
         return entry(QStringLiteral("classification"),
-            wordOrNumber(isTask ? lwTaskClassificationWords() : lwEventClassificationWords(), classification));
+            calendarWordOrNumber(isTask ? lwTaskClassificationWords() : lwEventClassificationWords(), classification));
     }
     if (property == QKCalendarStatusProperty) {
         const int status = activity.status();
         if (!isTask && status == 0)
             return SyncChange::clearEntry(QStringLiteral("status"));
         return entry(QStringLiteral("status"),
-            wordOrNumber(isTask ? lwTaskStatusWords() : lwEventStatusWords(), status));
+            calendarWordOrNumber(isTask ? lwTaskStatusWords() : lwEventStatusWords(), status));
     }
     if (property == QKCalendarPriorityProperty)
         return entry(QStringLiteral("priority"), activity.priority());
@@ -273,7 +273,7 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForActivity(
             QTimeZone::isTimeZoneIdAvailable(tzid.toUtf8()) ? tzid : QString());
     }
     if (property == ISExceptionDatesModified)
-        return entry(QStringLiteral("exception dates"), dateList(activity.exceptionDates()));
+        return entry(QStringLiteral("exception dates"), calendarDateList(activity.exceptionDates()));
     if (property == ISParentOccurrenceChanged) {
         const QKCalendarActivityRef parent = activity.parentRecord();
         const QString name = isTask ? QStringLiteral("main task") : QStringLiteral("main event");
@@ -351,9 +351,9 @@ QVariantMap LWISynchronizerCAL::calendarEntryWithRepair(const QKRecordRef& recor
             return SyncChange::setEntry(calendarName, QStringList { picked->uniqueId() });
         }
     }
-    inconsistency(QStringLiteral("Calendar %1 is not assigned to a calendar. %2: %3")
+    calendarInconsistency(QStringLiteral("Calendar %1 is not assigned to a calendar. %2: %3")
                       .arg(isTask ? QStringLiteral("task") : QStringLiteral("event"), kind,
-                          describeRecord(*record)));
+                          describeCalendarRecord(*record)));
 }
 
 QVariantMap LWISynchronizerCAL::ownerEntry(const QKRecordRef& record)
@@ -366,8 +366,8 @@ QVariantMap LWISynchronizerCAL::ownerEntry(const QKRecordRef& record)
                                                                           : QStringLiteral("organizer");
         QString capital = kind;
         capital[0] = capital[0].toUpper();
-        inconsistency(QStringLiteral("Calendar %1 is not assigned to an event or task. Deleting. %2: %3")
-                          .arg(kind, capital, describeRecord(*record)));
+        calendarInconsistency(QStringLiteral("Calendar %1 is not assigned to an event or task. Deleting. %2: %3")
+                          .arg(kind, capital, describeCalendarRecord(*record)));
     }
     return SyncChange::setEntry(QStringLiteral("owner"), QStringList { owner });
 }
@@ -379,26 +379,26 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForAlarm(
     const bool audio = record->className() == QLatin1String("QKCalendarAudioAlarm");
     const bool mail = record->className() == QLatin1String("QKCalendarMailAlarm");
     if (property == QKCalendarAlarmMessageProperty)
-        return setOrClear(QStringLiteral("description"), alarm.alarmDescription());
+        return calendarSetOrClear(QStringLiteral("description"), alarm.alarmDescription());
     if (property == QKCalendarAlarmRepeatCountProperty)
-        return setOrClear(QStringLiteral("repeat count"), alarm.repeatCount());
+        return calendarSetOrClear(QStringLiteral("repeat count"), alarm.repeatCount());
     if (property == QKCalendarAlarmRepeatIntervalProperty)
-        return setOrClear(QStringLiteral("repeat interval"), alarm.repeatInterval());
+        return calendarSetOrClear(QStringLiteral("repeat interval"), alarm.repeatInterval());
     if (property == QKCalendarAlarmTriggerDateProperty)
         return alarm.relativity() == 0
-            ? std::optional(setOrClear(QStringLiteral("triggerdate"), alarm.triggerDate()))
+            ? std::optional(calendarSetOrClear(QStringLiteral("triggerdate"), alarm.triggerDate()))
             : std::nullopt;
     if (property == QKCalendarAlarmTriggerIntervalProperty)
         return alarm.relativity() == 1
-            ? std::optional(setOrClear(QStringLiteral("triggerduration"), alarm.triggerDuration()))
+            ? std::optional(calendarSetOrClear(QStringLiteral("triggerduration"), alarm.triggerDuration()))
             : std::nullopt;
     if (property == QKCalendarAlarmSubjectProperty)
-        return audio || mail ? std::optional(setOrClear(QStringLiteral("summary"), alarm.summary()))
+        return audio || mail ? std::optional(calendarSetOrClear(QStringLiteral("summary"), alarm.summary()))
                              : std::nullopt;
     if (property == QKCalendarAlarmSoundProperty)
-        return audio ? std::optional(setOrClear(QStringLiteral("sound"), alarm.soundName())) : std::nullopt;
+        return audio ? std::optional(calendarSetOrClear(QStringLiteral("sound"), alarm.soundName())) : std::nullopt;
     if (property == ISMailAlarmRecipientsModified)
-        return mail ? std::optional(setOrClear(QStringLiteral("recipients"), alarm.recipients()))
+        return mail ? std::optional(calendarSetOrClear(QStringLiteral("recipients"), alarm.recipients()))
                     : std::nullopt;
     if (property == ISParentOccurrableRecordChanged)
         return ownerEntry(record);
@@ -410,24 +410,24 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForAttendee(
 {
     const auto& attendee = static_cast<const QKCalendarAttendee&>(*record);
     if (property == QKCalendarAttendeeCommonNameProperty)
-        return setOrClear(QStringLiteral("common name"), attendee.commonName());
+        return calendarSetOrClear(QStringLiteral("common name"), attendee.commonName());
     if (property == QKCalendarAttendeeEmailProperty)
-        return setOrClear(QStringLiteral("email"), attendee.emailAddress());
+        return calendarSetOrClear(QStringLiteral("email"), attendee.emailAddress());
     if (property == QKCalendarAttendeeRoleProperty)
-        return setOrClear(QStringLiteral("role"), wordOrNothing(lwAttendeeRoleWords(), attendee.role()));
+        return calendarSetOrClear(QStringLiteral("role"), calendarWordOrNothing(lwAttendeeRoleWords(), attendee.role()));
     if (property == QKCalendarAttendeeRSVPProperty)
         return SyncChange::setEntry(QStringLiteral("rsvp"), attendee.requiresRSVP());
     if (property == QKCalendarAttendeeStatusProperty)
-        return setOrClear(QStringLiteral("status"), wordOrNothing(lwAttendeeStatusWords(), attendee.status()));
+        return calendarSetOrClear(QStringLiteral("status"), calendarWordOrNothing(lwAttendeeStatusWords(), attendee.status()));
     if (property == QKCalendarAttendeeUserTypeProperty)
-        return setOrClear(
-            QStringLiteral("user type"), wordOrNothing(lwAttendeeUserTypePushWords(), attendee.userType()));
+        return calendarSetOrClear(
+            QStringLiteral("user type"), calendarWordOrNothing(lwAttendeeUserTypePushWords(), attendee.userType()));
     if (property == QKCalendarAttendeeURLProperty)
-        return setOrClear(QStringLiteral("directory entry"), attendee.URL());
+        return calendarSetOrClear(QStringLiteral("directory entry"), attendee.URL());
     if (property == ISAttendeeFromDelegateEmailsModified)
-        return setOrClear(QStringLiteral("delegatedfrom"), attendee.delegatedFromEmailAddresses());
+        return calendarSetOrClear(QStringLiteral("delegatedfrom"), attendee.delegatedFromEmailAddresses());
     if (property == ISAttendeeToDelegateEmailsModified)
-        return setOrClear(QStringLiteral("delegatedto"), attendee.delegatedToEmailAddresses());
+        return calendarSetOrClear(QStringLiteral("delegatedto"), attendee.delegatedToEmailAddresses());
     if (property == ISParentOccurrableRecordChanged)
         return ownerEntry(record);
     return std::nullopt;
@@ -438,11 +438,11 @@ std::optional<QVariantMap> LWISynchronizerCAL::changeDictionaryForOrganizer(
 {
     const auto& organizer = static_cast<const QKCalendarPersonRecord&>(*record);
     if (property == QKCalendarAttendeeCommonNameProperty)
-        return setOrClear(QStringLiteral("common name"), organizer.commonName());
+        return calendarSetOrClear(QStringLiteral("common name"), organizer.commonName());
     if (property == QKCalendarAttendeeEmailProperty)
-        return setOrClear(QStringLiteral("email"), organizer.emailAddress());
+        return calendarSetOrClear(QStringLiteral("email"), organizer.emailAddress());
     if (property == QKCalendarAttendeeURLProperty)
-        return setOrClear(QStringLiteral("directory entry"), organizer.URL());
+        return calendarSetOrClear(QStringLiteral("directory entry"), organizer.URL());
     if (property == ISParentOccurrableRecordChanged)
         return ownerEntry(record);
     return std::nullopt;
@@ -453,26 +453,26 @@ QVariantList LWISynchronizerCAL::recurrenceEntries(const QKCalendarActivity& act
     const QKCalendarRecurrenceRule rule = activity.recurrenceRule();
     QVariantList changes { SyncChange::setEntry(platform::ISyncRecordEntityNameKey, LWRecurrenceEntityName) };
     if (rule.end() == QKCalendarRecurrenceRule::AfterNumberOfTimes)
-        changes.append(setOrClear(QStringLiteral("count"), rule.numberOfTimes()));
+        changes.append(calendarSetOrClear(QStringLiteral("count"), rule.numberOfTimes()));
     if (rule.end() == QKCalendarRecurrenceRule::OnDate)
-        changes.append(setOrClear(QStringLiteral("until"), calendarDateFromDate(rule.endDate())));
+        changes.append(calendarSetOrClear(QStringLiteral("until"), calendarDateFromDate(rule.endDate())));
     // Rules below a day keep their own word.
     const std::optional<QString> subDaily = lwSubDailyWordForFrequency(rule.rule().frequency());
-    changes.append(setOrClear(QStringLiteral("frequency"),
-        subDaily ? QVariant(*subDaily) : wordOrNothing(lwRecurrenceFrequencyWords(), rule.frequency())));
-    changes.append(setOrClear(QStringLiteral("interval"), rule.interval()));
-    changes.append(setOrClear(QStringLiteral("bydayfreq"), numberList(rule.byDayFreq())));
+    changes.append(calendarSetOrClear(QStringLiteral("frequency"),
+        subDaily ? QVariant(*subDaily) : calendarWordOrNothing(lwRecurrenceFrequencyWords(), rule.frequency())));
+    changes.append(calendarSetOrClear(QStringLiteral("interval"), rule.interval()));
+    changes.append(calendarSetOrClear(QStringLiteral("bydayfreq"), calendarNumberList(rule.byDayFreq())));
     QVariantList days;
     for (const int day : rule.byDayDays()) {
         if (const std::optional<QString> word = lwWeekdayWords().wordForNumber(day))
             days.append(*word);
     }
-    changes.append(setOrClear(QStringLiteral("bydaydays"), days));
-    changes.append(setOrClear(QStringLiteral("bymonth"), numberList(rule.byMonth())));
-    changes.append(setOrClear(QStringLiteral("bymonthday"), numberList(rule.byMonthDay())));
-    changes.append(setOrClear(QStringLiteral("bysetpos"), numberList(rule.bySetPos())));
-    changes.append(setOrClear(QStringLiteral("byweeknumber"), numberList(rule.byWeekNumber())));
-    changes.append(setOrClear(QStringLiteral("byyearday"), numberList(rule.byYearDay())));
+    changes.append(calendarSetOrClear(QStringLiteral("bydaydays"), days));
+    changes.append(calendarSetOrClear(QStringLiteral("bymonth"), calendarNumberList(rule.byMonth())));
+    changes.append(calendarSetOrClear(QStringLiteral("bymonthday"), calendarNumberList(rule.byMonthDay())));
+    changes.append(calendarSetOrClear(QStringLiteral("bysetpos"), calendarNumberList(rule.bySetPos())));
+    changes.append(calendarSetOrClear(QStringLiteral("byweeknumber"), calendarNumberList(rule.byWeekNumber())));
+    changes.append(calendarSetOrClear(QStringLiteral("byyearday"), calendarNumberList(rule.byYearDay())));
     changes.append(SyncChange::setEntry(QStringLiteral("owner"), QStringList { activity.uniqueId() }));
     return changes;
 }

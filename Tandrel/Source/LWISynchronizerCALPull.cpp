@@ -36,15 +36,15 @@ using platform::SyncChange;
 
 namespace {
 
-struct Entry {
+struct PulledEntry {
     QString name;
     bool clear;
     QVariant value;
 };
 
-QList<Entry> entriesOf(const QVariantList& changes)
+QList<PulledEntry> pulledEntriesOf(const QVariantList& changes)
 {
-    QList<Entry> entries;
+    QList<PulledEntry> entries;
     for (const QVariant& item : changes) {
         const QVariantMap map = item.toMap();
         entries.append({ map.value(platform::ISyncChangePropertyNameKey).toString(),
@@ -54,49 +54,49 @@ QList<Entry> entriesOf(const QVariantList& changes)
     return entries;
 }
 
-enum class Kind { Text, Date, Flag, Number, Word, Relationship, Identifiers, Dates, Words, Numbers, Color, Zone };
+enum class PulledKind { Text, Date, Flag, Number, Word, Relationship, Identifiers, Dates, Words, Numbers, Color, Zone };
 
-struct Expected {
+struct ExpectedValue {
     const char* name;
-    Kind kind;
+    PulledKind kind;
     qint64 lowest = 0; // numbers only
     qint64 highest = 0;
 };
 
-const QList<Expected>& expectedOfEntity(const QString& entity)
+const QList<ExpectedValue>& expectedValuesOfEntity(const QString& entity)
 {
-    static const QList<Expected> calendar { { "title", Kind::Text }, { "notes", Kind::Text },
-        { "read only", Kind::Flag }, { "color", Kind::Color }, { "url", Kind::Text },
-        { "subscription_url", Kind::Text }, { "com.apple.ical.type", Kind::Text } };
-    static const QList<Expected> event { { "all day", Kind::Flag }, { "classification", Kind::Word },
-        { "description", Kind::Text }, { "end date", Kind::Date }, { "exception dates", Kind::Dates },
-        { "location", Kind::Text }, { "original date", Kind::Date }, { "priority", Kind::Number, 0, 9 },
-        { "start date", Kind::Date }, { "status", Kind::Word }, { "summary", Kind::Text }, { "url", Kind::Text },
-        { "time zone", Kind::Zone }, { "calendar", Kind::Relationship }, { "main event", Kind::Identifiers },
-        { "detached events", Kind::Identifiers } };
-    static const QList<Expected> task { { "classification", Kind::Word }, { "completion date", Kind::Date },
-        { "description", Kind::Text }, { "due date", Kind::Date }, { "due date is date only", Kind::Flag },
-        { "exception dates", Kind::Dates }, { "original date", Kind::Date }, { "priority", Kind::Number, 0, 9 },
-        { "start date", Kind::Date }, { "status", Kind::Word }, { "summary", Kind::Text }, { "url", Kind::Text },
-        { "time zone", Kind::Zone }, { "calendar", Kind::Relationship }, { "main task", Kind::Identifiers },
-        { "detached tasks", Kind::Identifiers } };
-    static const QList<Expected> alarm { { "description", Kind::Text },
-        { "repeat count", Kind::Number, 0, 1000000 }, { "repeat interval", Kind::Number, 0, 1LL << 40 },
-        { "triggerdate", Kind::Date }, { "triggerduration", Kind::Number, -(1LL << 40), 1LL << 40 },
-        { "summary", Kind::Text }, { "sound", Kind::Text }, { "recipients", Kind::Words },
-        { "owner", Kind::Relationship } };
-    static const QList<Expected> attendee { { "common name", Kind::Text }, { "email", Kind::Text },
-        { "directory entry", Kind::Text }, { "role", Kind::Word }, { "rsvp", Kind::Flag }, { "status", Kind::Word },
-        { "user type", Kind::Word }, { "delegatedfrom", Kind::Words }, { "delegatedto", Kind::Words },
-        { "owner", Kind::Relationship } };
-    static const QList<Expected> organizer { { "common name", Kind::Text }, { "directory entry", Kind::Text },
-        { "email", Kind::Text }, { "owner", Kind::Identifiers } };
-    static const QList<Expected> recurrence { { "count", Kind::Number, 0, 1000000 }, { "until", Kind::Date },
-        { "frequency", Kind::Word }, { "interval", Kind::Number, 0, 1000000 }, { "bydayfreq", Kind::Numbers },
-        { "bydaydays", Kind::Words }, { "bymonth", Kind::Numbers }, { "bymonthday", Kind::Numbers },
-        { "bysetpos", Kind::Numbers }, { "byweeknumber", Kind::Numbers }, { "byyearday", Kind::Numbers },
-        { "owner", Kind::Relationship } };
-    static const QList<Expected> none;
+    static const QList<ExpectedValue> calendar { { "title", PulledKind::Text }, { "notes", PulledKind::Text },
+        { "read only", PulledKind::Flag }, { "color", PulledKind::Color }, { "url", PulledKind::Text },
+        { "subscription_url", PulledKind::Text }, { "com.apple.ical.type", PulledKind::Text } };
+    static const QList<ExpectedValue> event { { "all day", PulledKind::Flag }, { "classification", PulledKind::Word },
+        { "description", PulledKind::Text }, { "end date", PulledKind::Date }, { "exception dates", PulledKind::Dates },
+        { "location", PulledKind::Text }, { "original date", PulledKind::Date }, { "priority", PulledKind::Number, 0, 9 },
+        { "start date", PulledKind::Date }, { "status", PulledKind::Word }, { "summary", PulledKind::Text }, { "url", PulledKind::Text },
+        { "time zone", PulledKind::Zone }, { "calendar", PulledKind::Relationship }, { "main event", PulledKind::Identifiers },
+        { "detached events", PulledKind::Identifiers } };
+    static const QList<ExpectedValue> task { { "classification", PulledKind::Word }, { "completion date", PulledKind::Date },
+        { "description", PulledKind::Text }, { "due date", PulledKind::Date }, { "due date is date only", PulledKind::Flag },
+        { "exception dates", PulledKind::Dates }, { "original date", PulledKind::Date }, { "priority", PulledKind::Number, 0, 9 },
+        { "start date", PulledKind::Date }, { "status", PulledKind::Word }, { "summary", PulledKind::Text }, { "url", PulledKind::Text },
+        { "time zone", PulledKind::Zone }, { "calendar", PulledKind::Relationship }, { "main task", PulledKind::Identifiers },
+        { "detached tasks", PulledKind::Identifiers } };
+    static const QList<ExpectedValue> alarm { { "description", PulledKind::Text },
+        { "repeat count", PulledKind::Number, 0, 1000000 }, { "repeat interval", PulledKind::Number, 0, 1LL << 40 },
+        { "triggerdate", PulledKind::Date }, { "triggerduration", PulledKind::Number, -(1LL << 40), 1LL << 40 },
+        { "summary", PulledKind::Text }, { "sound", PulledKind::Text }, { "recipients", PulledKind::Words },
+        { "owner", PulledKind::Relationship } };
+    static const QList<ExpectedValue> attendee { { "common name", PulledKind::Text }, { "email", PulledKind::Text },
+        { "directory entry", PulledKind::Text }, { "role", PulledKind::Word }, { "rsvp", PulledKind::Flag }, { "status", PulledKind::Word },
+        { "user type", PulledKind::Word }, { "delegatedfrom", PulledKind::Words }, { "delegatedto", PulledKind::Words },
+        { "owner", PulledKind::Relationship } };
+    static const QList<ExpectedValue> organizer { { "common name", PulledKind::Text }, { "directory entry", PulledKind::Text },
+        { "email", PulledKind::Text }, { "owner", PulledKind::Identifiers } };
+    static const QList<ExpectedValue> recurrence { { "count", PulledKind::Number, 0, 1000000 }, { "until", PulledKind::Date },
+        { "frequency", PulledKind::Word }, { "interval", PulledKind::Number, 0, 1000000 }, { "bydayfreq", PulledKind::Numbers },
+        { "bydaydays", PulledKind::Words }, { "bymonth", PulledKind::Numbers }, { "bymonthday", PulledKind::Numbers },
+        { "bysetpos", PulledKind::Numbers }, { "byweeknumber", PulledKind::Numbers }, { "byyearday", PulledKind::Numbers },
+        { "owner", PulledKind::Relationship } };
+    static const QList<ExpectedValue> none;
     if (entity == LWCalendarEntityName)
         return calendar;
     if (entity == LWEventEntityName)
@@ -114,12 +114,12 @@ const QList<Expected>& expectedOfEntity(const QString& entity)
     return none;
 }
 
-bool isText(const QVariant& value)
+bool isPulledText(const QVariant& value)
 {
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QUrl;
 }
 
-bool isNumber(const QVariant& value)
+bool isPulledNumber(const QVariant& value)
 {
     switch (value.typeId()) {
     case QMetaType::Int:
@@ -133,14 +133,14 @@ bool isNumber(const QVariant& value)
     }
 }
 
-bool isList(const QVariant& value)
+bool isPulledList(const QVariant& value)
 {
     return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
 }
 
-bool listHolds(const QVariant& value, const std::function<bool(const QVariant&)>& fits)
+bool pulledListHolds(const QVariant& value, const std::function<bool(const QVariant&)>& fits)
 {
-    if (!isList(value))
+    if (!isPulledList(value))
         return false;
     for (const QVariant& item : value.toList()) {
         if (!fits(item))
@@ -149,34 +149,34 @@ bool listHolds(const QVariant& value, const std::function<bool(const QVariant&)>
     return true;
 }
 
-bool fitsKind(const Expected& expected, const QVariant& value)
+bool fitsPulledKind(const ExpectedValue& expected, const QVariant& value)
 {
     switch (expected.kind) {
-    case Kind::Text:
-    case Kind::Word:
-        return isText(value);
-    case Kind::Zone:
-        return isText(value) && QTimeZone::isTimeZoneIdAvailable(value.toString().toUtf8());
-    case Kind::Date:
+    case PulledKind::Text:
+    case PulledKind::Word:
+        return isPulledText(value);
+    case PulledKind::Zone:
+        return isPulledText(value) && QTimeZone::isTimeZoneIdAvailable(value.toString().toUtf8());
+    case PulledKind::Date:
         return value.typeId() == QMetaType::QDateTime && value.toDateTime().isValid();
-    case Kind::Flag:
-        return value.typeId() == QMetaType::Bool || isNumber(value);
-    case Kind::Number:
-        return isNumber(value) && value.toLongLong() >= expected.lowest && value.toLongLong() <= expected.highest;
-    case Kind::Relationship:
-        return listHolds(value, isText) && !value.toList().isEmpty() && !value.toList().first().toString().isEmpty();
-    case Kind::Identifiers:
-    case Kind::Words:
-        return listHolds(value, isText);
-    case Kind::Dates:
-        return listHolds(value, [](const QVariant& item) {
+    case PulledKind::Flag:
+        return value.typeId() == QMetaType::Bool || isPulledNumber(value);
+    case PulledKind::Number:
+        return isPulledNumber(value) && value.toLongLong() >= expected.lowest && value.toLongLong() <= expected.highest;
+    case PulledKind::Relationship:
+        return pulledListHolds(value, isPulledText) && !value.toList().isEmpty() && !value.toList().first().toString().isEmpty();
+    case PulledKind::Identifiers:
+    case PulledKind::Words:
+        return pulledListHolds(value, isPulledText);
+    case PulledKind::Dates:
+        return pulledListHolds(value, [](const QVariant& item) {
             return item.typeId() == QMetaType::QDateTime && item.toDateTime().isValid();
         });
-    case Kind::Numbers:
-        return listHolds(value, [](const QVariant& item) {
-            return isNumber(item) && item.toLongLong() >= -366 && item.toLongLong() <= 366;
+    case PulledKind::Numbers:
+        return pulledListHolds(value, [](const QVariant& item) {
+            return isPulledNumber(item) && item.toLongLong() >= -366 && item.toLongLong() <= 366;
         });
-    case Kind::Color:
+    case PulledKind::Color:
         return value.typeId() == QMetaType::QByteArray
             && platform::unarchiveColor(value.toByteArray(), platform::ArchiveKind::Keyed) != nullptr;
     }
@@ -186,14 +186,14 @@ bool fitsKind(const Expected& expected, const QVariant& value)
 // Throws, naming the record, when a known entry's value is not of its kind.
 void requireValuesOfTheirKind(const SyncChange& change, const QString& entity)
 {
-    const QList<Expected>& expected = expectedOfEntity(entity);
-    for (const Entry& entry : entriesOf(change.changes())) {
+    const QList<ExpectedValue>& expected = expectedValuesOfEntity(entity);
+    for (const PulledEntry& entry : pulledEntriesOf(change.changes())) {
         if (entry.clear)
             continue;
-        for (const Expected& item : expected) {
+        for (const ExpectedValue& item : expected) {
             if (entry.name != QLatin1String(item.name))
                 continue;
-            if (!fitsKind(item, entry.value))
+            if (!fitsPulledKind(item, entry.value))
                 throw std::runtime_error(
                     QStringLiteral("Warning: The pulled value of \"%1\" of the %2 record %3 is not of its kind; "
                                    "the record is left as it was.")
@@ -204,23 +204,23 @@ void requireValuesOfTheirKind(const SyncChange& change, const QString& entity)
     }
 }
 
-QString entityOf(const SyncChange& change, const QString& fallback)
+QString pulledEntityOf(const SyncChange& change, const QString& fallback)
 {
     const QString entity = change.record().value(platform::ISyncRecordEntityNameKey).toString();
     return entity.isEmpty() ? fallback : entity;
 }
 
-QString key(const QString& uniqueId)
+QString calendarCacheKey(const QString& uniqueId)
 {
     return uniqueId.toUpper();
 }
 
-QStringList identifiersOf(const Entry& entry)
+QStringList pulledIdentifiersOf(const PulledEntry& entry)
 {
     return entry.clear ? QStringList() : entry.value.toStringList();
 }
 
-QList<int> numbersOf(const Entry& entry)
+QList<int> pulledNumbersOf(const PulledEntry& entry)
 {
     QList<int> numbers;
     if (!entry.clear) {
@@ -230,7 +230,7 @@ QList<int> numbersOf(const Entry& entry)
     return numbers;
 }
 
-QString textOf(const Entry& entry)
+QString pulledTextOf(const PulledEntry& entry)
 {
     return entry.clear ? QString() : entry.value.toString();
 }
@@ -251,7 +251,7 @@ QKRecordRef LWISynchronizerCAL::getRecordWithUniqueID(const QString& uniqueId, b
 {
     if (uniqueId.isEmpty())
         return nullptr;
-    const QString k = key(uniqueId);
+    const QString k = calendarCacheKey(uniqueId);
     if (_deletedRecordCache.count(k))
         return nullptr;
     if (const auto it = _newRecordIndex.constFind(k); it != _newRecordIndex.constEnd())
@@ -269,12 +269,12 @@ QKRecordRef LWISynchronizerCAL::getRecordWithUniqueID(const QString& uniqueId, b
 void LWISynchronizerCAL::addRecordToLocalCache(const QKRecordRef& record)
 {
     _newRecordCache.append(record);
-    _newRecordIndex.insert(key(record->uniqueId()), record);
+    _newRecordIndex.insert(calendarCacheKey(record->uniqueId()), record);
 }
 
 void LWISynchronizerCAL::markRecordToDelete(const QKRecordRef& record)
 {
-    const QString k = key(record->uniqueId());
+    const QString k = calendarCacheKey(record->uniqueId());
     _deletedRecordCache.emplace(k, record);
     _existingRecordCache.erase(k);
 }
@@ -292,8 +292,8 @@ QString LWISynchronizerCAL::addPulledRecord(const SyncChange& change, const std:
 {
     (this->*merge)(change.changes(), *record);
     if (mustBeLinked && record->ownerId().isEmpty()) {
-        _lostChildEvents.remove(key(record->uniqueId()));
-        _lostChildTasks.remove(key(record->uniqueId()));
+        _lostChildEvents.remove(calendarCacheKey(record->uniqueId()));
+        _lostChildTasks.remove(calendarCacheKey(record->uniqueId()));
         return {};
     }
     addRecordToLocalCache(record);
@@ -333,11 +333,11 @@ QString LWISynchronizerCAL::addPulledActivity(const SyncChange& change, const QK
     // Detached occurrences pulled before it, which named it by the truth's identifier.
     QHash<QString, QKRecordRef>& lost = activity->className() == QLatin1String("QKDMCalendarTask") ? _lostChildTasks
                                                                                                   : _lostChildEvents;
-    for (const QKRecordRef& child : _lostChildrenByMain.values(key(change.recordIdentifier()))) {
-        if (lost.remove(key(child->uniqueId())) > 0 && child->className() == activity->className())
+    for (const QKRecordRef& child : _lostChildrenByMain.values(calendarCacheKey(change.recordIdentifier()))) {
+        if (lost.remove(calendarCacheKey(child->uniqueId())) > 0 && child->className() == activity->className())
             activity->addDetachedOccurrence(qkRecordCast<QKCalendarActivity>(child));
     }
-    _lostChildrenByMain.remove(key(change.recordIdentifier()));
+    _lostChildrenByMain.remove(calendarCacheKey(change.recordIdentifier()));
     return identifier;
 }
 
@@ -346,7 +346,7 @@ QString LWISynchronizerCAL::addPulledActivity(const SyncChange& change, const QK
 QString LWISynchronizerCAL::addCalendarChangePulledFromiCal(const SyncChange& change)
 {
     requireValuesOfTheirKind(change, LWCalendarEntityName);
-    for (const Entry& entry : entriesOf(change.changes())) {
+    for (const PulledEntry& entry : pulledEntriesOf(change.changes())) {
         if (entry.name == QLatin1String("com.apple.ical.type") && !entry.clear
             && entry.value.toString() == QLatin1String("caldav")) {
             logIfDebugging(QStringLiteral("We don't accept CalDAV calendars pushed from iCal."));
@@ -370,11 +370,11 @@ bool LWISynchronizerCAL::deleteCalendarChangePulledFromiCal(const SyncChange& ch
 
 void LWISynchronizerCAL::mergeChangesIntoCalendar(const QVariantList& changes, QKDMCalendar& calendar)
 {
-    for (const Entry& entry : entriesOf(changes)) {
+    for (const PulledEntry& entry : pulledEntriesOf(changes)) {
         if (entry.name == QLatin1String("notes")) {
-            calendar.setNotes(textOf(entry));
+            calendar.setNotes(pulledTextOf(entry));
         } else if (entry.name == QLatin1String("title")) {
-            calendar.setTitle(textOf(entry));
+            calendar.setTitle(pulledTextOf(entry));
         } else if (entry.name == QLatin1String("read only")) {
             // The truth can make a calendar read-only, never writable.
             const bool readOnly = !entry.clear && entry.value.toBool();
@@ -433,17 +433,17 @@ bool LWISynchronizerCAL::deleteTaskChangePulledFromiCal(const SyncChange& change
 void LWISynchronizerCAL::mergeChangesIntoActivity(const QVariantList& changes, QKCalendarActivity& activity)
 {
     const bool isTask = activity.className() == QLatin1String("QKDMCalendarTask");
-    const QList<Entry> entries = entriesOf(changes);
-    const Entry* calendarLink = nullptr;
-    const Entry* mainLink = nullptr;
-    const Entry* detachedLinks = nullptr;
-    const Entry* zone = nullptr;
-    for (const Entry& entry : entries) {
+    const QList<PulledEntry> entries = pulledEntriesOf(changes);
+    const PulledEntry* calendarLink = nullptr;
+    const PulledEntry* mainLink = nullptr;
+    const PulledEntry* detachedLinks = nullptr;
+    const PulledEntry* zone = nullptr;
+    for (const PulledEntry& entry : entries) {
         const QString& name = entry.name;
         if (name == QLatin1String("classification")) {
             activity.setClassification(
-                (isTask ? lwTaskClassificationWords() : lwEventClassificationWords()).numberForWord(textOf(entry)));
-            if (!isTask && textOf(entry) == QLatin1String("public"))
+                (isTask ? lwTaskClassificationWords() : lwEventClassificationWords()).numberForWord(pulledTextOf(entry)));
+            if (!isTask && pulledTextOf(entry) == QLatin1String("public"))
                 activity.setClassification(0);
         } else if (name == QLatin1String("description")) {
             activity.setValue(entry.clear ? QVariant() : QVariant(entry.value.toString()),
@@ -462,9 +462,9 @@ void LWISynchronizerCAL::mergeChangesIntoActivity(const QVariantList& changes, Q
         } else if (name == QLatin1String("start date")) {
             activity.setStartDate(entry.clear ? QDateTime() : entry.value.toDateTime());
         } else if (name == QLatin1String("status")) {
-            activity.setStatus((isTask ? lwTaskStatusWords() : lwEventStatusWords()).numberForWord(textOf(entry)));
+            activity.setStatus((isTask ? lwTaskStatusWords() : lwEventStatusWords()).numberForWord(pulledTextOf(entry)));
         } else if (name == QLatin1String("summary")) {
-            activity.setSummary(textOf(entry));
+            activity.setSummary(pulledTextOf(entry));
         } else if (name == QLatin1String("url")) {
             activity.setValue(entry.clear ? QVariant() : QVariant(entry.value.toString()), QKCalendarURLProperty);
         } else if (name == QLatin1String("time zone")) {
@@ -491,7 +491,7 @@ void LWISynchronizerCAL::mergeChangesIntoActivity(const QVariantList& changes, Q
     }
     if (zone) {
         // The same instants, read in the zone they were written in.
-        const QString tzid = textOf(*zone);
+        const QString tzid = pulledTextOf(*zone);
         activity.setTimeZone(tzid.isEmpty() ? platform::CalendarTimeZone() : platform::CalendarTimeZone::systemZone(tzid));
         if (!tzid.isEmpty()) {
             const QTimeZone timeZone(tzid.toUtf8());
@@ -525,13 +525,13 @@ void LWISynchronizerCAL::mergeChangesIntoActivity(const QVariantList& changes, Q
         if (main && main->className() == activity.className())
             main->addDetachedOccurrence(qkRecordCast<QKCalendarActivity>(self));
         else if (!identifier.isEmpty()) {
-            lost.insert(key(activity.uniqueId()), self);
-            _lostChildrenByMain.insert(key(identifier), self);
+            lost.insert(calendarCacheKey(activity.uniqueId()), self);
+            _lostChildrenByMain.insert(calendarCacheKey(identifier), self);
         }
     }
     if (detachedLinks) {
-        for (const QString& identifier : identifiersOf(*detachedLinks)) {
-            if (const QKRecordRef child = lost.take(key(identifier)))
+        for (const QString& identifier : pulledIdentifiersOf(*detachedLinks)) {
+            if (const QKRecordRef child = lost.take(calendarCacheKey(identifier)))
                 activity.addDetachedOccurrence(qkRecordCast<QKCalendarActivity>(child));
         }
     }
@@ -556,7 +556,7 @@ void LWISynchronizerCAL::linkToOwner(const QString& ownerId, const QKRecordRef& 
 
 QString LWISynchronizerCAL::addAlarmChangePulledFromiCal(const SyncChange& change)
 {
-    const QString entity = entityOf(change, {});
+    const QString entity = pulledEntityOf(change, {});
     const QString className = lwAlarmClassForEntityName(entity);
     if (className.isEmpty())
         return {};
@@ -576,7 +576,7 @@ QString LWISynchronizerCAL::addAlarmChangePulledFromiCal(const SyncChange& chang
 
 bool LWISynchronizerCAL::modifyAlarmChangePulledFromiCal(const SyncChange& change)
 {
-    requireValuesOfTheirKind(change, entityOf(change, LWDisplayAlarmEntityName));
+    requireValuesOfTheirKind(change, pulledEntityOf(change, LWDisplayAlarmEntityName));
     return modifyPulledRecord<QKCalendarAlarm>(change, &LWISynchronizerCAL::mergeChangesIntoAlarm);
 }
 
@@ -589,10 +589,10 @@ void LWISynchronizerCAL::mergeChangesIntoAlarm(const QVariantList& changes, QKCa
 {
     const bool audio = alarm.className() == QLatin1String("QKCalendarAudioAlarm");
     const bool mail = alarm.className() == QLatin1String("QKCalendarMailAlarm");
-    for (const Entry& entry : entriesOf(changes)) {
+    for (const PulledEntry& entry : pulledEntriesOf(changes)) {
         const QString& name = entry.name;
         if (name == QLatin1String("description")) {
-            alarm.setAlarmDescription(textOf(entry));
+            alarm.setAlarmDescription(pulledTextOf(entry));
         } else if (name == QLatin1String("repeat count")) {
             alarm.setRepeatCount(entry.clear ? 0 : entry.value.toInt());
         } else if (name == QLatin1String("repeat interval")) {
@@ -609,13 +609,13 @@ void LWISynchronizerCAL::mergeChangesIntoAlarm(const QVariantList& changes, QKCa
             }
         } else if (name == QLatin1String("summary")) {
             if (audio || mail)
-                alarm.setSummary(textOf(entry));
+                alarm.setSummary(pulledTextOf(entry));
         } else if (name == QLatin1String("sound")) {
             if (audio)
-                alarm.setSoundName(textOf(entry));
+                alarm.setSoundName(pulledTextOf(entry));
         } else if (name == QLatin1String("recipients")) {
             if (mail)
-                alarm.setRecipients(identifiersOf(entry));
+                alarm.setRecipients(pulledIdentifiersOf(entry));
         } else if (name == QLatin1String("owner") && !entry.clear) {
             linkToOwner(entry.value.toStringList().value(0), alarm.shared_from_this());
         }
@@ -644,26 +644,26 @@ bool LWISynchronizerCAL::deleteAttendeeChangePulledFromiCal(const SyncChange& ch
 
 void LWISynchronizerCAL::mergeChangesIntoAttendee(const QVariantList& changes, QKCalendarAttendee& attendee)
 {
-    for (const Entry& entry : entriesOf(changes)) {
+    for (const PulledEntry& entry : pulledEntriesOf(changes)) {
         const QString& name = entry.name;
         if (name == QLatin1String("common name"))
-            attendee.setCommonName(textOf(entry));
+            attendee.setCommonName(pulledTextOf(entry));
         else if (name == QLatin1String("delegatedfrom"))
-            attendee.setDelegatedFromEmailAddresses(identifiersOf(entry));
+            attendee.setDelegatedFromEmailAddresses(pulledIdentifiersOf(entry));
         else if (name == QLatin1String("delegatedto"))
-            attendee.setDelegatedToEmailAddresses(identifiersOf(entry));
+            attendee.setDelegatedToEmailAddresses(pulledIdentifiersOf(entry));
         else if (name == QLatin1String("directory entry"))
-            attendee.setURL(textOf(entry));
+            attendee.setURL(pulledTextOf(entry));
         else if (name == QLatin1String("email"))
-            attendee.setEmailAddress(textOf(entry));
+            attendee.setEmailAddress(pulledTextOf(entry));
         else if (name == QLatin1String("role"))
-            attendee.setRole(lwAttendeeRoleWords().numberForWord(textOf(entry)));
+            attendee.setRole(lwAttendeeRoleWords().numberForWord(pulledTextOf(entry)));
         else if (name == QLatin1String("rsvp"))
             attendee.setRequiresRSVP(!entry.clear && entry.value.toBool());
         else if (name == QLatin1String("status"))
-            attendee.setStatus(lwAttendeeStatusWords().numberForWord(textOf(entry)));
+            attendee.setStatus(lwAttendeeStatusWords().numberForWord(pulledTextOf(entry)));
         else if (name == QLatin1String("user type"))
-            attendee.setUserType(lwAttendeeUserTypePullWords().numberForWord(textOf(entry)));
+            attendee.setUserType(lwAttendeeUserTypePullWords().numberForWord(pulledTextOf(entry)));
         else if (name == QLatin1String("owner") && !entry.clear)
             linkToOwner(entry.value.toStringList().value(0), attendee.shared_from_this());
     }
@@ -691,14 +691,14 @@ bool LWISynchronizerCAL::deleteOrganizerChangePulledFromiCal(const SyncChange& c
 
 void LWISynchronizerCAL::mergeChangesIntoOrganizer(const QVariantList& changes, QKCalendarPersonRecord& organizer)
 {
-    for (const Entry& entry : entriesOf(changes)) {
+    for (const PulledEntry& entry : pulledEntriesOf(changes)) {
         const QString& name = entry.name;
         if (name == QLatin1String("common name")) {
-            organizer.setCommonName(textOf(entry));
+            organizer.setCommonName(pulledTextOf(entry));
         } else if (name == QLatin1String("directory entry")) {
-            organizer.setURL(textOf(entry));
+            organizer.setURL(pulledTextOf(entry));
         } else if (name == QLatin1String("email")) {
-            organizer.setEmailAddress(textOf(entry));
+            organizer.setEmailAddress(pulledTextOf(entry));
         } else if (name == QLatin1String("owner") && !entry.clear) {
             const auto owner = qkRecordCast<QKCalendarActivity>(
                 getRecordWithUniqueID(entry.value.toStringList().value(0)));
@@ -753,7 +753,7 @@ QString LWISynchronizerCAL::addRecurrenceChangePulledFromiCal(const SyncChange& 
 {
     requireValuesOfTheirKind(change, LWRecurrenceEntityName);
     QString ownerId;
-    for (const Entry& entry : entriesOf(change.changes())) {
+    for (const PulledEntry& entry : pulledEntriesOf(change.changes())) {
         if (entry.name == QLatin1String("owner") && !entry.clear)
             ownerId = entry.value.toStringList().value(0);
     }
@@ -795,14 +795,14 @@ bool LWISynchronizerCAL::deleteRecurrenceChangePulledFromiCal(const SyncChange& 
 
 void LWISynchronizerCAL::mergeChangesIntoRecurrence(const QVariantList& changes, QKCalendarRecurrenceRule& rule)
 {
-    QHash<QString, Entry> byName;
-    for (const Entry& entry : entriesOf(changes))
+    QHash<QString, PulledEntry> byName;
+    for (const PulledEntry& entry : pulledEntriesOf(changes))
         byName.insert(entry.name, entry);
     const auto has = [&byName](const char* name) { return byName.contains(QLatin1String(name)); };
     const auto at = [&byName](const char* name) { return byName.value(QLatin1String(name)); };
 
     if (has("frequency")) {
-        const QString word = textOf(at("frequency"));
+        const QString word = pulledTextOf(at("frequency"));
         if (const std::optional<QString> subDaily = lwSubDailyFrequencyForWord(word))
             rule.rule().setFrequency(*subDaily);
         else
@@ -831,21 +831,21 @@ void LWISynchronizerCAL::mergeChangesIntoRecurrence(const QVariantList& changes,
     // The weekdays before their ordinals, which pair with them.
     if (has("bydaydays")) {
         rule.setByDayDays({});
-        for (const QString& word : identifiersOf(at("bydaydays")))
+        for (const QString& word : pulledIdentifiersOf(at("bydaydays")))
             addByDayDay(rule, lwWeekdayWords().numberForWord(word));
     }
     if (has("bydayfreq"))
-        rule.setByDayFreq(numbersOf(at("bydayfreq")));
+        rule.setByDayFreq(pulledNumbersOf(at("bydayfreq")));
     if (has("bymonth"))
-        rule.setByMonth(numbersOf(at("bymonth")));
+        rule.setByMonth(pulledNumbersOf(at("bymonth")));
     if (has("bymonthday"))
-        rule.setByMonthDay(numbersOf(at("bymonthday")));
+        rule.setByMonthDay(pulledNumbersOf(at("bymonthday")));
     if (has("bysetpos"))
-        rule.setBySetPos(numbersOf(at("bysetpos")));
+        rule.setBySetPos(pulledNumbersOf(at("bysetpos")));
     if (has("byweeknumber"))
-        rule.setByWeekNumber(numbersOf(at("byweeknumber")));
+        rule.setByWeekNumber(pulledNumbersOf(at("byweeknumber")));
     if (has("byyearday"))
-        rule.setByYearDay(numbersOf(at("byyearday")));
+        rule.setByYearDay(pulledNumbersOf(at("byyearday")));
 }
 
 // The calendar order.
@@ -916,10 +916,10 @@ QKRecordList LWISynchronizerCAL::newRecordsOwnersFirst() const
     QKRecordList ordered;
     QSet<QString> placed;
     std::function<void(const QKRecordRef&, int)> place = [&](const QKRecordRef& record, int depth) {
-        const QString k = key(record->uniqueId());
+        const QString k = calendarCacheKey(record->uniqueId());
         if (placed.contains(k))
             return;
-        const QKRecordRef owner = _newRecordIndex.value(key(record->ownerId()));
+        const QKRecordRef owner = _newRecordIndex.value(calendarCacheKey(record->ownerId()));
         if (owner && depth < 8)
             place(owner, depth + 1);
         if (!placed.contains(k)) {

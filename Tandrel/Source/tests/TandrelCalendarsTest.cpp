@@ -19,9 +19,9 @@ using platform::ISyncRecordEntityNameKey;
 
 namespace {
 
-const QTimeZone berlin("Europe/Berlin");
+const QTimeZone seriesZone("Europe/Berlin");
 // Mondays at 10:00 in Berlin, across the change to summer time on 29 March.
-const QDateTime firstMonday(QDate(2026, 3, 9), QTime(10, 0), berlin);
+const QDateTime firstMonday(QDate(2026, 3, 9), QTime(10, 0), seriesZone);
 const QString colour = QStringLiteral("NSCalibratedRGBColorSpace:3F0000003E8000003F4000003F800000:4");
 
 QStringList sortedSummaries(const QKRecordList& records, const char* className)
@@ -216,8 +216,8 @@ TEST_F(TandrelCalendarsTest, ACalendarOfEveryPropertyReachesAnotherClientAndCome
     fillCalendars();
     const auto series = activityNamed("Standup");
     ASSERT_TRUE(series);
-    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), berlin);
-    const QDateTime to(QDate(2026, 6, 1), QTime(0, 0), berlin);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), seriesZone);
+    const QDateTime to(QDate(2026, 6, 1), QTime(0, 0), seriesZone);
     const QList<QDateTime> starts = series->occurrenceStartsBetween(from, to);
     const QStringList alarms = alarmsOf(*series);
     const QStringList attendees = attendeesOf(*series);
@@ -280,7 +280,7 @@ TEST_F(TandrelCalendarsTest, ACalendarOfEveryPropertyReachesAnotherClientAndCome
     EXPECT_EQ(task->priority(), 1);
     // The weekly 10:00 stays at 10:00 after the clocks change.
     for (const QDateTime& start : back->occurrenceStartsBetween(from, to))
-        EXPECT_EQ(start.toTimeZone(berlin).time(), QTime(10, 0)) << start.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(start.toTimeZone(seriesZone).time(), QTime(10, 0)) << start.toString(Qt::ISODate).toStdString();
 }
 
 TEST_F(TandrelCalendarsTest, PulledChangesOfAnotherClientReachTheDatabase)
@@ -333,7 +333,7 @@ TEST_F(TandrelCalendarsTest, AnEventOfDaymoraBecomesAFileOfItsCalendarsFolder)
     work->setColorString(colour);
     ASSERT_TRUE(database().addRecord(work));
     // Six Mondays at 10:00, three of them after the clocks change.
-    const QDateTime start(QDate(2026, 3, 16), QTime(10, 0), berlin);
+    const QDateTime start(QDate(2026, 3, 16), QTime(10, 0), seriesZone);
     auto event = std::make_shared<QKDMCalendarEvent>();
     event->setSummary("Planning");
     event->setStartDate(start);
@@ -361,7 +361,7 @@ TEST_F(TandrelCalendarsTest, AnEventOfDaymoraBecomesAFileOfItsCalendarsFolder)
     ASSERT_EQ(store.calendars().size(), 1);
     EXPECT_EQ(store.calendars().first()->title(), "Work");
     for (const QDateTime& when : planning())
-        EXPECT_EQ(when.toTimeZone(berlin).time(), QTime(10, 0)) << when.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(when.toTimeZone(seriesZone).time(), QTime(10, 0)) << when.toString(Qt::ISODate).toStdString();
     const QString folder = store.calendars().first()->folder();
     const QStringList files = QDir(folder).entryList({ "*.ics" }, QDir::Files);
     ASSERT_EQ(files.size(), 1);

@@ -22,17 +22,17 @@ const QString FolderSyncCalendarsClientIdentifier = QStringLiteral("com.varimel.
 
 namespace {
 
-const QString recordsKey = QStringLiteral("CalendarStoreRecords");
-const QString filesKey = QStringLiteral("CalendarStoreFiles");
-const QString calendarEntity = QStringLiteral("com.apple.calendars.Calendar");
-const QString orderEntity = QStringLiteral("com.apple.calendars.CalendarOrder");
+const QString calendarRecordsKey = QStringLiteral("CalendarStoreRecords");
+const QString calendarFilesKey = QStringLiteral("CalendarStoreFiles");
+const QString calendarEntityName = QStringLiteral("com.apple.calendars.Calendar");
+const QString calendarOrderEntityName = QStringLiteral("com.apple.calendars.CalendarOrder");
 
-QString hashOfData(const QByteArray& data)
+QString hashOfCalendarFile(const QByteArray& data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
 }
 
-QString entityOf(const QVariantMap& record)
+QString entityNameOfRecord(const QVariantMap& record)
 {
     return record.value(ISyncRecordEntityNameKey).toString();
 }
@@ -69,10 +69,10 @@ void FolderSyncCalendars::loadState()
 {
     _records.clear();
     _files.clear();
-    const QVariantMap records = _client->objectForKey(recordsKey).toMap();
+    const QVariantMap records = _client->objectForKey(calendarRecordsKey).toMap();
     for (auto it = records.constBegin(); it != records.constEnd(); ++it)
         _records.insert(it.key(), it.value().toMap());
-    const QVariantMap files = _client->objectForKey(filesKey).toMap();
+    const QVariantMap files = _client->objectForKey(calendarFilesKey).toMap();
     for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
         const QVariantMap file = it.value().toMap();
         _files.insert(it.key(),
@@ -89,8 +89,8 @@ void FolderSyncCalendars::saveState()
     for (auto it = _files.constBegin(); it != _files.constEnd(); ++it)
         files.insert(it.key(),
             QVariantMap { { "calendar", it->calendar }, { "file", it->file }, { "hash", it->hash } });
-    _client->setObject(records, recordsKey);
-    _client->setObject(files, filesKey);
+    _client->setObject(records, calendarRecordsKey);
+    _client->setObject(files, calendarFilesKey);
 }
 
 bool FolderSyncCalendars::syncOnce()
@@ -150,7 +150,7 @@ void FolderSyncCalendars::push(SyncSession& session)
                 if (!data || !readICalendar(*data, nullptr, &error, path))
                     logWarning(QStringLiteral("The calendar file %1 cannot be read and is skipped: %2")
                                    .arg(path, error.localizedDescription()));
-                else if (hashOfData(*data) != item.hash)
+                else if (hashOfCalendarFile(*data) != item.hash)
                     pushEditedItem(session, main, *data, path);
             }
             continue;
@@ -175,7 +175,7 @@ void FolderSyncCalendars::pushEditedItem(
     QVariantMap record = _records.value(main);
     if (!roots || record.isEmpty())
         return;
-    const bool isTask = entityOf(record) == QLatin1String("com.apple.calendars.Task");
+    const bool isTask = entityNameOfRecord(record) == QLatin1String("com.apple.calendars.Task");
     const ICalendarComponent* item = nullptr;
     ICalendarZones zones;
     for (const ICalendarComponent& root : *roots) {
@@ -230,7 +230,7 @@ void FolderSyncCalendars::pushEditedItem(
         return;
     }
     _records.insert(main, record);
-    _files[main].hash = hashOfData(data);
+    _files[main].hash = hashOfCalendarFile(data);
 }
 
 void FolderSyncCalendars::applyPulledChange(const SyncChange& change)
@@ -244,12 +244,12 @@ void FolderSyncCalendars::applyPulledChange(const SyncChange& change)
     else
         _records.insert(identifier, change.record());
     const QVariantMap& record = change.type() == ISyncChangeTypeDelete ? old : change.record();
-    const QString entity = entityOf(record);
-    if (entity == calendarEntity) {
+    const QString entity = entityNameOfRecord(record);
+    if (entity == calendarEntityName) {
         (change.type() == ISyncChangeTypeDelete ? _removedCalendars : _touchedCalendars).insert(identifier);
         return;
     }
-    if (entity == orderEntity) {
+    if (entity == calendarOrderEntityName) {
         _orderChanged = true;
         return;
     }
@@ -308,7 +308,7 @@ void FolderSyncCalendars::writeBack()
                            .arg(main, error.localizedDescription()));
             continue;
         }
-        now.hash = hashOfData(data);
+        now.hash = hashOfCalendarFile(data);
         _files.insert(main, now);
     }
     for (const QString& identifier : _removedCalendars) {
@@ -319,7 +319,7 @@ void FolderSyncCalendars::writeBack()
     if (_orderChanged) {
         QStringList order;
         for (const QVariantMap& record : _records) {
-            if (entityOf(record) != orderEntity)
+            if (entityNameOfRecord(record) != calendarOrderEntityName)
                 continue;
             for (const QString& calendar : record.value("calendars").toStringList())
                 order.append(CalendarStoreFile::plainName(calendar));
