@@ -224,6 +224,7 @@ bool SyncSession::prepareToPullChangesForEntityNames(const QStringList& entityNa
     _planByDeliveredId.clear();
     _plannedAdds.clear();
     _accepted.clear();
+    _acceptedByLocal.clear();
     _provisional.clear();
     _pullEntities.clear();
     _planSeq = truth.currentSeq();
@@ -433,13 +434,17 @@ void SyncSession::clientAcceptedChangesForRecordWithIdentifier(
         const QString mapped = _manager->truth()->truthIdForLocal(_clientId, local);
         const bool takenBefore
             = !mapped.isEmpty() && mapped != planned.truthId && !_plannedAdds.contains(mapped);
+        // Looked up by the new identifier: a pull of many adds stays linear.
         bool takenNow = false;
-        for (auto it = _accepted.constBegin(); it != _accepted.constEnd() && !takenNow; ++it)
-            takenNow = it.value() == local && it.key() != planned.truthId;
+        for (const QString& other : _acceptedByLocal.values(local))
+            takenNow = takenNow || other != planned.truthId;
         if (takenBefore || takenNow)
             refuse(
                 QStringLiteral("The identifier %1 already names another record of the client.").arg(local));
+        if (const auto old = _accepted.constFind(planned.truthId); old != _accepted.constEnd())
+            _acceptedByLocal.remove(old.value(), planned.truthId);
         _accepted.insert(planned.truthId, local);
+        _acceptedByLocal.insert(local, planned.truthId);
     }
     planned.answer = Planned::Accepted;
 }
@@ -451,6 +456,8 @@ void SyncSession::clientRefusedChangesForRecordWithIdentifier(const QString& rec
     if (index < 0)
         refuse(QStringLiteral("No pulled change has the record identifier %1.").arg(recordIdentifier));
     _plan[index].answer = Planned::Refused;
+    if (const auto old = _accepted.constFind(_plan[index].truthId); old != _accepted.constEnd())
+        _acceptedByLocal.remove(old.value(), _plan[index].truthId);
     _accepted.remove(_plan[index].truthId);
 }
 

@@ -127,6 +127,7 @@ private:
     QHash<QString, int> _planByDeliveredId;
     QSet<QString> _plannedAdds;
     QHash<QString, QString> _accepted; // truth identifier to the client's new identifier
+    QMultiHash<QString, QString> _acceptedByLocal; // the same, the other way
     QList<ProvisionalReference> _provisional;
 };
 
