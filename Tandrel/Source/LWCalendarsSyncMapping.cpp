@@ -75,21 +75,6 @@ QString lwActivityIdentifierForRecurrence(const QString& recurrenceIdentifier)
         : QString();
 }
 
-std::optional<QString> LWWordTable::wordForNumber(int number) const
-{
-    if (number < 0 || number >= words.size() || words.at(number).isEmpty())
-        return std::nullopt;
-    return words.at(number);
-}
-
-int LWWordTable::numberForWord(const QString& word, int fallback) const
-{
-    if (word.isEmpty())
-        return fallback;
-    const qsizetype index = words.indexOf(word);
-    return index >= 0 ? int(index) : fallback;
-}
-
 const LWWordTable& lwEventClassificationWords()
 {
     static const LWWordTable table { { "", "private", "confidential" } };

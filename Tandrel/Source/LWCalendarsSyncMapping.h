@@ -3,6 +3,8 @@
 // and lists, and the word tables of the coded numbers, both ways.
 #pragma once
 
+#include "Tandrel/Source/LWWordTable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,14 +42,6 @@ QString lwAlarmClassForEntityName(const QString& entityName);
 QString lwRecurrenceIdentifierForActivity(const QString& activityUniqueId);
 QString lwActivityIdentifierForRecurrence(const QString& recurrenceIdentifier);
 
-// A word table: index i holds the word of number i; an empty word is none.
-struct LWWordTable {
-    QStringList words;
-    // The word of the number; none for numbers outside the table.
-    std::optional<QString> wordForNumber(int number) const;
-    // The number of the word; fallback for a word outside the table.
-    int numberForWord(const QString& word, int fallback = 0) const;
-};
 
 const LWWordTable& lwEventClassificationWords(); // "", "private", "confidential"
 const LWWordTable& lwTaskClassificationWords(); // "public", "private", "confidential"

@@ -24,24 +24,6 @@ const QByteArray& lwNoteDataTooLargeData()
     return data;
 }
 
-QString LWWordTable::word(int code) const
-{
-    for (const auto& [entryCode, word] : _words) {
-        if (entryCode == code)
-            return word;
-    }
-    return {};
-}
-
-std::optional<int> LWWordTable::code(const QString& word) const
-{
-    for (const auto& [code, entryWord] : _words) {
-        if (entryWord == word)
-            return code;
-    }
-    return std::nullopt;
-}
-
 const LWWordTable& lwHotKeyActionWords()
 {
     static const LWWordTable table(

@@ -3,6 +3,8 @@
 // kind, the text forms of frames, ranges and sizes, and the keyword lists.
 #pragma once
 
+#include "Tandrel/Source/LWWordTable.h"
+
 #include "platform/foundation/Range.h"
 
 #include <QList>
@@ -29,23 +31,6 @@ extern const QString LWKeywordsRepositoryEntityName; // "com.varimel.quomkeyword
 // The placeholder of note contents too large to sync, as text and as ASCII data.
 extern const QString LWNoteDataTooLargeString; // "^*$data too large$*^"
 const QByteArray& lwNoteDataTooLargeData();
-
-// A table of coded words: the word of a code, the code of a word.
-class LWWordTable {
-public:
-    explicit LWWordTable(QList<std::pair<int, QString>> words)
-        : _words(std::move(words))
-    {
-    }
-    // Empty for a code without a word.
-    QString word(int code) const;
-    // The first entry of the table with that word.
-    std::optional<int> code(const QString& word) const;
-    const QList<std::pair<int, QString>>& entries() const { return _words; }
-
-private:
-    QList<std::pair<int, QString>> _words;
-};
 
 const LWWordTable& lwHotKeyActionWords(); // 0 "no action" … 5 "open note"
 const LWWordTable& lwWindowTypeWords(); // 0 "wrap to window" … 10 "form window"
