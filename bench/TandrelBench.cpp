@@ -12,6 +12,7 @@
 #include "platform/ipc/PrivateSessionBus.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncManager.h"
+#include "bench/TandrelBenchHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,40 +32,13 @@ const int contacts = [] {
     return count > 0 ? count : 10000;
 }();
 
-// A home of its own: XDG folders under a fresh temporary folder.
-class Home {
+class Home : public TandrelBenchHome {
 public:
-    Home()
-    {
-        for (const char* variable :
-            { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
-            const QString folder = _root.filePath(QString::fromLatin1(variable));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv(variable, folder.toLocal8Bit());
-        }
-        _manager = std::make_unique<platform::SyncManager>(
-            platform::applicationSupportFolder(QStringLiteral("SyncServices")) + "/Truth.sqlite3",
-            QStringLiteral(SUITE_SYNC_SCHEMAS_DIR));
-        folderClient()->setEnabled(false, folderClient()->enabledEntityNames());
-    }
+    Home() { disableClient(folderClientIdentifier, QStringLiteral(FOLDER_SYNC_DESCRIPTION)); }
 
     std::shared_ptr<platform::SyncClient> folderClient()
     {
-        auto client = _manager->clientWithIdentifier(QStringLiteral("com.varimel.AddressBook"));
-        return client ? client
-                      : _manager->registerClientWithIdentifier(
-                          QStringLiteral("com.varimel.AddressBook"), QStringLiteral(FOLDER_SYNC_DESCRIPTION));
-    }
-
-    QKLibrary& database()
-    {
-        if (!_library) {
-            platform::ensureFolder(QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath());
-            _library = std::make_unique<QKLibrary>(QKLibraryManager::localLibraryPath(), "Local", 7);
-            _library->connectWithError(nullptr);
-        }
-        return *_library;
+        return client(folderClientIdentifier, QStringLiteral(FOLDER_SYNC_DESCRIPTION));
     }
 
     void fill(int count)
@@ -85,46 +59,10 @@ public:
         database().save();
     }
 
-    static void run(const char* program, const QStringList& arguments = {})
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QString::fromLatin1(program), arguments);
-        process.waitForFinished(-1);
-    }
-
-    // The first run registers Tandrel's client; then contacts are turned on.
-    void enableContacts()
-    {
-        database();
-        run(TANDREL_EXECUTABLE);
-        auto client = _manager->clientWithIdentifier(QStringLiteral("com.varimel.Tandrel"));
-        QStringList names;
-        for (const QString& name : client->supportedEntityNames()) {
-            if (name.startsWith(QLatin1String("com.apple.contacts.")))
-                names.append(name);
-        }
-        client->setEnabled(true, names);
-    }
-
-    void quiet()
-    {
-        _manager->clientWithIdentifier(QStringLiteral("com.varimel.Tandrel"))->setSyncAlertToolPath({});
-    }
-
-    void closeDatabase() { _library.reset(); }
-    void removeDatabase()
-    {
-        closeDatabase();
-        for (const QString& suffix : { "", "-wal", "-shm" })
-            QFile::remove(QKLibraryManager::localLibraryPath() + suffix);
-        database();
-    }
+    void enableContacts() { enable({ QStringLiteral("com.apple.contacts.") }); }
 
 private:
-    QTemporaryDir _root;
-    std::unique_ptr<platform::SyncManager> _manager;
-    std::unique_ptr<QKLibrary> _library;
+    static inline const QString folderClientIdentifier = QStringLiteral("com.varimel.AddressBook");
 };
 
 void BM_SlowSyncIntoEmptyTruth(benchmark::State& state)

@@ -15,6 +15,7 @@
 #include "platform/ipc/PrivateSessionBus.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncManager.h"
+#include "bench/TandrelBenchHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,40 +39,13 @@ const int contacts = 10000 * scale / 100;
 const int events = 50000 * scale / 100;
 constexpr int calendars = 20;
 
-class Home {
+class Home : public TandrelBenchHome {
 public:
+    // The folders' clients stay out of the timings.
     Home()
     {
-        for (const char* variable :
-            { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
-            const QString folder = _root.filePath(QString::fromLatin1(variable));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv(variable, folder.toLocal8Bit());
-        }
-        _manager = std::make_unique<platform::SyncManager>(
-            platform::applicationSupportFolder(QStringLiteral("SyncServices")) + "/Truth.sqlite3",
-            QStringLiteral(SUITE_SYNC_SCHEMAS_DIR));
-        // The folders' clients stay out of the timings.
-        for (const auto& [id, description] :
-            { std::pair { "com.varimel.AddressBook", FOLDER_SYNC_DESCRIPTION },
-                std::pair { "com.varimel.CalendarStore", CALENDAR_STORE_DESCRIPTION } }) {
-            auto client = _manager->clientWithIdentifier(QString::fromLatin1(id));
-            if (!client)
-                client = _manager->registerClientWithIdentifier(
-                    QString::fromLatin1(id), QString::fromLatin1(description));
-            client->setEnabled(false, client->enabledEntityNames());
-        }
-    }
-
-    QKLibrary& database()
-    {
-        if (!_library) {
-            platform::ensureFolder(QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath());
-            _library = std::make_unique<QKLibrary>(QKLibraryManager::localLibraryPath(), "Local", 7);
-            _library->connectWithError(nullptr);
-        }
-        return *_library;
+        disableClient(QStringLiteral("com.varimel.AddressBook"), QStringLiteral(FOLDER_SYNC_DESCRIPTION));
+        disableClient(QStringLiteral("com.varimel.CalendarStore"), QStringLiteral(CALENDAR_STORE_DESCRIPTION));
     }
 
     void fill()
@@ -126,46 +100,7 @@ public:
         library.save();
     }
 
-    static void run(const char* program)
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QString::fromLatin1(program), {});
-        process.waitForFinished(-1);
-    }
-
-    // The first run registers Tandrel's client; then contacts and calendars are turned on.
-    void enable()
-    {
-        database();
-        run(TANDREL_EXECUTABLE);
-        auto client = _manager->clientWithIdentifier(QStringLiteral("com.varimel.Tandrel"));
-        QStringList names;
-        for (const QString& name : client->supportedEntityNames()) {
-            if (name.startsWith(QLatin1String("com.apple.contacts.")) || name.startsWith(QLatin1String("com.apple.calendars.")))
-                names.append(name);
-        }
-        client->setEnabled(true, names);
-    }
-
-    void quiet()
-    {
-        _manager->clientWithIdentifier(QStringLiteral("com.varimel.Tandrel"))->setSyncAlertToolPath({});
-    }
-
-    void closeDatabase() { _library.reset(); }
-    void removeDatabase()
-    {
-        closeDatabase();
-        for (const QString& suffix : { "", "-wal", "-shm" })
-            QFile::remove(QKLibraryManager::localLibraryPath() + suffix);
-        database();
-    }
-
-private:
-    QTemporaryDir _root;
-    std::unique_ptr<platform::SyncManager> _manager;
-    std::unique_ptr<QKLibrary> _library;
+    void enable() { TandrelBenchHome::enable({ QStringLiteral("com.apple.contacts."), QStringLiteral("com.apple.calendars.") }); }
 };
 
 void BM_CalendarsSlowSyncIntoEmptyTruth(benchmark::State& state)

@@ -11,6 +11,7 @@
 #include "platform/ipc/PrivateSessionBus.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncManager.h"
+#include "bench/TandrelBenchHome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,32 +32,8 @@ const int noteCount = [] {
     return count > 0 ? count : 20000;
 }();
 
-class NotesHome {
+class NotesHome : public TandrelBenchHome {
 public:
-    NotesHome()
-    {
-        for (const char* variable :
-            { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
-            const QString folder = _root.filePath(QString::fromLatin1(variable));
-            QDir().mkpath(folder);
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv(variable, folder.toLocal8Bit());
-        }
-        _manager = std::make_unique<platform::SyncManager>(
-            platform::applicationSupportFolder(QStringLiteral("SyncServices")) + "/Truth.sqlite3",
-            QStringLiteral(SUITE_SYNC_SCHEMAS_DIR));
-    }
-
-    QKLibrary& database()
-    {
-        if (!_library) {
-            platform::ensureFolder(QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath());
-            _library = std::make_unique<QKLibrary>(QKLibraryManager::localLibraryPath(), "Local", 7);
-            _library->connectWithError(nullptr);
-        }
-        return *_library;
-    }
-
     void fill()
     {
         const int folderCount = std::max(1, noteCount / 100);
@@ -88,39 +65,7 @@ public:
         database().save();
     }
 
-    static void run()
-    {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral(TANDREL_EXECUTABLE), {});
-        process.waitForFinished(-1);
-    }
-
-    // The first run registers Tandrel's client; then notes are turned on.
-    void enableNotes()
-    {
-        database();
-        run();
-        auto client = tandrel();
-        QStringList names;
-        for (const QString& name : client->supportedEntityNames()) {
-            if (name.startsWith(QLatin1String("com.varimel.")))
-                names.append(name);
-        }
-        client->setEnabled(true, names);
-    }
-
-    std::shared_ptr<platform::SyncClient> tandrel()
-    {
-        return _manager->clientWithIdentifier(QStringLiteral("com.varimel.Tandrel"));
-    }
-    void quiet() { tandrel()->setSyncAlertToolPath({}); }
-    void closeDatabase() { _library.reset(); }
-
-private:
-    QTemporaryDir _root;
-    std::unique_ptr<platform::SyncManager> _manager;
-    std::unique_ptr<QKLibrary> _library;
+    void enableNotes() { enable({ QStringLiteral("com.varimel.") }); }
 };
 
 void BM_NotesSlowSync(benchmark::State& state)
@@ -132,7 +77,7 @@ void BM_NotesSlowSync(benchmark::State& state)
         home.enableNotes();
         home.closeDatabase();
         state.ResumeTiming();
-        NotesHome::run();
+        NotesHome::run(TANDREL_EXECUTABLE);
     }
 }
 BENCHMARK(BM_NotesSlowSync)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -142,7 +87,7 @@ void BM_NotesFastSyncOfTenChanges(benchmark::State& state)
     NotesHome home;
     home.fill();
     home.enableNotes();
-    NotesHome::run();
+    NotesHome::run(TANDREL_EXECUTABLE);
     home.quiet();
     int round = 0;
     for (auto _ : state) {
@@ -156,7 +101,7 @@ void BM_NotesFastSyncOfTenChanges(benchmark::State& state)
         home.database().save();
         ++round;
         state.ResumeTiming();
-        NotesHome::run();
+        NotesHome::run(TANDREL_EXECUTABLE);
     }
 }
 BENCHMARK(BM_NotesFastSyncOfTenChanges)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -168,12 +113,12 @@ void BM_NotesReplaceAllPull(benchmark::State& state)
         NotesHome home;
         home.fill();
         home.enableNotes();
-        NotesHome::run();
+        NotesHome::run(TANDREL_EXECUTABLE);
         home.quiet();
         home.tandrel()->setShouldReplaceClientRecords(true, home.tandrel()->enabledEntityNames());
         home.closeDatabase();
         state.ResumeTiming();
-        NotesHome::run();
+        NotesHome::run(TANDREL_EXECUTABLE);
     }
 }
 BENCHMARK(BM_NotesReplaceAllPull)->Unit(benchmark::kMillisecond)->Iterations(1);
