@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTreeView>
 #include <QWidget>
 
@@ -104,6 +105,17 @@ void addRows(QByteArray& out, const QAbstractItemView* view, const QModelIndex& 
     }
 }
 
+// The tabs of a tab bar, as rows of the view that owns the bar when the bar has no name.
+void addTabs(QByteArray& out, const QTabBar* bar)
+{
+    const QString owner = !bar->objectName().isEmpty() || !bar->parentWidget() ? bar->objectName()
+                                                                              : bar->parentWidget()->objectName();
+    for (int index = 0; index < bar->count(); ++index) {
+        addLine(out, index == bar->currentIndex() ? "selected-row" : "row", QStringLiteral("QTabBar"), owner,
+            QString(), bar->tabToolTip(index), bar->tabText(index), globalRect(bar, bar->tabRect(index)));
+    }
+}
+
 void addWidgetTree(QByteArray& out, const QWidget* widget)
 {
     if (!widget->isVisible())
@@ -113,6 +125,8 @@ void addWidgetTree(QByteArray& out, const QWidget* widget)
     addActions(out, widget);
     if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model())
         addRows(out, view, view->rootIndex());
+    if (const auto* bar = qobject_cast<const QTabBar*>(widget))
+        addTabs(out, bar);
     for (const QObject* child : widget->children()) {
         if (const auto* childWidget = qobject_cast<const QWidget*>(child);
             childWidget && !childWidget->isWindow())
@@ -138,6 +152,8 @@ void startWidgetProbeIfAsked()
     const QString path = qEnvironmentVariable("SUITE_WIDGET_PROBE");
     if (path.isEmpty())
         return;
+    // The programs this one starts have probes of their own only when asked.
+    qunsetenv("SUITE_WIDGET_PROBE");
     auto* server = new QLocalServer(qApp);
     QLocalServer::removeServer(path);
     if (!server->listen(path))

@@ -22,7 +22,7 @@ AppUnderTest::~AppUnderTest()
     kill();
 }
 
-bool AppUnderTest::start(const QStringList& arguments)
+bool AppUnderTest::start(const QStringList& arguments, bool waitForProbe)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), _display);
@@ -39,6 +39,8 @@ bool AppUnderTest::start(const QStringList& arguments)
     _process->start(_executable, arguments);
     if (!_process->waitForStarted(10000))
         return false;
+    if (!waitForProbe)
+        return true;
     return waitFor(
         [](const WidgetMap& map) { return map.find([](const WidgetEntry&) { return true; }); }, 60000)
         .has_value();
@@ -56,6 +58,17 @@ std::optional<int> AppUnderTest::waitForExit(int milliseconds)
     if (_process->state() != QProcess::NotRunning && !_process->waitForFinished(milliseconds))
         return std::nullopt;
     return _process->exitStatus() == QProcess::NormalExit ? _process->exitCode() : -1;
+}
+
+qint64 AppUnderTest::processId() const
+{
+    return isRunning() ? _process->processId() : 0;
+}
+
+void AppUnderTest::terminate()
+{
+    if (isRunning())
+        _process->terminate();
 }
 
 void AppUnderTest::kill()

@@ -23,12 +23,16 @@ public:
     AppUnderTest(const AppUnderTest&) = delete;
     AppUnderTest& operator=(const AppUnderTest&) = delete;
 
-    bool start(const QStringList& arguments = {});
+    // Waits for the probe to answer unless the launch is one that ends at once.
+    bool start(const QStringList& arguments = {}, bool waitForProbe = true);
     bool isRunning() const;
+    qint64 processId() const;
     // The exit status once the program ended within the time, else nothing.
     std::optional<int> waitForExit(int milliseconds);
     // Ends a program that did not end itself.
     void kill();
+    // Asks the program to quit as a logout does (SIGTERM).
+    void terminate();
 
     std::optional<WidgetMap> map() const { return WidgetMap::query(_probePath); }
     // The first entry that matches within the time and keeps its place

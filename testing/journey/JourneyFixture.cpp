@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -52,13 +53,32 @@ void JourneyFixture::TearDown()
 
 AppUnderTest& JourneyFixture::launch(const QString& run, const QStringList& arguments)
 {
+    return launchProgram(QStringLiteral(LABELORA_STAGED_EXECUTABLE), run, arguments);
+}
+
+AppUnderTest& JourneyFixture::launchProgram(
+    const QString& executable, const QString& run, const QStringList& arguments)
+{
     if (_app)
         _app->kill();
-    _app = std::make_unique<AppUnderTest>(
-        QStringLiteral(LABELORA_STAGED_EXECUTABLE), _display->name(), _output, run);
-    EXPECT_TRUE(_app->start(arguments))
-        << "Labelora does not start; see " << _app->standardErrorPath().toStdString();
+    _app = std::make_unique<AppUnderTest>(executable, _display->name(), _output, run);
+    EXPECT_TRUE(_app->start(arguments)) << QFileInfo(executable).fileName().toStdString()
+                                        << " does not start; see " << _app->standardErrorPath().toStdString();
     return *_app;
+}
+
+std::unique_ptr<AppUnderTest> JourneyFixture::launchBeside(
+    const QString& executable, const QString& run, const QStringList& arguments)
+{
+    auto beside = std::make_unique<AppUnderTest>(executable, _display->name(), _output, run);
+    EXPECT_TRUE(beside->start(arguments, false)) << QFileInfo(executable).fileName().toStdString()
+                                                 << " does not start";
+    return beside;
+}
+
+const QString& JourneyFixture::displayName() const
+{
+    return _display->name();
 }
 
 void JourneyFixture::shot(const QString& name)
@@ -119,7 +139,7 @@ WidgetEntry JourneyFixture::needRow(const QString& viewName, const QString& text
 void JourneyFixture::expectCleanExit(AppUnderTest& app, int milliseconds)
 {
     const std::optional<int> status = app.waitForExit(milliseconds);
-    EXPECT_TRUE(status.has_value()) << "Labelora is still running";
+    EXPECT_TRUE(status.has_value()) << app.standardErrorPath().toStdString() << ": still running";
     if (status)
         EXPECT_EQ(*status, 0) << app.standardError().right(4000).toStdString();
     expectCleanStandardError(app);

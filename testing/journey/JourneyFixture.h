@@ -20,8 +20,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts a launch of the program, named for its files.
+    // Starts a launch of Labelora, named for its files.
     AppUnderTest& launch(const QString& run, const QStringList& arguments = {});
+    // Starts a launch of another staged program; the one before it is killed.
+    AppUnderTest& launchProgram(const QString& executable, const QString& run, const QStringList& arguments = {});
+    // A launch beside the current one that is to end by itself at once.
+    std::unique_ptr<AppUnderTest> launchBeside(
+        const QString& executable, const QString& run, const QStringList& arguments = {});
     // Saves the screen as NN-name.png in the output folder.
     void shot(const QString& name);
     // Saves the probe's listing beside the screenshots.
@@ -48,6 +53,7 @@ protected:
 
     QString home() const;
     QString documentsFolder() const;
+    const QString& displayName() const;
     QString outputFolder() const { return _output; }
     const AddressBookCards& cards() const { return _cards; }
     AppUnderTest& app() { return *_app; }

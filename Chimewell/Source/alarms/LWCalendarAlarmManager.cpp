@@ -637,4 +637,7 @@ void LWCalendarAlarmManager::applicationWillTerminate()
     defaults.setObject(std::max(_handledUntil, platform::Clock::now()), LWCalendarAlarmManagerLastLaunchDate);
     defaults.synchronize();
     _mailDeliveryQueue.reset();
+    // The alarm window's widgets end with the application, not with this
+    // manager, which outlives it as a static.
+    _displayAlarmController.reset();
 }

@@ -3,6 +3,7 @@
 #include "Chimewell/Source/shell/LWCALServiceController.h"
 #include "Chimewell/Source/shell/LWServiceAgendaFactory.h"
 #include "platform/appkit/Application.h"
+#include "platform/appkit/WidgetProbe.h"
 #include "platform/foundation/SingleInstanceLock.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<platform::FileLock> instance = platform::acquireSingleInstanceLock(QStringLiteral("Chimewell"));
     if (!instance)
         return 0;
+    platform::startWidgetProbeIfAsked();
 
     lwInstallAlarmWindowFactory();
     LWCALServiceController controller(lwServiceAgendaFactory());

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -94,6 +95,14 @@ void LWCalendarAlarmTableView::reloadData()
     const int height = int(_rowHeight * numberOfRows());
     setMinimumHeight(height);
     resize(width(), height);
+    // The painted rows have no widgets: their texts are what assistive tools read.
+    QStringList texts;
+    for (int row = 0; row < numberOfRows(); ++row) {
+        const QVariant value = _dataSource->tableViewObjectValue(this, LWCalendarAlarmColumn, row);
+        if (value.userType() == qMetaTypeId<LWStyledText>())
+            texts.append(value.value<LWStyledText>().string().simplified());
+    }
+    setAccessibleName(texts.join(QStringLiteral("; ")));
     update();
 }
 

@@ -5,6 +5,7 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/PlacedWindows.h"
+#include "platform/appkit/WidgetProbe.h"
 #include "platform/foundation/SingleInstanceLock.h"
 #include "platform/foundation/TerminationSignal.h"
 #include "platform/foundation/UserDefaults.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    platform::startWidgetProbeIfAsked();
     LWAppController::initialize();
     LWAppController controller;
     const auto handOver = [&controller](const QStringList& handed) {

@@ -213,6 +213,31 @@ TEST_F(AlarmManager, OneWakeUpAtTheEarliestAndNoneWhenNothingIsDue)
     EXPECT_FALSE(manager->nextWakeUpDate().isValid());
 }
 
+// The manager is a static that outlives the application: its window must go at the quit.
+TEST_F(AlarmManager, QuitReleasesTheAlarmWindowBeforeTheApplicationEnds)
+{
+    struct WindowLife : RecordingDisplay {
+        WindowLife(std::vector<Firing>* firings, bool* alive)
+            : RecordingDisplay(firings)
+            , _alive(alive)
+        {
+            *_alive = true;
+        }
+        ~WindowLife() override { *_alive = false; }
+        bool* _alive;
+    };
+    bool alive = false;
+    LWCalendarAlarmManager::setDisplayAlarmControllerFactory(
+        [this, &alive] { return std::make_unique<WindowLife>(&firings, &alive); });
+    save(event("Dentist", at(1, 10)), -900);
+    launch();
+    runTo(at(1, 9, 46));
+    ASSERT_EQ(firings.size(), 1u);
+    ASSERT_TRUE(alive);
+    manager->applicationWillTerminate();
+    EXPECT_FALSE(alive);
+}
+
 TEST_F(AlarmManager, RecordNoticesArmAddedReArmModifiedAndCancelDeleted)
 {
     auto lunch = save(event("Lunch", at(1, 12)), 0);

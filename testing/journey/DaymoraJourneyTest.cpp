@@ -1,0 +1,144 @@
+// Daymora's start and quit as a user lives them: the first window, tabs opened
+// from the keyboard, a quit that keeps them, a relaunch that brings them back,
+// a second launch that hands its address over, and the one alarm service that
+// Daymora starts beside it.
+#include "testing/journey/JourneyFixture.h"
+
+#include "platform/foundation/Processes.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace journey {
+namespace {
+
+const QString organizerWindow = QStringLiteral("OrganizerWindow");
+const QString tabView = QStringLiteral("_tabView");
+
+class DaymoraJourney : public JourneyFixture {
+protected:
+    void TearDown() override
+    {
+        JourneyFixture::TearDown();
+        // The alarm service Daymora started for this home ends with the journey.
+        for (const qint64 pid : alarmServices())
+            platform::quitAppWithProcessID(pid);
+        waitForAlarmServices(0);
+    }
+
+    // Chimewell processes of this user that run with this journey's home, or with another.
+    QList<qint64> alarmServices(bool ofThisHome = true) const
+    {
+        const QByteArray ours = "HOME=" + home().toLocal8Bit();
+        QList<qint64> found;
+        for (const qint64 pid : platform::processIdentifiersWithName(QStringLiteral("Chimewell"), getuid())) {
+            QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+            if (!environment.open(QIODevice::ReadOnly))
+                continue;
+            if (environment.readAll().split('\0').contains(ours) == ofThisHome)
+                found.append(pid);
+        }
+        return found;
+    }
+
+    bool waitForAlarmServices(int count, int milliseconds = 20000) const
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        while (alarmServices().size() != count) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(150);
+        }
+        return true;
+    }
+
+    static int organizerWindows(const WidgetMap& map)
+    {
+        return int(map.findAll([](const WidgetEntry& e) {
+                          return e.kind == QLatin1String("window") && e.objectName == organizerWindow;
+                      }).size());
+    }
+
+    // Waits until the one organizer window shows the number of tabs.
+    void needTabs(int count)
+    {
+        need(QStringLiteral("%1 tabs").arg(count), [count](const WidgetMap& m) -> std::optional<WidgetEntry> {
+            if (organizerWindows(m) != 1 || m.rows(tabView).size() != count)
+                return std::nullopt;
+            return m.window(m.byObjectName(organizerWindow)->text);
+        });
+    }
+};
+
+TEST_F(DaymoraJourney, TabsOpenedFromTheKeyboardComeBackAfterQuit)
+{
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("first"));
+    needObject(organizerWindow, 60000);
+    EXPECT_EQ(organizerWindows(*app().map()), 1) << "a new user sees one organizer window";
+    needTabs(1);
+    shot(QStringLiteral("first-window"));
+
+    key(QStringLiteral("ctrl+t"));
+    needTabs(2);
+    key(QStringLiteral("ctrl+t"));
+    needTabs(3);
+    shot(QStringLiteral("three-tabs"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("again"));
+    needTabs(3);
+    shot(QStringLiteral("relaunched"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraJourney, ASecondLaunchHandsItsAddressToTheFirstAndEnds)
+{
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("first"));
+    needObject(organizerWindow, 60000);
+
+    const std::unique_ptr<AppUnderTest> second = launchBeside(QStringLiteral(DAYMORA_STAGED_EXECUTABLE),
+        QStringLiteral("second"), { QStringLiteral("daymora://event-1?date=0.000000") });
+    // It ends with 0 only once the running Daymora took the address.
+    const std::optional<int> status = second->waitForExit(30000);
+    ASSERT_TRUE(status.has_value()) << "the second Daymora keeps running";
+    EXPECT_EQ(*status, 0) << second->standardError().toStdString();
+    expectCleanStandardError(*second);
+
+    EXPECT_TRUE(app().isRunning());
+    EXPECT_EQ(organizerWindows(*app().map()), 1) << "the address opens no second window";
+    shot(QStringLiteral("after-second-launch"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraJourney, DaymoraStartsOneChimewellAndASecondLaunchNoOther)
+{
+    // Daymora asks for the user's Chimewell by name: one of another home of this user counts.
+    if (!alarmServices(false).isEmpty())
+        GTEST_SKIP() << "a Chimewell of this user with another home runs";
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("first"));
+    needObject(organizerWindow, 60000);
+    ASSERT_TRUE(waitForAlarmServices(1)) << "Daymora starts no Chimewell";
+    const QList<qint64> service = alarmServices();
+    shot(QStringLiteral("with-agenda"));
+
+    const std::unique_ptr<AppUnderTest> second = launchBeside(QStringLiteral(DAYMORA_STAGED_EXECUTABLE),
+        QStringLiteral("second"), { QStringLiteral("daymora://event-1?date=0.000000") });
+    ASSERT_TRUE(second->waitForExit(30000).has_value());
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("again"));
+    needObject(organizerWindow, 60000);
+    EXPECT_EQ(alarmServices(), service) << "the running Chimewell is kept, and no other starts";
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+} // namespace
+} // namespace journey
