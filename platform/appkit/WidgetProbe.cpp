@@ -108,8 +108,9 @@ void addRows(QByteArray& out, const QAbstractItemView* view, const QModelIndex& 
 // The tabs of a tab bar, as rows of the view that owns the bar when the bar has no name.
 void addTabs(QByteArray& out, const QTabBar* bar)
 {
-    const QString owner = !bar->objectName().isEmpty() || !bar->parentWidget() ? bar->objectName()
-                                                                              : bar->parentWidget()->objectName();
+    QString owner = bar->objectName();
+    if (owner.isEmpty() && bar->parentWidget())
+        owner = bar->parentWidget()->objectName();
     for (int index = 0; index < bar->count(); ++index) {
         addLine(out, index == bar->currentIndex() ? "selected-row" : "row", QStringLiteral("QTabBar"), owner,
             QString(), bar->tabToolTip(index), bar->tabText(index), globalRect(bar, bar->tabRect(index)));

@@ -103,7 +103,8 @@ TEST_F(ChimewellJourney, SnoozingWithThePullDownSavesANewFireDate)
     // The agenda is on by default and lists the coming event.
     need(QStringLiteral("the desktop agenda"), [](const WidgetMap& m) {
         return m.find([](const WidgetEntry& e) {
-            return e.kind == QLatin1String("window") && e.className == QLatin1String("LWDesktopActivityWindow");
+            return e.kind == QLatin1String("window")
+                && e.className == QLatin1String("LWDesktopActivityWindow");
         });
     });
     shot(QStringLiteral("agenda"));

@@ -4,14 +4,6 @@
 // Daymora starts beside it.
 #include "testing/journey/JourneyFixture.h"
 
-#include "platform/foundation/Processes.h"
-
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QThread>
-
-#include <unistd.h>
-
 namespace journey {
 namespace {
 
@@ -24,42 +16,25 @@ protected:
     {
         JourneyFixture::TearDown();
         // The alarm service Daymora started for this home ends with the journey.
-        for (const qint64 pid : alarmServices())
-            platform::quitAppWithProcessID(pid);
-        waitForAlarmServices(0);
+        quitProcesses(QStringLiteral("Chimewell"));
     }
 
-    // Chimewell processes of this user that run with this journey's home, or with another.
     QList<qint64> alarmServices(bool ofThisHome = true) const
     {
-        const QByteArray ours = "HOME=" + home().toLocal8Bit();
-        QList<qint64> found;
-        for (const qint64 pid : platform::processIdentifiersWithName(QStringLiteral("Chimewell"), getuid())) {
-            QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (!environment.open(QIODevice::ReadOnly))
-                continue;
-            if (environment.readAll().split('\0').contains(ours) == ofThisHome)
-                found.append(pid);
-        }
-        return found;
+        return processesNamed(QStringLiteral("Chimewell"), ofThisHome);
     }
 
-    bool waitForAlarmServices(int count, int milliseconds = 20000) const
+    bool waitForAlarmServices(int count) const
     {
-        const QDeadlineTimer deadline(milliseconds);
-        while (alarmServices().size() != count) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(150);
-        }
-        return true;
+        return waitForProcesses(QStringLiteral("Chimewell"), count);
     }
 
     static int organizerWindows(const WidgetMap& map)
     {
         return int(map.findAll([](const WidgetEntry& e) {
                           return e.kind == QLatin1String("window") && e.objectName == organizerWindow;
-                      }).size());
+                      })
+                       .size());
     }
 
     // Waits until the one organizer window shows the number of tabs.

@@ -2,19 +2,26 @@
 
 #include "testing/TestEnvironment.h"
 
+#include "platform/foundation/Processes.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace journey {
 
 void JourneyFixture::SetUp()
 {
-    for (const char* tool : { "Xvfb", "openbox", "xdotool", "xprop", "import", "pdftotext", "pdfinfo" }) {
+    for (const char* tool :
+        { "Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import", "pdftotext", "pdfinfo" }) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << "needs " << tool << " (scripts/install-deps)";
     }
@@ -71,8 +78,8 @@ std::unique_ptr<AppUnderTest> JourneyFixture::launchBeside(
     const QString& executable, const QString& run, const QStringList& arguments)
 {
     auto beside = std::make_unique<AppUnderTest>(executable, _display->name(), _output, run);
-    EXPECT_TRUE(beside->start(arguments, false)) << QFileInfo(executable).fileName().toStdString()
-                                                 << " does not start";
+    EXPECT_TRUE(beside->start(arguments, false))
+        << QFileInfo(executable).fileName().toStdString() << " does not start";
     return beside;
 }
 
@@ -85,6 +92,17 @@ void JourneyFixture::shot(const QString& name)
 {
     const QString file = QStringLiteral("%1-%2.png").arg(++_shots, 2, 10, QLatin1Char('0')).arg(name);
     _display->screenshot(QDir(_output).filePath(file));
+}
+
+bool JourneyFixture::waitForScreenWindow(const QString& title, int milliseconds) const
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!_display->showsWindowTitled(title)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(150);
+    }
+    return true;
 }
 
 void JourneyFixture::saveMap(const QString& name)
@@ -150,6 +168,38 @@ void JourneyFixture::expectCleanStandardError(const AppUnderTest& app)
     const QStringList faults = app.faultLines();
     EXPECT_TRUE(faults.isEmpty()) << "standard error of " << app.standardErrorPath().toStdString() << ":\n"
                                   << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+QList<qint64> JourneyFixture::processesNamed(const QString& name, bool ofThisHome) const
+{
+    const QByteArray ours = "HOME=" + home().toLocal8Bit();
+    QList<qint64> found;
+    for (const qint64 pid : platform::processIdentifiersWithName(name, ::getuid())) {
+        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environment.open(QIODevice::ReadOnly))
+            continue;
+        if (environment.readAll().split('\0').contains(ours) == ofThisHome)
+            found.append(pid);
+    }
+    return found;
+}
+
+bool JourneyFixture::waitForProcesses(const QString& name, int count, int milliseconds) const
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (processesNamed(name).size() != count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(150);
+    }
+    return true;
+}
+
+void JourneyFixture::quitProcesses(const QString& name) const
+{
+    for (const qint64 pid : processesNamed(name))
+        platform::quitAppWithProcessID(pid);
+    EXPECT_TRUE(waitForProcesses(name, 0)) << name.toStdString() << " does not quit";
 }
 
 QString JourneyFixture::home() const

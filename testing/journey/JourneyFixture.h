@@ -23,12 +23,15 @@ protected:
     // Starts a launch of Labelora, named for its files.
     AppUnderTest& launch(const QString& run, const QStringList& arguments = {});
     // Starts a launch of another staged program; the one before it is killed.
-    AppUnderTest& launchProgram(const QString& executable, const QString& run, const QStringList& arguments = {});
+    AppUnderTest& launchProgram(
+        const QString& executable, const QString& run, const QStringList& arguments = {});
     // A launch beside the current one that is to end by itself at once.
     std::unique_ptr<AppUnderTest> launchBeside(
         const QString& executable, const QString& run, const QStringList& arguments = {});
     // Saves the screen as NN-name.png in the output folder.
     void shot(const QString& name);
+    // Waits for a window with the title of any program (one without a probe too).
+    bool waitForScreenWindow(const QString& title, int milliseconds = 30000) const;
     // Saves the probe's listing beside the screenshots.
     void saveMap(const QString& name);
 
@@ -50,6 +53,15 @@ protected:
     // nothing of Qt or a sanitizer.
     void expectCleanExit(AppUnderTest& app, int milliseconds = 30000);
     void expectCleanStandardError(const AppUnderTest& app);
+
+    // Processes of this user with the name that run with this journey's home
+    // (ofThisHome) or with another; programs the journey's programs started
+    // are found so.
+    QList<qint64> processesNamed(const QString& name, bool ofThisHome = true) const;
+    // Waits until that many run with this journey's home.
+    bool waitForProcesses(const QString& name, int count, int milliseconds = 20000) const;
+    // Asks those of this home to quit and waits until they did.
+    void quitProcesses(const QString& name) const;
 
     QString home() const;
     QString documentsFolder() const;

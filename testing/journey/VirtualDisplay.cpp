@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 namespace journey {
@@ -94,6 +95,32 @@ bool VirtualDisplay::screenshot(const QString& path) const
     grab.setProcessEnvironment(environment);
     grab.start(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"), path });
     return grab.waitForFinished(15000) && grab.exitCode() == 0;
+}
+
+bool VirtualDisplay::showsWindowTitled(const QString& title) const
+{
+    const auto windowInfo = [this](const QStringList& arguments) {
+        QProcess info;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), _name);
+        info.setProcessEnvironment(environment);
+        info.start(QStringLiteral("xwininfo"), arguments);
+        return info.waitForFinished(15000) && info.exitCode() == 0
+            ? QString::fromUtf8(info.readAllStandardOutput())
+            : QString();
+    };
+    // Programs' windows carry a class; the window manager's frames and Qt's helpers do not.
+    const QRegularExpression client(
+        QStringLiteral("^\\s*(0x[0-9a-f]+) \"%1\": \\(\"").arg(QRegularExpression::escape(title)),
+        QRegularExpression::MultilineOption);
+    QRegularExpressionMatchIterator windows
+        = client.globalMatch(windowInfo({ QStringLiteral("-root"), QStringLiteral("-tree") }));
+    while (windows.hasNext()) {
+        if (windowInfo({ QStringLiteral("-id"), windows.next().captured(1) })
+                .contains(QLatin1String("IsViewable")))
+            return true;
+    }
+    return false;
 }
 
 } // namespace journey

@@ -24,6 +24,8 @@ public:
     const QString& name() const { return _name; }
     // A picture of the whole screen as the user sees it.
     bool screenshot(const QString& path) const;
+    // Whether a window of any program with exactly that title is on the screen.
+    bool showsWindowTitled(const QString& title) const;
 
 private:
     std::unique_ptr<QProcess> _server;
