@@ -9,6 +9,7 @@
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -56,6 +57,16 @@ protected:
         ASSERT_TRUE(library->save());
     }
 
+    // As if the service ran until now: one that comes up after the alarm's
+    // date on a loaded machine rings it at launch.
+    static void serviceRanUntilNow()
+    {
+        platform::UserDefaults defaults(QStringLiteral("com.varimel.Chimewell"));
+        defaults.setObject(
+            QDateTime::currentDateTime(), QStringLiteral("LWCalendarAlarmManagerLastLaunchDate"));
+        ASSERT_TRUE(defaults.synchronize());
+    }
+
     // The trigger date of the event's alarm as saved.
     static QDateTime savedTriggerDate()
     {
@@ -99,6 +110,7 @@ TEST_F(ChimewellJourney, SnoozingWithThePullDownSavesANewFireDate)
 {
     const QDateTime rings = QDateTime::currentDateTime().addSecs(8);
     saveEventRingingAt(rings);
+    serviceRanUntilNow();
     launchProgram(QStringLiteral(CHIMEWELL_STAGED_EXECUTABLE), QStringLiteral("first"));
     // The agenda is on by default and lists the coming event.
     need(QStringLiteral("the desktop agenda"), [](const WidgetMap& m) {
@@ -130,6 +142,7 @@ TEST_F(ChimewellJourney, SnoozingWithThePullDownSavesANewFireDate)
 TEST_F(ChimewellJourney, ADismissedAlarmDoesNotRingAgainAfterARelaunch)
 {
     saveEventRingingAt(QDateTime::currentDateTime().addSecs(8));
+    serviceRanUntilNow();
     launchProgram(QStringLiteral(CHIMEWELL_STAGED_EXECUTABLE), QStringLiteral("first"));
     const WidgetEntry table = alarmRow();
     input().click(cell(table, 14));
