@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(DaymoraJourney, TabsOpenedFromTheKeyboardComeBackAfterQuit)
+TEST_F(DaymoraJourney, TabsOpenedFromKeyboardAndMenuComeBackAfterQuit)
 {
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("first"));
     needObject(organizerWindow, 60000);
@@ -58,7 +58,9 @@ TEST_F(DaymoraJourney, TabsOpenedFromTheKeyboardComeBackAfterQuit)
 
     key(QStringLiteral("ctrl+t"));
     needTabs(2);
-    key(QStringLiteral("ctrl+t"));
+    // The second from the menu.
+    click(needText(QStringLiteral("File"), QStringLiteral("action")));
+    click(needText(QStringLiteral("New Tab"), QStringLiteral("action")));
     needTabs(3);
     shot(QStringLiteral("three-tabs"));
     key(QStringLiteral("ctrl+q"));
