@@ -1,5 +1,7 @@
 #include "testing/TestEnvironment.h"
 
+#include <QFile>
+
 #include <QByteArray>
 #include <QDir>
 
@@ -53,6 +55,14 @@ void tearDownPrivateEnvironment()
 {
     if (!g_root.empty())
         QDir(QString::fromStdString(g_root)).removeRecursively();
+}
+
+bool processHasHome(qint64 pid, const QString& home)
+{
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!environment.open(QIODevice::ReadOnly))
+        return false;
+    return environment.readAll().split('\0').contains("HOME=" + home.toLocal8Bit());
 }
 
 }  // namespace testing_support

@@ -15,5 +15,8 @@ QString privateHome();
 
 // Removes the private folders.
 void tearDownPrivateEnvironment();
+// Whether the process runs with HOME set to home (a program that a test
+// started, or one that such a program started in turn).
+bool processHasHome(qint64 pid, const QString& home);
 
 }  // namespace testing_support

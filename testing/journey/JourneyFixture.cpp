@@ -172,13 +172,9 @@ void JourneyFixture::expectCleanStandardError(const AppUnderTest& app)
 
 QList<qint64> JourneyFixture::processesNamed(const QString& name, bool ofThisHome) const
 {
-    const QByteArray ours = "HOME=" + home().toLocal8Bit();
     QList<qint64> found;
     for (const qint64 pid : platform::processIdentifiersWithName(name, ::getuid())) {
-        QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (!environment.open(QIODevice::ReadOnly))
-            continue;
-        if (environment.readAll().split('\0').contains(ours) == ofThisHome)
+        if (testing_support::processHasHome(pid, home()) == ofThisHome)
             found.append(pid);
     }
     return found;

@@ -3,9 +3,11 @@
 // would, leaving its settings and address handlers behind.
 #include "DaymoraTestSupport.h"
 
+#include "platform/foundation/Processes.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/workspace/LaunchChannel.h"
+#include "testing/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +85,11 @@ TEST(DaymoraProgramTest, AFirstDaymoraClaimsItsSchemesAndQuitsOnSigterm)
     const bool ended = daymora.waitForFinished(30000);
     if (!ended)
         daymora.kill();
+    // Daymora started the staged Chimewell for this home; it outlives Daymora by design.
+    for (const qint64 pid : platform::processIdentifiersWithName("Chimewell", getuid())) {
+        if (testing_support::processHasHome(pid, home.path()))
+            platform::quitAppWithProcessID(pid);
+    }
     const std::string output = daymora.readAllStandardError().toStdString();
     ASSERT_TRUE(claimed) << output;
     ASSERT_TRUE(ended) << "SIGTERM quits" << output;
