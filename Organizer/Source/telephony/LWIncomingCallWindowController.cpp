@@ -2,14 +2,9 @@
 #include "Organizer/Source/telephony/LWIncomingCallWindowController.h"
 
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"
-#include "Organizer/Source/telephony/LWSMSSendPanelController.h"
+#include "Organizer/Source/telephony/LWPhoneContactRecords.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
-#include "frameworks/QKDataModel/QKLibrary.h"
-#include "frameworks/QKDataModel/QKLibraryManager.h"
-#include "frameworks/QKDataModel/QKMultiValue.h"
-#include "frameworks/QKDataModel/QKPeopleQueries.h"
 #include "frameworks/QKDataModel/QKPerson.h"
-#include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -72,10 +67,7 @@ void LWIncomingCallWindowController::setSerialType(qint32 type)
 void LWIncomingCallWindowController::setPhoneNumber(const QString& number)
 {
     LWPhoneCallWindowController::setPhoneNumber(number);
-    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
-    const QKRecordList people
-        = library->isConnected() ? qkPeopleWithPhoneNumber(*library, number) : QKRecordList();
-    if (const auto person = people.isEmpty() ? nullptr : qkRecordCast<QKPerson>(people.constFirst()))
+    if (const auto person = LWPhoneContactRecords::personWithPhoneNumber(number))
         setContact(person);
     else
         _showCardCmd->setText(incomingWindowString(QStringLiteral("Create Contact")));
@@ -163,18 +155,9 @@ void LWIncomingCallWindowController::setupAsNoteWindow()
 void LWIncomingCallWindowController::showCard()
 {
     if (!_contact) {
-        QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
-        auto person = std::make_shared<QKPerson>();
-        QKMultiValue phones;
-        phones.addValue(_phoneNumberTxt->text(), QKLabelWork);
-        person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
-        library->addRecord(person);
-        platform::Error error;
-        if (!library->save(&error)) {
-            library->discardChanges();
-            platform::Alert::alertWithError(error).beginSheetModalForWindow(this, [](qint64) {});
+        const auto person = LWPhoneContactRecords::addPersonWithPhoneNumber(_phoneNumberTxt->text(), this);
+        if (!person)
             return;
-        }
         setContact(person);
     }
     if (contactOpener())
@@ -197,13 +180,7 @@ void LWIncomingCallWindowController::sendSMS()
         alert.runModal();
         return;
     }
-    auto* sheet = new LWSMSSendPanelController;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->runSheetInWindow(this, _contact, _phoneNumberTxt->text(), [sheet](int returnCode) {
-        if (returnCode == LWSMSSendPanelController::sendReturnCode)
-            LWSerialManager::defaultManager().sendSMSMessage(sheet->smsMessage(), LWSerialTypeBluetooth);
-        sheet->close();
-    });
+    LWPhoneContactRecords::replyByText(this, _contact, _phoneNumberTxt->text());
 }
 
 void LWIncomingCallWindowController::sendToVoiceMail()

@@ -4,19 +4,11 @@
 #include "Organizer/Source/notes/LWSummaryViewController.h"
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"
 #include "Organizer/Source/telephony/LWPhoneCallWindowController.h"
+#include "Organizer/Source/telephony/LWPhoneContactRecords.h"
 #include "Organizer/Source/telephony/LWSMSMessage.h"
-#include "Organizer/Source/telephony/LWSMSSendPanelController.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
-#include "frameworks/QKDataModel/QKLibrary.h"
-#include "frameworks/QKDataModel/QKLibraryManager.h"
-#include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKNote.h"
-#include "frameworks/QKDataModel/QKNoteFolder.h"
-#include "frameworks/QKDataModel/QKPeopleQueries.h"
 #include "frameworks/QKDataModel/QKPerson.h"
-#include "frameworks/QKDataModel/QKProperties.h"
-#include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
-#include "platform/appkit/Alert.h"
 #include "platform/foundation/StringTable.h"
 
 #include <QHBoxLayout>
@@ -82,9 +74,7 @@ void LWSMSReceiveWindowController::setSMSMessage(const std::shared_ptr<LWSMSMess
         return;
     _message = message;
     const QString number = message->phoneNumber();
-    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
-    const QKRecordList people = library->isConnected() ? qkPeopleWithPhoneNumber(*library, number) : QKRecordList();
-    _contact = people.isEmpty() ? nullptr : qkRecordCast<QKPerson>(people.constFirst());
+    _contact = LWPhoneContactRecords::personWithPhoneNumber(number);
     if (_contact) {
         _summary->setRepresentedObject(_contact);
         _summary->generateSummaryForPerson();
@@ -119,30 +109,15 @@ void LWSMSReceiveWindowController::call()
 
 void LWSMSReceiveWindowController::reply()
 {
-    auto* sheet = new LWSMSSendPanelController;
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->runSheetInWindow(this, _contact, _sender->text(), [sheet](int returnCode) {
-        if (returnCode == LWSMSSendPanelController::sendReturnCode)
-            LWSerialManager::defaultManager().sendSMSMessage(sheet->smsMessage(), LWSerialTypeBluetooth);
-        sheet->close();
-    });
+    LWPhoneContactRecords::replyByText(this, _contact, _sender->text());
 }
 
 void LWSMSReceiveWindowController::showCard()
 {
     if (!_contact) {
-        QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
-        auto person = std::make_shared<QKPerson>();
-        QKMultiValue phones;
-        phones.addValue(_sender->text(), QKLabelWork);
-        person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
-        library->addRecord(person);
-        platform::Error error;
-        if (!library->save(&error)) {
-            library->discardChanges();
-            platform::Alert::alertWithError(error).beginSheetModalForWindow(this, [](qint64) {});
+        const auto person = LWPhoneContactRecords::addPersonWithPhoneNumber(_sender->text(), this);
+        if (!person)
             return;
-        }
         _contact = person;
         _summary->setRepresentedObject(person);
         _summary->generateSummaryForPerson();
@@ -160,23 +135,6 @@ void LWSMSReceiveWindowController::makeNoteOfMessage()
     // Written once, when the window first knows the sender.
     if (!_contact || !_message || std::exchange(_noted, true))
         return;
-    QKLibrary* library = _contact->library() ? _contact->library() : QKLibraryManager::sharedManager().localLibrary();
-    auto note = std::make_shared<QKNote>();
-    note->setValue(receiveWindowString(QStringLiteral("Incoming SMS Message")), QKNoteTitleProperty);
-    note->setContents(_text->text().toUtf8());
-    note->setCommunication({ { QKNoteCommunicationTypeKey, 3 } });
-    note->linkToPerson(_contact);
-    library->addRecord(note);
-    if (const auto folder = library->unfiledFolder()) {
-        folder->addMemberId(QStringLiteral("notes"), note->uniqueId());
-        library->updateRecord(folder);
-    }
-    platform::Error error;
-    if (!library->save(&error)) {
-        library->discardChanges();
-        platform::Alert::alertWithError(error).beginSheetModalForWindow(this, [](qint64) {});
-        return;
-    }
-    if (library == QKLibraryManager::sharedManager().localLibrary())
-        QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
+    LWPhoneContactRecords::logMessage(
+        _contact, receiveWindowString(QStringLiteral("Incoming SMS Message")), _text->text(), 3, this);
 }

@@ -3,15 +3,9 @@
 
 #include "Organizer/Source/notes/LWSummaryViewController.h"
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"
+#include "Organizer/Source/telephony/LWPhoneContactRecords.h"
 #include "Organizer/Source/telephony/LWSMSCount.h"
 #include "Organizer/Source/telephony/LWSMSMessage.h"
-#include "frameworks/QKDataModel/QKLibrary.h"
-#include "frameworks/QKDataModel/QKLibraryManager.h"
-#include "frameworks/QKDataModel/QKNote.h"
-#include "frameworks/QKDataModel/QKNoteFolder.h"
-#include "frameworks/QKDataModel/QKPerson.h"
-#include "frameworks/QKDataModel/QKProperties.h"
-#include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/StringTable.h"
 
@@ -121,26 +115,8 @@ void LWSMSSendPanelController::cancelClicked()
 
 bool LWSMSSendPanelController::logMessage()
 {
-    QKLibrary* library = _contact->library() ? _contact->library() : QKLibraryManager::sharedManager().localLibrary();
-    auto note = std::make_shared<QKNote>();
-    note->setValue(sendPanelString(QStringLiteral("Outgoing SMS Message")), QKNoteTitleProperty);
-    note->setContents(_smsMessageTxt->toPlainText().toUtf8());
-    note->setCommunication({ { QKNoteCommunicationTypeKey, 4 } });
-    note->linkToPerson(_contact);
-    library->addRecord(note);
-    if (const auto folder = library->unfiledFolder()) {
-        folder->addMemberId(QStringLiteral("notes"), note->uniqueId());
-        library->updateRecord(folder);
-    }
-    platform::Error error;
-    if (!library->save(&error)) {
-        library->discardChanges();
-        platform::Alert::alertWithError(error).beginSheetModalForWindow(this, [](qint64) {});
-        return false;
-    }
-    if (library == QKLibraryManager::sharedManager().localLibrary())
-        QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
-    return true;
+    return LWPhoneContactRecords::logMessage(_contact,
+        sendPanelString(QStringLiteral("Outgoing SMS Message")), _smsMessageTxt->toPlainText(), 4, this);
 }
 
 void LWSMSSendPanelController::endSheet(int returnCode)
