@@ -5,11 +5,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Uuid.h"
 #include "platform/sync/SyncClient.h"
-#include "platform/sync/SyncException.h"
 #include "platform/sync/SyncManager.h"
 #include "platform/sync/SyncSession.h"
 #include "platform/sync/SyncTruth.h"
 #include "platform/sync/folders/FolderSyncMapping.h"
+#include "platform/sync/folders/FolderSyncSession.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -149,44 +149,25 @@ FolderSync::Card FolderSync::cardOf(
 
 bool FolderSync::syncOnce()
 {
-    _client = _manager.clientWithIdentifier(FolderSyncClientIdentifier);
-    if (!_client)
-        _client = _manager.registerClientWithIdentifier(FolderSyncClientIdentifier, _descriptionPath);
-    else
-        _manager.registerClientWithIdentifier(FolderSyncClientIdentifier, _descriptionPath);
-    if (!_client)
-        return false;
-    if (!_alertToolPath.isEmpty())
-        _client->setSyncAlertToolPath(_alertToolPath);
-    const QStringList names = _client->enabledEntityNames();
-    if (names.isEmpty())
-        return false;
-    std::shared_ptr<SyncSession> session
-        = _manager.beginSessionWithClient(_client, names, QDateTime::currentDateTimeUtc().addSecs(3600));
-    if (!session)
+    FolderSyncSession run
+        = FolderSyncSession::begin(_manager, FolderSyncClientIdentifier, _descriptionPath, _alertToolPath);
+    _client = run.client;
+    if (!run.session)
         return false;
     loadState();
     _book.reload();
-    push(*session);
+    push(*run.session);
     QStringList ordered { contactName, groupName };
-    for (const QString& name : names) {
+    for (const QString& name : run.enabledNames) {
         if (!ordered.contains(name))
             ordered.append(name);
     }
-    ordered.removeIf([&](const QString& name) { return !session->entityNames().contains(name); });
-    if (!session->prepareToPullChangesForEntityNames(ordered, QDateTime())) {
-        session->cancelSyncing();
+    ordered.removeIf([&](const QString& name) { return !run.session->entityNames().contains(name); });
+    if (!run.preparePull(ordered))
         return false;
-    }
-    pull(*session, ordered);
-    session->clientCommittedAcceptedChanges();
-    try {
-        session->finishSyncing();
-    } catch (const SyncException& exception) {
-        logWarning(
-            QStringLiteral("The address-book folder's session did not finish: %1").arg(exception.reason()));
+    pull(*run.session, ordered);
+    if (!run.finish(QStringLiteral("The address-book folder's")))
         return false;
-    }
     _pulled.clear();
     _client->setObject(QVariant(), pulledKey);
     return true;

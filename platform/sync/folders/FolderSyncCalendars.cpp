@@ -12,6 +12,7 @@
 #include "platform/sync/SyncManager.h"
 #include "platform/sync/SyncSession.h"
 #include "platform/sync/SyncTruth.h"
+#include "platform/sync/folders/FolderSyncSession.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -95,41 +96,23 @@ void FolderSyncCalendars::saveState()
 
 bool FolderSyncCalendars::syncOnce()
 {
-    _client = _manager.clientWithIdentifier(FolderSyncCalendarsClientIdentifier);
-    if (!_client)
-        _client = _manager.registerClientWithIdentifier(FolderSyncCalendarsClientIdentifier, _descriptionPath);
-    else
-        _manager.registerClientWithIdentifier(FolderSyncCalendarsClientIdentifier, _descriptionPath);
-    if (!_client)
-        return false;
-    if (!_alertToolPath.isEmpty())
-        _client->setSyncAlertToolPath(_alertToolPath);
-    const QStringList names = _client->enabledEntityNames();
-    if (names.isEmpty())
-        return false;
-    std::shared_ptr<SyncSession> session
-        = _manager.beginSessionWithClient(_client, names, QDateTime::currentDateTimeUtc().addSecs(3600));
-    if (!session)
+    FolderSyncSession run = FolderSyncSession::begin(
+        _manager, FolderSyncCalendarsClientIdentifier, _descriptionPath, _alertToolPath);
+    _client = run.client;
+    if (!run.session)
         return false;
     loadState();
-    push(*session);
+    push(*run.session);
     QStringList ordered;
-    for (const QString& name : names) {
-        if (session->entityNames().contains(name))
+    for (const QString& name : run.enabledNames) {
+        if (run.session->entityNames().contains(name))
             ordered.append(name);
     }
-    if (!session->prepareToPullChangesForEntityNames(ordered, QDateTime())) {
-        session->cancelSyncing();
+    if (!run.preparePull(ordered))
         return false;
-    }
-    pull(*session, ordered);
-    session->clientCommittedAcceptedChanges();
-    try {
-        session->finishSyncing();
-    } catch (const SyncException& exception) {
-        logWarning(QStringLiteral("The calendar folders' session did not finish: %1").arg(exception.reason()));
+    pull(*run.session, ordered);
+    if (!run.finish(QStringLiteral("The calendar folders'")))
         return false;
-    }
     writeBack();
     saveState();
     return true;
