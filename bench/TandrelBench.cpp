@@ -140,10 +140,5 @@ BENCHMARK(BM_FolderSyncFirstSession)->Unit(benchmark::kMillisecond)->Iterations(
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    const platform::PrivateSessionBus bus;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runTandrelBenchmarks(argc, argv);
 }

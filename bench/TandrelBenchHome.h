@@ -6,15 +6,19 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "platform/foundation/StandardFolders.h"
+#include "platform/ipc/PrivateSessionBus.h"
 #include "platform/sync/SyncClient.h"
 #include "platform/sync/SyncManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -101,3 +105,15 @@ private:
     std::unique_ptr<platform::SyncManager> _manager;
     std::unique_ptr<QKLibrary> _library;
 };
+
+// The benchmarks' main: an application and a private session bus for the
+// staged programs they run.
+inline int runTandrelBenchmarks(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const platform::PrivateSessionBus bus;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -162,10 +162,5 @@ BENCHMARK(BM_CalendarsPullIntoEmptyDatabase)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    const platform::PrivateSessionBus bus;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runTandrelBenchmarks(argc, argv);
 }

@@ -127,10 +127,5 @@ BENCHMARK(BM_NotesReplaceAllPull)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    const platform::PrivateSessionBus bus;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runTandrelBenchmarks(argc, argv);
 }
