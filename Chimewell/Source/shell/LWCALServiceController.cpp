@@ -24,8 +24,6 @@
 
 #include <cmath>
 
-const QString LWDesktopAgendaWithHeaderNib = QStringLiteral("LWDesktopActivityWindow");
-const QString LWDesktopAgendaNoHeaderNib = QStringLiteral("LWDesktopActivityWindowNoHeader");
 const QString LWServersChangedNotification = QStringLiteral("LWServersChangedNotification");
 const QString LWDesktopWindowPrefsChangedNotification = QStringLiteral("LWDesktopWindowPrefsChangedNotification");
 const QString LWDesktopWindowPrefsDidResetNotification = QStringLiteral("LWDesktopWindowPrefsDidResetNotification");
@@ -231,7 +229,7 @@ void LWCALServiceController::setupDesktopWindow()
     if (_desktopWC && _desktopWC->hasHeader() != header)
         dropDesktopWindow();
     if (!_desktopWC) {
-        _desktopWC = _agendaFactory(header ? LWDesktopAgendaWithHeaderNib : LWDesktopAgendaNoHeaderNib);
+        _desktopWC = _agendaFactory(header ? LWDesktopActivityWindowNibName : LWDesktopActivityWindowNoHeaderNibName);
         isNew = true;
         if (!_desktopWC)
             return;

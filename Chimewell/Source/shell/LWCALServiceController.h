@@ -5,7 +5,7 @@
 // settings of the service's domain.
 #pragma once
 
-#include "Chimewell/Source/shell/LWDesktopAgenda.h"
+#include "Chimewell/Source/ui/LWDesktopAgenda.h"
 #include "platform/appkit/ApplicationDelegate.h"
 
 #include <QRectF>

@@ -2,7 +2,7 @@
 // windows' library.
 #pragma once
 
-#include "Chimewell/Source/shell/LWDesktopAgenda.h"
+#include "Chimewell/Source/ui/LWDesktopAgenda.h"
 
 LWDesktopAgendaFactory lwServiceAgendaFactory();
 // Hands the alarm manager the maker of its fired-alarm window; before the

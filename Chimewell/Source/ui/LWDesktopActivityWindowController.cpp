@@ -18,6 +18,7 @@
 #include "frameworks/RUDazizodazi/ImageExtensions.h"
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/appkit/ScreenFrames.h"
+#include "platform/foundation/SystemClockNotices.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringTable.h"
@@ -124,6 +125,9 @@ LWDesktopActivityWindowController::LWDesktopActivityWindowController(const QStri
         [this](const platform::Notification& n) { libraryDidRemove(n); });
     for (QKLibrary* library : QKLibraryManager::sharedManager().libraries())
         observeLibrary(library);
+    for (const QString& name : { platform::SystemClockDidChangeNotification, platform::SystemTimeZoneDidChangeNotification })
+        center.addObserver(this, name, nullptr, [this](const platform::Notification&) { timeZoneOrSystemClockChanged(); });
+    platform::startSystemClockNotices();
 }
 
 LWDesktopActivityWindowController::~LWDesktopActivityWindowController()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Chimewell/Source/ui/LWDAWCTableView.h"
+#include "Chimewell/Source/ui/LWDesktopAgenda.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 #include "platform/foundation/Color.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -30,10 +31,7 @@ class QPropertyAnimation;
 class LWCustomColorDividerBox;
 class LWDesktopActivityWindow;
 
-extern const QString LWDesktopActivityWindowNibName; // "LWDesktopActivityWindow"
-extern const QString LWDesktopActivityWindowNoHeaderNibName; // "LWDesktopActivityWindowNoHeader"
-
-class LWDesktopActivityWindowController : public QObject, public LWDAWCTableDataSource {
+class LWDesktopActivityWindowController : public QObject, public LWDAWCTableDataSource, public LWDesktopAgenda {
 public:
     // One of the two interface files above: with a heading or without.
     explicit LWDesktopActivityWindowController(const QString& windowNibName);
@@ -42,44 +40,44 @@ public:
     // Loaded on first use.
     LWDesktopActivityWindow* window();
     bool isWindowLoaded() const { return _window != nullptr; }
-    void showWindow();
+    void showWindow() override;
     // Closes the window (see windowWillClose); the controller stays.
-    void close();
+    void close() override;
 
-    bool hasHeader();
+    bool hasHeader() override;
 
     platform::ColorRef backgroundColor();
     // Null colours are refused (logged) and change nothing, as are start and end
     // offsets that would put the start after the end.
-    void setBackgroundColor(const platform::ColorRef& color);
+    void setBackgroundColor(const platform::ColorRef& color) override;
     const platform::ColorRef& foregroundTextColor() const { return _foregroundTextColor; }
-    void setForegroundTextColor(const platform::ColorRef& color);
+    void setForegroundTextColor(const platform::ColorRef& color) override;
     const QFont& foregroundTextFont() const { return _foregroundTextFont; }
-    void setForegroundTextFont(const QFont& font);
+    void setForegroundTextFont(const QFont& font) override;
     qint64 startDaysAwayFromTodaysDate() const { return _startDaysAwayFromTodaysDate; }
-    bool setStartDaysAwayFromTodaysDate(qint64 startDays);
+    bool setStartDaysAwayFromTodaysDate(qint64 startDays) override;
     qint64 endDaysAwayFromTodaysDate() const { return _endDaysAwayFromTodaysDate; }
-    bool setEndDaysAwayFromTodaysDate(qint64 endDays);
+    bool setEndDaysAwayFromTodaysDate(qint64 endDays) override;
     bool shouldDisplayEvents() const { return _shouldDisplayEvents; }
-    void setShouldDisplayEvents(bool display) { _shouldDisplayEvents = display; }
+    void setShouldDisplayEvents(bool display) override { _shouldDisplayEvents = display; }
     bool shouldDisplayTasks() const { return _shouldDisplayTasks; }
-    void setShouldDisplayTasks(bool display) { _shouldDisplayTasks = display; }
+    void setShouldDisplayTasks(bool display) override { _shouldDisplayTasks = display; }
     bool showsLocationWithEvents() const { return _showLocationWithEvents; }
-    void setShowsLocationWithEvents(bool shows) { _showLocationWithEvents = shows; }
+    void setShowsLocationWithEvents(bool shows) override { _showLocationWithEvents = shows; }
     bool ignoresIdleDays() const { return _ignoreIdleDays; }
-    void setIgnoresIdleDays(bool ignores) { _ignoreIdleDays = ignores; }
+    void setIgnoresIdleDays(bool ignores) override { _ignoreIdleDays = ignores; }
     // 0: the top edge stays when the height changes, 1: the middle, 2: the bottom edge.
     int growDirection() const { return _growDirection; }
-    void setGrowDirection(int direction) { _growDirection = direction; }
+    void setGrowDirection(int direction) override { _growDirection = direction; }
 
     // The window's frame in screen coordinates with y up (platform/appkit/ScreenFrames.h).
-    QRectF windowFrame();
+    QRectF windowFrame() override;
     // Made integral; the rows and heading are laid out in the new size. A visible
     // window may move there in a short animation.
-    void setWindowFrame(const QRectF& frame, bool animate = false);
+    void setWindowFrame(const QRectF& frame, bool animate = false) override;
 
     // Rebuilds the rows and fits the window's height to them.
-    void reloadData();
+    void reloadData() override;
 
     // Table data source.
     int numberOfRowsInTableView(const LWDAWCTableView* tableView) const override;

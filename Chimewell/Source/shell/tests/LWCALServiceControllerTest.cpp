@@ -33,7 +33,7 @@ class FakeAgenda : public LWDesktopAgenda {
 public:
     FakeAgenda(AgendaLog* log, QString nib)
         : _log(log)
-        , _header(nib == LWDesktopAgendaWithHeaderNib)
+        , _header(nib == LWDesktopActivityWindowNibName)
     {
         ++log->made;
         log->nib = nib;
@@ -121,7 +121,7 @@ TEST_F(ServiceShell, PlacesTheAgendaOnTheThreeByThreeGridTenPointsIn)
     }
     EXPECT_EQ(log.made, 1);
     EXPECT_TRUE(log.shown);
-    EXPECT_EQ(log.nib, LWDesktopAgendaWithHeaderNib);
+    EXPECT_EQ(log.nib, LWDesktopActivityWindowNibName);
 }
 
 struct DayRange {
@@ -172,7 +172,7 @@ TEST_F(ServiceShell, HeaderFlipReplacesTheWindowUnanimatedAndSwitchingOffDropsIt
     controller.desktopWindowPrefsChanged();
     EXPECT_EQ(log.made, 2);
     EXPECT_EQ(log.closed, 1);
-    EXPECT_EQ(log.nib, LWDesktopAgendaNoHeaderNib);
+    EXPECT_EQ(log.nib, LWDesktopActivityWindowNoHeaderNibName);
     EXPECT_FALSE(log.animated);
     defaults().setBool(false, "DesktopWindowEnabled");
     controller.desktopWindowPrefsChanged();

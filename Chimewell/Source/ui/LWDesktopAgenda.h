@@ -1,6 +1,6 @@
-// What the service shell asks of the desktop agenda's controller, which lives
-// in the windows' library; the program hands the shell a factory that makes
-// the controller from one of the two interface files.
+// What the service shell asks of the desktop agenda's controller; the program
+// hands the shell a factory that makes the controller from one of the two
+// interface files, LWDesktopActivityWindowNibName or ...NoHeaderNibName.
 #pragma once
 
 #include "platform/foundation/Color.h"
@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
-extern const QString LWDesktopAgendaWithHeaderNib; // "LWDesktopActivityWindow"
-extern const QString LWDesktopAgendaNoHeaderNib; // "LWDesktopActivityWindowNoHeader"
+extern const QString LWDesktopActivityWindowNibName; // "LWDesktopActivityWindow"
+extern const QString LWDesktopActivityWindowNoHeaderNibName; // "LWDesktopActivityWindowNoHeader"
 
 class LWDesktopAgenda {
 public:
