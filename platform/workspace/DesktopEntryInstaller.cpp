@@ -16,12 +16,6 @@ namespace {
 
 constexpr qint64 maximumStagedEntrySize = 1 << 20;
 
-QString dataHome()
-{
-    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
-    return QDir::isAbsolutePath(set) ? set : QDir::homePath() + QStringLiteral("/.local/share");
-}
-
 } // namespace
 
 bool installDesktopEntryIfMissing(const QString& stagedEntryPath, Error* error)
@@ -40,7 +34,7 @@ bool installDesktopEntryIfMissing(const QString& stagedEntryPath, Error* error)
         setError(error, posixError(EINVAL, QStringLiteral("%2 is not a desktop entry: %1"), stagedEntryPath));
         return false;
     }
-    const QString folder = QDir(dataHome()).filePath(QStringLiteral("applications"));
+    const QString folder = applicationSupportFolder(QStringLiteral("applications"));
     if (!ensureFolder(folder, error))
         return false;
     const QString path = QDir(folder).filePath(id);

@@ -130,8 +130,7 @@ bool MimeApps::setDefaultApplication(const QString& mimeType, const QString& des
                 QStringLiteral("“%1” cannot be made the default of “%2”.").arg(desktopFileId, mimeType)));
         return false;
     }
-    const QString folder
-        = environmentFolders("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")).first();
+    const QString folder = userDefaultsFolder();
     if (!ensureFolder(folder, error))
         return false;
     const QString path = QDir(folder).filePath(QStringLiteral("mimeapps.list"));

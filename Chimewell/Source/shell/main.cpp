@@ -5,26 +5,10 @@
 #include "platform/appkit/Application.h"
 #include "platform/appkit/WidgetProbe.h"
 #include "platform/foundation/SingleInstanceLock.h"
+#include "platform/foundation/TerminationSignal.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int terminationPipe[2] = { -1, -1 };
-
-void terminationRequested(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -32,20 +16,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Chimewell"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::UserDefaults::setApplicationDomain(LWChimewellBundleIdentifier);
-    // The signal only writes a byte; the quit runs on the event loop.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationPipe) == 0) {
-        auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &application);
-        QObject::connect(notifier, &QSocketNotifier::activated, notifier, [notifier] {
-            char byte = 0;
-            [[maybe_unused]] const ssize_t got = ::read(terminationPipe[0], &byte, 1);
-            notifier->setEnabled(false);
-            platform::Application::sharedApplication().terminate();
-        });
-        struct sigaction action {};
-        action.sa_handler = terminationRequested;
-        ::sigemptyset(&action.sa_mask);
-        ::sigaction(SIGTERM, &action, nullptr);
-    }
+    // SIGTERM quits on the event loop, as Quit does.
+    platform::setTerminationSignalHandler([] { platform::Application::sharedApplication().terminate(); });
 
     const std::unique_ptr<platform::FileLock> instance = platform::acquireSingleInstanceLock(QStringLiteral("Chimewell"));
     if (!instance)

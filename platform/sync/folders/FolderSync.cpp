@@ -475,19 +475,9 @@ void FolderSync::writeBack()
                 continue;
             }
             QList<Entry> entries = _cards.value(record->uniqueId()).entries;
-            if (person) {
-                // The entries in the card's order, under their identifiers.
-                QList<Entry> ordered;
-                for (const FolderSyncEntry& entry : folderSyncEntries(*person, _manager)) {
-                    QString id;
-                    for (const Entry& known : entries) {
-                        if (known.property == entry.property && known.index == entry.index)
-                            id = known.id;
-                    }
-                    ordered.append({ id.isEmpty() ? uuidString() : id, entry.property, entry.index });
-                }
-                entries = ordered;
-            }
+            // The entries in the card's order, under their identifiers.
+            if (person)
+                entries = matchEntries(*person, entries);
             _cards.insert(record->uniqueId(), cardOf(record, entries));
         }
     }
