@@ -50,4 +50,19 @@ QString localizedString(const QString& key, const QString& table, const Bundle& 
     return bundle.localizedStringForKey(key, QString(), table);
 }
 
+QString fillPlaceholders(const QString& format, const QStringList& arguments)
+{
+    QString result;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == QLatin1Char('%') && i + 1 < format.size() && format[i + 1] == QLatin1Char('@')) {
+            result += arguments.value(next++);
+            ++i;
+        } else {
+            result += format[i];
+        }
+    }
+    return result;
+}
+
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -39,5 +40,8 @@ private:
 // empty); the key when either is missing.
 QString localizedString(
     const QString& key, const QString& table, const Bundle& bundle = Bundle::mainBundle());
+// Fills each "%@" with the next argument (an empty text when they run out) in
+// one pass, so that an argument is never read as a format itself.
+QString fillPlaceholders(const QString& format, const QStringList& arguments);
 
 } // namespace platform

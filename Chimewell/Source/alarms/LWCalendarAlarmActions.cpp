@@ -43,17 +43,6 @@ QString localized(const QString& key)
     return platform::localizedString(key, QString());
 }
 
-QString filled(QString format, const QStringList& values)
-{
-    for (const QString& value : values) {
-        const qsizetype at = format.indexOf(QLatin1String("%@"));
-        if (at < 0)
-            break;
-        format.replace(at, 2, value);
-    }
-    return format;
-}
-
 // On the main thread: the alarm as it is now names the activity in the alert.
 void reportDeliveryFailure(const QString& recipient, const QKRecordRef& alarm, QPointer<QKLibrary> library,
     const platform::Error& error)
@@ -66,11 +55,11 @@ void reportDeliveryFailure(const QString& recipient, const QKRecordRef& alarm, Q
     const QKRecordRef owner = current->owner();
     QString message;
     if (const auto event = qkRecordCast<QKDMCalendarEvent>(owner))
-        message = filled(localized(QStringLiteral(
+        message = platform::fillPlaceholders(localized(QStringLiteral(
                              "Daymora failed to send E-Mail alarm for recipient \"%@\", event \"%@\"")),
             { recipient, event->summary() });
     else if (const auto task = qkRecordCast<QKDMCalendarTask>(owner))
-        message = filled(localized(QStringLiteral(
+        message = platform::fillPlaceholders(localized(QStringLiteral(
                              "Daymora failed to send E-Mail alerm for recipient \"%@\", task \"%@\"")),
             { recipient, task->summary() });
     else {
@@ -82,7 +71,7 @@ void reportDeliveryFailure(const QString& recipient, const QKRecordRef& alarm, Q
     alert.setMessageText(message);
     alert.setInformativeText(error.isNull()
             ? localized(QStringLiteral("An unknown error has occurred."))
-            : filled(localized(QStringLiteral("The message could not be sent, because the following error occurred: %@")),
+            : platform::fillPlaceholders(localized(QStringLiteral("The message could not be sent, because the following error occurred: %@")),
                 { error.localizedDescription() }));
     alert.runModal();
 }

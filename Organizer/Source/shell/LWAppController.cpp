@@ -373,10 +373,9 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
             QKDBBackup::backupLock().breakLock();
             return ConnectOutcome::StartAgain;
         }
-        QString message = appText(
-            QStringLiteral("%@ failed to connect to the database, because the following error occurred: %@"));
-        message.replace(message.indexOf(QStringLiteral("%@")), 2, name);
-        message.replace(message.indexOf(QStringLiteral("%@")), 2, error.localizedDescription());
+        const QString message = platform::fillPlaceholders(
+            appText(QStringLiteral("%@ failed to connect to the database, because the following error occurred: %@")),
+            { name, error.localizedDescription() });
         const qint64 answer = runAlert(appText(QStringLiteral("Couldn\u2019t connect to database")), message,
             { appText(QStringLiteral("Quit")), appText(QStringLiteral("Restore Backup Database\u2026")) });
         if (answer == platform::AlertFirstButtonReturn)

@@ -130,12 +130,11 @@ void LWAppController::databaseDidBackup()
 
 void LWAppController::databaseBackupDidFail(const QVariantMap& userInfo)
 {
-    QString message = backupText(QStringLiteral(
-        "%@ failed to back up the database, because the following error occurred: %@\n\nYou might want to "
-        "check the backup preferences and make sure everything is set correctly."));
-    message.replace(message.indexOf(QStringLiteral("%@")), 2, QStringLiteral("Daymora"));
-    message.replace(
-        message.indexOf(QStringLiteral("%@")), 2, userInfo.value(QKDBBackupErrorStringKey).toString());
+    const QString message = platform::fillPlaceholders(
+        backupText(QStringLiteral(
+            "%@ failed to back up the database, because the following error occurred: %@\n\nYou might want to "
+            "check the backup preferences and make sure everything is set correctly.")),
+        { QStringLiteral("Daymora"), userInfo.value(QKDBBackupErrorStringKey).toString() });
     platform::Alert alert;
     alert.setMessageText(backupText(QStringLiteral("Backup Failed")));
     alert.setInformativeText(message);
@@ -261,12 +260,7 @@ QString LWAppController::accountStatusText(
     default:
         return {};
     }
-    text = backupText(text);
-    text.replace(text.indexOf(QStringLiteral("%@")), 2, name);
-    const qsizetype second = text.indexOf(QStringLiteral("%@"));
-    if (second >= 0)
-        text.replace(second, 2, lastOnlineError);
-    return text;
+    return platform::fillPlaceholders(backupText(text), { name, lastOnlineError });
 }
 
 void LWAppController::libraryOnlineStateChanged(QKLibrary* library, bool goingOnlineChanged)

@@ -104,7 +104,7 @@ void LWBlockContentViewPhoneOrganizer::sendSMSUsingBluetooth()
         return;
     if (!LWSerialManager::defaultManager().canSendSMSMessageUsingDevice(LWSerialTypeBluetooth)) {
         platform::Alert alert;
-        alert.setMessageText(fillPlaceholders(
+        alert.setMessageText(platform::fillPlaceholders(
             platform::localizedString(
                 QStringLiteral("Your Bluetooth phone does not have an interface that %@ can use to send SMS messages."),
                 QString()),

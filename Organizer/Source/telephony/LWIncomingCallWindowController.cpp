@@ -120,7 +120,7 @@ void LWIncomingCallWindowController::phoneRang()
     }
     const QString format = platform::localizedString(QStringLiteral("%@ has rang %u times\u2026"),
         QStringLiteral("LWPhoneCallStrings"));
-    setStatus(fillPlaceholders(format, { line }).replace(QStringLiteral("%u"), QString::number(_numberOfRings)));
+    setStatus(platform::fillPlaceholders(format, { line }).replace(QStringLiteral("%u"), QString::number(_numberOfRings)));
 }
 
 void LWIncomingCallWindowController::phoneStoppedRinging()
@@ -173,7 +173,7 @@ void LWIncomingCallWindowController::sendSMS()
     if (!manager.isDeviceConnected(LWSerialTypeBluetooth) || !manager.canSendSMSMessageUsingDevice(LWSerialTypeBluetooth)) {
         platform::Alert alert;
         alert.setMessageText(
-            fillPlaceholders(incomingWindowString(QStringLiteral(
+            platform::fillPlaceholders(incomingWindowString(QStringLiteral(
                                  "Your Bluetooth phone does not have an interface that %@ can use to send SMS messages.")),
                 { platform::Bundle::mainBundle().objectForInfoDictionaryKey(QStringLiteral("CFBundleName")).toString() }));
         alert.setInformativeText(incomingWindowString(QStringLiteral("Please try using a different phone.")));

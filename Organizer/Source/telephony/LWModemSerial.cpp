@@ -1,4 +1,5 @@
 // The modem line.
+#include "platform/foundation/StringTable.h"
 #include "Organizer/Source/telephony/LWModemSerial.h"
 
 #include "Organizer/Source/shell/LWPreferences.h"
@@ -133,7 +134,7 @@ bool LWModemSerial::connect()
         showAlert(
             phoneCallString(QStringLiteral("Could not send the modem initialization string to the modem, "
                                            "because an error occurred.")),
-            fillPlaceholders(QStringLiteral("%@"), { description }));
+            platform::fillPlaceholders(QStringLiteral("%@"), { description }));
         return false;
     }
     // 7.

@@ -5,22 +5,7 @@
 
 QString phoneCallString(const QString& key, const QStringList& arguments)
 {
-    return fillPlaceholders(platform::localizedString(key, QStringLiteral("LWPhoneCallStrings")), arguments);
-}
-
-QString fillPlaceholders(const QString& format, const QStringList& arguments)
-{
-    QString result;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (format[i] == QLatin1Char('%') && i + 1 < format.size() && format[i + 1] == QLatin1Char('@')) {
-            result += arguments.value(next++);
-            ++i;
-        } else {
-            result += format[i];
-        }
-    }
-    return result;
+    return platform::fillPlaceholders(platform::localizedString(key, QStringLiteral("LWPhoneCallStrings")), arguments);
 }
 
 QString raisingFirstCharacter(const QString& text)

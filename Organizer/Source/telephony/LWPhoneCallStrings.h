@@ -6,8 +6,5 @@
 #include <QStringList>
 
 QString phoneCallString(const QString& key, const QStringList& arguments = {});
-// Fills each "%@" with the next argument in one pass, so that an argument is
-// never read as a format itself.
-QString fillPlaceholders(const QString& format, const QStringList& arguments);
 // The text with its first character in upper case.
 QString raisingFirstCharacter(const QString& text);

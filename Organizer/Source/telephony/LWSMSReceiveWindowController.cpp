@@ -83,7 +83,7 @@ void LWSMSReceiveWindowController::setSMSMessage(const std::shared_ptr<LWSMSMess
     }
     _sender->setText(number);
     _text->setText(message->message());
-    setWindowTitle(fillPlaceholders(receiveWindowString(QStringLiteral("Incoming SMS Message from %@")),
+    setWindowTitle(platform::fillPlaceholders(receiveWindowString(QStringLiteral("Incoming SMS Message from %@")),
         { _contact ? _contact->fullName() : number }));
     if (_contact)
         makeNoteOfMessage();

@@ -76,3 +76,10 @@ TEST(StringTable, MalformedTextGivesAnEmptyTable)
 
 } // namespace
 } // namespace platform
+
+TEST(StringTable, PlaceholdersAreFilledInOrderAndNeverFromAnArgument)
+{
+    EXPECT_EQ(platform::fillPlaceholders("%@ has %@.", { "Ann", "%@ calls" }), "Ann has %@ calls.");
+    EXPECT_EQ(platform::fillPlaceholders("%@ and %@", { "one" }), "one and ");
+    EXPECT_EQ(platform::fillPlaceholders("100%", { "x" }), "100%");
+}
