@@ -11,6 +11,7 @@
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "frameworks/RUDazizodazi/StringExtras.h"
+#include "platform/foundation/Dates.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
@@ -46,13 +47,6 @@ QFont smallSystemFont(bool bold)
     font.setPointSizeF(11);
     font.setBold(bold);
     return font;
-}
-
-// Seconds from 2001-01-01 00:00 GMT, as the organizer's addresses count them.
-double referenceSeconds(const QDateTime& date)
-{
-    static const QDateTime reference(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-    return double(reference.msecsTo(date)) / 1000.0;
 }
 
 } // namespace
@@ -259,7 +253,7 @@ void LWCalendarAlarmDisplayWindowController::tableViewSetObjectValue(
             date = qkPreviousOccurrenceOfRecordBeforeDate(*owner, entry.timerDate);
         const QString address = QStringLiteral("daymora://%1?date=%2")
                                     .arg(stringForUseInHTTPGetArguments(owner->uniqueId()))
-                                    .arg(date ? referenceSeconds(*date) : 0.0, 0, 'f', 6);
+                                    .arg(date ? platform::referenceSecondsFromDate(*date) : 0.0, 0, 'f', 6);
         _services.openURL(QUrl(address));
     }
 }

@@ -28,6 +28,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Processes.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
@@ -105,11 +106,6 @@ void waitUntilNoProcessNamed(const QString& name)
     waited.start();
     while (!platform::processIdentifiersWithName(name, getuid()).isEmpty() && waited.elapsed() < 5000)
         QThread::msleep(50);
-}
-
-double secondsSinceReferenceDate()
-{
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0;
 }
 
 } // namespace
@@ -412,7 +408,7 @@ void LWAppController::runUpdatePolicy()
 {
     // Updates come through the system's packages: there is no first-run question.
     const qint64 frequency = standardDefaults().integerForKey(LWUpdateFrequency);
-    const double now = secondsSinceReferenceDate();
+    const double now = platform::referenceSecondsFromDate(QDateTime::currentDateTimeUtc());
     if (frequency > 0
         && now - standardDefaults().doubleForKey(LWLastCheckedForUpdates) > double(frequency) * 86400.0) {
         checkForAppUpdates(false);
