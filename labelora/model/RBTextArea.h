@@ -206,6 +206,8 @@ public:
     // ---- Scaling ----
 
     static void adjustFontSizeInString(platform::AttributedString* string, double factor);
+    // The smallest point size of the text's fonts; 12 for a text without one.
+    static double smallestFontSize(const platform::AttributedString& text);
     static void adjustKerningInString(
         platform::AttributedString* string, double factor, bool ignoreStandardKerning);
 

@@ -596,17 +596,6 @@ bool sameFittingValue(double a, double b)
     return std::abs(a - b) < 1e-6;
 }
 
-double smallestFontSize(const AttributedString& line)
-{
-    double smallest = std::numeric_limits<double>::infinity();
-    line.enumerateAttribute(platform::FontAttributeName, Range{0, line.length()},
-                            [&smallest](const QVariant& value, Range, bool*) {
-                                if (value.isValid())
-                                    smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
-                            });
-    return std::isfinite(smallest) && smallest > 0 ? smallest : 12;
-}
-
 }  // namespace
 
 double RBTextArea::lineWidth(const AttributedString& line)
@@ -706,4 +695,15 @@ double RBTextArea::growLineToFill(AttributedString* line, double boxWidth, bool 
         }
     }
     return product;
+}
+
+double RBTextArea::smallestFontSize(const AttributedString& line)
+{
+    double smallest = std::numeric_limits<double>::infinity();
+    line.enumerateAttribute(platform::FontAttributeName, Range{0, line.length()},
+                            [&smallest](const QVariant& value, Range, bool*) {
+                                if (value.isValid())
+                                    smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
+                            });
+    return std::isfinite(smallest) && smallest > 0 ? smallest : 12;
 }

@@ -38,17 +38,6 @@ bool fitsBox(const RBTextArea& box)
     return text->string().mid(kept).trimmed().isEmpty();
 }
 
-double smallestFontSize(const AttributedString& text)
-{
-    double smallest = std::numeric_limits<double>::infinity();
-    text.enumerateAttribute(platform::FontAttributeName, platform::Range { 0, text.length() },
-        [&smallest](const QVariant& value, platform::Range, bool*) {
-            if (value.isValid())
-                smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
-        });
-    return std::isfinite(smallest) ? smallest : 12;
-}
-
 } // namespace
 
 std::shared_ptr<RBTextArea> RBRenderingView::textKeptInBox(
@@ -66,7 +55,7 @@ std::shared_ptr<RBTextArea> RBRenderingView::textKeptInBox(
     AttributedString text(*drawn->contents());
     if (graphic->textResizeMask() & RBTextArea::ShrinkFont) {
         for (int step = 0; step < MaximumHeightShrinkSteps && !fitsBox(*drawn)
-             && smallestFontSize(text) * HeightShrinkStep >= RBTextArea::MinimumFittingFontSize;
+             && RBTextArea::smallestFontSize(text) * HeightShrinkStep >= RBTextArea::MinimumFittingFontSize;
              ++step) {
             RBTextArea::adjustFontSizeInString(&text, HeightShrinkStep);
             drawn->setContents(text);
