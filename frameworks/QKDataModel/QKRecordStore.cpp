@@ -6,6 +6,9 @@
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "frameworks/QKDataModel/QKValueCoding.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace {
 
 // Floating and all-day times are local: the widest offset either way keeps them in.
@@ -22,22 +25,7 @@ QStringList column(QKStatement& statement)
 // Binds a list of ids as one value, read back with json_each.
 QString jsonList(const QStringList& ids)
 {
-    QString text = QStringLiteral("[");
-    for (const QString& id : ids) {
-        if (text.size() > 1)
-            text += QLatin1Char(',');
-        text += QLatin1Char('"');
-        for (const QChar c : id) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-                text += QLatin1Char('\\');
-            if (c.unicode() < 0x20)
-                text += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                text += c;
-        }
-        text += QLatin1Char('"');
-    }
-    return text + QLatin1Char(']');
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
 platform::Error conflictError(const QString& uniqueId, const QString& property)
