@@ -1,7 +1,7 @@
 // The application controller: start-up, the organizer windows, quitting.
 #include "Organizer/Source/shell/LWAppController.h"
 
-#include "Organizer/Source/calendar/LWCalendarPublishSubscribeUpdater.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"

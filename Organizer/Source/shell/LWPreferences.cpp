@@ -2,7 +2,7 @@
 // formats, window states and calendar themes.
 #include "Organizer/Source/shell/LWPreferences.h"
 
-#include "Organizer/Source/calendar/LWCalendarTheme.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/addressbook/ABPhoneFormats.h"
 #include "platform/foundation/Archive.h"

@@ -3,7 +3,7 @@
 // the calendar-theme rules.
 #include "DaymoraTestSupport.h"
 
-#include "Organizer/Source/calendar/LWCalendarTheme.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -1,5 +1,5 @@
 // The publish-and-subscribe updater.
-#include "Organizer/Source/calendar/LWCalendarPublishSubscribeUpdater.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 
 LWCalendarPublishSubscribeUpdater& LWCalendarPublishSubscribeUpdater::sharedUpdater()
 {

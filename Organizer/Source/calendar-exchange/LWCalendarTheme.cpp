@@ -1,5 +1,5 @@
 // A calendar display theme.
-#include "Organizer/Source/calendar/LWCalendarTheme.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 
 const QString LWCalendarThemeNameKey = QStringLiteral("ThemeName");
 
