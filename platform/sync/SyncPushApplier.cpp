@@ -8,6 +8,7 @@
 #include "platform/sync/SyncTruth.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace platform {
 
@@ -66,7 +67,7 @@ QVariant SyncPushApplier::toTruth(const SyncEntity& entity, const QString& prope
     return targets;
 }
 
-bool SyncPushApplier::apply()
+bool SyncPushApplier::apply(Staged which)
 {
     Transaction transaction(_truth.database());
     if (!transaction.isActive())
@@ -85,8 +86,12 @@ bool SyncPushApplier::apply()
     select.reset();
     if (!readOk)
         return false;
-    if (items.isEmpty())
-        return true;
+    if (which == Staged::OfAnUnfinishedPush)
+        dropSlowItemsNamingMissingRecords(items);
+    if (items.isEmpty()) {
+        return _truth.statement("DELETE FROM staged_pushes WHERE client = ?").bind(1, _client).exec()
+            && transaction.commit();
+    }
     const QMap<QString, ClientEntityState> states = _truth.clientEntities(_client);
     for (auto it = states.constBegin(); it != states.constEnd(); ++it)
         _lastSeqs.insert(it.key(), it->lastSeq);
@@ -100,6 +105,50 @@ bool SyncPushApplier::apply()
     return _truth.setCurrentSeq(_seq)
         && _truth.statement("DELETE FROM staged_pushes WHERE client = ?").bind(1, _client).exec()
         && transaction.commit();
+}
+
+void SyncPushApplier::dropSlowItemsNamingMissingRecords(QList<Item>& items)
+{
+    QHash<QString, int> pushed; // local identifier -> items that push it
+    for (const Item& item : std::as_const(items)) {
+        if (item.change.type() != ISyncChangeTypeDelete)
+            ++pushed[item.change.recordIdentifier()];
+    }
+    QHash<QString, bool> mapped;
+    const auto known = [&](const QString& local) {
+        if (pushed.value(local) > 0)
+            return true;
+        auto it = mapped.constFind(local);
+        if (it == mapped.constEnd())
+            it = mapped.insert(local, !_truth.truthIdForLocal(_client, local).isEmpty());
+        return it.value();
+    };
+    const auto namesMissingRecord = [&](const Item& item) {
+        const SyncEntity* entity = _manager.entity(item.entity);
+        if (!entity)
+            return false;
+        const QVariantMap record = item.change.record();
+        for (auto it = entity->relationships.constBegin(); it != entity->relationships.constEnd(); ++it) {
+            for (const QString& local : record.value(it.key()).toStringList()) {
+                if (!known(local))
+                    return true;
+            }
+        }
+        return false;
+    };
+    // Dropping a record can leave others naming it: until nothing changes.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (auto it = items.begin(); it != items.end();) {
+            if (it->slow && it->change.type() != ISyncChangeTypeDelete && namesMissingRecord(*it)) {
+                --pushed[it->change.recordIdentifier()];
+                it = items.erase(it);
+                dropped = true;
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 bool SyncPushApplier::resolveIdentifiers(QList<Item>& items)

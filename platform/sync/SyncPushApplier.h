@@ -20,9 +20,14 @@ class SyncPushApplier {
 public:
     SyncPushApplier(SyncManager& manager, SyncTruth& truth, QString client);
 
-    // Applies and removes every staged change of the client; false with
-    // nothing changed when the store fails.
-    bool apply();
+    // A push that did not reach its end (its session was cancelled, or its
+    // process died) may hold only part of a slow push. Its slow records that
+    // name a record it lacks wait for the next slow push, which sends them in
+    // full: applied now, the record named would get a truth identifier of its
+    // own, and a duplicate of its truth record when it comes.
+    enum class Staged { All, OfAnUnfinishedPush };
+
+    bool apply(Staged which = Staged::All);
 
     // Entities of records the push changed, and the truth records it wrote.
     const QSet<QString>& changedEntities() const { return _changedEntities; }
@@ -33,6 +38,7 @@ public:
 
 private:
     struct Item;
+    void dropSlowItemsNamingMissingRecords(QList<Item>& items);
     bool resolveIdentifiers(QList<Item>& items);
     bool write(const Item& item);
     QString truthIdCreatingPlaceholder(const QString& localId);

@@ -37,7 +37,7 @@ SyncSession::SyncSession(SyncManager* manager, std::shared_ptr<SyncClient> clien
         stagedClients.append(select.text(0));
     select.reset();
     for (const QString& stagedClient : stagedClients)
-        SyncPushApplier(*_manager, truth, stagedClient).apply();
+        SyncPushApplier(*_manager, truth, stagedClient).apply(SyncPushApplier::Staged::OfAnUnfinishedPush);
     _states = truth.clientEntities(_clientId);
     _description = _client->description();
     for (const QString& name : entityNames) {
@@ -204,10 +204,10 @@ SyncRecordSnapshot SyncSession::snapshotOfRecordsInTruth()
     return *_snapshot;
 }
 
-bool SyncSession::applyStagedPushes()
+bool SyncSession::applyStagedPushes(SyncPushApplier::Staged which)
 {
     SyncPushApplier applier(*_manager, *_manager->truth(), _clientId);
-    if (!applier.apply())
+    if (!applier.apply(which))
         return false;
     _changedEntities.unite(applier.changedEntities());
     _pushedTruthIds.unite(applier.pushedTruthIds());
@@ -522,9 +522,11 @@ void SyncSession::cancelSyncing()
 
 void SyncSession::end(bool cancelled)
 {
-    // Pushed changes are kept whatever happens to the pull.
+    // Pushed changes are kept whatever happens to the pull; a slow push that
+    // was cancelled may be incomplete and comes again in full.
     if (!_prepared)
-        applyStagedPushes();
+        applyStagedPushes(
+            cancelled ? SyncPushApplier::Staged::OfAnUnfinishedPush : SyncPushApplier::Staged::All);
     _cancelled = cancelled;
     _finished = !cancelled;
     _lock->release();

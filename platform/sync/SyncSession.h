@@ -8,6 +8,7 @@
 #include "platform/sync/SyncChange.h"
 #include "platform/sync/SyncChangeEnumerator.h"
 #include "platform/sync/SyncClientDescription.h"
+#include "platform/sync/SyncPushApplier.h"
 #include "platform/sync/SyncRecordSnapshot.h"
 #include "platform/sync/SyncTruth.h"
 
@@ -97,7 +98,7 @@ private:
     // Changes the stored state of each named entity of the session, in one transaction.
     void updateStates(const QStringList& entityNames,
         const std::function<void(const QString&, ClientEntityState&)>& change);
-    bool applyStagedPushes();
+    bool applyStagedPushes(SyncPushApplier::Staged which = SyncPushApplier::Staged::All);
     // The redeliveries are the client's, of every entity.
     bool planEntity(const QString& entityName, const QMap<QString, QStringList>& redeliveries);
     QStringList inRelationshipOrder(const QStringList& names) const;

@@ -174,6 +174,34 @@ TEST_F(SyncTest, SlowSyncMatchesIdentityAndPullsWhatTheClientDidNotPush)
     EXPECT_EQ(a.records().value(ann).value("notes"), "b");
 }
 
+// A slow push cut short (here: the phone without its contact) leaves nothing
+// that keeps the full push from matching the contact by identity.
+TEST_F(SyncTest, APartOfASlowPushNamingARecordItLacksWaitsForTheFullPush)
+{
+    TestSyncClient a(manager(), "com.example.a");
+    const QString ann = a.add(contactEntity, { { "first name", "Ann" } });
+    a.add(phoneEntity, { { "type", "home" }, { "value", "1" }, { "contact", QStringList { ann } } });
+    ASSERT_TRUE(a.sync());
+    TestSyncClient b(manager(), "com.example.b");
+    const QString bAnn = b.add(contactEntity, { { "first name", "Ann" } });
+    const QVariantMap phone { { "type", "home" }, { "value", "1" }, { "contact", QStringList { bAnn } } };
+    const QString bPhone = b.add(phoneEntity, phone);
+    {
+        std::shared_ptr<SyncSession> session
+            = manager().beginSessionWithClient(b.client(), b.client()->enabledEntityNames(), soon());
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(session->shouldPushAllRecordsForEntityName(phoneEntity));
+        session->pushChange(SyncChange::changeWithType(1, bPhone, entries(phoneEntity, phone)));
+        session->cancelSyncing();
+    }
+    ASSERT_TRUE(b.sync());
+    ASSERT_TRUE(a.sync());
+    EXPECT_EQ(a.records().size(), 2);
+    EXPECT_EQ(truthFor(b).size(), 2);
+    expectHoldsTruth(a);
+    expectHoldsTruth(b);
+}
+
 TEST_F(SyncTest, RefreshGivesBackWhatAClientLost)
 {
     TestSyncClient a(manager(), "com.example.a");
