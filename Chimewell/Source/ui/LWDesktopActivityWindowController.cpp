@@ -18,15 +18,16 @@
 #include "frameworks/RUDazizodazi/ImageExtensions.h"
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/appkit/ScreenFrames.h"
-#include "platform/foundation/SystemClockNotices.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/foundation/SystemClockNotices.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/WallClockTimer.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -125,8 +126,10 @@ LWDesktopActivityWindowController::LWDesktopActivityWindowController(const QStri
         [this](const platform::Notification& n) { libraryDidRemove(n); });
     for (QKLibrary* library : QKLibraryManager::sharedManager().libraries())
         observeLibrary(library);
-    for (const QString& name : { platform::SystemClockDidChangeNotification, platform::SystemTimeZoneDidChangeNotification })
-        center.addObserver(this, name, nullptr, [this](const platform::Notification&) { timeZoneOrSystemClockChanged(); });
+    for (const QString& name :
+        { platform::SystemClockDidChangeNotification, platform::SystemTimeZoneDidChangeNotification })
+        center.addObserver(
+            this, name, nullptr, [this](const platform::Notification&) { timeZoneOrSystemClockChanged(); });
     platform::startSystemClockNotices();
 }
 
@@ -252,6 +255,12 @@ void LWDesktopActivityWindowController::setForegroundTextFont(const QFont& font)
     if (!_window)
         return;
     _tableView->setCellFont(font);
+    QList<LWDAWCTableView::Column> columns = _tableView->columns();
+    for (LWDAWCTableView::Column& column : columns) {
+        if (column.identifier == StartDateColumn)
+            column.width = startColumnWidth(font);
+    }
+    _tableView->setColumns(columns);
     _tableView->setRowHeight(heightForStringDrawingWithWidth(
         QStringLiteral("How razorback - jumping frogs can level six piqued gymnasts!"), font, 1e9));
     if (_titleTxt)
@@ -259,6 +268,22 @@ void LWDesktopActivityWindowController::setForegroundTextFont(const QFont& font)
     if (_descriptionTxt)
         _descriptionTxt->setFont(font);
     _theresMoreTxt->setFont(font);
+}
+
+// Wide enough for every text the column shows in the font: the longest
+// times of the locale's short format, "All Day" and "Cont'd".
+double LWDesktopActivityWindowController::startColumnWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    QStringList texts { agendaString(QStringLiteral("All Day")), agendaString(QStringLiteral("Cont'd")) };
+    for (const int hour : { 0, 10, 12, 22, 23 })
+        texts.append(formatted(
+            QDateTime(QDate(2001, 1, 1), QTime(hour, 58)), DateFormatterNoStyle, DateFormatterShortStyle));
+    double widest = 0;
+    for (const QString& text : std::as_const(texts))
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    // The cell's text is inset by 2 on each side.
+    return std::max(72.0, std::ceil(widest) + 6);
 }
 
 bool LWDesktopActivityWindowController::setStartDaysAwayFromTodaysDate(qint64 startDays)

@@ -31,7 +31,9 @@ class QPropertyAnimation;
 class LWCustomColorDividerBox;
 class LWDesktopActivityWindow;
 
-class LWDesktopActivityWindowController : public QObject, public LWDAWCTableDataSource, public LWDesktopAgenda {
+class LWDesktopActivityWindowController : public QObject,
+                                          public LWDAWCTableDataSource,
+                                          public LWDesktopAgenda {
 public:
     // One of the two interface files above: with a heading or without.
     explicit LWDesktopActivityWindowController(const QString& windowNibName);
@@ -131,6 +133,7 @@ private:
     void observeLibrary(const void* library);
     void layoutContent();
     void applyTextColor();
+    static double startColumnWidth(const QFont& font);
     QVariant dayValue(const Row& row) const;
     QVariant eventValue(const QString& column, int row) const;
     QVariant taskValue(const QString& column, int row) const;

@@ -10,6 +10,7 @@
 #include "platform/appkit/ScreenFrames.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 
@@ -140,6 +141,25 @@ TEST_F(Agenda, RowsSortAndNameTheirTimes)
     EXPECT_TRUE(due.runs[1].font.bold()) << "the due date is bold";
     agenda.setShowsLocationWithEvents(false);
     EXPECT_EQ(text(agenda, "summary", 6), "breakfast");
+}
+
+TEST_F(Agenda, TheStartColumnHoldsEveryTimeInTheChosenFont)
+{
+    event("Late", at(0, 22).addSecs(58 * 60), at(0, 23));
+    ASSERT_TRUE(library->save());
+    LWDesktopActivityWindowController agenda(LWDesktopActivityWindowNibName);
+    agenda.setEndDaysAwayFromTodaysDate(0);
+    for (const double size : { 13.0, 24.0 }) {
+        QFont font = agenda.foregroundTextFont();
+        font.setPointSizeF(size);
+        agenda.setForegroundTextFont(font);
+        agenda.reloadData();
+        const int row = rowOf(agenda, "Late");
+        ASSERT_GE(row, 0);
+        const QRectF cell = agenda.tableView()->frameOfCell("startDate", row);
+        EXPECT_GE(cell.width() - 4, QFontMetricsF(font).horizontalAdvance(text(agenda, "startDate", row)))
+            << size;
+    }
 }
 
 TEST_F(Agenda, TasksWithADueDateComeFirstAndFinishedOnesCanBeLeftOut)
