@@ -70,11 +70,11 @@ QList<PrinterPageSize> SystemPrinterProvider::pageSizes(const Printer& printer) 
     time_t modified = 0;
     // CUPS calls its PPD functions deprecated; the description is still where
     // a driver names its papers.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wdeprecated-declarations"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     const http_status_t status
         = cupsGetPPD3(CUPS_HTTP_DEFAULT, queue.constData(), &modified, path, sizeof path);
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
     if (status != HTTP_STATUS_OK || path[0] == '\0')
         return {};
     // A description is text of some hundred kilobytes; larger ones are refused.
