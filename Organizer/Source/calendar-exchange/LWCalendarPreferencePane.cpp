@@ -261,7 +261,9 @@ QWidget* LWCalendarPreferencePane::buildDayAndWeekGroup()
 
     QList<std::pair<QString, double>> dayCounts;
     for (const int days : { 2, 3, 4, 5, 6, 7, 14 })
-        dayCounts.append({ calendarPaneString(QStringLiteral("%1 days")).arg(days), days });
+        dayCounts.append({ platform::fillPlaceholders(
+                               calendarPaneString(QStringLiteral("%@ days")), { QString::number(days) }),
+            days });
     _weekDaysPerWeekPopUp = makePopUp(group, dayCounts);
     connect(_weekDaysPerWeekPopUp, &QComboBox::activated, this, [this] { weekDaysPerWeekPopUpChanged(); });
     auto* week = new QHBoxLayout;
