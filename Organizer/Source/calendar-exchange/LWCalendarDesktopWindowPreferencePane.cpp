@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include <unistd.h>
 
 const QString LWChimewellDomain = QStringLiteral("com.varimel.Chimewell");
@@ -349,12 +351,21 @@ void LWCalendarDesktopWindowPreferencePane::dayFieldDidEndEditing(QLineEdit* fie
     const QString key = field == _startDaysTxt ? desktopStartDaysKey
         : field == _endDaysTxt                 ? desktopEndDaysKey
                                                : QString();
-    if (!key.isEmpty()) {
-        // Whole days only: "2.5" or "x" count as far as they read as a number.
-        const qint64 days = qint64(QLocale::c().toDouble(field->text().trimmed()));
-        setInteger(days, key, LWChimewellDomain);
-        field->setText(QString::number(days));
+    if (key.isEmpty()) {
+        changed();
+        return;
     }
+    // Whole days only; a text that is no number leaves the stored days alone.
+    bool ok = false;
+    const double typed = QLocale::c().toDouble(field->text().trimmed(), &ok);
+    if (!ok || !std::isfinite(typed) || std::abs(typed) > 36500) {
+        const qint64 absent = key == desktopStartDaysKey ? 0 : 7;
+        field->setText(QString::number(qint64(desktopNumber(key, absent))));
+        return;
+    }
+    const qint64 days = qint64(typed);
+    setInteger(days, key, LWChimewellDomain);
+    field->setText(QString::number(days));
     changed();
 }
 

@@ -194,6 +194,10 @@ TEST_F(DesktopWindowPane, BoxesWellsWidthAndDaysWriteTheirKeys)
     EXPECT_EQ(stored.value(QStringLiteral("DesktopWindowEndDays")).typeId(), QMetaType::LongLong);
     EXPECT_EQ(stored.value(QStringLiteral("DesktopWindowEndDays")).toLongLong(), 3);
     EXPECT_EQ(pane.endDaysTxt()->text(), QStringLiteral("3"));
+    pane.endDaysTxt()->setText(QStringLiteral("soon"));
+    pane.dayFieldDidEndEditing(pane.endDaysTxt());
+    EXPECT_EQ(storedDomain().value(QStringLiteral("DesktopWindowEndDays")).toLongLong(), 3);
+    EXPECT_EQ(pane.endDaysTxt()->text(), QStringLiteral("3"));
     const platform::ColorRef background
         = platform::unarchiveColor(stored.value(QStringLiteral("DesktopWindowBackgroundColor")).toByteArray(),
             platform::ArchiveKind::Keyed);
