@@ -849,9 +849,13 @@ void LWCalendarPreferencePane::controlTextDidChange(QWidget* control)
         return;
     auto theme = LWPreferences::sharedPreferences().currentCalendarTheme();
     if (control == _advancedHideTasksAfterCompletionTxt) {
-        theme->setNumberOfDaysSinceCompletionToHideTasks(
-            _advancedHideTasksAfterCompletionTxt->text().toLongLong());
-        store(*theme);
+        // Half-typed text that is no number yet changes nothing.
+        bool ok = false;
+        const qint64 days = _advancedHideTasksAfterCompletionTxt->text().trimmed().toLongLong(&ok);
+        if (ok) {
+            theme->setNumberOfDaysSinceCompletionToHideTasks(days);
+            store(*theme);
+        }
         return;
     }
     for (const FontControls& font : _fonts) {
