@@ -144,16 +144,18 @@ void LWCalendarPreferencePane::addFont(QWidget* parent, QLayout* layout, const Q
     _fonts.append(controls);
 }
 
-void LWCalendarPreferencePane::addColor(QWidget* parent, QLayout* layout, const QString& label,
+void LWCalendarPreferencePane::addColor(QWidget* parent, QGridLayout* layout, const QString& label,
     platform::ColorRef (LWCalendarTheme::*getter)() const,
     void (LWCalendarTheme::*setter)(const platform::ColorRef&))
 {
     ColorControls controls { new platform::ColorWell(parent), getter, setter };
     controls.well->setAction([this](platform::ColorWell& well) { colorChanged(&well); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(controls.well);
-    row->addWidget(new QLabel(calendarPaneString(label), parent), 1);
-    static_cast<QBoxLayout*>(layout)->addLayout(row);
+    // Two wells a row.
+    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(3, 1);
+    const int index = layout->count() / 2;
+    layout->addWidget(controls.well, index / 2, (index % 2) * 2);
+    layout->addWidget(new QLabel(calendarPaneString(label), parent), index / 2, (index % 2) * 2 + 1);
     _colors.append(controls);
 }
 
@@ -205,7 +207,9 @@ void LWCalendarPreferencePane::buildMainView()
     layout->addLayout(top);
 
     auto* tabs = new QTabWidget(this);
-    tabs->addTab(buildDayAndWeekGroup(), calendarPaneString(QStringLiteral("Day & Week")));
+    // A tab title's "&" marks a shortcut; the title's own is doubled.
+    tabs->addTab(buildDayAndWeekGroup(),
+        calendarPaneString(QStringLiteral("Day & Week")).replace(u'&', QStringLiteral("&&")));
     tabs->addTab(buildMonthGroup(), calendarPaneString(QStringLiteral("Month")));
     tabs->addTab(buildAdvancedGroup(), calendarPaneString(QStringLiteral("Advanced")));
     layout->addWidget(tabs);
@@ -243,18 +247,21 @@ QWidget* LWCalendarPreferencePane::buildDayAndWeekGroup()
     _dayViewUsesTableViewCbo->setAction([this](platform::RadioMatrix*) { dayViewTableViewPrefChanged(); });
     layout->addWidget(_dayViewUsesTableViewCbo);
 
-    addColor(group, layout, QStringLiteral("Working hours"), &LWCalendarTheme::dayWorkingHoursBackgroundColor,
+    auto* dayColors = new QGridLayout;
+    layout->addLayout(dayColors);
+    addColor(group, dayColors, QStringLiteral("Working hours"),
+        &LWCalendarTheme::dayWorkingHoursBackgroundColor,
         &LWCalendarTheme::setDayWorkingHoursBackgroundColor);
-    addColor(group, layout, QStringLiteral("Other hours"),
+    addColor(group, dayColors, QStringLiteral("Other hours"),
         &LWCalendarTheme::dayNonWorkingHoursBackgroundColor,
         &LWCalendarTheme::setDayNonWorkingHoursBackgroundColor);
-    addColor(group, layout, QStringLiteral("Today"), &LWCalendarTheme::dayTodayBackgroundColor,
+    addColor(group, dayColors, QStringLiteral("Today"), &LWCalendarTheme::dayTodayBackgroundColor,
         &LWCalendarTheme::setDayTodayBackgroundColor);
-    addColor(group, layout, QStringLiteral("Selected day"), &LWCalendarTheme::daySelectedDayBackgroundColor,
-        &LWCalendarTheme::setDaySelectedDayBackgroundColor);
-    addColor(group, layout, QStringLiteral("Grid"), &LWCalendarTheme::dayGridColor,
+    addColor(group, dayColors, QStringLiteral("Selected day"),
+        &LWCalendarTheme::daySelectedDayBackgroundColor, &LWCalendarTheme::setDaySelectedDayBackgroundColor);
+    addColor(group, dayColors, QStringLiteral("Grid"), &LWCalendarTheme::dayGridColor,
         &LWCalendarTheme::setDayGridColor);
-    addColor(group, layout, QStringLiteral("Current time"), &LWCalendarTheme::dayCurrentTimeColor,
+    addColor(group, dayColors, QStringLiteral("Current time"), &LWCalendarTheme::dayCurrentTimeColor,
         &LWCalendarTheme::setDayCurrentTimeColor);
     addFont(group, layout, QStringLiteral("Activities:"), &LWCalendarTheme::dayActivityCellFont,
         &LWCalendarTheme::setDayActivityCellFont);
@@ -333,35 +340,38 @@ QWidget* LWCalendarPreferencePane::buildMonthGroup()
     addFlag(group, layout, QStringLiteral("Show weekday titles"), &LWCalendarTheme::monthShowWeekdayTitles,
         &LWCalendarTheme::setMonthShowWeekdayTitles);
 
-    addColor(group, layout, QStringLiteral("Day without activities"),
+    auto* monthColors = new QGridLayout;
+    layout->addLayout(monthColors);
+    addColor(group, monthColors, QStringLiteral("Day without activities"),
         &LWCalendarTheme::monthDayOfMonthColorWithoutActivities,
         &LWCalendarTheme::setMonthDayOfMonthColorWithoutActivities);
-    addColor(group, layout, QStringLiteral("Day with activities"),
+    addColor(group, monthColors, QStringLiteral("Day with activities"),
         &LWCalendarTheme::monthDayOfMonthColorWithActivities,
         &LWCalendarTheme::setMonthDayOfMonthColorWithActivities);
-    addColor(group, layout, QStringLiteral("Day outside the month"),
+    addColor(group, monthColors, QStringLiteral("Day outside the month"),
         &LWCalendarTheme::monthDayOfMonthColorOutsideMonth,
         &LWCalendarTheme::setMonthDayOfMonthColorOutsideMonth);
-    addColor(group, layout, QStringLiteral("Day of year"), &LWCalendarTheme::monthDayOfYearColor,
+    addColor(group, monthColors, QStringLiteral("Day of year"), &LWCalendarTheme::monthDayOfYearColor,
         &LWCalendarTheme::setMonthDayOfYearColor);
-    addColor(group, layout, QStringLiteral("Week of year"), &LWCalendarTheme::monthWeekOfYearColor,
+    addColor(group, monthColors, QStringLiteral("Week of year"), &LWCalendarTheme::monthWeekOfYearColor,
         &LWCalendarTheme::setMonthWeekOfYearColor);
-    addColor(group, layout, QStringLiteral("Grid"), &LWCalendarTheme::monthGridColor,
+    addColor(group, monthColors, QStringLiteral("Grid"), &LWCalendarTheme::monthGridColor,
         &LWCalendarTheme::setMonthGridColor);
-    addColor(group, layout, QStringLiteral("Title"), &LWCalendarTheme::monthTitleColor,
+    addColor(group, monthColors, QStringLiteral("Title"), &LWCalendarTheme::monthTitleColor,
         &LWCalendarTheme::setMonthTitleColor);
-    addColor(group, layout, QStringLiteral("Weekday titles"), &LWCalendarTheme::monthWeekdayTitleColor,
+    addColor(group, monthColors, QStringLiteral("Weekday titles"), &LWCalendarTheme::monthWeekdayTitleColor,
         &LWCalendarTheme::setMonthWeekdayTitleColor);
-    addColor(group, layout, QStringLiteral("Month titles"), &LWCalendarTheme::monthSMVTitleColor,
+    addColor(group, monthColors, QStringLiteral("Month titles"), &LWCalendarTheme::monthSMVTitleColor,
         &LWCalendarTheme::setMonthSMVTitleColor);
-    addColor(group, layout, QStringLiteral("Today"), &LWCalendarTheme::monthTodayBackgroundColor,
+    addColor(group, monthColors, QStringLiteral("Today"), &LWCalendarTheme::monthTodayBackgroundColor,
         &LWCalendarTheme::setMonthTodayBackgroundColor);
-    addColor(group, layout, QStringLiteral("Selected day"), &LWCalendarTheme::monthSelectedDayBackgroundColor,
+    addColor(group, monthColors, QStringLiteral("Selected day"),
+        &LWCalendarTheme::monthSelectedDayBackgroundColor,
         &LWCalendarTheme::setMonthSelectedDayBackgroundColor);
-    addColor(group, layout, QStringLiteral("Business days"),
+    addColor(group, monthColors, QStringLiteral("Business days"),
         &LWCalendarTheme::monthWorkWeekdayBackgroundColor,
         &LWCalendarTheme::setMonthWorkWeekdayBackgroundColor);
-    addColor(group, layout, QStringLiteral("Other days"),
+    addColor(group, monthColors, QStringLiteral("Other days"),
         &LWCalendarTheme::monthNonWorkWeekdayBackgroundColor,
         &LWCalendarTheme::setMonthNonWorkWeekdayBackgroundColor);
 

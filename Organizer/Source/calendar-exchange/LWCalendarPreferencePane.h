@@ -16,6 +16,7 @@
 class LWDefaultAlarmControls;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -127,7 +128,7 @@ private:
     void addFont(QWidget* parent, QLayout* layout, const QString& label,
         std::optional<platform::Font> (LWCalendarTheme::*getter)() const,
         void (LWCalendarTheme::*setter)(const platform::Font&));
-    void addColor(QWidget* parent, QLayout* layout, const QString& label,
+    void addColor(QWidget* parent, QGridLayout* layout, const QString& label,
         platform::ColorRef (LWCalendarTheme::*getter)() const,
         void (LWCalendarTheme::*setter)(const platform::ColorRef&));
     QCheckBox* addFlag(QWidget* parent, QLayout* layout, const QString& label,

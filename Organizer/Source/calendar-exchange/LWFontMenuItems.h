@@ -1,6 +1,7 @@
 // The fonts the font pop-ups of the calendar panes offer: our system font
-// "LucidaGrande" first, then every installed face by its PostScript name,
-// titled with its family and face, as the font manager lists them.
+// "LucidaGrande" first and our user font "Helvetica", then every installed
+// face by its PostScript name, titled with its family and face, as the font
+// manager lists them.
 #pragma once
 
 #include <QList>

@@ -326,3 +326,15 @@ TEST_F(CalendarPane, ASoundChangeOnAnotherKindIsRefused)
     EXPECT_EQ(
         current()->prototypeAlarmForAllNewEvents()->className(), QStringLiteral("QKCalendarDisplayAlarm"));
 }
+
+TEST_F(CalendarPane, EveryFontPopUpShowsItsFont)
+{
+    for (const LWCalendarPreferencePane::FontControls& font : pane->fontControls()) {
+        const std::optional<platform::Font> value = ((*current()).*font.getter)();
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(font.popUp->currentData().toString(), value->fontName());
+        EXPECT_FALSE(font.popUp->currentText().isEmpty());
+        EXPECT_EQ(font.sizeCbo->currentText().toDouble(), value->pointSize());
+    }
+    EXPECT_EQ(pane->fontControls().first().popUp->itemData(0).toString(), QStringLiteral("LucidaGrande"));
+}
