@@ -128,6 +128,21 @@ void BM_ApplyFullThemeToBothGrids(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyFullThemeToBothGrids)->Unit(benchmark::kMicrosecond);
 
+// The same without the month picture: what reading and converting the settings costs.
+void BM_ApplyFullThemeWithoutPicture(benchmark::State& state)
+{
+    LWCalendarTheme theme = fullTheme(QStringLiteral("Full"));
+    theme.setMonthBackgroundImageURL({});
+    QKMonthView month;
+    QKMultidayView multiday;
+    for (auto _ : state) {
+        applySettingsFromTheme(month, theme);
+        applySettingsFromTheme(multiday, theme);
+        benchmark::DoNotOptimize(month.look().horizontalThickness);
+    }
+}
+BENCHMARK(BM_ApplyFullThemeWithoutPicture)->Unit(benchmark::kMicrosecond);
+
 void BM_CalendarThemesWithFiftyStored(benchmark::State& state)
 {
     platform::UserDefaults::setApplicationDomain(LWPreferencesDomain);

@@ -157,4 +157,11 @@ TEST(LWCalendarThemeExtensions, AnUnreadablePictureIsNone)
     pixels.fill(Qt::blue);
     ASSERT_TRUE(pixels.save(png));
     EXPECT_EQ(lwMonthBackgroundImage(QUrl::fromLocalFile(png)).size(), QSize(4, 3));
+    // A picture replaced under the same name is read again.
+    QImage larger(8, 6, QImage::Format_ARGB32);
+    larger.fill(Qt::red);
+    ASSERT_TRUE(larger.save(png));
+    EXPECT_EQ(lwMonthBackgroundImage(QUrl::fromLocalFile(png)).size(), QSize(8, 6));
+    ASSERT_TRUE(QFile::remove(png));
+    EXPECT_TRUE(lwMonthBackgroundImage(QUrl::fromLocalFile(png)).isNull());
 }
