@@ -1,5 +1,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarPreferencePane.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarThemeEditWindowController.h"
 #include "Organizer/Source/calendar-exchange/LWDefaultAlarmControls.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
@@ -8,6 +10,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/ColorWell.h"
 #include "platform/appkit/RadioMatrix.h"
+#include "platform/appkit/Sheet.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -337,4 +340,23 @@ TEST_F(CalendarPane, EveryFontPopUpShowsItsFont)
         EXPECT_EQ(font.sizeCbo->currentText().toDouble(), value->pointSize());
     }
     EXPECT_EQ(pane->fontControls().first().popUp->itemData(0).toString(), QStringLiteral("LucidaGrande"));
+}
+
+TEST_F(CalendarPane, TheThemeEditorSheetRebuildsTheMenuWhenItEnds)
+{
+    int registered = 0;
+    LWCalendarPaneServices::setWindowRegistrar([&](QWidget*) { ++registered; });
+    pane->show();
+    QComboBox* menu = pane->themePopUp();
+    choose(menu, menu->count() - 1);
+    auto* editor
+        = dynamic_cast<LWCalendarThemeEditWindowController*>(platform::Sheet::attachedSheet(pane.get()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(registered, 1);
+    QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+    QTest::mouseClick(editor->closeButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(platform::Sheet::attachedSheet(pane.get()), nullptr, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->findText(QStringLiteral("NewTheme1")) >= 0, 5000);
+    EXPECT_EQ(menu->currentText(), QStringLiteral("Default"));
+    LWCalendarPaneServices::setWindowRegistrar(nullptr);
 }
