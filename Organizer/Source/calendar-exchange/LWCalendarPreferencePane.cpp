@@ -90,7 +90,7 @@ QString calendarPaneThickness(double value)
     return QString::asprintf("%.1f", value);
 }
 
-void selectItemWithData(QComboBox* popUp, const QVariant& data)
+void calendarPaneSelectItemWithData(QComboBox* popUp, const QVariant& data)
 {
     popUp->setCurrentIndex(popUp->findData(data));
 }
@@ -544,15 +544,15 @@ void LWCalendarPreferencePane::updateUIForCurrentTheme()
 {
     _updating = true;
     const auto theme = LWPreferences::sharedPreferences().currentCalendarTheme();
-    selectItemWithData(_dayStartsAtPopUp, int(theme->hourOfDayStart()));
-    selectItemWithData(_dayEndsAtPopUp, int(theme->hourOfDayEnd()));
-    selectItemWithData(_dayDragIntervalPopUp, double(theme->eventDragIncrement()));
+    calendarPaneSelectItemWithData(_dayStartsAtPopUp, int(theme->hourOfDayStart()));
+    calendarPaneSelectItemWithData(_dayEndsAtPopUp, int(theme->hourOfDayEnd()));
+    calendarPaneSelectItemWithData(_dayDragIntervalPopUp, double(theme->eventDragIncrement()));
     _dayViewUsesTableViewCbo->selectCellAtRow(theme->dayViewUsesTableView() ? 1 : 0);
-    selectItemWithData(_weekDaysPerWeekPopUp, double(theme->numberOfDaysInWeek()));
+    calendarPaneSelectItemWithData(_weekDaysPerWeekPopUp, double(theme->numberOfDaysInWeek()));
     const LWWeekdaySet businessDays = theme->weekBusinessDays();
     for (int day = 1; day <= 7; ++day)
         _weekBusinessDayCbxs.at(day - 1)->setChecked(businessDays.contains(day));
-    selectItemWithData(_weekStartWeekOnPopUp, double(theme->startOnWeek()));
+    calendarPaneSelectItemWithData(_weekStartWeekOnPopUp, double(theme->startOnWeek()));
     _monthTimeFormatPopUp->setCurrentIndex(int(theme->monthTimeFormat()));
     _monthDateLocationPopUp->setCurrentIndex(int(theme->monthDateLocation()));
 
@@ -651,7 +651,7 @@ void LWCalendarPreferencePane::dayStartsAtPopUpChanged()
     auto theme = LWPreferences::sharedPreferences().currentCalendarTheme();
     const int start = _dayStartsAtPopUp->currentData().toInt();
     if (start >= _dayEndsAtPopUp->currentData().toInt()) {
-        selectItemWithData(_dayStartsAtPopUp, int(theme->hourOfDayStart()));
+        calendarPaneSelectItemWithData(_dayStartsAtPopUp, int(theme->hourOfDayStart()));
         return;
     }
     theme->setHourOfDayStart(start);
@@ -663,7 +663,7 @@ void LWCalendarPreferencePane::dayEndsAtPopUpChanged()
     auto theme = LWPreferences::sharedPreferences().currentCalendarTheme();
     const int end = _dayEndsAtPopUp->currentData().toInt();
     if (_dayStartsAtPopUp->currentData().toInt() >= end) {
-        selectItemWithData(_dayEndsAtPopUp, int(theme->hourOfDayEnd()));
+        calendarPaneSelectItemWithData(_dayEndsAtPopUp, int(theme->hourOfDayEnd()));
         return;
     }
     theme->setHourOfDayEnd(end);

@@ -31,7 +31,7 @@ QString alarmControlsString(const QString& key)
     return platform::localizedString(key, QString());
 }
 
-std::shared_ptr<QKCalendarAlarm> newAlarmOfKind(int kind)
+std::shared_ptr<QKCalendarAlarm> defaultAlarmOfKind(int kind)
 {
     switch (kind) {
     case LWDefaultAlarmControls::PlaySound:
@@ -46,9 +46,9 @@ std::shared_ptr<QKCalendarAlarm> newAlarmOfKind(int kind)
     }
 }
 
-QString alarmClassOfKind(int kind)
+QString defaultAlarmClassOfKind(int kind)
 {
-    return newAlarmOfKind(kind)->className();
+    return defaultAlarmOfKind(kind)->className();
 }
 
 } // namespace
@@ -235,7 +235,7 @@ void LWDefaultAlarmControls::alarmTypeChanged()
     if (kind == OpenFile || kind == RunScript) {
         const bool script = kind == RunScript;
         if (current->className() != QLatin1String("QKCalendarExecuteAlarm")) {
-            alarm = newAlarmOfKind(kind);
+            alarm = defaultAlarmOfKind(kind);
             alarm->setRelativity(1);
             alarm->setTriggerDuration(current->triggerDuration());
             alarm->setFileURLPointsToScript(script);
@@ -244,8 +244,8 @@ void LWDefaultAlarmControls::alarmTypeChanged()
             alarm->setFile({});
             alarm->setFileURLPointsToScript(script);
         }
-    } else if (current->className() != alarmClassOfKind(kind)) {
-        alarm = newAlarmOfKind(kind);
+    } else if (current->className() != defaultAlarmClassOfKind(kind)) {
+        alarm = defaultAlarmOfKind(kind);
         alarm->setRelativity(1);
         alarm->setTriggerDuration(current->triggerDuration());
         if (kind == PlaySound)
