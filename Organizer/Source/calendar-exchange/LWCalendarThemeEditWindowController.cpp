@@ -143,7 +143,10 @@ void LWCalendarThemeEditWindowController::renameThemeAtRow(int row, const QStrin
         reloadTable();
         return;
     }
-    const QString oldName = theme->name();
+    // An empty former name is still a name for the settings object.
+    QString oldName = theme->name();
+    if (oldName.isNull())
+        oldName = QStringLiteral("");
     theme->setName(newName);
     preferences.addOrUpdateCalendarTheme(*theme, oldName);
     sortThemes();

@@ -824,7 +824,8 @@ void LWPreferences::addOrUpdateCalendarTheme(const LWCalendarTheme& theme, const
     auto themes = calendarThemes();
     bool renamesCurrent = false;
     qsizetype index = -1;
-    if (!oldName.isEmpty()) {
+    // A null name is none; an empty one names the theme whose name is empty.
+    if (!oldName.isNull()) {
         if (oldName == QLatin1String("Default") || oldName == QLatin1String("Print")
             || oldName == builtInThemeName("Default") || oldName == builtInThemeName("Print")) {
             platform::logError(QStringLiteral("Error: Cannot rename the default or print themes!"));

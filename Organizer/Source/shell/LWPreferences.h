@@ -150,7 +150,8 @@ public:
     void setCurrentCalendarTheme(const std::shared_ptr<LWCalendarTheme>& theme);
     // The Default and Print themes stay: an error in the log, nothing changes.
     void removeCalendarTheme(const LWCalendarTheme& theme);
-    // The Default and Print themes keep their names: an error in the log, nothing changes.
+    // A null old name is none (an empty one is a name). The Default and Print
+    // themes keep their names: an error in the log, nothing changes.
     void addOrUpdateCalendarTheme(const LWCalendarTheme& theme, const QString& oldName = {});
 
     // Telephony

@@ -5,6 +5,7 @@
 #include "platform/appkit/ColorWell.h"
 #include "platform/foundation/Archive.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Processes.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
@@ -26,6 +27,8 @@
 
 #include <cstdlib>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -228,7 +231,10 @@ TEST_F(DesktopWindowPane, PowerOnStartsChimewellWhenItIsNotRunning)
     QTest::mouseClick(pane.desktopWindowPowerButton(), Qt::LeftButton);
     EXPECT_EQ(storedDomain().value(QStringLiteral("DesktopWindowEnabled")), false);
     EXPECT_EQ(launches, 0);
+    // Another program of this user may run a Chimewell meanwhile; then none is started.
+    const bool running
+        = platform::numberOfRunningProcessesWithName(QStringLiteral("Chimewell"), ::getuid()) > 0;
     QTest::mouseClick(pane.desktopWindowPowerButton(), Qt::LeftButton);
     EXPECT_EQ(storedDomain().value(QStringLiteral("DesktopWindowEnabled")), true);
-    EXPECT_EQ(launches, 1);
+    EXPECT_EQ(launches, running ? 0 : 1);
 }

@@ -96,6 +96,8 @@ TEST_F(ThemeEditor, RenameIsRefusedOnlyForAnEqualName)
     EXPECT_EQ(storedNames(), (QStringList { "Default", "Print", "print" }));
     editor.renameThemeAtRow(rowOf(editor, "print"), QString());
     EXPECT_EQ(storedNames(), (QStringList { "Default", "Print", "" }));
+    editor.renameThemeAtRow(rowOf(editor, ""), QStringLiteral("Named again"));
+    EXPECT_EQ(storedNames(), (QStringList { "Default", "Print", "Named again" }));
 }
 
 TEST_F(ThemeEditor, TheFixedRowsAreLocked)
