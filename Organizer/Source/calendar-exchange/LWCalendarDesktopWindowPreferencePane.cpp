@@ -181,11 +181,13 @@ void LWCalendarDesktopWindowPreferencePane::buildMainView()
         locationGrid->addWidget(cell, tag / 3, tag % 3);
     }
     connect(_locationMatrix, &QButtonGroup::idClicked, this, [this](int tag) { locationChanged(tag); });
+    layout->addWidget(new QLabel(desktopPaneString(QStringLiteral("Place on the screen:")), this));
     layout->addWidget(locationBox);
 
     _widthSlider = new QSlider(Qt::Horizontal, this);
     _widthSlider->setRange(200, 1200);
     connect(_widthSlider, &QSlider::valueChanged, this, [this] { widthDidChange(); });
+    layout->addWidget(new QLabel(desktopPaneString(QStringLiteral("Width:")), this));
     layout->addWidget(_widthSlider);
 
     auto* days = new QHBoxLayout;
