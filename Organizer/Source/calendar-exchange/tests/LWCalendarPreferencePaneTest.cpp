@@ -14,6 +14,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCheckBox>
@@ -47,11 +48,13 @@ protected:
     {
         return LWPreferences::sharedPreferences().currentCalendarTheme();
     }
+    // The current theme as the defaults file holds it.
     QVariantMap storedCurrent() const
     {
-        for (const QVariant& entry : platform::UserDefaults::standardUserDefaults()
-                                         .objectForKey(QStringLiteral("CalendarThemeArray"))
-                                         .toList())
+        platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+        EXPECT_TRUE(defaults.synchronize());
+        const QVariantMap file = platform::propertyListFromFile(defaults.filePath()).toMap();
+        for (const QVariant& entry : file.value(QStringLiteral("CalendarThemeArray")).toList())
             if (entry.toMap().value(QStringLiteral("ThemeName")) == current()->name())
                 return entry.toMap();
         return {};

@@ -3,6 +3,7 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QLineEdit>
@@ -27,12 +28,14 @@ protected:
     }
     void TearDown() override { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
+    // As the defaults file holds them.
     QStringList storedNames() const
     {
+        platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+        EXPECT_TRUE(defaults.synchronize());
+        const QVariantMap file = platform::propertyListFromFile(defaults.filePath()).toMap();
         QStringList names;
-        for (const QVariant& entry : platform::UserDefaults::standardUserDefaults()
-                                         .objectForKey(QStringLiteral("CalendarThemeArray"))
-                                         .toList())
+        for (const QVariant& entry : file.value(QStringLiteral("CalendarThemeArray")).toList())
             names.append(entry.toMap().value(QStringLiteral("ThemeName")).toString());
         return names;
     }
@@ -57,8 +60,12 @@ TEST_F(ThemeEditor, AFreshHomeStoresTheTwoFixedThemes)
 {
     LWCalendarThemeEditWindowController editor;
     EXPECT_EQ(rows(editor), (QStringList { "Default", "Print" }));
-    const QVariantList stored = platform::UserDefaults::standardUserDefaults()
-                                    .objectForKey(QStringLiteral("CalendarThemeArray"))
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    ASSERT_TRUE(defaults.synchronize());
+    EXPECT_TRUE(defaults.filePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    const QVariantList stored = platform::propertyListFromFile(defaults.filePath())
+                                    .toMap()
+                                    .value(QStringLiteral("CalendarThemeArray"))
                                     .toList();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(
