@@ -294,10 +294,20 @@ void LWCalendarDesktopWindowPreferencePane::colorWellChanged(platform::ColorWell
     changed();
 }
 
+double LWCalendarDesktopWindowPreferencePane::fontSizeOfField()
+{
+    // A size of 0 or less, or none, is the default size, in the field too.
+    const double size = QLocale::c().toDouble(_fontSizeTxt->currentText().trimmed());
+    if (size > 0 && std::isfinite(size))
+        return size;
+    _fontSizeTxt->setEditText(QString::number(desktopDefaultPointSize));
+    return desktopDefaultPointSize;
+}
+
 void LWCalendarDesktopWindowPreferencePane::fontChanged()
 {
     setObject(_fontPopUp->currentData().toString(), desktopFontNameKey, LWChimewellDomain);
-    setCGFloat(QLocale::c().toDouble(_fontSizeTxt->currentText()), desktopPointSizeKey, LWChimewellDomain);
+    setCGFloat(fontSizeOfField(), desktopPointSizeKey, LWChimewellDomain);
     changed();
 }
 
@@ -305,12 +315,7 @@ void LWCalendarDesktopWindowPreferencePane::fontSizeChanged()
 {
     if (_loading)
         return;
-    double size = QLocale::c().toDouble(_fontSizeTxt->currentText().trimmed());
-    if (!(size > 0)) {
-        size = desktopDefaultPointSize;
-        _fontSizeTxt->setEditText(QString::number(size));
-    }
-    setCGFloat(size, desktopPointSizeKey, LWChimewellDomain);
+    setCGFloat(fontSizeOfField(), desktopPointSizeKey, LWChimewellDomain);
     setObject(_fontPopUp->currentData().toString(), desktopFontNameKey, LWChimewellDomain);
     changed();
 }

@@ -69,6 +69,7 @@ protected:
 private:
     void loadControls();
     void showLocation(int tag);
+    double fontSizeOfField();
     void changed();
     QString keyOfBox(const QCheckBox* box) const;
 

@@ -180,6 +180,13 @@ TEST_F(DesktopWindowPane, ASizeOfZeroOrLessBecomesThirteen)
     pane.fontSizeTxt()->lineEdit()->clear();
     QTest::keyClicks(pane.fontSizeTxt()->lineEdit(), QStringLiteral("18"));
     EXPECT_EQ(storedDomain().value(QStringLiteral("DesktopWindowPointSize")).toDouble(), 18.0);
+    // Choosing a font with no size in the field stores the default size.
+    pane.fontSizeTxt()->setEditText(QString());
+    pane.fontPopUp()->setCurrentIndex(1);
+    emit pane.fontPopUp()->activated(1);
+    EXPECT_EQ(storedDomain().value(QStringLiteral("DesktopWindowPointSize")).toDouble(), 13.0);
+    EXPECT_EQ(storedDomain().value(QStringLiteral("DesktopWindowFontName")),
+        pane.fontPopUp()->itemData(1).toString());
 }
 
 TEST_F(DesktopWindowPane, BoxesWellsWidthAndDaysWriteTheirKeys)
