@@ -44,6 +44,8 @@ void setUpPrivateEnvironment()
     const char* platform = std::getenv("SUITE_TEST_QPA_PLATFORM");
     ::setenv("QT_QPA_PLATFORM", platform && *platform ? platform : "offscreen", 1);
     ::setenv("LC_ALL", "C.UTF-8", 1);
+    // Sounds play to libcanberra's null driver: tests stay silent.
+    ::setenv("CANBERRA_DRIVER", "null", 1);
 }
 
 QString privateHome()

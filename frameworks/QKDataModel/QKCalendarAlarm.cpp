@@ -80,6 +80,20 @@ void QKCalendarAlarm::setSummary(const QString& text)
     setValue(text.isEmpty() ? QVariant() : QVariant(text), QKCalendarAlarmSubjectProperty);
 }
 
+QUrl QKCalendarAlarm::file() const
+{
+    const QString procedure = valueForProperty(QKCalendarAlarmProcedureProperty).toString();
+    if (procedure.isEmpty())
+        return {};
+    const QUrl url(procedure);
+    return url.scheme().isEmpty() ? QUrl::fromLocalFile(procedure) : url;
+}
+
+void QKCalendarAlarm::setFile(const QUrl& url)
+{
+    setValue(url.isEmpty() ? QVariant() : QVariant(url.toString()), QKCalendarAlarmProcedureProperty);
+}
+
 QString QKCalendarAlarm::soundName() const
 {
     return valueForProperty(QKCalendarAlarmSoundProperty).toString();

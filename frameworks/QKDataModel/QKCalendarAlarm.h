@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QUrl>
 
 class QKCalendarAlarm : public QKRecord {
 public:
@@ -33,6 +34,9 @@ public:
     void setAlarmDescription(const QString& text);
     QString summary() const;
     void setSummary(const QString& text);
+    // The file of an execute alarm, kept as the procedure's address.
+    QUrl file() const;
+    void setFile(const QUrl& url);
     QString soundName() const;
     void setSoundName(const QString& name);
     // The addresses of a mail alarm: `emailAddress` first, then the others.

@@ -1,6 +1,7 @@
 // The application controller: start-up, the organizer windows, quitting.
 #include "Organizer/Source/shell/LWAppController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
@@ -187,6 +188,10 @@ LWAppController::LWAppController()
     _backupTokens << center.addObserver(QKDBBackupDidFailWithErrorNotification,
         [this](const QString&, const QString&, const QVariantMap& info) { databaseBackupDidFail(info); });
     observeRestoreNotifications(true);
+    // The calendar panes, built below this controller, reach it through these.
+    LWCalendarPaneServices::setWindowRegistrar(
+        [this](QWidget* window) { registerOtherWindowController(window); });
+    LWCalendarPaneServices::setChimewellLauncher([] { return launchChimewellIfNeeded(); });
 }
 
 LWAppController::~LWAppController()
@@ -198,8 +203,11 @@ LWAppController::~LWAppController()
     observeRestoreNotifications(false);
     for (LWOrganizerWinController* controller : std::as_const(_winControllerArray))
         delete controller;
-    if (runningController == this)
+    if (runningController == this) {
         runningController = nullptr;
+        LWCalendarPaneServices::setWindowRegistrar(nullptr);
+        LWCalendarPaneServices::setChimewellLauncher(nullptr);
+    }
 }
 
 void LWAppController::setUpdater(std::unique_ptr<RBSoftwareUpdater> updater)

@@ -792,8 +792,10 @@ std::shared_ptr<LWCalendarTheme> LWPreferences::currentCalendarTheme()
 
 void LWPreferences::setCurrentCalendarTheme(const std::shared_ptr<LWCalendarTheme>& theme)
 {
-    if (!theme)
-        throw std::invalid_argument("Invalid parameter not satisfying: theme");
+    if (!theme) {
+        platform::logError(QStringLiteral("Error: Invalid parameter not satisfying: theme"));
+        return;
+    }
     settingsStore().setObject(theme->name(), currentThemeKey);
     postSettingChange(LWPCCTCNotification);
 }
@@ -802,8 +804,10 @@ void LWPreferences::removeCalendarTheme(const LWCalendarTheme& theme)
 {
     const auto builtInDefault = defaultCalendarTheme();
     const auto builtInPrint = printCalendarTheme();
-    if ((builtInDefault && *builtInDefault == theme) || (builtInPrint && *builtInPrint == theme))
-        throw std::logic_error("The default & print calendar themes cannot be removed!");
+    if ((builtInDefault && *builtInDefault == theme) || (builtInPrint && *builtInPrint == theme)) {
+        platform::logError(QStringLiteral("Error: The default & print calendar themes cannot be removed!"));
+        return;
+    }
     auto themes = calendarThemes();
     const qsizetype index = indexOfTheme(themes, theme.name());
     if (index < 0)
@@ -820,10 +824,13 @@ void LWPreferences::addOrUpdateCalendarTheme(const LWCalendarTheme& theme, const
     auto themes = calendarThemes();
     bool renamesCurrent = false;
     qsizetype index = -1;
-    if (!oldName.isEmpty()) {
+    // A null name is none; an empty one names the theme whose name is empty.
+    if (!oldName.isNull()) {
         if (oldName == QLatin1String("Default") || oldName == QLatin1String("Print")
-            || oldName == builtInThemeName("Default") || oldName == builtInThemeName("Print"))
-            throw std::logic_error("Cannot rename the default or print themes!");
+            || oldName == builtInThemeName("Default") || oldName == builtInThemeName("Print")) {
+            platform::logError(QStringLiteral("Error: Cannot rename the default or print themes!"));
+            return;
+        }
         index = indexOfTheme(themes, oldName);
         if (index < 0) {
             platform::logWarning(

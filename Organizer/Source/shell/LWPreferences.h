@@ -146,11 +146,12 @@ public:
     std::shared_ptr<LWCalendarTheme> defaultCalendarTheme();
     std::shared_ptr<LWCalendarTheme> printCalendarTheme();
     std::shared_ptr<LWCalendarTheme> currentCalendarTheme();
-    // Throws std::invalid_argument without a theme.
+    // Without a theme: an error in the log, nothing changes.
     void setCurrentCalendarTheme(const std::shared_ptr<LWCalendarTheme>& theme);
-    // Throws std::logic_error for the Default or Print theme.
+    // The Default and Print themes stay: an error in the log, nothing changes.
     void removeCalendarTheme(const LWCalendarTheme& theme);
-    // Throws std::logic_error for the old name "Default" or "Print".
+    // A null old name is none (an empty one is a name). The Default and Print
+    // themes keep their names: an error in the log, nothing changes.
     void addOrUpdateCalendarTheme(const LWCalendarTheme& theme, const QString& oldName = {});
 
     // Telephony

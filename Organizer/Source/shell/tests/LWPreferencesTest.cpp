@@ -6,12 +6,11 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -229,10 +228,19 @@ TEST_F(LWPreferencesTest, CalendarThemesKeepTheirBuiltInsAndTheCurrentName)
     EXPECT_EQ(themes.at(0)->name(), "Default");
     EXPECT_EQ(themes.at(1)->name(), "Print");
     EXPECT_TRUE(themes.at(1)->plistDictionary().size() > 1) << "the Print theme has its print settings";
-    EXPECT_THROW(preferences().removeCalendarTheme(LWCalendarTheme("Print")), std::logic_error);
-    EXPECT_THROW(
-        preferences().addOrUpdateCalendarTheme(LWCalendarTheme("Other"), "Default"), std::logic_error);
-    EXPECT_THROW(preferences().setCurrentCalendarTheme(nullptr), std::invalid_argument);
+    QStringList logged;
+    const auto previousLog
+        = platform::setLogHandler([&](platform::LogLevel, const QString& text) { logged.append(text); });
+    preferences().removeCalendarTheme(LWCalendarTheme("Print"));
+    preferences().addOrUpdateCalendarTheme(LWCalendarTheme("Other"), "Default");
+    preferences().setCurrentCalendarTheme(nullptr);
+    platform::setLogHandler(previousLog);
+    EXPECT_EQ(logged,
+        (QStringList { "Error: The default & print calendar themes cannot be removed!",
+            "Error: Cannot rename the default or print themes!",
+            "Error: Invalid parameter not satisfying: theme" }));
+    EXPECT_EQ(preferences().calendarThemes().size(), 2);
+    EXPECT_FALSE(store().objectForKey("CalendarCurrentThemeName").isValid());
 
     preferences().addOrUpdateCalendarTheme(LWCalendarTheme("Evening"));
     EXPECT_TRUE(posted.isEmpty()) << "a new theme posts nothing";
