@@ -1,0 +1,106 @@
+// What the day, week and month grids share: the calendar they lay out in,
+// the selected date, the occurrences they show (told apart by unique id and
+// start), their selection, incremental updates and the settings a theme gives
+// both.
+#pragma once
+
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QRectF>
+#include <QSet>
+#include <QStringList>
+#include <QWidget>
+
+#include <unicode/calendar.h>
+
+#include <memory>
+
+class QKCalendarGridView : public QWidget {
+    Q_OBJECT
+public:
+    explicit QKCalendarGridView(QWidget* parent = nullptr);
+    ~QKCalendarGridView() override;
+
+    // The calendar system and first weekday; none: the user's calendar.
+    void setCalendar(std::shared_ptr<icu::Calendar> calendar);
+    std::shared_ptr<icu::Calendar> calendar() const { return _calendar; }
+    void setSelectedDate(const QDateTime& date);
+    QDateTime selectedDate() const { return _selectedDate; }
+    void registerForDraggedTypes(const QStringList& types);
+    QStringList registeredDraggedTypes() const { return _draggedTypes; }
+
+    // Asks the data source again for the range shown.
+    virtual void reloadData() = 0;
+    // Each takes the records of its kind out of a mixed list; a modification
+    // replaces every shown occurrence of the record's unique id.
+    void loadAdditionOfEvents(const QKRecordList& records);
+    void loadAdditionOfTasks(const QKRecordList& records);
+    void loadModificationOfEvents(const QKRecordList& records);
+    void loadModificationOfTasks(const QKRecordList& records);
+    void loadDeletionOfEvents(const QKRecordList& records);
+    void loadDeletionOfTasks(const QKRecordList& records);
+
+    QKRecordList selectedEvents() const;
+    QKRecordList selectedTasks() const;
+    // One start for each of selectedEvents, in the same order.
+    QList<QDateTime> startDatesOfSelectedEvents() const;
+    // The occurrence's rectangle in this view; empty for one not drawn.
+    virtual QRectF frameForEvent(const QKRecordRef& event) const = 0;
+    virtual QRectF frameForTask(const QKRecordRef& task) const = 0;
+    qsizetype numberOfEvents() const;
+    qsizetype numberOfTasks() const;
+
+    // Weekday numbers 1 (Sunday) to 7.
+    void setBusinessDays(const QSet<int>& days);
+    QSet<int> businessDays() const { return _businessDays; }
+    // 1 alarm, 2 attendees, 4 and 8 recurrence.
+    void setShowSymbolsMask(int mask);
+    int showSymbolsMask() const { return _showSymbolsMask; }
+    void setGridColor(const QColor& color);
+    QColor gridColor() const { return _gridColor; }
+    void setEventCellFont(const QFont& font);
+    QFont eventCellFont() const { return _eventCellFont; }
+    void setDrawsLocationsOfEvents(bool draws);
+    bool drawsLocationsOfEvents() const { return _drawsLocationsOfEvents; }
+    void setDrawsTasksOnlyOnDueDates(bool draws);
+    bool drawsTasksOnlyOnDueDates() const { return _drawsTasksOnlyOnDueDates; }
+
+protected:
+    // One shown occurrence.
+    struct Item {
+        QKCalendarActivityRef record;
+        bool isTask = false;
+        QDateTime start;
+        bool selected = false;
+    };
+
+    QList<Item>& items() { return _items; }
+    const QList<Item>& items() const { return _items; }
+    // The view rebuilds its layout after the items changed.
+    virtual void itemsDidChange() { update(); }
+    // Whether an occurrence lies in the range shown.
+    virtual bool showsOccurrence(const QKCalendarActivity& occurrence, bool isTask) const = 0;
+    // The occurrences of a record in the range shown (a changed series may
+    // move or add some).
+    virtual QKRecordList occurrencesOfRecordShown(const QKCalendarActivityRef& record, bool isTask) const = 0;
+
+private:
+    void loadAddition(const QKRecordList& records, bool tasks);
+    void loadModification(const QKRecordList& records, bool tasks);
+    void loadDeletion(const QKRecordList& records, bool tasks);
+
+    std::shared_ptr<icu::Calendar> _calendar;
+    QDateTime _selectedDate;
+    QStringList _draggedTypes;
+    QList<Item> _items;
+    QSet<int> _businessDays { 2, 3, 4, 5, 6 };
+    int _showSymbolsMask = 15;
+    QColor _gridColor = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+    QFont _eventCellFont;
+    bool _drawsLocationsOfEvents = false;
+    bool _drawsTasksOnlyOnDueDates = false;
+};

@@ -1,0 +1,146 @@
+// The month grid: the weeks of one month, or a run of whole weeks, with
+// all-day bars cut at the week rows and timed events listed in their days.
+#pragma once
+
+#include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDataSource.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
+
+#include <QImage>
+
+// A place in the calendar: era, year, month and week of year.
+struct QKEraYearMonthWeek {
+    int era = 0;
+    int year = 0;
+    int month = 0;
+    int week = 0;
+};
+
+class QKMonthView : public QKCalendarGridView {
+    Q_OBJECT
+public:
+    explicit QKMonthView(QWidget* parent = nullptr);
+    ~QKMonthView() override;
+
+    void setDataSource(QKMonthViewDataSource* dataSource) { _dataSource = dataSource; }
+    QKMonthViewDataSource* dataSource() const { return _dataSource; }
+    void setDelegate(QKMonthViewDelegate* delegate) { _delegate = delegate; }
+    QKMonthViewDelegate* delegate() const { return _delegate; }
+
+    void setDrawsTitleRegion(bool draws);
+    bool drawsTitleRegion() const { return _drawsTitleRegion; }
+    QKEraYearMonthWeek eraYearMonthWeek() const { return _place; }
+    // Months are 1 to 12 as the calendar counts them.
+    void setEra(int era, int year, int month);
+    // A run of whole weeks from the given week of the year.
+    void setEra(int era, int year, int firstWeek, int numberOfWeeks);
+    int numberOfRows() const;
+    int numberOfColumns() const;
+    // The first instant of that day; invalid outside the grid.
+    QDateTime dateAtRow(int row, int column) const;
+    double titleRegionHeight() const;
+    double weekdayRegionHeight() const;
+
+    void reloadData() override;
+    QRectF frameForEvent(const QKRecordRef& event) const override;
+    QRectF frameForTask(const QKRecordRef& task) const override;
+
+    // Theme settings.
+    void setEventTimeFormat(int format);
+    int eventTimeFormat() const { return _eventTimeFormat; }
+    void setDayLocation(int location);
+    int dayLocation() const { return _dayLocation; }
+    void setDrawsOnlyBusinessDays(bool draws);
+    bool drawsOnlyBusinessDays() const { return _drawsOnlyBusinessDays; }
+    void setDrawsDayInYearNumbers(bool draws);
+    bool drawsDayInYearNumbers() const { return _drawsDayInYearNumbers; }
+    void setDrawsWeekInYearNumbers(bool draws);
+    bool drawsWeekInYearNumbers() const { return _drawsWeekInYearNumbers; }
+    void setDrawsWeekdayRegion(bool draws);
+    bool drawsWeekdayRegion() const { return _drawsWeekdayRegion; }
+    // A null image draws none.
+    void setBackgroundImage(const QImage& image);
+    QImage backgroundImage() const { return _backgroundImage; }
+    void setDayOfMonthColor(const QColor& color);
+    void setDayOfMonthWithEventsColor(const QColor& color);
+    void setDayOutsideMonthColor(const QColor& color);
+    void setDayInYearNumbersColor(const QColor& color);
+    void setWeekInYearColor(const QColor& color);
+    void setTitleRegionColor(const QColor& color);
+    void setWeekdayRegionColor(const QColor& color);
+    void setMonthInSuperMonthViewColor(const QColor& color);
+    void setDayTodayBackgroundColor(const QColor& color);
+    void setDaySelectedDayBackgroundColor(const QColor& color);
+    void setDayBusinessDayBackgroundColor(const QColor& color);
+    void setDayNonBusinessDayBackgroundColor(const QColor& color);
+    // 0 solid, 1 broken.
+    void setHorizontalGridStyle(int style);
+    void setVerticalGridStyle(int style);
+    // 0 draws no line.
+    void setGridHorizontalLineThickness(double thickness);
+    void setGridVerticalLineThickness(double thickness);
+    void setGridHorizontalGapInBrokenLineStyle(double gap);
+    void setGridVerticalGapInBrokenLineStyle(double gap);
+    void setTitleRegionFont(const QFont& font);
+    void setWeekdayRegionFont(const QFont& font);
+    void setDayNumbersFont(const QFont& font);
+    void setMonthInSuperMonthViewFont(const QFont& font);
+    void setWeekInYearFont(const QFont& font);
+    void setLeftDayMargin(double margin);
+    void setRightDayMargin(double margin);
+    void setTopDayMargin(double margin);
+    void setBottomDayMargin(double margin);
+
+    // The colours, fonts and lengths as set.
+    struct Look {
+        QColor dayOfMonth = Qt::black;
+        QColor dayOfMonthWithEvents = Qt::black;
+        QColor dayOutsideMonth = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+        QColor dayInYearNumbers = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+        QColor weekInYear = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);
+        QColor titleRegion = Qt::black;
+        QColor weekdayRegion = QColor::fromRgbF(0.5, 0.5, 0.5);
+        QColor monthInSuperMonthView = Qt::red;
+        QColor todayBackground = QColor::fromRgbF(219 / 255.f, 230 / 255.f, 245 / 255.f, 0.5f);
+        QColor selectedDayBackground = QColor::fromRgbF(0.93f, 0.93f, 0.93f, 0.5f);
+        QColor businessDayBackground = QColor::fromRgbF(1, 1, 1, 0.5f);
+        QColor nonBusinessDayBackground = QColor::fromRgbF(1, 1, 1, 0.5f);
+        int horizontalGridStyle = 0;
+        int verticalGridStyle = 0;
+        double horizontalThickness = 1;
+        double verticalThickness = 1;
+        double horizontalGap = 5;
+        double verticalGap = 5;
+        QFont titleRegionFont;
+        QFont weekdayRegionFont;
+        QFont dayNumbersFont;
+        QFont monthInSuperMonthViewFont;
+        QFont weekInYearFont;
+        double leftMargin = 0;
+        double rightMargin = 0;
+        double topMargin = 0;
+        double bottomMargin = 0;
+    };
+    const Look& look() const { return _look; }
+
+protected:
+    bool showsOccurrence(const QKCalendarActivity& occurrence, bool isTask) const override;
+    QKRecordList occurrencesOfRecordShown(const QKCalendarActivityRef& record, bool isTask) const override;
+    void itemsDidChange() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QKMonthViewDataSource* _dataSource = nullptr;
+    QKMonthViewDelegate* _delegate = nullptr;
+    QKEraYearMonthWeek _place;
+    int _numberOfWeeks = 0; // 0: the whole month
+    bool _drawsTitleRegion = true;
+    int _eventTimeFormat = 0;
+    int _dayLocation = 1;
+    bool _drawsOnlyBusinessDays = false;
+    bool _drawsDayInYearNumbers = false;
+    bool _drawsWeekInYearNumbers = true;
+    bool _drawsWeekdayRegion = true;
+    QImage _backgroundImage;
+    Look _look;
+};

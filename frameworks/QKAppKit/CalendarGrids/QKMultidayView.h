@@ -1,0 +1,102 @@
+// The day and week grid: one column per calendar day of the process zone,
+// an all-day area above the hours, timed events at their wall clock. Drawing
+// and gestures are its own; what they mean is the delegate's.
+#pragma once
+
+#include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDataSource.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDelegate.h"
+
+#include <QHeaderView>
+#include <QPointer>
+
+class QKMultidayLayout;
+
+class QKMultidayView : public QKCalendarGridView {
+    Q_OBJECT
+    Q_PROPERTY(double zoomFactor READ zoomFactor WRITE setZoomFactor NOTIFY zoomFactorChanged)
+public:
+    explicit QKMultidayView(QWidget* parent = nullptr);
+    ~QKMultidayView() override;
+
+    void setDataSource(QKMultidayViewDataSource* dataSource) { _dataSource = dataSource; }
+    QKMultidayViewDataSource* dataSource() const { return _dataSource; }
+    void setDelegate(QKMultidayViewDelegate* delegate) { _delegate = delegate; }
+    QKMultidayViewDelegate* delegate() const { return _delegate; }
+
+    // The first day shown (its local midnight) and how many follow.
+    QDateTime startDate() const { return _startDate; }
+    void setStartDate(const QDateTime& date);
+    int numberOfDays() const { return _numberOfDays; }
+    void setNumberOfDays(int days);
+    int numberOfColumns() const { return _numberOfDays; }
+    // The first instant of the column's day; invalid outside the columns.
+    QDateTime dateForColumn(int column) const;
+
+    double zoomFactor() const { return _zoomFactor; }
+    void setZoomFactor(double factor);
+    // The part of the hours shown, in the hours' own coordinates.
+    QRectF scrollRectOfTimeView() const;
+    void setScrollRectOfTimeView(const QRectF& rect);
+    void scrollHourToVisible(int hour);
+    void setShowsCurrentTime(bool shows);
+    bool showsCurrentTime() const { return _showsCurrentTime; }
+    void setHeaderViewHidden(bool hidden);
+    bool isHeaderViewHidden() const { return _headerViewHidden; }
+    // Draws the column titles; the view keeps it.
+    void setHeaderCell(std::function<void(QPainter&, const QRectF&, int column, bool selected)> cell);
+    void setCornerView(QWidget* cornerView);
+    QWidget* cornerView() const { return _cornerView; }
+    void selectEvents(
+        const QKRecordList& events, const QList<QDateTime>& startDates, bool extendingSelection);
+
+    void reloadData() override;
+    QRectF frameForEvent(const QKRecordRef& event) const override;
+    QRectF frameForTask(const QKRecordRef& task) const override;
+
+    // Theme settings.
+    void setDayStartHour(int startHour, int endHour);
+    int dayStartHour() const { return _dayStartHour; }
+    int dayEndHour() const { return _dayEndHour; }
+    void setDragIncrementInMinutes(int minutes);
+    int dragIncrementInMinutes() const { return _dragIncrement; }
+    void setSelectedDateColor(const QColor& color);
+    QColor selectedDateColor() const { return _selectedDateColor; }
+    void setTodaysColor(const QColor& color);
+    QColor todaysColor() const { return _todaysColor; }
+    void setDowntimeColor(const QColor& color);
+    QColor downtimeColor() const { return _downtimeColor; }
+    void setUptimeColor(const QColor& color);
+    QColor uptimeColor() const { return _uptimeColor; }
+    void setCurrentTimeColor(const QColor& color);
+    QColor currentTimeColor() const { return _currentTimeColor; }
+
+signals:
+    void zoomFactorChanged(double factor);
+
+protected:
+    bool showsOccurrence(const QKCalendarActivity& occurrence, bool isTask) const override;
+    QKRecordList occurrencesOfRecordShown(const QKCalendarActivityRef& record, bool isTask) const override;
+    void itemsDidChange() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPointer<QWidget> _cornerView;
+    QKMultidayViewDataSource* _dataSource = nullptr;
+    QKMultidayViewDelegate* _delegate = nullptr;
+    std::function<void(QPainter&, const QRectF&, int, bool)> _headerCell;
+    QDateTime _startDate;
+    int _numberOfDays = 7;
+    double _zoomFactor = 1.0;
+    double _scrollY = 0;
+    bool _showsCurrentTime = true;
+    bool _headerViewHidden = false;
+    int _dayStartHour = 8;
+    int _dayEndHour = 18;
+    int _dragIncrement = 15;
+    QColor _selectedDateColor = QColor::fromRgbF(0.93f, 0.93f, 0.93f, 0.5f);
+    QColor _todaysColor = QColor::fromRgbF(219 / 255.f, 230 / 255.f, 245 / 255.f, 0.5f);
+    QColor _downtimeColor = QColor::fromRgbF(0.9f, 0.9f, 0.9f, 0.5f);
+    QColor _uptimeColor = Qt::transparent;
+    QColor _currentTimeColor = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
+};
