@@ -126,3 +126,19 @@ int lengthOfPreviousMonth(const icu::Calendar& calendar, const QDateTime& date)
     const int days = own->getActualMaximum(UCAL_DATE, status);
     return U_SUCCESS(status) ? days : 0;
 }
+
+QDateTime dateOfWeekOfYear(const icu::Calendar& calendar, int yearForWeekOfYear, int week)
+{
+    auto own = calendarInProcessZone(calendar);
+    own->clear();
+    own->set(UCAL_YEAR_WOY, yearForWeekOfYear);
+    own->set(UCAL_WEEK_OF_YEAR, week);
+    own->set(UCAL_DAY_OF_WEEK, own->getFirstDayOfWeek());
+    own->set(UCAL_HOUR_OF_DAY, 12);
+    UErrorCode status = U_ZERO_ERROR;
+    const UDate noon = own->getTime(status);
+    if (U_FAILURE(status))
+        return {};
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(noon), zone).date().startOfDay(zone);
+}

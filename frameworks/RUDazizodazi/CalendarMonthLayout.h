@@ -31,6 +31,9 @@ struct WeekOfYear {
 };
 WeekOfYear weekOfYearForDate(const icu::Calendar& calendar, const QDateTime& date);
 
+// The first day (its first instant) of that week of that week-counting year.
+QDateTime dateOfWeekOfYear(const icu::Calendar& calendar, int yearForWeekOfYear, int week);
+
 // Era, year, month (1-based) and day of the date in the calendar.
 struct CalendarFields {
     int era = 0;

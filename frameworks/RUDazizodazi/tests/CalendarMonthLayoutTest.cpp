@@ -7,8 +7,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -101,6 +101,15 @@ TEST(CalendarMonthLayout, WeekCountsInTheYearItBelongsTo)
     week = weekOfYearForDate(*iso, QDateTime(QDate(2021, 1, 1), QTime(12, 0)));
     EXPECT_EQ(week.yearForWeekOfYear, 2020);
     EXPECT_EQ(week.week, 53);
+}
+
+TEST(CalendarMonthLayout, WeeksOfTheYearStartOnTheFirstWeekday)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto iso = std::make_unique<icu::GregorianCalendar>(icu::Locale("de_DE"), status);
+    EXPECT_EQ(dateOfWeekOfYear(*iso, 2025, 1).date(), QDate(2024, 12, 30));
+    EXPECT_EQ(dateOfWeekOfYear(*iso, 2020, 53).date(), QDate(2020, 12, 28));
+    EXPECT_EQ(dateOfWeekOfYear(*gregorian(1), 2024, 19).date(), QDate(2024, 5, 5));
 }
 
 TEST(CalendarMonthLayout, FieldsRoundTripToTheStartOfTheDay)
