@@ -457,3 +457,44 @@ TEST(QKMultidayView, PaintsWorkingHoursShaded)
     const int saturday = int(week.view.timeGutterWidth() + 5.5 * week.view.columnWidth());
     EXPECT_EQ(image.pixelColor(saturday, yAt(9.5)), QColor(200, 0, 0));
 }
+
+TEST(QKMultidayView, DraggingOutWritesTheEventAndRunsADragSession)
+{
+    ZoneScope zone("Europe/Berlin");
+    struct OutSource : FakeGridSource {
+        QList<QPair<QKRecordRef, QDateTime>> written;
+        bool multidayViewWriteEvent(QKMultidayView*, const QKRecordRef& e, const QDateTime& onDate,
+            platform::Pasteboard& pasteboard) override
+        {
+            written.append({ e, onDate });
+            pasteboard.declareTypes({ QStringLiteral("test/event") });
+            pasteboard.setString(e->uniqueId(), QStringLiteral("test/event"));
+            return true;
+        }
+    } source;
+    QKMultidayView view;
+    view.resize(744, 800);
+    view.setDataSource(&source);
+    view.setDelegate(&source);
+    view.setStartDate(QDate(2024, 5, 6).startOfDay(QTimeZone::systemTimeZone()));
+    view.show();
+    const auto meeting
+        = event("meeting", at("Europe/Berlin", 2024, 5, 7, 10), at("Europe/Berlin", 2024, 5, 7, 11));
+    source.events = { meeting };
+    view.reloadData();
+    QStringList carried;
+    const auto previous = platform::DragSession::setRunner([&](platform::DragSession& session) {
+        carried = platform::Pasteboard(session.mimeData()).types();
+        return platform::DragOperationNone;
+    });
+    const QPointF from = view.frameForEvent(meeting).center();
+    testing_support::drag(&view, { from, from + QPointF(5, 5), QPointF(-50, from.y()) });
+    platform::DragSession::setRunner(previous);
+    ASSERT_EQ(source.written.size(), 1);
+    EXPECT_EQ(source.written[0].first->uniqueId(), QStringLiteral("meeting"));
+    EXPECT_EQ(source.written[0].second, at("Europe/Berlin", 2024, 5, 7, 10));
+    EXPECT_TRUE(carried.contains(QStringLiteral("test/event")));
+    // A drag nobody took changes nothing.
+    EXPECT_TRUE(source.modifications.isEmpty());
+    EXPECT_EQ(view.frameForEvent(meeting).center(), from);
+}
