@@ -421,6 +421,15 @@ void QKMonthView::mouseMoveEvent(QMouseEvent* event)
     if (!_moving && (event->position() - _pressPoint).manhattanLength() < 3)
         return;
     _moving = true;
+    if (!rect().contains(event->position().toPoint())) {
+        const qsizetype index = _gestureItem;
+        _gestureItem = -1;
+        _moving = false;
+        _ghost = {};
+        update();
+        startDragOut(index);
+        return;
+    }
     const QDateTime day = dateAtPoint(event->position());
     _ghost = {};
     if (day.isValid()) {
@@ -430,6 +439,27 @@ void QKMonthView::mouseMoveEvent(QMouseEvent* event)
             columnWidth(), rowHeight()));
     }
     update();
+}
+
+void QKMonthView::startDragOut(qsizetype index)
+{
+    if (!_delegate || index < 0 || index >= items().size())
+        return;
+    const Item item = items()[index];
+    platform::Pasteboard pasteboard;
+    const bool written = item.isTask
+        ? _delegate->monthViewWriteTask(this, item.record, pasteboard)
+        : _delegate->monthViewWriteEvent(this, item.record, item.start, pasteboard);
+    if (!written)
+        return;
+    platform::DragSession session(this, pasteboard);
+    const QRectF frame = item.isTask ? frameForTask(item.record) : frameForEvent(item.record);
+    QImage image(frame.size().toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(60, 110, 200, 160));
+    session.setImage(image, frame.topLeft(), _pressPoint);
+    session.setOperations(
+        platform::DragOperationCopy | platform::DragOperationMove | platform::DragOperationGeneric);
+    session.exec();
 }
 
 void QKMonthView::mouseReleaseEvent(QMouseEvent* event)

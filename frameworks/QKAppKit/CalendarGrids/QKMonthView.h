@@ -170,6 +170,7 @@ private:
     void notifySelection(int clickCount);
     void selectItem(qsizetype item, bool extending, int clickCount);
     void moveItem(qsizetype item, int days, bool duplicate);
+    void startDragOut(qsizetype item);
     void paintGridLines(QPainter& painter);
 
     // The weekday of each column (1 Sunday to 7).
