@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+#include <QTimeZone>
 #include <QWidget>
 
 #include <unicode/calendar.h>
@@ -78,6 +79,11 @@ protected:
         bool selected = false;
     };
 
+    // The process zone as the view last looked it up: reading it costs a file
+    // check, so layouts, reloads and paints take it once.
+    const QTimeZone& processZone() const { return _zone; }
+    void refreshProcessZone() { _zone = QTimeZone::systemTimeZone(); }
+
     QList<Item>& items() { return _items; }
     const QList<Item>& items() const { return _items; }
     // Replaces the occurrences shown by what the data source gave.
@@ -103,6 +109,7 @@ private:
     QDateTime _selectedDate;
     QStringList _draggedTypes;
     QList<Item> _items;
+    QTimeZone _zone = QTimeZone::systemTimeZone();
     QList<QPair<QString, QDateTime>> _reloadSelection;
     QSet<int> _businessDays { 2, 3, 4, 5, 6 };
     int _showSymbolsMask = 15;

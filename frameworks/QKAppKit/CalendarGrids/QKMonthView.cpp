@@ -17,11 +17,6 @@
 
 namespace {
 
-QTimeZone monthZone()
-{
-    return QTimeZone::systemTimeZone();
-}
-
 int monthWeekdayOf(const QDate& day)
 {
     return day.dayOfWeek() % 7 + 1;
@@ -66,6 +61,7 @@ void QKMonthView::setEra(int era, int year, int firstWeek, int numberOfWeeks)
 
 void QKMonthView::rebuildGrid()
 {
+    refreshProcessZone();
     std::shared_ptr<icu::Calendar> calendar = this->calendar();
     if (!calendar)
         calendar = currentCalendar();
@@ -115,7 +111,7 @@ int QKMonthView::numberOfColumns() const
 QDateTime QKMonthView::dateAtRow(int row, int column) const
 {
     const QDate day = dayAt(row, column);
-    return day.isValid() ? day.startOfDay(monthZone()) : QDateTime();
+    return day.isValid() ? day.startOfDay(processZone()) : QDateTime();
 }
 
 double QKMonthView::titleRegionHeight() const
@@ -162,17 +158,20 @@ void QKMonthView::setScrollOffset(double offset)
 QDateTime QKMonthView::rangeStart() const
 {
     return _fetchedFirst < 0 ? QDateTime()
-                             : _firstDay.addDays(qint64(_fetchedFirst) * 7).startOfDay(monthZone());
+                             : _firstDay.addDays(qint64(_fetchedFirst) * 7).startOfDay(processZone());
 }
 
 QDateTime QKMonthView::rangeEnd() const
 {
     return _fetchedLast < 0 ? QDateTime()
-                            : _firstDay.addDays(qint64(_fetchedLast + 1) * 7).startOfDay(monthZone());
+                            : _firstDay.addDays(qint64(_fetchedLast + 1) * 7).startOfDay(processZone());
 }
 
 void QKMonthView::reloadData()
 {
+    refreshProcessZone();
+    _entries.clear();
+    _entryRecords.clear();
     _fetchedRows = QList<bool>(_rows, false);
     _fetchedFirst = _fetchedLast = -1;
     if (!_dataSource) {
@@ -180,8 +179,8 @@ void QKMonthView::reloadData()
         return;
     }
     const auto [first, last] = visibleRows();
-    const QDateTime start = _firstDay.addDays(qint64(first) * 7).startOfDay(monthZone());
-    const QDateTime end = _firstDay.addDays(qint64(last + 1) * 7).startOfDay(monthZone());
+    const QDateTime start = _firstDay.addDays(qint64(first) * 7).startOfDay(processZone());
+    const QDateTime end = _firstDay.addDays(qint64(last + 1) * 7).startOfDay(processZone());
     const QKRecordList events = _dataSource->monthViewEventsInRange(this, start, end);
     const QKRecordList tasks = _dataSource->monthViewTasksInRange(this, start, end);
     for (int r = first; r <= last; ++r)
@@ -206,8 +205,8 @@ void QKMonthView::fetchVisibleRows()
         }
     if (a < 0)
         return;
-    const QDateTime start = _firstDay.addDays(qint64(a) * 7).startOfDay(monthZone());
-    const QDateTime end = _firstDay.addDays(qint64(b + 1) * 7).startOfDay(monthZone());
+    const QDateTime start = _firstDay.addDays(qint64(a) * 7).startOfDay(processZone());
+    const QDateTime end = _firstDay.addDays(qint64(b + 1) * 7).startOfDay(processZone());
     const QKRecordList events = _dataSource->monthViewEventsInRange(this, start, end);
     const QKRecordList tasks = _dataSource->monthViewTasksInRange(this, start, end);
     for (int r = a; r <= b; ++r)
@@ -219,43 +218,58 @@ void QKMonthView::fetchVisibleRows()
 
 void QKMonthView::itemsDidChange()
 {
+    refreshProcessZone();
+    // Occurrences only added (rows coming into view) keep the entries made before.
+    qsizetype kept = 0;
+    if (_entryRecords.size() <= items().size()) {
+        while (kept < _entryRecords.size() && _entryRecords[kept] == items()[kept].record.get())
+            ++kept;
+    }
+    if (kept < _entryRecords.size()) {
+        _entries.resize(kept);
+        _entryRecords.resize(kept);
+    }
+    for (qsizetype i = kept; i < items().size(); ++i) {
+        _entries.append(entryForItem(items()[i]));
+        _entryRecords.append(items()[i].record.get());
+    }
     layOut();
+}
+
+QKMonthLayout::Entry QKMonthView::entryForItem(const Item& item) const
+{
+    const QKCalendarActivity& record = *item.record;
+    QKMonthLayout::Entry entry;
+    if (item.isTask) {
+        const QDateTime due = record.dueDate().isValid() ? record.dueDate() : record.startDate();
+        const QDateTime from
+            = drawsTasksOnlyOnDueDates() || !record.startDate().isValid() ? due : record.startDate();
+        entry.startDay = from.toTimeZone(processZone()).date();
+        entry.endDay = due.toTimeZone(processZone()).date().addDays(1);
+        entry.bar = entry.startDay.daysTo(entry.endDay) > 1;
+        entry.start = due;
+    } else if (record.isAllDay()) {
+        // By their dates, never by converting an instant; the end is exclusive.
+        entry.startDay = record.startDate().date();
+        entry.endDay = record.endDate().isValid() ? record.endDate().date() : QDate();
+        entry.bar = true;
+        entry.start = QDateTime(entry.startDay, QTime(0, 0), processZone());
+    } else {
+        const QDateTime start = record.startDate().toTimeZone(processZone());
+        const QDateTime end = record.endDate().isValid() ? record.endDate().toTimeZone(processZone()) : start;
+        entry.startDay = start.date();
+        // An end at midnight ends the day before.
+        entry.endDay = end > start && end.time() == QTime(0, 0) ? end.date() : end.date().addDays(1);
+        entry.start = start;
+    }
+    if (!entry.startDay.isValid())
+        entry.startDay = QDate(1, 1, 1);
+    return entry;
 }
 
 void QKMonthView::layOut()
 {
-    QList<QKMonthLayout::Entry> entries;
-    entries.reserve(items().size());
-    for (const Item& item : items()) {
-        const QKCalendarActivity& record = *item.record;
-        QKMonthLayout::Entry entry;
-        if (item.isTask) {
-            const QDateTime due = record.dueDate().isValid() ? record.dueDate() : record.startDate();
-            const QDateTime from
-                = drawsTasksOnlyOnDueDates() || !record.startDate().isValid() ? due : record.startDate();
-            entry.startDay = from.toTimeZone(monthZone()).date();
-            entry.endDay = due.toTimeZone(monthZone()).date().addDays(1);
-            entry.bar = entry.startDay.daysTo(entry.endDay) > 1;
-            entry.start = due;
-        } else if (record.isAllDay()) {
-            // By their dates, never by converting an instant; the end is exclusive.
-            entry.startDay = record.startDate().date();
-            entry.endDay = record.endDate().isValid() ? record.endDate().date() : QDate();
-            entry.bar = true;
-            entry.start = QDateTime(entry.startDay, QTime(0, 0), monthZone());
-        } else {
-            const QDateTime start = record.startDate().toTimeZone(monthZone());
-            const QDateTime end
-                = record.endDate().isValid() ? record.endDate().toTimeZone(monthZone()) : start;
-            entry.startDay = start.date();
-            // An end at midnight ends the day before.
-            entry.endDay = end > start && end.time() == QTime(0, 0) ? end.date() : end.date().addDays(1);
-            entry.start = start;
-        }
-        if (!entry.startDay.isValid())
-            entry.startDay = QDate(1, 1, 1);
-        entries.append(entry);
-    }
+    refreshProcessZone();
     QList<QDate> days;
     const int columns = numberOfColumns();
     days.reserve(_rows * columns);
@@ -269,7 +283,7 @@ void QKMonthView::layOut()
     geometry.rowHeight = rowHeight();
     geometry.top = gridTop() + first * rowHeight();
     geometry.lineHeight = std::max(12.0, QFontMetricsF(eventCellFont()).height() + 1);
-    _layout->layOut(days, columns, first, last - first + 1, entries, geometry);
+    _layout->layOut(days, columns, first, last - first + 1, _entries, geometry);
     update();
 }
 
@@ -405,7 +419,7 @@ void QKMonthView::mouseDoubleClickEvent(QMouseEvent* event)
     const QDateTime day = dateAtPoint(event->position());
     if (!day.isValid() || !_delegate || !_delegate->monthViewCanCreateEvent(this))
         return;
-    const QDateTime next = day.date().addDays(1).startOfDay(monthZone());
+    const QDateTime next = day.date().addDays(1).startOfDay(processZone());
     const QKRecordRef created = _delegate->monthViewCreateEvent(
         this, day, next, platform::localizedString(QStringLiteral("New Event"), QString()));
     if (created) {
@@ -491,8 +505,8 @@ void QKMonthView::moveItem(qsizetype index, int days, bool duplicate)
         if (record.isAllDay() || date.timeSpec() != Qt::TimeZone)
             return date.addDays(days);
         // The same wall clock on the other day, in the process zone.
-        const QDateTime local = date.toTimeZone(monthZone());
-        return QDateTime(local.date().addDays(days), local.time(), monthZone()).toTimeZone(date.timeZone());
+        const QDateTime local = date.toTimeZone(processZone());
+        return QDateTime(local.date().addDays(days), local.time(), processZone()).toTimeZone(date.timeZone());
     };
     const QDateTime start = shift(item.start);
     const QDateTime end = shift(item.isTask ? record.dueDate() : record.endDate());
@@ -664,6 +678,7 @@ void QKMonthView::paintGridLines(QPainter& painter)
 
 void QKMonthView::paintEvent(QPaintEvent* event)
 {
+    refreshProcessZone();
     QPainter painter(this);
     const bool printing = isBeingPrinted(&painter);
     painter.fillRect(rect(), printing ? QColor(Qt::white) : palette().base().color());
@@ -680,7 +695,7 @@ void QKMonthView::paintEvent(QPaintEvent* event)
         const DateFormatter formatter = dateFormatterWithCalendar(
             calendar.get(), DateFormatterFullStyle, DateFormatterNoStyle, QStringLiteral("dDEFQwW"));
         painter.drawText(QRectF(0, 0, width(), titleRegionHeight()), Qt::AlignCenter,
-            formatter.stringFromDate(QDateTime(shown, QTime(12, 0), monthZone())));
+            formatter.stringFromDate(QDateTime(shown, QTime(12, 0), processZone())));
     }
     if (_drawsWeekdayRegion) {
         painter.setFont(_look.weekdayRegionFont);
@@ -698,7 +713,8 @@ void QKMonthView::paintEvent(QPaintEvent* event)
     painter.save();
     painter.setClipRect(QRectF(0, gridTop(), width(), height() - gridTop()));
     const QDate today = QDate::currentDate();
-    const QDate selected = selectedDate().isValid() ? selectedDate().toTimeZone(monthZone()).date() : QDate();
+    const QDate selected
+        = selectedDate().isValid() ? selectedDate().toTimeZone(processZone()).date() : QDate();
     const auto [first, last] = visibleRows();
     const double rh = rowHeight();
     const double cw = columnWidth();
@@ -712,7 +728,7 @@ void QKMonthView::paintEvent(QPaintEvent* event)
             painter.setFont(_look.weekInYearFont);
             painter.setPen(_look.weekInYear);
             const WeekOfYear week
-                = weekOfYearForDate(*calendar, QDateTime(dayAt(r, 0), QTime(12, 0), monthZone()));
+                = weekOfYearForDate(*calendar, QDateTime(dayAt(r, 0), QTime(12, 0), processZone()));
             painter.drawText(QRectF(0, y + 2, weekNumberWidth() - 2, 14), Qt::AlignRight | Qt::AlignTop,
                 QString::number(week.week));
         }
@@ -728,7 +744,7 @@ void QKMonthView::paintEvent(QPaintEvent* event)
             else if (day == selected)
                 painter.fillRect(cell, _look.selectedDayBackground);
             const CalendarFields fields
-                = calendarFieldsOfDate(*calendar, QDateTime(day, QTime(12, 0), monthZone()));
+                = calendarFieldsOfDate(*calendar, QDateTime(day, QTime(12, 0), processZone()));
             const bool outside = _numberOfWeeks == 0 && fields.month != _place.month;
             painter.setFont(_look.dayNumbersFont);
             painter.setPen(outside

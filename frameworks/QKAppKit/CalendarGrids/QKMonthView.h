@@ -162,6 +162,7 @@ private:
     // Asks the data source for the rows in view not asked for yet.
     void fetchVisibleRows();
     void layOut();
+    QKMonthLayout::Entry entryForItem(const Item& item) const;
     QDate dayAt(int row, int column) const;
     QRectF viewFrame(const QRectF& frame) const { return frame.translated(0, -_scrollOffset); }
     double gridTop() const { return titleRegionHeight() + weekdayRegionHeight(); }
@@ -182,6 +183,9 @@ private:
     int _fetchedFirst = -1;
     int _fetchedLast = -1;
     std::unique_ptr<QKMonthLayout> _layout;
+    // The layout's entry of every item, and the record it was made from.
+    QList<QKMonthLayout::Entry> _entries;
+    QList<const QKCalendarActivity*> _entryRecords;
     QPointF _pressPoint;
     qsizetype _gestureItem = -1;
     bool _moving = false;

@@ -25,12 +25,12 @@ double QKMultidayLayout::yForDate(const QDateTime& date, int column) const
         return 0;
     if (date >= _dayStarts[column + 1])
         return 24 * _geometry.hourHeight;
-    const QDateTime local = date.toTimeZone(QTimeZone::systemTimeZone());
+    const QDateTime local = date.toTimeZone(_zone);
     return local.time().msecsSinceStartOfDay() / 3600000.0 * _geometry.hourHeight;
 }
 
-void QKMultidayLayout::layOut(
-    const QList<QDateTime>& dayStarts, const QList<Entry>& entries, const QKMultidayGeometry& geometry)
+void QKMultidayLayout::layOut(const QList<QDateTime>& dayStarts, const QList<Entry>& entries,
+    const QKMultidayGeometry& geometry, const QTimeZone& zone)
 {
     _dayStarts = dayStarts;
     _geometry = geometry;
@@ -39,7 +39,7 @@ void QKMultidayLayout::layOut(
     _days.clear();
     _missingHours.clear();
     const int columns = int(dayStarts.size()) - 1;
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    _zone = zone;
     for (int c = 0; c < columns; ++c) {
         const QDate day = dayStarts[c].toTimeZone(zone).date();
         _days.append(day);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QRectF>
+#include <QTimeZone>
 
 struct QKMultidayGeometry {
     double left = 0; // the columns' left edge
@@ -49,8 +50,8 @@ public:
     };
 
     // dayStarts holds the first instant of every column's day and of the day after.
-    void layOut(
-        const QList<QDateTime>& dayStarts, const QList<Entry>& entries, const QKMultidayGeometry& geometry);
+    void layOut(const QList<QDateTime>& dayStarts, const QList<Entry>& entries,
+        const QKMultidayGeometry& geometry, const QTimeZone& zone = QTimeZone::systemTimeZone());
 
     const QList<Segment>& segments() const { return _segments; }
     const QList<Overflow>& overflows() const { return _overflows; }
@@ -67,6 +68,7 @@ private:
     QList<QDateTime> _dayStarts;
     QList<QDate> _days;
     QKMultidayGeometry _geometry;
+    QTimeZone _zone;
     QList<Segment> _segments;
     QList<Overflow> _overflows;
     QList<QList<int>> _missingHours;

@@ -22,16 +22,11 @@ constexpr double multidayAllDayLaneHeight = 18;
 constexpr double multidayDragThreshold = 3;
 constexpr double multidayResizeEdge = 4;
 
-QTimeZone multidayZone()
+// A wall clock of the zone; one that a DST gap skips moves on by the gap.
+QDateTime multidayWallClock(const QDate& day, const QTime& time, const QTimeZone& zone)
 {
-    return QTimeZone::systemTimeZone();
-}
-
-// A wall clock of the process zone; one that a DST gap skips moves on by the gap.
-QDateTime multidayWallClock(const QDate& day, const QTime& time)
-{
-    const QDateTime wall(day, time, multidayZone());
-    return wall.isValid() ? wall : QDateTime(day, time.addSecs(3600), multidayZone());
+    const QDateTime wall(day, time, zone);
+    return wall.isValid() ? wall : QDateTime(day, time.addSecs(3600), zone);
 }
 
 } // namespace
@@ -42,7 +37,7 @@ QKMultidayView::QKMultidayView(QWidget* parent)
 {
     setMouseTracking(false);
     setFocusPolicy(Qt::StrongFocus);
-    _startDate = QDate::currentDate().startOfDay(multidayZone());
+    _startDate = QDate::currentDate().startOfDay(processZone());
     rebuildDays();
     layOut();
 }
@@ -53,7 +48,7 @@ void QKMultidayView::setStartDate(const QDateTime& date)
 {
     if (!date.isValid())
         return;
-    _startDate = date.toTimeZone(multidayZone()).date().startOfDay(multidayZone());
+    _startDate = date.toTimeZone(processZone()).date().startOfDay(processZone());
     rebuildDays();
     reloadData();
 }
@@ -69,11 +64,12 @@ void QKMultidayView::setNumberOfDays(int days)
 
 void QKMultidayView::rebuildDays()
 {
+    refreshProcessZone();
     // Calendar days, not multiples of 86,400 s: a DST week keeps seven midnights.
     _dayStarts.clear();
-    const QDate first = _startDate.toTimeZone(multidayZone()).date();
+    const QDate first = _startDate.toTimeZone(processZone()).date();
     for (int c = 0; c <= _numberOfDays; ++c)
-        _dayStarts.append(first.addDays(c).startOfDay(multidayZone()));
+        _dayStarts.append(first.addDays(c).startOfDay(processZone()));
 }
 
 QDateTime QKMultidayView::dateForColumn(int column) const
@@ -187,6 +183,7 @@ double QKMultidayView::columnWidth() const
 
 void QKMultidayView::layOut()
 {
+    refreshProcessZone();
     QList<QKMultidayLayout::Entry> entries;
     entries.reserve(items().size());
     for (const Item& item : items()) {
@@ -198,8 +195,8 @@ void QKMultidayView::layOut()
             const QDateTime from
                 = drawsTasksOnlyOnDueDates() || !record.startDate().isValid() ? due : record.startDate();
             entry.allDay = true;
-            entry.startDay = from.toTimeZone(multidayZone()).date();
-            entry.endDay = due.toTimeZone(multidayZone()).date().addDays(1);
+            entry.startDay = from.toTimeZone(processZone()).date();
+            entry.endDay = due.toTimeZone(processZone()).date().addDays(1);
         } else if (record.isAllDay()) {
             // Whole days by their dates, never by converting an instant.
             entry.allDay = true;
@@ -217,7 +214,7 @@ void QKMultidayView::layOut()
     geometry.hourHeight = hourHeight();
     geometry.allDayTop = headerHeight() + 2;
     geometry.allDayLaneHeight = multidayAllDayLaneHeight;
-    _layout->layOut(_dayStarts, entries, geometry);
+    _layout->layOut(_dayStarts, entries, geometry, processZone());
     _segments = _layout->segments();
     if (_cornerView)
         _cornerView->setGeometry(0, 0, int(timeGutterWidth()), int(headerHeight()));
@@ -278,7 +275,7 @@ QDateTime QKMultidayView::snappedDateAtPoint(const QPointF& point, bool allDay, 
 {
     const int column
         = std::clamp(int(std::floor((point.x() - timeGutterWidth()) / columnWidth())), 0, _numberOfDays - 1);
-    const QDate day = _dayStarts[column].toTimeZone(multidayZone()).date();
+    const QDate day = _dayStarts[column].toTimeZone(processZone()).date();
     if (allDay)
         return QDateTime(day, QTime(0, 0), Qt::LocalTime);
     const int increment = std::max(1, _dragIncrement);
@@ -287,7 +284,8 @@ QDateTime QKMultidayView::snappedDateAtPoint(const QPointF& point, bool allDay, 
     const int snapped = std::clamp(int(steps) * increment, 0, 24 * 60);
     if (snapped >= 24 * 60)
         return _dayStarts[column + 1];
-    return std::max(multidayWallClock(day, QTime(snapped / 60, snapped % 60)), _dayStarts[column]);
+    return std::max(
+        multidayWallClock(day, QTime(snapped / 60, snapped % 60), processZone()), _dayStarts[column]);
 }
 
 int QKMultidayView::segmentAt(const QPointF& point) const
@@ -426,11 +424,11 @@ QPair<QDateTime, QDateTime> QKMultidayView::movedDates(const Item& item, const Q
     const int increment = std::max(1, _dragIncrement);
     const double minutes = (point.y() - _pressPoint.y()) / hourHeight() * 60;
     const int snapped = int(std::lround(minutes / increment)) * increment;
-    const QDateTime local = start.toTimeZone(multidayZone());
-    const QDateTime moved
-        = multidayWallClock(local.date().addDays(days), local.time()).addSecs(qint64(snapped) * 60);
+    const QDateTime local = start.toTimeZone(processZone());
+    const QDateTime moved = multidayWallClock(local.date().addDays(days), local.time(), processZone())
+                                .addSecs(qint64(snapped) * 60);
     const QDateTime newStart = moved.toTimeZone(
-        start.timeZone().isValid() && start.timeSpec() == Qt::TimeZone ? start.timeZone() : multidayZone());
+        start.timeZone().isValid() && start.timeSpec() == Qt::TimeZone ? start.timeZone() : processZone());
     const QDateTime newEnd = end.isValid() ? newStart.addSecs(start.secsTo(end)) : end;
     return { newStart, newEnd };
 }
@@ -677,7 +675,7 @@ QRectF QKMultidayView::ghostFrame(const QDateTime& start, const QDateTime& end, 
 {
     if (!start.isValid() || _dayStarts.size() < 2)
         return {};
-    const QDate firstDay = _dayStarts.first().toTimeZone(multidayZone()).date();
+    const QDate firstDay = _dayStarts.first().toTimeZone(processZone()).date();
     if (allDay) {
         const QDate from = start.date();
         const QDate to = end.isValid() && end.date() > from ? end.date() : from.addDays(1);
@@ -688,7 +686,7 @@ QRectF QKMultidayView::ghostFrame(const QDateTime& start, const QDateTime& end, 
         return QRectF(timeGutterWidth() + a * columnWidth() + 1, headerHeight() + 2,
             (b - a) * columnWidth() - 2, multidayAllDayLaneHeight - 2);
     }
-    const QDateTime local = start.toTimeZone(multidayZone());
+    const QDateTime local = start.toTimeZone(processZone());
     const int column = int(firstDay.daysTo(local.date()));
     if (column < 0 || column >= _numberOfDays)
         return {};
@@ -867,6 +865,7 @@ void QKMultidayView::resizeEvent(QResizeEvent* event)
 
 void QKMultidayView::paintEvent(QPaintEvent* event)
 {
+    refreshProcessZone();
     QPainter painter(this);
     const bool printing = isBeingPrinted(&painter);
     const double gutter = timeGutterWidth();
@@ -875,7 +874,7 @@ void QKMultidayView::paintEvent(QPaintEvent* event)
     const double cw = columnWidth();
     const QDate today = QDate::currentDate();
     const QDate selected
-        = selectedDate().isValid() ? selectedDate().toTimeZone(multidayZone()).date() : QDate();
+        = selectedDate().isValid() ? selectedDate().toTimeZone(processZone()).date() : QDate();
     painter.fillRect(rect(), palette().base());
 
     // Hours: working hours, today and the selected day, the missing hours of a DST gap.
@@ -883,7 +882,7 @@ void QKMultidayView::paintEvent(QPaintEvent* event)
     painter.setClipRect(QRectF(0, top, width(), height() - top));
     for (int c = 0; c < _numberOfDays; ++c) {
         const double x = gutter + c * cw;
-        const QDate day = _dayStarts[c].toTimeZone(multidayZone()).date();
+        const QDate day = _dayStarts[c].toTimeZone(processZone()).date();
         const bool business = businessDays().contains(day.dayOfWeek() % 7 + 1);
         for (int h = 0; h < 24; ++h) {
             const bool working = business && h >= _dayStartHour && h < _dayEndHour;
@@ -920,7 +919,7 @@ void QKMultidayView::paintEvent(QPaintEvent* event)
     if (!_headerViewHidden) {
         for (int c = 0; c < _numberOfDays; ++c) {
             const QRectF cell(gutter + c * cw, 0, cw, headerHeight());
-            const QDate day = _dayStarts[c].toTimeZone(multidayZone()).date();
+            const QDate day = _dayStarts[c].toTimeZone(processZone()).date();
             if (_headerCell) {
                 _headerCell(painter, cell, c, day == selected);
             } else {
