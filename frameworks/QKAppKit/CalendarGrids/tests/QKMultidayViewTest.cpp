@@ -424,9 +424,14 @@ TEST(QKMultidayView, DropsShowWhereThePreValidatedEventLands)
     ASSERT_EQ(source.finalized.size(), 1);
     EXPECT_EQ(source.finalized[0], at("Europe/Berlin", 2024, 5, 7, 15));
     ASSERT_EQ(view.numberOfEvents(), 1);
-    const QRectF frame
-        = view.frameForEvent(view.selectedEvents().isEmpty() ? QKRecordRef() : view.selectedEvents().first());
-    (void)frame;
+    // Shown where it landed: Tuesday from 15:00, two hours long.
+    const auto landed
+        = event("dropped", at("Europe/Berlin", 2024, 5, 7, 15), at("Europe/Berlin", 2024, 5, 7, 17));
+    const QRectF frame = view.frameForEvent(landed);
+    EXPECT_NEAR(frame.left(), view.timeGutterWidth() + view.columnWidth(), 0.01);
+    EXPECT_DOUBLE_EQ(
+        frame.top(), view.timeAreaTop() + 15 * view.hourHeight() - view.scrollRectOfTimeView().y());
+    EXPECT_DOUBLE_EQ(frame.height(), 2 * view.hourHeight());
 
     // What the data does not name is refused and leaves nothing.
     QMimeData other;
