@@ -79,6 +79,8 @@ void QKCalendarGridPainter::drawActivity(const QKCalendarActivity& activity, boo
     _painter.setPen(selected ? QColor(Qt::white) : base.darker(200));
     QString title = activity.summary();
     const QString symbols = symbolsOfActivity(activity);
+    if (!_prefix.isEmpty())
+        title = _prefix + u' ' + title;
     if (!symbols.isEmpty())
         title = symbols + u' ' + title;
     if (_drawsLocations) {

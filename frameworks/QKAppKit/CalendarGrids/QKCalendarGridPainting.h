@@ -20,6 +20,8 @@ public:
     // The symbols shown: alarm "⏰" (mask 1), attendees "👥" (2), recurrence "↻" (4 or 8).
     QString symbolsOfActivity(const QKCalendarActivity& activity) const;
 
+    // Text put before the title, such as a time.
+    void setTitlePrefix(const QString& prefix) { _prefix = prefix; }
     void drawActivity(const QKCalendarActivity& activity, bool isTask, const QRectF& frame, bool selected,
         bool continuesBefore, bool continuesAfter, const QRectF& checkBox);
     // "+N": that many left out.
@@ -31,4 +33,5 @@ private:
     int _symbolsMask;
     bool _drawsLocations;
     bool _printing;
+    QString _prefix;
 };

@@ -267,6 +267,19 @@ QKMonthLayout::Entry QKMonthView::entryForItem(const Item& item) const
     return entry;
 }
 
+QString QKMonthView::timeTextOfItem(const Item& item) const
+{
+    const QKCalendarActivity& record = *item.record;
+    if (item.isTask || record.isAllDay() || _eventTimeFormat == 1 || !item.start.isValid())
+        return {};
+    const QLocale locale;
+    const QString start = locale.toString(item.start.toTimeZone(processZone()).time(), QLocale::ShortFormat);
+    if (_eventTimeFormat != 2 || !record.endDate().isValid())
+        return start;
+    return start + QStringLiteral("\u2013")
+        + locale.toString(record.endDate().toTimeZone(processZone()).time(), QLocale::ShortFormat);
+}
+
 void QKMonthView::layOut()
 {
     refreshProcessZone();
@@ -777,6 +790,7 @@ void QKMonthView::paintEvent(QPaintEvent* event)
     for (const auto& segment : _layout->segments()) {
         const Item& item = items()[segment.entry];
         const QRectF frame = viewFrame(segment.frame);
+        cells.setTitlePrefix(segment.bar ? QString() : timeTextOfItem(item));
         cells.drawActivity(*item.record, item.isTask, frame, item.selected, segment.continuesBefore,
             segment.continuesAfter, item.isTask ? checkBoxRect(frame) : QRectF());
     }

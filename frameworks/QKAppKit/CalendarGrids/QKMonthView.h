@@ -50,6 +50,7 @@ public:
     QRectF frameForTask(const QKRecordRef& task) const override;
 
     // Theme settings.
+    // 0 the start time before the title of a timed event, 1 no time, 2 start and end.
     void setEventTimeFormat(int format);
     int eventTimeFormat() const { return _eventTimeFormat; }
     void setDayLocation(int location);
@@ -163,6 +164,7 @@ private:
     void fetchVisibleRows();
     void layOut();
     QKMonthLayout::Entry entryForItem(const Item& item) const;
+    QString timeTextOfItem(const Item& item) const;
     QDate dayAt(int row, int column) const;
     QRectF viewFrame(const QRectF& frame) const { return frame.translated(0, -_scrollOffset); }
     double gridTop() const { return titleRegionHeight() + weekdayRegionHeight(); }
