@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QList>
 #include <QPushButton>
 
 class QKCompImageButton : public QPushButton {
@@ -11,10 +13,17 @@ public:
 
     void setTitleColor(const QColor& color);
     QColor titleColor() const { return _titleColor; }
+    // Six image names separated by "|": left, middle and right pieces of the
+    // frame, then the same when pressed. The button draws itself from them;
+    // names it cannot find leave its own rounded look.
+    void setComponentImageString(const QString& names);
+    QString componentImageString() const { return _componentImageString; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor _titleColor = Qt::black;
+    QString _componentImageString;
+    QList<QImage> _components;
 };

@@ -91,6 +91,18 @@ QString stripFields(const QString& pattern, const QString& withoutFields)
     return result;
 }
 
+// Whether the generator found no pattern for some fields and appended them
+// with their names ("y ('day': d)"), which no date title should show.
+bool holdsAppendedField(const icu::DateTimePatternGenerator& generator, const QString& pattern)
+{
+    for (int field = 0; field < UDATPG_FIELD_COUNT; ++field) {
+        const QString name = fromIcu(generator.getAppendItemName(static_cast<UDateTimePatternField>(field)));
+        if (!name.isEmpty() && pattern.contains(u'\'' + name + u'\''))
+            return true;
+    }
+    return false;
+}
+
 // The locale's pattern for the fields that remain, else the pattern stripped.
 QString patternWithoutFields(const QString& pattern, const QString& withoutFields, const icu::Locale& locale)
 {
@@ -103,7 +115,8 @@ QString patternWithoutFields(const QString& pattern, const QString& withoutField
         const QString best = skeleton.isEmpty()
             ? QString()
             : fromIcu(generator->getBestPattern(toIcu(skeleton), UDATPG_MATCH_ALL_FIELDS_LENGTH, status));
-        if (U_SUCCESS(status) && !holdsRemovedField(best, withoutFields))
+        if (U_SUCCESS(status) && !holdsRemovedField(best, withoutFields)
+            && !holdsAppendedField(*generator, best))
             return best;
     }
     return stripFields(pattern, withoutFields);

@@ -10,6 +10,7 @@
 #include <unicode/calendar.h>
 
 #include <memory>
+#include <optional>
 
 class LWDateRangeFormatter {
 public:
@@ -24,7 +25,8 @@ public:
 
     // A list of exactly two dates (start, end); anything else gives a null text.
     QString stringForObjectValue(const QVariant& value) const;
-    // Both dates must be valid.
+    // Both dates must be valid: an invalid one throws std::invalid_argument
+    // ("startDate can't be nil", "endDate can't be nil").
     QString stringFromStartDate(const QDateTime& startDate, const QDateTime& endDate) const;
     // Text is not parsed back into a range.
     bool getObjectValue(QVariant* value, const QString& string, QString* errorDescription) const
@@ -35,5 +37,5 @@ public:
 private:
     std::shared_ptr<icu::Calendar> _lwCalendar;
     bool _lwDrawDays = true;
-    QLocale _locale;
+    std::optional<QLocale> _locale;
 };

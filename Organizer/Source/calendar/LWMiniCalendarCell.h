@@ -4,6 +4,8 @@
 // click or drag on a day makes it the date and sends the action.
 #pragma once
 
+#include "frameworks/RUDazizodazi/CalendarMonthLayout.h"
+
 #include <QDateTime>
 #include <QPointF>
 #include <QPointer>
@@ -13,6 +15,7 @@
 
 #include <unicode/calendar.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -72,8 +75,15 @@ public:
     // The first instant of the day under the point, or invalid.
     QDateTime dateAtPoint(const QPointF& point, const QRectF& cellFrame) const;
 
+    // What each of the 42 places shows: the day of the month, the day of a
+    // neighbouring month (as a negative number) where the row is drawn, or 0
+    // in a row left empty.
+    static std::array<int, 42> placeNumbers(const MonthLayout& layout, int lengthOfPreviousMonth);
+
 private:
     void redisplay() const;
+    // The calendar used: the cell's own, else the user's.
+    std::shared_ptr<icu::Calendar> effectiveCalendar() const;
 
     std::shared_ptr<icu::Calendar> _calendar;
     QDateTime _date;

@@ -1,5 +1,12 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridView.h"
 
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+
+#include <QSet>
+
+#include <algorithm>
+
 QKCalendarGridView::QKCalendarGridView(QWidget* parent)
     : QWidget(parent)
 {
@@ -50,35 +57,177 @@ void QKCalendarGridView::loadDeletionOfTasks(const QKRecordList& records)
     loadDeletion(records, true);
 }
 
+namespace {
+
+bool gridRecordIsOfKind(const QKRecordRef& record, bool tasks)
+{
+    return tasks ? bool(std::dynamic_pointer_cast<QKDMCalendarTask>(record))
+                 : bool(std::dynamic_pointer_cast<QKDMCalendarEvent>(record));
+}
+
+} // namespace
+
+QDateTime QKCalendarGridView::startOfOccurrence(const QKCalendarActivity& occurrence, bool isTask)
+{
+    if (isTask && !occurrence.startDate().isValid())
+        return occurrence.dueDate();
+    return occurrence.startDate();
+}
+
+qsizetype QKCalendarGridView::indexOfItem(const QString& uniqueId, const QDateTime& start, bool isTask) const
+{
+    for (qsizetype i = 0; i < _items.size(); ++i) {
+        const Item& item = _items[i];
+        if (item.isTask == isTask && item.record->uniqueId() == uniqueId && item.start == start)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype QKCalendarGridView::indexOfRecord(const QKRecordRef& record, bool isTask) const
+{
+    const auto activity = qkRecordCast<QKCalendarActivity>(record);
+    if (!activity)
+        return -1;
+    return indexOfItem(activity->uniqueId(), startOfOccurrence(*activity, isTask), isTask);
+}
+
+void QKCalendarGridView::setItems(const QKRecordList& events, const QKRecordList& tasks)
+{
+    // The selection survives a reload where its occurrences do.
+    _reloadSelection.clear();
+    for (const Item& item : std::as_const(_items))
+        if (item.selected)
+            _reloadSelection.append({ item.record->uniqueId(), item.start });
+    _items.clear();
+    appendItems(events, tasks);
+    _reloadSelection.clear();
+}
+
+void QKCalendarGridView::appendItems(const QKRecordList& events, const QKRecordList& tasks)
+{
+    // Occurrences are told apart by unique id and start.
+    const auto key = [](const QString& uniqueId, const QDateTime& start, bool isTask) {
+        return uniqueId + QChar(isTask ? u't' : u'e')
+            + QString::number(start.isValid() ? start.toMSecsSinceEpoch() : -1);
+    };
+    QSet<QString> shown;
+    for (const Item& item : std::as_const(_items))
+        shown.insert(key(item.record->uniqueId(), item.start, item.isTask));
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const QKRecordRef& record : kind ? tasks : events) {
+            const auto activity = qkRecordCast<QKCalendarActivity>(record);
+            if (!activity || !gridRecordIsOfKind(record, kind))
+                continue;
+            const QDateTime start = startOfOccurrence(*activity, kind);
+            const QString itemKey = key(activity->uniqueId(), start, kind);
+            if (shown.contains(itemKey))
+                continue;
+            shown.insert(itemKey);
+            Item item { activity, bool(kind), start };
+            item.selected = _reloadSelection.contains({ activity->uniqueId(), item.start });
+            _items.append(item);
+        }
+    }
+    itemsDidChange();
+}
+
 void QKCalendarGridView::loadAddition(const QKRecordList& records, bool tasks)
 {
+    for (const QKRecordRef& record : records) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        if (!activity || !gridRecordIsOfKind(record, tasks))
+            continue;
+        for (const QKRecordRef& occurrenceRecord : activity->occurrencesBetween(rangeStart(), rangeEnd())) {
+            const auto occurrence = qkRecordCast<QKCalendarActivity>(occurrenceRecord);
+            if (occurrence && indexOfRecord(occurrence, tasks) < 0)
+                _items.append({ occurrence, tasks, startOfOccurrence(*occurrence, tasks) });
+        }
+    }
+    itemsDidChange();
 }
+
 void QKCalendarGridView::loadModification(const QKRecordList& records, bool tasks)
 {
+    QKRecordList ofKind;
+    for (const QKRecordRef& record : records)
+        if (gridRecordIsOfKind(record, tasks))
+            ofKind.append(record);
+    if (ofKind.isEmpty())
+        return;
+    QList<QPair<QString, QDateTime>> selected;
+    for (const QKRecordRef& record : ofKind) {
+        const QString& id = record->uniqueId();
+        _items.removeIf([&](const Item& item) {
+            const bool same
+                = item.isTask == tasks && (item.record->uniqueId() == id || item.record->ownerId() == id);
+            if (same && item.selected)
+                selected.append({ item.record->uniqueId(), item.start });
+            return same;
+        });
+    }
+    for (const QKRecordRef& record : ofKind) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        for (const QKRecordRef& occurrenceRecord : activity->occurrencesBetween(rangeStart(), rangeEnd())) {
+            const auto occurrence = qkRecordCast<QKCalendarActivity>(occurrenceRecord);
+            if (!occurrence || indexOfRecord(occurrence, tasks) >= 0)
+                continue;
+            Item item { occurrence, tasks, startOfOccurrence(*occurrence, tasks) };
+            item.selected = selected.contains({ occurrence->uniqueId(), item.start });
+            _items.append(item);
+        }
+    }
+    itemsDidChange();
 }
+
 void QKCalendarGridView::loadDeletion(const QKRecordList& records, bool tasks)
 {
+    for (const QKRecordRef& record : records) {
+        if (!record || !gridRecordIsOfKind(record, tasks))
+            continue;
+        const QString& id = record->uniqueId();
+        _items.removeIf([&](const Item& item) {
+            return item.isTask == tasks && (item.record->uniqueId() == id || item.record->ownerId() == id);
+        });
+    }
+    itemsDidChange();
 }
 
 QKRecordList QKCalendarGridView::selectedEvents() const
 {
-    return {};
+    QKRecordList result;
+    for (const Item& item : _items)
+        if (item.selected && !item.isTask)
+            result.append(item.record);
+    return result;
 }
+
 QKRecordList QKCalendarGridView::selectedTasks() const
 {
-    return {};
+    QKRecordList result;
+    for (const Item& item : _items)
+        if (item.selected && item.isTask)
+            result.append(item.record);
+    return result;
 }
+
 QList<QDateTime> QKCalendarGridView::startDatesOfSelectedEvents() const
 {
-    return {};
+    QList<QDateTime> result;
+    for (const Item& item : _items)
+        if (item.selected && !item.isTask)
+            result.append(item.start);
+    return result;
 }
+
 qsizetype QKCalendarGridView::numberOfEvents() const
 {
-    return 0;
+    return std::count_if(_items.begin(), _items.end(), [](const Item& item) { return !item.isTask; });
 }
+
 qsizetype QKCalendarGridView::numberOfTasks() const
 {
-    return 0;
+    return std::count_if(_items.begin(), _items.end(), [](const Item& item) { return item.isTask; });
 }
 
 void QKCalendarGridView::setBusinessDays(const QSet<int>& days)

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+#include <QTimeZone>
 #include <QWidget>
 
 #include <unicode/calendar.h>
@@ -78,15 +79,26 @@ protected:
         bool selected = false;
     };
 
+    // The process zone as the view last looked it up: reading it costs a file
+    // check, so layouts, reloads and paints take it once.
+    const QTimeZone& processZone() const { return _zone; }
+    void refreshProcessZone() { _zone = QTimeZone::systemTimeZone(); }
+
     QList<Item>& items() { return _items; }
     const QList<Item>& items() const { return _items; }
+    // Replaces the occurrences shown by what the data source gave.
+    void setItems(const QKRecordList& events, const QKRecordList& tasks);
+    // Adds what the data source gave for more of the range, skipping those shown.
+    void appendItems(const QKRecordList& events, const QKRecordList& tasks);
+    // The index of the shown occurrence with that unique id and start, or -1.
+    qsizetype indexOfItem(const QString& uniqueId, const QDateTime& start, bool isTask) const;
+    qsizetype indexOfRecord(const QKRecordRef& record, bool isTask) const;
+    static QDateTime startOfOccurrence(const QKCalendarActivity& occurrence, bool isTask);
     // The view rebuilds its layout after the items changed.
     virtual void itemsDidChange() { update(); }
-    // Whether an occurrence lies in the range shown.
-    virtual bool showsOccurrence(const QKCalendarActivity& occurrence, bool isTask) const = 0;
-    // The occurrences of a record in the range shown (a changed series may
-    // move or add some).
-    virtual QKRecordList occurrencesOfRecordShown(const QKCalendarActivityRef& record, bool isTask) const = 0;
+    // The range shown, for the occurrences of added and changed records.
+    virtual QDateTime rangeStart() const = 0;
+    virtual QDateTime rangeEnd() const = 0;
 
 private:
     void loadAddition(const QKRecordList& records, bool tasks);
@@ -97,6 +109,8 @@ private:
     QDateTime _selectedDate;
     QStringList _draggedTypes;
     QList<Item> _items;
+    QTimeZone _zone = QTimeZone::systemTimeZone();
+    QList<QPair<QString, QDateTime>> _reloadSelection;
     QSet<int> _businessDays { 2, 3, 4, 5, 6 };
     int _showSymbolsMask = 15;
     QColor _gridColor = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);

@@ -6,7 +6,11 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
 
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthLayout.h"
+
 #include <QImage>
+
+#include <memory>
 
 // A place in the calendar: era, year, month and week of year.
 struct QKEraYearMonthWeek {
@@ -46,6 +50,7 @@ public:
     QRectF frameForTask(const QKRecordRef& task) const override;
 
     // Theme settings.
+    // 0 the start time before the title of a timed event, 1 no time, 2 start and end.
     void setEventTimeFormat(int format);
     int eventTimeFormat() const { return _eventTimeFormat; }
     void setDayLocation(int location);
@@ -123,13 +128,70 @@ public:
     };
     const Look& look() const { return _look; }
 
+    // A run of weeks scrolls: the top of the rows shown, in points.
+    double scrollOffset() const { return _scrollOffset; }
+    void setScrollOffset(double offset);
+    double rowHeight() const;
+    double weekNumberWidth() const { return _drawsWeekInYearNumbers ? 24 : 0; }
+    double columnWidth() const;
+    // The rows in view, first and last.
+    QPair<int, int> visibleRows() const;
+    // The day under a point, or invalid.
+    QDateTime dateAtPoint(const QPointF& point) const;
+    // The "more" marks of days that cannot show all.
+    QList<QPair<QRectF, int>> hiddenMarks() const;
+
 protected:
-    bool showsOccurrence(const QKCalendarActivity& occurrence, bool isTask) const override;
-    QKRecordList occurrencesOfRecordShown(const QKCalendarActivityRef& record, bool isTask) const override;
+    QDateTime rangeStart() const override;
+    QDateTime rangeEnd() const override;
     void itemsDidChange() override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    void rebuildGrid();
+    // Asks the data source for the rows in view not asked for yet.
+    void fetchVisibleRows();
+    void layOut();
+    QKMonthLayout::Entry entryForItem(const Item& item) const;
+    QString timeTextOfItem(const Item& item) const;
+    QDate dayAt(int row, int column) const;
+    QRectF viewFrame(const QRectF& frame) const { return frame.translated(0, -_scrollOffset); }
+    double gridTop() const { return titleRegionHeight() + weekdayRegionHeight(); }
+    int segmentAt(const QPointF& point) const;
+    QRectF checkBoxRect(const QRectF& frame) const;
+    void notifySelection(int clickCount);
+    void selectItem(qsizetype item, bool extending, int clickCount);
+    void moveItem(qsizetype item, int days, bool duplicate);
+    void startDragOut(qsizetype item);
+    void paintGridLines(QPainter& painter);
+
+    // The weekday of each column (1 Sunday to 7).
+    QList<int> _columnWeekdays;
+    QDate _firstDay; // row 0, column 0 when all seven are shown
+    int _rows = 6;
+    double _scrollOffset = 0;
+    QList<bool> _fetchedRows;
+    int _fetchedFirst = -1;
+    int _fetchedLast = -1;
+    std::unique_ptr<QKMonthLayout> _layout;
+    // The layout's entry of every item, and the record it was made from.
+    QList<QKMonthLayout::Entry> _entries;
+    QList<const QKCalendarActivity*> _entryRecords;
+    QPointF _pressPoint;
+    qsizetype _gestureItem = -1;
+    bool _moving = false;
+    QRectF _ghost;
     QKMonthViewDataSource* _dataSource = nullptr;
     QKMonthViewDelegate* _delegate = nullptr;
     QKEraYearMonthWeek _place;

@@ -7,10 +7,12 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDelegate.h"
 
-#include <QHeaderView>
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayLayout.h"
+
 #include <QPointer>
 
-class QKMultidayLayout;
+#include <functional>
+#include <optional>
 
 class QKMultidayView : public QKCalendarGridView {
     Q_OBJECT
@@ -71,16 +73,79 @@ public:
     void setCurrentTimeColor(const QColor& color);
     QColor currentTimeColor() const { return _currentTimeColor; }
 
+    // Geometry, for hit tests and probes: the left edge of the columns, the
+    // top of the hours and the height of one hour.
+    double timeGutterWidth() const { return 44; }
+    double headerHeight() const { return _headerViewHidden ? 0 : 20; }
+    double allDayAreaHeight() const;
+    double timeAreaTop() const { return headerHeight() + allDayAreaHeight(); }
+    double hourHeight() const { return 40 * _zoomFactor; }
+    double columnWidth() const;
+    // The column under an x, or -1; the moment under a point of the hours,
+    // snapped to the drag increment.
+    int columnAtX(double x) const;
+    QDateTime dateAtPoint(const QPointF& point) const;
+    // The "+N" marks of occurrences left out for want of width.
+    QList<QPair<QRectF, int>> overflowMarks() const;
+
 signals:
     void zoomFactorChanged(double factor);
 
 protected:
-    bool showsOccurrence(const QKCalendarActivity& occurrence, bool isTask) const override;
-    QKRecordList occurrencesOfRecordShown(const QKCalendarActivityRef& record, bool isTask) const override;
+    QDateTime rangeStart() const override { return dateForColumn(0); }
+    QDateTime rangeEnd() const override { return _dayStarts.isEmpty() ? QDateTime() : _dayStarts.last(); }
     void itemsDidChange() override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    enum class Gesture { None, Pending, Create, Move, Resize };
+
+    void rebuildDays();
+    void layOut();
+    // The segment under the point (view coordinates), or -1.
+    int segmentAt(const QPointF& point) const;
+    QRectF viewFrame(const QKMultidayLayout::Segment& segment) const;
+    QRectF checkBoxRect(const QRectF& frame) const;
+    bool isInAllDayArea(const QPointF& point) const;
+    QDateTime snappedDateAtPoint(const QPointF& point, bool allDay, bool nearest = false) const;
+    void selectItem(qsizetype item, bool extending, int clickCount);
+    void clearSelection(bool notify);
+    void notifySelection(int clickCount);
+    void finishGesture(const QPointF& point, Qt::KeyboardModifiers modifiers);
+    QPair<QDateTime, QDateTime> movedDates(const Item& item, const QPointF& point) const;
+    // Shows the delegate's accepted change on the item itself.
+    void showChange(
+        qsizetype item, const QDateTime& start, const QDateTime& end, const std::optional<QString>& summary);
+    void toggleTask(qsizetype item);
+    void beginRenaming(qsizetype item);
+    void startDragOut(qsizetype item);
+    QRectF ghostFrame(const QDateTime& start, const QDateTime& end, bool allDay) const;
+    void paintEvents(QPainter& painter, bool printing);
+
+    QList<QDateTime> _dayStarts;
+    std::unique_ptr<QKMultidayLayout> _layout;
+    QList<QKMultidayLayout::Segment> _segments;
+    Gesture _gesture = Gesture::None;
+    qsizetype _gestureItem = -1;
+    bool _gestureItemWasSelected = false;
+    bool _gestureAllDay = false;
+    QPointF _pressPoint;
+    QPointF _currentPoint;
+    QRectF _ghost;
+    QColor _ghostColor;
+    QPointer<QWidget> _editor;
     QPointer<QWidget> _cornerView;
     QKMultidayViewDataSource* _dataSource = nullptr;
     QKMultidayViewDelegate* _delegate = nullptr;

@@ -1,0 +1,99 @@
+#include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridPainting.h"
+
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+
+QKCalendarGridPainter::QKCalendarGridPainter(
+    QPainter& painter, const QFont& font, int symbolsMask, bool drawsLocations, bool printing)
+    : _painter(painter)
+    , _font(font)
+    , _symbolsMask(symbolsMask)
+    , _drawsLocations(drawsLocations)
+    , _printing(printing)
+{
+}
+
+QColor QKCalendarGridPainter::colorOfActivity(const QKCalendarActivity& activity)
+{
+    if (const auto calendar = activity.calendar()) {
+        const QColor color = QColor::fromString(calendar->color());
+        if (color.isValid())
+            return color;
+    }
+    return QColor(64, 112, 200);
+}
+
+QString QKCalendarGridPainter::symbolsOfActivity(const QKCalendarActivity& activity) const
+{
+    QString symbols;
+    if ((_symbolsMask & 1) && !activity.alarms().isEmpty())
+        symbols += QStringLiteral("\u23F0");
+    if ((_symbolsMask & 2) && !activity.attendees().isEmpty())
+        symbols += QStringLiteral("\U0001F465");
+    if ((_symbolsMask & 12) && (activity.recurrenceRule().isValid() || activity.isDetachedOccurrence()))
+        symbols += QStringLiteral("\u21BB");
+    return symbols;
+}
+
+void QKCalendarGridPainter::drawActivity(const QKCalendarActivity& activity, bool isTask, const QRectF& frame,
+    bool selected, bool continuesBefore, bool continuesAfter, const QRectF& checkBox)
+{
+    const QColor base = colorOfActivity(activity);
+    QColor fill = base;
+    fill.setAlphaF(selected ? 0.9f : 0.35f);
+    if (_printing) {
+        _painter.fillRect(frame, fill);
+    } else {
+        QLinearGradient gradient(frame.topLeft(), frame.bottomLeft());
+        gradient.setColorAt(0, fill.lighter(115));
+        gradient.setColorAt(1, fill);
+        QPainterPath path;
+        path.addRoundedRect(frame, 3, 3);
+        _painter.fillPath(path, gradient);
+    }
+    _painter.setPen(QPen(base.darker(130), 0));
+    _painter.drawRect(frame.adjusted(0, 0, -0.5, -0.5));
+
+    QRectF text = frame.adjusted(3, 1, -3, -1);
+    if (isTask && !checkBox.isEmpty()) {
+        _painter.drawRect(checkBox);
+        if (activity.status() == 3) {
+            _painter.drawLine(checkBox.topLeft() + QPointF(2, 5), checkBox.topLeft() + QPointF(4, 8));
+            _painter.drawLine(checkBox.topLeft() + QPointF(4, 8), checkBox.topLeft() + QPointF(9, 1));
+        }
+        text.setLeft(checkBox.right() + 3);
+    }
+    // Arrows where the activity goes on beyond this piece.
+    if (continuesBefore) {
+        _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop, QStringLiteral("\u25C0"));
+        text.setLeft(text.left() + 10);
+    }
+    if (continuesAfter) {
+        _painter.drawText(text, Qt::AlignRight | Qt::AlignTop, QStringLiteral("\u25B6"));
+        text.setRight(text.right() - 10);
+    }
+    _painter.setFont(_font);
+    _painter.setPen(selected ? QColor(Qt::white) : base.darker(200));
+    QString title = activity.summary();
+    const QString symbols = symbolsOfActivity(activity);
+    if (!_prefix.isEmpty())
+        title = _prefix + u' ' + title;
+    if (!symbols.isEmpty())
+        title = symbols + u' ' + title;
+    if (_drawsLocations) {
+        const QString location = activity.valueForProperty(QKCalendarLocationProperty).toString();
+        if (!location.isEmpty())
+            title += QStringLiteral("\n") + location;
+    }
+    _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+}
+
+void QKCalendarGridPainter::drawOverflowMark(const QRectF& frame, int count)
+{
+    _painter.setFont(_font);
+    _painter.setPen(Qt::darkGray);
+    _painter.drawText(frame, Qt::AlignCenter, QStringLiteral("+%1").arg(count));
+}

@@ -1,0 +1,195 @@
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthLayout.h"
+#include "frameworks/QKAppKit/CalendarGrids/tests/CalendarGridTestSupport.h"
+#include "testing/MouseGestures.h"
+
+#include <gtest/gtest.h>
+
+#include <unicode/gregocal.h>
+
+using namespace grid_testing;
+
+namespace {
+
+std::shared_ptr<icu::Calendar> sundayFirst()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto calendar = std::make_shared<icu::GregorianCalendar>(icu::Locale("en_US"), status);
+    calendar->setFirstDayOfWeek(UCAL_SUNDAY);
+    return calendar;
+}
+
+struct MonthFixture {
+    FakeGridSource source;
+    QKMonthView view;
+
+    MonthFixture()
+    {
+        view.resize(28 * 7 * 4 + 24, 600);
+        view.setCalendar(sundayFirst());
+        view.setDataSource(&source);
+        view.setDelegate(&source);
+    }
+    void load(const QList<QKCalendarActivityRef>& records)
+    {
+        source.events = records;
+        view.reloadData();
+    }
+};
+
+} // namespace
+
+TEST(QKMonthView, LaysOutTheMonthsWeeks)
+{
+    MonthFixture month;
+    month.view.setEra(1, 2024, 5);
+    EXPECT_EQ(month.view.numberOfRows(), 5);
+    EXPECT_EQ(month.view.numberOfColumns(), 7);
+    EXPECT_EQ(month.view.dateAtRow(0, 0).date(), QDate(2024, 4, 28));
+    EXPECT_EQ(month.view.dateAtRow(4, 6).date(), QDate(2024, 6, 1));
+    EXPECT_FALSE(month.view.dateAtRow(5, 0).isValid());
+    EXPECT_EQ(month.view.eraYearMonthWeek().month, 5);
+    // The data source was asked for the five weeks shown.
+    ASSERT_FALSE(month.source.eventRanges.isEmpty());
+    EXPECT_EQ(month.source.eventRanges.last().first.date(), QDate(2024, 4, 28));
+    EXPECT_EQ(month.source.eventRanges.last().second.date(), QDate(2024, 6, 2));
+    month.view.setDrawsOnlyBusinessDays(true);
+    EXPECT_EQ(month.view.numberOfColumns(), 5);
+    EXPECT_EQ(month.view.dateAtRow(0, 0).date(), QDate(2024, 4, 29));
+}
+
+TEST(QKMonthView, AnAllDayEventFillsOnlyItsCellInAnyZone)
+{
+    for (const char* name : { "Asia/Tokyo", "Pacific/Honolulu" }) {
+        ZoneScope zone(name);
+        MonthFixture month;
+        month.view.setEra(1, 2024, 5);
+        const auto tenth = allDayEvent("tenth", QDate(2024, 5, 10), QDate(2024, 5, 11));
+        month.load({ tenth });
+        const QRectF frame = month.view.frameForEvent(tenth);
+        // 10 May 2024 is the Friday of the second row.
+        EXPECT_NEAR(frame.left(), month.view.weekNumberWidth() + 5 * month.view.columnWidth() + 1, 0.01)
+            << name;
+        EXPECT_NEAR(frame.width(), month.view.columnWidth() - 2, 0.01) << name;
+        EXPECT_GT(frame.top(),
+            month.view.weekdayRegionHeight() + month.view.titleRegionHeight() + month.view.rowHeight());
+        EXPECT_LT(frame.bottom(),
+            month.view.weekdayRegionHeight() + month.view.titleRegionHeight() + 2 * month.view.rowHeight());
+    }
+}
+
+TEST(QKMonthView, ABarPerWeekRowCutAtTheEdges)
+{
+    QList<QDate> days;
+    for (int i = 0; i < 14; ++i)
+        days.append(QDate(2024, 5, 5).addDays(i));
+    QKMonthLayout::Entry bar;
+    bar.startDay = QDate(2024, 5, 9);
+    bar.endDay = QDate(2024, 5, 14); // exclusive: 9 to 13 May
+    bar.bar = true;
+    QKMonthGeometry geometry;
+    QKMonthLayout layout;
+    layout.layOut(days, 7, 0, 2, { bar }, geometry);
+    ASSERT_EQ(layout.segments().size(), 2);
+    const auto& first = layout.segments()[0];
+    const auto& second = layout.segments()[1];
+    EXPECT_EQ(first.row, 0);
+    EXPECT_EQ(first.column, 4);
+    EXPECT_EQ(first.lastColumn, 6);
+    EXPECT_FALSE(first.continuesBefore);
+    EXPECT_TRUE(first.continuesAfter);
+    EXPECT_EQ(second.row, 1);
+    EXPECT_EQ(second.column, 0);
+    EXPECT_EQ(second.lastColumn, 1);
+    EXPECT_TRUE(second.continuesBefore);
+    EXPECT_FALSE(second.continuesAfter);
+}
+
+TEST(QKMonthView, AFullDaySaysHowManyItHides)
+{
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    month.view.setEra(1, 2024, 5);
+    QList<QKCalendarActivityRef> many;
+    for (int i = 0; i < 20; ++i)
+        many.append(event(QStringLiteral("e%1").arg(i), at("Europe/Berlin", 2024, 5, 15, 8, i),
+            at("Europe/Berlin", 2024, 5, 15, 9, i)));
+    month.load(many);
+    int drawn = 0;
+    for (const auto& e : many)
+        if (!month.view.frameForEvent(e).isEmpty())
+            ++drawn;
+    const auto marks = month.view.hiddenMarks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(drawn + marks.first().second, 20);
+    EXPECT_GT(drawn, 0);
+    // A timed event after midnight's turn shows in both days.
+    const auto night
+        = event("night", at("Europe/Berlin", 2024, 5, 20, 22), at("Europe/Berlin", 2024, 5, 21, 2));
+    month.view.loadAdditionOfEvents({ night });
+    EXPECT_FALSE(month.view.frameForEvent(night).isEmpty());
+}
+
+TEST(QKMonthView, TenYearsOfWeeksAskOnlyForTheRowsInView)
+{
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    const auto daily
+        = event("daily", at("Europe/Berlin", 2020, 1, 1, 9), at("Europe/Berlin", 2020, 1, 1, 10));
+    makeDaily(daily);
+    month.source.events = { daily };
+    month.source.eventRanges.clear();
+    month.view.setEra(1, 2024, 1, 520);
+    EXPECT_EQ(month.view.numberOfRows(), 520);
+    ASSERT_EQ(month.source.eventRanges.size(), 1);
+    const auto [first, last] = month.view.visibleRows();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 5);
+    EXPECT_EQ(month.source.eventRanges[0].first.daysTo(month.source.eventRanges[0].second), 42);
+    EXPECT_EQ(month.view.numberOfEvents(), 42);
+
+    // A screen further: only the new rows are asked for; back again: nothing.
+    const double screen = 6 * month.view.rowHeight();
+    month.view.setScrollOffset(screen);
+    ASSERT_EQ(month.source.eventRanges.size(), 2);
+    EXPECT_EQ(month.source.eventRanges[1].first, month.view.dateAtRow(6, 0));
+    EXPECT_EQ(month.view.numberOfEvents(), 84);
+    month.view.setScrollOffset(0);
+    EXPECT_EQ(month.source.eventRanges.size(), 2);
+    month.view.grab();
+    EXPECT_EQ(month.source.eventRanges.size(), 2);
+}
+
+TEST(QKMonthView, DraggingToAnotherDayMovesTheEvent)
+{
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    month.view.show();
+    month.view.setEra(1, 2024, 5);
+    const auto meeting
+        = event("meeting", at("Europe/Berlin", 2024, 5, 8, 10), at("Europe/Berlin", 2024, 5, 8, 11));
+    month.load({ meeting });
+    const QPointF from = month.view.frameForEvent(meeting).center();
+    const QPointF to = from + QPointF(2 * month.view.columnWidth(), month.view.rowHeight());
+    testing_support::drag(&month.view, { from, from + QPointF(6, 0), to });
+    ASSERT_EQ(month.source.modifications.size(), 1);
+    EXPECT_EQ(month.source.modifications[0].originalStart, at("Europe/Berlin", 2024, 5, 8, 10));
+    EXPECT_EQ(month.source.modifications[0].newStart, at("Europe/Berlin", 2024, 5, 17, 10));
+    EXPECT_EQ(month.source.modifications[0].end, at("Europe/Berlin", 2024, 5, 17, 11));
+    EXPECT_EQ(month.view.selectedEvents().size(), 1);
+    EXPECT_EQ(month.view.startDatesOfSelectedEvents().value(0), at("Europe/Berlin", 2024, 5, 17, 10));
+}
+
+TEST(QKMonthView, ThemeSettingsAreKept)
+{
+    QKMonthView view;
+    view.setGridHorizontalLineThickness(0.5);
+    view.setDayOutsideMonthColor(Qt::blue);
+    view.setVerticalGridStyle(1);
+    view.setLeftDayMargin(3);
+    EXPECT_DOUBLE_EQ(view.look().horizontalThickness, 0.5);
+    EXPECT_EQ(view.look().dayOutsideMonth, QColor(Qt::blue));
+    EXPECT_EQ(view.look().verticalGridStyle, 1);
+    EXPECT_DOUBLE_EQ(view.look().leftMargin, 3);
+    view.resize(400, 300);
+    EXPECT_FALSE(view.grab().isNull());
+}
