@@ -6,9 +6,11 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Processes.h"
 #include "platform/foundation/RunLoop.h"
+#include "testing/TestEnvironment.h"
 
 #include "TelephonyTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +25,17 @@ using platform::runUntil;
 using testing::ElementsAre;
 
 namespace {
+
+// The proxy programs this test process started: other test programs may run
+// proxies of their own at the same time.
+int proxiesOfThisHome()
+{
+    int count = 0;
+    for (const qint64 pid :
+        platform::processIdentifiersWithName(QStringLiteral("VazezurazAruraZezed"), ::getuid()))
+        count += testing_support::processHasHome(pid, QDir::homePath());
+    return count;
+}
 
 class SerialManager : public testing::Test {
 protected:
@@ -121,18 +134,11 @@ TEST_F(SerialManager, TheProxyProgramIsAwaitedWithoutBlockingAndUsedOverTheBus)
     EXPECT_TRUE(proxyCalls().contains(QStringLiteral("sendSMSMessage 4412 hi")));
     EXPECT_TRUE(proxyCalls().contains(QStringLiteral("sendToVoiceMail")));
 
-    const int before
-        = platform::numberOfRunningProcessesWithName(QStringLiteral("VazezurazAruraZezed"), ::getuid());
+    const int before = proxiesOfThisHome();
     EXPECT_EQ(before, 1);
     EXPECT_TRUE(serial->disconnectFromDevice(LWSerialTypeSkype));
     EXPECT_EQ(posted.back(), "Disconnect 3");
-    EXPECT_TRUE(runUntil(
-        [] {
-            return platform::numberOfRunningProcessesWithName(
-                       QStringLiteral("VazezurazAruraZezed"), ::getuid())
-                == 0;
-        },
-        10));
+    EXPECT_TRUE(runUntil([] { return proxiesOfThisHome() == 0; }, 10));
     EXPECT_FALSE(serial->isDeviceConnected(LWSerialTypeSkype)) << "asking does not start it again";
     EXPECT_EQ(serial->descriptionOfDevice(LWSerialTypeSkype),
         "Skype is not running\u2014run the Skype application to enable");
@@ -160,13 +166,7 @@ TEST_F(SerialManager, AProxyAlreadyOnTheBusIsUsedAndLeftRunning)
     QProcess own;
     own.start(QStringLiteral(STAND_IN_PROXY));
     ASSERT_TRUE(own.waitForStarted());
-    ASSERT_TRUE(runUntil(
-        [] {
-            return platform::numberOfRunningProcessesWithName(
-                       QStringLiteral("VazezurazAruraZezed"), ::getuid())
-                == 1;
-        },
-        5));
+    ASSERT_TRUE(runUntil([] { return proxiesOfThisHome() == 1; }, 5));
     runUntil(0.5); // on the bus
     posted.clear();
     EXPECT_TRUE(serial->connectToDevice(LWSerialTypeSkype));
