@@ -9,8 +9,12 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QAbstractButton>
+#include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <cmath>
 
 const QString LWBlockViewRecordWasUpdatedNotification
     = QStringLiteral("LWBlockViewRecordWasUpdatedNotification");
@@ -19,6 +23,36 @@ const QString LWBlockViewSummaryImageNeedsUpdateNotification
 const QString LWBlockViewSummaryPropertyNeedsUpdateNotification
     = QStringLiteral("LWBlockViewSummaryPropertyNeedsUpdateNotification");
 const QString LWBlockViewPropertyKey = QStringLiteral("Property");
+
+void lwApplyZoom(QWidget* root, double zoom)
+{
+    // Widgets do not scale through their bounds: fonts and spacing do, from
+    // the sizes they had at zoom 1.
+    static const char* const baseFontKey = "lwBaseFont";
+    static const char* const baseSpacingKey = "lwBaseSpacing";
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        QVariant base = widget->property(baseFontKey);
+        if (!base.isValid()) {
+            base = widget->font();
+            widget->setProperty(baseFontKey, base);
+        }
+        QFont font = base.value<QFont>();
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * zoom));
+        widget->setFont(font);
+    }
+    for (QLayout* layout : root->findChildren<QLayout*>()) {
+        QVariant base = layout->property(baseSpacingKey);
+        if (!base.isValid()) {
+            base = layout->spacing();
+            layout->setProperty(baseSpacingKey, base);
+        }
+        if (base.toInt() >= 0)
+            layout->setSpacing(int(std::floor(zoom * base.toInt())));
+    }
+}
 
 LWBlockContentViewController::LWBlockContentViewController(QObject* parent)
     : QObject(parent)
@@ -92,6 +126,10 @@ void LWBlockContentViewController::setEditable(bool editable)
         field->setReadOnly(!editable);
     for (QTextEdit* text : _view->findChildren<QTextEdit*>())
         text->setReadOnly(!editable);
+    for (QPlainTextEdit* text : _view->findChildren<QPlainTextEdit*>())
+        text->setReadOnly(!editable);
+    for (QAbstractButton* button : _view->findChildren<QAbstractButton*>())
+        button->setEnabled(editable && _enabled);
 }
 
 void LWBlockContentViewController::setEnabled(bool enabled)
@@ -101,11 +139,15 @@ void LWBlockContentViewController::setEnabled(bool enabled)
         return;
     for (QWidget* child : _view->findChildren<QWidget*>())
         child->setEnabled(enabled);
+    for (QAbstractButton* button : _view->findChildren<QAbstractButton*>())
+        button->setEnabled(enabled && _editable);
 }
 
 void LWBlockContentViewController::setZoomFactor(double zoom)
 {
     _zoomFactor = zoom;
+    if (_view)
+        lwApplyZoom(_view, zoom);
 }
 
 QWidget* LWBlockContentViewController::initialKeyView()

@@ -24,6 +24,9 @@ extern const QString LWBlockViewSummaryImageNeedsUpdateNotification;
 extern const QString LWBlockViewSummaryPropertyNeedsUpdateNotification;
 extern const QString LWBlockViewPropertyKey; // "Property"
 
+// Scales the fonts and spacing of a view and its subviews by the zoom factor.
+void lwApplyZoom(QWidget* root, double zoom);
+
 class LWBlockContentViewController : public QObject {
     Q_OBJECT
 public:

@@ -27,6 +27,8 @@ void LWBlockHolderView::setRecord(const QKRecordRef& record)
 
 void LWBlockHolderView::loadRecordIntoViews()
 {
+    if (_controller)
+        _controller->syncAddressBlocks();
     for (LWBlockView* block : _blockViews) {
         if (LWBlockContentViewController* content = block->contentViewController()) {
             content->setRepresentedObject(_record);
@@ -35,6 +37,8 @@ void LWBlockHolderView::loadRecordIntoViews()
             content->loadRecordIntoView();
         }
     }
+    if (_controller)
+        _controller->layoutBlockViews();
 }
 
 void LWBlockHolderView::setZoomFactor(double zoom)
@@ -60,6 +64,20 @@ void LWBlockHolderView::addBlockView(LWBlockView* blockView)
 {
     blockView->setParent(this);
     _blockViews.append(blockView);
+    blockView->show();
+}
+
+void LWBlockHolderView::insertBlockView(LWBlockView* blockView, qsizetype index)
+{
+    blockView->setParent(this);
+    _blockViews.insert(std::clamp<qsizetype>(index, 0, _blockViews.size()), blockView);
+    blockView->show();
+}
+
+void LWBlockHolderView::removeBlockView(LWBlockView* blockView)
+{
+    if (_blockViews.removeOne(blockView))
+        delete blockView;
 }
 
 void LWBlockHolderView::removeAllBlockViews()

@@ -37,6 +37,8 @@ public:
     const QList<LWBlockView*>& blockViewArray() const { return _blockViews; }
     QList<LWBlockView*> blockViewsWithBlockID(int blockID) const;
     void addBlockView(LWBlockView* blockView);
+    void insertBlockView(LWBlockView* blockView, qsizetype index);
+    void removeBlockView(LWBlockView* blockView);
     void removeAllBlockViews();
 
     LWBlockHolderViewController* controller() const { return _controller; }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -41,6 +42,12 @@ public:
     // A new address block starts from its label template.
     void setShouldApplyAddressBlockTemplate(bool apply) { _applyAddressTemplate = apply; }
     bool shouldApplyAddressBlockTemplate() const { return _applyAddressTemplate; }
+    // One address block per address of the record, at least one.
+    void syncAddressBlocks();
+    // Gives the record another, empty address with its block.
+    void addAddressBlock();
+    // The block settings of a fresh install, in card order.
+    static QVariantList defaultBlockDefaults();
     // Places the visible blocks in minColumns to maxColumns columns.
     void layoutBlockViews();
     int numberOfColumns() const { return _numberOfColumns; }
@@ -59,10 +66,13 @@ public:
 
 private:
     QList<QWidget*> keyLoop() const;
+    LWBlockView* makeBlockView(const QVariantMap& entry);
+    bool blockHasContent(LWBlockView* block);
 
     QPointer<LWBlockHolderView> _blockHolderView;
     LWCardSettings _settings;
     std::unique_ptr<LWTheme> _theme;
+    QVariantMap _addressEntry;
     bool _applyAddressTemplate = false;
     bool _hideEmptyBlocks = false;
     int _numberOfColumns = 1;

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
     // A collapsed block shows only its title.
     bool isExpanded() const { return _expanded; }
     void setExpanded(bool expanded);
+    // The labels a new record's entries start with ("LabelTemplate").
+    const QVariantList& labelTemplate() const { return _labelTemplate; }
+    void setLabelTemplate(const QVariantList& labels) { _labelTemplate = labels; }
     bool alwaysShow() const { return _alwaysShow; }
     void setAlwaysShow(bool alwaysShow) { _alwaysShow = alwaysShow; }
 
@@ -55,6 +59,7 @@ private:
     bool _expanded = true;
     bool _alwaysShow = false;
     bool _editable = true;
+    QVariantList _labelTemplate;
     std::unique_ptr<LWBlockContentViewController> _content;
     QToolButton* _disclosure;
     QLabel* _titleLabel;

@@ -92,6 +92,20 @@ bool ABAddressFormatter::knowsCountry(const QString& countryCode) const
     return _formats.contains(countryCode.toLower());
 }
 
+QStringList ABAddressFormatter::countryCodes() const
+{
+    QStringList codes = _formats.keys();
+    codes.sort();
+    return codes;
+}
+
+QStringList ABAddressFormatter::linesForCountry(const QString& countryCode) const
+{
+    static const QStringList generic
+        = { QStringLiteral("Street"), QStringLiteral("City State ZIP"), QStringLiteral("Country") };
+    return _formats.value(countryCode.toLower(), generic);
+}
+
 QString ABAddressFormatter::formattedAddressFromDictionary(
     const QVariantMap& address, const QString& defaultCountryCode) const
 {
