@@ -293,7 +293,7 @@ void LWBlockHolderViewController::layoutBlockViews()
     }
     const int total = *std::max_element(bottoms.begin(), bottoms.end()) + gap;
     if (_blockHolderView->isPageHolder()) {
-        _blockHolderView->setMinimumSize(_numberOfColumns * columnWidth, total);
+        _blockHolderView->setMinimumSize(minColumns * columnWidth, total);
         if (_blockHolderView->height() != total || _blockHolderView->width() < width)
             _blockHolderView->resize(std::max(_blockHolderView->width(), width), total);
     }
