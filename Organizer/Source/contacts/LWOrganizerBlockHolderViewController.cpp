@@ -4,9 +4,16 @@
 #include "Organizer/Source/contacts/LWBlockContentViewHistory.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 
-#include "frameworks/QKDataModelGUI/LWBlockView.h"
+#include "Organizer/Source/contacts/LWBlockContentViewNameOrganizer.h"
+#include "Organizer/Source/contacts/LWBlockContentViewPhoneOrganizer.h"
+#include "Organizer/Source/contacts/LWBlockContentViewRelatedNamesOrganizer.h"
 
-#include <QCoreApplication>
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWBlockLabels.h"
+#include "frameworks/QKDataModelGUI/LWBlockView.h"
+#include "frameworks/QKDataModelGUI/LWFrameworkBundle.h"
+
+#include "platform/foundation/StringTable.h"
 
 LWOrganizerBlockHolderViewController::LWOrganizerBlockHolderViewController(LWBlockHolderView* blockHolderView)
     : LWBlockHolderViewController(blockHolderView)
@@ -40,14 +47,31 @@ void LWOrganizerBlockHolderViewController::title(QString* title,
     std::unique_ptr<LWBlockContentViewController>* controller, int* columnsSpanned, int blockID)
 {
     LWBlockHolderViewController::title(title, controller, columnsSpanned, blockID);
+    const QString table = QStringLiteral("LWBlockHolderViewController");
     switch (blockID) {
-    case 0:
+    case LWBlockLabels::NameBlock:
+        if (title)
+            *title = lwLocalizedString(QStringLiteral("Name"), table);
+        if (controller)
+            *controller = LWBlockContentViewController::controller<LWBlockContentViewNameOrganizer>();
         if (columnsSpanned)
             *columnsSpanned = 10000;
         break;
-    case 11: {
+    case LWBlockLabels::PhoneBlock:
         if (title)
-            *title = QCoreApplication::translate("Daymora", "Attachments");
+            *title = lwLocalizedString(QStringLiteral("Phone"), table);
+        if (controller)
+            *controller = LWBlockContentViewController::controller<LWBlockContentViewPhoneOrganizer>();
+        break;
+    case LWBlockLabels::RelationshipsBlock:
+        if (title)
+            *title = lwLocalizedString(QStringLiteral("Relationships"), table);
+        if (controller)
+            *controller = LWBlockContentViewController::controller<LWBlockContentViewRelatedNamesOrganizer>();
+        break;
+    case LWBlockLabels::AttachmentsBlock: {
+        if (title)
+            *title = platform::localizedString(QStringLiteral("Attachments"), {});
         if (controller) {
             auto history = LWBlockContentViewController::controller<LWBlockContentViewHistory>();
             history->setContactViewController(_nonretainedCVC);
@@ -66,6 +90,27 @@ void LWOrganizerBlockHolderViewController::blockDefaultID(int* defaultID,
     QStringList* alwaysShowPropertiesToCheck, QString* labelToCheck, QString* labelNotToCheck,
     LWBlockView* blockView)
 {
+    LWBlockContentViewController* content = blockView ? blockView->contentViewController() : nullptr;
+    if (content
+        && (typeid(*content) == typeid(LWBlockContentViewNameOrganizer)
+            || typeid(*content) == typeid(LWBlockContentViewHistory))) {
+        blockView->setHidden(false);
+        return;
+    }
+    if (content && qobject_cast<LWBlockContentViewPhone*>(content)) {
+        if (defaultID)
+            *defaultID = LWBlockLabels::PhoneBlock;
+        if (alwaysShowPropertiesToCheck)
+            *alwaysShowPropertiesToCheck = { QKPhoneNumbersProperty };
+        return;
+    }
+    if (content && qobject_cast<LWBlockContentViewRelatedNames*>(content)) {
+        if (defaultID)
+            *defaultID = LWBlockLabels::RelationshipsBlock;
+        if (alwaysShowPropertiesToCheck)
+            *alwaysShowPropertiesToCheck = { QKRelatedNamesProperty };
+        return;
+    }
     LWBlockHolderViewController::blockDefaultID(
         defaultID, alwaysShowPropertiesToCheck, labelToCheck, labelNotToCheck, blockView);
 }

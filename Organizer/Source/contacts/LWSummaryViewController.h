@@ -15,8 +15,11 @@ class QLabel;
 class LWSummaryViewController : public QWidget {
     Q_OBJECT
 public:
-    // The layout by "defaultSummaryView": 0 two lines, 1 three, 2 four, 3 four and a picture.
+    // The layout of the setting "defaultSummaryView".
     explicit LWSummaryViewController(QWidget* parent = nullptr);
+    // Layouts: 0 name and organization beside phone and e-mail; 1 name, job
+    // title and organization beside the address; 2 all lines but the picture;
+    // 3 all lines with the picture.
     LWSummaryViewController(int layout, QWidget* parent);
     ~LWSummaryViewController() override;
 
@@ -49,6 +52,8 @@ public:
 
 private:
     void buildLayout();
+    QLabel* addLine(QLayout* layout, bool rightAligned);
+    void showPhoneAndEmail();
     QString formattedAddressForPerson() const;
     QString formattedPhoneNumberForPerson();
     QString emailAddressForPerson() const;
