@@ -1,6 +1,7 @@
 #include "platform/addressbook/ABAddressFormatter.h"
 
 #include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABPhoneFormats.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -69,11 +70,10 @@ QString tokenText(const QString& token, const QVariantMap& address)
 
 const ABAddressFormatter& ABAddressFormatter::sharedFormatter()
 {
-    static const ABAddressFormatter formatter(
-        propertyListFromFile(Bundle::forLibraryContaining(QStringLiteral("AddressBook"),
-                                 reinterpret_cast<const void*>(&builtInFormats))
-                                 .pathForResource(QStringLiteral("AddressFormats"), QStringLiteral("plist")))
-            .toMap());
+    // The address book's resources, as the phone formats find them.
+    static const ABAddressFormatter formatter(propertyListFromFile(
+        ABFrameworkBundle().pathForResource(QStringLiteral("AddressFormats"), QStringLiteral("plist")))
+                                                  .toMap());
     return formatter;
 }
 
