@@ -5,10 +5,10 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 
 #include "Organizer/Source/contacts/LWBlockContentViewNameOrganizer.h"
-#include "Organizer/Source/contacts/LWBlockContentViewPhoneOrganizer.h"
 #include "Organizer/Source/contacts/LWBlockContentViewRelatedNamesOrganizer.h"
 
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewPhone.h"
 #include "frameworks/QKDataModelGUI/LWBlockLabels.h"
 #include "frameworks/QKDataModelGUI/LWBlockView.h"
 #include "frameworks/QKDataModelGUI/LWFrameworkBundle.h"
@@ -58,10 +58,9 @@ void LWOrganizerBlockHolderViewController::title(QString* title,
             *columnsSpanned = 10000;
         break;
     case LWBlockLabels::PhoneBlock:
+        // The dialing phone block is telephony's own widget; the card keeps the framework's block.
         if (title)
             *title = lwLocalizedString(QStringLiteral("Phone"), table);
-        if (controller)
-            *controller = LWBlockContentViewController::controller<LWBlockContentViewPhoneOrganizer>();
         break;
     case LWBlockLabels::RelationshipsBlock:
         if (title)

@@ -1,12 +1,12 @@
 #include "Organizer/Source/contacts/LWBlockContentViewHistory.h"
 #include "Organizer/Source/contacts/LWBlockContentViewNameOrganizer.h"
-#include "Organizer/Source/contacts/LWBlockContentViewPhoneOrganizer.h"
 #include "Organizer/Source/contacts/LWBlockContentViewRelatedNamesOrganizer.h"
 #include "Organizer/Source/contacts/LWCardNavigation.h"
 #include "Organizer/Source/contacts/LWMiniImmutableContactWinController.h"
 #include "Organizer/Source/contacts/LWMultipleResultsChooserWindowController.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewPhone.h"
 
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
@@ -112,7 +112,7 @@ TEST_F(OrganizerCard, TheOrganizersBlocksReplaceTheFrameworks)
     show(person("Ada", "Lovelace"));
     EXPECT_TRUE(block<LWBlockContentViewNameOrganizer>(LWBlockLabels::NameBlock));
     EXPECT_EQ(card->blockViewsWithBlockID(LWBlockLabels::NameBlock).first()->columnsSpanned(), 10000);
-    EXPECT_TRUE(block<LWBlockContentViewPhoneOrganizer>(LWBlockLabels::PhoneBlock));
+    EXPECT_TRUE(block<LWBlockContentViewPhone>(LWBlockLabels::PhoneBlock));
     EXPECT_TRUE(block<LWBlockContentViewRelatedNamesOrganizer>(LWBlockLabels::RelationshipsBlock));
     auto* history = block<LWBlockContentViewHistory>(LWBlockLabels::AttachmentsBlock);
     ASSERT_TRUE(history);
