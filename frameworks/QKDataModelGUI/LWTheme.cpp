@@ -80,7 +80,8 @@ LWTheme::LWTheme(const QString& themeName)
     : _name(themeName)
 {
     loadDefaults();
-    if (themeName.isEmpty())
+    // A name is one folder of a theme folder, never a path.
+    if (themeName.isEmpty() || themeName.startsWith(QLatin1Char('.')) || themeName.contains(QLatin1Char('/')))
         return;
     for (const QString& themes : pathsToThemesFolders()) {
         const QString folder = QDir(themes).filePath(themeName);

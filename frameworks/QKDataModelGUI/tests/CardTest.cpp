@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTest>
 #include <QToolButton>
 
@@ -335,4 +336,52 @@ TEST_F(Card, KeyLoopWalksTheVisibleFields)
     QWidget* second = controller->nextKeyView(first);
     EXPECT_NE(first, second);
     EXPECT_EQ(controller->previousKeyView(second), first);
+}
+
+TEST_F(Card, ZoomScalesFontsPicturesAndLayout)
+{
+    auto person = addedPerson();
+    person->setValue(QStringLiteral("Ada"), QKFirstNameProperty);
+    show(person);
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    QLineEdit* first = name->fieldForProperty(QKFirstNameProperty);
+    const double size = first->font().pointSizeF();
+    const int height = card->minimumHeight();
+    card->setZoomFactor(2.0);
+    EXPECT_DOUBLE_EQ(first->font().pointSizeF(), size * 2);
+    EXPECT_EQ(name->imageView()->width(), 128);
+    EXPECT_GT(card->minimumHeight(), height);
+    card->setZoomFactor(0.55);
+    EXPECT_EQ(name->imageView()->width(), 35); // floor(0.55 x 64)
+    card->setZoomFactor(1.0);
+    EXPECT_DOUBLE_EQ(first->font().pointSizeF(), size);
+}
+
+TEST_F(Card, TheBannerIsDrawnInItsColour)
+{
+    show(addedPerson());
+    card->setUsesBanner(true);
+    card->setBannerColor(platform::Color::colorWithDeviceRed(0, 0.5, 0, 1));
+    card->setBannerString(QStringLiteral("Added"));
+    const QImage image = card->grab().toImage();
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(0, 128, 0));
+    EXPECT_EQ(card->blockViewArray().first()->y() >= card->bannerHeight(), true);
+    card->setUsesBanner(false);
+    EXPECT_NE(card->grab().toImage().pixelColor(2, 2), QColor(0, 128, 0));
+}
+
+TEST_F(Card, MergeMarksAndPictures)
+{
+    auto person = addedPerson();
+    show(person);
+    card->setPersonAddedProperties({ QKPhoneNumbersProperty }, { QKLastNameProperty });
+    EXPECT_TRUE(card->isAddedProperty(QKPhoneNumbersProperty));
+    EXPECT_TRUE(card->isOverwrittenProperty(QKLastNameProperty));
+    EXPECT_FALSE(card->isAddedProperty(QKLastNameProperty));
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    const QImage placeholder = name->shownImage();
+    EXPECT_FALSE(placeholder.isNull());
+    person->setImageData(QByteArray("not a picture"));
+    card->loadRecordIntoViews();
+    EXPECT_EQ(name->shownImage(), placeholder); // an unreadable picture shows the placeholder
 }
