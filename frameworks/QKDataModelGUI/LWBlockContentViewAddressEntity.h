@@ -3,6 +3,7 @@
 // country menu. A card has one such block per address.
 #pragma once
 
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
 
 #include <QHash>
@@ -30,6 +31,7 @@ public:
 
     void loadRecordIntoView() override;
     bool hasContent() const override;
+    QStringList propertiesShown() const override { return { QKAddressesProperty }; }
     void pruneEmptyValues() override;
 
     // The address shown (its entry, or the one being typed).

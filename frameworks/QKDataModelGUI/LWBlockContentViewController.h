@@ -57,6 +57,8 @@ public:
     virtual void loadRecordIntoView() { }
     // Whether the record holds anything this block shows.
     virtual bool hasContent() const { return false; }
+    // The record properties the block shows.
+    virtual QStringList propertiesShown() const { return {}; }
     // Drops entries the user left empty.
     virtual void pruneEmptyValues() { }
 

@@ -10,6 +10,8 @@
 #include "platform/appkit/PopUpButton.h"
 
 #include <QGridLayout>
+#include <QInputDialog>
+#include <QMetaMethod>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -226,7 +228,17 @@ void LWBlockContentViewMultiValue::labelChosen(int row, QAction* item)
 {
     if (item->data().typeId() != QMetaType::QString) {
         fillLabelPopUp(_rows[row].label, labelAtRow(row));
-        emit customLabelRequested(row);
+        if (isSignalConnected(QMetaMethod::fromSignal(&LWBlockContentViewMultiValue::customLabelRequested))) {
+            emit customLabelRequested(row);
+            return;
+        }
+        bool ok = false;
+        const QString label
+            = QInputDialog::getText(view(), lwLocalizedString(QStringLiteral("Custom Label"), {}),
+                lwLocalizedString(QStringLiteral("Label:"), {}), QLineEdit::Normal, QString(), &ok)
+                  .trimmed();
+        if (ok && !label.isEmpty())
+            setLabelAtRow(row, label);
         return;
     }
     setLabelAtRow(row, item->data().toString());

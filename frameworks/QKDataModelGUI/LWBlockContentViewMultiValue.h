@@ -31,6 +31,7 @@ public:
     QKMultiValue multiValue() const { return multiValueForProperty(_property); }
 
     void loadRecordIntoView() override;
+    QStringList propertiesShown() const override { return properties(); }
     bool hasContent() const override;
     void pruneEmptyValues() override;
 
@@ -51,7 +52,8 @@ public:
     void makePrimaryRow(int row);
 
 signals:
-    // The user chose "Custom…" on a row; the receiver may answer with setLabelAtRow.
+    // The user chose "Custom…" on a row; the receiver may answer with setLabelAtRow. Without
+    // a receiver the block asks for the label itself.
     void customLabelRequested(int row);
 
 protected:

@@ -2,6 +2,7 @@
 // department and organization, and whether the card is an organization's.
 #pragma once
 
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@ public:
 
     void loadRecordIntoView() override;
     bool hasContent() const override;
+    QStringList propertiesShown() const override { return _fields.keys() << QKImageDataProperty; }
     void setZoomFactor(double zoom) override;
 
     LWAutocompleteTextField* fieldForProperty(const QString& property) const

@@ -1,6 +1,7 @@
 // The notes block: the person's free text, as high as the settings say.
 #pragma once
 
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
 
 class LWRaisedTextView;
@@ -12,6 +13,7 @@ public:
 
     void loadRecordIntoView() override;
     bool hasContent() const override;
+    QStringList propertiesShown() const override { return { QKNotesProperty }; }
     LWRaisedTextView* textView() const { return _text; }
 
 protected:

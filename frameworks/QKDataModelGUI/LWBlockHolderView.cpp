@@ -138,6 +138,18 @@ void LWBlockHolderView::setPersonAddedProperties(const QStringList& added, const
 {
     _addedProperties = QSet<QString>(added.begin(), added.end());
     _overwrittenProperties = QSet<QString>(overwritten.begin(), overwritten.end());
+    for (LWBlockView* block : _blockViews) {
+        LWBlockView::Mark mark = LWBlockView::Mark::None;
+        if (LWBlockContentViewController* content = block->contentViewController()) {
+            for (const QString& property : content->propertiesShown()) {
+                if (_overwrittenProperties.contains(property))
+                    mark = LWBlockView::Mark::Overwritten;
+                else if (_addedProperties.contains(property) && mark == LWBlockView::Mark::None)
+                    mark = LWBlockView::Mark::Added;
+            }
+        }
+        block->setMark(mark);
+    }
     update();
 }
 

@@ -14,6 +14,7 @@ LWBlockView::LWBlockView(QWidget* parent)
     : QWidget(parent)
     , _disclosure(new QToolButton(this))
     , _titleLabel(new QLabel(this))
+    , _markLabel(new QLabel(this))
     , _layout(new QVBoxLayout(this))
 {
     _disclosure->setObjectName(QStringLiteral("disclosure"));
@@ -26,6 +27,9 @@ LWBlockView::LWBlockView(QWidget* parent)
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(_disclosure);
     titleRow->addWidget(_titleLabel, 1);
+    _markLabel->setObjectName(QStringLiteral("mark"));
+    _markLabel->hide();
+    titleRow->addWidget(_markLabel);
     _layout->setContentsMargins(4, 2, 4, 4);
     _layout->setSpacing(2);
     _layout->addLayout(titleRow);
@@ -93,6 +97,17 @@ void LWBlockView::setEnabled(bool enabled)
         child->setEnabled(enabled);
     if (_content)
         _content->setEnabled(enabled);
+}
+
+void LWBlockView::setMark(Mark mark)
+{
+    _mark = mark;
+    _markLabel->setVisible(mark != Mark::None);
+    _markLabel->setText(mark == Mark::Added ? QStringLiteral("+") : QStringLiteral("\u2022"));
+    QPalette palette = _markLabel->palette();
+    palette.setColor(
+        QPalette::WindowText, mark == Mark::Added ? QColor(0x2E, 0x9B, 0x2E) : QColor(0xE0, 0x80, 0x10));
+    _markLabel->setPalette(palette);
 }
 
 void LWBlockView::applyTheme(const LWTheme& theme)

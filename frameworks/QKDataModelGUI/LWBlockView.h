@@ -47,6 +47,11 @@ public:
     void setEnabled(bool enabled);
     bool isEditable() const { return _editable; }
 
+    // The merge window's mark: a property of the block was added (green) or overwritten (orange).
+    enum class Mark { None, Added, Overwritten };
+    Mark mark() const { return _mark; }
+    void setMark(Mark mark);
+
     void applyTheme(const LWTheme& theme);
     void setZoomFactor(double zoom);
 
@@ -58,10 +63,12 @@ private:
     int _columnsSpanned = 1;
     bool _expanded = true;
     bool _alwaysShow = false;
+    Mark _mark = Mark::None;
     bool _editable = true;
     QVariantList _labelTemplate;
     std::unique_ptr<LWBlockContentViewController> _content;
     QToolButton* _disclosure;
     QLabel* _titleLabel;
+    QLabel* _markLabel;
     QVBoxLayout* _layout;
 };

@@ -8,6 +8,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewNotes.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewPhone.h"
 #include "frameworks/QKDataModelGUI/LWBlockLabels.h"
+#include "frameworks/QKDataModelGUI/LWExpandingTableView.h"
 #include "frameworks/QKDataModelGUI/LWRaisedTextView.h"
 
 #include "platform/appkit/PopUpButton.h"
@@ -378,10 +379,26 @@ TEST_F(Card, MergeMarksAndPictures)
     EXPECT_TRUE(card->isAddedProperty(QKPhoneNumbersProperty));
     EXPECT_TRUE(card->isOverwrittenProperty(QKLastNameProperty));
     EXPECT_FALSE(card->isAddedProperty(QKLastNameProperty));
+    EXPECT_EQ(
+        card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first()->mark(), LWBlockView::Mark::Added);
+    EXPECT_EQ(card->blockViewsWithBlockID(LWBlockLabels::NameBlock).first()->mark(),
+        LWBlockView::Mark::Overwritten);
+    EXPECT_EQ(
+        card->blockViewsWithBlockID(LWBlockLabels::NotesBlock).first()->mark(), LWBlockView::Mark::None);
     auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
     const QImage placeholder = name->shownImage();
     EXPECT_FALSE(placeholder.isNull());
     person->setImageData(QByteArray("not a picture"));
     card->loadRecordIntoViews();
     EXPECT_EQ(name->shownImage(), placeholder); // an unreadable picture shows the placeholder
+}
+
+TEST(ExpandingTableView, GrowsWithItsRows)
+{
+    LWExpandingTableView table;
+    table.setColumnCount(1);
+    table.setRowCount(1);
+    const int one = table.height();
+    table.setRowCount(4);
+    EXPECT_EQ(table.height() - one, 3 * table.rowHeight(0));
 }
