@@ -6,8 +6,10 @@
 #include "platform/addressbook/ABAddressFormatter.h"
 #include "platform/addressbook/ABGlobals.h"
 
+#include <QImage>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -37,7 +39,53 @@ QString lwAddressKeyForWord(const QString& word)
     return {};
 }
 
+// A 16-point glyph of the group list.
+QImage lwListGlyph(int kind)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x70, 0x78, 0x80));
+    switch (kind) {
+    case 0: // group: two heads
+        painter.drawEllipse(QRectF(2, 2, 5, 5));
+        painter.drawEllipse(QRectF(9, 2, 5, 5));
+        painter.drawRoundedRect(QRectF(1, 8, 14, 7), 3, 3);
+        break;
+    case 1: // person
+        painter.drawEllipse(QRectF(5, 1, 6, 6));
+        painter.drawRoundedRect(QRectF(3, 8, 10, 7), 3, 3);
+        break;
+    default: // database: a cylinder
+        painter.drawRect(QRectF(3, 4, 10, 9));
+        painter.drawEllipse(QRectF(3, 1, 10, 5));
+        painter.drawEllipse(QRectF(3, 10, 10, 5));
+        break;
+    }
+    return image;
+}
+
 } // namespace
+
+const QImage& LWAddressBookResourceRepository::groupImage() const
+{
+    static const QImage image = lwListGlyph(0);
+    return image;
+}
+
+const QImage& LWAddressBookResourceRepository::personImage() const
+{
+    static const QImage image = lwListGlyph(1);
+    return image;
+}
+
+const QImage& LWAddressBookResourceRepository::databaseImage() const
+{
+    static const QImage image = lwListGlyph(2);
+    return image;
+}
 
 const LWAddressBookResourceRepository& LWAddressBookResourceRepository::sharedRepository()
 {

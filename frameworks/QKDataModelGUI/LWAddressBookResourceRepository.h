@@ -1,17 +1,24 @@
-// The card's address resources: the country menu and per-country address
-// layouts and texts, all from the address book's one table of formats.
+// The card's resources: the pictures of groups, people and databases, the
+// country menu and per-country address layouts and texts, all from the
+// address book's one table of formats.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
+class QImage;
 class QMenu;
 class QObject;
 
 class LWAddressBookResourceRepository {
 public:
     static const LWAddressBookResourceRepository& sharedRepository();
+
+    // The pictures of the group list: a group, a person, a database (library).
+    const QImage& groupImage() const;
+    const QImage& personImage() const;
+    const QImage& databaseImage() const;
 
     // Country codes with a format, sorted by their shown names.
     QStringList countryCodes() const;

@@ -112,9 +112,16 @@ void LWBlockView::setMark(Mark mark)
 
 void LWBlockView::applyTheme(const LWTheme& theme)
 {
-    QPalette palette = _titleLabel->palette();
-    palette.setColor(QPalette::WindowText, theme.titleFontColor());
-    _titleLabel->setPalette(palette);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, theme.blockBackgroundColor());
+    palette.setColor(QPalette::WindowText, theme.labelFontColor());
+    palette.setColor(QPalette::Text, theme.fieldFontColor());
+    setPalette(palette);
+    setAutoFillBackground(true);
+    QPalette title = _titleLabel->palette();
+    title.setColor(QPalette::WindowText, theme.titleFontColor());
+    _titleLabel->setPalette(title);
+    _titleLabel->setFont(theme.titleFont());
 }
 
 void LWBlockView::setZoomFactor(double zoom)

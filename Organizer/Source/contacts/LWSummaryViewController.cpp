@@ -282,6 +282,11 @@ QString LWSummaryViewController::formattedPhoneNumberForPerson()
         if (_theme->summaryFontColor().isValid())
             _phoneFormatter->setFontColor(_theme->summaryFontColor());
     }
+    if (_phoneText && _phoneFormatter->fontColor().isValid()) {
+        QPalette palette = _phoneText->palette();
+        palette.setColor(QPalette::WindowText, _phoneFormatter->fontColor());
+        _phoneText->setPalette(palette);
+    }
     return _phoneFormatter->stringForObjectValue(phones.valueForPrimaryIdentifier().toString());
 }
 

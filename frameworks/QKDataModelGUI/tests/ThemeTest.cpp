@@ -1,3 +1,4 @@
+#include "frameworks/QKDataModelGUI/LWBlockView.h"
 #include "frameworks/QKDataModelGUI/LWFrameworkBundle.h"
 #include "frameworks/QKDataModelGUI/LWTheme.h"
 
@@ -83,4 +84,13 @@ TEST_F(Themes, BadThemesFallBackToTheDefaultAndBadPicturesToThePlaceholder)
     EXPECT_EQ(pictures.personPlaceholderImage(), standard.personPlaceholderImage());
     // A theme name cannot reach outside the theme folders.
     EXPECT_TRUE(LWTheme("../../etc").isDefault());
+}
+
+TEST_F(Themes, BlocksTakeTheThemesColours)
+{
+    LWBlockView block;
+    block.resize(200, 60);
+    block.applyTheme(LWTheme("Slate"));
+    EXPECT_EQ(block.palette().color(QPalette::Text), QColor("#FFFFFF"));
+    EXPECT_EQ(block.grab().toImage().pixelColor(190, 55), QColor("#4A5764"));
 }
