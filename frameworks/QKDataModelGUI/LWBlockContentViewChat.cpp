@@ -65,15 +65,14 @@ void LWBlockContentViewChat::rowWasMade(int row)
     const QStringList names = serviceNames();
     for (int service = 0; service < names.size(); ++service)
         services->addItemWithTitle(names.at(service), service);
-    services->selectItemWithTag(serviceAtRow(row));
     addRowWidget(row, services, 4);
-    const QString identifier = rows()[row].identifier;
-    services->setAction([this, identifier](QAction* item) {
-        for (int r = 0; r < numberOfRows(); ++r) {
-            if (rows()[r].identifier == identifier) {
-                setServiceAtRow(r, int(platform::menuItemTag(item)));
-                return;
-            }
-        }
+    services->setAction([this, services](QAction* item) {
+        setServiceAtRow(rowOfWidget(services), int(platform::menuItemTag(item)));
     });
+}
+
+void LWBlockContentViewChat::rowWasFilled(int row)
+{
+    if (auto* services = dynamic_cast<platform::PopUpButton*>(rows()[row].extras.value(0).data()))
+        services->selectItemWithTag(serviceAtRow(row));
 }

@@ -20,4 +20,5 @@ protected:
     QStringList properties() const override { return serviceProperties(); }
     QString propertyForNewEntry(const QVariant& templateElement) const override;
     void rowWasMade(int row) override;
+    void rowWasFilled(int row) override;
 };

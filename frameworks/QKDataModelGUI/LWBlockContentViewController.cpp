@@ -41,7 +41,8 @@ void lwApplyZoom(QWidget* root, double zoom)
         QFont font = base.value<QFont>();
         if (font.pointSizeF() > 0)
             font.setPointSizeF(std::max(1.0, font.pointSizeF() * zoom));
-        widget->setFont(font);
+        if (widget->font() != font)
+            widget->setFont(font);
     }
     for (QLayout* layout : root->findChildren<QLayout*>()) {
         QVariant base = layout->property(baseSpacingKey);
@@ -49,8 +50,9 @@ void lwApplyZoom(QWidget* root, double zoom)
             base = layout->spacing();
             layout->setProperty(baseSpacingKey, base);
         }
-        if (base.toInt() >= 0)
-            layout->setSpacing(int(std::floor(zoom * base.toInt())));
+        const int spacing = int(std::floor(zoom * base.toInt()));
+        if (base.toInt() >= 0 && layout->spacing() != spacing)
+            layout->setSpacing(spacing);
     }
 }
 

@@ -117,82 +117,103 @@ void LWBlockContentViewMultiValue::loadRecordIntoView()
     rebuildRows();
 }
 
+int LWBlockContentViewMultiValue::rowOfWidget(const QObject* widget) const
+{
+    for (int r = 0; r < numberOfRows(); ++r) {
+        const Row& row = _rows[r];
+        if (row.label == widget || row.value == widget || row.primary == widget || row.remove == widget)
+            return r;
+        for (const QPointer<QWidget>& extra : row.extras) {
+            if (extra == widget)
+                return r;
+        }
+    }
+    return -1;
+}
+
+void LWBlockContentViewMultiValue::appendRow()
+{
+    QWidget* parent = view();
+    Row row;
+    row.label = new platform::PopUpButton(false, parent);
+    row.value = new LWAutocompleteTextField(parent);
+    row.value->setAutocompletionEnabled(settings().autocompleteEnabled);
+    row.primary = new QToolButton(parent);
+    row.primary->setCheckable(true);
+    row.primary->setAutoRaise(true);
+    row.primary->setText(QStringLiteral("\u2605"));
+    row.remove = new QToolButton(parent);
+    row.remove->setAutoRaise(true);
+    row.remove->setText(QStringLiteral("\u2212"));
+    const int rowIndex = int(_rows.size());
+    _grid->addWidget(row.label, rowIndex, 0);
+    _grid->addWidget(row.value, rowIndex, 1);
+    _grid->addWidget(row.primary, rowIndex, 2);
+    _grid->addWidget(row.remove, rowIndex, 3);
+    _rows.append(row);
+    // Rows are found by their controls: a row keeps them while it shows other entries.
+    LWAutocompleteTextField* field = row.value;
+    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+        // Only what the user changed is stored: a formatted text stays as it was typed.
+        const int r = rowOfWidget(field);
+        if (r >= 0 && field->isModified()) {
+            field->setModified(false);
+            commitRow(r);
+        }
+    });
+    QToolButton* remove = row.remove;
+    connect(remove, &QToolButton::clicked, this, [this, remove] { removeRow(rowOfWidget(remove)); });
+    QToolButton* primary = row.primary;
+    connect(primary, &QToolButton::clicked, this, [this, primary] { makePrimaryRow(rowOfWidget(primary)); });
+    platform::PopUpButton* label = row.label;
+    label->setAction([this, label](QAction* item) {
+        if (const int r = rowOfWidget(label); r >= 0)
+            labelChosen(r, item);
+    });
+    rowWasMade(rowIndex);
+}
+
+void LWBlockContentViewMultiValue::removeLastRow()
+{
+    Row row = _rows.takeLast();
+    delete row.label;
+    delete row.value;
+    delete row.primary;
+    delete row.remove;
+    for (const QPointer<QWidget>& extra : row.extras)
+        delete extra;
+}
+
 void LWBlockContentViewMultiValue::rebuildRows()
 {
     if (!_grid)
         return;
-    for (Row& row : _rows) {
-        delete row.label;
-        delete row.value;
-        delete row.primary;
-        delete row.remove;
-        for (const QPointer<QWidget>& extra : row.extras)
-            delete extra;
-    }
-    _rows.clear();
-    QWidget* parent = view();
+    QList<std::pair<QString, int>> entries;
     for (const QString& property : properties()) {
-        const QKMultiValue values = _working.value(property);
-        for (int index = 0; index < values.count(); ++index) {
-            Row row;
-            row.property = property;
-            row.identifier = values.identifierAtIndex(index);
-            row.label = new platform::PopUpButton(false, parent);
-            fillLabelPopUp(row.label, values.labelAtIndex(index));
-            row.value = new LWAutocompleteTextField(parent);
-            row.value->setText(displayText(values.valueAtIndex(index)));
-            row.value->setAutocompletionEnabled(settings().autocompleteEnabled);
-            row.primary = new QToolButton(parent);
-            row.primary->setCheckable(true);
-            row.primary->setAutoRaise(true);
-            row.primary->setText(QStringLiteral("\u2605"));
-            row.primary->setChecked(values.primaryIdentifier() == row.identifier && values.count() > 1);
-            row.primary->setVisible(values.count() > 1);
-            row.remove = new QToolButton(parent);
-            row.remove->setAutoRaise(true);
-            row.remove->setText(QStringLiteral("\u2212"));
-            const int rowIndex = int(_rows.size());
-            _grid->addWidget(row.label, rowIndex, 0);
-            _grid->addWidget(row.value, rowIndex, 1);
-            _grid->addWidget(row.primary, rowIndex, 2);
-            _grid->addWidget(row.remove, rowIndex, 3);
-            _rows.append(row);
-            connect(row.value, &QLineEdit::editingFinished, this, [this, id = row.identifier] {
-                for (int r = 0; r < numberOfRows(); ++r) {
-                    // Only what the user changed is stored: a formatted text stays as it was typed.
-                    if (_rows[r].identifier == id && _rows[r].value->isModified()) {
-                        _rows[r].value->setModified(false);
-                        commitRow(r);
-                        return;
-                    }
-                }
-            });
-            connect(row.remove, &QToolButton::clicked, this, [this, id = row.identifier] {
-                for (int r = 0; r < numberOfRows(); ++r) {
-                    if (_rows[r].identifier == id) {
-                        removeRow(r);
-                        return;
-                    }
-                }
-            });
-            connect(row.primary, &QToolButton::clicked, this, [this, id = row.identifier] {
-                for (int r = 0; r < numberOfRows(); ++r) {
-                    if (_rows[r].identifier == id) {
-                        makePrimaryRow(r);
-                        return;
-                    }
-                }
-            });
-            row.label->setAction([this, id = row.identifier](QAction* item) {
-                for (int r = 0; r < numberOfRows(); ++r) {
-                    if (_rows[r].identifier == id) {
-                        labelChosen(r, item);
-                        return;
-                    }
-                }
-            });
-            rowWasMade(rowIndex);
-        }
+        const int count = _working.value(property).count();
+        for (int index = 0; index < count; ++index)
+            entries.append({ property, index });
+    }
+    while (_rows.size() > entries.size())
+        removeLastRow();
+    while (_rows.size() < entries.size())
+        appendRow();
+    for (int r = 0; r < numberOfRows(); ++r) {
+        const auto& [property, index] = entries[r];
+        const QKMultiValue& values = _working[property];
+        Row& row = _rows[r];
+        row.property = property;
+        row.identifier = values.identifierAtIndex(index);
+        const QString label = values.labelAtIndex(index);
+        if (!row.label->selectedItem() || row.label->selectedItem()->data().toString() != label)
+            fillLabelPopUp(row.label, label);
+        row.value->setText(displayText(values.valueAtIndex(index)));
+        row.value->setModified(false);
+        row.value->setStyleSheet({});
+        row.value->setToolTip({});
+        row.primary->setChecked(values.primaryIdentifier() == row.identifier && values.count() > 1);
+        row.primary->setVisible(values.count() > 1);
+        rowWasFilled(r);
     }
     setEditable(isEditable());
     setEnabled(isEnabled());

@@ -75,8 +75,11 @@ protected:
     virtual QString displayText(const QVariant& value) const { return value.toString(); }
     virtual QVariant valueForTypedText(const QString& typed, bool* ok) const;
     virtual bool isEmptyValue(const QVariant& value) const;
-    // A hook for each new row (extra controls, completion).
+    // Hooks: a row was made (extra controls, completion), and a row shows its entry.
     virtual void rowWasMade(int row) { }
+    virtual void rowWasFilled(int row) { }
+    // The row holding the control, or -1.
+    int rowOfWidget(const QObject* widget) const;
 
     // The entries of the property as the record holds them.
     virtual QKMultiValue storedMultiValue(const QString& property) const;
@@ -93,6 +96,8 @@ protected:
     void rebuildRows();
 
 private:
+    void appendRow();
+    void removeLastRow();
     void fillLabelPopUp(platform::PopUpButton* popUp, const QString& label) const;
     void labelChosen(int row, QAction* item);
 

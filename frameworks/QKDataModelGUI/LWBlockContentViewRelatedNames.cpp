@@ -38,14 +38,9 @@ void LWBlockContentViewRelatedNames::rowWasMade(int row)
     action->setText(QStringLiteral("\u2192"));
     action->setToolTip(actionToolTip());
     addRowWidget(row, action, 4);
-    const QString identifier = rows()[row].identifier;
-    connect(action, &QToolButton::clicked, this, [this, identifier] {
-        for (int r = 0; r < numberOfRows(); ++r) {
-            if (rows()[r].identifier == identifier) {
-                _selectedRow = r;
-                performAction();
-                return;
-            }
-        }
+    connect(action, &QToolButton::clicked, this, [this, action] {
+        _selectedRow = rowOfWidget(action);
+        if (_selectedRow >= 0)
+            performAction();
     });
 }
