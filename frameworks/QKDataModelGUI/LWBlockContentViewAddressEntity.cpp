@@ -126,18 +126,27 @@ void LWBlockContentViewAddressEntity::loadRecordIntoView()
 
 void LWBlockContentViewAddressEntity::rebuildFields()
 {
-    for (LWAutocompleteTextField* field : std::as_const(_fields))
-        delete field;
-    _fields.clear();
-    _order.clear();
     const QString code = countryCode();
     for (QAction* item : _countryPopUp->items()) {
         if (item->data().toString() == code)
             _countryPopUp->selectItem(item);
     }
-    const QVariantMap shown = address();
     const QList<QStringList> lines = LWAddressBookResourceRepository::sharedRepository().fieldLinesForCountry(
         code, settings().alwaysPlacePostalCodeFirst);
+    const QVariantMap shown = address();
+    // The same layout keeps its fields.
+    if (lines == _lines && !_fields.isEmpty()) {
+        for (auto it = _fields.cbegin(); it != _fields.cend(); ++it) {
+            it.value()->setText(shown.value(it.key()).toString());
+            it.value()->setModified(false);
+        }
+        return;
+    }
+    for (LWAutocompleteTextField* field : std::as_const(_fields))
+        delete field;
+    _fields.clear();
+    _order.clear();
+    _lines = lines;
     int lineIndex = 0;
     for (const QStringList& line : lines) {
         int column = 0;

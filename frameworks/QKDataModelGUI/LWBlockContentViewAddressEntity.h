@@ -62,6 +62,7 @@ private:
     QString _newLabel;
     QHash<QString, LWAutocompleteTextField*> _fields;
     QStringList _order;
+    QList<QStringList> _lines;
     QVBoxLayout* _layout = nullptr;
     QGridLayout* _fieldGrid = nullptr;
     QWidget* _fieldBox = nullptr;
