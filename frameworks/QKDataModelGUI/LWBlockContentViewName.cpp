@@ -134,7 +134,14 @@ void LWBlockContentViewName::loadRecordIntoView()
         it.value()->setText(record ? record->valueForProperty(it.key()).toString() : QString());
         it.value()->setModified(false);
     }
-    _organizationCheckbox->setChecked(record && record->valueForProperty(QKIsCompanyProperty).toBool());
+    const bool company = record && record->valueForProperty(QKIsCompanyProperty).toBool();
+    _organizationCheckbox->setChecked(company);
+    // An organization's card shows its contact's name only by the organization template 1.
+    const bool showNames = !company || settings().defaultOrganizationTemplateForNameBlock == 1;
+    for (const QString& property : namePropertiesForTemplate(settings().defaultContactTemplateForNameBlock)) {
+        if (LWAutocompleteTextField* field = _fields.value(property))
+            field->setVisible(showNames);
+    }
     showImage();
 }
 
@@ -156,7 +163,7 @@ void LWBlockContentViewName::organizationCheckboxAction()
         return;
     }
     setRecordValue(_organizationCheckbox->isChecked() ? QVariant(true) : QVariant(), QKIsCompanyProperty);
-    showImage();
+    loadRecordIntoView();
 }
 
 bool LWBlockContentViewName::hasContent() const

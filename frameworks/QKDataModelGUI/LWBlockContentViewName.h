@@ -21,6 +21,7 @@ public:
 
     // The name properties of a template of the name block: 0 first and last,
     // 1 also title, middle name and suffix, 2 also nickname and phonetic names.
+    // An organization's card shows them with the organization template 1 only.
     static QStringList namePropertiesForTemplate(qint64 nameTemplate);
 
     void loadRecordIntoView() override;

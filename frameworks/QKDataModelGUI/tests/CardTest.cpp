@@ -402,3 +402,25 @@ TEST(ExpandingTableView, GrowsWithItsRows)
     table.setRowCount(4);
     EXPECT_EQ(table.height() - one, 3 * table.rowHeight(0));
 }
+
+TEST_F(Card, AnOrganizationsCardShowsItsContactNameByTheOrganizationTemplate)
+{
+    auto acme = addedPerson();
+    acme->setValue(QStringLiteral("Acme"), QKOrganizationProperty);
+    acme->setValue(true, QKIsCompanyProperty);
+    show(acme);
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    EXPECT_TRUE(name->fieldForProperty(QKFirstNameProperty)->isHidden());
+    EXPECT_TRUE(name->organizationCheckbox()->isChecked());
+    controller->testSettings.defaultOrganizationTemplateForNameBlock = 1;
+    show(acme);
+    name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    EXPECT_FALSE(name->fieldForProperty(QKFirstNameProperty)->isHidden());
+    // Unticking the box makes it a person's card.
+    controller->testSettings.defaultOrganizationTemplateForNameBlock = 0;
+    show(acme);
+    name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    name->organizationCheckbox()->click();
+    EXPECT_FALSE(acme->isCompany());
+    EXPECT_FALSE(name->fieldForProperty(QKFirstNameProperty)->isHidden());
+}
