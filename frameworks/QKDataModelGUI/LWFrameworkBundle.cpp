@@ -7,7 +7,7 @@
 
 namespace {
 
-std::optional<platform::Bundle>& frameworkBundleSlot()
+std::optional<platform::Bundle>& lwFrameworkBundleSlot()
 {
     static std::optional<platform::Bundle> bundle;
     return bundle;
@@ -17,7 +17,7 @@ std::optional<platform::Bundle>& frameworkBundleSlot()
 
 const platform::Bundle& lwFrameworkBundle()
 {
-    std::optional<platform::Bundle>& slot = frameworkBundleSlot();
+    std::optional<platform::Bundle>& slot = lwFrameworkBundleSlot();
     if (!slot)
         slot = platform::Bundle::forLibraryContaining(
             QStringLiteral("QKDataModelGUI"), reinterpret_cast<const void*>(&lwFrameworkBundle));
@@ -26,7 +26,7 @@ const platform::Bundle& lwFrameworkBundle()
 
 void lwSetFrameworkBundle(const platform::Bundle& bundle)
 {
-    frameworkBundleSlot() = bundle;
+    lwFrameworkBundleSlot() = bundle;
 }
 
 QString lwLocalizedString(const QString& key, const QString& table)

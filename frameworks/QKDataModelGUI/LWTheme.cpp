@@ -17,13 +17,13 @@ namespace {
 
 const QString lwThemePlistName = QStringLiteral("Theme.plist");
 
-QColor themeColor(const QVariantMap& plist, const QString& key, const QColor& fallback)
+QColor lwThemeColor(const QVariantMap& plist, const QString& key, const QColor& fallback)
 {
     const QColor color = QColor::fromString(plist.value(key).toString());
     return color.isValid() ? color : fallback;
 }
 
-QFont themeFont(const QVariantMap& plist, const QString& key, const QFont& fallback)
+QFont lwThemeFont(const QVariantMap& plist, const QString& key, const QFont& fallback)
 {
     const QVariantMap font = plist.value(key).toMap();
     if (font.isEmpty())
@@ -40,7 +40,7 @@ QFont themeFont(const QVariantMap& plist, const QString& key, const QFont& fallb
 }
 
 // A silhouette: a head over shoulders, or a building for an organization.
-QImage drawnPlaceholder(int size, bool organization)
+QImage lwDrawnPlaceholder(int size, bool organization)
 {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0xE4, 0xE4, 0xE4));
@@ -65,7 +65,8 @@ QImage drawnPlaceholder(int size, bool organization)
     return image;
 }
 
-QImage themeImage(const QString& folder, const QVariantMap& plist, const QString& key, const QImage& fallback)
+QImage lwThemeImage(
+    const QString& folder, const QVariantMap& plist, const QString& key, const QImage& fallback)
 {
     const QString file = plist.value(key).toString();
     if (file.isEmpty() || file.contains(QLatin1Char('/')))
@@ -132,10 +133,10 @@ void LWTheme::loadDefaults()
     _labelFont = system;
     _labelFont.setPointSizeF(std::max(1.0, system.pointSizeF() - 1));
     _fieldFont = system;
-    _personPlaceholder = drawnPlaceholder(64, false);
-    _organizationPlaceholder = drawnPlaceholder(64, true);
-    _personPlaceholderSummary = drawnPlaceholder(48, false);
-    _organizationPlaceholderSummary = drawnPlaceholder(48, true);
+    _personPlaceholder = lwDrawnPlaceholder(64, false);
+    _organizationPlaceholder = lwDrawnPlaceholder(64, true);
+    _personPlaceholderSummary = lwDrawnPlaceholder(48, false);
+    _organizationPlaceholderSummary = lwDrawnPlaceholder(48, true);
 }
 
 bool LWTheme::loadFromFolder(const QString& folder)
@@ -146,21 +147,22 @@ bool LWTheme::loadFromFolder(const QString& folder)
     const QVariantMap plist = platform::propertyListFromFile(plistPath).toMap();
     if (plist.isEmpty())
         return false;
-    _backgroundColor = themeColor(plist, QStringLiteral("BackgroundColor"), _backgroundColor);
-    _blockBackgroundColor = themeColor(plist, QStringLiteral("BlockBackgroundColor"), _blockBackgroundColor);
-    _titleFontColor = themeColor(plist, QStringLiteral("TitleFontColor"), _titleFontColor);
-    _labelFontColor = themeColor(plist, QStringLiteral("LabelFontColor"), _labelFontColor);
-    _fieldFontColor = themeColor(plist, QStringLiteral("FieldFontColor"), _fieldFontColor);
-    _summaryFontColor = themeColor(plist, QStringLiteral("SummaryFontColor"), QColor());
-    _titleFont = themeFont(plist, QStringLiteral("TitleFont"), _titleFont);
-    _labelFont = themeFont(plist, QStringLiteral("LabelFont"), _labelFont);
-    _fieldFont = themeFont(plist, QStringLiteral("FieldFont"), _fieldFont);
-    _personPlaceholder = themeImage(folder, plist, QStringLiteral("PersonPlaceholder"), _personPlaceholder);
+    _backgroundColor = lwThemeColor(plist, QStringLiteral("BackgroundColor"), _backgroundColor);
+    _blockBackgroundColor
+        = lwThemeColor(plist, QStringLiteral("BlockBackgroundColor"), _blockBackgroundColor);
+    _titleFontColor = lwThemeColor(plist, QStringLiteral("TitleFontColor"), _titleFontColor);
+    _labelFontColor = lwThemeColor(plist, QStringLiteral("LabelFontColor"), _labelFontColor);
+    _fieldFontColor = lwThemeColor(plist, QStringLiteral("FieldFontColor"), _fieldFontColor);
+    _summaryFontColor = lwThemeColor(plist, QStringLiteral("SummaryFontColor"), QColor());
+    _titleFont = lwThemeFont(plist, QStringLiteral("TitleFont"), _titleFont);
+    _labelFont = lwThemeFont(plist, QStringLiteral("LabelFont"), _labelFont);
+    _fieldFont = lwThemeFont(plist, QStringLiteral("FieldFont"), _fieldFont);
+    _personPlaceholder = lwThemeImage(folder, plist, QStringLiteral("PersonPlaceholder"), _personPlaceholder);
     _organizationPlaceholder
-        = themeImage(folder, plist, QStringLiteral("OrganizationPlaceholder"), _organizationPlaceholder);
+        = lwThemeImage(folder, plist, QStringLiteral("OrganizationPlaceholder"), _organizationPlaceholder);
     _personPlaceholderSummary
-        = themeImage(folder, plist, QStringLiteral("PersonSummaryPlaceholder"), _personPlaceholderSummary);
-    _organizationPlaceholderSummary = themeImage(
+        = lwThemeImage(folder, plist, QStringLiteral("PersonSummaryPlaceholder"), _personPlaceholderSummary);
+    _organizationPlaceholderSummary = lwThemeImage(
         folder, plist, QStringLiteral("OrganizationSummaryPlaceholder"), _organizationPlaceholderSummary);
     return true;
 }
