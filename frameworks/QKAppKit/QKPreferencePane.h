@@ -1,6 +1,6 @@
 // One pane of a preferences window: the window makes its view on first use
 // (mainViewDidLoad runs once, after it) and tells it each time it is about
-// to be shown (willSelect).
+// to be shown (willSelect) and when it was left (didUnselect).
 #pragma once
 
 #include <QString>
@@ -8,7 +8,10 @@
 
 class QKPreferencePane : public QWidget {
 public:
-    explicit QKPreferencePane(QWidget* parent = nullptr) : QWidget(parent) { }
+    explicit QKPreferencePane(QWidget* parent = nullptr)
+        : QWidget(parent)
+    {
+    }
 
     // The name of the pane's layout.
     virtual QString mainNibName() const = 0;
@@ -17,6 +20,8 @@ public:
     bool isLoaded() const { return _loaded; }
 
     virtual void willSelect() { }
+    // The window has shown another pane instead.
+    virtual void didUnselect() { }
 
 protected:
     // Makes the pane's controls in the pane.

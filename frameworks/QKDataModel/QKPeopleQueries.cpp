@@ -82,6 +82,17 @@ QKRecordList qkPeopleWithFullNameBeginningWith(QKLibrary& library, const QString
     return found;
 }
 
+QKRecordList qkPeopleWithOrganizationStartingWith(QKLibrary& library, const QString& start)
+{
+    const QString wanted = start.toCaseFolded();
+    QKRecordList found;
+    for (const QKRecordRef& person : library.people()) {
+        if (person->valueForProperty(QKOrganizationProperty).toString().toCaseFolded().startsWith(wanted))
+            found.append(person);
+    }
+    return found;
+}
+
 QList<QKRecordList> qkDuplicatePeople(QKLibrary& library)
 {
     const QKRecordList people = library.people();

@@ -33,6 +33,18 @@ QString QKPerson::fullNameRegardlessOfCompany(bool lastNameFirst) const
     return parts.join(QLatin1Char(' '));
 }
 
+QString QKPerson::fullPhoneticName() const
+{
+    QStringList parts;
+    for (const QString& property :
+        { QKFirstNamePhoneticProperty, QKMiddleNamePhoneticProperty, QKLastNamePhoneticProperty }) {
+        const QString part = valueForProperty(property).toString().trimmed();
+        if (!part.isEmpty())
+            parts.append(part);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 bool QKPerson::isCompany() const
 {
     return valueForProperty(QKIsCompanyProperty).toBool();

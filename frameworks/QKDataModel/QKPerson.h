@@ -17,6 +17,8 @@ public:
     QString fullName() const;
     // First, middle and last name (last first when asked), even for a company.
     QString fullNameRegardlessOfCompany(bool lastNameFirst) const;
+    // The phonetic first, middle and last names, joined by blanks.
+    QString fullPhoneticName() const;
     bool isCompany() const;
     QByteArray imageData() const;
     // The birthday is one value: QKBirthdayProperty, which also stands for an

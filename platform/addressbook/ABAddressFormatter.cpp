@@ -1,6 +1,7 @@
 #include "platform/addressbook/ABAddressFormatter.h"
 
 #include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABPhoneFormats.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -69,11 +70,10 @@ QString tokenText(const QString& token, const QVariantMap& address)
 
 const ABAddressFormatter& ABAddressFormatter::sharedFormatter()
 {
-    static const ABAddressFormatter formatter(
-        propertyListFromFile(Bundle::forLibraryContaining(QStringLiteral("AddressBook"),
-                                 reinterpret_cast<const void*>(&builtInFormats))
-                                 .pathForResource(QStringLiteral("AddressFormats"), QStringLiteral("plist")))
-            .toMap());
+    // The address book's resources, as the phone formats find them.
+    static const ABAddressFormatter formatter(propertyListFromFile(
+        ABFrameworkBundle().pathForResource(QStringLiteral("AddressFormats"), QStringLiteral("plist")))
+                                                  .toMap());
     return formatter;
 }
 
@@ -90,6 +90,20 @@ ABAddressFormatter::ABAddressFormatter(const QVariantMap& formats)
 bool ABAddressFormatter::knowsCountry(const QString& countryCode) const
 {
     return _formats.contains(countryCode.toLower());
+}
+
+QStringList ABAddressFormatter::countryCodes() const
+{
+    QStringList codes = _formats.keys();
+    codes.sort();
+    return codes;
+}
+
+QStringList ABAddressFormatter::linesForCountry(const QString& countryCode) const
+{
+    static const QStringList generic
+        = { QStringLiteral("Street"), QStringLiteral("City State ZIP"), QStringLiteral("Country") };
+    return _formats.value(countryCode.toLower(), generic);
 }
 
 QString ABAddressFormatter::formattedAddressFromDictionary(

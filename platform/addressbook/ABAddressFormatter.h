@@ -28,6 +28,10 @@ public:
     QString formattedAddressFromDictionary(
         const QVariantMap& address, const QString& defaultCountryCode) const;
     bool knowsCountry(const QString& countryCode) const;
+    // The country codes with a format, sorted.
+    QStringList countryCodes() const;
+    // The format's lines for the country ("City, State ZIP"), else those of no country.
+    QStringList linesForCountry(const QString& countryCode) const;
 
 private:
     QHash<QString, QStringList> _formats;

@@ -67,12 +67,15 @@ protected:
         ASSERT_TRUE(local->addRecord(person));
         ASSERT_TRUE(local->save());
         QKDBBackupGUIFacilitator::sharedInstance().setAlertSinkForTesting(
-            [this](const QString& title, const QString& message) { alerts.append(title + QLatin1Char('|') + message); });
+            [this](const QString& title, const QString& message) {
+                alerts.append(title + QLatin1Char('|') + message);
+            });
     }
     void TearDown() override
     {
         QKDBBackupGUIFacilitator::sharedInstance().setAlertSinkForTesting({});
-        for (const QString& key : { QKDBBackupFolderKey, QKDBBackupIntervalDaysKey, QKDBBackupCopiesKeptKey, QKDBBackupLastDateKey })
+        for (const QString& key : { QKDBBackupFolderKey, QKDBBackupIntervalDaysKey, QKDBBackupCopiesKeptKey,
+                 QKDBBackupLastDateKey })
             setSetting(key, QVariant());
     }
 
@@ -83,7 +86,10 @@ protected:
         settings.synchronize();
     }
 
-    QStringList backupFiles() const { return QDir(backups.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList backupFiles() const
+    {
+        return QDir(backups.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     QTemporaryDir backups;
     QKLibrary* local = nullptr;
@@ -157,7 +163,8 @@ TEST_F(BackupInterface, TheSchedulerBacksUpWhenDueAndKeepsTheNewestCopies)
     ASSERT_TRUE(scheduler.backupIfDue(start.addDays(2)));
     EXPECT_EQ(backupFiles(),
         (QStringList { QStringLiteral("Automatic Backup 2030-01-02 09.00.00.dbbackup2"),
-            QStringLiteral("Automatic Backup 2030-01-03 09.00.00.dbbackup2"), QStringLiteral("Mine.dbbackup2") }));
+            QStringLiteral("Automatic Backup 2030-01-03 09.00.00.dbbackup2"),
+            QStringLiteral("Mine.dbbackup2") }));
 
     setSetting(QKDBBackupIntervalDaysKey, 0);
     EXPECT_FALSE(scheduler.nextBackupDate().isValid());
@@ -175,7 +182,8 @@ TEST(BackupProcessWatch, TheWaitEndsWhenTheBackingUpProcessIsGone)
 
     // A notice of another process's backup does not end it.
     platform::DistributedNotificationCenter::defaultCenter().postNotification(
-        QKDBBackupLocalDatabaseDidBackupNotification, QString(), { { QKDBBackupProcessIdentifierKey, qint64(1) } });
+        QKDBBackupLocalDatabaseDidBackupNotification, QString(),
+        { { QKDBBackupProcessIdentifierKey, qint64(1) } });
     QDeadlineTimer settle(1500);
     while (!settle.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -199,7 +207,8 @@ TEST(BackupProcessWatch, TheWaitEndsWithTheProcesssDidBackupNotice)
     ASSERT_TRUE(sleeper.waitForStarted());
     QKDBBackupProcessWatch watch(sleeper.processId());
     platform::DistributedNotificationCenter::defaultCenter().postNotification(
-        QKDBBackupDidFailWithErrorNotification, QString(), { { QKDBBackupProcessIdentifierKey, sleeper.processId() } });
+        QKDBBackupDidFailWithErrorNotification, QString(),
+        { { QKDBBackupProcessIdentifierKey, sleeper.processId() } });
     EXPECT_TRUE(waitFor([&] { return watch.hasEnded(); }));
     sleeper.kill();
     sleeper.waitForFinished();
@@ -207,10 +216,12 @@ TEST(BackupProcessWatch, TheWaitEndsWithTheProcesssDidBackupNotice)
 
 TEST(ConnectedServers, AnAccountThatCannotConnectSaysWhy)
 {
-    auto server = std::make_unique<QKDAVLibrary>(QStringLiteral("https://dav.example.org/"), QStringLiteral("Work"));
+    auto server
+        = std::make_unique<QKDAVLibrary>(QStringLiteral("https://dav.example.org/"), QStringLiteral("Work"));
     QKDAVLibrary* account = server.get();
     QList<bool> goingOnline;
-    QObject::connect(account, &QKLibrary::isGoingOnlineChanged, [&] { goingOnline.append(account->isGoingOnline()); });
+    QObject::connect(
+        account, &QKLibrary::isGoingOnlineChanged, [&] { goingOnline.append(account->isGoingOnline()); });
     QKLibraryManager::sharedManager().addLibrary(std::move(server));
 
     QKSynchronizeConnectedServers(false, false, true);

@@ -1,0 +1,44 @@
+// The card's text editor: a text view drawn raised over its block, whose
+// completion follows the settings and whose source answers completions, and
+// whose spell checking follows the settings.
+#pragma once
+
+#include <QColor>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class LWRaisedTextView : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using CompletionSource = std::function<QStringList(const QString& partialWord)>;
+
+    explicit LWRaisedTextView(QWidget* parent = nullptr);
+    ~LWRaisedTextView() override;
+
+    // Completion is on only with a source and the setting on.
+    void setCompletionSource(CompletionSource source) { _source = std::move(source); }
+    void setAutocompletionEnabled(bool enabled) { _autocompletionSetting = enabled; }
+    bool isAutocompleting() const { return _autocompletionSetting && _source; }
+    // Completions for the word before the cursor.
+    QStringList completionsForPartialWord() const;
+
+    bool isContinuousSpellCheckingEnabled() const { return _spellChecking; }
+    void setContinuousSpellCheckingEnabled(bool enabled) { _spellChecking = enabled; }
+
+    QWidget* superviewForShadow() const { return _shadowView; }
+    void setSuperviewForShadow(QWidget* view) { _shadowView = view; }
+    bool drawsBackground() const { return _drawsBackground; }
+    void setDrawsBackground(bool draws);
+    void setBackgroundColor(const QColor& color);
+    void setFontColor(const QColor& color);
+
+private:
+    CompletionSource _source;
+    bool _autocompletionSetting = true;
+    bool _spellChecking = true;
+    bool _drawsBackground = true;
+    QPointer<QWidget> _shadowView;
+};
