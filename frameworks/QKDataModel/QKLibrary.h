@@ -148,6 +148,8 @@ public:
     QKRecordRef calendarActivityWithVCalUID(const QString& uid);
     QKRecordList folders();
     QKRecordList foldersWithFolderType(int folderType);
+    // The folders that have no parent folder, by name.
+    QKRecordList topLevelFolders();
     std::shared_ptr<QKNoteFolder> unfiledFolder();
     // The notes this note links to.
     QKRecordList notesLinkedToNote(const QKRecordRef& note);

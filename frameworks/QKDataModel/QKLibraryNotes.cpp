@@ -32,6 +32,21 @@ QKRecordList QKLibrary::notesLinkedToNote(const QKRecordRef& note)
     return note ? note->memberRecords(QKNote::linkedNotesRelation()) : QKRecordList();
 }
 
+QKRecordList QKLibrary::topLevelFolders()
+{
+    QKRecordList result = folders();
+    result.removeIf([](const QKRecordRef& folder) {
+        return !folder->valueForProperty(QStringLiteral("parentFolder")).toString().isEmpty();
+    });
+    std::stable_sort(result.begin(), result.end(), [](const QKRecordRef& a, const QKRecordRef& b) {
+        return a->valueForProperty(QStringLiteral("name"))
+                   .toString()
+                   .localeAwareCompare(b->valueForProperty(QStringLiteral("name")).toString())
+            < 0;
+    });
+    return result;
+}
+
 QStringList QKLibrary::keywords()
 {
     QStringList texts;

@@ -50,7 +50,7 @@ QStringList noteProperties()
         "selectionRange", "private", "communication", "leftMargin", "rightMargin", "topMargin",
         "bottomMargin", "creationDate", "modificationDate", "flagged", "keywords", "color", "label",
         "formDefinition", "encryptedSearchableContents", "encryptedRichTextPreview", "comments", "latitude",
-        "longitude" };
+        "longitude", "scale", "page", "displayMode" };
 }
 
 QStringList folderProperties()
