@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -23,6 +24,17 @@ public:
     virtual void setScale(double scale);
     double scale() const { return _scale; }
 
+    // A recording handed over: linked views keep the path and read the file
+    // there; others take its bytes in.
+    void setLinked(bool linked) { _importsLinked = linked; }
+    bool importFromFile(const QString& path);
+    // A picture taken in as PNG bytes under the title's name.
+    bool importImage(const QImage& image, const QString& title);
+    // Renames the shown file and keeps its bytes.
+    void setFilename(const QString& filename);
+    void fireFileChanged() { emit contentsEdited(); }
+    void updateURLField() { }
+
 signals:
     void contentsEdited();
 
@@ -33,4 +45,5 @@ private:
     QString _filename;
     QByteArray _data;
     double _scale = 1.0;
+    bool _importsLinked = false;
 };

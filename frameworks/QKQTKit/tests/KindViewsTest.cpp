@@ -188,3 +188,33 @@ TEST(MediaBrowserViews, PauseWithoutMediaIsHarmless)
     EXPECT_FALSE(audio.isPlaying());
     EXPECT_EQ(audio.data(), "RIFF");
 }
+
+TEST(BrowserViewImport, ARecordingIsLinkedByPathOrCopiedAndRenamed)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("Recording-1.m4a"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("sound bytes");
+    file.close();
+
+    QKAudioBrowserView linked;
+    linked.setLinked(true);
+    ASSERT_TRUE(linked.importFromFile(file.fileName()));
+    EXPECT_TRUE(linked.isLinked());
+    EXPECT_EQ(linked.filename(), file.fileName());
+    EXPECT_TRUE(linked.data().isEmpty());
+
+    QKAudioBrowserView copied;
+    ASSERT_TRUE(copied.importFromFile(file.fileName()));
+    copied.setFilename(QStringLiteral("Recording"));
+    EXPECT_EQ(copied.data(), "sound bytes");
+    EXPECT_EQ(copied.filename(), "Recording");
+    EXPECT_FALSE(copied.importFromFile(folder.filePath("missing")));
+
+    QKImageBrowserView picture;
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(picture.importImage(image, "Picture"));
+    EXPECT_EQ(picture.filename(), "Picture.png");
+    EXPECT_EQ(picture.image().size(), QSize(8, 4));
+}
