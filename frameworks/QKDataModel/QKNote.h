@@ -146,6 +146,10 @@ public:
     void unlinkFromNote(const QKRecordRef& note) { removeMemberId(linkedNotesRelation(), note->uniqueId()); }
     QKRecordList linkedNotes() const { return memberRecords(linkedNotesRelation()); }
     void linkToPerson(const QKRecordRef& person) { addMemberId(linkedPeopleRelation(), person->uniqueId()); }
+    void unlinkFromPerson(const QKRecordRef& person)
+    {
+        removeMemberId(linkedPeopleRelation(), person->uniqueId());
+    }
     QKRecordList linkedPeople() const { return memberRecords(linkedPeopleRelation()); }
     void linkToTask(const QKRecordRef& task) { addMemberId(linkedTasksRelation(), task->uniqueId()); }
     QKRecordList linkedTasks() const { return memberRecords(linkedTasksRelation()); }

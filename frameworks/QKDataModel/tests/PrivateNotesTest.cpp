@@ -2,9 +2,14 @@
 // file note addresses.
 #include "LibraryFixture.h"
 
+#include "frameworks/QKDataModel/QKCalendarAttendee.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKNote.h"
 #include "frameworks/QKDataModel/QKNoteCipher.h"
 #include "frameworks/QKDataModel/QKNoteFileAddress.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKPersonFileAttachment.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,4 +105,40 @@ TEST(NoteKinds, ScaleTooLargeMarkerAndUnknownKinds)
     note.setWindowType(12);
     EXPECT_EQ(note.windowType(), 0);
     EXPECT_EQ(note.storedWindowType(), 12);
+}
+
+TEST_F(PrivateNotes, APersonsNotesEventsTasksAndFilesAreFoundByLink)
+{
+    auto person = added<QKPerson>(*library);
+    auto other = added<QKPerson>(*library);
+    auto note = added<QKNote>(*library);
+    note->linkToPerson(person);
+    added<QKNote>(*library)->linkToPerson(other);
+    auto event = added<QKDMCalendarEvent>(*library);
+    auto task = added<QKDMCalendarTask>(*library);
+    for (const std::shared_ptr<QKCalendarActivity>& activity :
+        { std::static_pointer_cast<QKCalendarActivity>(event),
+            std::static_pointer_cast<QKCalendarActivity>(task) }) {
+        auto attendee = added<QKCalendarAttendee>(*library);
+        attendee->setLocalRecord(person);
+        activity->addAttendee(attendee);
+    }
+    auto file = added<QKPersonFileAttachment>(*library);
+    file->setURL("file:///tmp/report.txt");
+    person->addChild(file);
+    ASSERT_TRUE(library->save());
+
+    const auto reopened = open();
+    const auto read = reopened->recordWithUniqueId(person->uniqueId());
+    EXPECT_EQ(reopened->notesLinkedToPerson(read).size(), 1);
+    ASSERT_EQ(reopened->eventsWithPersonAsAttendee(read).size(), 1);
+    EXPECT_EQ(reopened->eventsWithPersonAsAttendee(read).first()->uniqueId(), event->uniqueId());
+    EXPECT_EQ(reopened->tasksWithPersonAsAttendee(read).size(), 1);
+    ASSERT_EQ(qkFileAttachmentsOfPerson(*read).size(), 1);
+    EXPECT_EQ(qkRecordCast<QKPersonFileAttachment>(qkFileAttachmentsOfPerson(*read).first())->path(),
+        "/tmp/report.txt");
+
+    auto readNote = qkRecordCast<QKNote>(reopened->recordWithUniqueId(note->uniqueId()));
+    readNote->unlinkFromPerson(read);
+    EXPECT_TRUE(readNote->linkedPeople().isEmpty());
 }
