@@ -23,8 +23,8 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include <cstring>
 #include <functional>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -898,8 +898,7 @@ QString QKLibrary::nextAvailableCalendarColorString()
             for (int shift = 24; shift >= 0; shift -= 8)
                 bytes.append(char((bits >> shift) & 0xff));
         }
-        const QString text
-            = QStringLiteral("NSDeviceRGBColorSpace:%1:4").arg(QString::fromLatin1(bytes.toHex().toUpper()));
+        const QString text = QStringLiteral("NSDeviceRGBColorSpace:%1:4").arg(QString::fromLatin1(bytes.toHex().toUpper()));
         if (used.value(text) < bestUses) {
             best = text;
             bestUses = used.value(text);
