@@ -1,6 +1,7 @@
 // File notes.
 #include "frameworks/QKQTKit/QKFileBrowserView.h"
 
+#include "frameworks/QKQTKit/QKFileWrapper.h"
 #include "platform/foundation/StandardFolders.h"
 
 #include <QDesktopServices>
@@ -38,9 +39,16 @@ QString QKFileBrowserView::displayName() const
     return QFileInfo(filename()).fileName();
 }
 
+QByteArray QKFileBrowserView::fileBytes() const
+{
+    if (const auto wrapper = QKFileWrapper::wrapperWithSerializedRepresentation(data()))
+        return wrapper->contents;
+    return data();
+}
+
 qint64 QKFileBrowserView::fileSize() const
 {
-    return isLinked() ? QFileInfo(filename()).size() : data().size();
+    return isLinked() ? QFileInfo(filename()).size() : fileBytes().size();
 }
 
 QString QKFileBrowserView::pathToOpen() const
@@ -52,7 +60,8 @@ QString QKFileBrowserView::pathToOpen() const
     if (name.isEmpty() || folder.isEmpty())
         return {};
     QFile copy(QDir(folder).filePath(name));
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(data()) != data().size())
+    const QByteArray bytes = fileBytes();
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || copy.write(bytes) != bytes.size())
         return {};
     return copy.fileName();
 }

@@ -1,6 +1,7 @@
 // A file note: the file's name and size, and buttons that open the file with
 // its application or show it in the file manager. A copied file is written
-// into the temporary folder to be opened.
+// into the temporary folder to be opened; its bytes may be bare (a drop) or
+// a file wrapper (the open panel).
 #pragma once
 
 #include "frameworks/QKQTKit/QKBrowserView.h"
@@ -15,6 +16,8 @@ public:
     ~QKFileBrowserView() override;
 
     QString displayName() const;
+    // The file's own bytes: a wrapper's contents, or the bytes as given.
+    QByteArray fileBytes() const;
     qint64 fileSize() const;
     // The path opened: the linked file, or the copy written for it; none
     // when it could not be written.

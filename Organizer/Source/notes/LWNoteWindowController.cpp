@@ -19,6 +19,7 @@
 #include "frameworks/QKQTKit/QKAudioBrowserView.h"
 #include "frameworks/QKQTKit/QKBookmarkBrowserView.h"
 #include "frameworks/QKQTKit/QKFileBrowserView.h"
+#include "frameworks/QKQTKit/QKFileWrapper.h"
 #include "frameworks/QKQTKit/QKFormView.h"
 #include "frameworks/QKQTKit/QKImageBrowserView.h"
 #include "frameworks/QKQTKit/QKMovieBrowserView.h"
@@ -795,15 +796,15 @@ int LWNoteWindowController::addFileNotes(
         note->setWindowType(9);
         note->setTitle(QFileInfo(path).fileName());
         if (!link) {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly)) {
+            const auto wrapper = QKFileWrapper::wrapperWithPath(path);
+            if (!wrapper) {
                 platform::Alert::presentError(
                     platform::Error::withDescription(QStringLiteral("NSCocoaErrorDomain"), 260,
                         noteWindowString(
                             QStringLiteral("The file \u201C%@\u201D could not be read."), { path })));
                 continue;
             }
-            note->setContents(file.readAll());
+            note->setContents(wrapper->serializedRepresentation());
         }
         note->setSearchableContents(QFileInfo(path).fileName());
         note->setURL(QKNoteFileAddress::URLForFilename(path, link));

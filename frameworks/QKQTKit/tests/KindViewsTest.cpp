@@ -2,6 +2,7 @@
 #include "frameworks/QKQTKit/QKAudioBrowserView.h"
 #include "frameworks/QKQTKit/QKBookmarkBrowserView.h"
 #include "frameworks/QKQTKit/QKFileBrowserView.h"
+#include "frameworks/QKQTKit/QKFileWrapper.h"
 #include "frameworks/QKQTKit/QKFormView.h"
 #include "frameworks/QKQTKit/QKImageBrowserView.h"
 #include "frameworks/QKQTKit/QKMovieBrowserView.h"
@@ -217,4 +218,23 @@ TEST(BrowserViewImport, ARecordingIsLinkedByPathOrCopiedAndRenamed)
     ASSERT_TRUE(picture.importImage(image, "Picture"));
     EXPECT_EQ(picture.filename(), "Picture.png");
     EXPECT_EQ(picture.image().size(), QSize(8, 4));
+}
+
+TEST(FileWrapper, RoundTripsAndTellsBareBytesApart)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("wrapped.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("inside");
+    file.close();
+    const auto wrapper = QKFileWrapper::wrapperWithPath(file.fileName());
+    ASSERT_TRUE(wrapper);
+    const QByteArray data = wrapper->serializedRepresentation();
+    ASSERT_FALSE(data.isEmpty());
+    const auto read = QKFileWrapper::wrapperWithSerializedRepresentation(data);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->contents, "inside");
+    EXPECT_EQ(read->preferredFilename, "wrapped.txt");
+    EXPECT_FALSE(QKFileWrapper::isWrapper("inside"));
+    EXPECT_FALSE(QKFileWrapper::wrapperWithPath(folder.filePath("missing")));
 }

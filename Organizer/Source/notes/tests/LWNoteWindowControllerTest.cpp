@@ -11,6 +11,7 @@
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/DZPasswordWindowController.h"
 #include "frameworks/QKQTKit/QKFileBrowserView.h"
+#include "frameworks/QKQTKit/QKFileWrapper.h"
 #include "frameworks/QKQTKit/QKPDFBrowserView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/PopUpButton.h"
@@ -508,8 +509,18 @@ TEST_F(NoteWindowTest, FileNotesCopyOrLinkEachChosenFile)
         if (note->windowType() == 9)
             byAddress.insert(note->URL(), note->contents());
     }
-    EXPECT_EQ(byAddress.value("x-varimelfile://a%20b.txt"), "alpha");
-    EXPECT_EQ(byAddress.value("x-varimelfile://zw%C3%B6lf.bin"), "beta");
+    // Copies keep a file wrapper, which the file view reads back to the file's bytes.
+    const auto wrapped
+        = QKFileWrapper::wrapperWithSerializedRepresentation(byAddress.value("x-varimelfile://a%20b.txt"));
+    ASSERT_TRUE(wrapped);
+    EXPECT_EQ(wrapped->contents, "alpha");
+    EXPECT_EQ(wrapped->preferredFilename, "a b.txt");
+    QKFileBrowserView view;
+    view.setFilename("zwölf.bin", byAddress.value("x-varimelfile://zw%C3%B6lf.bin"));
+    EXPECT_EQ(view.fileBytes(), "beta");
+    EXPECT_EQ(view.fileSize(), 4);
+    view.setFilename("dropped.bin", "bare bytes");
+    EXPECT_EQ(view.fileBytes(), "bare bytes") << "a drop's bytes are not a wrapper";
     ASSERT_TRUE(byAddress.contains(QUrl::fromLocalFile(a).toString(QUrl::FullyEncoded)));
     EXPECT_TRUE(byAddress.value(QUrl::fromLocalFile(a).toString(QUrl::FullyEncoded)).isEmpty());
 }
