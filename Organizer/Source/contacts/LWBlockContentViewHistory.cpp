@@ -842,7 +842,9 @@ void LWBlockContentViewHistory::removeClicked()
         shown->removeChild(item.record());
         library->removeRecord(item.record());
         library->updateRecord(shown);
-        library->save();
+        // A failed save is reported: the attachment would come back otherwise.
+        if (!library->save(&error))
+            presentError(error);
         loadTableArray();
     }
 }

@@ -351,3 +351,28 @@ TEST_F(HistoryBlock, ADroppedEventIsFoundByItsUIDAndGainsThePerson)
     EXPECT_EQ(library->eventsWithPersonAsAttendee(person).first(), event);
     EXPECT_EQ(library->calendarEvents().size(), 1) << "no copy of the event";
 }
+
+TEST_F(HistoryBlock, RemovingAFileAttachmentAsksNothingAndReportsAFailedSave)
+{
+    auto file = added<QKPersonFileAttachment>();
+    file->setURL("file:///tmp/gone.txt");
+    person->addChild(file);
+    ASSERT_TRUE(library->save());
+    auto history = block();
+    ASSERT_EQ(history->rows().size(), 1);
+    history->tableView()->selectRowIndexes({ 0 });
+    history->removeClicked();
+    EXPECT_TRUE(alertTitles.isEmpty());
+    EXPECT_TRUE(history->rows().isEmpty());
+
+    auto second = added<QKPersonFileAttachment>();
+    second->setURL("file:///tmp/second.txt");
+    person->addChild(second);
+    ASSERT_TRUE(library->save());
+    history->loadTableArray();
+    history->tableView()->selectRowIndexes({ 0 });
+    library->database().execute(QStringLiteral("PRAGMA query_only = ON"), nullptr);
+    history->removeClicked();
+    EXPECT_EQ(alertTitles.size(), 1) << "the failed save is shown";
+    library->database().execute(QStringLiteral("PRAGMA query_only = OFF"), nullptr);
+}
