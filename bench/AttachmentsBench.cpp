@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -144,5 +146,14 @@ BENCHMARK(BM_PDFNoteOf200PagesOpens)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    // Settings and the temporary folder go to a home of the benchmark's own.
+    QTemporaryDir home;
+    for (const char* variable :
+        { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
+        const QString folder = home.filePath(QString::fromLatin1(variable));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv(variable, folder.toLocal8Bit());
+    }
     return runBenchmarks<QApplication>(argc, argv);
 }
