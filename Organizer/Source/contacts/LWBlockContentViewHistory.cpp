@@ -32,6 +32,7 @@
 #include "platform/metadata/MailQuery.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +40,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -185,14 +187,42 @@ void LWBlockContentViewHistory::loadView(QWidget* view)
     _table->setDataSource(this);
     _table->setDelegate(this);
     _table->setDoubleAction([this](platform::TableView& table) { doubleClickRow(table.clickedRow()); });
+    // A click on an event's or task's type cell offers its statuses.
+    _table->setAction([this](platform::TableView& table) {
+        const int row = table.clickedRow();
+        const int column = table.clickedColumn();
+        if (row < 0 || column < 0
+            || table.tableColumns().value(column)->identifier() != QLatin1String("icon"))
+            return;
+        const QStringList titles = statusMenuTitles(row);
+        if (titles.isEmpty())
+            return;
+        QMenu menu;
+        for (int index = 0; index < titles.size(); ++index)
+            menu.addAction(titles[index], this, [this, row, index] { setStatusOfRow(row, index); });
+        menu.exec(QCursor::pos());
+    });
     _addButton = new platform::PopUpButton(true);
     _addButton->addItemWithTitle(historyString("Add"));
     const std::pair<int, const char*> addItems[] = { { 1, "New Note" }, { 2, "New Incoming Call" },
         { 3, "New Outgoing Call" }, { 4, "New Bookmark" }, { 5, "New Web Archive" }, { 6, "New PDF" },
         { 7, "New File" }, { 8, "New Image" }, { 9, "New Movie" }, { 10, "New Sound" }, { 11, "New Task" },
-        { 12, "New Event" }, { 14, "Link to File\u2026" } };
+        { 12, "New Event" }, { 13, "New Form" }, { 14, "Link to File\u2026" } };
     for (const auto& [tag, title] : addItems)
         _addButton->addItemWithTitle(historyString(title), tag);
+    // The forms of the person's library, listed each time the submenu opens.
+    auto* forms = new QMenu(view);
+    _addButton->itemWithTag(13)->setMenu(forms);
+    connect(forms, &QMenu::aboutToShow, this, [this, forms] {
+        forms->clear();
+        const QList<QKRecordRef> definitions = formDefinitions();
+        if (definitions.isEmpty())
+            forms->addAction(historyString("(no form definitions)"))->setEnabled(false);
+        for (const QKRecordRef& definition : definitions) {
+            forms->addAction(definition->valueForProperty(QStringLiteral("name")).toString(), this,
+                [this, definition] { addClicked(13, definition); });
+        }
+    });
     _addButton->setAction([this](QAction* item) { addClicked(int(platform::menuItemTag(item))); });
     _removeButton = new QPushButton(QStringLiteral("\u2212"));
     _removeButton->setEnabled(false);
@@ -605,6 +635,27 @@ void LWBlockContentViewHistory::didClickTableColumn(platform::TableView*, platfo
 void LWBlockContentViewHistory::tableViewSelectionDidChange(platform::TableView* tableView)
 {
     _removeButton->setEnabled(tableView->selectedRow() >= 0);
+}
+
+QList<QKRecordRef> LWBlockContentViewHistory::formDefinitions() const
+{
+    QKLibrary* library = libraryForAdding();
+    if (!library || !(library->modelSupportMask() & QKNotesModelMask))
+        return {};
+    return library->formDefinitions();
+}
+
+QStringList LWBlockContentViewHistory::statusMenuTitles(int row) const
+{
+    if (row < 0 || row >= _tableArray.size())
+        return {};
+    if (_tableArray[row].kind() == LWHistoryItem::Event)
+        return { historyString("None"), historyString("Tentative"), historyString("Confirmed"),
+            historyString("Cancelled") };
+    if (_tableArray[row].kind() == LWHistoryItem::Task)
+        return { historyString("Not Completed"), historyString("Completed"), historyString("In Process"),
+            historyString("Needs Action"), historyString("Cancelled") };
+    return {};
 }
 
 int LWBlockContentViewHistory::taskStatusForMenuItem(int index)

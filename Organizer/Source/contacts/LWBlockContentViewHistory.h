@@ -97,6 +97,10 @@ public:
 
     // The type column's image name of a row.
     QString imageNameForRow(int row, bool selectedAndFocused = false) const;
+    // The form submenu's definitions: the library's when it holds notes.
+    QList<QKRecordRef> formDefinitions() const;
+    // The status menu of an event or task row; empty for other rows.
+    QStringList statusMenuTitles(int row) const;
     // Status menu tags by item: events 0-3 in order; tasks as their images show.
     static int taskStatusForMenuItem(int index);
 

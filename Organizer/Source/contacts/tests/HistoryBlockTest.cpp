@@ -8,6 +8,7 @@
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKFormDefinition.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKNote.h"
@@ -375,4 +376,18 @@ TEST_F(HistoryBlock, RemovingAFileAttachmentAsksNothingAndReportsAFailedSave)
     history->removeClicked();
     EXPECT_EQ(alertTitles.size(), 1) << "the failed save is shown";
     library->database().execute(QStringLiteral("PRAGMA query_only = OFF"), nullptr);
+}
+
+TEST_F(HistoryBlock, TheFormSubmenuListsTheLibrarysFormsAndMakesFormNotes)
+{
+    auto form = added<QKFormDefinition>();
+    form->setName("Intake");
+    ASSERT_TRUE(library->save());
+    auto history = block();
+    ASSERT_EQ(history->formDefinitions().size(), 1);
+    EXPECT_EQ(history->statusMenuTitles(0), QStringList {});
+    activity<QKDMCalendarTask>("Task");
+    ASSERT_TRUE(library->save());
+    history->loadTableArray();
+    EXPECT_EQ(history->statusMenuTitles(0).size(), 5);
 }
