@@ -20,9 +20,12 @@
 #include "platform/appkit/PasteboardTypes.h"
 #include "platform/appkit/PopUpButton.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMimeData>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -390,4 +393,62 @@ TEST_F(HistoryBlock, TheFormSubmenuListsTheLibrarysFormsAndMakesFormNotes)
     ASSERT_TRUE(library->save());
     history->loadTableArray();
     EXPECT_EQ(history->statusMenuTitles(0).size(), 5);
+}
+
+TEST_F(HistoryBlock, MailFromTheIndexIsMarkedByWhoWroteAndReceivedIt)
+{
+#ifdef NOTMUCH_PROGRAM
+    QTemporaryDir mail;
+    for (const char* sub : { "mail/cur", "mail/new", "mail/tmp" })
+        QDir(mail.path()).mkpath(sub);
+    const QString config = mail.filePath("notmuch-config");
+    QFile configFile(config);
+    ASSERT_TRUE(configFile.open(QIODevice::WriteOnly));
+    configFile.write(
+        "[database]\npath=" + mail.filePath("mail").toUtf8() + "\n[user]\nprimary_email=me@example.com\n");
+    configFile.close();
+    const auto write = [&](const char* name, const char* from, const char* to, const char* subject) {
+        QFile message(mail.filePath(QStringLiteral("mail/cur/%1:2,S").arg(name)));
+        ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+        message.write(QStringLiteral("From: %1\nTo: %2\nSubject: %3\nMessage-ID: <%4@example.com>\n\nText\n")
+                          .arg(from, to, subject, name)
+                          .toUtf8());
+    };
+    write("a", "ada@example.com", "me@example.com", "From Ada");
+    write("b", "me@example.com", "ADA@example.com", "To Ada");
+    write("c", "ada@example.com", "ada@example.com", "Note to self");
+    QProcess notmuch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("NOTMUCH_CONFIG", config);
+    notmuch.setProcessEnvironment(environment);
+    notmuch.start(NOTMUCH_PROGRAM, { "new", "--quiet" });
+    ASSERT_TRUE(notmuch.waitForFinished(30000));
+
+    QKMultiValue emails;
+    emails.addEntry(QString(), QStringLiteral("ada@example.com"), QKLabelHome);
+    person->setValue(QVariant::fromValue(emails), QKEmailAddressesProperty);
+    library->updateRecord(person);
+    ASSERT_TRUE(library->save());
+    LWBlockContentViewHistory history;
+    history.setMailConfigurationPath(config);
+    history.view();
+    history.setRepresentedObject(person);
+    history.loadTableArray();
+    EXPECT_TRUE(history.rows().isEmpty()) << "mail arrives when the search reports";
+    for (int pass = 0; pass < 200 && history.rows().size() < 3; ++pass)
+        QTest::qWait(20);
+    ASSERT_EQ(history.rows().size(), 3);
+    QMap<QString, int> marks;
+    for (int row = 0; row < 3; ++row) {
+        marks.insert(
+            history.rows()[row].sortValueForKey("title").toString(), history.rows()[row].mail()->userInfo());
+        EXPECT_EQ(history.imageNameForRow(row),
+            history.rows()[row].mail()->userInfo() ? "EmailSent16" : "EmailReceived16");
+    }
+    EXPECT_EQ(marks.value("From Ada"), 1);
+    EXPECT_EQ(marks.value("To Ada"), 0);
+    EXPECT_EQ(marks.value("Note to self"), 2);
+#else
+    GTEST_SKIP() << "notmuch is not installed";
+#endif
 }
