@@ -26,11 +26,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -406,12 +409,11 @@ TEST_F(NoteWindowTest, AnotherProcessChangingTheNoteReloadsACleanWindowAndAsksAn
 {
     const auto note = storedNote(0, "first");
     auto window = windowFor(note, false);
-    auto other = openLibrary();
-    const auto theirs = qkRecordCast<QKNote>(other->recordWithUniqueId(note->uniqueId()));
-    const auto change = [&](const QByteArray& text) {
-        theirs->setContents(text);
-        other->updateRecord(theirs);
-        ASSERT_TRUE(other->save());
+    const auto change = [&](const QString& text) {
+        QProcess other;
+        other.start(NOTE_CHANGE_TOOL, { library->path(), note->uniqueId(), text });
+        ASSERT_TRUE(other.waitForFinished(30000));
+        ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
         ASSERT_TRUE(library->refreshLocal());
     };
 
@@ -430,6 +432,33 @@ TEST_F(NoteWindowTest, AnotherProcessChangingTheNoteReloadsACleanWindowAndAsksAn
     change("fourth");
     EXPECT_EQ(window->noteTextView()->toPlainText(), "fourth");
     EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(NoteWindowTest, ThreeEditedNoteWindowsAtQuitAreAskedFromTheLastAndCancelAnswersNo)
+{
+    std::vector<std::unique_ptr<LWNoteWindowController>> windows;
+    for (const char* title : { "One", "Two", "Three" }) {
+        auto stored = storedNote(0, "x");
+        stored->setTitle(title);
+        library->updateRecord(stored);
+        ASSERT_TRUE(library->save());
+        windows.push_back(windowFor(stored, false));
+        QTest::keyClicks(windows.back()->noteTextView(), "!");
+    }
+    alertAnswers = { platform::AlertFirstButtonReturn, platform::AlertThirdButtonReturn };
+    std::optional<bool> reply;
+    LWSaveableWindowController::reviewChangesAndQuit([&](bool terminate) { reply = terminate; });
+    for (int pass = 0; pass < 20; ++pass)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_FALSE(*reply);
+    ASSERT_EQ(alertTitles.size(), 2);
+    EXPECT_TRUE(alertTitles[0].contains("Three"));
+    EXPECT_TRUE(alertTitles[1].contains("Two"));
+    EXPECT_FALSE(windows[2]->isVisible()) << "saved and closed";
+    EXPECT_EQ(reread(windows[2]->note())->contents(), "!x");
+    EXPECT_TRUE(windows[1]->isWindowModified());
+    EXPECT_TRUE(windows[0]->isWindowModified());
 }
 
 TEST_F(NoteWindowTest, DeletingAsksThenTheAnnouncedDeletionClosesTheWindowWithoutASheet)
