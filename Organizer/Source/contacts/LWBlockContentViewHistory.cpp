@@ -155,6 +155,13 @@ LWBlockContentViewHistory::~LWBlockContentViewHistory()
 {
     _observer.stopObserving();
     _emailQuery->stop();
+    // The table may outlive the block inside its block view: it must not call back.
+    if (_table) {
+        _table->setDataSource(nullptr);
+        _table->setDelegate(nullptr);
+    }
+    if (isViewLoaded() && !view()->parentWidget())
+        delete view();
 }
 
 void LWBlockContentViewHistory::setOtherWindowRegistrar(std::function<void(QWidget*)> registrar)

@@ -5,6 +5,8 @@
 
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 
+#include <QPointer>
+
 class LWBlockContentViewHistory;
 
 class LWHistoryTableView : public LWTableView {
@@ -20,5 +22,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    LWBlockContentViewHistory* _history;
+    // Not owned; cleared when the block goes before its table.
+    QPointer<LWBlockContentViewHistory> _history;
 };

@@ -452,3 +452,30 @@ TEST_F(HistoryBlock, MailFromTheIndexIsMarkedByWhoWroteAndReceivedIt)
     GTEST_SKIP() << "notmuch is not installed";
 #endif
 }
+
+TEST_F(HistoryBlock, TheColumnChooserTogglesColumnsAndUnknownOnesAreLeftOut)
+{
+    LWPreferences::sharedPreferences().setHistoryBlockColumns({ "icon", "bogus", "title" });
+    auto history = block();
+    QStringList shown;
+    for (platform::TableColumn* column : history->tableView()->tableColumns())
+        shown.append(column->identifier());
+    EXPECT_EQ(shown, (QStringList { "icon", "title" }));
+    history->columnsClicked("created");
+    history->columnsClicked("icon");
+    shown.clear();
+    for (platform::TableColumn* column : history->tableView()->tableColumns())
+        shown.append(column->identifier());
+    EXPECT_EQ(shown, (QStringList { "title", "created" }));
+    EXPECT_EQ(history->tableView()->highlightedTableColumn()->identifier(), "title");
+
+    note("b");
+    note("a");
+    ASSERT_TRUE(library->save());
+    history->loadTableArray();
+    EXPECT_EQ(titles(*history), (QStringList { "a", "b" }));
+    history->didClickTableColumn(
+        history->tableView(), history->tableView()->tableColumnWithIdentifier("title"));
+    EXPECT_EQ(titles(*history), (QStringList { "b", "a" }));
+    EXPECT_TRUE(LWPreferences::sharedPreferences().historyBlockSortDown());
+}

@@ -2,6 +2,7 @@
 // chooser, read-only folders, the too-large and private placeholders, changes
 // from another process, and file notes.
 #include "Organizer/Source/notes/LWNoteWindowController.h"
+#include "frameworks/QKDataModel/QKFormDefinition.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNote.h"
@@ -10,9 +11,13 @@
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/DZPasswordWindowController.h"
+#include "frameworks/QKQTKit/QKBookmarkBrowserView.h"
 #include "frameworks/QKQTKit/QKFileBrowserView.h"
 #include "frameworks/QKQTKit/QKFileWrapper.h"
+#include "frameworks/QKQTKit/QKFormView.h"
+#include "frameworks/QKQTKit/QKImageBrowserView.h"
 #include "frameworks/QKQTKit/QKPDFBrowserView.h"
+#include "frameworks/QKQTKit/QKWebArchiveBrowserView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/PopUpButton.h"
 #include "platform/foundation/UserDefaults.h"
@@ -565,4 +570,67 @@ TEST_F(NoteWindowTest, ClosingAnEditedNoteWindowAsksWithItsQuestion)
     ASSERT_EQ(alertTitles.size(), 1);
     EXPECT_EQ(
         alertTitles[0], "Do you want to save changes to \u201CStored!\u201D which is attached to Grace?");
+}
+
+TEST_F(NoteWindowTest, EachKindIsShownByItsViewAndStoredBackFromIt)
+{
+    QImage picture(6, 3, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto form = std::make_shared<QKFormDefinition>();
+    form->setName("Intake");
+    form->setFieldsXML(R"(<fields><field name="size" label="Size"/></fields>)");
+    library->addRecord(form);
+    ASSERT_TRUE(library->save());
+
+    {
+        const auto note = storedNote(4, png);
+        note->setURL("x-varimelfile://green.png");
+        note->setScale(2);
+        auto window = windowFor(note, false);
+        ASSERT_TRUE(window->imageBrowserView());
+        EXPECT_EQ(window->imageBrowserView()->image().size(), QSize(6, 3));
+        ASSERT_TRUE(window->saveDocument());
+        const auto read = reread(note);
+        EXPECT_EQ(read->contents(), png);
+        EXPECT_EQ(read->URL(), "x-varimelfile://green.png");
+        EXPECT_EQ(read->searchableContents(), "green.png");
+        EXPECT_EQ(read->scale(), 2);
+    }
+    {
+        const auto note = storedNote(8, {});
+        note->setURL("https://example.com/a");
+        auto window = windowFor(note, false);
+        ASSERT_TRUE(window->bookmarkBrowserView());
+        QTest::keyClicks(window->bookmarkBrowserView()->addressField(), "/b");
+        EXPECT_TRUE(window->isWindowModified());
+        ASSERT_TRUE(window->saveDocument());
+        const auto read = reread(note);
+        EXPECT_EQ(read->URL(), "https://example.com/a/b");
+        EXPECT_EQ(read->searchableContents(), "https://example.com/a/b");
+        EXPECT_TRUE(read->contents().isEmpty());
+    }
+    {
+        const auto note = storedNote(6, "<p>Opening <b>hours</b></p>");
+        note->setURL("https://example.com/hours");
+        auto window = windowFor(note, false);
+        ASSERT_TRUE(window->webArchiveBrowserView());
+        ASSERT_TRUE(window->saveDocument());
+        const auto read = reread(note);
+        EXPECT_EQ(read->URL(), "https://example.com/hours");
+        EXPECT_EQ(read->searchableContents(), "Opening hours");
+    }
+    {
+        const auto note = storedNote(10, R"(<form><field name="size">L</field></form>)");
+        note->setFormDefinition(form);
+        auto window = windowFor(note, false);
+        ASSERT_TRUE(window->formView());
+        EXPECT_EQ(window->formView()->valueForField("size"), "L");
+        window->formView()->setValueForField("size", "XL");
+        ASSERT_TRUE(window->saveDocument());
+        EXPECT_EQ(QKFormView::valuesFromXML(reread(note)->contentsAsFormXML()).value("size"), "XL");
+    }
 }
