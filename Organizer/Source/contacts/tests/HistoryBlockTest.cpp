@@ -479,3 +479,25 @@ TEST_F(HistoryBlock, TheColumnChooserTogglesColumnsAndUnknownOnesAreLeftOut)
     EXPECT_EQ(titles(*history), (QStringList { "b", "a" }));
     EXPECT_TRUE(LWPreferences::sharedPreferences().historyBlockSortDown());
 }
+
+TEST_F(HistoryBlock, FurtherPeoplesItemsJoinTheListWithTheirTitlesInBlue)
+{
+    note("Mine");
+    auto other = added<QKPerson>();
+    auto theirs = added<QKNote>();
+    theirs->setTitle("Theirs");
+    theirs->linkToPerson(other);
+    ASSERT_TRUE(library->save());
+    auto history = std::make_unique<LWBlockContentViewHistory>();
+    history->view();
+    history->setAdditionalPeople({ person, other });
+    history->setRepresentedObject(person);
+    history->loadTableArray();
+    ASSERT_EQ(titles(*history), (QStringList { "Mine", "Theirs" }));
+    EXPECT_FALSE(history->isOtherPeoplesRow(0));
+    EXPECT_TRUE(history->isOtherPeoplesRow(1));
+    platform::CellDisplay cell;
+    history->willDisplayCell(
+        history->tableView(), cell, history->tableView()->tableColumnWithIdentifier("title"), 1);
+    EXPECT_EQ(cell.textColor, QColor(Qt::blue));
+}
