@@ -66,7 +66,7 @@ QString historyFilled(const char* key, const QStringList& arguments)
     return text;
 }
 
-struct HistoryColumnSpec {
+struct HistoryColumnEntry {
     const char* identifier;
     const char* header;
     int width;
@@ -74,7 +74,7 @@ struct HistoryColumnSpec {
     int maxWidth;
 };
 
-const HistoryColumnSpec historyColumnSpecs[] = {
+const HistoryColumnEntry historyColumnEntries[] = {
     { "icon", "Type", 30, 30, 30 },
     { "title", "Title", 50, 50, 0 },
     { "modified", "Modified", 50, 50, 0 },
@@ -247,9 +247,9 @@ void LWBlockContentViewHistory::loadView(QWidget* view)
     _showButton->setAction([this](QAction* item) { showClicked(int(platform::menuItemTag(item))); });
     _columnsButton = new platform::PopUpButton(true);
     _columnsButton->addItemWithTitle(historyString("Columns"));
-    for (const HistoryColumnSpec& spec : historyColumnSpecs) {
-        QAction* item = _columnsButton->addItemWithTitle(historyString(spec.header));
-        item->setData(QString::fromLatin1(spec.identifier));
+    for (const HistoryColumnEntry& entry : historyColumnEntries) {
+        QAction* item = _columnsButton->addItemWithTitle(historyString(entry.header));
+        item->setData(QString::fromLatin1(entry.identifier));
         item->setCheckable(true);
     }
     _columnsButton->setAction([this](QAction* item) { columnsClicked(item->data().toString()); });
@@ -470,19 +470,19 @@ void LWBlockContentViewHistory::setupTableViewColumns()
     while (!_table->tableColumns().isEmpty())
         _table->removeTableColumn(_table->tableColumns().first());
     for (const QString& identifier : LWPreferences::sharedPreferences().historyBlockColumns()) {
-        const auto spec = std::find_if(std::begin(historyColumnSpecs), std::end(historyColumnSpecs),
-            [&](const HistoryColumnSpec& each) { return identifier == QLatin1String(each.identifier); });
-        if (spec == std::end(historyColumnSpecs)) {
+        const auto entry = std::find_if(std::begin(historyColumnEntries), std::end(historyColumnEntries),
+            [&](const HistoryColumnEntry& each) { return identifier == QLatin1String(each.identifier); });
+        if (entry == std::end(historyColumnEntries)) {
             platform::logWarning(
                 QStringLiteral("Warning: Unknown table column in history block (%1)").arg(identifier));
             continue;
         }
         auto column = std::make_unique<platform::TableColumn>(identifier);
-        column->setTitle(historyString(spec->header));
-        column->setWidth(spec->width);
-        column->setMinWidth(spec->minWidth);
-        if (spec->maxWidth > 0)
-            column->setMaxWidth(spec->maxWidth);
+        column->setTitle(historyString(entry->header));
+        column->setWidth(entry->width);
+        column->setMinWidth(entry->minWidth);
+        if (entry->maxWidth > 0)
+            column->setMaxWidth(entry->maxWidth);
         column->setEditable(identifier == QLatin1String("icon"));
         if (identifier != QLatin1String("icon")) {
             QFont font;
