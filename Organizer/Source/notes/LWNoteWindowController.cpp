@@ -480,15 +480,19 @@ void LWNoteWindowController::storeContentsOfKind(int windowType)
     }
 }
 
-bool LWNoteWindowController::sealPrivateContents()
+bool LWNoteWindowController::storeContentsSealedWhenPrivate()
 {
-    if (!_note->isPrivate())
+    if (!_note->isPrivate()) {
+        storeContentsOfKind(_note->storedWindowType());
         return true;
+    }
+    // The key comes first: without it the clear contents never reach the note.
     if (!_cipher) {
         _cipher = DZEncryptionPasswordWindowController::askForNewPassword(_titleTxt->text(), this);
         if (!_cipher)
             return false;
     }
+    storeContentsOfKind(_note->storedWindowType());
     _clearContents = _note->contents();
     _cipher->sealIntoNote(*_note, _clearContents);
     return true;
@@ -507,11 +511,8 @@ bool LWNoteWindowController::saveDocument()
     const QString title = _titleTxt->text();
     _note->setDynamicTitle(title.isEmpty());
     _note->setTitle(title);
-    if (!_tooLargeShown && !_placeholderShown) {
-        storeContentsOfKind(_note->storedWindowType());
-        if (!sealPrivateContents())
-            return false;
-    }
+    if (!_tooLargeShown && !_placeholderShown && !storeContentsSealedWhenPrivate())
+        return false;
     std::shared_ptr<QKNoteFolder> folder = chosenFolder();
     if (_isNew) {
         if (!folder)

@@ -130,7 +130,9 @@ private:
     void replaceContentView(QWidget* view);
     void markEdited();
     std::shared_ptr<QKNoteFolder> chosenFolder() const;
-    bool sealPrivateContents();
+    // Stores the kind's content; a private note's sealed, after its key was
+    // had (NO when the user gave no password: nothing is stored).
+    bool storeContentsSealedWhenPrivate();
     void notesDeleted(const platform::Notification& notification);
     void noteChangedExternally(const platform::Notification& notification);
 

@@ -398,6 +398,7 @@ TEST_F(NoteWindowTest, ANewPrivateNoteAsksForAPasswordAndNeverReachesTheFileInTh
         PasswordAnswers answers({});
         EXPECT_FALSE(window->saveDocument()) << "no password, no store";
         EXPECT_TRUE(window->isWindowModified());
+        EXPECT_FALSE(note->contents().contains("zebra")) << "the clear text stays in the window";
     }
     PasswordAnswers answers({ "s3cret" });
     ASSERT_TRUE(window->saveDocument());
