@@ -148,7 +148,14 @@ public:
     QKRecordRef calendarActivityWithVCalUID(const QString& uid);
     QKRecordList folders();
     QKRecordList foldersWithFolderType(int folderType);
+    // The folders that have no parent folder, by name.
+    QKRecordList topLevelFolders();
     std::shared_ptr<QKNoteFolder> unfiledFolder();
+    // The notes linked to the person, and the events and tasks that have
+    // the person as an attendee.
+    QKRecordList notesLinkedToPerson(const QKRecordRef& person);
+    QKRecordList eventsWithPersonAsAttendee(const QKRecordRef& person);
+    QKRecordList tasksWithPersonAsAttendee(const QKRecordRef& person);
     // The notes this note links to.
     QKRecordList notesLinkedToNote(const QKRecordRef& note);
     // The keyword list, in its order. Each change is saved at once; none posts

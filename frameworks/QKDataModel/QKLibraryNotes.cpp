@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModel/QKNoteFolder.h"
 #include "frameworks/QKDataModel/QKNoteIcon.h"
 #include "frameworks/QKDataModel/QKNoteKeyword.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 
 #include <algorithm>
 
@@ -30,6 +31,58 @@ QList<std::shared_ptr<QKNoteKeyword>> orderedKeywords(QKLibrary& library)
 QKRecordList QKLibrary::notesLinkedToNote(const QKRecordRef& note)
 {
     return note ? note->memberRecords(QKNote::linkedNotesRelation()) : QKRecordList();
+}
+
+QKRecordList QKLibrary::notesLinkedToPerson(const QKRecordRef& person)
+{
+    return person ? recordsHavingMember(person->uniqueId(), QKNote::linkedPeopleRelation()) : QKRecordList();
+}
+
+namespace {
+
+QKRecordList activitiesWithAttendee(QKLibrary& library, const QKRecordRef& person, const QString& className)
+{
+    QKRecordList activities;
+    if (!person)
+        return activities;
+    for (const QKRecordRef& attendee : library.calendarAttendees()) {
+        if (attendee->valueForProperty(QKCalendarAttendeeLocalRecordProperty)
+                .toString()
+                .compare(person->uniqueId(), Qt::CaseInsensitive)
+            != 0)
+            continue;
+        const QKRecordRef activity = library.recordWithUniqueId(attendee->ownerId());
+        if (activity && activity->className() == className && !activities.contains(activity))
+            activities.append(activity);
+    }
+    return activities;
+}
+
+} // namespace
+
+QKRecordList QKLibrary::eventsWithPersonAsAttendee(const QKRecordRef& person)
+{
+    return activitiesWithAttendee(*this, person, QStringLiteral("QKDMCalendarEvent"));
+}
+
+QKRecordList QKLibrary::tasksWithPersonAsAttendee(const QKRecordRef& person)
+{
+    return activitiesWithAttendee(*this, person, QStringLiteral("QKDMCalendarTask"));
+}
+
+QKRecordList QKLibrary::topLevelFolders()
+{
+    QKRecordList result = folders();
+    result.removeIf([](const QKRecordRef& folder) {
+        return !folder->valueForProperty(QStringLiteral("parentFolder")).toString().isEmpty();
+    });
+    std::stable_sort(result.begin(), result.end(), [](const QKRecordRef& a, const QKRecordRef& b) {
+        return a->valueForProperty(QStringLiteral("name"))
+                   .toString()
+                   .localeAwareCompare(b->valueForProperty(QStringLiteral("name")).toString())
+            < 0;
+    });
+    return result;
 }
 
 QStringList QKLibrary::keywords()

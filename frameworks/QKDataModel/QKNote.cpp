@@ -26,6 +26,18 @@ qint64 QKNote::contentsSize() const
     return valueForProperty(QKNoteContentsSizeProperty).toLongLong();
 }
 
+const QByteArray& QKNote::tooLargeMarker()
+{
+    static const QByteArray marker("^*$data too large$*^");
+    return marker;
+}
+
+double QKNote::scale() const
+{
+    const QVariant scale = valueForProperty(QStringLiteral("scale"));
+    return scale.isValid() && scale.toDouble() > 0 ? scale.toDouble() : 1.0;
+}
+
 int QKNote::windowType() const
 {
     const int type = valueForProperty(QKNoteWindowTypeProperty).toInt();

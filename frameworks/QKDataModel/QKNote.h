@@ -33,8 +33,26 @@ public:
     bool isEncrypted() const { return flag(QStringLiteral("encrypted")); }
     // The converter's switch: the contents are (or are no longer) encrypted.
     void setPrivateForConverter(bool encrypted) { setValue(encrypted, QStringLiteral("encrypted")); }
-    // 0 to 10; other stored values read as 0.
+    // The contents as text (rich-text kinds and forms keep UTF-8 text).
+    QString contentsAsString() const { return QString::fromUtf8(contents()); }
+    void setContentsAsString(const QString& text) { setContents(text.toUtf8()); }
+    QString contentsAsFormXML() const { return contentsAsString(); }
+    // The sync tool leaves out contents it cannot carry and stores this
+    // marker in their place; nothing shows it or writes over it.
+    static const QByteArray& tooLargeMarker();
+    bool isTooLargeToSync() const { return contents() == tooLargeMarker(); }
+    // How a PDF, image or movie note is shown: magnification (1 when none
+    // was stored), the page (from 0) and the PDF view's display mode.
+    double scale() const;
+    void setScale(double scale) { setValue(scale, QStringLiteral("scale")); }
+    int page() const { return valueForProperty(QStringLiteral("page")).toInt(); }
+    void setPage(int page) { setValue(page, QStringLiteral("page")); }
+    int displayMode() const { return valueForProperty(QStringLiteral("displayMode")).toInt(); }
+    void setDisplayMode(int mode) { setValue(mode, QStringLiteral("displayMode")); }
+    // 0 to 10; other stored values read as 0. Values above 10 are kept as
+    // stored (`storedWindowType`): such notes show and store no contents.
     int windowType() const;
+    int storedWindowType() const { return valueForProperty(QStringLiteral("windowType")).toInt(); }
     void setWindowType(int type) { setValue(type, QStringLiteral("windowType")); }
 
     qint16 hotKey() const { return qint16(valueForProperty(QStringLiteral("hotKey")).toInt()); }
@@ -128,6 +146,10 @@ public:
     void unlinkFromNote(const QKRecordRef& note) { removeMemberId(linkedNotesRelation(), note->uniqueId()); }
     QKRecordList linkedNotes() const { return memberRecords(linkedNotesRelation()); }
     void linkToPerson(const QKRecordRef& person) { addMemberId(linkedPeopleRelation(), person->uniqueId()); }
+    void unlinkFromPerson(const QKRecordRef& person)
+    {
+        removeMemberId(linkedPeopleRelation(), person->uniqueId());
+    }
     QKRecordList linkedPeople() const { return memberRecords(linkedPeopleRelation()); }
     void linkToTask(const QKRecordRef& task) { addMemberId(linkedTasksRelation(), task->uniqueId()); }
     QKRecordList linkedTasks() const { return memberRecords(linkedTasksRelation()); }

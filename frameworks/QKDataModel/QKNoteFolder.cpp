@@ -1,6 +1,8 @@
 // Note folders.
 #include "frameworks/QKDataModel/QKNoteFolder.h"
 
+#include "frameworks/QKDataModel/QKNote.h"
+
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "platform/foundation/GeometryStrings.h"
 
@@ -51,6 +53,15 @@ QKRecordList QKNoteFolder::subfolders() const
             result.append(folder);
     }
     return result;
+}
+
+void QKNoteFolder::applyDefaultsToNote(QKNote& note) const
+{
+    note.setWindowType(defaultWindowType());
+    note.setPrivate(defaultPrivate());
+    note.setFloating(defaultFloating());
+    if (defaultOpacity() > 0)
+        note.setOpacity(defaultOpacity());
 }
 
 void QKNoteFolder::addNote(const QKRecordRef& note)

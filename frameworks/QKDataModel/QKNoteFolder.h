@@ -7,6 +7,8 @@
 
 #include <QSizeF>
 
+class QKNote;
+
 class QKNoteFolder : public QKRecord {
 public:
     explicit QKNoteFolder(QString uniqueId = {})
@@ -75,6 +77,9 @@ public:
     void addSubfolder(const QKRecordRef& folder);
     void removeSubfolder(const QKRecordRef& folder);
     QKRecordList subfolders() const;
+
+    // Gives a new note this folder's defaults: kind, privacy, floating, opacity.
+    void applyDefaultsToNote(QKNote& note) const;
 
     // The note is this folder's (the note changes).
     void addNote(const QKRecordRef& note);

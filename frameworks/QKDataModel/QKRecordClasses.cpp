@@ -24,6 +24,7 @@
 #include "frameworks/QKDataModel/QKNoteSmartFolder.h"
 #include "frameworks/QKDataModel/QKNoteSmartFolderRule.h"
 #include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKPersonFileAttachment.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 
@@ -50,7 +51,7 @@ QStringList noteProperties()
         "selectionRange", "private", "communication", "leftMargin", "rightMargin", "topMargin",
         "bottomMargin", "creationDate", "modificationDate", "flagged", "keywords", "color", "label",
         "formDefinition", "encryptedSearchableContents", "encryptedRichTextPreview", "comments", "latitude",
-        "longitude" };
+        "longitude", "scale", "page", "displayMode" };
 }
 
 QStringList folderProperties()
@@ -139,6 +140,7 @@ const QList<QKRecordClass>& classes()
                 QKCalendarAttachmentFormatProperty },
             {}, "Event", make<QKCalendarAttachment> },
         { "QKNote", noteProperties(), {}, "Note", make<QKNote> },
+        { "QKPersonFileAttachment", { "URL" }, {}, "FileAttachment", make<QKPersonFileAttachment> },
         { "QKNoteFolder", folderProperties(), {}, "Folder", make<QKNoteFolder> },
         { "QKNoteSmartFolder", folderProperties(), {}, "Folder", make<QKNoteSmartFolder> },
         { "QKNoteSmartFolderRule", { "logic", "attribute", "ruleOperator", "value1", "value2", "dateUnit" },

@@ -1,0 +1,4 @@
+// Recorder back end base.
+#include "frameworks/QKQTKit/QKRecorderBackend.h"
+
+QKRecorderBackend::~QKRecorderBackend() = default;
