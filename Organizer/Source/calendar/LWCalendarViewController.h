@@ -53,6 +53,11 @@ public:
     // Types 2 to 7; others are ignored.
     void setViewType(qint32 type);
     qint32 searchCriteriaMask() const { return _searchCriteriaMask; }
+    void setSearchCriteriaMask(qint32 mask, const QString& string)
+    {
+        _searchCriteriaMask = mask;
+        _searchString = string;
+    }
     bool advancedSearchEnabled() const { return false; }
     bool contentWasEdited() const { return false; }
     void save() { }

@@ -21,7 +21,7 @@ public:
     void disconnectViewDelegates() override { }
     QKLibrary* selectedLibrary() const override { return nullptr; }
     QString windowTitle() const override;
-    QString searchString() const override { return {}; }
+    QString searchString() const override { return _searchString; }
     bool shouldDimLabel() const override { return false; }
     QString labelText() const override;
     qint32 viewType() const override { return _viewType; }
@@ -51,6 +51,14 @@ public:
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
     bool advancedSearchEnabled() const { return false; }
+    bool isContactSelected() const { return !_selectedPeople.toList().isEmpty(); }
+    bool selectedGroupCanBeModified() const { return true; }
+    bool remoteDatabaseIsSelected() const { return !_selectedLibraryID.isEmpty(); }
+    void setSearchCriteria(qint32 criteria, const QString& string)
+    {
+        _searchCriteria = criteria;
+        _searchString = string;
+    }
 
     // Kept for the tab state; an invalid QVariant is a value the tab lacks.
     QVariant uniqueIDsOfSelectedPeople() const { return _selectedPeople; }
@@ -84,6 +92,7 @@ private:
     qint32 _viewType = LWContactCardViewType;
     bool _auxiliaryViewHidden = false;
     qint32 _searchCriteria = 0;
+    QString _searchString;
     QVariant _selectedPeople;
     double _groupTableWidth = 180.0;
     double _personTableWidth = 220.0;

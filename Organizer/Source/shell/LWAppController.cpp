@@ -26,9 +26,9 @@
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Processes.h"
-#include "platform/foundation/Dates.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
@@ -370,7 +370,8 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
             return ConnectOutcome::StartAgain;
         }
         const QString message = platform::fillPlaceholders(
-            appText(QStringLiteral("%@ failed to connect to the database, because the following error occurred: %@")),
+            appText(QStringLiteral(
+                "%@ failed to connect to the database, because the following error occurred: %@")),
             { name, error.localizedDescription() });
         const qint64 answer = runAlert(appText(QStringLiteral("Couldn\u2019t connect to database")), message,
             { appText(QStringLiteral("Quit")), appText(QStringLiteral("Restore Backup Database\u2026")) });

@@ -71,6 +71,10 @@ public:
     // A launch without files or addresses brings the organizer to the front.
     void showFrontmostWindow();
 
+    // Starts a sibling program by the sender's tag: 1 Quillane, 2 Labelora.
+    // A program that does not start is told in an alert; answers whether it started.
+    static bool launchQUOMApplication(qint64 tag);
+
     // Organizer windows
     LWOrganizerWinController* newOrganizerWindow();
     LWOrganizerWinController* createNewOrganizerWindow();

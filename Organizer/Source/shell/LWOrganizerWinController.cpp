@@ -110,10 +110,13 @@ LWOrganizerWinController::LWOrganizerWinController()
     _tabView->setDelegate(this);
     alwaysShowTabBarPreferenceChanged();
     tabLocationPreferenceChanged();
+    buildToolbar();
 }
 
 LWOrganizerWinController::~LWOrganizerWinController()
 {
+    // The items tell this controller they go while its fields still live.
+    _toolbar.reset();
     for (LWOrganizerViewController* controller : _viewControllerArray)
         controller->disconnectViewDelegates();
     for (LWOrganizerViewController* controller : _viewControllerArray)
@@ -344,6 +347,7 @@ void LWOrganizerWinController::tabViewDidSelectTabViewItem(QKTabView*, QKTabView
     }
     if (_window->isVisible())
         _window->setWindowTitle(selected->windowTitle() + QStringLiteral("[*]"));
+    updateSearchFieldForSelectedTab();
 }
 
 void LWOrganizerWinController::tabViewWillRemoveTabViewItem(QKTabView*, QKTabViewItem* item)
@@ -411,6 +415,7 @@ void LWOrganizerWinController::updateTabLabels()
 void LWOrganizerWinController::syncDidBeginOrEnd(const QString& name)
 {
     _syncReallyDidEnd = name == TandrelDidEndNotification;
+    forceToolbarToValidate();
 }
 
 void LWOrganizerWinController::cvcLosingFocus(bool toOrganizerWindowOrNone)

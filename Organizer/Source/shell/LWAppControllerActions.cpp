@@ -1,0 +1,35 @@
+// The application controller's actions for the menus and the toolbar:
+// starting the suite's sibling programs.
+#include "Organizer/Source/shell/LWAppController.h"
+
+#include "platform/appkit/Alert.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/workspace/DesktopLauncher.h"
+
+namespace {
+
+const QString varimelStorePage = QStringLiteral("https://www.varimel.com/store/");
+
+} // namespace
+
+bool LWAppController::launchQUOMApplication(qint64 tag)
+{
+    QString name;
+    if (tag == 1)
+        name = QStringLiteral("Quillane");
+    else if (tag == 2)
+        name = QStringLiteral("Labelora");
+    if (!name.isEmpty() && platform::DesktopLauncher::sharedLauncher().launchApplication(name))
+        return true;
+    platform::Alert alert;
+    alert.setMessageText(platform::fillPlaceholders(
+        platform::localizedString(QStringLiteral("Unable to launch %@."), {}), { name }));
+    alert.setInformativeText(platform::fillPlaceholders(
+        platform::localizedString(
+            QStringLiteral("%@ is part of the Daymora suite. If you own the suite, please "
+                           "check its installation; it can be bought at %@."),
+            {}),
+        { name, varimelStorePage }));
+    alert.runModal();
+    return false;
+}
