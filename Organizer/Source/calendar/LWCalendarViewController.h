@@ -9,7 +9,13 @@
 #include <QRectF>
 #include <QVariant>
 
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
 #include <optional>
+
+class QKDMCalendar;
 
 // The scrolling month view's place: an origin (date components) with its
 // week length, scroll-view flag and zoom.
@@ -52,6 +58,11 @@ public:
 
     // Types 2 to 7; others are ignored.
     void setViewType(qint32 type);
+    QDateTime currentDate() const { return _currentDate; }
+    void setCurrentDate(const QDateTime& date) { _currentDate = date; }
+    void selectCalendarEventsWithUniqueIDs(const QStringList& uniqueIDs) { }
+    void selectCalendarTasksWithUniqueIDs(const QStringList& uniqueIDs) { }
+    void importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars) { }
     qint32 searchCriteriaMask() const { return _searchCriteriaMask; }
     void setSearchCriteriaMask(qint32 mask, const QString& string)
     {
@@ -107,6 +118,7 @@ private:
     bool _animationEnabled = true;
     QString _searchString;
     qint32 _searchCriteriaMask = 0;
+    QDateTime _currentDate = QDateTime::currentDateTimeUtc();
     QVariant _expandedItems;
     double _tableWidth = 180.0;
     double _eventColumnWidth = 120.0;

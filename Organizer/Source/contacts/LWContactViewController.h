@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+class QKPerson;
 
 class LWContactViewController : public LWOrganizerViewController {
     Q_OBJECT
@@ -51,6 +54,8 @@ public:
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
     bool advancedSearchEnabled() const { return false; }
+    void selectPersonWithUniqueID(const QString& uniqueID) { _selectedPeople = QStringList { uniqueID }; }
+    void importContacts(const QList<std::shared_ptr<QKPerson>>& people) { }
     bool isContactSelected() const { return !_selectedPeople.toList().isEmpty(); }
     bool selectedGroupCanBeModified() const { return true; }
     bool remoteDatabaseIsSelected() const { return !_selectedLibraryID.isEmpty(); }

@@ -446,15 +446,6 @@ void LWAppController::openUntitledFile()
         newOrganizerWindow();
 }
 
-void LWAppController::openFiles(const QStringList& paths)
-{
-    for (const QString& path : paths) {
-        const QString suffix = QFileInfo(path).suffix();
-        if (suffix == QLatin1String("dbbackup2") || suffix == QLatin1String("dbbackup2u"))
-            restoreDatabaseAtPath(path);
-    }
-}
-
 void LWAppController::openAddresses(const QStringList& addresses)
 {
     for (const QString& address : addresses) {
@@ -468,7 +459,7 @@ void LWAppController::openAddresses(const QStringList& addresses)
 void LWAppController::handleAddress(const QString& address)
 {
     _handledAddresses.append(address);
-    showFrontmostWindow();
+    handleGURLPart2(address);
 }
 
 void LWAppController::showFrontmostWindow()

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QKLibrary;
+class QKPerson;
 class QKProgressWindow;
 class QWidget;
 
@@ -68,6 +69,12 @@ public:
     // "daymora:" and "webcal:" addresses wait until launching has finished.
     void openAddresses(const QStringList& addresses);
     QStringList handledAddresses() const { return _handledAddresses; }
+    // Opens a "daymora" address's record or a "webcal" address's subscription.
+    void handleGURLPart2(const QString& address);
+    // A contact, event or task metadata file, by its extension.
+    void openMetadataAtPath(const QString& path);
+    // The person in a new contacts tab of the frontmost window, or a new window.
+    void openPersonInOwnContactView(const std::shared_ptr<QKPerson>& person);
     // A launch without files or addresses brings the organizer to the front.
     void showFrontmostWindow();
 
@@ -119,6 +126,7 @@ private:
     void runUpdatePolicy();
     void registerAddressHandlers();
     void handleAddress(const QString& address);
+    LWOrganizerWinController* frontmostOrNewWindow();
     void terminateApplication();
     void windowWillClose(LWOrganizerWinController* controller);
     void observeRestoreNotifications(bool observe);

@@ -3,12 +3,12 @@
 
 #include "Organizer/Source/shell/LWWorkOrder.h"
 #include "platform/appkit/Alert.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/workspace/DesktopLauncher.h"
 
-#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -26,7 +26,9 @@ QString workOrderText(const QString& key)
 
 QString daymoraName()
 {
-    const QString name = QCoreApplication::applicationName();
+    const QString name = platform::Bundle::mainBundle()
+                             .objectForInfoDictionaryKey(QStringLiteral("CFBundleName"))
+                             .toString();
     return name.isEmpty() ? QStringLiteral("Daymora") : name;
 }
 

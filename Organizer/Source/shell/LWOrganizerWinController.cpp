@@ -322,6 +322,22 @@ void LWOrganizerWinController::saveDocument()
         calendar->save();
 }
 
+void LWOrganizerWinController::importContacts(const QList<std::shared_ptr<QKPerson>>& people)
+{
+    if (!asContactController(selectedViewController()))
+        activateContactViewType();
+    if (auto* contacts = asContactController(selectedViewController()))
+        contacts->importContacts(people);
+}
+
+void LWOrganizerWinController::importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars)
+{
+    if (!asCalendarController(selectedViewController()))
+        activateCalendarDayViewType();
+    if (auto* calendar = asCalendarController(selectedViewController()))
+        calendar->importCalendars(calendars);
+}
+
 // Tab-view delegate
 
 void LWOrganizerWinController::tabViewWillSelectTabViewItem(QKTabView*, QKTabViewItem*)

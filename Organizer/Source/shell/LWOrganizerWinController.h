@@ -18,6 +18,8 @@
 
 class LWOrganizerViewController;
 class LWOrganizerWindow;
+class QKDMCalendar;
+class QKPerson;
 class QKImagePopUpButton;
 class QMenu;
 class QTimer;
@@ -97,6 +99,10 @@ public:
     void activateCalendarYearViewType() { activateViewType(5); }
     void activateCalendarListViewType() { activateViewType(6); }
     void activateCalendarJournalViewType() { activateViewType(7); }
+
+    // Contacts and calendars read from opened files go to a tab of their kind.
+    void importContacts(const QList<std::shared_ptr<QKPerson>>& people);
+    void importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars);
 
     // The selected contacts tab saves its edited person, a calendar tab its content.
     void saveDocument();
