@@ -62,8 +62,8 @@ bool QKDBBackupGUIFacilitator::confirmUserWantsToRestoreFromFile(const QString& 
     if (_confirmer)
         return _confirmer(path);
     platform::Alert confirmation;
-    confirmation.setMessageText(
-        QStringLiteral("Do you want to restore the database from \u201C%1\u201D?").arg(QFileInfo(path).fileName()));
+    confirmation.setMessageText(QStringLiteral("Do you want to restore the database from \u201C%1\u201D?")
+                                    .arg(QFileInfo(path).fileName()));
     confirmation.setInformativeText(QStringLiteral(
         "Everything in the database will be replaced by the contents of the backup. This cannot be undone."));
     confirmation.addButtonWithTitle(QStringLiteral("Restore"));

@@ -88,10 +88,11 @@ bool QKDBBackupGUIScheduler::backupIfDue(const QDateTime& now)
     const QString folder = backupFolder();
     if (!platform::ensureFolder(folder))
         return false;
-    const QString name = automaticPrefix + now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + QLatin1Char('.')
-        + QKDBBackupCompressedExtension;
+    const QString name = automaticPrefix + now.toUTC().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"))
+        + QLatin1Char('.') + QKDBBackupCompressedExtension;
     // A failure is announced by the facility itself; the next check tries again.
-    if (!QKDBBackup::backupLibraryAtPath(QKLibraryManager::localLibraryPath(), QDir(folder).filePath(name), true))
+    if (!QKDBBackup::backupLibraryAtPath(
+            QKLibraryManager::localLibraryPath(), QDir(folder).filePath(name), true))
         return false;
     backupSettings().setObject(now.toUTC(), QKDBBackupLastDateKey);
     backupSettings().synchronize();

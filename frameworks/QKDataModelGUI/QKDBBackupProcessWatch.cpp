@@ -18,12 +18,15 @@ QKDBBackupProcessWatch::QKDBBackupProcessWatch(qint64 processIdentifier, QObject
     , _pid(processIdentifier)
     , _poll(new QTimer(this))
 {
-    platform::DistributedNotificationCenter& center = platform::DistributedNotificationCenter::defaultCenter();
-    for (const QString& name : { QKDBBackupLocalDatabaseDidBackupNotification, QKDBBackupDidFailWithErrorNotification }) {
-        _observers.append(center.addObserver(name, [this](const QString&, const QString&, const QVariantMap& info) {
-            if (info.value(QKDBBackupProcessIdentifierKey).toLongLong() == _pid)
-                end();
-        }));
+    platform::DistributedNotificationCenter& center
+        = platform::DistributedNotificationCenter::defaultCenter();
+    for (const QString& name :
+        { QKDBBackupLocalDatabaseDidBackupNotification, QKDBBackupDidFailWithErrorNotification }) {
+        _observers.append(
+            center.addObserver(name, [this](const QString&, const QString&, const QVariantMap& info) {
+                if (info.value(QKDBBackupProcessIdentifierKey).toLongLong() == _pid)
+                    end();
+            }));
     }
     _poll->setInterval(pollMilliseconds);
     connect(_poll, &QTimer::timeout, this, [this] {

@@ -24,7 +24,8 @@ const QString syncToolName = QStringLiteral("Tandrel");
 QString syncToolPath()
 {
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : { here.filePath(syncToolName), here.filePath(QStringLiteral("../../bin/") + syncToolName) }) {
+    for (const QString& candidate :
+        { here.filePath(syncToolName), here.filePath(QStringLiteral("../../bin/") + syncToolName) }) {
         const QFileInfo program(candidate);
         if (program.isFile() && program.isExecutable())
             return program.canonicalFilePath();
