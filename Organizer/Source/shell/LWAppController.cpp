@@ -8,6 +8,7 @@
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
+#include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"

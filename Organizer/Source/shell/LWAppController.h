@@ -21,6 +21,7 @@
 
 class QKLibrary;
 class QKPerson;
+class QKPreferencesWindowController;
 class QKProgressWindow;
 class QWidget;
 
@@ -77,6 +78,14 @@ public:
     void openPersonInOwnContactView(const std::shared_ptr<QKPerson>& person);
     // A launch without files or addresses brings the organizer to the front.
     void showFrontmostWindow();
+
+    // The preferences window, built on first use; the Accounts action shows its Accounts pane.
+    void showPreferencesWindow();
+    void showAccountsPreferencesWindow();
+    QKPreferencesWindowController* preferencesWindowController() const { return _preferencesWindow.get(); }
+    // Connects or disconnects the Bluetooth phone (device 0) or the modem
+    // (device 1), then every organizer window revalidates its toolbar.
+    void enableDisableSerialDevice(qint32 device);
 
     // Starts a sibling program by the sender's tag: 1 Quillane, 2 Labelora.
     // A program that does not start is told in an alert; answers whether it started.
@@ -138,6 +147,7 @@ private:
     std::unique_ptr<QKProgressWindow> _backupRestoreProgressWindow;
     std::unique_ptr<QKProgressWindow> _startUpProgress;
     std::unique_ptr<RBSoftwareUpdater> _updater;
+    std::unique_ptr<QKPreferencesWindowController> _preferencesWindow;
     bool _finishedLaunching = false;
     bool _finishedCheckingForUpdateInfo = false;
     bool _manualUpdateCheck = false;

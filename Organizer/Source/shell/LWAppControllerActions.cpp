@@ -1,6 +1,9 @@
-// The application controller's actions for the menus and the toolbar:
-// starting the suite's sibling programs.
+// The application controller's actions for the menus and the toolbar: the
+// preferences window, the dialing lines and the suite's sibling programs.
 #include "Organizer/Source/shell/LWAppController.h"
+
+#include "Organizer/Source/shell/LWPreferencesWindow.h"
+#include "Organizer/Source/telephony/LWSerialManager.h"
 
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/StringTable.h"
@@ -32,4 +35,28 @@ bool LWAppController::launchQUOMApplication(qint64 tag)
         { name, varimelStorePage }));
     alert.runModal();
     return false;
+}
+
+void LWAppController::showPreferencesWindow()
+{
+    if (!_preferencesWindow)
+        _preferencesWindow = LWPreferencesWindow::makeWindowController();
+    _preferencesWindow->showWindow();
+}
+
+void LWAppController::showAccountsPreferencesWindow()
+{
+    showPreferencesWindow();
+    _preferencesWindow->selectPaneNamed(QStringLiteral("LWAccountsPreferencePane"));
+}
+
+void LWAppController::enableDisableSerialDevice(qint32 device)
+{
+    LWSerialManager& manager = LWSerialManager::defaultManager();
+    if (manager.isDeviceConnected(device))
+        manager.disconnectFromDevice(device);
+    else
+        manager.connectToDevice(device);
+    for (LWOrganizerWinController* window : _winControllerArray)
+        window->forceToolbarToValidate();
 }

@@ -114,6 +114,17 @@ void LWOrganizerWinController::registerActions()
         setSearchString(QString());
     });
     addAction(QStringLiteral("syncNow:"), [](QObject*) { QKSyncLauncher::sharedLauncher().doSync(); });
+    // The application's actions, while there is an application controller.
+    addAction(QStringLiteral("showAccountsPreferencesWindow:"), [](QObject*) {
+        if (LWAppController* app = LWAppController::sharedController())
+            app->showAccountsPreferencesWindow();
+    });
+    for (const auto& [action, device] :
+        { std::pair { "enableDisableBluetooth:", 0 }, std::pair { "enableDisableSerialPort:", 1 } })
+        addAction(QString::fromUtf8(action), [device = device](QObject*) {
+            if (LWAppController* app = LWAppController::sharedController())
+                app->enableDisableSerialDevice(device);
+        });
     addAction(QStringLiteral("launchQUOMApplication:"), [](QObject* sender) {
         const auto* item = qobject_cast<QAction*>(sender);
         LWAppController::launchQUOMApplication(

@@ -5,6 +5,7 @@
 #include "Organizer/Source/shell/LWGeneralPreferencePane.h"
 #include "Organizer/Source/shell/LWPhonePreferencePane.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "Organizer/Source/shell/LWPreferencesWindow.h"
 #include "Organizer/Source/shell/LWTabsPreferencePane.h"
 #include "frameworks/RUDazizodazi/ApplicationDefaults.h"
 #include "platform/appkit/RadioMatrix.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -160,6 +162,26 @@ TEST_F(LWPreferencePanesTest, FormatsDropBetweenRowsOnlyAndRemovingEverythingLea
     again.loadMainView();
     EXPECT_EQ(again.formats()->currentText(), QStringLiteral("Custom"));
     EXPECT_EQ(again.numberOfRows(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LWPreferencePanesTest, ThePreferencesWindowShowsItsPanesInOrder)
+{
+    const QStringList order { "LWGeneralPreferencePane", "LWTabsPreferencePane", "LWAccountsPreferencePane",
+        "LWContactPreferencePane", "LWCalendarPreferencePane", "LWDialingPreferencePane",
+        "LWCalendarDesktopWindowPreferencePane", "QKDBBackupPreferencePane", "QKSyncPreferencePane" };
+    EXPECT_EQ(LWPreferencesWindow::paneIdentifiers(), order);
+    LWPreferencesWindow::setPaneFactory(
+        QStringLiteral("LWContactPreferencePane"), [] { return std::make_unique<LWTabsPreferencePane>(); });
+    const auto window = LWPreferencesWindow::makeWindowController();
+    EXPECT_EQ(window->paneCount(), 7) << "the two calendar panes are made elsewhere";
+    EXPECT_NE(window->paneNamed(QStringLiteral("LWContactPreferencePane")), nullptr);
+    ASSERT_TRUE(window->selectPaneNamed(QStringLiteral("LWAccountsPreferencePane")));
+    EXPECT_EQ(window->window()->windowTitle(), QStringLiteral("Preferences - Accounts"));
+    LWPreferencesWindow::setPaneFactory(QStringLiteral("LWContactPreferencePane"), {});
 }
 
 } // namespace
