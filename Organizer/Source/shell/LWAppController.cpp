@@ -299,6 +299,7 @@ void LWAppController::startUp()
     QKCDLibraryGUIWatchdog::startWatchdog();
     // 14.
     registerAddressHandlers();
+    keepAddressBookInStep();
     // 15.
     for (QKLibrary* library : manager.libraries())
         observeLibrary(library);

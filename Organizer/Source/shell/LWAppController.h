@@ -9,6 +9,7 @@
 #include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 #include "platform/appkit/ApplicationDelegate.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QList>
 #include <QObject>
@@ -134,6 +135,10 @@ private:
     void launchChimewellAtStartUp();
     void runUpdatePolicy();
     void registerAddressHandlers();
+    // Tandrel's sync client exists with its contacts on, and cards other
+    // programs put into the address book's folder reach the library at the
+    // next idle sync.
+    void keepAddressBookInStep();
     void handleAddress(const QString& address);
     LWOrganizerWinController* frontmostOrNewWindow();
     void terminateApplication();
@@ -157,4 +162,5 @@ private:
     QStringList _handledAddresses;
     QList<int> _backupTokens;
     QList<int> _restoreTokens;
+    platform::ScopedObserver _addressBookObserver;
 };

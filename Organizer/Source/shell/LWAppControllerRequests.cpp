@@ -1,5 +1,6 @@
 // The application controller's answers to the outside world: "daymora" and
-// "webcal" addresses, metadata files, and opened vCard, iCalendar and backup files.
+// "webcal" addresses, metadata files, opened vCard, iCalendar and backup
+// files, and cards other programs put into the address book.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
@@ -8,14 +9,34 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
+#include "frameworks/QKDataModelGUI/QKSyncPreferencePane.h"
+#include "platform/addressbook/ABAddressBook.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/FileOperations.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/sync/SyncManager.h"
 
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+
+void LWAppController::keepAddressBookInStep()
+{
+    if (platform::SyncManager* manager = platform::SyncManager::sharedManager();
+        manager && manager->isEnabled()) {
+        platform::Error error;
+        if (!QKSyncPreferencePane::registerOrganizerClient(
+                *manager, QKSyncPreferencePane::stagedTandrelResources(), &error))
+            platform::logWarning(QStringLiteral("Warning: The sync client could not be registered: ")
+                + error.localizedDescription());
+    }
+    platform::ABAddressBook& addressBook = platform::ABAddressBook::sharedAddressBook();
+    _addressBookObserver.observe(platform::kABDatabaseChangedExternallyNotification, &addressBook,
+        [](const platform::Notification&) { QKSyncLauncher::sharedLauncher().doSyncWhenIdle(); });
+}
 
 LWOrganizerWinController* LWAppController::frontmostOrNewWindow()
 {
