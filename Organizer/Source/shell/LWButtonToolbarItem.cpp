@@ -14,4 +14,7 @@ LWButtonToolbarItem::~LWButtonToolbarItem()
 {
     if (_removalHandler)
         _removalHandler();
+    // A control the toolbar never took (an item made for the palette) goes with its item.
+    if (QWidget* control = view(); control && !control->parent())
+        delete control;
 }

@@ -16,7 +16,8 @@ public:
 class LWButtonToolbarItem : public platform::ToolbarItem {
 public:
     using platform::ToolbarItem::ToolbarItem;
-    // Tells the handler that the toolbar let the item go.
+    // Tells the handler that the toolbar let the item go; a control that no
+    // toolbar took is deleted with the item.
     ~LWButtonToolbarItem() override;
     void setRemovalHandler(std::function<void()> handler) { _removalHandler = std::move(handler); }
 

@@ -298,7 +298,7 @@ std::unique_ptr<platform::ToolbarItem> makePrintItem(const LWOrganizerToolbarIte
 
 std::unique_ptr<platform::ToolbarItem> makeAttachItem(const LWOrganizerToolbarItems::Context& context)
 {
-    auto item = std::make_unique<platform::ToolbarItem>(LWToolbarNewAttachmentIdentifier);
+    auto item = std::make_unique<LWButtonToolbarItem>(LWToolbarNewAttachmentIdentifier);
     const int height = toolbarItemHeight(context);
     auto* popUp = new QKImagePopUpButton(QRect(0, 0, 36, height), true);
     popUp->setObjectName(QStringLiteral("AttachPopUp"));

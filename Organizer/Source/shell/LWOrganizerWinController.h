@@ -139,6 +139,15 @@ public:
     bool searchIsPending() const;
     void performFindPanelAction();
 
+    // The current date (long, in the text colour, in place of the selection)
+    // or time (short, before the selection) into the focused text view.
+    void insertDateOrTime(bool date);
+    void showOrHideAuxiliaryView();
+    // Adds the column to the list view of the selected tab, or takes it out.
+    void showListViewColumnClicked(const QString& column);
+    // Widens the window until the search field shows; false without a search item.
+    bool makeRoomForSearchBox();
+
     // The print pop-up's menu for the selected tab.
     void menuNeedsUpdate(QMenu* menu);
     // The print menu's contact forms: a work order for Labelora.

@@ -103,6 +103,15 @@ void LWOrganizerWinController::registerActions()
     addAction(QStringLiteral("search:"), [this](QObject*) { search(); });
     addAction(QStringLiteral("performFindPanelAction:"), [this](QObject*) { performFindPanelAction(); });
     addAction(QStringLiteral("saveDocument:"), [this](QObject*) { saveDocument(); });
+    addAction(QStringLiteral("insertDate:"), [this](QObject*) { insertDateOrTime(true); });
+    addAction(QStringLiteral("insertTime:"), [this](QObject*) { insertDateOrTime(false); });
+    addAction(QStringLiteral("showOrHideAuxiliaryView:"), [this](QObject*) { showOrHideAuxiliaryView(); });
+    addAction(QStringLiteral("makeRoomForSearchBox:"), [this](QObject*) { makeRoomForSearchBox(); });
+    for (const char* action : { "showContactListViewColumnClicked:", "showCalendarListViewColumnClicked:" })
+        addAction(QString::fromUtf8(action), [this](QObject* sender) {
+            if (const auto* item = qobject_cast<QAction*>(sender))
+                showListViewColumnClicked(item->data().toString());
+        });
     addAction(QStringLiteral("closeTabAction:"), [this](QObject*) { closeTabAction(); });
     addAction(QStringLiteral("delete:"), [this](QObject*) {
         if (LWOrganizerViewController* selected = selectedViewController())

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -262,6 +263,53 @@ TEST_F(LWOrganizerToolbarTest, WithNoTabSaveExportAndFormsStayEnabled)
     for (const char* action : { "duplicate:", "delete:", "goToDate:", "goToToday:", "closeTabAction:",
              "showCalendarListViewColumnClicked:", "showContactListViewColumnClicked:" })
         EXPECT_FALSE(enabled(action)) << action;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LWOrganizerToolbarTest, TheDateReplacesTheSelectionAndTheTimeGoesBeforeIt)
+{
+    auto* text = new QTextEdit(window->window());
+    window->window()->show();
+    window->window()->activateWindow();
+    text->setFocus();
+    ASSERT_EQ(window->window()->focusWidget(), text);
+    for (const bool date : { true, false }) {
+        text->setPlainText(QStringLiteral("abcXYZ"));
+        QTextCursor cursor = text->textCursor();
+        cursor.setPosition(3);
+        cursor.setPosition(6, QTextCursor::KeepAnchor);
+        text->setTextCursor(cursor);
+        window->insertDateOrTime(date);
+        const QString inserted
+            = date ? QLocale().toString(QDate::currentDate(), QLocale::LongFormat) : QString();
+        if (date)
+            EXPECT_EQ(text->toPlainText(), QStringLiteral("abc") + inserted);
+        else {
+            EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("abc")));
+            EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral("XYZ"))) << "the selection stays";
+            EXPECT_GT(text->toPlainText().size(), 6);
+        }
+        text->undo();
+        EXPECT_EQ(text->toPlainText(), QStringLiteral("abcXYZ")) << "one editing group";
+    }
+}
+
+TEST_F(LWOrganizerToolbarTest, ColumnsToggleInTheListViewOfTheTab)
+{
+    window->activateContactListViewType();
+    window->showListViewColumnClicked(QStringLiteral("Icon"));
+    EXPECT_EQ(contacts()->listViewColumnIdentifiers().toStringList(), QStringList { "Icon" });
+    window->showListViewColumnClicked(QStringLiteral("Icon"));
+    EXPECT_TRUE(contacts()->listViewColumnIdentifiers().toStringList().isEmpty());
+    window->showOrHideAuxiliaryView();
+    EXPECT_TRUE(contacts()->isAuxiliaryViewHidden());
+
+    EXPECT_TRUE(window->makeRoomForSearchBox());
+    window->toolbar()->setItemIdentifiers({ LWToolbarPrintFormsIdentifier });
+    EXPECT_FALSE(window->makeRoomForSearchBox()) << "no search item";
 }
 
 } // namespace
