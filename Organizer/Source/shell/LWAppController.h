@@ -5,6 +5,7 @@
 // program, and quitting.
 #pragma once
 
+#include "Organizer/Source/shell/LWButtonToolbarItem.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 #include "platform/appkit/ApplicationDelegate.h"
@@ -43,7 +44,8 @@ void LWSetChimewellExecutablePath(const QString& path);
 
 class LWAppController : public QObject,
                         public platform::ApplicationDelegate,
-                        public RBSoftwareUpdaterDelegate {
+                        public RBSoftwareUpdaterDelegate,
+                        public LWToolbarItemValidation {
 public:
     // Creates the settings object (which writes its defaults) and registers
     // the update defaults; before any window opens.
@@ -87,6 +89,9 @@ public:
     // Connects or disconnects the Bluetooth phone (device 0) or the modem
     // (device 1), then every organizer window revalidates its toolbar.
     void enableDisableSerialDevice(qint32 device);
+    // The Bluetooth and Modem buttons show their line's state and are enabled
+    // while the line is available; every other item is enabled.
+    bool validateToolbarItem(platform::ToolbarItem& item) override;
 
     // Starts a sibling program by the sender's tag: 1 Quillane, 2 Labelora.
     // A program that does not start is told in an alert; answers whether it started.

@@ -2,8 +2,13 @@
 // preferences window, the dialing lines and the suite's sibling programs.
 #include "Organizer/Source/shell/LWAppController.h"
 
+#include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
 #include "Organizer/Source/shell/LWPreferencesWindow.h"
+#include "Organizer/Source/telephony/LWBluetoothSerial.h"
+#include "Organizer/Source/telephony/LWModemSerial.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
+
+#include <QAbstractButton>
 
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/StringTable.h"
@@ -59,4 +64,23 @@ void LWAppController::enableDisableSerialDevice(qint32 device)
         manager.connectToDevice(device);
     for (LWOrganizerWinController* window : _winControllerArray)
         window->forceToolbarToValidate();
+}
+
+bool LWAppController::validateToolbarItem(platform::ToolbarItem& item)
+{
+    const bool bluetooth = item.itemIdentifier() == LWToolbarBluetoothIdentifier;
+    if (!bluetooth && item.itemIdentifier() != LWToolbarModemIdentifier)
+        return true;
+    const qint32 device = bluetooth ? 0 : 1;
+    const bool connected = LWSerialManager::defaultManager().isDeviceConnected(device);
+    if (auto* button = dynamic_cast<QAbstractButton*>(item.view()))
+        button->setChecked(connected);
+    const char* toolTips[2][2] = { { "Bluetooth is currently disabled; click to enable",
+                                       "Bluetooth is currently enabled; click to disable" },
+        { "Modem is currently disabled; click to enable", "Modem is currently enabled; click to disable" } };
+    item.setToolTip(
+        LWOrganizerToolbarItems::toolbarText(QString::fromUtf8(toolTips[device][connected ? 1 : 0])));
+    if (item.view())
+        item.view()->setToolTip(item.toolTip());
+    return bluetooth ? LWBluetoothSerial::isBluetoothAvailable() : LWModemSerial::isSerialPortAvailable();
 }

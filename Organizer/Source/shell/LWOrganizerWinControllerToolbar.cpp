@@ -170,6 +170,7 @@ std::unique_ptr<platform::ToolbarItem> LWOrganizerWinController::itemForItemIden
     context.sendAction = [this](const QString& action, qint64) { performAction(action, nullptr); };
     context.printMenuNeedsUpdate = [this](QMenu* menu) { menuNeedsUpdate(menu); };
     context.window = this;
+    context.application = LWAppController::sharedController();
     std::unique_ptr<platform::ToolbarItem> item = LWOrganizerToolbarItems::makeItem(identifier, context);
     if (!willBeInserted)
         return item;

@@ -4,10 +4,12 @@
 
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/LWAppController.h"
 #include "Organizer/Source/shell/LWButtonToolbarItem.h"
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "Organizer/Source/telephony/LWModemSerial.h"
 #include "frameworks/QKAppKit/QKImagePopUpButton.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/SearchField.h"
@@ -310,6 +312,24 @@ TEST_F(LWOrganizerToolbarTest, ColumnsToggleInTheListViewOfTheTab)
     EXPECT_TRUE(window->makeRoomForSearchBox());
     window->toolbar()->setItemIdentifiers({ LWToolbarPrintFormsIdentifier });
     EXPECT_FALSE(window->makeRoomForSearchBox()) << "no search item";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LWOrganizerToolbarTest, TheDialingButtonsAskTheApplicationController)
+{
+    LWAppController application;
+    auto modem = window->itemForItemIdentifier(window->toolbar(), LWToolbarModemIdentifier, false);
+    auto* button = dynamic_cast<LWButtonToolbarItem*>(modem.get());
+    ASSERT_NE(button, nullptr);
+    button->setTarget(&application);
+    button->validate();
+    EXPECT_EQ(modem->toolTip(), QStringLiteral("Modem is currently disabled; click to enable"));
+    EXPECT_EQ(modem->view()->isEnabled(), LWModemSerial::isSerialPortAvailable());
+    auto sync = window->itemForItemIdentifier(window->toolbar(), LWToolbarSyncIdentifier, false);
+    EXPECT_TRUE(application.validateToolbarItem(*sync));
 }
 
 } // namespace
