@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
+#include "frameworks/QKDataModel/QKRecord.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -63,6 +64,16 @@ public:
     void selectCalendarEventsWithUniqueIDs(const QStringList& uniqueIDs) { }
     void selectCalendarTasksWithUniqueIDs(const QStringList& uniqueIDs) { }
     void importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars) { }
+    void startDateInCurrentView(QDateTime* start, QDateTime* end) const
+    {
+        if (start)
+            *start = _currentDate;
+        if (end)
+            *end = _currentDate.addSecs(86399);
+    }
+    QKRecordList allEventsAndTasksInView() const { return {}; }
+    QKRecordList selectedCalendarEvents() const { return {}; }
+    QKRecordList selectedCalendarTasks() const { return {}; }
     qint32 searchCriteriaMask() const { return _searchCriteriaMask; }
     void setSearchCriteriaMask(qint32 mask, const QString& string)
     {

@@ -153,6 +153,12 @@ public:
     // The print menu's contact forms: a work order for Labelora.
     void launchJVWithOrderType(qint64 orderType);
     QVariantMap jvWorkOrderDictionaryForSelectedContactsUsingOrderType(qint64 orderType);
+    // Type 101 with every event and task in the calendar tab's view, or 102
+    // with its selected events and tasks, over the view's range.
+    QVariantMap jvWorkOrderDictionaryForAllOrSelectedEventsAndTasks(bool all);
+    // The report of the print menu: asks whether the selected or all
+    // activities when some are selected.
+    void createActivityWorkOrderForAllOrSelectedEventsAndTasks();
     bool syncReallyDidEnd() const { return _syncReallyDidEnd; }
     // The bottom content border: 33, plus the tab bar when the tabs are at the
     // bottom and their bar shows.

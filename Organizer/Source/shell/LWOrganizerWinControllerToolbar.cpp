@@ -12,9 +12,11 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/SearchField.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QAction>
@@ -100,6 +102,8 @@ void LWOrganizerWinController::registerActions()
     for (const LWPrintMenuRow& row : contactPrintMenuRows)
         addAction(QString::fromUtf8(row.action),
             [this, orderType = row.orderType](QObject*) { launchJVWithOrderType(orderType); });
+    addAction(QStringLiteral("createActivityWorkOrderForAllOrSelectedEventsAndTasks:"),
+        [this](QObject*) { createActivityWorkOrderForAllOrSelectedEventsAndTasks(); });
     addAction(QStringLiteral("search:"), [this](QObject*) { search(); });
     addAction(QStringLiteral("performFindPanelAction:"), [this](QObject*) { performFindPanelAction(); });
     addAction(QStringLiteral("saveDocument:"), [this](QObject*) { saveDocument(); });
@@ -374,16 +378,75 @@ QVariantMap LWOrganizerWinController::jvWorkOrderDictionaryForSelectedContactsUs
     return LWWorkOrder::contactOrder(orderType, people);
 }
 
+QVariantMap LWOrganizerWinController::jvWorkOrderDictionaryForAllOrSelectedEventsAndTasks(bool all)
+{
+    QDateTime start;
+    QDateTime end;
+    QKRecordList records;
+    if (auto* calendar = selectedCalendarTab(selectedViewController())) {
+        calendar->startDateInCurrentView(&start, &end);
+        records = all ? calendar->allEventsAndTasksInView()
+                      : calendar->selectedCalendarEvents() + calendar->selectedCalendarTasks();
+    }
+    return LWWorkOrder::calendarOrder(
+        all ? LWWorkOrder::AllActivitiesOrderType : LWWorkOrder::SelectedActivitiesOrderType, records, start,
+        end, QDateTime::currentDateTimeUtc());
+}
+
 void LWOrganizerWinController::launchJVWithOrderType(qint64 orderType)
 {
-    if (orderType == LWWorkOrder::AllActivitiesOrderType
-        || orderType == LWWorkOrder::SelectedActivitiesOrderType)
-        return; // activity reports come from the calendar print window
-    // Labelora is found before anything is saved or fetched.
+    // 1. Labelora is found before anything is saved or fetched.
     if (!LWLabeloraLauncher::locateLabelora()) {
         LWLabeloraLauncher::applicationURLForQUOMJV();
         return;
     }
-    LWLabeloraLauncher::launchWithWorkOrder(
-        jvWorkOrderDictionaryForSelectedContactsUsingOrderType(orderType));
+    // 3.-5.
+    QVariantMap order;
+    if (orderType == LWWorkOrder::AllActivitiesOrderType)
+        order = jvWorkOrderDictionaryForAllOrSelectedEventsAndTasks(true);
+    else if (orderType == LWWorkOrder::SelectedActivitiesOrderType)
+        order = jvWorkOrderDictionaryForAllOrSelectedEventsAndTasks(false);
+    else
+        order = jvWorkOrderDictionaryForSelectedContactsUsingOrderType(orderType);
+    LWLabeloraLauncher::launchWithWorkOrder(order);
+}
+
+void LWOrganizerWinController::createActivityWorkOrderForAllOrSelectedEventsAndTasks()
+{
+    auto* calendar = selectedCalendarTab(selectedViewController());
+    if (!calendar)
+        return;
+    const qsizetype events = calendar->selectedCalendarEvents().size();
+    const qsizetype tasks = calendar->selectedCalendarTasks().size();
+    // 2. Nothing selected: the report of everything in view. This build has
+    //    no calendar print window, so the order goes to Labelora at once.
+    if (events + tasks == 0) {
+        launchJVWithOrderType(LWWorkOrder::AllActivitiesOrderType);
+        return;
+    }
+    // 1.
+    platform::Alert alert;
+    alert.setMessageText(platform::localizedString(
+        QStringLiteral(
+            "Would you like to create an activity work order for all events and tasks in the view, or "
+            "just the ones you have selected?"),
+        {}));
+    QString counts = platform::localizedString(
+        QStringLiteral(
+            "A selected items order would cover the selected %d event(s) and selected %d task(s)."),
+        {});
+    for (const qsizetype count : { events, tasks }) {
+        const qsizetype at = counts.indexOf(QLatin1String("%d"));
+        if (at >= 0)
+            counts.replace(at, 2, QString::number(count));
+    }
+    alert.setInformativeText(counts);
+    alert.addButtonWithTitle(platform::localizedString(QStringLiteral("Selected Events and Tasks"), {}));
+    alert.addButtonWithTitle(platform::localizedString(QStringLiteral("Cancel"), {}));
+    alert.addButtonWithTitle(platform::localizedString(QStringLiteral("All Events and Tasks"), {}));
+    const qint64 answer = alert.runModal();
+    if (answer == platform::AlertFirstButtonReturn)
+        launchJVWithOrderType(LWWorkOrder::SelectedActivitiesOrderType);
+    else if (answer == platform::AlertThirdButtonReturn)
+        launchJVWithOrderType(LWWorkOrder::AllActivitiesOrderType);
 }

@@ -6,25 +6,33 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
+#include "Organizer/Source/shell/LWLabeloraLauncher.h"
 #include "Organizer/Source/shell/LWOpenedFileReader.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/RUDazizodazi/StringEncoding.h"
+#include "labelora/model/RBWorkOrder.h"
+#include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABMultiValue.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/ModalWindow.h"
 #include "platform/appkit/PopUpButton.h"
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/workspace/DesktopLauncher.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -147,6 +155,88 @@ TEST_F(LWAppControllerRequestsTest, APersonAddressIsOnlyLookedUp)
              "daymora://other%3AQKNote", "mailto:someone@example.org" })
         controller->handleGURLPart2(QString::fromLatin1(address));
     EXPECT_EQ(controller->winControllers().size(), before + 1) << "nothing found, nothing opened";
+}
+
+TEST_F(LWAppControllerRequestsTest, LabelsForTheSelectedContactsGoToLabeloraAsTheyAreStored)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    QStringList selected;
+    for (const char* name : { "Ada", "Bea", "Cid" }) {
+        auto person = std::make_shared<QKPerson>();
+        person->setValue(QString::fromLatin1(name), QKFirstNameProperty);
+        if (QLatin1String(name) == QLatin1String("Bea")) {
+            QKMultiValue emails;
+            emails.addValue(QStringLiteral("b1@example.org"), QStringLiteral("_$!<Home>!$_"));
+            emails.setPrimaryIdentifier(
+                emails.addValue(QStringLiteral("b2@example.org"), QStringLiteral("_$!<Work>!$_")));
+            emails.addValue(QStringLiteral("b3@example.org"), QStringLiteral("_$!<Other>!$_"));
+            person->setValue(QVariant::fromValue(emails), QKEmailAddressesProperty);
+        }
+        ASSERT_TRUE(local->addRecord(person));
+        selected.append(person->uniqueId());
+    }
+    ASSERT_TRUE(local->save());
+    QStringList opened;
+    const auto previousRunner = platform::DesktopLauncher::setRunnerForTesting(
+        [&opened](const QString&, const QStringList& arguments) {
+            opened.append(arguments);
+            return true;
+        });
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QDir().mkpath(applications);
+    QFile entry(QDir(applications).filePath(QStringLiteral("labelora.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Labelora\nExec=true %F\n");
+    entry.close();
+
+    LWOrganizerWinController* window = controller->winControllers().first();
+    window->activateContactListViewType();
+    auto* contacts = qobject_cast<LWContactViewController*>(window->selectedViewController());
+    ASSERT_NE(contacts, nullptr);
+    contacts->selectPeopleWithUniqueIDs(selected);
+    window->launchJVWithOrderType(1);
+    entry.remove();
+    platform::DesktopLauncher::setRunnerForTesting(previousRunner);
+
+    ASSERT_EQ(opened.size(), 1);
+    platform::Error error;
+    const auto records = RBWorkOrder::readWorkOrder(opened.first(), &error);
+    ASSERT_TRUE(records && records->persons) << error.localizedDescription().toStdString();
+    ASSERT_EQ(records->persons->size(), 3);
+    const auto emails = records->persons->at(1)
+                            ->valueForProperty(platform::kABEmailProperty)
+                            .value<platform::ABMultiValue>();
+    EXPECT_EQ(emails.valueAtIndex(emails.indexForIdentifier(emails.primaryIdentifier())).toString(),
+        QStringLiteral("b2@example.org"));
+    EXPECT_EQ(alerts, QStringList { QStringLiteral("Daymora will now launch Labelora.") });
+}
+
+TEST_F(LWAppControllerRequestsTest, AReportWithNothingSelectedCoversTheWholeViewWithoutAQuestion)
+{
+    QStringList opened;
+    const auto previousRunner = platform::DesktopLauncher::setRunnerForTesting(
+        [&opened](const QString&, const QStringList& arguments) {
+            opened.append(arguments);
+            return true;
+        });
+    platform::UserDefaults::standardUserDefaults().setBool(true, AskedAboutQUOMJV);
+    const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    QDir().mkpath(applications);
+    QFile entry(QDir(applications).filePath(QStringLiteral("labelora.desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write("[Desktop Entry]\nType=Application\nName=Labelora\nExec=true %F\n");
+    entry.close();
+    LWOrganizerWinController* window = controller->winControllers().first();
+    window->activateCalendarWeekViewType();
+    window->createActivityWorkOrderForAllOrSelectedEventsAndTasks();
+    entry.remove();
+    platform::DesktopLauncher::setRunnerForTesting(previousRunner);
+    EXPECT_TRUE(alerts.isEmpty()) << "no question, no notice once switched off";
+    ASSERT_EQ(opened.size(), 1);
+    const QVariantMap order = platform::propertyListFromFile(opened.first()).toMap();
+    EXPECT_EQ(order.value("OrderType").toLongLong(), 101);
+    EXPECT_TRUE(order.contains("Events"));
+    EXPECT_TRUE(order.contains("Tasks"));
 }
 
 TEST_F(LWAppControllerRequestsTest, AMetadataFileOpensItsRecordByItsExtension)
