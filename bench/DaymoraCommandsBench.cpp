@@ -50,8 +50,11 @@ void BM_LabelOrderOf2000ContactsWithPictures(benchmark::State& state)
     const QString path = folder.filePath(LWWorkOrderFileName);
     for (auto _ : state) {
         const QVariantMap order = LWWorkOrder::contactOrder(LWWorkOrder::LabelsOrderType, people);
-        if (!LWWorkOrder::writeToPath(order, path))
-            state.SkipWithError("the work order was not written");
+        platform::Error error;
+        if (!LWWorkOrder::writeToPath(order, path, &error)) {
+            state.SkipWithError(error.localizedDescription().toUtf8().constData());
+            break;
+        }
     }
 }
 BENCHMARK(BM_LabelOrderOf2000ContactsWithPictures)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/StandardFolders.h"
@@ -98,6 +99,10 @@ QVariantMap LWWorkOrder::contactDictionary(const QKPerson& person)
 {
     QVariantMap contact;
     for (const QString& property : person.properties()) {
+        // The picture goes once, as PersonImage: twice, a label order of
+        // pictured contacts would pass the size Labelora reads.
+        if (property == QKImageDataProperty)
+            continue;
         const QVariant value = person.valueForProperty(property);
         if (value.canConvert<QKMultiValue>() && value.typeId() == qMetaTypeId<QKMultiValue>()) {
             const QVariantList entries = workOrderEntries(value.value<QKMultiValue>());

@@ -126,6 +126,7 @@ TEST_F(LWWorkOrderTest, ContactEntriesKeepOnlyWhatAPropertyListHolds)
     person->setImageData(QByteArray("picture"));
     contact = LWWorkOrder::contactDictionary(*person);
     EXPECT_EQ(contact.value(QStringLiteral("PersonImage")).toByteArray(), QByteArray("picture"));
+    EXPECT_FALSE(contact.contains(QKImageDataProperty)) << "the picture goes once";
 }
 
 TEST_F(LWWorkOrderTest, TheFileReplacesAPlantedLinkAndStaysPrivate)
