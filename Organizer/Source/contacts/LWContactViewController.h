@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class QKContactSearchSession;
 class QKPerson;
 
 class LWContactViewController : public LWOrganizerViewController {
@@ -53,7 +54,13 @@ public:
     bool selectedPersonWasUpdated() const { return false; }
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
-    bool advancedSearchEnabled() const { return false; }
+    bool advancedSearchEnabled() const { return _advancedSearchEnabled; }
+    void setAdvancedSearchEnabled(bool enabled) { _advancedSearchEnabled = enabled; }
+    void setSearchSession(const std::shared_ptr<QKContactSearchSession>& session)
+    {
+        _searchSession = session;
+    }
+    std::shared_ptr<QKContactSearchSession> searchSession() const { return _searchSession; }
     void selectPersonWithUniqueID(const QString& uniqueID) { _selectedPeople = QStringList { uniqueID }; }
     void importContacts(const QList<std::shared_ptr<QKPerson>>& people) { }
     bool isContactSelected() const { return !_selectedPeople.toList().isEmpty(); }
@@ -98,6 +105,8 @@ private:
     bool _auxiliaryViewHidden = false;
     qint32 _searchCriteria = 0;
     QString _searchString;
+    bool _advancedSearchEnabled = false;
+    std::shared_ptr<QKContactSearchSession> _searchSession;
     QVariant _selectedPeople;
     double _groupTableWidth = 180.0;
     double _personTableWidth = 220.0;

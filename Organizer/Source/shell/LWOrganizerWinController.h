@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class LWFindWinController;
 class LWOrganizerViewController;
 class LWOrganizerWindow;
 class QKDMCalendar;
@@ -137,6 +138,12 @@ public:
     qint32 searchCriteria() const { return _searchCriteria; }
     qint32 calendarSearchCriteria() const { return _calendarSearchCriteria; }
     bool searchIsPending() const;
+    // The advanced-find sheet of a contacts tab; its session goes to the tab
+    // when it ends, and while the tab searches by it the field is off.
+    void performAdvancedSearchPanelAction();
+    void sheetDidEnd();
+    void clearAdvancedSearchPanelAction();
+    LWFindWinController* findWindowController() const { return _findWindowController; }
     void performFindPanelAction();
 
     // The current date (long, in the text colour, in place of the selection)
@@ -210,4 +217,5 @@ private:
     QTimer* _searchTimer = nullptr; // child of this controller; inactive when no search is pending
     qint32 _searchCriteria = 0;
     qint32 _calendarSearchCriteria = 0;
+    LWFindWinController* _findWindowController = nullptr; // child of this controller, made on first use
 };

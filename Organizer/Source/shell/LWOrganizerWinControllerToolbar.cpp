@@ -2,6 +2,7 @@
 // field with its wait after typing, and the print pop-up's work orders.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWFindWinController.h"
 #include "Organizer/Source/shell/LWAppController.h"
 #include "Organizer/Source/shell/LWLabeloraLauncher.h"
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
@@ -20,6 +21,7 @@
 #include "platform/graphics/ImageResources.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPixmap>
@@ -105,6 +107,10 @@ void LWOrganizerWinController::registerActions()
     addAction(QStringLiteral("createActivityWorkOrderForAllOrSelectedEventsAndTasks:"),
         [this](QObject*) { createActivityWorkOrderForAllOrSelectedEventsAndTasks(); });
     addAction(QStringLiteral("search:"), [this](QObject*) { search(); });
+    addAction(QStringLiteral("performAdvancedSearchPanelAction:"),
+        [this](QObject*) { performAdvancedSearchPanelAction(); });
+    addAction(QStringLiteral("clearAdvancedSearchPanelAction:"),
+        [this](QObject*) { clearAdvancedSearchPanelAction(); });
     addAction(QStringLiteral("performFindPanelAction:"), [this](QObject*) { performFindPanelAction(); });
     addAction(QStringLiteral("saveDocument:"), [this](QObject*) { saveDocument(); });
     addAction(QStringLiteral("insertDate:"), [this](QObject*) { insertDateOrTime(true); });
@@ -325,6 +331,50 @@ void LWOrganizerWinController::setSearchCriteria(qint32 criteria)
 void LWOrganizerWinController::setCalendarSearchCriteria(qint32 criteria)
 {
     _calendarSearchCriteria = criteria;
+}
+
+void LWOrganizerWinController::performAdvancedSearchPanelAction()
+{
+    // 1. A contacts tab only: this build's calendar tab has no find sheet.
+    if (!selectedContactsTab(selectedViewController()))
+        return;
+    if (!_findWindowController)
+        _findWindowController = new LWFindWinController(this);
+    _findWindowController->beginSheet(_window, [this](qint64) { sheetDidEnd(); });
+}
+
+void LWOrganizerWinController::sheetDidEnd()
+{
+    // 2.-3.
+    auto* contacts = selectedContactsTab(selectedViewController());
+    if (!contacts || !_findWindowController)
+        return;
+    const std::shared_ptr<QKContactSearchSession> session = _findWindowController->searchSession();
+    contacts->setSearchSession(session);
+    contacts->setAdvancedSearchEnabled(session != nullptr);
+    _searchFieldEnabled = !contacts->advancedSearchEnabled();
+    if (_searchField) {
+        _searchField->setFieldEnabled(_searchFieldEnabled);
+        _searchField->setPlaceholderText(_searchFieldEnabled
+                ? QString()
+                : platform::localizedString(QStringLiteral("(Advanced search)"), {}));
+    }
+    if (QDialog* sheet = _findWindowController->window())
+        sheet->hide();
+}
+
+void LWOrganizerWinController::clearAdvancedSearchPanelAction()
+{
+    // 4.
+    if (auto* contacts = selectedContactsTab(selectedViewController())) {
+        contacts->setSearchSession(nullptr);
+        contacts->setAdvancedSearchEnabled(false);
+    }
+    _searchFieldEnabled = true;
+    if (_searchField) {
+        _searchField->setPlaceholderText(QString());
+        _searchField->setFieldEnabled(true);
+    }
 }
 
 void LWOrganizerWinController::performFindPanelAction()

@@ -4,6 +4,7 @@
 
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWFindWinController.h"
 #include "Organizer/Source/shell/LWAppController.h"
 #include "Organizer/Source/shell/LWButtonToolbarItem.h"
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
@@ -330,6 +331,31 @@ TEST_F(LWOrganizerToolbarTest, TheDialingButtonsAskTheApplicationController)
     EXPECT_EQ(modem->view()->isEnabled(), LWModemSerial::isSerialPortAvailable());
     auto sync = window->itemForItemIdentifier(window->toolbar(), LWToolbarSyncIdentifier, false);
     EXPECT_TRUE(application.validateToolbarItem(*sync));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LWOrganizerToolbarTest, AnAdvancedSearchTurnsTheFieldOffUntilItIsCleared)
+{
+    window->window()->show();
+    window->performAdvancedSearchPanelAction();
+    ASSERT_NE(window->findWindowController(), nullptr);
+    window->findWindowController()->searchClicked();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(contacts()->advancedSearchEnabled());
+    EXPECT_NE(contacts()->searchSession(), nullptr);
+    EXPECT_FALSE(window->searchField()->isEnabled());
+    EXPECT_EQ(window->searchField()->placeholderText(), QStringLiteral("(Advanced search)"));
+    EXPECT_FALSE(menuItemEnabled("performFindPanelAction:"));
+    EXPECT_TRUE(menuItemEnabled("clearAdvancedSearchPanelAction:"));
+
+    window->clearAdvancedSearchPanelAction();
+    EXPECT_FALSE(contacts()->advancedSearchEnabled());
+    EXPECT_EQ(contacts()->searchSession(), nullptr);
+    EXPECT_TRUE(window->searchField()->isEnabled());
+    EXPECT_TRUE(window->searchField()->placeholderText().isEmpty());
 }
 
 } // namespace
