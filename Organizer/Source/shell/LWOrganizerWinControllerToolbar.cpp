@@ -145,9 +145,8 @@ void LWOrganizerWinController::registerActions()
                 app->enableDisableSerialDevice(device);
         });
     addAction(QStringLiteral("launchQUOMApplication:"), [](QObject* sender) {
-        const auto* item = qobject_cast<QAction*>(sender);
-        LWAppController::launchQUOMApplication(
-            item ? platform::ValidatedItem(const_cast<QAction*>(item)).tag() : 0);
+        auto* item = qobject_cast<QAction*>(sender);
+        LWAppController::launchQUOMApplication(item ? platform::ValidatedItem(item).tag() : 0);
     });
 }
 
