@@ -6,6 +6,7 @@
 #include "labelora/output/RBCreateController.h"
 #include "labelora/output/RBPreferenceNotifications.h"
 #include "labelora/shell/RBContactTableModel.h"
+#include "platform/addressbook/ABAddressBook.h"
 
 #include "platform/foundation/UserDefaults.h"
 
@@ -55,6 +56,9 @@ void RBWindowController::bindContactTables()
     });
     _contactObserver.observe(RBDisplayOrderChanged, nullptr, [this](const auto&) { personTable().reloadData(); });
     _contactObserver.observe(RBSortOrderChanged, nullptr, [this](const auto&) { handleSortOrderChange(); });
+    // Cards other programs put into the address book's folder show at once.
+    _contactObserver.observe(platform::kABDatabaseChangedExternallyNotification, nullptr,
+        [this](const auto&) { readAddressBook(); });
     if (groupTable().selectedRowIndexes().isEmpty())
         groupTable().selectRowIndexes({ 0 });
     readAddressBook();

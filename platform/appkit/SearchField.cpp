@@ -20,7 +20,13 @@ SearchField::SearchField(QWidget* parent)
     _delay.setSingleShot(true);
     _delay.setInterval(actionDelayMilliseconds);
     connect(&_delay, &QTimer::timeout, this, &SearchField::performAction);
-    connect(this, &QLineEdit::textEdited, this, [this] { _delay.start(); });
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // An emptied field waits for Return rather than listing everything.
+        if (_sendsWholeSearchString || text.isEmpty())
+            _delay.stop();
+        else
+            _delay.start();
+    });
     connect(this, &QLineEdit::returnPressed, this, &SearchField::performAction);
 }
 
@@ -28,6 +34,13 @@ void SearchField::setSearchMenu(QMenu* menu)
 {
     _menu = menu;
     _menuAction->setEnabled(menu != nullptr);
+}
+
+void SearchField::setSendsWholeSearchString(bool whole)
+{
+    _sendsWholeSearchString = whole;
+    if (whole)
+        _delay.stop();
 }
 
 void SearchField::popUpSearchMenu()

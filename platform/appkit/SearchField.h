@@ -1,6 +1,7 @@
 // A text field for searching, with a menu of search options behind the
 // magnifier at its left. Its action runs half a second after the last
-// keystroke, and at once on Return.
+// keystroke that leaves text in it, and at once on Return; a field that
+// sends its whole search string acts on Return only.
 #pragma once
 
 #include <QLineEdit>
@@ -27,6 +28,12 @@ public:
     // Runs the action now, cancelling a pending one.
     void performAction();
 
+    // On: no action while typing, the owner follows the edits itself.
+    void setSendsWholeSearchString(bool whole);
+    bool sendsWholeSearchString() const { return _sendsWholeSearchString; }
+    // The enabling of a plain text field, leaving the menu's state alone.
+    void setFieldEnabled(bool enabled) { QLineEdit::setEnabled(enabled); }
+
     static constexpr int actionDelayMilliseconds = 500;
 
 private:
@@ -34,6 +41,7 @@ private:
     QAction* _menuAction;
     QTimer _delay;
     std::function<void(SearchField&)> _action;
+    bool _sendsWholeSearchString = false;
 };
 
 } // namespace platform

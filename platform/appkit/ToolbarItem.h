@@ -20,6 +20,8 @@ public:
         : _identifier(std::move(identifier))
     {
     }
+    // Items of their own kind carry their own control and validation.
+    virtual ~ToolbarItem() = default;
 
     const QString& itemIdentifier() const { return _identifier; }
     const QString& label() const { return _label; }

@@ -4,12 +4,19 @@
 #pragma once
 
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
+#include "frameworks/QKDataModel/QKRecord.h"
 
 #include <QPointer>
 #include <QRectF>
 #include <QVariant>
 
+#include <QDateTime>
+#include <QStringList>
+
+#include <memory>
 #include <optional>
+
+class QKDMCalendar;
 
 // The scrolling month view's place: an origin (date components) with its
 // week length, scroll-view flag and zoom.
@@ -52,7 +59,27 @@ public:
 
     // Types 2 to 7; others are ignored.
     void setViewType(qint32 type);
+    QDateTime currentDate() const { return _currentDate; }
+    void setCurrentDate(const QDateTime& date) { _currentDate = date; }
+    void selectCalendarEventsWithUniqueIDs(const QStringList& uniqueIDs) { }
+    void selectCalendarTasksWithUniqueIDs(const QStringList& uniqueIDs) { }
+    void importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars) { }
+    void startDateInCurrentView(QDateTime* start, QDateTime* end) const
+    {
+        if (start)
+            *start = _currentDate;
+        if (end)
+            *end = _currentDate.addSecs(86399);
+    }
+    QKRecordList allEventsAndTasksInView() const { return {}; }
+    QKRecordList selectedCalendarEvents() const { return {}; }
+    QKRecordList selectedCalendarTasks() const { return {}; }
     qint32 searchCriteriaMask() const { return _searchCriteriaMask; }
+    void setSearchCriteriaMask(qint32 mask, const QString& string)
+    {
+        _searchCriteriaMask = mask;
+        _searchString = string;
+    }
     bool advancedSearchEnabled() const { return false; }
     bool contentWasEdited() const { return false; }
     void save() { }
@@ -102,6 +129,7 @@ private:
     bool _animationEnabled = true;
     QString _searchString;
     qint32 _searchCriteriaMask = 0;
+    QDateTime _currentDate = QDateTime::currentDateTimeUtc();
     QVariant _expandedItems;
     double _tableWidth = 180.0;
     double _eventColumnWidth = 120.0;

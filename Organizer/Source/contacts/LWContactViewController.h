@@ -9,7 +9,11 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
+
+class QKContactSearchSession;
+class QKPerson;
 
 class LWContactViewController : public LWOrganizerViewController {
     Q_OBJECT
@@ -21,7 +25,7 @@ public:
     void disconnectViewDelegates() override { }
     QKLibrary* selectedLibrary() const override { return nullptr; }
     QString windowTitle() const override;
-    QString searchString() const override { return {}; }
+    QString searchString() const override { return _searchString; }
     bool shouldDimLabel() const override { return false; }
     QString labelText() const override;
     qint32 viewType() const override { return _viewType; }
@@ -50,7 +54,23 @@ public:
     bool selectedPersonWasUpdated() const { return false; }
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
-    bool advancedSearchEnabled() const { return false; }
+    bool advancedSearchEnabled() const { return _advancedSearchEnabled; }
+    void setAdvancedSearchEnabled(bool enabled) { _advancedSearchEnabled = enabled; }
+    void setSearchSession(const std::shared_ptr<QKContactSearchSession>& session)
+    {
+        _searchSession = session;
+    }
+    std::shared_ptr<QKContactSearchSession> searchSession() const { return _searchSession; }
+    void selectPersonWithUniqueID(const QString& uniqueID) { _selectedPeople = QStringList { uniqueID }; }
+    void importContacts(const QList<std::shared_ptr<QKPerson>>& people) { }
+    bool isContactSelected() const { return !_selectedPeople.toList().isEmpty(); }
+    bool selectedGroupCanBeModified() const { return true; }
+    bool remoteDatabaseIsSelected() const { return !_selectedLibraryID.isEmpty(); }
+    void setSearchCriteria(qint32 criteria, const QString& string)
+    {
+        _searchCriteria = criteria;
+        _searchString = string;
+    }
 
     // Kept for the tab state; an invalid QVariant is a value the tab lacks.
     QVariant uniqueIDsOfSelectedPeople() const { return _selectedPeople; }
@@ -84,6 +104,9 @@ private:
     qint32 _viewType = LWContactCardViewType;
     bool _auxiliaryViewHidden = false;
     qint32 _searchCriteria = 0;
+    QString _searchString;
+    bool _advancedSearchEnabled = false;
+    std::shared_ptr<QKContactSearchSession> _searchSession;
     QVariant _selectedPeople;
     double _groupTableWidth = 180.0;
     double _personTableWidth = 220.0;

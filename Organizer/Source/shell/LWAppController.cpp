@@ -9,6 +9,7 @@
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
+#include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
@@ -27,9 +28,9 @@
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Processes.h"
-#include "platform/foundation/Dates.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
@@ -306,6 +307,7 @@ void LWAppController::startUp()
     QKCDLibraryGUIWatchdog::startWatchdog();
     // 14.
     registerAddressHandlers();
+    keepAddressBookInStep();
     // 15.
     for (QKLibrary* library : manager.libraries())
         observeLibrary(library);
@@ -378,7 +380,8 @@ LWAppController::ConnectOutcome LWAppController::connectLocalDatabase()
             return ConnectOutcome::StartAgain;
         }
         const QString message = platform::fillPlaceholders(
-            appText(QStringLiteral("%@ failed to connect to the database, because the following error occurred: %@")),
+            appText(QStringLiteral(
+                "%@ failed to connect to the database, because the following error occurred: %@")),
             { name, error.localizedDescription() });
         const qint64 answer = runAlert(appText(QStringLiteral("Couldn\u2019t connect to database")), message,
             { appText(QStringLiteral("Quit")), appText(QStringLiteral("Restore Backup Database\u2026")) });
@@ -453,15 +456,6 @@ void LWAppController::openUntitledFile()
         newOrganizerWindow();
 }
 
-void LWAppController::openFiles(const QStringList& paths)
-{
-    for (const QString& path : paths) {
-        const QString suffix = QFileInfo(path).suffix();
-        if (suffix == QLatin1String("dbbackup2") || suffix == QLatin1String("dbbackup2u"))
-            restoreDatabaseAtPath(path);
-    }
-}
-
 void LWAppController::openAddresses(const QStringList& addresses)
 {
     for (const QString& address : addresses) {
@@ -475,7 +469,7 @@ void LWAppController::openAddresses(const QStringList& addresses)
 void LWAppController::handleAddress(const QString& address)
 {
     _handledAddresses.append(address);
-    showFrontmostWindow();
+    handleGURLPart2(address);
 }
 
 void LWAppController::showFrontmostWindow()

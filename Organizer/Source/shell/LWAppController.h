@@ -5,10 +5,12 @@
 // program, and quitting.
 #pragma once
 
+#include "Organizer/Source/shell/LWButtonToolbarItem.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "frameworks/QKAppKit/RBSoftwareUpdater.h"
 #include "platform/appkit/ApplicationDelegate.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QList>
 #include <QObject>
@@ -20,6 +22,8 @@
 #include <memory>
 
 class QKLibrary;
+class QKPerson;
+class QKPreferencesWindowController;
 class QKProgressWindow;
 class QWidget;
 
@@ -40,7 +44,8 @@ void LWSetChimewellExecutablePath(const QString& path);
 
 class LWAppController : public QObject,
                         public platform::ApplicationDelegate,
-                        public RBSoftwareUpdaterDelegate {
+                        public RBSoftwareUpdaterDelegate,
+                        public LWToolbarItemValidation {
 public:
     // Creates the settings object (which writes its defaults) and registers
     // the update defaults; before any window opens.
@@ -68,8 +73,29 @@ public:
     // "daymora:" and "webcal:" addresses wait until launching has finished.
     void openAddresses(const QStringList& addresses);
     QStringList handledAddresses() const { return _handledAddresses; }
+    // Opens a "daymora" address's record or a "webcal" address's subscription.
+    void handleGURLPart2(const QString& address);
+    // A contact, event or task metadata file, by its extension.
+    void openMetadataAtPath(const QString& path);
+    // The person in a new contacts tab of the frontmost window, or a new window.
+    void openPersonInOwnContactView(const std::shared_ptr<QKPerson>& person);
     // A launch without files or addresses brings the organizer to the front.
     void showFrontmostWindow();
+
+    // The preferences window, built on first use; the Accounts action shows its Accounts pane.
+    void showPreferencesWindow();
+    void showAccountsPreferencesWindow();
+    QKPreferencesWindowController* preferencesWindowController() const { return _preferencesWindow.get(); }
+    // Connects or disconnects the Bluetooth phone (device 0) or the modem
+    // (device 1), then every organizer window revalidates its toolbar.
+    void enableDisableSerialDevice(qint32 device);
+    // The Bluetooth and Modem buttons show their line's state and are enabled
+    // while the line is available; every other item is enabled.
+    bool validateToolbarItem(platform::ToolbarItem& item) override;
+
+    // Starts a sibling program by the sender's tag: 1 Quillane, 2 Labelora.
+    // A program that does not start is told in an alert; answers whether it started.
+    static bool launchQUOMApplication(qint64 tag);
 
     // Organizer windows
     LWOrganizerWinController* newOrganizerWindow();
@@ -114,7 +140,12 @@ private:
     void launchChimewellAtStartUp();
     void runUpdatePolicy();
     void registerAddressHandlers();
+    // Tandrel's sync client exists with its contacts on, and cards other
+    // programs put into the address book's folder reach the library at the
+    // next idle sync.
+    void keepAddressBookInStep();
     void handleAddress(const QString& address);
+    LWOrganizerWinController* frontmostOrNewWindow();
     void terminateApplication();
     void windowWillClose(LWOrganizerWinController* controller);
     void observeRestoreNotifications(bool observe);
@@ -126,6 +157,7 @@ private:
     std::unique_ptr<QKProgressWindow> _backupRestoreProgressWindow;
     std::unique_ptr<QKProgressWindow> _startUpProgress;
     std::unique_ptr<RBSoftwareUpdater> _updater;
+    std::unique_ptr<QKPreferencesWindowController> _preferencesWindow;
     bool _finishedLaunching = false;
     bool _finishedCheckingForUpdateInfo = false;
     bool _manualUpdateCheck = false;
@@ -135,4 +167,5 @@ private:
     QStringList _handledAddresses;
     QList<int> _backupTokens;
     QList<int> _restoreTokens;
+    platform::ScopedObserver _addressBookObserver;
 };

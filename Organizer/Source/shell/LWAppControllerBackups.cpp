@@ -131,9 +131,9 @@ void LWAppController::databaseDidBackup()
 void LWAppController::databaseBackupDidFail(const QVariantMap& userInfo)
 {
     const QString message = platform::fillPlaceholders(
-        backupText(QStringLiteral(
-            "%@ failed to back up the database, because the following error occurred: %@\n\nYou might want to "
-            "check the backup preferences and make sure everything is set correctly.")),
+        backupText(QStringLiteral("%@ failed to back up the database, because the following error occurred: "
+                                  "%@\n\nYou might want to "
+                                  "check the backup preferences and make sure everything is set correctly.")),
         { QStringLiteral("Daymora"), userInfo.value(QKDBBackupErrorStringKey).toString() });
     platform::Alert alert;
     alert.setMessageText(backupText(QStringLiteral("Backup Failed")));

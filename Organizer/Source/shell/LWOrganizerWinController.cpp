@@ -110,10 +110,13 @@ LWOrganizerWinController::LWOrganizerWinController()
     _tabView->setDelegate(this);
     alwaysShowTabBarPreferenceChanged();
     tabLocationPreferenceChanged();
+    buildToolbar();
 }
 
 LWOrganizerWinController::~LWOrganizerWinController()
 {
+    // The items tell this controller they go while its fields still live.
+    _toolbar.reset();
     for (LWOrganizerViewController* controller : _viewControllerArray)
         controller->disconnectViewDelegates();
     for (LWOrganizerViewController* controller : _viewControllerArray)
@@ -319,6 +322,22 @@ void LWOrganizerWinController::saveDocument()
         calendar->save();
 }
 
+void LWOrganizerWinController::importContacts(const QList<std::shared_ptr<QKPerson>>& people)
+{
+    if (!asContactController(selectedViewController()))
+        activateContactViewType();
+    if (auto* contacts = asContactController(selectedViewController()))
+        contacts->importContacts(people);
+}
+
+void LWOrganizerWinController::importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars)
+{
+    if (!asCalendarController(selectedViewController()))
+        activateCalendarDayViewType();
+    if (auto* calendar = asCalendarController(selectedViewController()))
+        calendar->importCalendars(calendars);
+}
+
 // Tab-view delegate
 
 void LWOrganizerWinController::tabViewWillSelectTabViewItem(QKTabView*, QKTabViewItem*)
@@ -344,6 +363,7 @@ void LWOrganizerWinController::tabViewDidSelectTabViewItem(QKTabView*, QKTabView
     }
     if (_window->isVisible())
         _window->setWindowTitle(selected->windowTitle() + QStringLiteral("[*]"));
+    updateSearchFieldForSelectedTab();
 }
 
 void LWOrganizerWinController::tabViewWillRemoveTabViewItem(QKTabView*, QKTabViewItem* item)
@@ -411,6 +431,7 @@ void LWOrganizerWinController::updateTabLabels()
 void LWOrganizerWinController::syncDidBeginOrEnd(const QString& name)
 {
     _syncReallyDidEnd = name == TandrelDidEndNotification;
+    forceToolbarToValidate();
 }
 
 void LWOrganizerWinController::cvcLosingFocus(bool toOrganizerWindowOrNone)

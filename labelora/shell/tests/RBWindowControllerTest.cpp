@@ -687,6 +687,30 @@ TEST_F(RBWindowControllerTest, ThePreviewFollowsEveryContactSelectionAtOnce)
     EXPECT_EQ(count->text(), "2 pages");
 }
 
+// A card another program puts into the address book's folder is under "All"
+// in a window left open, without the group choice changing.
+TEST_F(RBWindowControllerTest, CardsAddedToTheFolderShowInAnOpenWindow)
+{
+    const ChoirCards cards;
+    const QString path = mergeAddressTemplate();
+    ASSERT_FALSE(path.isEmpty());
+    auto design = std::make_shared<RBDocument>();
+    platform::Error error;
+    ASSERT_TRUE(design->initWithContentsOfFile(path, {}, &error)) << error.localizedDescription().toStdString();
+    RBWindowController& controller = openDesign(design);
+    platform::runUntil(0.05);
+    RBMainWindow* window = controller.mainWindow();
+    selectRows(window->groupTable(), [](const QString& group) { return group == "All"; });
+    const qsizetype before = controller.personArray().size();
+
+    testing_support::writeBytes(QDir(platform::ABAddressBook::defaultFolder()).filePath("newcomer.vcf"),
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:newcomer\r\nN:Newcomer;Nia;;;\r\nFN:Nia Newcomer\r\nEND:VCARD\r\n");
+    for (int i = 0; i < 100 && controller.personArray().size() == before; ++i)
+        platform::runUntil(0.05);
+    EXPECT_EQ(controller.personArray().size(), before + 1);
+    EXPECT_EQ(window->groupTable()->selectionModel()->selectedRows().value(0).row(), 0) << "still \"All\"";
+}
+
 // Columns taken out for a design without contact fields keep the widths the
 // user gave them, in the window and in the settings.
 TEST_F(RBWindowControllerTest, HiddenContactColumnsComeBackAtTheirWidths)

@@ -51,6 +51,25 @@ TEST(SearchField, TheActionRunsOnceAfterTypingStopsAndAtOnceOnReturn)
     EXPECT_EQ(searched.size(), 2) << "text set by code searches nothing";
 }
 
+TEST(SearchField, AnEmptiedFieldAndAWholeStringFieldWaitForReturn)
+{
+    SearchField field;
+    QStringList searched;
+    field.setAction([&searched](SearchField& sender) { searched.append(sender.text()); });
+    type(field, "a");
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(&field, &backspace);
+    waitFor(SearchField::actionDelayMilliseconds + 200);
+    EXPECT_TRUE(searched.isEmpty()) << "deleting down to nothing searches nothing";
+
+    field.setSendsWholeSearchString(true);
+    type(field, "ab");
+    waitFor(SearchField::actionDelayMilliseconds + 200);
+    EXPECT_TRUE(searched.isEmpty());
+    returnKey(field);
+    EXPECT_EQ(searched, QStringList { QStringLiteral("ab") });
+}
+
 TEST(SearchField, TheMenuIsTheCallersAndCanBeTakenAway)
 {
     SearchField field;

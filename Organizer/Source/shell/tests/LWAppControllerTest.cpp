@@ -493,7 +493,8 @@ TEST_F(LWAppControllerTest, AccountStatusTexts)
     EXPECT_TRUE(LWAppController::accountStatusText(7, "Work", {}).isEmpty());
     // A name that holds the placeholder is not filled in again.
     EXPECT_TRUE(LWAppController::accountStatusText(5, "A %@ B", "refused")
-                    .startsWith("The account \"A %@ B\" tried to go online but didn't make it due to a connection error: refused"));
+                    .startsWith("The account \"A %@ B\" tried to go online but didn't make it due to a "
+                                "connection error: refused"));
 }
 
 } // namespace

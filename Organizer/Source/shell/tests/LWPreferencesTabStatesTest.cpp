@@ -105,8 +105,10 @@ TEST_F(LWPreferencesTabStatesTest, AContactTabComesBackWithItsGroupOrLibrary)
     saved->setWidthOfGroupListTable(150.0, 260.0);
     saved->setCollapsed(false);
     saved->setShowMaskForHistoryBlock(5);
+    saved->setSearchCriteriaButDontActuallySearch(3);
     const QVariantMap state = LWPreferences::saveStateOfContactViewController(saved);
-    EXPECT_FALSE(state.contains("SearchFieldCriteria")) << "the window has no search field";
+    EXPECT_EQ(state.value("SearchFieldCriteria").toLongLong(), 3)
+        << "the window's toolbar has a search field";
 
     LWContactViewController* restored = contactTab();
     LWPreferences::loadState(state, restored);
@@ -116,6 +118,7 @@ TEST_F(LWPreferencesTabStatesTest, AContactTabComesBackWithItsGroupOrLibrary)
     EXPECT_DOUBLE_EQ(restored->widthOfPersonListTable(), 260.0);
     EXPECT_FALSE(restored->isCollapsed());
     EXPECT_EQ(restored->showMaskForHistoryBlock(), 5u);
+    EXPECT_EQ(restored->searchCriteria(), 3);
 
     LWContactViewController* library = contactTab();
     LWPreferences::loadState({ { "ViewType", 0 }, { "IdOfLastSelectedGroup", "library-42" } }, library);

@@ -1,0 +1,117 @@
+// Commands of the organizer window that act on the selected tab or the
+// focused text: the date and time inserted as text, the auxiliary view, the
+// list-view columns, and making room for the search field.
+#include "Organizer/Source/calendar/LWCalendarViewController.h"
+#include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
+#include "Organizer/Source/shell/LWOrganizerWinController.h"
+#include "platform/appkit/SearchField.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+
+namespace {
+
+QTextCharFormat insertedTextFormat(const QTextEdit& textView, bool withColour)
+{
+    QTextCharFormat format;
+    QFont font = textView.currentFont();
+    if (font.family().isEmpty()) {
+        font = QFont();
+        font.setPointSize(12);
+    }
+    format.setFont(font);
+    if (withColour)
+        format.setForeground(textView.textColor());
+    return format;
+}
+
+} // namespace
+
+void LWOrganizerWinController::insertDateOrTime(bool date)
+{
+    auto* textView = qobject_cast<QTextEdit*>(_window->focusWidget());
+    if (!textView)
+        return;
+    // 1.-2.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString text = date ? QLocale().toString(now.date(), QLocale::LongFormat)
+                              : QLocale().toString(now.time(), QLocale::ShortFormat);
+    const QTextCharFormat format = insertedTextFormat(*textView, date);
+    // 3. One editing group: the date takes the selection's place, the time
+    //    goes before the selection and leaves it.
+    QTextCursor cursor = textView->textCursor();
+    cursor.beginEditBlock();
+    if (date) {
+        cursor.insertText(text, format);
+    } else {
+        QTextCursor before(textView->document());
+        before.setPosition(cursor.selectionStart());
+        before.insertText(text, format);
+    }
+    cursor.endEditBlock();
+    // 4. The view tells its listeners of the change itself.
+    textView->viewport()->update();
+}
+
+void LWOrganizerWinController::showOrHideAuxiliaryView()
+{
+    if (LWOrganizerViewController* selected = selectedViewController())
+        selected->setAuxiliaryViewHidden(!selected->isAuxiliaryViewHidden());
+}
+
+void LWOrganizerWinController::showListViewColumnClicked(const QString& column)
+{
+    LWOrganizerViewController* selected = selectedViewController();
+    const auto toggled = [&column](const QVariant& columns) {
+        QVariantList list = columns.toList();
+        if (!list.removeAll(column))
+            list.append(column);
+        return QVariant(list);
+    };
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    if (auto* calendar = qobject_cast<LWCalendarViewController*>(selected)) {
+        defaults.removeObjectForKey(QStringLiteral("NSTableView Columns CalendarViewListTable"));
+        calendar->setCalendarListViewColumnIdentifiers(
+            toggled(calendar->calendarListViewColumnIdentifiers()));
+    } else if (auto* contacts = qobject_cast<LWContactViewController*>(selected)) {
+        defaults.removeObjectForKey(QStringLiteral("NSTableView Columns ContactViewListTable"));
+        contacts->setListViewColumnIdentifiers(toggled(contacts->listViewColumnIdentifiers()));
+    }
+}
+
+bool LWOrganizerWinController::makeRoomForSearchBox()
+{
+    QToolBar* bar = _toolbar->qToolBar();
+    // 1. Labels only: icons come back and the field takes the focus.
+    if (bar->toolButtonStyle() == Qt::ToolButtonTextOnly) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        if (_searchField)
+            _searchField->setFocus();
+        return true;
+    }
+    // 2.-3. The items up to and including the search item, each at its
+    //       smallest width plus 20.
+    int width = 0;
+    bool found = false;
+    for (qsizetype i = 0; i < qsizetype(_toolbar->items().size()) && !found; ++i) {
+        const platform::ToolbarItem& item = *_toolbar->items()[size_t(i)];
+        const QSize smallest = item.minSize().isValid() ? item.minSize() : QSize(bar->iconSize().width(), 0);
+        width += smallest.width() + 20;
+        found = item.itemIdentifier() == LWToolbarSearchIdentifier;
+    }
+    if (!found) {
+        qWarning("Didn't find search toolbar item");
+        return false;
+    }
+    // 4.
+    _window->resize(width, _window->height());
+    return true;
+}
