@@ -1,6 +1,8 @@
 // Kind view base.
 #include "frameworks/QKQTKit/QKBrowserView.h"
 
+#include "platform/foundation/FileOperations.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -23,8 +25,7 @@ QByteArray QKBrowserView::contentBytes() const
 {
     if (!isLinked())
         return _data;
-    QFile file(_filename);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return platform::readRegularFile(_filename, QKBrowserView::maximumFileSize).value_or(QByteArray());
 }
 
 void QKBrowserView::setScale(double scale)
@@ -37,13 +38,13 @@ void QKBrowserView::setScale(double scale)
 
 bool QKBrowserView::importFromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> data = platform::readRegularFile(path, maximumFileSize);
+    if (!data)
         return false;
     if (_importsLinked)
         setFilename(QFileInfo(path).absoluteFilePath(), QByteArray());
     else
-        setFilename(path, file.readAll());
+        setFilename(path, *data);
     return true;
 }
 

@@ -14,6 +14,9 @@ public:
     explicit QKBrowserView(QWidget* parent = nullptr);
     ~QKBrowserView() override;
 
+    // The largest file a view reads or copies into a note.
+    static constexpr qint64 maximumFileSize = 512LL * 1024 * 1024;
+
     // A name with no bytes is a linked file, read from its full path.
     virtual void setFilename(const QString& filename, const QByteArray& data);
     const QString& filename() const { return _filename; }

@@ -1,7 +1,9 @@
 // File wrappers.
 #include "frameworks/QKQTKit/QKFileWrapper.h"
 
+#include "frameworks/QKQTKit/QKBrowserView.h"
 #include "platform/foundation/Archive.h"
+#include "platform/foundation/FileOperations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +20,10 @@ const QString wrapperDateKey = QStringLiteral("modificationDate");
 
 std::optional<QKFileWrapper> QKFileWrapper::wrapperWithPath(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> data = platform::readRegularFile(path, QKBrowserView::maximumFileSize);
+    if (!data)
         return std::nullopt;
-    return QKFileWrapper { QFileInfo(path).fileName(), file.readAll(), QFileInfo(path).lastModified() };
+    return QKFileWrapper { QFileInfo(path).fileName(), *data, QFileInfo(path).lastModified() };
 }
 
 QByteArray QKFileWrapper::serializedRepresentation() const

@@ -24,9 +24,11 @@
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModelGUI/LWBlockView.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
+#include "frameworks/QKQTKit/QKBrowserView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/PasteboardTypes.h"
 #include "platform/appkit/PopUpButton.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/metadata/MailQuery.h"
@@ -975,9 +977,8 @@ bool LWBlockContentViewHistory::acceptDrop(const QMimeData* data, bool optionDow
             note->setSearchableContents(QFileInfo(path).fileName());
             note->setURL(QKNoteFileAddress::URLForFilename(path, optionDown));
             if (!optionDown) {
-                QFile file(path);
-                if (file.open(QIODevice::ReadOnly))
-                    note->setContents(file.readAll());
+                if (const auto data = platform::readRegularFile(path, QKBrowserView::maximumFileSize))
+                    note->setContents(*data);
             }
             const auto folder = library->unfiledFolder();
             library->addRecord(note);
