@@ -8,6 +8,7 @@
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKPerson.h"
+#include "platform/sync/SyncRecordSnapshot.h"
 
 #include <QHash>
 #include <QVariantMap>
@@ -88,5 +89,7 @@ private:
     Cache _deletedRecordCache;
     std::multimap<QString, QKGroupRef> _pendingMembers; // by upper-case pulled identifier
     QHash<QString, QVariantMap> _temporaryContactChangesForFiguringOutPrimaryIdentifierDict;
+    // The truth's contacts, read once per pull when an entry needs its contact's primary entries.
+    std::optional<platform::SyncRecordSnapshot> _contactTruthSnapshot;
     std::unique_ptr<LWPulledRecordJournal> _journal;
 };

@@ -363,9 +363,12 @@ QString LWISynchronizerAB::addMultiValueChangePulledFromAddressBook(const SyncCh
     if (!relationship.isEmpty()) {
         auto& pulled = _temporaryContactChangesForFiguringOutPrimaryIdentifierDict;
         if (!pulled.contains(person->uniqueId())) {
-            const platform::SyncRecordSnapshot snapshot = snapshotOfRecordsInTruthWithEntityName(
-                _driver.syncManager(), LWContactEntityName, *_driver.syncClient());
-            pulled.insert(person->uniqueId(), recordWithIdentifier(snapshot, person->uniqueId()));
+            if (!_contactTruthSnapshot) {
+                _contactTruthSnapshot = snapshotOfRecordsInTruthWithEntityName(
+                    _driver.syncManager(), LWContactEntityName, *_driver.syncClient());
+            }
+            pulled.insert(
+                person->uniqueId(), recordWithIdentifier(*_contactTruthSnapshot, person->uniqueId()));
         }
         const QStringList primary = pulled.value(person->uniqueId()).value(relationship).toStringList();
         if (!primary.isEmpty() && primary.first() == change.recordIdentifier()) {
@@ -510,6 +513,7 @@ void LWISynchronizerAB::mergeChangeIntoMultiValue(
 void LWISynchronizerAB::clientDidPullChanges(platform::SyncClient&, platform::SyncSession& session)
 {
     _temporaryContactChangesForFiguringOutPrimaryIdentifierDict.clear();
+    _contactTruthSnapshot.reset();
     purgeCachesWhilePingingSession(session);
 }
 
