@@ -4,6 +4,7 @@
 
 #include "platform/appkit/PaperSizes.h"
 #include "platform/appkit/Printers.h"
+#include "platform/foundation/HeapRetention.h"
 
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -270,6 +271,8 @@ bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* e
         pages.append({ rect, *placement });
     }
 
+    // A page's memory serves the next page.
+    const HeapRetention retention;
     QPainter painter;
     if (!painter.begin(&device)) {
         setError(error, printError(PrintOutputError, QStringLiteral("Printing could not start.")));
