@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSet>
@@ -22,6 +23,8 @@
 #include <cerrno>
 #include <limits>
 #include <unordered_set>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -126,10 +129,13 @@ namespace {
 
 QString snapshotEntry(const QFileInfo& info)
 {
-    return QStringLiteral("%1/%2/%3")
-        .arg(info.fileName())
-        .arg(info.size())
-        .arg(info.lastModified().toMSecsSinceEpoch());
+    // The time read as the file system keeps it: a local date would look the
+    // time zone up for every file.
+    struct stat status {};
+    const qint64 modified = ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0
+        ? qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000
+        : info.lastModified().toMSecsSinceEpoch();
+    return QStringLiteral("%1/%2/%3").arg(info.fileName()).arg(info.size()).arg(modified);
 }
 
 QStringView snapshotName(const QString& entry)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
