@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 using platform::AttributedString;
 using platform::BezierPath;
@@ -390,7 +391,7 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
     // Upright outlines of each line, then mirrored about y = B.y into the
     // flipped design. The first line starts at the box's fill origin; the
     // others keep their place in the layout relative to it.
-    BezierPath path;
+    std::vector<BezierPath> linePaths;
     std::optional<QPointF> firstOrigin;
     double firstBaseline = 0;
     for (qint64 glyph = glyphRange.location; glyph < maxRange(glyphRange);) {
@@ -418,30 +419,31 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
             firstBaseline = b.y() - layoutManager.defaultLineHeightForFont(font) - font.descender();
         }
         const QPointF offset = origin - *firstOrigin;
-        BezierPath linePath;
-        linePath.moveToPoint(QPointF(b.x() + 5 + offset.x(), firstBaseline - offset.y()));
-        platform::appendBezierPathWithAttributedString(linePath, line, platform::GlyphOrientation::Upright);
-        path.appendBezierPath(linePath);
+        BezierPath path;
+        path.moveToPoint(QPointF(b.x() + 5 + offset.x(), firstBaseline - offset.y()));
+        platform::appendBezierPathWithAttributedString(path, line, platform::GlyphOrientation::Upright);
+        platform::AffineTransform mirror;
+        mirror.translateXBy(0, 2 * b.y());
+        mirror.scaleXBy(1, -1);
+        path.transformUsingAffineTransform(mirror);
+        linePaths.push_back(std::move(path));
     }
-    if (!firstOrigin)
-        return;
-    platform::AffineTransform mirror;
-    mirror.translateXBy(0, 2 * b.y());
-    mirror.scaleXBy(1, -1);
-    path.transformUsingAffineTransform(mirror);
 
-    platform::GraphicsStateGuard guard(context);
-    if (shadowType() > 0)
-        fillPath(path, Color::colorWithCalibratedWhite(1, graphicAlpha()));
-    context->clipToPath(path);
+    // Each line filled on its own, the gradient spread over its glyphs.
     const QImage picture = imageOfType(0);
-    if (!picture.isNull()) {
-        context->drawImage(picture, b, QRectF(), platform::CompositingOperation::SourceOver, 1.0);
-    } else {
-        RBGradientFill gradient;
-        gradient.setGradientType(fillType(), gradientCenter(), gradientCenterSize(), gradientAngle());
-        gradient.setStartColor(fillColor(), fillColor1());
-        gradient.drawGradientInRect(path.bounds());
+    for (const BezierPath& path : linePaths) {
+        platform::GraphicsStateGuard guard(context);
+        if (shadowType() > 0)
+            fillPath(path, Color::colorWithCalibratedWhite(1, graphicAlpha()));
+        context->clipToPath(path);
+        if (!picture.isNull()) {
+            context->drawImage(picture, b, QRectF(), platform::CompositingOperation::SourceOver, 1.0);
+        } else {
+            RBGradientFill gradient;
+            gradient.setGradientType(fillType(), gradientCenter(), gradientCenterSize(), gradientAngle());
+            gradient.setStartColor(fillColor(), fillColor1());
+            gradient.drawGradientInRect(path.bounds());
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPaintEngine>
 #include <QPainter>
@@ -278,6 +279,10 @@ void Shading::drawAxialRamp(QPainter& painter, const QPointF& axis, const QPoint
         fill(band(from, 0), _stops.front().second);
     if (to > length)
         fill(band(length, to), _stops.back().second);
+    // A blend thinner than a device unit shows nowhere; as a picture a
+    // reader would widen it to a whole pixel of its own.
+    if (painter.combinedTransform().map(QLineF(origin, origin + axis)).length() < 1)
+        return;
     painter.save();
     painter.setTransform(QTransform(axis.x() / kSamples, axis.y() / kSamples, width.x(), width.y(),
                              origin.x(), origin.y()),
