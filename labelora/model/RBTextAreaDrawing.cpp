@@ -22,8 +22,8 @@
 
 #include <QPainter>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -397,7 +397,7 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
     for (qint64 glyph = glyphRange.location; glyph < maxRange(glyphRange);) {
         Range lineGlyphs;
         const QRectF fragment = layoutManager.lineFragmentRectForGlyphAtIndex(glyph, &lineGlyphs);
-        lineGlyphs = platform::intersectionRange(lineGlyphs, Range{glyph, maxRange(glyphRange) - glyph});
+        lineGlyphs = platform::intersectionRange(lineGlyphs, Range { glyph, maxRange(glyphRange) - glyph });
         if (lineGlyphs.length <= 0)
             break;
         glyph = maxRange(lineGlyphs);
@@ -407,11 +407,12 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
             const QChar last = line.string().back();
             if (last != u'\n' && last != u'\r' && last != QChar(0x2028) && last != QChar(0x2029))
                 break;
-            line.deleteCharactersInRange(Range{line.length() - 1, 1});
+            line.deleteCharactersInRange(Range { line.length() - 1, 1 });
         }
         if (line.length() == 0)
             continue;
-        const QPointF origin = fragment.topLeft() + layoutManager.locationForGlyphAtIndex(lineGlyphs.location);
+        const QPointF origin
+            = fragment.topLeft() + layoutManager.locationForGlyphAtIndex(lineGlyphs.location);
         if (!firstOrigin) {
             firstOrigin = origin;
             const platform::Font font = platform::Font::fontFromAttributeValue(

@@ -131,7 +131,7 @@ QString snapshotEntry(const QFileInfo& info)
 {
     // The time read as the file system keeps it: a local date would look the
     // time zone up for every file.
-    struct stat status {};
+    struct stat status { };
     const qint64 modified = ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0
         ? qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000
         : info.lastModified().toMSecsSinceEpoch();
@@ -428,8 +428,9 @@ bool ABAddressBook::writeCard(
         fileName = source->first;
         cards = cardsOfFile(fileName);
         if (source->second >= cards.size()) {
-            setError(error, Error::withDescription(ABAddressBookErrorDomain, 2,
-                QStringLiteral("The card file %1 could not be read again.").arg(fileName)));
+            setError(error,
+                Error::withDescription(ABAddressBookErrorDomain, 2,
+                    QStringLiteral("The card file %1 could not be read again.").arg(fileName)));
             return false;
         }
         cards[source->second] = card(cards[source->second]);

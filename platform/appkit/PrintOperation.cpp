@@ -69,8 +69,8 @@ std::optional<Placement> placePage(const PrintInfo& info, const QRectF& pageRect
         origin.rx() += (area.width() - size.width()) / 2;
     if (info.isVerticallyCentered() && size.height() < area.height())
         origin.ry() += (area.height() - size.height()) / 2;
-    const bool clips = info.leftMargin() > 0 || info.topMargin() > 0 || info.rightMargin() > 0
-        || info.bottomMargin() > 0;
+    const bool clips
+        = info.leftMargin() > 0 || info.topMargin() > 0 || info.rightMargin() > 0 || info.bottomMargin() > 0;
     return Placement { area, origin, scale, clips };
 }
 

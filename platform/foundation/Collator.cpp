@@ -51,9 +51,11 @@ QByteArray Collator::sortKey(const QString& text) const
     };
     if (!_collator)
         return fallback();
-    const icu::UnicodeString source(false, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+    const icu::UnicodeString source(
+        false, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
     QByteArray key(64, Qt::Uninitialized);
-    int32_t length = _collator->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    int32_t length
+        = _collator->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
     if (length > key.size()) {
         key.resize(length);
         length = _collator->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));

@@ -284,8 +284,8 @@ void Shading::drawAxialRamp(QPainter& painter, const QPointF& axis, const QPoint
     if (painter.combinedTransform().map(QLineF(origin, origin + axis)).length() < 1)
         return;
     painter.save();
-    painter.setTransform(QTransform(axis.x() / kSamples, axis.y() / kSamples, width.x(), width.y(),
-                             origin.x(), origin.y()),
+    painter.setTransform(
+        QTransform(axis.x() / kSamples, axis.y() / kSamples, width.x(), width.y(), origin.x(), origin.y()),
         true);
     painter.drawImage(QRectF(0, 0, kSamples, 1), rampImage(_stops));
     painter.restore();

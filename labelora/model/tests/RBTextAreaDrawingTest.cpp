@@ -264,7 +264,7 @@ TEST(RBTextAreaDrawingTest, GradientFillPaintsEveryLine)
         const char* text;
         double width;
     };
-    for (const Case& c : {Case{"MMMM\nMMMM", 200}, Case{"MMMM MMMM", 110}}) {
+    for (const Case& c : { Case { "MMMM\nMMMM", 200 }, Case { "MMMM MMMM", 110 } }) {
         SCOPED_TRACE(c.text);
         RBTextArea area;
         area.setBounds(QRectF(0, 0, c.width, 100));
@@ -274,7 +274,8 @@ TEST(RBTextAreaDrawingTest, GradientFillPaintsEveryLine)
         area.setFillType(RBGraphic::LinearGradientFill);
         const QImage image = render(QSize(200, 100), [&] { area.drawInView(nullptr, false); });
         const auto coloured = [](QColor c) { return c != QColor(Qt::white); };
-        const double lineHeight = platform::Font::fontWithName(QStringLiteral("Helvetica"), 30).defaultLineHeight();
+        const double lineHeight
+            = platform::Font::fontWithName(QStringLiteral("Helvetica"), 30).defaultLineHeight();
         const InkCount first = countInk(image, QRectF(0, 0, 200, lineHeight), coloured);
         const InkCount second = countInk(image, QRectF(0, lineHeight + 2, 200, lineHeight), coloured);
         EXPECT_GT(first.inside, 50);
