@@ -1,6 +1,6 @@
 // The address book on a folder of 10,000 cards: reading the folder, and a
 // two-word search (each word or-combined over every person property, the
-// results of the words intersected). Memory is measured from outside
+// results of the words intersected). Peak memory is measured from outside
 // (/usr/bin/time -v, maximum resident set size).
 #include "bench/BenchmarkMain.h"
 #include "bench/CardFolder.h"
@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+#include <malloc.h>
 
 using namespace platform;
 
@@ -29,12 +31,17 @@ std::vector<std::shared_ptr<ABRecord>> wordMatches(const ABAddressBook& book, co
         ABSearchElement::searchElementForConjunction(kABSearchOr, std::move(elements)));
 }
 
+// Counter "heapMB": the heap the book holds once read.
 void BM_OpenFolder(benchmark::State& state)
 {
+    double held = 0;
     for (auto _ : state) {
+        const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
         ABAddressBook book(cardFolder());
         benchmark::DoNotOptimize(book.people().size());
+        held = double(mallinfo2().uordblks + mallinfo2().hblkhd - before) / (1024.0 * 1024.0);
     }
+    state.counters["heapMB"] = held;
 }
 BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
 

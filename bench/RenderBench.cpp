@@ -4,7 +4,9 @@
 // address sheet (a preformatted block that shrinks to fit, a merged text box
 // with a gradient fill, a counter). Counters: "pages", "pdfKBPerPage" and
 // "peakMB", the process's maximum resident set size afterwards (run one
-// record count per process to read it for that count alone).
+// record count per process to read it for that count alone). With
+// RENDER_BENCH_KEEP set to a folder, each job's PDF is copied there, to
+// compare the output of two builds.
 #include "bench/BenchmarkMain.h"
 #include "bench/CardFolder.h"
 #include "bench/MergeWindow.h"
@@ -28,6 +30,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -55,7 +58,7 @@ void badgeSheet(Merge& merge)
         merge.box(merge.field("Company", 12), QRectF(20, 76, 200, 20)), barcode });
 }
 
-void printSheet(benchmark::State& state, void (*sheet)(Merge&))
+void printSheet(benchmark::State& state, void (*sheet)(Merge&), const QString& job)
 {
     const qint64 records = state.range(0);
     Merge merge;
@@ -81,6 +84,11 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
         if (!platform::PrintOperation::pdfOperation(renderer, path, info)->runOperation(&error))
             state.SkipWithError(error.localizedDescription().toUtf8().constData());
     }
+    if (const QString keep = qEnvironmentVariable("RENDER_BENCH_KEEP"); !keep.isEmpty()) {
+        const QString kept = QDir(keep).filePath(QStringLiteral("%1-%2.pdf").arg(job).arg(records));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
     state.counters["pages"] = double(pages);
     state.counters["pdfKBPerPage"] = pages > 0 ? double(QFileInfo(path).size()) / 1024.0 / double(pages) : 0;
     state.counters["peakMB"] = peakResidentMegabytes();
@@ -88,13 +96,13 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&))
 
 void BM_BadgeSheetToPDF(benchmark::State& state)
 {
-    printSheet(state, badgeSheet);
+    printSheet(state, badgeSheet, QStringLiteral("badge"));
 }
 BENCHMARK(BM_BadgeSheetToPDF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AddressSheetToPDF(benchmark::State& state)
 {
-    printSheet(state, addressSheet);
+    printSheet(state, addressSheet, QStringLiteral("address"));
 }
 BENCHMARK(BM_AddressSheetToPDF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

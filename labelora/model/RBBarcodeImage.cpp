@@ -34,6 +34,17 @@ QImage rasterOf(const QKBarcodeImage& picture)
     return raster;
 }
 
+// The stand-in raster of barcodes that are only drawn; one image for all of them.
+QImage drawnOnlyRaster()
+{
+    static const QImage pixel = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return pixel;
+}
+
 std::optional<int> readInt(const QVariantMap& d, const QString& key)
 {
     const std::optional<qint64> value = rbvalues::readInteger(d, key);
@@ -146,7 +157,7 @@ void RBBarcodeImage::registerStateUndo(const BarcodeState& state)
 void RBBarcodeImage::storePicture(const BarcodeState& before, const QKBarcodeImage& vector)
 {
     registerStateUndo(before);
-    storePictureFields(rasterOf(vector), vector);
+    storePictureFields(_drawnOnly && !vector.isNull() ? drawnOnlyRaster() : rasterOf(vector), vector);
 }
 
 void RBBarcodeImage::storePictureFields(const QImage& raster, const QKBarcodeImage& vector)

@@ -45,6 +45,10 @@ public:
     void loadPropertyListRepresentation(const QVariantMap& dictionary) override;
     // The barcode as vector data, so that it prints sharp at any size.
     platform::ImageRef picture() const override;
+    // A copy made only to be drawn (a record's barcode in output) draws from
+    // its vectors alone: its raster is a stand-in of one pixel rather than
+    // the barcode made again as pixels each time its data change.
+    void setDrawnOnly(bool drawnOnly) { _drawnOnly = drawnOnly; }
     // A picture change is undone with the data it shows.
     bool shouldUndoImageChanges() const override { return false; }
 
@@ -120,4 +124,5 @@ private:
     QKBarcodeImage _vectorPicture;
     int _vectorPictureType = Code39;
     qint64 _vectorPictureKey = 0;
+    bool _drawnOnly = false;
 };

@@ -179,6 +179,7 @@ public:
     // ---- Drawing ----
 
     void drawInView(RBGraphicView* view, bool isSelected) override;
+    // Fills the glyphs of every line of the range with the fill picture or gradient.
     void drawFillImageForGlyphRange(
         platform::Range glyphRange, platform::LayoutManager& layoutManager, platform::TextStorage& text);
     QRectF textTabBounds() const;

@@ -22,9 +22,11 @@
 
 #include <QPainter>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 using platform::AttributedString;
 using platform::BezierPath;
@@ -274,9 +276,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
             lm->removeTemporaryAttribute(platform::ForegroundColorAttributeName, charRange);
         if (!imageOfType(0).isNull() || fillType() != NoFill) {
             lm->drawBackgroundForGlyphRange(glyphs, b.topLeft(), *context->painter());
-            Range line;
-            lm->lineFragmentRectForGlyphAtIndex(glyphs.location, &line);
-            drawFillImageForGlyphRange(line, *lm, *text);
+            drawFillImageForGlyphRange(glyphs, *lm, *text);
         } else {
             // 10.7 The x of left- or right-set blocks of centred or right-aligned text.
             double x = b.x();
@@ -387,38 +387,64 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
     if (!context || glyphRange.length <= 0)
         return;
     const QRectF b = bounds();
-    const Range chars = layoutManager.characterRangeForGlyphRange(glyphRange);
-    const platform::Font font =
-        platform::Font::fontFromAttributeValue(text.attributeAtIndex(platform::FontAttributeName, chars.location));
 
-    // Upright outlines on one line, then mirrored about y = B.y into the flipped design.
-    BezierPath path;
-    path.moveToPoint(QPointF(b.x() + 5, b.y() - layoutManager.defaultLineHeightForFont(font) - font.descender()));
-    AttributedString line = text.attributedSubstringFromRange(chars);
-    while (line.length() > 0) {
-        const QChar last = line.string().back();
-        if (last != u'\n' && last != u'\r' && last != QChar(0x2028) && last != QChar(0x2029))
+    // Upright outlines of each line, then mirrored about y = B.y into the
+    // flipped design. The first line starts at the box's fill origin; the
+    // others keep their place in the layout relative to it.
+    std::vector<BezierPath> linePaths;
+    std::optional<QPointF> firstOrigin;
+    double firstBaseline = 0;
+    for (qint64 glyph = glyphRange.location; glyph < maxRange(glyphRange);) {
+        Range lineGlyphs;
+        const QRectF fragment = layoutManager.lineFragmentRectForGlyphAtIndex(glyph, &lineGlyphs);
+        lineGlyphs = platform::intersectionRange(lineGlyphs, Range { glyph, maxRange(glyphRange) - glyph });
+        if (lineGlyphs.length <= 0)
             break;
-        line.deleteCharactersInRange(Range{line.length() - 1, 1});
+        glyph = maxRange(lineGlyphs);
+        const Range chars = layoutManager.characterRangeForGlyphRange(lineGlyphs);
+        AttributedString line = text.attributedSubstringFromRange(chars);
+        while (line.length() > 0) {
+            const QChar last = line.string().back();
+            if (last != u'\n' && last != u'\r' && last != QChar(0x2028) && last != QChar(0x2029))
+                break;
+            line.deleteCharactersInRange(Range { line.length() - 1, 1 });
+        }
+        if (line.length() == 0)
+            continue;
+        const QPointF origin
+            = fragment.topLeft() + layoutManager.locationForGlyphAtIndex(lineGlyphs.location);
+        if (!firstOrigin) {
+            firstOrigin = origin;
+            const platform::Font font = platform::Font::fontFromAttributeValue(
+                text.attributeAtIndex(platform::FontAttributeName, chars.location));
+            firstBaseline = b.y() - layoutManager.defaultLineHeightForFont(font) - font.descender();
+        }
+        const QPointF offset = origin - *firstOrigin;
+        BezierPath path;
+        path.moveToPoint(QPointF(b.x() + 5 + offset.x(), firstBaseline - offset.y()));
+        platform::appendBezierPathWithAttributedString(path, line, platform::GlyphOrientation::Upright);
+        platform::AffineTransform mirror;
+        mirror.translateXBy(0, 2 * b.y());
+        mirror.scaleXBy(1, -1);
+        path.transformUsingAffineTransform(mirror);
+        linePaths.push_back(std::move(path));
     }
-    platform::appendBezierPathWithAttributedString(path, line, platform::GlyphOrientation::Upright);
-    platform::AffineTransform mirror;
-    mirror.translateXBy(0, 2 * b.y());
-    mirror.scaleXBy(1, -1);
-    path.transformUsingAffineTransform(mirror);
 
-    platform::GraphicsStateGuard guard(context);
-    if (shadowType() > 0)
-        fillPath(path, Color::colorWithCalibratedWhite(1, graphicAlpha()));
-    context->clipToPath(path);
+    // Each line filled on its own, the gradient spread over its glyphs.
     const QImage picture = imageOfType(0);
-    if (!picture.isNull()) {
-        context->drawImage(picture, b, QRectF(), platform::CompositingOperation::SourceOver, 1.0);
-    } else {
-        RBGradientFill gradient;
-        gradient.setGradientType(fillType(), gradientCenter(), gradientCenterSize(), gradientAngle());
-        gradient.setStartColor(fillColor(), fillColor1());
-        gradient.drawGradientInRect(path.bounds());
+    for (const BezierPath& path : linePaths) {
+        platform::GraphicsStateGuard guard(context);
+        if (shadowType() > 0)
+            fillPath(path, Color::colorWithCalibratedWhite(1, graphicAlpha()));
+        context->clipToPath(path);
+        if (!picture.isNull()) {
+            context->drawImage(picture, b, QRectF(), platform::CompositingOperation::SourceOver, 1.0);
+        } else {
+            RBGradientFill gradient;
+            gradient.setGradientType(fillType(), gradientCenter(), gradientCenterSize(), gradientAngle());
+            gradient.setStartColor(fillColor(), fillColor1());
+            gradient.drawGradientInRect(path.bounds());
+        }
     }
 }
 

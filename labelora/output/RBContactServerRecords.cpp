@@ -23,9 +23,7 @@ namespace {
 void sortContacts(RBContactServer::PersonList& people, qint64 sortField, const QLocale& locale)
 {
     const platform::Collator collator(locale);
-    std::stable_sort(people.begin(), people.end(), [sortField, &collator](const auto& a, const auto& b) {
-        return compareContactsBySortField(*a, *b, sortField, collator) < 0;
-    });
+    sortContactsBySortField(people, sortField, collator);
 }
 
 void sortGroups(RBContactServer::GroupList& groups, const QLocale& locale)

@@ -4,6 +4,9 @@
 #include "platform/addressbook/ABGlobals.h"
 #include "platform/addressbook/ABMultiValue.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 enum class KeyKind { First, Last, Organisation, ZIP };
@@ -101,6 +104,41 @@ int compareContactsBySortField(const platform::ABPerson& a, const platform::ABPe
     if (byKey != 0)
         return byKey;
     return collator.compare(tieBreaker(first, kind), tieBreaker(second, kind));
+}
+
+void sortContactsBySortField(
+    QList<platform::ABPersonRef>& people, qint64 sortField, const platform::Collator& collator)
+{
+    struct Keyed {
+        platform::ABPersonRef person;
+        Names names;
+        KeyKind kind;
+        QByteArray key;
+        QByteArray tie; // of the person's own kind
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(people.size()));
+    for (const platform::ABPersonRef& person : people) {
+        Names names = namesOf(*person, sortField == 3);
+        const KeyKind kind = keyKind(names, sortField);
+        QByteArray key = collator.sortKey(names.of(kind));
+        QByteArray tie = collator.sortKey(tieBreaker(names, kind));
+        keyed.push_back({ person, std::move(names), kind, std::move(key), std::move(tie) });
+    }
+    const auto sign = [](int c) { return c < 0 ? -1 : c > 0 ? 1 : 0; };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        if (sortField == 3 && a.names.zip.isEmpty() != b.names.zip.isEmpty())
+            return !a.names.zip.isEmpty();
+        const int byKey = sign(a.key.compare(b.key));
+        if (byKey != 0)
+            return byKey < 0;
+        // The tie is broken by the names of the first one's kind, as a single comparison does.
+        if (a.kind == b.kind)
+            return a.tie < b.tie;
+        return collator.compare(tieBreaker(a.names, a.kind), tieBreaker(b.names, a.kind)) < 0;
+    });
+    for (qsizetype i = 0; i < people.size(); ++i)
+        people[i] = keyed[size_t(i)].person;
 }
 
 int compareAddressBookGroups(

@@ -11,6 +11,7 @@
 
 #include "labelora/model/RBGraphicsStore.h"
 #include "labelora/model/RBPrintRenderer.h"
+#include "labelora/output/RBTextFitMemo.h"
 
 #include "platform/appkit/PageRenderer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -278,6 +279,8 @@ private:
     bool _drawingEnabled = true;
     // Labels, by counter, whose content did not fit when last drawn.
     QSet<qint64> _labelsNotFitting;
+    // Merged texts already checked against their boxes.
+    RBTextFitMemo _textFitMemo;
 
     // The label being drawn and the transform it is in, while its clip waits
     // for a graphic that reaches out of it.

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using platform::AttributedString;
 
@@ -43,8 +44,15 @@ bool fitsBox(const RBTextArea& box)
 std::shared_ptr<RBTextArea> RBRenderingView::textKeptInBox(
     const std::shared_ptr<RBTextArea>& graphic, std::shared_ptr<RBTextArea> drawn)
 {
-    if (!drawn || !drawn->isTextBox() || drawn->isInTextFlow() || drawn->isCurved() || !drawn->contents()
-        || fitsBox(*drawn))
+    if (!drawn || !drawn->isTextBox() || drawn->isInTextFlow() || drawn->isCurved() || !drawn->contents())
+        return drawn;
+    const QSizeF size = drawn->bounds().size();
+    std::optional<bool> fits = _textFitMemo.fits(*drawn->contents(), size);
+    if (!fits) {
+        fits = fitsBox(*drawn);
+        _textFitMemo.remember(*drawn->contents(), size, *fits);
+    }
+    if (*fits)
         return drawn;
     if (drawn == graphic) {
         auto copy = std::static_pointer_cast<RBTextArea>(graphic->copy());

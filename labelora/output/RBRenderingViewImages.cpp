@@ -19,6 +19,8 @@ std::shared_ptr<RBImage> RBRenderingView::substituteImageForGraphic(const RBImag
     const platform::UndoRegistrationDisabler noUndo(undoManager());
     auto copy = std::static_pointer_cast<RBImage>(graphic.copy());
     copy->setDocument(graphic.document());
+    if (auto* barcode = dynamic_cast<RBBarcodeImage*>(copy.get()))
+        barcode->setDrawnOnly(true);
     RBContactServer* server = contactServer();
     const platform::ImageRef picture
         = server ? server->substituteImageForGraphic(*copy, _contactIndex) : nullptr;

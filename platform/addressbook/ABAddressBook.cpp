@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSet>
@@ -22,6 +23,8 @@
 #include <cerrno>
 #include <limits>
 #include <unordered_set>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -126,10 +129,13 @@ namespace {
 
 QString snapshotEntry(const QFileInfo& info)
 {
-    return QStringLiteral("%1/%2/%3")
-        .arg(info.fileName())
-        .arg(info.size())
-        .arg(info.lastModified().toMSecsSinceEpoch());
+    // The time read as the file system keeps it: a local date would look the
+    // time zone up for every file.
+    struct stat status { };
+    const qint64 modified = ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0
+        ? qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000
+        : info.lastModified().toMSecsSinceEpoch();
+    return QStringLiteral("%1/%2/%3").arg(info.fileName()).arg(info.size()).arg(modified);
 }
 
 QStringView snapshotName(const QString& entry)
@@ -139,13 +145,26 @@ QStringView snapshotName(const QString& entry)
 
 } // namespace
 
+QFileInfoList ABAddressBook::cardFiles() const
+{
+    // Hidden files are skipped: among them the temporary files of saves in progress.
+    return QDir(_folder).entryInfoList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name);
+}
+
 QStringList ABAddressBook::snapshot() const
 {
     QStringList entries;
-    for (const QFileInfo& info :
-        QDir(_folder).entryInfoList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name))
+    for (const QFileInfo& info : cardFiles())
         entries.append(snapshotEntry(info));
     return entries;
+}
+
+QList<VCard> ABAddressBook::cardsOfFile(const QString& fileName) const
+{
+    const auto text = _textOfFile.constFind(fileName);
+    if (text == _textOfFile.cend())
+        return {};
+    return readVCards(*text, nullptr, nullptr).value_or(QList<VCard>());
 }
 
 void ABAddressBook::noteWrittenFile(const QString& fileName)
@@ -175,15 +194,21 @@ void ABAddressBook::reload()
     _groups.clear();
     _byId.clear();
     _groupCards.clear();
-    _cardsOfFile.clear();
+    _textOfFile.clear();
     _sourceOfId.clear();
     _categoryMembers.clear();
     _categoryOrder.clear();
     _cardsRead = 0;
     _readError = Error();
-    // Hidden files are skipped: among them the temporary files of saves in progress.
-    for (const QString& fileName :
-        QDir(_folder).entryList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name)) {
+    // One listing serves the reading and the snapshot; a file changed after it
+    // differs from the snapshot and is read again.
+    const QFileInfoList files = cardFiles();
+    _snapshot.clear();
+    _snapshot.reserve(files.size());
+    for (const QFileInfo& info : files)
+        _snapshot.append(snapshotEntry(info));
+    for (const QFileInfo& info : files) {
+        const QString fileName = info.fileName();
         if (!loadFile(fileName)) {
             _readError = Error::withDescription(ABAddressBookErrorDomain, 1,
                 QStringLiteral("The address book %1 holds more than %2 cards; %3 and the files after it "
@@ -196,7 +221,6 @@ void ABAddressBook::reload()
         }
     }
     buildGroups();
-    _snapshot = snapshot();
     watch();
 }
 
@@ -224,7 +248,7 @@ bool ABAddressBook::loadFile(const QString& fileName)
     if (cards->size() > _maximumCards - _cardsRead)
         return false;
     _cardsRead += cards->size();
-    _cardsOfFile.insert(fileName, *cards);
+    _textOfFile.insert(fileName, *data);
     const QString baseName = QFileInfo(fileName).completeBaseName();
     for (qsizetype i = 0; i < cards->size(); ++i) {
         const VCard& card = cards->at(i);
@@ -397,12 +421,18 @@ bool ABAddressBook::writeCard(
     QList<VCard> cards;
     if (isNew) {
         fileName = fileNameForId(uniqueId);
-        if (_cardsOfFile.contains(fileName) || itemExists(QDir(_folder).filePath(fileName)))
+        if (_textOfFile.contains(fileName) || itemExists(QDir(_folder).filePath(fileName)))
             fileName = fileNameForId(uuidString());
         cards.append(card(VCard()));
     } else {
         fileName = source->first;
-        cards = _cardsOfFile.value(fileName);
+        cards = cardsOfFile(fileName);
+        if (source->second >= cards.size()) {
+            setError(error,
+                Error::withDescription(ABAddressBookErrorDomain, 2,
+                    QStringLiteral("The card file %1 could not be read again.").arg(fileName)));
+            return false;
+        }
         cards[source->second] = card(cards[source->second]);
     }
     QByteArray data;
@@ -410,7 +440,7 @@ bool ABAddressBook::writeCard(
         data += writeVCard(each);
     if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
         return false;
-    _cardsOfFile.insert(fileName, cards);
+    _textOfFile.insert(fileName, data);
     noteWrittenFile(fileName);
     if (isNew)
         _sourceOfId.insert(uniqueId, { fileName, 0 });
@@ -482,21 +512,21 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABRecord>& record, Error*
     if (source != _sourceOfId.cend()) {
         const QString fileName = source->first;
         const qsizetype index = source->second;
-        QList<VCard> cards = _cardsOfFile.value(fileName);
+        QList<VCard> cards = cardsOfFile(fileName);
         if (index < cards.size())
             cards.removeAt(index);
         const QString path = QDir(_folder).filePath(fileName);
         if (cards.isEmpty()) {
             if (!removeItemAtPath(path, error))
                 return false;
-            _cardsOfFile.remove(fileName);
+            _textOfFile.remove(fileName);
         } else {
             QByteArray data;
             for (const VCard& each : cards)
                 data += writeVCard(each);
             if (!writeAtomically(path, data, error))
                 return false;
-            _cardsOfFile.insert(fileName, cards);
+            _textOfFile.insert(fileName, data);
         }
         _sourceOfId.remove(record->uniqueId());
         for (auto it = _sourceOfId.begin(); it != _sourceOfId.end(); ++it) {

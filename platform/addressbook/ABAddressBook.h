@@ -12,6 +12,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -96,7 +97,7 @@ public:
     QString fileNameOfRecord(const QString& uniqueId) const;
     // Whether the file of the folder was read when the book was last loaded;
     // an unreadable file's cards are neither known nor gone.
-    bool wasReadable(const QString& fileName) const { return _cardsOfFile.contains(fileName); }
+    bool wasReadable(const QString& fileName) const { return _textOfFile.contains(fileName); }
 
     // The setting ABDefaultAddressCountryCodeKey, else the locale's
     // territory; lower case ("de").
@@ -106,6 +107,10 @@ private:
     void watch();
     void changedOnDisk();
     QStringList snapshot() const;
+    // The card files of the folder by name, with their sizes and times.
+    QFileInfoList cardFiles() const;
+    // The cards of a file of ours, parsed again from the text last read or written.
+    QList<VCard> cardsOfFile(const QString& fileName) const;
     void noteWrittenFile(const QString& fileName);
     // False, reading nothing, when the file's cards would pass the folder's cap.
     bool loadFile(const QString& fileName);
@@ -130,8 +135,9 @@ private:
     std::vector<ABGroupRef> _groups;
     QHash<QString, std::shared_ptr<ABRecord>> _byId;
     QList<VCard> _groupCards;
-    // Where each card came from, to write it back with what we do not map.
-    QHash<QString, QList<VCard>> _cardsOfFile;
+    // Where each card came from, to write it back with what we do not map:
+    // the file's text, far smaller than its parsed cards.
+    QHash<QString, QByteArray> _textOfFile;
     QHash<QString, std::pair<QString, qsizetype>> _sourceOfId;
     QHash<QString, QStringList> _categoryMembers;
     QStringList _categoryOrder;

@@ -1,13 +1,32 @@
 // Multi-value entries and the type of their values.
 #include "platform/addressbook/ABMultiValue.h"
 
-#include "platform/foundation/Uuid.h"
-
 #include <QByteArray>
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QUuid>
 #include <QVariantMap>
 
+#include <array>
+
 namespace platform {
+
+namespace {
+
+// A random (version 4) identifier for an entry. Entries' identifiers only
+// tell entries apart while the program runs, and a book makes one for each
+// value it reads: they come from the global generator rather than the system's.
+QString multiValueEntryIdentifier()
+{
+    std::array<quint32, 4> words {};
+    QRandomGenerator::global()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
+    QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
+    bytes[6] = char((bytes[6] & 0x0f) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3f) | 0x80);
+    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
 
 QVariant ABMultiValue::valueAtIndex(int index) const
 {
@@ -69,7 +88,7 @@ QString ABMultiValue::insertValue(const QVariant& value, const QString& label, i
 {
     if (index < 0 || index > count())
         return {};
-    Entry entry { uuidString(), label, value };
+    Entry entry { multiValueEntryIdentifier(), label, value };
     _entries.insert(index, entry);
     return entry.identifier;
 }

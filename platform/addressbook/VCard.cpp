@@ -23,6 +23,32 @@ QStringList VCardProperty::types() const
     return result;
 }
 
+bool VCardProperty::hasType(const QString& type) const
+{
+    const QString upper = type.toUpper();
+    const auto isAscii = [](QStringView text) {
+        for (const QChar c : text) {
+            if (c.unicode() > 0x7f)
+                return false;
+        }
+        return true;
+    };
+    const bool asciiType = isAscii(upper);
+    for (const auto& [key, value] : parameters) {
+        if (key.compare(QLatin1String("TYPE"), Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QStringView token : QStringView(value).tokenize(u',', Qt::SkipEmptyParts)) {
+            const QStringView trimmed = token.trimmed();
+            // ASCII compares alike either way; other letters as types() makes them.
+            const bool same = asciiType && isAscii(trimmed) ? trimmed.compare(upper, Qt::CaseInsensitive) == 0
+                                                            : trimmed.toString().toUpper() == upper;
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
 const VCardProperty* VCard::property(const QString& wanted) const
 {
     for (const VCardProperty& property : properties) {

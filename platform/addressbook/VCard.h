@@ -21,7 +21,8 @@ struct VCardProperty {
     QStringList parameterValues(const QString& name) const;
     // TYPE values, upper case, 2.1 bare parameters included.
     QStringList types() const;
-    bool hasType(const QString& type) const { return types().contains(type.toUpper()); }
+    // Whether types() holds the type (in upper case), found without making the list.
+    bool hasType(const QString& type) const;
 };
 
 struct VCard {

@@ -21,7 +21,7 @@ public:
     // page index (from 0) shows.
     virtual QRectF pageRect(int index) const = 0;
     // Draws page index; the painter maps rect, that page's rectangle, onto
-    // the paper and clips to the area between the margins.
+    // the paper (clipped to the area between the margins, when it has any).
     virtual void drawPage(int index, QPainter& painter, const QRectF& rect) = 0;
 };
 

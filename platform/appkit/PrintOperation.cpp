@@ -4,6 +4,7 @@
 
 #include "platform/appkit/PaperSizes.h"
 #include "platform/appkit/Printers.h"
+#include "platform/foundation/HeapRetention.h"
 
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -38,6 +39,9 @@ struct Placement {
     QRectF area;
     QPointF origin;
     double scale = 1;
+    // Whether margins cut the area out of the paper; a clip to the whole
+    // paper cuts nothing and would be repeated with every change of clip.
+    bool clips = true;
 };
 
 std::optional<Placement> placePage(const PrintInfo& info, const QRectF& pageRect)
@@ -65,7 +69,9 @@ std::optional<Placement> placePage(const PrintInfo& info, const QRectF& pageRect
         origin.rx() += (area.width() - size.width()) / 2;
     if (info.isVerticallyCentered() && size.height() < area.height())
         origin.ry() += (area.height() - size.height()) / 2;
-    return Placement { area, origin, scale };
+    const bool clips
+        = info.leftMargin() > 0 || info.topMargin() > 0 || info.rightMargin() > 0 || info.bottomMargin() > 0;
+    return Placement { area, origin, scale, clips };
 }
 
 // The 1-based pages to print from the print info's page range.
@@ -270,6 +276,8 @@ bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* e
         pages.append({ rect, *placement });
     }
 
+    // A page's memory serves the next page.
+    const HeapRetention retention;
     QPainter painter;
     if (!painter.begin(&device)) {
         setError(error, printError(PrintOutputError, QStringLiteral("Printing could not start.")));
@@ -292,7 +300,8 @@ bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* e
             const auto& [rect, placement] = pages[i];
             painter.save();
             painter.scale(deviceScaleX, deviceScaleY);
-            painter.setClipRect(placement.area);
+            if (placement.clips)
+                painter.setClipRect(placement.area);
             painter.translate(placement.origin);
             painter.scale(placement.scale, placement.scale);
             painter.translate(-rect.topLeft());

@@ -36,4 +36,35 @@ int Collator::compare(const QString& a, const QString& b) const
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
 
+QByteArray Collator::sortKey(const QString& text) const
+{
+    const auto fallback = [&text] {
+        // The folded text's UTF-16 units, high byte first, order as a case-blind comparison does.
+        const QString folded = text.toCaseFolded();
+        QByteArray key;
+        key.reserve(folded.size() * 2);
+        for (const QChar c : folded) {
+            key.append(char(c.unicode() >> 8));
+            key.append(char(c.unicode() & 0xff));
+        }
+        return key;
+    };
+    if (!_collator)
+        return fallback();
+    const icu::UnicodeString source(
+        false, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t length
+        = _collator->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = _collator->getSortKey(source, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    }
+    if (length <= 0)
+        return fallback();
+    // Without the terminating zero.
+    key.resize(length - 1);
+    return key;
+}
+
 } // namespace platform

@@ -3,6 +3,7 @@
 // such as Å or Ø take the place the language gives them.
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
 
     // Below 0 when a sorts first, 0 when the two sort alike (case aside), above 0 else.
     int compare(const QString& a, const QString& b) const;
+    // Bytes that order as compare() orders their texts (equal keys for texts
+    // that sort alike), made once for a text compared many times.
+    QByteArray sortKey(const QString& text) const;
 
 private:
     std::unique_ptr<icu::Collator> _collator;

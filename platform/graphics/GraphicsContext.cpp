@@ -3,7 +3,9 @@
 #include "platform/graphics/BezierPath.h"
 #include "platform/graphics/ShadowedDrawing.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,30 @@ namespace {
 
 // Innermost last; contexts are made and destroyed on the thread that draws.
 thread_local std::vector<GraphicsContext*> currentContexts;
+
+// A clip path for a document writer, its points on whole device units (a
+// PDF's are 1/1200 inch): the writer puts every point of a clip into the page
+// in device units, and whole numbers take a third of the room of fractions. A
+// hair (far below what the writer prints) away from zero keeps the mapping
+// back to device units from landing just below the whole number.
+QPainterPath clipPathOnDeviceUnits(const QPainterPath& path, const QTransform& toDevice)
+{
+    bool invertible = false;
+    const QTransform toUser = toDevice.inverted(&invertible);
+    if (!invertible)
+        return path;
+    constexpr double Hair = 2e-10;
+    QPainterPath onUnits = toDevice.map(path);
+    for (int i = 0; i < onUnits.elementCount(); ++i) {
+        const QPainterPath::Element element = onUnits.elementAt(i);
+        const auto unit = [](double v) {
+            const double whole = std::round(v);
+            return whole + (whole < 0 ? -Hair : Hair);
+        };
+        onUnits.setElementPositionAt(i, unit(element.x), unit(element.y));
+    }
+    return toUser.map(onUnits);
+}
 
 QPainter::CompositionMode compositionMode(CompositingOperation operation)
 {
@@ -148,7 +174,10 @@ void GraphicsContext::clearShadow()
 void GraphicsContext::clipToPath(const BezierPath& path)
 {
     QPainter* p = painter();
-    p->setClipPath(path.toQPainterPath(), p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    QPainterPath clip = path.toQPainterPath();
+    if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
+        clip = clipPathOnDeviceUnits(clip, p->combinedTransform());
+    p->setClipPath(clip, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
 }
 
 void GraphicsContext::clipToRect(const QRectF& rect)

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
+#include <QLineF>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -106,6 +109,40 @@ bool paintArea(const QPainter& painter, QRectF& area)
     return true;
 }
 
+// The colours of the stops across an image one pixel high. A document
+// writer keeps one copy of an image it is given again, so the shading of a
+// sheet of labels is one picture in the output rather than one object per label.
+QImage rampImage(const QGradientStops& stops)
+{
+    QByteArray key;
+    for (const auto& [t, color] : stops) {
+        const QRgba64 rgba = color.rgba64();
+        key.append(reinterpret_cast<const char*>(&t), sizeof t);
+        key.append(reinterpret_cast<const char*>(&rgba), sizeof rgba);
+    }
+    thread_local QHash<QByteArray, QImage> ramps;
+    if (const auto found = ramps.constFind(key); found != ramps.constEnd())
+        return *found;
+    QImage ramp(kSamples, 1, QImage::Format_ARGB32_Premultiplied);
+    ramp.fill(Qt::transparent);
+    {
+        QPainter painter(&ramp);
+        QLinearGradient gradient(0, 0, kSamples, 0);
+        gradient.setStops(stops);
+        painter.fillRect(ramp.rect(), gradient);
+    }
+    if (ramps.size() >= 64)
+        ramps.clear();
+    ramps.insert(key, ramp);
+    return ramp;
+}
+
+bool writesDocument(const QPainter& painter)
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Pdf;
+}
+
 } // namespace
 
 Shading Shading::axial(const QPointF& start, const QPointF& end, const ShadingFunction& function,
@@ -184,6 +221,11 @@ void Shading::draw(QPainter& painter) const
         const double to = _extendEnd ? std::max(maxAlong, length) : length;
         if (from >= to)
             return;
+        if (writesDocument(painter)) {
+            drawAxialRamp(painter, along * length, across * (maxAcross - minAcross),
+                _start + across * minAcross, from, to, length);
+            return;
+        }
         QPolygonF band;
         band << _start + along * from + across * minAcross << _start + along * to + across * minAcross
              << _start + along * to + across * maxAcross << _start + along * from + across * maxAcross;
@@ -215,6 +257,38 @@ void Shading::draw(QPainter& painter) const
         brush = QBrush(gradient);
     }
     painter.fillPath(region, brush);
+}
+
+void Shading::drawAxialRamp(QPainter& painter, const QPointF& axis, const QPointF& width,
+    const QPointF& origin, double from, double to, double length) const
+{
+    // Beyond the axis the end colours carry on as plain fills.
+    const auto band = [&](double a, double b) {
+        QPolygonF polygon;
+        polygon << origin + axis * (a / length) << origin + axis * (b / length)
+                << origin + axis * (b / length) + width << origin + axis * (a / length) + width;
+        return polygon;
+    };
+    const auto fill = [&](const QPolygonF& polygon, const QColor& color) {
+        QPainterPath path;
+        path.addPolygon(polygon);
+        path.closeSubpath();
+        painter.fillPath(path, color);
+    };
+    if (from < 0)
+        fill(band(from, 0), _stops.front().second);
+    if (to > length)
+        fill(band(length, to), _stops.back().second);
+    // A blend thinner than a device unit shows nowhere; as a picture a
+    // reader would widen it to a whole pixel of its own.
+    if (painter.combinedTransform().map(QLineF(origin, origin + axis)).length() < 1)
+        return;
+    painter.save();
+    painter.setTransform(
+        QTransform(axis.x() / kSamples, axis.y() / kSamples, width.x(), width.y(), origin.x(), origin.y()),
+        true);
+    painter.drawImage(QRectF(0, 0, kSamples, 1), rampImage(_stops));
+    painter.restore();
 }
 
 } // namespace platform

@@ -35,6 +35,7 @@ public:
 
     // Paints the shading into the painter's clip (its whole device without
     // one). A shading without extent (equal points or radii) paints nothing.
+    // Into a document (PDF) an axial shading goes as one shared ramp picture.
     void draw(QPainter& painter) const;
     // The gradient's stops, t from 0 to 1.
     const QGradientStops& stops() const { return _stops; }
@@ -42,6 +43,10 @@ public:
 private:
     enum class Kind { Axial, Radial };
     Shading() = default;
+    // An axial shading for a document writer: the band from origin along the
+    // axis (from and to measured along it, length its length) and across width.
+    void drawAxialRamp(QPainter& painter, const QPointF& axis, const QPointF& width, const QPointF& origin,
+        double from, double to, double length) const;
 
     Kind _kind = Kind::Axial;
     QPointF _start;

@@ -7,8 +7,12 @@
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextFormats.h"
 
+#include <QHash>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
+
+#include <utility>
 
 namespace platform {
 
@@ -33,6 +37,19 @@ std::unique_ptr<QTextLayout> singleLineLayout(const AttributedString& string)
     }
     layout->endLayout();
     return layout;
+}
+
+// A glyph's outline from the font, kept: text drawn as outlines over many
+// labels asks for the same few glyphs again and again.
+QPainterPath cachedGlyphOutline(const QRawFont& font, quint32 glyph)
+{
+    thread_local QHash<std::pair<QRawFont, quint32>, QPainterPath> outlines;
+    const std::pair<QRawFont, quint32> key { font, glyph };
+    if (const auto found = outlines.constFind(key); found != outlines.cend())
+        return *found;
+    if (outlines.size() >= 4096)
+        outlines.clear();
+    return *outlines.insert(key, font.pathForGlyph(glyph));
 }
 
 BezierPath oriented(BezierPath path, GlyphOrientation orientation, const QPointF& at)
@@ -83,7 +100,7 @@ BezierPath bezierPathForGlyphRuns(const QList<QGlyphRun>& runs, const QPointF& o
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QPainterPath glyph = font.pathForGlyph(glyphs[i]);
+            const QPainterPath glyph = cachedGlyphOutline(font, glyphs[i]);
             if (!glyph.isEmpty())
                 outline.addPath(glyph.translated(positions[i] + offset));
         }

@@ -246,6 +246,25 @@ TEST(RBBarcodeImageTest, ACopyHasItsOwnBarcode)
     EXPECT_EQ(readBack(g), "A999A");
 }
 
+// A copy that is only drawn makes no raster of its data, yet draws the same
+// barcode at the same size as a copy that does.
+TEST(RBBarcodeImageTest, ADrawnOnlyCopyDrawsItsDataWithoutARaster)
+{
+    RBBarcodeImage g(RBBarcodeImage::Code39);
+    const auto kept = std::dynamic_pointer_cast<RBBarcodeImage>(g.copy());
+    const auto drawnOnly = std::dynamic_pointer_cast<RBBarcodeImage>(g.copy());
+    ASSERT_TRUE(kept && drawnOnly);
+    drawnOnly->setDrawnOnly(true);
+    for (const auto& copy : { kept, drawnOnly })
+        copy->setBarcodeDataString(QStringLiteral("LABEL42"));
+    EXPECT_LE(drawnOnly->imageOfType(0).width(), 1);
+    EXPECT_GT(kept->imageOfType(0).width(), 1);
+    EXPECT_EQ(drawnOnly->barcodeImageSize(), kept->barcodeImageSize());
+    const QImage expected = drawn(*kept);
+    EXPECT_EQ(drawn(*drawnOnly), expected);
+    EXPECT_EQ(readBack(*drawnOnly), "LABEL42");
+}
+
 TEST(RBBarcodeImageTest, FieldNamesComeFromTheFieldTable)
 {
     RBBarcodeImage g(RBBarcodeImage::POSTNET);

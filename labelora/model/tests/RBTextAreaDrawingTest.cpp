@@ -256,19 +256,33 @@ TEST(RBTextAreaDrawingTest, CurvedTextDrawsInsideTheBox)
     EXPECT_EQ(area.blockAlignmentDelta(), QSizeF(0, 0));
 }
 
-TEST(RBTextAreaDrawingTest, GradientFillPaintsOnlyTheFirstLine)
+// A text box filled with a gradient paints every line: broken by a line end
+// or wrapped in a narrow box.
+TEST(RBTextAreaDrawingTest, GradientFillPaintsEveryLine)
 {
-    RBTextArea area;
-    area.setBounds(QRectF(0, 0, 200, 100));
-    area.setContents(AttributedString(QStringLiteral("MMMM\nMMMM"), fontAttributes(30)));
-    area.setFillColor(Color::redColor());
-    area.setFillColor1(Color::blueColor());
-    area.setFillType(RBGraphic::LinearGradientFill);
-    const QImage image = render(QSize(200, 100), [&] { area.drawInView(nullptr, false); });
-    const auto coloured = [](QColor c) { return c != QColor(Qt::white); };
-    const double lineHeight = platform::Font::fontWithName(QStringLiteral("Helvetica"), 30).defaultLineHeight();
-    EXPECT_GT(countInk(image, QRectF(0, 0, 200, lineHeight), coloured).inside, 50);
-    EXPECT_EQ(countInk(image, QRectF(0, lineHeight + 2, 200, 100), coloured).inside, 0);
+    struct Case {
+        const char* text;
+        double width;
+    };
+    for (const Case& c : { Case { "MMMM\nMMMM", 200 }, Case { "MMMM MMMM", 110 } }) {
+        SCOPED_TRACE(c.text);
+        RBTextArea area;
+        area.setBounds(QRectF(0, 0, c.width, 100));
+        area.setContents(AttributedString(QString::fromLatin1(c.text), fontAttributes(30)));
+        area.setFillColor(Color::redColor());
+        area.setFillColor1(Color::blueColor());
+        area.setFillType(RBGraphic::LinearGradientFill);
+        const QImage image = render(QSize(200, 100), [&] { area.drawInView(nullptr, false); });
+        const auto coloured = [](QColor c) { return c != QColor(Qt::white); };
+        const double lineHeight
+            = platform::Font::fontWithName(QStringLiteral("Helvetica"), 30).defaultLineHeight();
+        const InkCount first = countInk(image, QRectF(0, 0, 200, lineHeight), coloured);
+        const InkCount second = countInk(image, QRectF(0, lineHeight + 2, 200, lineHeight), coloured);
+        EXPECT_GT(first.inside, 50);
+        EXPECT_GT(second.inside, first.inside / 2);
+        // Nothing beyond the two lines.
+        EXPECT_EQ(countInk(image, QRectF(0, 2 * lineHeight + 4, 200, 100), coloured).inside, 0);
+    }
 }
 
 TEST(RBTextAreaDrawingTest, PathTextGlyphsStandUpright)

@@ -230,3 +230,51 @@ TEST(RBContactSort, NamesSortByTheLanguagesCollation)
     EXPECT_EQ(sorted(names, "da_DK"),
         QStringList({ "Adams", "Bérubé", "Brown", "Olsen", "Ortiz", "Zimmer", "Østergaard", "Ångström" }));
 }
+
+// Sorting by collation keys made once orders as the comparison of two
+// contacts does, for every sort field: ties, companies, ZIP codes, case and
+// accents, in the language's order.
+TEST(RBContactSort, KeyedSortMatchesTheComparison)
+{
+    struct Card {
+        const char* first;
+        const char* last;
+        const char* organisation;
+        const char* zip;
+        bool company;
+    };
+    const Card cards[] = { { "Anna", "Smith", "", "10115", false }, { "bert", "smith", "", "", false },
+        { "", "", "Zeta", "75001", true }, { "Åse", "Østergaard", "", "2100", false },
+        { "Émile", "Bérubé", "Acme", "", false }, { "anna", "SMITH", "", "10115", false },
+        { "Zoe", "", "", "", false }, { "", "Adams", "Adams Ltd", "0150", true },
+        { "Olga", "Olsen", "", "2100", false }, { "", "", "", "", false } };
+    QList<platform::ABPersonRef> people;
+    for (const Card& c : cards) {
+        auto person = platform::ABPerson::person();
+        person->setValue(c.first, platform::kABFirstNameProperty);
+        person->setValue(c.last, platform::kABLastNameProperty);
+        person->setValue(c.organisation, platform::kABOrganizationProperty);
+        if (c.company)
+            person->setValue(platform::kABShowAsCompany, platform::kABPersonFlags);
+        if (*c.zip) {
+            platform::ABMultiValue addresses;
+            addresses.addValue(QVariantMap { { platform::kABAddressZIPKey, QString::fromLatin1(c.zip) } },
+                platform::kABHomeLabel);
+            person->setValue(QVariant::fromValue(addresses), platform::kABAddressProperty);
+        }
+        people.append(person);
+    }
+    for (const char* locale : { "en_US", "da_DK" }) {
+        const platform::Collator collator { QLocale(QString::fromLatin1(locale)) };
+        for (qint64 field = 0; field <= 3; ++field) {
+            SCOPED_TRACE(std::string(locale) + " field " + std::to_string(field));
+            QList<platform::ABPersonRef> compared = people;
+            std::stable_sort(compared.begin(), compared.end(), [&](const auto& a, const auto& b) {
+                return compareContactsBySortField(*a, *b, field, collator) < 0;
+            });
+            QList<platform::ABPersonRef> keyed = people;
+            sortContactsBySortField(keyed, field, collator);
+            EXPECT_EQ(keyed, compared);
+        }
+    }
+}

@@ -1,7 +1,10 @@
 #include "platform/graphics/Shading.h"
+#include "testing/PDFPages.h"
 
 #include <QImage>
 #include <QPainter>
+
+#include <poppler-qt6.h>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +154,38 @@ TEST(Shading, DegenerateShadingsPaintNothing)
     expectColor(equalRadii, 5, 5, 255, 255, 255);
     const QImage noFunction = draw(Shading::axial({ 0, 0 }, { 10, 0 }, {}, true, true), 10, 10);
     expectColor(noFunction, 5, 5, 255, 255, 255);
+}
+
+// Into a PDF an axial shading goes as one picture shared by all its uses,
+// not as a shading object per use, and still shows its colours in place.
+TEST(Shading, AxialShadingsInAPDFShareOnePicture)
+{
+    const QByteArray pdf = testing_support::pdfPage(
+        QSizeF(200, 40),
+        [](QPainter& painter) {
+            for (int label = 0; label < 2; ++label) {
+                painter.save();
+                painter.setClipRect(QRectF(100 * label, 0, 100, 40));
+                Shading::axial({ 100.0 * label + 10, 0 }, { 100.0 * label + 90, 0 }, redToBlue, true, true)
+                    .draw(painter);
+                painter.restore();
+            }
+        },
+        1200);
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1);
+    EXPECT_EQ(pdf.count("/ShadingType"), 0);
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    const QImage image = document->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), QSize(200, 40));
+    for (int label = 0; label < 2; ++label) {
+        // The ends carry on beyond the axis; between them the blend.
+        expectColor(image, 100 * label + 3, 20, 255, 0, 0);
+        expectColor(image, 100 * label + 96, 20, 0, 0, 255);
+        for (int x : { 20, 50, 80 }) {
+            const double t = (x + 0.5 - 10) / 80.0;
+            expectColor(image, 100 * label + x, 20, qRound(255 * (1 - t)), 0, qRound(255 * t));
+        }
+    }
 }
