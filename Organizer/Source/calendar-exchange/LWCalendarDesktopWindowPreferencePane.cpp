@@ -30,7 +30,6 @@
 
 #include <unistd.h>
 
-const QString LWChimewellDomain = QStringLiteral("com.varimel.Chimewell");
 const QString LWDesktopWindowPrefsChangedNotification
     = QStringLiteral("LWDesktopWindowPrefsChangedNotification");
 const QString LWDesktopWindowPrefsDidResetNotification

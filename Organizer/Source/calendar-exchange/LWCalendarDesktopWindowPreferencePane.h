@@ -3,6 +3,7 @@
 // written there, synchronised, and then announced to a running Chimewell.
 #pragma once
 
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/QKPreferencePane.h"
 
 #include <QImage>
@@ -19,7 +20,6 @@ namespace platform {
 class ColorWell;
 }
 
-extern const QString LWChimewellDomain; // "com.varimel.Chimewell"
 // Distributed, with no object, after the domain was synchronised.
 extern const QString LWDesktopWindowPrefsChangedNotification; // "LWDesktopWindowPrefsChangedNotification"
 extern const QString LWDesktopWindowPrefsDidResetNotification; // "LWDesktopWindowPrefsDidResetNotification"

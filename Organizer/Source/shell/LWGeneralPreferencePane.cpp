@@ -12,7 +12,6 @@
 
 const QString DZUpdateFrequency = QStringLiteral("DZUpdateFrequency");
 const QString LWCalendarAlarmManagerAlarmsEnabled = QStringLiteral("LWCalendarAlarmManagerAlarmsEnabled");
-const QString LWChimewellDomain = QStringLiteral("com.varimel.Chimewell");
 
 namespace {
 

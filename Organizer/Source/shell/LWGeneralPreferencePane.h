@@ -3,6 +3,7 @@
 // frequency (hidden while this system has no update service).
 #pragma once
 
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/QKPreferencePane.h"
 
 class QCheckBox;
@@ -11,7 +12,6 @@ class QWidget;
 
 extern const QString DZUpdateFrequency; // "DZUpdateFrequency"
 extern const QString LWCalendarAlarmManagerAlarmsEnabled; // "LWCalendarAlarmManagerAlarmsEnabled"
-extern const QString LWChimewellDomain; // "com.varimel.Chimewell"
 
 class LWGeneralPreferencePane : public QKPreferencePane {
 public:

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 const QString LWPreferencesDomain = QStringLiteral("com.varimel.Daymora");
+const QString LWChimewellDomain = QStringLiteral("com.varimel.Chimewell");
 
 const QString LWAPCNotification = QStringLiteral("LWAPCNotification");
 const QString LWTabsLocationChanged = QStringLiteral("LWTabsLocationChanged");

@@ -18,6 +18,8 @@ class LWCalendarViewController;
 class LWContactViewController;
 
 extern const QString LWPreferencesDomain; // "com.varimel.Daymora"
+// The settings domain of the alarm service, which some panes write.
+extern const QString LWChimewellDomain; // "com.varimel.Chimewell"
 
 // Posted on the default centre with no object and no user information.
 extern const QString LWAPCNotification;
