@@ -1,6 +1,7 @@
 #include "platform/appkit/SplitView.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -98,6 +99,29 @@ void SplitView::setPositionOfDivider(double position, int dividerIndex)
     layOut(lengths);
 }
 
+QRectF SplitView::dividerRect(int dividerIndex) const
+{
+    if (dividerIndex < 0 || size_t(dividerIndex) + 1 >= _subviews.size())
+        return {};
+    const double at = positionOfDivider(dividerIndex);
+    return _vertical ? QRectF(at, 0, dividerThickness(), height())
+                     : QRectF(0, at, width(), dividerThickness());
+}
+
+void SplitView::drawDividerInRect(QPainter& painter, const QRectF& rect)
+{
+    painter.fillRect(rect, palette().color(QPalette::Mid));
+}
+
+void SplitView::paintEvent(QPaintEvent*)
+{
+    if (dividerThickness() <= 0)
+        return;
+    QPainter painter(this);
+    for (int i = 0; size_t(i) + 1 < _subviews.size(); ++i)
+        drawDividerInRect(painter, dividerRect(i));
+}
+
 void SplitView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -131,13 +155,19 @@ void SplitView::mouseMoveEvent(QMouseEvent* event)
         setPositionOfDivider(along(event->position()), _draggedDivider);
         return;
     }
-    setCursor(dividerAt(event->position()) >= 0 ? (_vertical ? Qt::SplitHCursor : Qt::SplitVCursor)
-                                                : Qt::ArrowCursor);
+    setCursor(showsDividerCursor() && dividerAt(event->position()) >= 0
+            ? (_vertical ? Qt::SplitHCursor : Qt::SplitVCursor)
+            : Qt::ArrowCursor);
 }
 
 void SplitView::mouseReleaseEvent(QMouseEvent* event)
 {
+    const int dragged = _draggedDivider;
     _draggedDivider = -1;
+    if (dragged >= 0) {
+        dividerDragDidEnd(dragged);
+        return;
+    }
     QWidget::mouseReleaseEvent(event);
 }
 

@@ -4,10 +4,13 @@
 // the subviews.
 #pragma once
 
+#include <QRectF>
 #include <QWidget>
 
 #include <algorithm>
 #include <vector>
+
+class QPainter;
 
 namespace platform {
 
@@ -37,6 +40,7 @@ public:
     explicit SplitView(bool vertical = true, QWidget* parent = nullptr);
 
     void setDelegate(SplitViewDelegate* delegate) { _delegate = delegate; }
+    SplitViewDelegate* delegate() const { return _delegate; }
     bool isVertical() const { return _vertical; }
     void addSubview(QWidget* view);
     const std::vector<QWidget*>& subviews() const { return _subviews; }
@@ -50,8 +54,18 @@ public:
     double positionOfDivider(int dividerIndex) const;
     // Sets the length of each subview along the split; the last takes the rest.
     void setSubviewLengths(const std::vector<double>& lengths);
+    // The divider's rectangle across the whole split view.
+    QRectF dividerRect(int dividerIndex) const;
 
 protected:
+    // Draws one divider; the plain divider is a line in the palette's mid colour.
+    virtual void drawDividerInRect(QPainter& painter, const QRectF& rect);
+    // Whether the pointer over a divider shows the resize cursor.
+    virtual bool showsDividerCursor() const { return true; }
+    // A divider drag has ended (the mouse went up after pressing on a divider).
+    virtual void dividerDragDidEnd(int dividerIndex) { }
+
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

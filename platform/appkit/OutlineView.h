@@ -1,0 +1,146 @@
+// A table whose rows form a tree: items come from a data source by parent
+// and index, may be group rows, expand and collapse, and may each get their
+// own cell in a column (a spinner, a button). Items are the data source's
+// pointers and must stay valid until the next reload; null is the root.
+#pragma once
+
+#include "platform/appkit/TableView.h"
+
+#include <QHash>
+#include <QTreeView>
+
+namespace platform {
+
+class OutlineView;
+class OutlineViewModel;
+
+using OutlineItem = const void*;
+
+// How editing of a cell ended, as the field editor reports it.
+enum TextMovement : int {
+    TextMovementOther = 0,
+    TextMovementTab = 17,
+    TextMovementBacktab = 18,
+    TextMovementReturn = 16,
+    TextMovementCancel = 23,
+};
+
+class OutlineViewDataSource {
+public:
+    virtual ~OutlineViewDataSource() = default;
+    virtual int numberOfChildrenOfItem(OutlineView* outlineView, OutlineItem item) = 0;
+    virtual OutlineItem child(OutlineView* outlineView, int index, OutlineItem item) = 0;
+    virtual bool isItemExpandable(OutlineView* outlineView, OutlineItem item) = 0;
+    virtual QVariant objectValue(OutlineView* outlineView, TableColumn* column, OutlineItem item) = 0;
+    virtual void setObjectValue(
+        OutlineView* outlineView, const QVariant& value, TableColumn* column, OutlineItem item)
+    {
+    }
+};
+
+class OutlineViewDelegate {
+public:
+    virtual ~OutlineViewDelegate() = default;
+    virtual void willDisplayCell(
+        OutlineView* outlineView, CellDisplay& cell, TableColumn* column, OutlineItem item)
+    {
+    }
+    virtual bool shouldSelectItem(OutlineView* outlineView, OutlineItem item) { return true; }
+    virtual bool shouldEditTableColumn(OutlineView* outlineView, TableColumn* column, OutlineItem item)
+    {
+        return true;
+    }
+    virtual bool isGroupItem(OutlineView* outlineView, OutlineItem item) { return false; }
+    // None: the delegate does not say; the triangle shows for expandable items.
+    virtual std::optional<bool> shouldShowOutlineCellForItem(OutlineView* outlineView, OutlineItem item)
+    {
+        return std::nullopt;
+    }
+    // The cell for one item in a column; null takes the column's.
+    virtual QAbstractItemDelegate* dataCellForTableColumn(
+        OutlineView* outlineView, TableColumn* column, OutlineItem item)
+    {
+        return nullptr;
+    }
+    virtual void outlineViewSelectionDidChange(OutlineView* outlineView) { }
+    virtual void outlineViewItemDidExpand(OutlineView* outlineView, OutlineItem item) { }
+    virtual void outlineViewItemDidCollapse(OutlineView* outlineView, OutlineItem item) { }
+};
+
+class OutlineView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit OutlineView(QWidget* parent = nullptr);
+    ~OutlineView() override;
+
+    OutlineViewDataSource* dataSource() const { return _dataSource; }
+    void setDataSource(OutlineViewDataSource* dataSource);
+    OutlineViewDelegate* delegate() const { return _delegate; }
+    void setDelegate(OutlineViewDelegate* delegate);
+
+    void addTableColumn(std::unique_ptr<TableColumn> column);
+    QList<TableColumn*> tableColumns() const;
+    TableColumn* tableColumnWithIdentifier(const QString& identifier) const;
+    // The column that shows the tree's indentation and triangles: the first.
+    TableColumn* outlineTableColumn() const;
+
+    // Asks the data source for every item again; expanded items stay expanded.
+    virtual void reloadData();
+    // Asks again for the item's value and, with children, for its children.
+    void reloadItem(OutlineItem item, bool reloadChildren = false);
+
+    void expandItem(OutlineItem item, bool expandChildren = false);
+    void collapseItem(OutlineItem item);
+    bool isItemExpanded(OutlineItem item) const;
+
+    int numberOfRows() const;
+    OutlineItem itemAtRow(int row) const;
+    int rowForItem(OutlineItem item) const; // -1 when not shown
+    OutlineItem parentForItem(OutlineItem item) const;
+    int levelForItem(OutlineItem item) const; // -1 when unknown
+
+    int selectedRow() const;
+    QList<int> selectedRowIndexes() const;
+    void selectRowIndexes(const QList<int>& rows, bool extend = false);
+    void deselectAll();
+    void setAllowsMultipleSelection(bool allows);
+
+    void setDoubleAction(std::function<void(OutlineView&)> action) { _doubleAction = std::move(action); }
+    // Starts editing the item's cell in the column when the delegate allows.
+    void editColumn(TableColumn* column, int row);
+
+    // The disclosure triangle's frame in the row; empty when none is shown.
+    virtual QRect frameOfOutlineCellAtRow(int row) const;
+    // Editing of a cell ended with the movement: Return and Tab go on to edit the next row.
+    virtual void textDidEndEditing(int textMovement);
+
+    QColor backgroundColor() const;
+    void setBackgroundColor(const QColor& color);
+
+Q_SIGNALS:
+    void selectionDidChange();
+
+protected:
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class OutlineViewModel;
+    friend class OutlineCellDelegate;
+    QModelIndex indexForItem(OutlineItem item, int column = 0) const;
+    void itemExpanded(const QModelIndex& index);
+    void itemCollapsed(const QModelIndex& index);
+
+    std::unique_ptr<OutlineViewModel> _model;
+    std::vector<std::unique_ptr<TableColumn>> _columns;
+    OutlineViewDataSource* _dataSource = nullptr;
+    OutlineViewDelegate* _delegate = nullptr;
+    std::function<void(OutlineView&)> _doubleAction;
+    bool _applyingSelection = false;
+    int _editedRow = -1;
+};
+
+} // namespace platform

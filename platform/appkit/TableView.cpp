@@ -1,0 +1,657 @@
+#include "platform/appkit/TableView.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageResources.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+// Hands the data source's values to the view, one visible cell at a time.
+class TableViewModel : public QAbstractTableModel {
+public:
+    explicit TableViewModel(TableView* table)
+        : _table(table)
+    {
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : _rows; }
+    int columnCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(_table->_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const CellDisplay& cell = displayAt(index.row(), index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return cell.value;
+        case Qt::FontRole:
+            return cell.font;
+        case Qt::ForegroundRole:
+            return cell.textColor.isValid() ? QVariant(cell.textColor) : QVariant();
+        case Qt::BackgroundRole:
+            return cell.drawsBackground ? QVariant(cell.backgroundColor) : QVariant();
+        case Qt::DecorationRole:
+            return cell.image.isNull() ? QVariant() : QVariant(cell.image);
+        default:
+            return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !_table->_dataSource)
+            return false;
+        _table->_dataSource->setObjectValue(
+            _table, value, _table->_columns[size_t(index.column())].get(), index.row());
+        forget();
+        Q_EMIT dataChanged(index, index);
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.isValid() && _table->_columns[size_t(index.column())]->isEditable())
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
+            || size_t(section) >= _table->_columns.size())
+            return {};
+        return _table->_columns[size_t(section)]->title();
+    }
+
+    void reload()
+    {
+        beginResetModel();
+        _rows = _table->_dataSource ? std::max(0, _table->_dataSource->numberOfRowsInTableView(_table)) : 0;
+        forget();
+        endResetModel();
+    }
+
+    void forget() { _cachedRow = -1; }
+
+    template <typename Change> void insertColumnAt(int at, Change change)
+    {
+        beginInsertColumns({}, at, at);
+        change();
+        forget();
+        endInsertColumns();
+    }
+    template <typename Change> void removeColumnAt(int at, Change change)
+    {
+        beginRemoveColumns({}, at, at);
+        change();
+        forget();
+        endRemoveColumns();
+    }
+
+    const CellDisplay& displayAt(int row, int logicalColumn) const
+    {
+        const bool highlighted = _table->selectionModel() && _table->selectionModel()->isRowSelected(row, {});
+        if (row == _cachedRow && logicalColumn == _cachedColumn && highlighted == _cached.highlighted)
+            return _cached;
+        TableColumn* column = _table->_columns[size_t(logicalColumn)].get();
+        _cached = CellDisplay();
+        _cached.font = column->font();
+        _cached.highlighted = highlighted;
+        if (_table->_dataSource)
+            _cached.value = _table->_dataSource->objectValue(_table, column, row);
+        if (_table->_delegate)
+            _table->_delegate->willDisplayCell(_table, _cached, column, row);
+        _cachedRow = row;
+        _cachedColumn = logicalColumn;
+        return _cached;
+    }
+
+    int rows() const { return _rows; }
+
+private:
+    TableView* _table;
+    int _rows = 0;
+    mutable int _cachedRow = -1;
+    mutable int _cachedColumn = -1;
+    mutable CellDisplay _cached;
+};
+
+// Draws each column's header through its header cell, with the sort indicator.
+class TableHeaderView : public QHeaderView {
+public:
+    explicit TableHeaderView(TableView* table)
+        : QHeaderView(Qt::Horizontal, table)
+        , _table(table)
+    {
+        setSectionsClickable(true);
+        setSectionsMovable(true);
+        setHighlightSections(false);
+        setStretchLastSection(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        TableColumn* column = _table->columnAtLogical(logicalIndex);
+        if (!column) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        painter->save();
+        const bool highlighted = _table->_highlightedColumn == column;
+        if (column->headerCell()) {
+            column->headerCell()->drawWithFrame(*painter, rect, column->title(), highlighted);
+        } else {
+            TableHeaderCell plain;
+            plain.drawWithFrame(*painter, rect, column->title(), highlighted);
+        }
+        const QString indicator = _table->indicatorImage(column);
+        if (!indicator.isEmpty()) {
+            const QImage image = imageNamed(indicator);
+            if (!image.isNull()) {
+                const QPointF at(
+                    rect.right() - image.width() - 4, rect.top() + (rect.height() - image.height()) / 2.0);
+                painter->drawImage(at, image);
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    TableView* _table;
+};
+
+void TableHeaderCell::drawWithFrame(
+    QPainter& painter, const QRectF& frame, const QString& title, bool highlighted)
+{
+    painter.fillRect(frame, highlighted ? QColor(210, 220, 235) : QColor(240, 240, 240));
+    painter.setPen(QColor(190, 190, 190));
+    painter.drawLine(frame.topRight(), frame.bottomRight());
+    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
+    painter.setPen(QApplication::palette().color(QPalette::WindowText));
+    painter.drawText(frame.adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+}
+
+TableColumn::TableColumn(const QString& identifier)
+    : _identifier(identifier)
+{
+}
+
+TableColumn::~TableColumn() = default;
+
+void TableColumn::setTitle(const QString& title)
+{
+    _title = title;
+    if (_tableView)
+        _tableView->horizontalHeader()->viewport()->update();
+}
+
+void TableColumn::setWidth(double width)
+{
+    _width = std::clamp(width, _minWidth, std::max(_minWidth, _maxWidth));
+    if (!_tableView)
+        return;
+    const int logical = _tableView->columnWithIdentifier(_identifier) >= 0
+        ? _tableView->horizontalHeader()->logicalIndex(_tableView->columnWithIdentifier(_identifier))
+        : -1;
+    if (logical >= 0 && _tableView->horizontalHeader()->sectionSize(logical) != int(std::lround(_width)))
+        _tableView->horizontalHeader()->resizeSection(logical, int(std::lround(_width)));
+}
+
+void TableColumn::setDataCell(QAbstractItemDelegate* cell)
+{
+    _dataCell = cell;
+    if (_tableView)
+        _tableView->dataCellChanged(this);
+}
+
+void TableColumn::setHeaderCell(std::unique_ptr<TableHeaderCell> cell)
+{
+    _headerCell = std::move(cell);
+}
+
+QFont TableColumn::font() const
+{
+    if (_font)
+        return *_font;
+    return _tableView ? _tableView->font() : QApplication::font();
+}
+
+TableView::TableView(QWidget* parent)
+    : QTableView(parent)
+    , _model(std::make_unique<TableViewModel>(this))
+{
+    setHorizontalHeader(new TableHeaderView(this));
+    setModel(_model.get());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(true);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(int(std::lround(_rowHeight)));
+    horizontalHeader()->setMinimumSectionSize(1);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TableView::headerClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, &TableView::headerPressed);
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TableView::sectionMoved);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TableView::sectionResized);
+}
+
+TableView::~TableView()
+{
+    // The view lets go of the model before the model goes.
+    setModel(nullptr);
+}
+
+void TableView::setDataSource(TableViewDataSource* dataSource)
+{
+    _dataSource = dataSource;
+    reloadData();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate)
+{
+    _delegate = delegate;
+    _model->forget();
+    viewport()->update();
+}
+
+void TableView::dataCellChanged(TableColumn* column)
+{
+    if (column->dataCell())
+        column->dataCell()->setParent(this);
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (_columns[i].get() == column)
+            setItemDelegateForColumn(int(i), column->dataCell());
+}
+
+TableColumn* TableView::columnAtLogical(int logicalIndex) const
+{
+    if (logicalIndex < 0 || size_t(logicalIndex) >= _columns.size())
+        return nullptr;
+    return _columns[size_t(logicalIndex)].get();
+}
+
+void TableView::addTableColumn(std::unique_ptr<TableColumn> column)
+{
+    TableColumn* added = column.get();
+    added->_tableView = this;
+    const int selected = selectedRow();
+    const QList<int> rows = selectedRowIndexes();
+    _model->insertColumnAt(int(_columns.size()), [&] { _columns.push_back(std::move(column)); });
+    const int logical = int(_columns.size()) - 1;
+    horizontalHeader()->resizeSection(logical, int(std::lround(added->width())));
+    if (added->dataCell()) {
+        added->dataCell()->setParent(this);
+        setItemDelegateForColumn(logical, added->dataCell());
+    }
+    if (selected >= 0)
+        selectRowIndexes(rows);
+}
+
+std::unique_ptr<TableColumn> TableView::removeTableColumn(TableColumn* column)
+{
+    const auto found = std::find_if(
+        _columns.begin(), _columns.end(), [column](const auto& own) { return own.get() == column; });
+    if (found == _columns.end())
+        return nullptr;
+    const int logical = int(found - _columns.begin());
+    // Cells of the later columns move down one place.
+    for (size_t i = size_t(logical); i + 1 < _columns.size(); ++i)
+        setItemDelegateForColumn(int(i), _columns[i + 1]->dataCell());
+    setItemDelegateForColumn(int(_columns.size()) - 1, nullptr);
+    std::unique_ptr<TableColumn> removed;
+    _model->removeColumnAt(logical, [&] {
+        removed = std::move(*found);
+        _columns.erase(found);
+    });
+    if (_highlightedColumn == removed.get())
+        _highlightedColumn = nullptr;
+    _indicators.remove(removed.get());
+    if (removed->dataCell())
+        removed->dataCell()->setParent(nullptr);
+    removed->_tableView = nullptr;
+    return removed;
+}
+
+QList<TableColumn*> TableView::tableColumns() const
+{
+    QList<TableColumn*> shown;
+    for (int visual = 0; visual < int(_columns.size()); ++visual)
+        shown.append(_columns[size_t(horizontalHeader()->logicalIndex(visual))].get());
+    return shown;
+}
+
+int TableView::columnWithIdentifier(const QString& identifier) const
+{
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (_columns[i]->identifier() == identifier)
+            return horizontalHeader()->visualIndex(int(i));
+    return -1;
+}
+
+TableColumn* TableView::tableColumnWithIdentifier(const QString& identifier) const
+{
+    for (const auto& column : _columns)
+        if (column->identifier() == identifier)
+            return column.get();
+    return nullptr;
+}
+
+void TableView::moveColumn(int from, int to)
+{
+    horizontalHeader()->moveSection(from, to);
+}
+
+void TableView::reloadData()
+{
+    const QList<int> rows = selectedRowIndexes();
+    _applyingSelection = true;
+    _model->reload();
+    _applyingSelection = false;
+    applyRowHeights();
+    // The selection stays on the same row numbers, as far as they still exist.
+    QList<int> kept;
+    for (int row : rows)
+        if (row < _model->rows())
+            kept.append(row);
+    _applyingSelection = true;
+    selectRowIndexes(kept);
+    _applyingSelection = false;
+    if (kept != rows) {
+        Q_EMIT selectionDidChange();
+        if (_delegate)
+            _delegate->tableViewSelectionDidChange(this);
+    }
+}
+
+int TableView::numberOfRows() const
+{
+    return _model->rows();
+}
+
+void TableView::setRowHeight(double height)
+{
+    _rowHeight = std::max(1.0, height);
+    verticalHeader()->setDefaultSectionSize(int(std::lround(_rowHeight)));
+    applyRowHeights();
+}
+
+double TableView::heightForRow(int row)
+{
+    if (_delegate)
+        if (const std::optional<double> height = _delegate->heightOfRow(this, row))
+            return *height;
+    return _rowHeight;
+}
+
+void TableView::noteHeightOfAllRowsChanged()
+{
+    applyRowHeights();
+}
+
+void TableView::applyRowHeights()
+{
+    const int fixed = int(std::lround(_rowHeight));
+    for (int row = 0; row < _model->rows(); ++row) {
+        const int height = std::max(1, int(std::lround(heightForRow(row))));
+        if (verticalHeader()->sectionSize(row) != height || height != fixed)
+            verticalHeader()->resizeSection(row, height);
+    }
+}
+
+int TableView::selectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (current.isValid() && selectionModel()->isRowSelected(current.row(), {}))
+        return current.row();
+    const QList<int> rows = selectedRowIndexes();
+    return rows.isEmpty() ? -1 : rows.last();
+}
+
+QList<int> TableView::selectedRowIndexes() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void TableView::selectRowIndexes(const QList<int>& rows, bool extend)
+{
+    if (numberOfColumns() == 0)
+        return;
+    QItemSelection selection;
+    int last = -1;
+    for (int row : rows) {
+        if (row < 0 || row >= _model->rows())
+            continue;
+        selection.select(_model->index(row, 0), _model->index(row, numberOfColumns() - 1));
+        last = row;
+    }
+    const QItemSelectionModel::SelectionFlags flags
+        = (extend ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    selectionModel()->select(selection, flags);
+    if (last >= 0)
+        selectionModel()->setCurrentIndex(_model->index(last, 0), QItemSelectionModel::NoUpdate);
+}
+
+void TableView::deselectAll()
+{
+    selectionModel()->clearSelection();
+}
+
+void TableView::setAllowsMultipleSelection(bool allows)
+{
+    setSelectionMode(allows ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TableView::setIndicatorImage(const QString& imageName, TableColumn* column)
+{
+    if (imageName.isEmpty())
+        _indicators.remove(column);
+    else
+        _indicators.insert(column, imageName);
+    horizontalHeader()->viewport()->update();
+}
+
+QString TableView::indicatorImage(TableColumn* column) const
+{
+    return _indicators.value(column);
+}
+
+void TableView::setHighlightedTableColumn(TableColumn* column)
+{
+    _highlightedColumn = column;
+    horizontalHeader()->viewport()->update();
+}
+
+void TableView::editColumn(int column, int row)
+{
+    if (column < 0 || column >= numberOfColumns() || row < 0 || row >= numberOfRows())
+        return;
+    const int logical = horizontalHeader()->logicalIndex(column);
+    TableColumn* tableColumn = _columns[size_t(logical)].get();
+    if (!tableColumn->isEditable())
+        return;
+    if (_delegate && !_delegate->shouldEditTableColumn(this, tableColumn, row))
+        return;
+    const QModelIndex index = _model->index(row, logical);
+    setCurrentIndex(index);
+    edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void TableView::setAutosaveName(const QString& name)
+{
+    _autosaveName = name;
+    restoreColumnLayout();
+}
+
+int TableView::columnAtX(int x) const
+{
+    const int logical = horizontalHeader()->logicalIndexAt(x);
+    return logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
+}
+
+CellDisplay TableView::displayForCell(int column, int row)
+{
+    _model->forget();
+    return _model->displayAt(row, horizontalHeader()->logicalIndex(column));
+}
+
+void TableView::saveColumnLayout()
+{
+    if (_autosaveName.isEmpty() || _restoringLayout)
+        return;
+    QVariantList layout;
+    for (TableColumn* column : tableColumns())
+        layout.append(QVariantMap { { QStringLiteral("Identifier"), column->identifier() },
+            { QStringLiteral("Width"), column->width() } });
+    UserDefaults::standardUserDefaults().setObject(
+        layout, QStringLiteral("NSTableView Columns ") + _autosaveName);
+}
+
+void TableView::restoreColumnLayout()
+{
+    if (_autosaveName.isEmpty())
+        return;
+    const QVariantList layout = UserDefaults::standardUserDefaults()
+                                    .objectForKey(QStringLiteral("NSTableView Columns ") + _autosaveName)
+                                    .toList();
+    _restoringLayout = true;
+    int at = 0;
+    for (const QVariant& entry : layout) {
+        const QVariantMap saved = entry.toMap();
+        TableColumn* column = tableColumnWithIdentifier(saved.value(QStringLiteral("Identifier")).toString());
+        if (!column)
+            continue;
+        const int from = columnWithIdentifier(column->identifier());
+        if (from != at)
+            moveColumn(from, at);
+        bool ok = false;
+        const double width = saved.value(QStringLiteral("Width")).toDouble(&ok);
+        if (ok && width > 0)
+            column->setWidth(width);
+        ++at;
+    }
+    _restoringLayout = false;
+}
+
+void TableView::headerClicked(int logicalIndex)
+{
+    if (TableColumn* column = columnAtLogical(logicalIndex); column && _delegate)
+        _delegate->didClickTableColumn(this, column);
+}
+
+void TableView::headerPressed(int logicalIndex)
+{
+    if (TableColumn* column = columnAtLogical(logicalIndex); column && _delegate)
+        _delegate->mouseDownInHeaderOfTableColumn(this, column);
+}
+
+void TableView::sectionMoved(int, int oldVisualIndex, int newVisualIndex)
+{
+    if (_delegate && !_restoringLayout)
+        _delegate->tableViewColumnDidMove(this, oldVisualIndex, newVisualIndex);
+    saveColumnLayout();
+}
+
+void TableView::sectionResized(int logicalIndex, int, int newSize)
+{
+    TableColumn* column = columnAtLogical(logicalIndex);
+    if (!column)
+        return;
+    column->_width = newSize;
+    if (_delegate && !_restoringLayout)
+        _delegate->tableViewColumnDidResize(this, column);
+    saveColumnLayout();
+}
+
+void TableView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    _clickedRow = index.isValid() ? index.row() : -1;
+    _clickedColumn = index.isValid() ? horizontalHeader()->visualIndex(index.column()) : -1;
+    if (index.isValid() && _delegate && !_delegate->shouldSelectRow(this, index.row())) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+    if (_action)
+        _action(*this);
+}
+
+void TableView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    _clickedRow = index.isValid() ? index.row() : -1;
+    _clickedColumn = index.isValid() ? horizontalHeader()->visualIndex(index.column()) : -1;
+    if (_doubleAction) {
+        _doubleAction(*this);
+        return;
+    }
+    if (index.isValid())
+        editColumn(_clickedColumn, _clickedRow);
+}
+
+void TableView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+        const int from = selectedRow();
+        int to = from < 0 ? 0 : from + (event->key() == Qt::Key_Up ? -1 : 1);
+        if (to < 0 || to >= numberOfRows()) {
+            event->accept();
+            return;
+        }
+        if (_delegate && !_delegate->shouldSelectRow(this, to)) {
+            event->accept();
+            return;
+        }
+        const bool extend = (event->modifiers() & Qt::ShiftModifier) && selectionMode() != SingleSelection;
+        selectRowIndexes({ to }, extend);
+        scrollTo(_model->index(to, 0));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TableView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QTableView::selectionChanged(selected, deselected);
+    _model->forget();
+    if (_applyingSelection)
+        return;
+    Q_EMIT selectionDidChange();
+    if (_delegate)
+        _delegate->tableViewSelectionDidChange(this);
+}
+
+} // namespace platform
