@@ -1,7 +1,7 @@
 // Outgoing-call windows.
 #include "Organizer/Source/telephony/LWPhoneCallWindowController.h"
 
-#include "Organizer/Source/notes/LWSummaryViewController.h"
+#include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWCallDuration.h"
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"

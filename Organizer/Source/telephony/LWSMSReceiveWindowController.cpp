@@ -1,7 +1,7 @@
 // The SMS receive window.
 #include "Organizer/Source/telephony/LWSMSReceiveWindowController.h"
 
-#include "Organizer/Source/notes/LWSummaryViewController.h"
+#include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"
 #include "Organizer/Source/telephony/LWPhoneCallWindowController.h"
 #include "Organizer/Source/telephony/LWPhoneContactRecords.h"

@@ -1,7 +1,7 @@
 // The SMS send sheet.
 #include "Organizer/Source/telephony/LWSMSSendPanelController.h"
 
-#include "Organizer/Source/notes/LWSummaryViewController.h"
+#include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/telephony/LWPhoneCallStrings.h"
 #include "Organizer/Source/telephony/LWPhoneContactRecords.h"
 #include "Organizer/Source/telephony/LWSMSCount.h"

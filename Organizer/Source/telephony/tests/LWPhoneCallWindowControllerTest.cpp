@@ -2,7 +2,7 @@
 // on a fake port, the settable clock, notes read back from the database and
 // fake media players on the private bus.
 #include "Organizer/Source/telephony/LWPhoneCallWindowController.h"
-#include "Organizer/Source/notes/LWSummaryViewController.h"
+#include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
 #include "frameworks/QKDataModel/QKLibrary.h"

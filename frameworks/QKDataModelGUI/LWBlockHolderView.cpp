@@ -1,0 +1,154 @@
+// A contact card.
+#include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
+
+#include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderViewController.h"
+#include "frameworks/QKDataModelGUI/LWBlockView.h"
+#include "frameworks/QKDataModelGUI/LWTheme.h"
+
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QScrollBar>
+
+LWBlockHolderView::LWBlockHolderView(QWidget* parent, bool isPageHolder)
+    : QWidget(parent)
+    , _isPageHolder(isPageHolder)
+{
+}
+
+LWBlockHolderView::~LWBlockHolderView() = default;
+
+void LWBlockHolderView::setRecord(const QKRecordRef& record)
+{
+    _record = record;
+    if (record && record->library())
+        _library = record->library();
+}
+
+void LWBlockHolderView::loadRecordIntoViews()
+{
+    for (LWBlockView* block : _blockViews) {
+        if (LWBlockContentViewController* content = block->contentViewController()) {
+            content->setRepresentedObject(_record);
+            if (!_record || !_record->library())
+                content->setLastLibrary(_library);
+            content->loadRecordIntoView();
+        }
+    }
+}
+
+void LWBlockHolderView::setZoomFactor(double zoom)
+{
+    _zoomFactor = zoom;
+    for (LWBlockView* block : _blockViews)
+        block->setZoomFactor(zoom);
+    if (_controller)
+        _controller->layoutBlockViews();
+}
+
+QList<LWBlockView*> LWBlockHolderView::blockViewsWithBlockID(int blockID) const
+{
+    QList<LWBlockView*> found;
+    for (LWBlockView* block : _blockViews) {
+        if (block->blockID() == blockID)
+            found.append(block);
+    }
+    return found;
+}
+
+void LWBlockHolderView::addBlockView(LWBlockView* blockView)
+{
+    blockView->setParent(this);
+    _blockViews.append(blockView);
+}
+
+void LWBlockHolderView::removeAllBlockViews()
+{
+    const QList<LWBlockView*> blocks = std::exchange(_blockViews, {});
+    for (LWBlockView* block : blocks)
+        delete block;
+}
+
+const LWTheme& LWBlockHolderView::theme() const
+{
+    if (_controller)
+        return _controller->theme();
+    static const LWTheme defaultTheme;
+    return defaultTheme;
+}
+
+void LWBlockHolderView::setEditable(bool editable)
+{
+    _editable = editable;
+    for (LWBlockView* block : _blockViews)
+        block->setEditable(editable);
+}
+
+void LWBlockHolderView::setEnabled(bool enabled)
+{
+    QWidget::setEnabled(enabled);
+    for (LWBlockView* block : _blockViews)
+        block->setEnabled(enabled);
+}
+
+void LWBlockHolderView::setUsesBanner(bool uses)
+{
+    _usesBanner = uses;
+    if (_controller)
+        _controller->layoutBlockViews();
+    update();
+}
+
+void LWBlockHolderView::setBannerColor(const platform::ColorRef& color)
+{
+    _bannerColor = color;
+    update();
+}
+
+void LWBlockHolderView::setBannerString(const QString& text)
+{
+    _bannerString = text;
+    update();
+}
+
+int LWBlockHolderView::bannerHeight() const
+{
+    return _usesBanner ? int(std::floor(_zoomFactor * 22.0)) : 0;
+}
+
+void LWBlockHolderView::setPersonAddedProperties(const QStringList& added, const QStringList& overwritten)
+{
+    _addedProperties = QSet<QString>(added.begin(), added.end());
+    _overwrittenProperties = QSet<QString>(overwritten.begin(), overwritten.end());
+    update();
+}
+
+void LWBlockHolderView::scrollPoint(const QPoint& point)
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+            area->horizontalScrollBar()->setValue(point.x());
+            area->verticalScrollBar()->setValue(point.y());
+            return;
+        }
+    }
+}
+
+void LWBlockHolderView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), theme().backgroundColor());
+    if (_usesBanner) {
+        const QRect band(0, 0, width(), bannerHeight());
+        painter.fillRect(band, _bannerColor ? _bannerColor->toQColor() : QColor(Qt::lightGray));
+        painter.setPen(Qt::white);
+        painter.drawText(band, Qt::AlignCenter, _bannerString);
+    }
+}
+
+void LWBlockHolderView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (_controller)
+        _controller->layoutBlockViews();
+}

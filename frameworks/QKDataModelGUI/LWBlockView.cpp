@@ -1,0 +1,109 @@
+// One block of a contact card.
+#include "frameworks/QKDataModelGUI/LWBlockView.h"
+
+#include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
+#include "frameworks/QKDataModelGUI/LWTheme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+LWBlockView::LWBlockView(QWidget* parent)
+    : QWidget(parent)
+    , _disclosure(new QToolButton(this))
+    , _titleLabel(new QLabel(this))
+    , _layout(new QVBoxLayout(this))
+{
+    _disclosure->setObjectName(QStringLiteral("disclosure"));
+    _disclosure->setArrowType(Qt::DownArrow);
+    _disclosure->setAutoRaise(true);
+    _disclosure->setCheckable(true);
+    _disclosure->setChecked(true);
+    _titleLabel->setObjectName(QStringLiteral("blockTitle"));
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(_disclosure);
+    titleRow->addWidget(_titleLabel, 1);
+    _layout->setContentsMargins(4, 2, 4, 4);
+    _layout->setSpacing(2);
+    _layout->addLayout(titleRow);
+    connect(_disclosure, &QToolButton::toggled, this, &LWBlockView::setExpanded);
+}
+
+LWBlockView::~LWBlockView() = default;
+
+QString LWBlockView::title() const
+{
+    return _titleLabel->text();
+}
+
+void LWBlockView::setTitle(const QString& title)
+{
+    _titleLabel->setText(title);
+}
+
+void LWBlockView::setExpanded(bool expanded)
+{
+    if (_expanded == expanded)
+        return;
+    _expanded = expanded;
+    _disclosure->setChecked(expanded);
+    _disclosure->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+    if (_content && _content->isViewLoaded())
+        _content->view()->setVisible(expanded);
+    emit expandedChanged(expanded);
+}
+
+void LWBlockView::setContentViewController(std::unique_ptr<LWBlockContentViewController> controller)
+{
+    if (_content && _content->isViewLoaded())
+        delete _content->view();
+    _content = std::move(controller);
+    if (!_content)
+        return;
+    _content->setBlockView(this);
+    QWidget* view = _content->view();
+    _layout->addWidget(view);
+    view->setVisible(_expanded);
+    _content->setEditable(_editable);
+}
+
+LWBlockHolderView* LWBlockView::blockHolderView() const
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* holder = qobject_cast<LWBlockHolderView*>(up))
+            return holder;
+    }
+    return nullptr;
+}
+
+void LWBlockView::setEditable(bool editable)
+{
+    _editable = editable;
+    if (_content)
+        _content->setEditable(editable);
+}
+
+void LWBlockView::setEnabled(bool enabled)
+{
+    QWidget::setEnabled(enabled);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setEnabled(enabled);
+    if (_content)
+        _content->setEnabled(enabled);
+}
+
+void LWBlockView::applyTheme(const LWTheme& theme)
+{
+    QPalette palette = _titleLabel->palette();
+    palette.setColor(QPalette::WindowText, theme.titleFontColor());
+    _titleLabel->setPalette(palette);
+}
+
+void LWBlockView::setZoomFactor(double zoom)
+{
+    if (_content)
+        _content->setZoomFactor(zoom);
+}
