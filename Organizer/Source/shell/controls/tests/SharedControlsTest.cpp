@@ -1,0 +1,297 @@
+#include "Organizer/Source/shell/controls/AutoRowHeightTableColumn.h"
+#include "Organizer/Source/shell/controls/AutoRowHeightTableView.h"
+#include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
+#include "Organizer/Source/shell/controls/LWOutlineView.h"
+#include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
+
+#include "testing/MouseGestures.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(VerticalSegmentedControl, SegmentsStackFromTheTop)
+{
+    LWVerticalSegmentedControl bar;
+    bar.resize(30, 102);
+    bar.setSegmentCount(4);
+    const double tops[] = { 1, 26, 51, 76 };
+    for (unsigned s = 0; s < 4; ++s) {
+        EXPECT_EQ(bar.frameForSegment(s), QRectF(1, tops[s], 28, 25)) << s;
+        EXPECT_DOUBLE_EQ(bar.heightForSegment(s), 25);
+    }
+    EXPECT_EQ(bar.segmentAtPoint({ 5, 30 }), 1);
+    EXPECT_EQ(bar.segmentAtPoint({ 5, 0.5 }), LWVerticalSegmentedControl::NotFound);
+}
+
+TEST(VerticalSegmentedControl, ProgrammingErrors)
+{
+    LWVerticalSegmentedControl bar;
+    EXPECT_NO_THROW(bar.setSegmentCount(2));
+    EXPECT_THROW(bar.setSegmentCount(1), std::logic_error);
+    EXPECT_THROW(bar.setSelectedSegment(2), std::logic_error);
+    EXPECT_THROW(bar.frameForSegment(2), std::logic_error);
+    EXPECT_THROW(bar.setLabel(QStringLiteral("A"), 2), std::logic_error);
+}
+
+TEST(VerticalSegmentedControl, LabelsArePaddedWithPlaceholders)
+{
+    LWVerticalSegmentedControl bar;
+    bar.setSegmentCount(7);
+    bar.setLabel(QStringLiteral("E"), 5);
+    for (unsigned s = 0; s < 5; ++s)
+        EXPECT_TRUE(bar.labelForSegment(s).isNull()) << s;
+    EXPECT_EQ(bar.labelForSegment(5), QStringLiteral("E"));
+    EXPECT_TRUE(bar.labelForSegment(6).isNull());
+    EXPECT_EQ(bar.segmentWithLabel(QStringLiteral("E")), 5);
+    EXPECT_EQ(bar.segmentWithLabel(QStringLiteral("F")), LWVerticalSegmentedControl::NotFound);
+}
+
+TEST(VerticalSegmentedControl, AMissedClickKeepsTheSelectionButSendsTheAction)
+{
+    LWVerticalSegmentedControl bar;
+    bar.resize(30, 102);
+    bar.setSegmentCount(4);
+    bar.setSelectedSegment(2);
+    int actions = 0;
+    bar.setAction([&](LWVerticalSegmentedControl&) { ++actions; });
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(15, 0));
+    EXPECT_EQ(bar.selectedSegment(), 2u);
+    EXPECT_EQ(actions, 1);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(15, 30));
+    EXPECT_EQ(bar.selectedSegment(), 1u);
+    EXPECT_EQ(actions, 2);
+    bar.setEnabled(false);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, QPoint(15, 80));
+    EXPECT_EQ(bar.selectedSegment(), 1u);
+    EXPECT_EQ(actions, 2);
+}
+
+TEST(VerticalSegmentedControl, DrawsTheSelectedSegmentWithWhiteLabels)
+{
+    LWVerticalSegmentedControl bar;
+    bar.resize(40, 102);
+    bar.setSegmentCount(4);
+    bar.setLabel(QStringLiteral("All"), 0);
+    const QImage image = bar.grab().toImage();
+    // Segment fills are blue-grey, not the white background.
+    const QColor inside = image.pixelColor(35, 40);
+    EXPECT_LT(inside.red(), 200);
+    EXPECT_GT(inside.blue(), inside.red());
+}
+
+// Rows of text; counts how often a value was asked for.
+class Lines : public platform::TableViewDataSource {
+public:
+    explicit Lines(int rows)
+        : rows(rows)
+    {
+    }
+    int numberOfRowsInTableView(platform::TableView*) override { return rows; }
+    QVariant objectValue(platform::TableView*, platform::TableColumn* column, int row) override
+    {
+        ++asked;
+        return column->identifier() == QLatin1String("long") && row % 2 == 0
+            ? QStringLiteral("a long text that wraps over several lines at a narrow width")
+            : QStringLiteral("short");
+    }
+    int rows;
+    int asked = 0;
+};
+
+struct RowHeightTable {
+    explicit RowHeightTable(int rows)
+        : lines(rows)
+    {
+        table.setRowHeight(17);
+        auto shortColumn = std::make_unique<AutoRowHeightTableColumn>(QStringLiteral("short"));
+        auto longColumn = std::make_unique<AutoRowHeightTableColumn>(QStringLiteral("long"));
+        shortColumn->setWidth(200);
+        longColumn->setWidth(80);
+        shortOne = shortColumn.get();
+        longOne = longColumn.get();
+        table.addAutoRowHeightColumn(std::move(shortColumn));
+        table.addAutoRowHeightColumn(std::move(longColumn));
+        table.setDataSource(&lines);
+    }
+    Lines lines;
+    AutoRowHeightTableView table;
+    AutoRowHeightTableColumn* shortOne;
+    AutoRowHeightTableColumn* longOne;
+};
+
+TEST(AutoRowHeightTable, MeasuresEveryColumnUpToAThousandRows)
+{
+    RowHeightTable fixture(1000);
+    EXPECT_EQ(fixture.shortOne->measuredRowCount(), 1000);
+    EXPECT_EQ(fixture.longOne->measuredRowCount(), 1000);
+    EXPECT_GT(fixture.table.heightForRow(0), 17);
+    // A row whose text fits keeps the fixed height.
+    EXPECT_DOUBLE_EQ(fixture.table.heightForRow(1), 17);
+}
+
+TEST(AutoRowHeightTable, AboveAThousandRowsMeasuresNothing)
+{
+    RowHeightTable fixture(1001);
+    EXPECT_EQ(fixture.shortOne->measuredRowCount(), 0);
+    EXPECT_EQ(fixture.longOne->measuredRowCount(), 0);
+    EXPECT_DOUBLE_EQ(fixture.table.heightForRow(0), 17);
+    EXPECT_EQ(fixture.lines.asked, 0);
+}
+
+TEST(AutoRowHeightTable, TakesTheKeptDelegatesHeightsAboveTheLimit)
+{
+    struct Tall : platform::TableViewDelegate {
+        std::optional<double> heightOfRow(platform::TableView*, int) override { return 30.0; }
+    } tall;
+    RowHeightTable fixture(1001);
+    fixture.table.setDelegate(&tall);
+    fixture.table.noteHeightOfAllRowsChanged();
+    EXPECT_DOUBLE_EQ(fixture.table.heightForRow(0), 30);
+    EXPECT_EQ(fixture.table.keptDelegate(), &tall);
+}
+
+TEST(AutoRowHeightTable, ResizingAColumnMeasuresOnlyThatColumnAgain)
+{
+    RowHeightTable fixture(10);
+    const double narrow = fixture.table.heightForRow(0);
+    fixture.longOne->setWidth(600);
+    EXPECT_LT(fixture.table.heightForRow(0), narrow);
+    EXPECT_EQ(fixture.longOne->measuredRowCount(), 20);
+    EXPECT_EQ(fixture.shortOne->measuredRowCount(), 10);
+}
+
+TEST(AutoRowHeightTable, BoundValuesWithoutADataSource)
+{
+    AutoRowHeightTableColumn column(QStringLiteral("value"));
+    column.setWidth(50);
+    column.bind(QStringLiteral("value"), { QStringLiteral("x") },
+        [](const QVariant&) { return QStringLiteral("many words that will not fit in fifty points"); });
+    EXPECT_GT(column.heightOfRow(0), column.heightOfRow(1));
+    column.unbind(QStringLiteral("value"));
+    EXPECT_DOUBLE_EQ(column.heightOfRow(0), 0);
+}
+
+// Three flat items with an editable name.
+class Names : public platform::OutlineViewDataSource {
+public:
+    QStringList names { QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three") };
+    int numberOfChildrenOfItem(platform::OutlineView*, platform::OutlineItem item) override
+    {
+        return item ? 0 : int(names.size());
+    }
+    platform::OutlineItem child(platform::OutlineView*, int index, platform::OutlineItem) override
+    {
+        return &names[index];
+    }
+    bool isItemExpandable(platform::OutlineView*, platform::OutlineItem) override { return false; }
+    QVariant objectValue(platform::OutlineView*, platform::TableColumn*, platform::OutlineItem item) override
+    {
+        return *static_cast<const QString*>(item);
+    }
+    void setObjectValue(platform::OutlineView*, const QVariant& value, platform::TableColumn*,
+        platform::OutlineItem item) override
+    {
+        *const_cast<QString*>(static_cast<const QString*>(item)) = value.toString();
+    }
+};
+
+TEST(OrganizerOutlineView, ReturnEndsEditingWithoutEditingTheNextRow)
+{
+    Names names;
+    QWidget window;
+    LWOutlineView outline(&window);
+    outline.resize(200, 200);
+    outline.addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("group")));
+    outline.setDataSource(&names);
+    window.show();
+    outline.selectRowIndexes({ 0 });
+    outline.editColumn(outline.outlineTableColumn(), 0);
+    auto* editor = outline.findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("First"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(names.names[0], QStringLiteral("First"));
+    // No editor was opened on the next row.
+    EXPECT_EQ(outline.findChild<QLineEdit*>(), nullptr);
+    EXPECT_EQ(outline.selectedRow(), 0);
+}
+
+TEST(OrganizerOutlineView, IsReloadingOnlyDuringTheReload)
+{
+    class Watching : public Names {
+    public:
+        LWOutlineView* outline = nullptr;
+        bool sawReloading = false;
+        int numberOfChildrenOfItem(platform::OutlineView* view, platform::OutlineItem item) override
+        {
+            sawReloading = sawReloading || (outline && outline->isReloading());
+            return Names::numberOfChildrenOfItem(view, item);
+        }
+    } names;
+    LWOutlineView outline;
+    names.outline = &outline;
+    outline.addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("group")));
+    outline.setDataSource(&names);
+    EXPECT_TRUE(names.sawReloading);
+    EXPECT_FALSE(outline.isReloading());
+}
+
+TEST(OrganizerOutlineView, BackgroundFollowsTheKeyState)
+{
+    LWOutlineView outline;
+    outline.lwWindowChangedSomehow();
+    EXPECT_EQ(outline.backgroundColor(), LWOutlineView::inactiveBackgroundColor());
+    EXPECT_EQ(LWOutlineView::keyBackgroundColor(), QColor(231, 237, 246));
+    EXPECT_NEAR(LWOutlineView::inactiveBackgroundColor().redF(), 0.92, 0.005);
+}
+
+TEST(EnhancedSplitView, TellsTheDelegateOnceWhenADragEnds)
+{
+    struct Told : platform::SplitViewDelegate, LWEnhancedSplitViewDelegate {
+        int ended = 0;
+        void splitViewDidEndDrag(LWEnhancedSplitView*) override { ++ended; }
+    } told;
+    LWEnhancedSplitView split;
+    split.resize(300, 100);
+    split.addSubview(new QWidget);
+    split.addSubview(new QWidget);
+    split.setSubviewLengths({ 100 });
+    split.setDelegate(&told);
+    EXPECT_DOUBLE_EQ(split.lwDividerThickness(), 9.0);
+    const double divider = split.positionOfDivider(0) + 4;
+    testing_support::sendMouse(
+        &split, QEvent::MouseButtonPress, { divider, 50 }, Qt::LeftButton, Qt::LeftButton, {});
+    testing_support::sendMouse(
+        &split, QEvent::MouseMove, { divider + 20, 50 }, Qt::NoButton, Qt::LeftButton, {});
+    EXPECT_EQ(told.ended, 0);
+    testing_support::sendMouse(
+        &split, QEvent::MouseButtonRelease, { divider + 20, 50 }, Qt::LeftButton, {}, {});
+    EXPECT_EQ(told.ended, 1);
+    EXPECT_GT(split.subviews()[0]->width(), 110);
+}
+
+TEST(EnhancedSplitView, AnUndrawnDividerLeavesThePanesShowing)
+{
+    LWEnhancedSplitView split;
+    split.resize(300, 100);
+    auto* left = new QWidget;
+    left->setAutoFillBackground(true);
+    split.addSubview(left);
+    split.addSubview(new QWidget);
+    split.setSubviewLengths({ 100 });
+    split.setDrawsDivider(false);
+    const QImage image = split.grab().toImage();
+    const QColor divider = image.pixelColor(int(split.positionOfDivider(0)) + 4, 50);
+    EXPECT_EQ(divider, split.palette().color(QPalette::Window));
+}
+
+} // namespace
