@@ -114,6 +114,8 @@ public:
     // Editing of a cell ended with the movement: Return and Tab go on to edit the next row.
     virtual void textDidEndEditing(int textMovement);
 
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
 

@@ -1,0 +1,91 @@
+// The group outline of a contacts tab: every library holding contacts (rows
+// in capitals), its all-contacts group, its groups and smart groups with
+// their subgroups. Each group gets one outline item per unique identifier,
+// reused across reloads; library rows can be selected only while their
+// library is offline or failing.
+#pragma once
+
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "platform/appkit/OutlineView.h"
+
+#include <QHash>
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class QKLibrary;
+
+struct LWGroupOutlineItem {
+    enum Kind { Library, AllContacts, Group };
+    Kind kind = Group;
+    QKLibrary* library = nullptr;
+    QKGroupRef group; // none for a library row
+};
+
+class LWContactGroupOutline : public platform::OutlineViewDataSource, public platform::OutlineViewDelegate {
+public:
+    static const QString groupColumnIdentifier; // "group"
+    static const QString statusColumnIdentifier; // "status"
+
+    explicit LWContactGroupOutline(platform::OutlineView* outline);
+    ~LWContactGroupOutline() override;
+
+    platform::OutlineView* outlineView() const { return _outline; }
+    // Called after the selected row changed by the user or by code.
+    void setSelectionHandler(std::function<void()> handler) { _selectionHandler = std::move(handler); }
+    void setTextColor(const QColor& color) { _textColor = color; }
+
+    // The libraries of the contact model, in their order.
+    static QList<QKLibrary*> contactLibraries();
+    // "NAME", or "NAME (ID)" when another library has the same name.
+    static QString libraryTitle(QKLibrary* library, const QList<QKLibrary*>& libraries);
+
+    const LWGroupOutlineItem* selectedItem() const;
+    QKLibrary* selectedLibrary() const;
+    QKGroupRef selectedGroup() const;
+    // Empties the pool and reloads; outline items stay with their groups.
+    void reload();
+    // Selects the row of the library's first top-level group; false when there is none.
+    bool selectLibraryWithID(const QString& libraryID);
+    bool selectGroupWithUniqueID(const QString& uniqueID);
+    QStringList uniqueIDsOfExpandedItems() const;
+    void expandItemsWithUniqueIDs(const QStringList& uniqueIDs);
+    // Forgets the outline items of the library's groups.
+    void forgetLibrary(QKLibrary* library);
+    // Whether a library row may be selected: offline or with an error.
+    static bool libraryRowIsSelectable(const QKLibrary& library);
+
+    // Data source and delegate.
+    int numberOfChildrenOfItem(platform::OutlineView*, platform::OutlineItem item) override;
+    platform::OutlineItem child(platform::OutlineView*, int index, platform::OutlineItem item) override;
+    bool isItemExpandable(platform::OutlineView*, platform::OutlineItem item) override;
+    QVariant objectValue(
+        platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item) override;
+    void willDisplayCell(platform::OutlineView*, platform::CellDisplay& cell, platform::TableColumn* column,
+        platform::OutlineItem item) override;
+    bool shouldSelectItem(platform::OutlineView*, platform::OutlineItem item) override;
+    bool shouldEditTableColumn(
+        platform::OutlineView*, platform::TableColumn*, platform::OutlineItem item) override;
+    bool isGroupItem(platform::OutlineView*, platform::OutlineItem item) override;
+    void outlineViewSelectionDidChange(platform::OutlineView*) override;
+
+private:
+    static const LWGroupOutlineItem* itemOf(platform::OutlineItem item)
+    {
+        return static_cast<const LWGroupOutlineItem*>(item);
+    }
+    const LWGroupOutlineItem* libraryItem(QKLibrary* library);
+    const LWGroupOutlineItem* groupItem(QKLibrary* library, const QKGroupRef& group);
+    QKRecordList childGroups(const LWGroupOutlineItem& item) const;
+
+    platform::OutlineView* _outline;
+    QHash<QKLibrary*, std::shared_ptr<LWGroupOutlineItem>> _libraryItems;
+    QHash<QString, std::shared_ptr<LWGroupOutlineItem>> _proxyObjectsForGroupTable;
+    QList<std::shared_ptr<LWGroupOutlineItem>> _groupProxyPool;
+    std::function<void()> _selectionHandler;
+    QColor _textColor;
+    QImage _groupImage;
+    QImage _allGroupImage;
+    QImage _smartGroupImage;
+};

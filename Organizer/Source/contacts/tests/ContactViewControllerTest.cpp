@@ -1,0 +1,259 @@
+#include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/controls/LWOutlineView.h"
+#include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
+#include "frameworks/QKDataModel/QKContactSearchSession.h"
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWTableView.h"
+#include "platform/appkit/Alert.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+// The local library emptied and filled with numbered people.
+class ContactTabTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library = QKLibraryManager::sharedManager().localLibrary();
+        platform::Error error;
+        if (!library->isConnected())
+            ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
+        for (const QKRecordRef& person : library->people())
+            library->removeRecord(person);
+        for (const QKRecordRef& group : library->groups())
+            if (qkRecordCast<QKGroup>(group)->groupType() != QKGroup::AllContacts)
+                library->removeRecord(group);
+        ASSERT_TRUE(library->save(&error));
+    }
+
+    std::shared_ptr<QKPerson> addPerson(const QString& first, const QString& last)
+    {
+        auto person = std::make_shared<QKPerson>();
+        person->setValue(first, QKFirstNameProperty);
+        person->setValue(last, QKLastNameProperty);
+        library->addRecord(person);
+        return person;
+    }
+
+    void addPeople(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            addPerson(QStringLiteral("First"), QStringLiteral("Person %1").arg(i, 3, 10, QLatin1Char('0')));
+        platform::Error error;
+        ASSERT_TRUE(library->save(&error));
+    }
+
+    QKLibrary* library = nullptr;
+};
+
+TEST_F(ContactTabTest, ShowsTheLocalLibrarysPeopleInTheAllContactsGroup)
+{
+    addPeople(3);
+    LWContactViewController tab;
+    ASSERT_EQ(tab.selectedLibrary(), library);
+    EXPECT_EQ(tab.personTable()->numberOfRows(), 3);
+    EXPECT_EQ(tab.labelText(), QStringLiteral("No Selection"));
+    EXPECT_FALSE(tab.shouldDimLabel());
+    EXPECT_THAT(tab.windowTitle().toStdString(), ::testing::EndsWith("(3 contacts)"));
+}
+
+TEST_F(ContactTabTest, HoldingDownLoadsTheCardOnceForTheLastRow)
+{
+    addPeople(100);
+    LWContactViewController tab;
+    QWidget* view = tab.view();
+    view->resize(900, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    tab.personTable()->setFocus();
+    const QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    tab.selectPersonWithUniqueID(rows[5]->uniqueId());
+    ASSERT_EQ(tab.editingPerson(), rows[5]);
+    const int loadsBefore = tab.cardLoadCount();
+    for (int i = 0; i < 30; ++i)
+        QCoreApplication::postEvent(
+            tab.personTable(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, {}, i > 0));
+    QCoreApplication::processEvents();
+    QTest::qWait(250);
+    EXPECT_EQ(tab.cardLoadCount() - loadsBefore, 1);
+    EXPECT_EQ(tab.editingPerson(), rows[35]);
+    EXPECT_EQ(tab.personTable()->selectedRow(), 35);
+}
+
+TEST_F(ContactTabTest, AMadeUpSelectionIsProcessedAtOnce)
+{
+    addPeople(10);
+    LWContactViewController tab;
+    const QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    const int before = tab.cardLoadCount();
+    tab.selectPeopleWithUniqueIDs(QStringList { rows[3]->uniqueId(), QStringLiteral("missing") });
+    EXPECT_EQ(tab.cardLoadCount(), before + 1);
+    EXPECT_EQ(tab.uniqueIDsOfSelectedPeople().toStringList(), QStringList { rows[3]->uniqueId() });
+    // Identifiers of nobody shown keep the selection and refresh the card.
+    tab.selectPeopleWithUniqueIDs(QStringList { QStringLiteral("missing") });
+    EXPECT_EQ(tab.uniqueIDsOfSelectedPeople().toStringList(), QStringList { rows[3]->uniqueId() });
+    EXPECT_EQ(tab.cardLoadCount(), before + 2);
+}
+
+TEST_F(ContactTabTest, SavingTheEditedPersonWhenTheSelectionMoves)
+{
+    addPeople(2);
+    LWContactViewController tab;
+    const QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    tab.selectPersonWithUniqueID(rows[0]->uniqueId());
+    tab.editingPerson()->setValue(QStringLiteral("Edited"), QKFirstNameProperty);
+    tab.setSelectedPersonWasUpdated(true);
+    tab.selectPersonWithUniqueID(rows[1]->uniqueId());
+    EXPECT_FALSE(tab.selectedPersonWasUpdated());
+    EXPECT_FALSE(library->hasStagedChanges());
+    EXPECT_EQ(library->recordWithUniqueId(rows[0]->uniqueId())->valueForProperty(QKFirstNameProperty),
+        QStringLiteral("Edited"));
+}
+
+TEST_F(ContactTabTest, AFailedSaveKeepsTheEditAndSaysSo)
+{
+    QTemporaryDir folder;
+    auto other = std::make_unique<QKLibrary>(folder.filePath("Other.qkdb"), QStringLiteral("Other"), 1);
+    platform::Error error;
+    ASSERT_TRUE(other->connectWithError(&error));
+    QKLibrary* otherLibrary = other.get();
+    QKLibraryManager::sharedManager().addLibrary(std::move(other));
+    auto person = std::make_shared<QKPerson>();
+    person->setValue(QStringLiteral("Ann"), QKFirstNameProperty);
+    otherLibrary->addRecord(person);
+    ASSERT_TRUE(otherLibrary->save(&error));
+
+    LWContactViewController tab;
+    tab.selectLibraryWithID(otherLibrary->libraryID());
+    ASSERT_EQ(tab.selectedLibrary(), otherLibrary);
+    tab.selectPersonWithUniqueID(person->uniqueId());
+    ASSERT_EQ(tab.editingPerson(), person);
+    person->setValue(QStringLiteral("Anna"), QKFirstNameProperty);
+    tab.setSelectedPersonWasUpdated(true);
+
+    QStringList alerts;
+    const auto previous = platform::Alert::setResponderForTesting([&](platform::Alert& alert) {
+        alerts.append(alert.messageText() + alert.informativeText());
+        return qint64(platform::AlertFirstButtonReturn);
+    });
+    otherLibrary->disconnect();
+    tab.forceSelectedUserToBeSaved();
+    platform::Alert::setResponderForTesting(previous);
+    EXPECT_TRUE(tab.selectedPersonWasUpdated()) << "the edit is tried again with the next save";
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_THAT(alerts[0].toStdString(), ::testing::HasSubstr("not connected"));
+    tab.disconnectViewDelegates();
+    QKLibraryManager::sharedManager().removeLibrary(otherLibrary);
+}
+
+TEST_F(ContactTabTest, ZoomSnapsTheSliderAndScalesTheCard)
+{
+    LWContactViewController tab;
+    EXPECT_DOUBLE_EQ(tab.zoomAction(5.9), 6.0);
+    EXPECT_DOUBLE_EQ(tab.zoomSliderValue(), 6.0);
+    EXPECT_DOUBLE_EQ(tab.zoomFactor(), 1.0);
+    tab.zoomAction(0.0);
+    EXPECT_DOUBLE_EQ(tab.zoomFactor(), 252.0 / 1872.0);
+    // The formula's pole is never reached.
+    tab.zoomAction(12.0);
+    EXPECT_TRUE(std::isfinite(tab.zoomFactor()));
+    tab.zoomAction(6.0);
+}
+
+TEST_F(ContactTabTest, TheListViewSortsByLastThenFirstName)
+{
+    addPerson(QStringLiteral("Bo"), QStringLiteral("Berg"));
+    addPerson(QStringLiteral("Al"), QStringLiteral("Berg"));
+    addPerson(QStringLiteral("Cy"), QStringLiteral("Andersson"));
+    platform::Error error;
+    ASSERT_TRUE(library->save(&error));
+    LWContactViewController tab;
+    tab.showListView();
+    LWTableView* list = tab.listTable();
+    ASSERT_GT(list->numberOfColumns(), 0);
+    EXPECT_EQ(
+        list->indicatorImage(list->tableColumnWithIdentifier(QKLastNameProperty)), QStringLiteral("Up1"));
+    EXPECT_EQ(
+        list->indicatorImage(list->tableColumnWithIdentifier(QKFirstNameProperty)), QStringLiteral("Up2"));
+    EXPECT_EQ(list->highlightedTableColumn(), list->tableColumnWithIdentifier(QKLastNameProperty));
+    QStringList firstNames;
+    for (const QKRecordRef& person : tab.personArrayForTableView(list))
+        firstNames.append(person->valueForProperty(QKFirstNameProperty).toString());
+    EXPECT_EQ(firstNames, (QStringList { "Cy", "Al", "Bo" }));
+
+    // A plain click flips only its column; Shift on a sixth column changes nothing.
+    tab.listTableHeaderClicked(QKFirstNameProperty, false);
+    EXPECT_EQ(
+        list->indicatorImage(list->tableColumnWithIdentifier(QKFirstNameProperty)), QStringLiteral("Down2"));
+    EXPECT_EQ(
+        list->indicatorImage(list->tableColumnWithIdentifier(QKLastNameProperty)), QStringLiteral("Up1"));
+    for (const QString& column : { QKJobTitleProperty, QKOrganizationProperty, QKAddressCityKey })
+        tab.listTableHeaderClicked(column, true);
+    const QVariant five = tab.listViewSortColumns();
+    tab.listTableHeaderClicked(QKPhoneNumbersProperty, true);
+    EXPECT_EQ(tab.listViewSortColumns(), five);
+    EXPECT_EQ(list->indicatorImage(list->tableColumnWithIdentifier(QKPhoneNumbersProperty)), QString());
+    firstNames.clear();
+    for (const QKRecordRef& person : tab.personArrayForTableView(list))
+        firstNames.append(person->valueForProperty(QKFirstNameProperty).toString());
+    EXPECT_EQ(firstNames, (QStringList { "Cy", "Bo", "Al" }));
+}
+
+TEST_F(ContactTabTest, QuickSearchDisablesTheAlphabetBarUntilEmptied)
+{
+    addPerson(QStringLiteral("Ann"), QStringLiteral("Berg"));
+    addPerson(QStringLiteral("Bo"), QStringLiteral("Carlsson"));
+    platform::Error error;
+    ASSERT_TRUE(library->save(&error));
+    LWContactViewController tab;
+    LWVerticalSegmentedControl* bar = tab.initialSegmentedControl();
+    EXPECT_EQ(bar->labelForSegment(0), QStringLiteral("All"));
+    EXPECT_EQ(bar->labelForSegment(bar->segmentCount() - 1), QStringLiteral("#"));
+    EXPECT_NE(bar->segmentWithLabel(QStringLiteral("B")), LWVerticalSegmentedControl::NotFound);
+
+    tab.setSearchCriteria(0, QStringLiteral("ann"));
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_EQ(tab.personTable()->numberOfRows(), 1);
+    tab.setSearchCriteria(0, QString());
+    EXPECT_TRUE(bar->isEnabled());
+    EXPECT_EQ(tab.personTable()->numberOfRows(), 2);
+}
+
+TEST_F(ContactTabTest, TheAlphabetBarSearchesByInitialAndAGroupSelectionClearsIt)
+{
+    addPerson(QStringLiteral("Ann"), QStringLiteral("Berg"));
+    addPerson(QStringLiteral("Bo"), QStringLiteral("Carlsson"));
+    platform::Error error;
+    ASSERT_TRUE(library->save(&error));
+    LWContactViewController tab;
+    LWVerticalSegmentedControl* bar = tab.initialSegmentedControl();
+    const qsizetype c = bar->segmentWithLabel(QStringLiteral("C"));
+    ASSERT_NE(c, LWVerticalSegmentedControl::NotFound);
+    bar->setSelectedSegment(unsigned(c));
+    tab.initialSegmentClicked();
+    ASSERT_TRUE(tab.searchSession());
+    EXPECT_EQ(tab.personTable()->numberOfRows(), 1);
+
+    auto group = std::make_shared<QKGroup>();
+    group->setValue(QStringLiteral("Friends"), QKGroupNameProperty);
+    library->addRecord(group);
+    ASSERT_TRUE(library->save(&error));
+    tab.selectGroupWithUniqueID(group->uniqueId());
+    ASSERT_EQ(tab.uniqueIDOfSelectedGroup(), group->uniqueId());
+    EXPECT_FALSE(tab.searchSession());
+    EXPECT_EQ(bar->selectedSegment(), 0u);
+    EXPECT_TRUE(bar->isEnabled());
+}
+
+} // namespace
