@@ -313,6 +313,21 @@ TableColumn* OutlineView::tableColumnWithIdentifier(const QString& identifier) c
     return nullptr;
 }
 
+void OutlineView::setTableColumnHidden(TableColumn* column, bool hidden)
+{
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (_columns[i].get() == column)
+            setColumnHidden(int(i), hidden);
+}
+
+bool OutlineView::isTableColumnHidden(TableColumn* column) const
+{
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (_columns[i].get() == column)
+            return isColumnHidden(int(i));
+    return false;
+}
+
 TableColumn* OutlineView::outlineTableColumn() const
 {
     return _columns.empty() ? nullptr : _columns.front().get();

@@ -81,6 +81,8 @@ public:
     void addTableColumn(std::unique_ptr<TableColumn> column);
     QList<TableColumn*> tableColumns() const;
     TableColumn* tableColumnWithIdentifier(const QString& identifier) const;
+    void setTableColumnHidden(TableColumn* column, bool hidden);
+    bool isTableColumnHidden(TableColumn* column) const;
     // The column that shows the tree's indentation and triangles: the first.
     TableColumn* outlineTableColumn() const;
 

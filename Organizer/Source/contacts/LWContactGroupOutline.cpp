@@ -5,6 +5,8 @@
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 const QString LWContactGroupOutline::groupColumnIdentifier = QStringLiteral("group");
@@ -48,6 +50,36 @@ QString LWContactGroupOutline::libraryTitle(QKLibrary* library, const QList<QKLi
 bool LWContactGroupOutline::libraryRowIsSelectable(const QKLibrary& library)
 {
     return !library.isOnline() || !library.lastSaveError().isEmpty() || !library.lastOnlineError().isEmpty();
+}
+
+LWContactGroupOutline::LibraryStatus LWContactGroupOutline::statusOfLibrary(const QKLibrary& library)
+{
+    if (library.isConnected() && (library.isGoingOnline() || library.isFetching()))
+        return LibraryStatus::Busy;
+    if (!library.lastSaveError().isEmpty() || !library.lastOnlineError().isEmpty())
+        return LibraryStatus::Error;
+    if (!library.isOnline())
+        return LibraryStatus::Offline;
+    return LibraryStatus::None;
+}
+
+void LWContactGroupOutline::showOrHideStatusTableColumn(bool searchRunning)
+{
+    if (QThread::currentThread() != _outline->thread()) {
+        QMetaObject::invokeMethod(
+            _outline, [this, searchRunning] { showOrHideStatusTableColumn(searchRunning); },
+            Qt::QueuedConnection);
+        return;
+    }
+    platform::TableColumn* status = _outline->tableColumnWithIdentifier(statusColumnIdentifier);
+    if (!status)
+        return;
+    bool visible = searchRunning;
+    for (QKLibrary* library : contactLibraries())
+        visible = visible || statusOfLibrary(*library) != LibraryStatus::None;
+    _outline->setTableColumnHidden(status, !visible);
+    // The rows read their status when drawn; the tree itself is unchanged.
+    _outline->viewport()->update();
 }
 
 const LWGroupOutlineItem* LWContactGroupOutline::libraryItem(QKLibrary* library)
@@ -116,6 +148,11 @@ QVariant LWContactGroupOutline::objectValue(
     platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item)
 {
     const LWGroupOutlineItem* row = itemOf(item);
+    if (column->identifier() == statusColumnIdentifier)
+        return row->kind == LWGroupOutlineItem::Library
+                && statusOfLibrary(*row->library) == LibraryStatus::Busy
+            ? QVariant(true)
+            : QVariant();
     if (column->identifier() != groupColumnIdentifier)
         return {};
     if (row->kind == LWGroupOutlineItem::Library)
@@ -126,9 +163,28 @@ QVariant LWContactGroupOutline::objectValue(
 void LWContactGroupOutline::willDisplayCell(platform::OutlineView*, platform::CellDisplay& cell,
     platform::TableColumn* column, platform::OutlineItem item)
 {
+    const LWGroupOutlineItem* row = itemOf(item);
+    if (column->identifier() == statusColumnIdentifier) {
+        cell.value = QVariant();
+        if (row->kind != LWGroupOutlineItem::Library)
+            return;
+        switch (statusOfLibrary(*row->library)) {
+        case LibraryStatus::Busy:
+            cell.value = QStringLiteral("\u2026");
+            break;
+        case LibraryStatus::Error:
+            cell.image = platform::imageNamed(QStringLiteral("LibraryError"));
+            break;
+        case LibraryStatus::Offline:
+            cell.image = platform::imageNamed(QStringLiteral("LibraryOffline"));
+            break;
+        case LibraryStatus::None:
+            break;
+        }
+        return;
+    }
     if (column->identifier() != groupColumnIdentifier)
         return;
-    const LWGroupOutlineItem* row = itemOf(item);
     if (row->kind == LWGroupOutlineItem::Library) {
         cell.font.setBold(true);
         cell.textColor = QColor(112, 126, 140);

@@ -56,6 +56,14 @@ public:
     // Whether a library row may be selected: offline or with an error.
     static bool libraryRowIsSelectable(const QKLibrary& library);
 
+    // What a library row's status column shows.
+    enum class LibraryStatus { None, Busy, Error, Offline };
+    static LibraryStatus statusOfLibrary(const QKLibrary& library);
+    // The status column shows while a search runs or a library is busy,
+    // failing or offline. Safe from any thread: other threads re-send it to
+    // the main thread without waiting.
+    void showOrHideStatusTableColumn(bool searchRunning);
+
     // Data source and delegate.
     int numberOfChildrenOfItem(platform::OutlineView*, platform::OutlineItem item) override;
     platform::OutlineItem child(platform::OutlineView*, int index, platform::OutlineItem item) override;

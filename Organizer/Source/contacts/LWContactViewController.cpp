@@ -59,6 +59,8 @@ QWidget* contactFillingPane(QWidget* content)
     auto* layout = new QVBoxLayout(pane);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The split view sizes the pane, down to nothing when it is hidden.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     if (content)
         layout->addWidget(content);
     return pane;
@@ -126,6 +128,12 @@ void LWContactViewController::loadView()
     auto group = std::make_unique<platform::TableColumn>(LWContactGroupOutline::groupColumnIdentifier);
     group->setWidth(160);
     _groupTable->addTableColumn(std::move(group));
+    auto status = std::make_unique<platform::TableColumn>(LWContactGroupOutline::statusColumnIdentifier);
+    status->setWidth(20);
+    status->setEditable(false);
+    platform::TableColumn* statusColumn = status.get();
+    _groupTable->addTableColumn(std::move(status));
+    _groupTable->setTableColumnHidden(statusColumn, true);
     _groupOutline = std::make_unique<LWContactGroupOutline>(_groupTable);
     _groupOutline->setTextColor(contactColor(settings.contactListTextColor()));
     _groupOutline->setSelectionHandler([this] { groupSelectionDidChange(); });
@@ -154,6 +162,7 @@ void LWContactViewController::loadView()
     _personPane = new QWidget;
     auto* personLayout = new QHBoxLayout(_personPane);
     personLayout->setContentsMargins(0, 0, 0, 0);
+    personLayout->setSizeConstraint(QLayout::SetNoConstraint);
     personLayout->setSpacing(0);
     personLayout->addWidget(_initialSegmentedControl);
     personLayout->addWidget(_personTable);
@@ -189,6 +198,7 @@ void LWContactViewController::loadView()
     auto* cardPane = new QWidget;
     auto* cardLayout = new QVBoxLayout(cardPane);
     cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSizeConstraint(QLayout::SetNoConstraint);
     cardLayout->setSpacing(0);
     cardLayout->addWidget(_summaryAndBlockHolderSplitView, 1);
     cardLayout->addWidget(_zoomSlider);

@@ -124,6 +124,7 @@ public:
     QVariant uniqueIDsOfExpandedItems() const;
     void expandItemsWithUniqueIDs(const QVariant& uniqueIDs);
     void reloadGroupTable();
+    void showOrHideStatusTableColumn();
 
     // List view, alphabet bar and search
     QVariant listViewColumnIdentifiers() const;
@@ -180,6 +181,7 @@ private:
 
     void loadView();
     void observeNotifications();
+    void observeLibraryState(QKLibrary* library);
     platform::TableView* contactTableViewForViewType() const;
     void beginEditingFirstSelectedPerson();
     void groupSelectionDidChange();

@@ -324,8 +324,24 @@ void LWContactViewController::setCollapsed(bool collapsed)
     _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
 }
 
+void LWContactViewController::observeLibraryState(QKLibrary* library)
+{
+    // Libraries report from any thread; the outline hears it on its own.
+    const auto changed = [this] { showOrHideStatusTableColumn(); };
+    for (auto signal : { &QKLibrary::onlineChanged, &QKLibrary::isFetchingChanged,
+             &QKLibrary::lastSaveErrorChanged, &QKLibrary::isGoingOnlineChanged,
+             &QKLibrary::offlineReasonChanged, &QKLibrary::lastOnlineErrorChanged })
+        connect(library, signal, _groupTable, changed);
+}
+
+void LWContactViewController::showOrHideStatusTableColumn()
+{
+    _groupOutline->showOrHideStatusTableColumn(_searchSession && _searchSession->isCoreDataQuerying());
+}
+
 void LWContactViewController::reloadPersonTable()
 {
+    showOrHideStatusTableColumn();
     if (_viewType != LWContactCardViewType)
         return;
     updateStatusLine();

@@ -1,3 +1,4 @@
+#include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -254,6 +256,106 @@ TEST_F(ContactTabTest, TheAlphabetBarSearchesByInitialAndAGroupSelectionClearsIt
     EXPECT_FALSE(tab.searchSession());
     EXPECT_EQ(bar->selectedSegment(), 0u);
     EXPECT_TRUE(bar->isEnabled());
+}
+
+TEST_F(ContactTabTest, LibraryRowsAreCapitalsAndNamedApartWhenEqual)
+{
+    QTemporaryDir folder;
+    QKLibrary first(folder.filePath("A.qkdb"), QStringLiteral("Work"), 1);
+    QKLibrary second(folder.filePath("B.qkdb"), QStringLiteral("Work"), 1);
+    QKLibrary third(folder.filePath("C.qkdb"), QStringLiteral("Home"), 1);
+    const QList<QKLibrary*> all { &first, &second, &third };
+    EXPECT_EQ(LWContactGroupOutline::libraryTitle(&third, all), QStringLiteral("HOME"));
+    EXPECT_EQ(LWContactGroupOutline::libraryTitle(&first, all),
+        QStringLiteral("WORK (%1)").arg(first.persistentLibraryID()).toUpper());
+    // Only a library that is offline or failing can be selected.
+    EXPECT_TRUE(LWContactGroupOutline::libraryRowIsSelectable(first));
+    EXPECT_FALSE(LWContactGroupOutline::libraryRowIsSelectable(*library));
+}
+
+TEST_F(ContactTabTest, TheStatusColumnShowsWhileALibraryIsOffline)
+{
+    LWContactViewController tab;
+    platform::TableColumn* status
+        = tab.groupTable()->tableColumnWithIdentifier(LWContactGroupOutline::statusColumnIdentifier);
+    ASSERT_TRUE(status);
+    tab.showOrHideStatusTableColumn();
+    EXPECT_TRUE(tab.groupTable()->isTableColumnHidden(status));
+
+    QTemporaryDir folder;
+    auto offline = std::make_unique<QKLibrary>(folder.filePath("Off.qkdb"), QStringLiteral("Off"), 1);
+    QKLibrary* offlineLibrary = offline.get();
+    QKLibraryManager::sharedManager().addLibrary(std::move(offline));
+    // Reported from another thread, the change reaches the outline on the main thread.
+    std::thread reporter([&] { tab.showOrHideStatusTableColumn(); });
+    reporter.join();
+    EXPECT_TRUE(tab.groupTable()->isTableColumnHidden(status));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tab.groupTable()->isTableColumnHidden(status));
+    QKLibraryManager::sharedManager().removeLibrary(offlineLibrary);
+    tab.showOrHideStatusTableColumn();
+    EXPECT_TRUE(tab.groupTable()->isTableColumnHidden(status));
+}
+
+TEST_F(ContactTabTest, HidingAndShowingTheGroupPane)
+{
+    LWContactViewController tab;
+    tab.view()->resize(900, 600);
+    tab.setWidthOfGroupListTable(150, 200);
+    ASSERT_FALSE(tab.isAuxiliaryViewHidden());
+    tab.setAuxiliaryViewHidden(true);
+    EXPECT_TRUE(tab.isAuxiliaryViewHidden());
+    EXPECT_DOUBLE_EQ(tab.widthOfPersonListTable(), 0);
+    tab.setAuxiliaryViewHidden(true);
+    tab.setAuxiliaryViewHidden(false);
+    EXPECT_DOUBLE_EQ(tab.widthOfGroupListTable(), 150);
+    EXPECT_DOUBLE_EQ(tab.widthOfPersonListTable(), 200);
+    // A pane that is 0 wide without being hidden opens 136 wide; the person
+    // pane keeps the width remembered when it was last hidden.
+    tab.setWidthOfGroupListTable(0, 0);
+    EXPECT_TRUE(tab.isAuxiliaryViewHidden());
+    tab.setAuxiliaryViewHidden(false);
+    EXPECT_DOUBLE_EQ(tab.widthOfGroupListTable(), 136);
+    EXPECT_DOUBLE_EQ(tab.widthOfPersonListTable(), 200);
+
+    LWContactViewController fresh;
+    fresh.view()->resize(900, 600);
+    fresh.setWidthOfGroupListTable(0, 0);
+    fresh.setAuxiliaryViewHidden(false);
+    EXPECT_DOUBLE_EQ(fresh.widthOfGroupListTable(), 136);
+    EXPECT_DOUBLE_EQ(fresh.widthOfPersonListTable(), 136);
+}
+
+TEST_F(ContactTabTest, SwitchingViewsKeepsTheSelectionAndMovesTheGroupPane)
+{
+    addPeople(5);
+    LWContactViewController tab;
+    const QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    tab.selectPersonWithUniqueID(rows[2]->uniqueId());
+    tab.showListView();
+    EXPECT_EQ(tab.viewType(), LWContactListViewType);
+    EXPECT_EQ(tab.listViewSplitView()->subviews().front(), tab.groupTable()->parentWidget());
+    EXPECT_EQ(tab.uniqueIDsOfSelectedPeople().toStringList(), QStringList { rows[2]->uniqueId() });
+    tab.showColumns();
+    EXPECT_EQ(tab.splitView()->subviews().front(), tab.groupTable()->parentWidget());
+    EXPECT_EQ(tab.uniqueIDsOfSelectedPeople().toStringList(), QStringList { rows[2]->uniqueId() });
+    EXPECT_EQ(tab.labelText(),
+        rows[2]->valueForProperty(QKFirstNameProperty).toString() + QStringLiteral(" ")
+            + rows[2]->valueForProperty(QKLastNameProperty).toString());
+}
+
+TEST_F(ContactTabTest, ANamelessPersonShowsNoNameInObliqueType)
+{
+    library->addRecord(std::make_shared<QKPerson>());
+    platform::Error error;
+    ASSERT_TRUE(library->save(&error));
+    LWContactViewController tab;
+    const platform::CellDisplay cell = tab.personTable()->displayForCell(0, 0);
+    EXPECT_EQ(cell.value, QStringLiteral("No Name"));
+    EXPECT_TRUE(cell.font.italic());
+    tab.selectPersonWithUniqueID(tab.personArrayForTableView(tab.personTable()).front()->uniqueId());
+    EXPECT_EQ(tab.labelText(), QStringLiteral("No Name"));
+    EXPECT_TRUE(tab.shouldDimLabel());
 }
 
 } // namespace
