@@ -9,6 +9,7 @@
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "frameworks/QKDataModel/QKPerson.h"
+#include "platform/appkit/Responder.h"
 #include "platform/appkit/TableView.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -106,6 +107,12 @@ public:
     bool isContactSelected() const { return !_selectedPeople.isEmpty(); }
     bool selectedContactCanBeModified() const;
     int selectedContactsAreOrganizations() const;
+    bool selectedContactIsMe() const;
+    qint64 nameBlockUsedBySelectedContact() const;
+    int nameOrderingInPerson() const;
+    bool isBlockWithIDHidden(int blockID) const;
+    // Whether a menu item of the tab is enabled; it may check or retitle it.
+    bool validateMenuItem(platform::ValidatedItem& item) const;
     bool isCollapsed() const { return _collapsed; }
     void setCollapsed(bool collapsed);
     void reloadPersonTable();

@@ -8,6 +8,7 @@
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
+#include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -548,4 +549,85 @@ bool LWContactViewController::shouldSelectRow(platform::TableView*, int)
 bool LWContactViewController::isOptionKeyDown() const
 {
     return QApplication::queryKeyboardModifiers() & Qt::AltModifier;
+}
+
+bool LWContactViewController::selectedContactIsMe() const
+{
+    QKLibrary* library = selectedLibrary();
+    const std::shared_ptr<QKPerson> me = library && library->isConnected() ? library->me() : nullptr;
+    return me && _editingPerson && me->uniqueId() == _editingPerson->uniqueId();
+}
+
+qint64 LWContactViewController::nameBlockUsedBySelectedContact() const
+{
+    return _editingPerson ? _editingPerson->valueForProperty(QKPreferredNamePaneProperty).toLongLong() : 0;
+}
+
+int LWContactViewController::nameOrderingInPerson() const
+{
+    return _editingPerson ? _editingPerson->valueForProperty(QKNameOrderingProperty).toInt() : 0;
+}
+
+bool LWContactViewController::isBlockWithIDHidden(int blockID) const
+{
+    QKLibrary* library = selectedLibrary();
+    if (!library || !(library->userAccessLevelForContacts() & QKAccessMayWrite))
+        return false;
+    if (blockID == 1)
+        return true;
+    const QList<LWBlockView*> blocks = _blockHolderView->blockViewsWithBlockID(blockID);
+    return std::all_of(
+        blocks.begin(), blocks.end(), [](const LWBlockView* block) { return block->isHidden(); });
+}
+
+bool LWContactViewController::validateMenuItem(platform::ValidatedItem& item) const
+{
+    const QString action = item.action();
+    const bool card = _viewType == LWContactCardViewType;
+    const bool modifiable = selectedContactCanBeModified();
+    if (action == QLatin1String("expandOrCollapsedControlClicked:")) {
+        item.setState(_collapsed);
+        return true;
+    }
+    if (action == QLatin1String("goBackwardClicked:"))
+        return canSelectPrevious();
+    if (action == QLatin1String("goForwardClicked:"))
+        return canSelectNext();
+    if (action == QLatin1String("addFieldToSelectedContact:"))
+        return card && modifiable && isBlockWithIDHidden(int(item.tag()));
+    if (action == QLatin1String("changeNameBlockUsedBySelectedContact:")) {
+        item.setState(item.tag() == nameBlockUsedBySelectedContact());
+        return card && modifiable;
+    }
+    if (action == QLatin1String("toggleSelectedContactsAsOrganization:")) {
+        item.setState(modifiable && selectedContactsAreOrganizations() != 0);
+        return modifiable;
+    }
+    if (action == QLatin1String("makeSelectedContactMe:")) {
+        const bool possible = isContactSelected() && selectedLibrary();
+        item.setState(possible && selectedContactIsMe());
+        return possible;
+    }
+    if (action == QLatin1String("changeNameOrderingInSelectedContact:")) {
+        item.setState(item.tag() == nameOrderingInPerson());
+        return modifiable;
+    }
+    if (action == QLatin1String("mergeSelectedContacts:")
+        || action == QLatin1String("chooseCustomImageForSelectedContact:")
+        || action == QLatin1String("clearCustomImageInSelectedContact:"))
+        return modifiable;
+    if (action == QLatin1String("sendEmailToSelectedContacts:"))
+        return isContactSelected();
+    if (action == QLatin1String("addNewSmartGroup:"))
+        return selectedLibrary() != nullptr;
+    if (action == QLatin1String("edit:")) {
+        const QKGroupRef group = _groupOutline->selectedGroup();
+        const bool smart = _groupTable->hasFocus() && group && group->groupType() == QKGroup::Smart;
+        if (smart)
+            item.setTitle(platform::localizedString(QStringLiteral("Edit Smart Group\\U2026"), {}));
+        return smart;
+    }
+    if (action == QLatin1String("refreshSelectedItem:"))
+        return dynamic_cast<QKDAVLibrary*>(selectedLibrary()) != nullptr;
+    return true;
 }

@@ -10,6 +10,7 @@
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "platform/appkit/Alert.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -356,6 +357,41 @@ TEST_F(ContactTabTest, ANamelessPersonShowsNoNameInObliqueType)
     tab.selectPersonWithUniqueID(tab.personArrayForTableView(tab.personTable()).front()->uniqueId());
     EXPECT_EQ(tab.labelText(), QStringLiteral("No Name"));
     EXPECT_TRUE(tab.shouldDimLabel());
+}
+
+TEST_F(ContactTabTest, MenuValidation)
+{
+    addPeople(3);
+    LWContactViewController tab;
+    struct Case {
+        const char* action;
+        bool withNobody;
+        bool withFirstSelected;
+    };
+    const Case cases[] = {
+        { "expandOrCollapsedControlClicked:", true, true },
+        { "goBackwardClicked:", false, false },
+        { "goForwardClicked:", false, true },
+        { "sendEmailToSelectedContacts:", false, true },
+        { "mergeSelectedContacts:", false, true },
+        { "edit:", false, false },
+        { "refreshSelectedItem:", false, false },
+        { "someOtherAction:", true, true },
+    };
+    QAction action;
+    platform::ValidatedItem item(&action);
+    for (const Case& c : cases) {
+        platform::ValidatedItem::setAction(&action, QString::fromLatin1(c.action));
+        EXPECT_EQ(tab.validateMenuItem(item), c.withNobody) << c.action;
+    }
+    tab.selectPersonWithUniqueID(tab.personArrayForTableView(tab.personTable()).front()->uniqueId());
+    for (const Case& c : cases) {
+        platform::ValidatedItem::setAction(&action, QString::fromLatin1(c.action));
+        EXPECT_EQ(tab.validateMenuItem(item), c.withFirstSelected) << c.action;
+    }
+    platform::ValidatedItem::setAction(&action, QStringLiteral("expandOrCollapsedControlClicked:"));
+    tab.validateMenuItem(item);
+    EXPECT_TRUE(action.isChecked()) << "empty blocks are hidden";
 }
 
 } // namespace
