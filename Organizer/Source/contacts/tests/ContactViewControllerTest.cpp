@@ -1,4 +1,5 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
+#include "Organizer/Source/contacts/LWContactListColumns.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
@@ -8,10 +9,12 @@
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
+#include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/appkit/Alert.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -392,6 +395,37 @@ TEST_F(ContactTabTest, MenuValidation)
     platform::ValidatedItem::setAction(&action, QStringLiteral("expandOrCollapsedControlClicked:"));
     tab.validateMenuItem(item);
     EXPECT_TRUE(action.isChecked()) << "empty blocks are hidden";
+}
+
+TEST_F(ContactTabTest, EditingAListCellUpdatesThePersonAndSavesOnTheNextSelection)
+{
+    addPeople(2);
+    LWContactViewController tab;
+    tab.showListView();
+    LWTableView* list = tab.listTable();
+    const QKRecordList rows = tab.personArrayForTableView(list);
+    tab.selectPersonWithUniqueID(rows[0]->uniqueId());
+    platform::TableColumn* city = list->tableColumnWithIdentifier(QKAddressCityKey);
+    ASSERT_TRUE(city);
+    const int logical = list->horizontalHeader()->logicalIndex(list->columnWithIdentifier(QKAddressCityKey));
+    list->model()->setData(list->model()->index(0, logical), QStringLiteral("Lund"), Qt::EditRole);
+    EXPECT_TRUE(tab.selectedPersonWasUpdated());
+    tab.selectPersonWithUniqueID(rows[1]->uniqueId());
+    EXPECT_FALSE(library->hasStagedChanges());
+    const auto stored = qkRecordCast<QKPerson>(library->recordWithUniqueId(rows[0]->uniqueId()));
+    EXPECT_EQ(LWContactListColumns::valueForColumn(*stored, QKAddressCityKey), QStringLiteral("Lund"));
+}
+
+TEST_F(ContactTabTest, RowsAreAsTallAsTheSampleLinePlusThree)
+{
+    LWContactViewController tab;
+    QFont font;
+    font.setPixelSize(20);
+    tab.setTableFont(font, Qt::black);
+    const double expected
+        = std::ceil(heightForStringDrawingWithWidth(LWVerticalSegmentedControl::sampleText, font, 1e9)) + 3;
+    EXPECT_DOUBLE_EQ(tab.personTable()->rowHeight(), expected);
+    EXPECT_DOUBLE_EQ(tab.listTable()->rowHeight(), expected);
 }
 
 } // namespace
