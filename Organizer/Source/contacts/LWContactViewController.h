@@ -23,6 +23,7 @@
 
 class LWBlockHolderView;
 class LWContactGroupOutline;
+class LWOrganizationSynchronizerPanelController;
 class LWOrganizerBlockHolderViewController;
 class LWOutlineView;
 class LWSummaryViewController;
@@ -191,6 +192,7 @@ private:
     void observeLibraryState(QKLibrary* library);
     platform::TableView* contactTableViewForViewType() const;
     void beginEditingFirstSelectedPerson();
+    void offerOrganizationUpdate(const std::shared_ptr<QKPerson>& person);
     void groupSelectionDidChange();
     void uiNeedsUpdating(const platform::Notification& notification);
     void updateUIForSearchResults(const platform::Notification& notification);
@@ -238,6 +240,7 @@ private:
     std::shared_ptr<QKPerson> _newPerson;
     QKLibrary* _newPersonLibrary = nullptr;
     bool _firstSelectedPersonWasUpdated = false;
+    std::shared_ptr<LWOrganizationSynchronizerPanelController> _organizationSheet;
     bool _collapsed = true;
     int _cardLoads = 0;
     double _zoomFactor = 1.0;

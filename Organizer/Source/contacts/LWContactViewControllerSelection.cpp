@@ -3,6 +3,8 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactListSorting.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWOrganizationFollowUp.h"
+#include "Organizer/Source/contacts/LWOrganizationSynchronizerPanelController.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
@@ -12,6 +14,7 @@
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
@@ -190,6 +193,7 @@ void LWContactViewController::forceSelectedUserToBeSavedAndPerformSave(bool perf
     if (library->save(&error)) {
         if (library == QKLibraryManager::sharedManager().localLibrary())
             QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
+        offerOrganizationUpdate(person);
         return;
     }
     // The edit stays in memory and is tried again with the next save.
@@ -198,6 +202,31 @@ void LWContactViewController::forceSelectedUserToBeSavedAndPerformSave(bool perf
         error = platform::Error::withDescription(contactSaveErrorDomain, 1,
             platform::localizedString(QStringLiteral("The contact could not be saved."), {}));
     platform::Alert::presentError(error);
+}
+
+void LWContactViewController::offerOrganizationUpdate(const std::shared_ptr<QKPerson>& person)
+{
+    const auto original = qkRecordCast<QKPerson>(_originalEditingPerson);
+    // The sheet needs the tab's window on screen.
+    if (!person->isCompany() || !person->library() || !original || !_personTable->isVisible())
+        return;
+    const auto stored = qkRecordCast<QKPerson>(person->library()->recordWithUniqueId(person->uniqueId()));
+    if (!stored)
+        return;
+    const std::optional<QString> previousName = LWOrganizationFollowUp::changeToOffer(*stored, *original);
+    if (!previousName)
+        return;
+    auto panel = std::make_shared<LWOrganizationSynchronizerPanelController>(
+        QStringLiteral("OrganizationSynchronizerPanel"));
+    panel->setOrganization(stored, *previousName);
+    if (panel->numberOfRowsInTableView() < 1)
+        return;
+    panel->setOriginalAddress(QKMultiValue::fromPropertyList(original->valueForProperty(QKAddressesProperty))
+                                  .valueForPrimaryIdentifier());
+    panel->setOriginalURL(QKMultiValue::fromPropertyList(original->valueForProperty(QKURLsProperty))
+                              .valueForPrimaryIdentifier());
+    _organizationSheet = panel;
+    panel->beginSheet(_personTable->window(), [this](qint64) { _organizationSheet.reset(); });
 }
 
 void LWContactViewController::setNewPerson(const std::shared_ptr<QKPerson>& person, QKLibrary* library)

@@ -2,6 +2,7 @@
 #include "Organizer/Source/contacts/LWContactListSorting.h"
 #include "Organizer/Source/contacts/LWContactSearches.h"
 #include "Organizer/Source/contacts/LWContactZoom.h"
+#include "Organizer/Source/contacts/LWOrganizationFollowUp.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKProperties.h"
@@ -166,6 +167,34 @@ TEST(ContactZoom, SnapsNearTheMiddleAndScales)
     EXPECT_DOUBLE_EQ(LWContactZoom::zoomFactor(6.0), 1.0);
     EXPECT_DOUBLE_EQ(LWContactZoom::zoomFactor(0.0), 252.0 / 1872.0);
     EXPECT_DOUBLE_EQ(LWContactZoom::zoomFactor(10.0), 21.0);
+}
+
+TEST(OrganizationFollowUp, OffersANewNameAddressOrHomePage)
+{
+    const auto organization = [](const QString& name, const QStringList& addresses, const QStringList& urls) {
+        auto person = std::make_shared<QKPerson>();
+        person->setValue(name, QKOrganizationProperty);
+        QKMultiValue addressValues;
+        for (const QString& street : addresses)
+            addressValues.addValue(QVariantMap { { QKAddressStreetKey, street } }, QKLabelWork);
+        person->setValue(addressValues.propertyList(), QKAddressesProperty);
+        QKMultiValue urlValues;
+        for (const QString& url : urls)
+            urlValues.addValue(url, QKLabelWork);
+        person->setValue(urlValues.propertyList(), QKURLsProperty);
+        return person;
+    };
+    const auto before = organization("Acme", { "Old Road 1" }, { "http://acme.example" });
+    EXPECT_EQ(LWOrganizationFollowUp::changeToOffer(*organization("Acme AB", { "Old Road 1" }, {}), *before),
+        "Acme");
+    EXPECT_EQ(LWOrganizationFollowUp::changeToOffer(*organization("Acme", { "New Road 2" }, {}), *before),
+        QString());
+    EXPECT_EQ(
+        LWOrganizationFollowUp::changeToOffer(*organization("Acme", {}, { "http://new.example" }), *before),
+        QString());
+    EXPECT_EQ(LWOrganizationFollowUp::changeToOffer(
+                  *organization("Acme", { "Old Road 1" }, { "http://acme.example" }), *before),
+        std::nullopt);
 }
 
 } // namespace
