@@ -10,6 +10,7 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
+#include "frameworks/QKAppKit/QKImageTextCell.h"
 #include "frameworks/QKAppKit/QKTabView.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
@@ -18,6 +19,7 @@
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageResources.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -148,6 +150,10 @@ void LWContactViewController::loadView()
     _personTable->setObjectName(QStringLiteral("PersonTable"));
     auto name = std::make_unique<platform::TableColumn>(QStringLiteral("name"));
     name->setEditable(false);
+    name->setDataCell(new QKImageTextCell);
+    _personImage = platform::imageNamed(QStringLiteral("Person16"));
+    _selfPersonImage = platform::imageNamed(QStringLiteral("SelfPerson16"));
+    _companyImage = platform::imageNamed(QStringLiteral("Company16"));
     name->setWidth(200);
     _personTable->addTableColumn(std::move(name));
     _personTable->horizontalHeader()->hide();

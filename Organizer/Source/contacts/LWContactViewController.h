@@ -13,6 +13,7 @@
 #include "platform/appkit/TableView.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -243,6 +244,9 @@ private:
     std::shared_ptr<LWOrganizationSynchronizerPanelController> _organizationSheet;
     bool _collapsed = true;
     int _cardLoads = 0;
+    QImage _personImage;
+    QImage _selfPersonImage;
+    QImage _companyImage;
     double _zoomFactor = 1.0;
     double _zoomValue = 6.0;
 

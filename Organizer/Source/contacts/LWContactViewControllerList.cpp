@@ -2,6 +2,7 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactListColumns.h"
 #include "Organizer/Source/contacts/LWContactListSorting.h"
+#include "Organizer/Source/contacts/LWContactNameFormatting.h"
 #include "Organizer/Source/contacts/LWContactSearches.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
@@ -214,8 +215,19 @@ void LWContactViewController::willDisplayCell(
         return;
     if (table == _personTable) {
         const QString text = cell.value.toString();
+        LWPreferences& settings = LWPreferences::sharedPreferences();
         if (text == listText(QStringLiteral("No Name")) && person->fullName().isEmpty())
             cell.font.setItalic(true);
+        else if (settings.showsSortKeyInBold())
+            if (const std::optional<QPoint> bold
+                = LWContactNameFormatting::boldSortKeyRange(text, *person, settings.sortBy()))
+                cell.userData = *bold;
+        const QString meID = person->library() && person->library()->isConnected() && person->library()->me()
+            ? person->library()->me()->uniqueId()
+            : QString();
+        cell.image = person->uniqueId() == meID ? _selfPersonImage
+            : person->isCompany()               ? _companyImage
+                                                : _personImage;
     }
     const platform::ColorRef color = LWPreferences::sharedPreferences().contactListTextColor();
     cell.textColor

@@ -1,5 +1,6 @@
 #include "Organizer/Source/contacts/LWContactListColumns.h"
 #include "Organizer/Source/contacts/LWContactListSorting.h"
+#include "Organizer/Source/contacts/LWContactNameFormatting.h"
 #include "Organizer/Source/contacts/LWContactSearches.h"
 #include "Organizer/Source/contacts/LWContactZoom.h"
 #include "Organizer/Source/contacts/LWOrganizationFollowUp.h"
@@ -195,6 +196,24 @@ TEST(OrganizationFollowUp, OffersANewNameAddressOrHomePage)
     EXPECT_EQ(LWOrganizationFollowUp::changeToOffer(
                   *organization("Acme", { "Old Road 1" }, { "http://acme.example" }), *before),
         std::nullopt);
+}
+
+TEST(ContactNameFormatting, TheSortKeyIsFoundFromTheSortSide)
+{
+    QKPerson person;
+    person.setValue(QStringLiteral("Anna"), QKFirstNameProperty);
+    person.setValue(QStringLiteral("Anna"), QKLastNameProperty);
+    const QString text = QStringLiteral("Anna Anna");
+    // By last name the search runs from the end, by first name from the start.
+    EXPECT_EQ(LWContactNameFormatting::boldSortKeyRange(text, person, 1), QPoint(5, 4));
+    EXPECT_EQ(LWContactNameFormatting::boldSortKeyRange(text, person, 0), QPoint(0, 4));
+    QKPerson company;
+    company.setValue(QStringLiteral("Acme"), QKOrganizationProperty);
+    company.setValue(true, QKIsCompanyProperty);
+    company.setValue(QStringLiteral("Bo"), QKLastNameProperty);
+    EXPECT_EQ(LWContactNameFormatting::boldSortKeyRange(QStringLiteral("Acme"), company, 1), QPoint(0, 4));
+    EXPECT_EQ(
+        LWContactNameFormatting::boldSortKeyRange(QStringLiteral("Nothing"), QKPerson(), 1), std::nullopt);
 }
 
 } // namespace
