@@ -180,22 +180,13 @@ void LWContactViewController::loadView()
     _contactViewBlockHolderScrollView = new QScrollArea;
     _contactViewBlockHolderScrollView->setWidget(_blockHolderView);
     _contactViewBlockHolderScrollView->setWidgetResizable(false);
-    _summaryViewBase = new QWidget;
+    _summaryViewBase = contactFillingPane(nullptr);
     _summaryAndBlockHolderSplitView = new LWEnhancedSplitView(false);
     _summaryAndBlockHolderSplitView->addSubview(_summaryViewBase);
     _summaryAndBlockHolderSplitView->addSubview(_contactViewBlockHolderScrollView);
     _summaryAndBlockHolderSplitView->setLWDividerThickness(0);
     _summaryAndBlockHolderSplitView->setDelegate(this);
-    if (settings.summaryViewEnabled()) {
-        _summaryViewController = new LWSummaryViewController(_summaryViewBase);
-        auto* summaryLayout = new QVBoxLayout(_summaryViewBase);
-        summaryLayout->setContentsMargins(0, 0, 0, 0);
-        summaryLayout->addWidget(_summaryViewController);
-        _summaryAndBlockHolderSplitView->setSubviewLengths(
-            { double(_summaryViewController->sizeHint().height()) });
-    } else {
-        _summaryAndBlockHolderSplitView->setSubviewLengths({ 0.0 });
-    }
+    setupSummaryView();
     _zoomSlider = new QSlider(Qt::Horizontal);
     _zoomSlider->setObjectName(QStringLiteral("ZoomSlider"));
     // Tenths of the zoom value, below the pole at 12.
@@ -239,6 +230,20 @@ void LWContactViewController::loadView()
     zoomAction(zoom.isValid() ? zoom.toDouble() : LWContactZoom::neutralValue);
     setupInitialSegmentedControl();
     _isLoadingView = false;
+}
+
+void LWContactViewController::setupSummaryView()
+{
+    delete _summaryViewController;
+    _summaryViewController = nullptr;
+    double height = 0;
+    if (LWPreferences::sharedPreferences().summaryViewEnabled()) {
+        _summaryViewController = new LWSummaryViewController(_summaryViewBase);
+        height = _summaryViewController->sizeHint().height();
+        _summaryViewBase->layout()->addWidget(_summaryViewController);
+    }
+    _summaryAndBlockHolderSplitView->setLWDividerThickness(0);
+    _summaryAndBlockHolderSplitView->setSubviewLengths({ height });
 }
 
 QWidget* LWContactViewController::view()
@@ -489,9 +494,15 @@ bool LWContactViewController::resizeSubviewsWithOldSize(platform::SplitView* spl
         return false;
     std::vector<double> lengths;
     const std::vector<QWidget*>& panes = splitView->subviews();
-    for (size_t i = 0; i + 1 < panes.size(); ++i)
+    double kept = 0;
+    for (size_t i = 0; i + 1 < panes.size(); ++i) {
         lengths.push_back(panes[i]->width());
+        kept += panes[i]->width();
+    }
     splitView->setSubviewLengths(lengths);
+    // The window cannot become narrower than the kept panes and a sliver of the last.
+    if (QWidget* window = splitView->window(); window != splitView && window->isVisible())
+        window->setMinimumWidth(int(std::ceil(kept + contactMinimumPaneWidth)));
     return true;
 }
 

@@ -90,6 +90,8 @@ public:
     // The window's keyboard loop: the views in the order Tab visits them.
     QList<QWidget*> keyLoop() const { return _keyLoop; }
     void setupKeyLoop();
+    // Makes or drops the summary strip by the settings and sizes the card under it.
+    void setupSummaryView();
 
     // Selection, editing and saving
     void buildSelectedPeopleArray();

@@ -7,6 +7,7 @@
 #include "Organizer/Source/contacts/LWOrganizationSynchronizerPanelController.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
