@@ -161,6 +161,8 @@ void LWContactViewController::loadView()
     _personTable->setAllowsMultipleSelection(true);
     _personTable->setDataSource(this);
     _personTable->setDelegate(this);
+    _personTable->setAction([this](platform::TableView& table) { tableViewClicked(table); });
+    _personTable->setDoubleAction([this](platform::TableView& table) { tableViewDoubleClicked(table); });
     _initialSegmentedControl = new LWVerticalSegmentedControl;
     _initialSegmentedControl->setObjectName(QStringLiteral("AlphabetBar"));
     _initialSegmentedControl->setFixedWidth(22);
@@ -213,6 +215,7 @@ void LWContactViewController::loadView()
     _listTable->setObjectName(QStringLiteral("ListTable"));
     _listTable->setAllowsMultipleSelection(true);
     _listTable->setDelegate(this);
+    _listTable->setAction([this](platform::TableView& table) { tableViewClicked(table); });
     _listViewSplitView = new LWEnhancedSplitView(true);
     _listViewSplitView->setLWDividerThickness(1.0);
     _listViewSplitView->addSubview(_listViewGroupSpace);

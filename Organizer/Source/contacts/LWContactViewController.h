@@ -173,7 +173,17 @@ public:
     LWEnhancedSplitView* listViewSplitView() const { return _listViewSplitView; }
     LWBlockHolderView* blockHolderView() const { return _blockHolderView; }
 
+Q_SIGNALS:
+    // An Option-click asks the window for a new contacts tab showing the
+    // person in the same outline row (a group's or a library's identifier).
+    void newTabRequestedForPerson(
+        const QString& groupID, const QString& libraryID, const QString& personID, bool bringToFront);
+    // A double click asks for the person's card in a window of its own.
+    void openPersonInOwnContactViewRequested(const std::shared_ptr<QKPerson>& person);
+
 private:
+    void tableViewClicked(platform::TableView& table);
+    void tableViewDoubleClicked(platform::TableView& table);
     // Table data source and delegate, for the person and list tables.
     int numberOfRowsInTableView(platform::TableView* table) override;
     QVariant objectValue(platform::TableView* table, platform::TableColumn* column, int row) override;

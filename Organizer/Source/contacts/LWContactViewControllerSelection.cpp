@@ -571,6 +571,31 @@ void LWContactViewController::groupSelectionDidChange()
     beginEditingFirstSelectedPerson();
 }
 
+void LWContactViewController::tableViewClicked(platform::TableView& table)
+{
+    if (!isOptionKeyDown())
+        return;
+    const QKRecordList rows = personArrayForTableView(&table);
+    const int row = table.clickedRow();
+    if (row < 0 || row >= rows.size())
+        return;
+    const QKGroupRef group = _groupOutline->selectedGroup();
+    QKLibrary* library = selectedLibrary();
+    const bool shift = QApplication::keyboardModifiers() & Qt::ShiftModifier;
+    const bool front = LWPreferences::sharedPreferences().selectNewTabsWhenCreated() != shift;
+    Q_EMIT newTabRequestedForPerson(group ? group->uniqueId() : QString(),
+        library && !group ? library->libraryID() : QString(), rows[row]->uniqueId(), front);
+}
+
+void LWContactViewController::tableViewDoubleClicked(platform::TableView& table)
+{
+    const QKRecordList rows = personArrayForTableView(&table);
+    const int row = table.clickedRow();
+    if (row >= 0 && row < rows.size())
+        if (const auto person = qkRecordCast<QKPerson>(rows[row]))
+            Q_EMIT openPersonInOwnContactViewRequested(person);
+}
+
 bool LWContactViewController::shouldSelectRow(platform::TableView*, int)
 {
     return !isOptionKeyDown();

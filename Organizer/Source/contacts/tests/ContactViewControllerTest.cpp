@@ -428,4 +428,22 @@ TEST_F(ContactTabTest, RowsAreAsTallAsTheSampleLinePlusThree)
     EXPECT_DOUBLE_EQ(tab.listTable()->rowHeight(), expected);
 }
 
+TEST_F(ContactTabTest, ADoubleClickAsksForThePersonsOwnCard)
+{
+    addPeople(3);
+    LWContactViewController tab;
+    QWidget* view = tab.view();
+    view->resize(900, 600);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    std::shared_ptr<QKPerson> opened;
+    QObject::connect(&tab, &LWContactViewController::openPersonInOwnContactViewRequested,
+        [&](const std::shared_ptr<QKPerson>& person) { opened = person; });
+    LWTableView* table = tab.personTable();
+    const QRect row = table->visualRect(table->model()->index(1, 0));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened, tab.personArrayForTableView(table)[1]);
+}
+
 } // namespace
