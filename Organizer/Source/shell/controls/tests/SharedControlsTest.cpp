@@ -1,13 +1,19 @@
 #include "Organizer/Source/shell/controls/AutoRowHeightTableColumn.h"
 #include "Organizer/Source/shell/controls/AutoRowHeightTableView.h"
+#include "Organizer/Source/shell/controls/LWAutohighlightingButton.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
+#include "Organizer/Source/shell/controls/LWEventTableView.h"
+#include "Organizer/Source/shell/controls/LWImageAndTextCell.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
+#include "Organizer/Source/shell/controls/LWSplitViewSizeButton.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
 
 #include "testing/MouseGestures.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -292,6 +298,88 @@ TEST(EnhancedSplitView, AnUndrawnDividerLeavesThePanesShowing)
     const QImage image = split.grab().toImage();
     const QColor divider = image.pixelColor(int(split.positionOfDivider(0)) + 4, 50);
     EXPECT_EQ(divider, split.palette().color(QPalette::Window));
+}
+
+TEST(ImageAndTextCell, TheContainmentIndicatorFillsTheCellPaleYellow)
+{
+    QStandardItemModel model(1, 1);
+    model.setData(model.index(0, 0), QStringLiteral("Friends"));
+    LWImageAndTextCell cell;
+    cell.setDrawsContainmentIndicator(true);
+    QImage image(120, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 120, 20);
+        option.palette = QApplication::palette();
+        cell.paint(&painter, option, model.index(0, 0));
+    }
+    EXPECT_EQ(image.pixelColor(110, 10), LWImageAndTextCell::indicatorColor());
+    // The rounded corner leaves the very corner white.
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+}
+
+TEST(SplitViewSizeButton, KeepsOnePointOnItsSideAndSeventeenOnTheOther)
+{
+    QWidget window;
+    window.resize(400, 100);
+    platform::SplitView split(true, &window);
+    split.resize(400, 100);
+    auto* first = new QWidget;
+    split.addSubview(first);
+    split.addSubview(new QWidget);
+    split.addSubview(new QWidget);
+    split.setSubviewLengths({ 100, 100 });
+    LWSplitViewSizeButton grip(first);
+    grip.setGeometry(80, 80, 20, 20);
+    grip.setSplitView(&split);
+    window.show();
+    const auto dragTo = [&](double windowX) {
+        const QPointF at = grip.mapFrom(&window, QPointF(windowX, 90));
+        testing_support::sendMouse(&grip, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, {});
+    };
+    testing_support::sendMouse(
+        &grip, QEvent::MouseButtonPress, { 10, 10 }, Qt::LeftButton, Qt::LeftButton, {});
+    dragTo(90);
+    dragTo(-500);
+    // The grip stops at window x 1: the pane gave up what the grip moved.
+    EXPECT_EQ(first->width(), 100 - (90 - 1));
+    dragTo(1000);
+    EXPECT_EQ(split.subviews()[1]->width(), 17);
+    testing_support::sendMouse(&grip, QEvent::MouseButtonRelease, { 10, 10 }, Qt::LeftButton, {}, {});
+}
+
+TEST(AutohighlightingButton, KeepsOneTrackingRectangleWhileShown)
+{
+    QWidget window;
+    LWAutohighlightingButton button(&window);
+    button.setGeometry(10, 10, 40, 20);
+    EXPECT_EQ(button.trackingRectTag(), -1);
+    window.show();
+    EXPECT_GE(button.trackingRectTag(), 0);
+    button.resize(60, 20);
+    EXPECT_GE(button.trackingRectTag(), 0);
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
+    window.hide();
+    EXPECT_EQ(button.trackingRectTag(), -1);
+}
+
+TEST(EventTableView, ADoubleClickOnEmptySpaceTellsTheDelegate)
+{
+    struct Told : platform::TableViewDelegate, LWEventTableViewDelegate {
+        int told = 0;
+        void tableViewDoubleClickedWithNoSelection(LWEventTableView*) override { ++told; }
+    } told;
+    Lines lines(2);
+    LWEventTableView table;
+    table.addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("short")));
+    table.setDataSource(&lines);
+    table.setDelegate(&told);
+    table.resize(200, 200);
+    table.show();
+    QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, QPoint(50, 150));
+    EXPECT_EQ(told.told, 1);
 }
 
 } // namespace
