@@ -256,6 +256,9 @@ private:
     std::shared_ptr<LWOrganizationSynchronizerPanelController> _organizationSheet;
     bool _collapsed = true;
     int _cardLoads = 0;
+    QColor _tableTextColor = Qt::black;
+    bool _showsSortKeyInBold = false;
+    qint32 _sortBy = 1;
     QImage _personImage;
     QImage _selfPersonImage;
     QImage _companyImage;
@@ -271,6 +274,7 @@ private:
     bool _listViewHasBeenSetUp = false;
     QStringList _listViewStoredColumnIdentifiers;
     std::optional<QKRecordList> _listViewSortedPeople;
+    std::optional<QKRecordList> _personTableRows;
 
     // Layout state
     double _originalGroupViewWidth = 0;

@@ -200,8 +200,8 @@ QVariant LWContactViewController::objectValue(
 
 bool LWContactViewController::textShouldBeWhite(const platform::TableView* table, int row) const
 {
-    return table->selectedRowIndexes().contains(row) && table->hasFocus() && table->window()->isActiveWindow()
-        && QApplication::applicationState() == Qt::ApplicationActive;
+    return table->selectionModel()->isRowSelected(row, {}) && table->hasFocus()
+        && table->window()->isActiveWindow() && QApplication::applicationState() == Qt::ApplicationActive;
 }
 
 void LWContactViewController::willDisplayCell(
@@ -215,12 +215,11 @@ void LWContactViewController::willDisplayCell(
         return;
     if (table == _personTable) {
         const QString text = cell.value.toString();
-        LWPreferences& settings = LWPreferences::sharedPreferences();
         if (text == listText(QStringLiteral("No Name")) && person->fullName().isEmpty())
             cell.font.setItalic(true);
-        else if (settings.showsSortKeyInBold())
+        else if (_showsSortKeyInBold)
             if (const std::optional<QPoint> bold
-                = LWContactNameFormatting::boldSortKeyRange(text, *person, settings.sortBy()))
+                = LWContactNameFormatting::boldSortKeyRange(text, *person, _sortBy))
                 cell.userData = *bold;
         const QString meID = person->library() && person->library()->isConnected() && person->library()->me()
             ? person->library()->me()->uniqueId()
@@ -259,6 +258,9 @@ void LWContactViewController::setObjectValue(
 
 void LWContactViewController::setTableFont(const QFont& font, const QColor& color)
 {
+    // Read once here rather than for every cell drawn.
+    _showsSortKeyInBold = LWPreferences::sharedPreferences().showsSortKeyInBold();
+    _sortBy = LWPreferences::sharedPreferences().sortBy();
     const double height
         = std::ceil(heightForStringDrawingWithWidth(LWVerticalSegmentedControl::sampleText, font, 1e9)) + 3;
     for (platform::TableView* table :
@@ -270,7 +272,8 @@ void LWContactViewController::setTableFont(const QFont& font, const QColor& colo
     }
     if (platform::TableColumn* first = _groupTable->outlineTableColumn())
         first->setFont(font);
-    _groupOutline->setTextColor(color);
+    _tableTextColor = color.isValid() ? color : QColor(Qt::black);
+    _groupOutline->setTextColor(_tableTextColor);
     _groupTable->reloadData();
 }
 
@@ -328,6 +331,7 @@ void LWContactViewController::updateUIForSearchResults(const platform::Notificat
     if (notification.object && notification.object != _searchSession.get())
         return;
     const QVariant selected = uniqueIDsOfSelectedPeople();
+    _personTableRows.reset();
     if (_viewType == LWContactCardViewType) {
         updateStatusLine();
         _personTable->reloadData();

@@ -63,6 +63,12 @@ QKRecordList LWContactViewController::personArrayForTableView(const platform::Ta
             rows.prepend(_newPerson);
         return rows;
     }
+    if (table == _personTable && _personTableRows) {
+        QKRecordList rows = *_personTableRows;
+        if (_newPerson)
+            rows.prepend(_newPerson);
+        return rows;
+    }
     QKRecordList rows;
     const LWGroupOutlineItem* item = _groupOutline ? _groupOutline->selectedItem() : nullptr;
     if (_searchSession) {
@@ -70,10 +76,13 @@ QKRecordList LWContactViewController::personArrayForTableView(const platform::Ta
     } else if (item && item->library && item->library->isConnected()) {
         rows = item->group ? item->group->members() : item->library->people();
     }
+    // Kept until the table reloads.
     if (table == _listTable) {
         LWContactListSorting::sortPeople(
             rows, LWContactListSorting::withUniqueIDLast(listViewSortColumns().toList()));
         _listViewSortedPeople = rows;
+    } else {
+        _personTableRows = rows;
     }
     if (_newPerson)
         rows.prepend(_newPerson);
@@ -375,6 +384,7 @@ void LWContactViewController::reloadPersonTable()
     showOrHideStatusTableColumn();
     if (_viewType != LWContactCardViewType)
         return;
+    _personTableRows.reset();
     updateStatusLine();
     _personTable->reloadData();
     setupInitialSegmentedControl();

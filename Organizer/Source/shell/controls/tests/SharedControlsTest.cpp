@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -380,6 +381,34 @@ TEST(EventTableView, ADoubleClickOnEmptySpaceTellsTheDelegate)
     table.show();
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, QPoint(50, 150));
     EXPECT_EQ(told.told, 1);
+}
+
+TEST(TableView, TenThousandRowsAskOnlyForTheRowsOnScreen)
+{
+    class Counting : public platform::TableViewDataSource {
+    public:
+        int numberOfRowsInTableView(platform::TableView*) override { return 10000; }
+        QVariant objectValue(platform::TableView*, platform::TableColumn*, int row) override
+        {
+            highest = std::max(highest, row);
+            return row;
+        }
+        int highest = -1;
+    } rows;
+    platform::TableView table;
+    table.addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("n")));
+    table.setRowHeight(17);
+    table.setDataSource(&rows);
+    table.resize(200, 200);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    table.viewport()->repaint();
+    EXPECT_GE(rows.highest, 5);
+    EXPECT_LT(rows.highest, 20);
+    rows.highest = -1;
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+    table.viewport()->repaint();
+    EXPECT_EQ(rows.highest, 9999);
 }
 
 } // namespace
