@@ -122,9 +122,8 @@ QRectF SplitView::dividerRect(int dividerIndex) const
                      : QRectF(0, at, width(), dividerThickness());
 }
 
-void SplitView::drawDividerInRect(QPainter& painter, const QRectF& rect)
+void SplitView::drawDividerInRect(QPainter&, const QRectF&)
 {
-    painter.fillRect(rect, palette().color(QPalette::Mid));
 }
 
 void SplitView::paintEvent(QPaintEvent*)

@@ -61,7 +61,7 @@ public:
     QRectF dividerRect(int dividerIndex) const;
 
 protected:
-    // Draws one divider; the plain divider is a line in the palette's mid colour.
+    // Draws one divider; the plain split view leaves the gap between its subviews.
     virtual void drawDividerInRect(QPainter& painter, const QRectF& rect);
     // Whether the pointer over a divider shows the resize cursor.
     virtual bool showsDividerCursor() const { return true; }

@@ -8,6 +8,7 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/appkit/Alert.h"
@@ -444,6 +445,49 @@ TEST_F(ContactTabTest, ADoubleClickAsksForThePersonsOwnCard)
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row.center());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened, tab.personArrayForTableView(table)[1]);
+}
+
+TEST_F(ContactTabTest, ExpandedGroupsComeBackByIdentifier)
+{
+    auto parent = std::make_shared<QKGroup>();
+    parent->setValue(QStringLiteral("Family"), QKGroupNameProperty);
+    auto child = std::make_shared<QKGroup>();
+    child->setValue(QStringLiteral("Cousins"), QKGroupNameProperty);
+    library->addRecord(parent);
+    library->addRecord(child);
+    ASSERT_TRUE(parent->addSubgroup(child));
+    library->updateRecord(parent);
+    platform::Error error;
+    ASSERT_TRUE(library->save(&error));
+
+    LWContactViewController saved;
+    saved.selectGroupWithUniqueID(child->uniqueId());
+    ASSERT_EQ(saved.uniqueIDOfSelectedGroup(), child->uniqueId());
+    const QStringList expanded = saved.uniqueIDsOfExpandedItems().toStringList();
+    EXPECT_TRUE(expanded.contains(library->persistentLibraryID()));
+    EXPECT_TRUE(expanded.contains(parent->uniqueId()));
+
+    LWContactViewController restored;
+    restored.groupTable()->collapseItem(restored.groupTable()->itemAtRow(0));
+    restored.expandItemsWithUniqueIDs(expanded);
+    EXPECT_EQ(restored.uniqueIDsOfExpandedItems().toStringList(), expanded);
+}
+
+TEST_F(ContactTabTest, TheKeyboardLoopFollowsTheViewAndTheGroupPane)
+{
+    addPeople(2);
+    LWContactViewController tab;
+    tab.view()->resize(900, 600);
+    tab.selectPersonWithUniqueID(tab.personArrayForTableView(tab.personTable()).front()->uniqueId());
+    tab.setupKeyLoop();
+    EXPECT_EQ(tab.keyLoop(),
+        (QList<QWidget*> { static_cast<QWidget*>(tab.groupTable()), tab.personTable(),
+            static_cast<QWidget*>(tab.blockHolderView()) }));
+    tab.setAuxiliaryViewHidden(true);
+    EXPECT_EQ(tab.keyLoop(), QList<QWidget*> { static_cast<QWidget*>(tab.blockHolderView()) });
+    tab.setAuxiliaryViewHidden(false);
+    tab.showListView();
+    EXPECT_EQ(tab.keyLoop(), (QList<QWidget*> { static_cast<QWidget*>(tab.groupTable()), tab.listTable() }));
 }
 
 } // namespace
