@@ -490,4 +490,34 @@ TEST_F(ContactTabTest, TheKeyboardLoopFollowsTheViewAndTheGroupPane)
     EXPECT_EQ(tab.keyLoop(), (QList<QWidget*> { static_cast<QWidget*>(tab.groupTable()), tab.listTable() }));
 }
 
+TEST_F(ContactTabTest, AnUnchangedNewContactIsRowZeroUntilAnotherRowIsSelected)
+{
+    addPeople(2);
+    LWContactViewController tab;
+    auto fresh = std::make_shared<QKPerson>();
+    tab.setNewPerson(fresh, library);
+    QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.front(), fresh);
+    tab.selectPersonWithUniqueID(fresh->uniqueId());
+    EXPECT_EQ(tab.editingPerson(), fresh);
+    tab.selectPersonWithUniqueID(rows[1]->uniqueId());
+    EXPECT_EQ(tab.personArrayForTableView(tab.personTable()).size(), 2);
+    EXPECT_FALSE(library->recordWithUniqueId(fresh->uniqueId()));
+}
+
+TEST_F(ContactTabTest, AChangedNewContactIsAddedToItsLibraryAtItsFirstSave)
+{
+    addPeople(1);
+    LWContactViewController tab;
+    auto fresh = std::make_shared<QKPerson>();
+    tab.setNewPerson(fresh, library);
+    tab.selectPersonWithUniqueID(fresh->uniqueId());
+    fresh->setValue(QStringLiteral("New"), QKFirstNameProperty);
+    tab.setSelectedPersonWasUpdated(true);
+    tab.forceSelectedUserToBeSavedAndPerformSave(false);
+    EXPECT_TRUE(library->recordWithUniqueId(fresh->uniqueId()));
+    EXPECT_FALSE(library->hasStagedChanges()) << "saved even though no save was asked for";
+}
+
 } // namespace
