@@ -7,15 +7,18 @@
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWSplitViewSizeButton.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
+#include "Organizer/Source/shell/controls/LWWindow.h"
 
 #include "testing/MouseGestures.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gmock/gmock.h>
 
@@ -412,3 +415,42 @@ TEST(TableView, TenThousandRowsAskOnlyForTheRowsOnScreen)
 }
 
 } // namespace
+
+TEST(OrganizerWindow, AFocusedViewOutOfSightIsScrolledIntoSightOnTheNextTurn)
+{
+    LWWindow window;
+    window.resize(200, 120);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setGeometry(0, 0, 200, 120);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    QList<QLineEdit*> fields;
+    for (int i = 0; i < 20; ++i) {
+        fields << new QLineEdit(content);
+        column->addWidget(fields.last());
+    }
+    scroll->setWidget(content);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+
+    fields.last()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0) << "not at once";
+    QTest::qWait(20);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(fields.last()->visibleRegion().isEmpty());
+
+    // A view already in sight does not move the scroll view.
+    const int shown = scroll->verticalScrollBar()->value();
+    QLineEdit* inSight = nullptr;
+    for (QLineEdit* field : fields)
+        if (field != fields.last() && field->visibleRegion().boundingRect().height() == field->height()) {
+            inSight = field;
+            break;
+        }
+    ASSERT_NE(inSight, nullptr);
+    inSight->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(20);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), shown);
+}
