@@ -474,9 +474,12 @@ void LWContactViewController::uiNeedsUpdating(const platform::Notification& noti
                 }
             } else if (qkRecordCast<QKPerson>(record) && !peopleDone) {
                 // A smart group's query runs again before its people are shown.
+                // Only the query: the rest of a new group selection would
+                // reload the tables a second time and end the search.
                 if (const QKGroupRef group = _groupOutline->selectedGroup();
                     group && group->groupType() == QKGroup::Smart)
-                    groupSelectionDidChange();
+                    if (auto* smart = dynamic_cast<QKSmartGroup*>(group.get()))
+                        smart->startQuery();
                 reloadPersonTable();
                 reloadListTable();
                 peopleDone = true;

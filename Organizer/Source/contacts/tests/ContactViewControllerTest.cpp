@@ -7,11 +7,14 @@
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModel/QKSmartGroup.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/appkit/Alert.h"
+#include "platform/foundation/NotificationCenter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -521,3 +524,42 @@ TEST_F(ContactTabTest, AChangedNewContactIsAddedToItsLibraryAtItsFirstSave)
 }
 
 } // namespace
+
+TEST_F(ContactTabTest, ARecordsChangedNoticeReloadsTheOutlineAndEachTableAtMostOnce)
+{
+    addPeople(3);
+    auto smart = std::make_shared<QKSmartGroup>();
+    smart->setValue(QStringLiteral("Everyone"), QKGroupNameProperty);
+    library->addRecord(smart);
+    platform::Error error;
+    ASSERT_TRUE(library->save(&error));
+    int outlineReloads = 0;
+    int personReloads = 0;
+    LWContactViewController tab;
+    tab.selectGroupWithUniqueID(smart->uniqueId());
+    ASSERT_EQ(tab.uniqueIDOfSelectedGroup(), smart->uniqueId());
+
+    QObject::connect(tab.groupTable()->model(), &QAbstractItemModel::modelReset, [&] { ++outlineReloads; });
+    QObject::connect(tab.personTable()->model(), &QAbstractItemModel::modelReset, [&] { ++personReloads; });
+    const QKRecordList people = library->people();
+    ASSERT_GE(people.size(), 2);
+    const auto post = [&](const QKRecordList& modified) {
+        platform::NotificationCenter::defaultCenter().postNotification(QKLibraryRecordsDidChangeNotification,
+            library,
+            QVariantMap { { QKLibraryAddedRecordsKey, QVariant::fromValue(QKRecordList {}) },
+                { QKLibraryModifiedRecordsKey, QVariant::fromValue(modified) },
+                { QKLibraryDeletedRecordsKey, QVariant::fromValue(QKRecordList {}) } });
+    };
+
+    // People changed under the smart group: its query runs again, the people
+    // table reloads once and the outline not at all.
+    post({ people[0], people[1] });
+    EXPECT_EQ(outlineReloads, 0);
+    EXPECT_EQ(personReloads, 1);
+
+    // The selected group and its people changed: one reload each.
+    outlineReloads = personReloads = 0;
+    post({ smart, people[0], people[1] });
+    EXPECT_EQ(outlineReloads, 1);
+    EXPECT_EQ(personReloads, 1);
+}
