@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -562,4 +563,37 @@ TEST_F(ContactTabTest, ARecordsChangedNoticeReloadsTheOutlineAndEachTableAtMostO
     post({ smart, people[0], people[1] });
     EXPECT_EQ(outlineReloads, 1);
     EXPECT_EQ(personReloads, 1);
+}
+
+TEST_F(ContactTabTest, SelectedTextIsWhiteOnlyWhenTheTableHasFocusInTheActiveWindow)
+{
+    addPeople(3);
+    QWidget window;
+    LWContactViewController tab;
+    tab.view()->setParent(&window);
+    window.resize(800, 500);
+    tab.view()->resize(window.size());
+    LWTableView* table = tab.personTable();
+    table->selectRowIndexes({ 1 });
+    const QColor white(Qt::white);
+    EXPECT_NE(table->displayForCell(0, 1).textColor, white) << "not shown";
+
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(table->hasFocus());
+    if (QApplication::applicationState() != Qt::ApplicationActive)
+        GTEST_SKIP() << "this platform does not report the application active";
+    EXPECT_EQ(table->displayForCell(0, 1).textColor, white);
+    EXPECT_NE(table->displayForCell(0, 0).textColor, white) << "unselected row";
+
+    // Focus elsewhere in the same window: the selected row turns dark again.
+    auto* other = new QLineEdit(&window);
+    other->show();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(table->hasFocus());
+    EXPECT_NE(table->displayForCell(0, 1).textColor, white);
 }
