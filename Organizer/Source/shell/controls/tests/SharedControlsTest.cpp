@@ -5,12 +5,15 @@
 #include "Organizer/Source/shell/controls/LWEventTableView.h"
 #include "Organizer/Source/shell/controls/LWImageAndTextCell.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
+#include "Organizer/Source/shell/controls/LWSelectionEnforcedMatrix.h"
 #include "Organizer/Source/shell/controls/LWSplitViewSizeButton.h"
+#include "Organizer/Source/shell/controls/LWToolbar.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
 #include "Organizer/Source/shell/controls/LWWindow.h"
 
 #include "testing/MouseGestures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -18,6 +21,7 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <gmock/gmock.h>
@@ -453,4 +457,60 @@ TEST(OrganizerWindow, AFocusedViewOutOfSightIsScrolledIntoSightOnTheNextTurn)
     inSight->setFocus(Qt::OtherFocusReason);
     QTest::qWait(20);
     EXPECT_EQ(scroll->verticalScrollBar()->value(), shown);
+}
+
+TEST(SelectionEnforcedMatrix, TheOnlySelectedCellCannotBeSwitchedOff)
+{
+    LWSelectionEnforcedMatrix matrix({ QStringLiteral("One"), QStringLiteral("Two") });
+    int actions = 0;
+    matrix.setAction([&](platform::RadioMatrix*) { ++actions; });
+    matrix.selectCellAtRow(0);
+    matrix.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&matrix));
+    const QList<QAbstractButton*> cells = matrix.findChildren<QAbstractButton*>();
+    ASSERT_EQ(cells.size(), 2);
+
+    QTest::mouseClick(cells[0], Qt::LeftButton);
+    EXPECT_EQ(actions, 0) << "a click on the only selected cell is ignored";
+    EXPECT_EQ(matrix.selectedRow(), 0);
+    cells[0]->setFocus();
+    QTest::keyClick(cells[0], Qt::Key_Space);
+    EXPECT_EQ(actions, 0) << "so is Space";
+    EXPECT_EQ(matrix.selectedRow(), 0);
+
+    QTest::mouseClick(cells[1], Qt::LeftButton);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(matrix.selectedRow(), 1);
+}
+
+TEST(OrganizerToolbar, RedrawsItsViewWhenShown)
+{
+    QWidget window;
+    window.resize(300, 100);
+    LWToolbar toolbar(QStringLiteral("LWOrganizer7ToolbarIdentifier"), &window);
+    toolbar.qToolBar()->setGeometry(0, 0, 300, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints;
+            return false;
+        }
+    } counter;
+    toolbar.qToolBar()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
+    toolbar.setVisible(false);
+    EXPECT_FALSE(toolbar.isVisible());
+    toolbar.setVisible(true);
+    EXPECT_TRUE(toolbar.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1000);
+    const int shown = counter.paints;
+    // Shown again while already showing: it still draws again.
+    toolbar.setVisible(true);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > shown, 1000);
 }
