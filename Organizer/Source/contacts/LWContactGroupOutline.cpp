@@ -1,11 +1,16 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 
+#include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
+#include "platform/appkit/Alert.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QThread>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -18,11 +23,21 @@ LWContactGroupOutline::LWContactGroupOutline(platform::OutlineView* outline)
     , _allGroupImage(platform::imageNamed(QStringLiteral("AllGroup16")))
     , _smartGroupImage(platform::imageNamed(QStringLiteral("SmartGroup")))
 {
+    // The status column of a failing or offline library is a button.
+    _outline->setCellClickHandler([](platform::TableColumn* column, platform::OutlineItem item) {
+        const LWGroupOutlineItem* row = itemOf(item);
+        if (column->identifier() != statusColumnIdentifier || row->kind != LWGroupOutlineItem::Library
+            || accountAlertForLibrary(*row->library) == AccountAlert::None)
+            return false;
+        runAccountAlert(row->library);
+        return true;
+    });
 }
 
 LWContactGroupOutline::~LWContactGroupOutline()
 {
     if (_outline) {
+        _outline->setCellClickHandler(nullptr);
         _outline->setDelegate(nullptr);
         _outline->setDataSource(nullptr);
     }
@@ -61,6 +76,82 @@ LWContactGroupOutline::LibraryStatus LWContactGroupOutline::statusOfLibrary(cons
     if (!library.isOnline())
         return LibraryStatus::Offline;
     return LibraryStatus::None;
+}
+
+LWContactGroupOutline::AccountAlert LWContactGroupOutline::accountAlertForLibrary(const QKLibrary& library)
+{
+    const LibraryStatus status = statusOfLibrary(library);
+    if (status != LibraryStatus::Error && status != LibraryStatus::Offline)
+        return AccountAlert::None;
+    if (!library.lastSaveError().isEmpty())
+        return AccountAlert::SaveError;
+    if (!library.lastOnlineError().isEmpty())
+        return AccountAlert::OnlineError;
+    return AccountAlert::OfferToGoOnline;
+}
+
+void LWContactGroupOutline::runAccountAlert(QKLibrary* library)
+{
+    const AccountAlert which = accountAlertForLibrary(*library);
+    const bool server = qobject_cast<QKDAVLibrary*>(library) != nullptr;
+    const QString host
+        = QUrl(library->path()).host().isEmpty() ? library->path() : QUrl(library->path()).host();
+    const auto text = [](const char* key) { return platform::localizedString(QString::fromUtf8(key), {}); };
+    platform::Alert alert;
+    switch (which) {
+    case AccountAlert::None:
+        return;
+    case AccountAlert::OfferToGoOnline:
+        alert.setMessageText(text("Online Status"));
+        alert.setInformativeText(platform::fillPlaceholders(
+            text("This account (%@) was manually taken offline. Would you like to take it online now?"),
+            { library->name() }));
+        alert.addButtonWithTitle(text("Go Online"));
+        alert.addButtonWithTitle(text("Stay Offline"));
+        if (alert.runModal() == platform::AlertFirstButtonReturn)
+            goOnlineInBackground(library);
+        return;
+    case AccountAlert::OnlineError:
+        if (!server)
+            return;
+        alert.setMessageText(platform::fillPlaceholders(text("Cannot connect to %@"), { host }));
+        alert.setInformativeText(platform::fillPlaceholders(
+            text("The attempt to connect to the remote host failed due to the following error: %@\n\nYou are "
+                 "currently working offline. Any changes you make while offline will be uploaded back to the "
+                 "server the next time you go online."),
+            { library->lastOnlineError() }));
+        alert.addButtonWithTitle(text("OK"));
+        alert.addButtonWithTitle(text("Go Online"));
+        if (alert.runModal() == platform::AlertSecondButtonReturn)
+            goOnlineInBackground(library);
+        return;
+    case AccountAlert::SaveError:
+        if (!server)
+            return;
+        alert.setMessageText(platform::fillPlaceholders(text("Cannot upload changes to %@"), { host }));
+        alert.setInformativeText(library->lastSaveError());
+        alert.runModal();
+        return;
+    }
+}
+
+void LWContactGroupOutline::goOnlineInBackground(QKLibrary* library)
+{
+    QTimer::singleShot(0, library, [library] {
+        if (library->isConnected())
+            return;
+        library->setGoingOnline(true);
+        platform::Error error;
+        const bool connected = library->connectWithError(&error);
+        library->setGoingOnline(false);
+        if (connected) {
+            library->setOfflineReason(QKOfflineReasonOnline);
+            library->setLastOnlineError(QString());
+            return;
+        }
+        library->setLastOnlineError(error.localizedDescription());
+        library->setOfflineReason(QKOfflineReasonConnectionError);
+    });
 }
 
 void LWContactGroupOutline::showOrHideStatusTableColumn(bool searchRunning)

@@ -59,6 +59,16 @@ public:
     // What a library row's status column shows.
     enum class LibraryStatus { None, Busy, Error, Offline };
     static LibraryStatus statusOfLibrary(const QKLibrary& library);
+    // The alert behind a failing or offline library row's status button.
+    enum class AccountAlert { None, SaveError, OnlineError, OfferToGoOnline };
+    static AccountAlert accountAlertForLibrary(const QKLibrary& library);
+    // Shows the library's account alert and does what its buttons ask; the
+    // error alerts show only for server accounts.
+    static void runAccountAlert(QKLibrary* library);
+    // Connects on the next turn of the event loop; a failure is kept as the
+    // library's online error.
+    static void goOnlineInBackground(QKLibrary* library);
+
     // The status column shows while a search runs or a library is busy,
     // failing or offline. Safe from any thread: other threads re-send it to
     // the main thread without waiting.

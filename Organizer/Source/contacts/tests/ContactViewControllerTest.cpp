@@ -4,6 +4,7 @@
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
+#include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -596,4 +597,76 @@ TEST_F(ContactTabTest, SelectedTextIsWhiteOnlyWhenTheTableHasFocusInTheActiveWin
     QCoreApplication::processEvents();
     ASSERT_FALSE(table->hasFocus());
     EXPECT_NE(table->displayForCell(0, 1).textColor, white);
+}
+
+TEST_F(ContactTabTest, TheStatusButtonOfAnOfflineAccountOffersToGoOnlineThenShowsTheError)
+{
+    auto account = std::make_unique<QKDAVLibrary>(
+        QStringLiteral("https://dav.example.com/contacts"), QStringLiteral("Work"));
+    QKDAVLibrary* dav = account.get();
+    QKLibraryManager::sharedManager().addLibrary(std::move(account));
+    QWidget window;
+    LWContactViewController tab;
+    tab.view()->setParent(&window);
+    window.resize(900, 500);
+    tab.view()->resize(window.size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    tab.showOrHideStatusTableColumn();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(LWContactGroupOutline::accountAlertForLibrary(*dav),
+        LWContactGroupOutline::AccountAlert::OfferToGoOnline);
+
+    LWOutlineView* outline = tab.groupTable();
+    int row = -1;
+    for (int r = 0; r < outline->numberOfRows() && row < 0; ++r)
+        if (const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(r));
+            item->kind == LWGroupOutlineItem::Library && item->library == dav)
+            row = r;
+    ASSERT_GE(row, 0);
+    const QList<platform::TableColumn*> columns = outline->tableColumns();
+    const int statusColumn
+        = int(std::find_if(columns.begin(), columns.end(), [](platform::TableColumn* column) {
+              return column->identifier() == LWContactGroupOutline::statusColumnIdentifier;
+          }) - columns.begin());
+    ASSERT_LT(statusColumn, columns.size());
+    ASSERT_FALSE(outline->isTableColumnHidden(columns[statusColumn]));
+    QModelIndex index = outline->model()->index(0, 0);
+    for (int r = 0; r < row; ++r)
+        index = outline->indexBelow(index);
+    const QPoint button = outline->visualRect(index.siblingAtColumn(statusColumn)).center();
+    ASSERT_EQ(outline->indexAt(button).column(), statusColumn);
+
+    QStringList shown;
+    qint64 answer = platform::AlertFirstButtonReturn;
+    const auto previous = platform::Alert::setResponderForTesting([&](platform::Alert& alert) {
+        shown << alert.messageText() + QStringLiteral(" | ") + alert.informativeText() + QStringLiteral(" | ")
+                + alert.buttons().join(QLatin1Char(','));
+        return answer;
+    });
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, button);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0],
+        QStringLiteral(
+            "Online Status | This account (Work) was manually taken offline. Would you like to take "
+            "it online now? | Go Online,Stay Offline"));
+    // Going online happens on the next turn; this build's server accounts fail to connect.
+    EXPECT_TRUE(dav->lastOnlineError().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!dav->lastOnlineError().isEmpty(), 1000);
+    EXPECT_FALSE(dav->isGoingOnline());
+    EXPECT_EQ(LWContactGroupOutline::accountAlertForLibrary(*dav),
+        LWContactGroupOutline::AccountAlert::OnlineError);
+
+    // The same button now shows why; OK leaves the account as it is.
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, button);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(
+        shown[1].startsWith(QStringLiteral("Cannot connect to dav.example.com | The attempt to connect "
+                                           "to the remote host failed due to the following error: ")
+            + dav->lastOnlineError() + QStringLiteral("\n\nYou are currently working offline.")))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral(" | OK,Go Online")));
+    platform::Alert::setResponderForTesting(previous);
+    tab.view()->setParent(nullptr);
+    QKLibraryManager::sharedManager().removeLibrary(dav);
 }
