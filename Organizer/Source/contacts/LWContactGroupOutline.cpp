@@ -8,6 +8,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -23,13 +24,17 @@ LWContactGroupOutline::LWContactGroupOutline(platform::OutlineView* outline)
     , _allGroupImage(platform::imageNamed(QStringLiteral("AllGroup16")))
     , _smartGroupImage(platform::imageNamed(QStringLiteral("SmartGroup")))
 {
-    // The status column of a failing or offline library is a button.
-    _outline->setCellClickHandler([](platform::TableColumn* column, platform::OutlineItem item) {
+    // The status column of a failing or offline library is a button; its
+    // alert runs after the click, outside the outline's mouse handling.
+    _outline->setCellClickHandler([this](platform::TableColumn* column, platform::OutlineItem item) {
         const LWGroupOutlineItem* row = itemOf(item);
         if (column->identifier() != statusColumnIdentifier || row->kind != LWGroupOutlineItem::Library
             || accountAlertForLibrary(*row->library) == AccountAlert::None)
             return false;
-        runAccountAlert(row->library);
+        QTimer::singleShot(0, _outline, [library = QPointer<QKLibrary>(row->library)] {
+            if (library)
+                runAccountAlert(library);
+        });
         return true;
     });
 }

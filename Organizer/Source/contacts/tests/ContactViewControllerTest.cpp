@@ -645,21 +645,22 @@ TEST_F(ContactTabTest, TheStatusButtonOfAnOfflineAccountOffersToGoOnlineThenShow
         return answer;
     });
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, button);
-    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.isEmpty()) << "the alert runs after the click";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 1000));
     EXPECT_EQ(shown[0],
         QStringLiteral(
             "Online Status | This account (Work) was manually taken offline. Would you like to take "
             "it online now? | Go Online,Stay Offline"));
     // Going online happens on the next turn; this build's server accounts fail to connect.
     EXPECT_TRUE(dav->lastOnlineError().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!dav->lastOnlineError().isEmpty(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dav->lastOnlineError().isEmpty(); }, 1000));
     EXPECT_FALSE(dav->isGoingOnline());
     EXPECT_EQ(LWContactGroupOutline::accountAlertForLibrary(*dav),
         LWContactGroupOutline::AccountAlert::OnlineError);
 
     // The same button now shows why; OK leaves the account as it is.
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, button);
-    ASSERT_EQ(shown.size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, 1000));
     EXPECT_TRUE(
         shown[1].startsWith(QStringLiteral("Cannot connect to dav.example.com | The attempt to connect "
                                            "to the remote host failed due to the following error: ")

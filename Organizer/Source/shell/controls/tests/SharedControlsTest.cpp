@@ -508,9 +508,9 @@ TEST(OrganizerToolbar, RedrawsItsViewWhenShown)
     EXPECT_FALSE(toolbar.isVisible());
     toolbar.setVisible(true);
     EXPECT_TRUE(toolbar.isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > 0; }, 1000));
     const int shown = counter.paints;
     // Shown again while already showing: it still draws again.
     toolbar.setVisible(true);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > shown, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > shown; }, 1000));
 }
