@@ -8,6 +8,7 @@
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -174,8 +175,51 @@ void LWContactGroupOutline::showOrHideStatusTableColumn(bool searchRunning)
     for (QKLibrary* library : contactLibraries())
         visible = visible || statusOfLibrary(*library) != LibraryStatus::None;
     _outline->setTableColumnHidden(status, !visible);
+    bool busy = false;
+    for (QKLibrary* library : contactLibraries())
+        busy = busy || statusOfLibrary(*library) == LibraryStatus::Busy;
+    if (busy && !isSpinnerAnimating()) {
+        if (!_spinnerTimer) {
+            _spinnerTimer = std::make_unique<QTimer>();
+            _spinnerTimer->setInterval(83);
+            QObject::connect(_spinnerTimer.get(), &QTimer::timeout, _outline, [this] {
+                _spinnerFrame = (_spinnerFrame + 1) % 12;
+                _outline->viewport()->update();
+            });
+        }
+        _spinnerTimer->start();
+    } else if (!busy && _spinnerTimer) {
+        _spinnerTimer->stop();
+    }
     // The rows read their status when drawn; the tree itself is unchanged.
     _outline->viewport()->update();
+}
+
+bool LWContactGroupOutline::isSpinnerAnimating() const
+{
+    return _spinnerTimer && _spinnerTimer->isActive();
+}
+
+QImage LWContactGroupOutline::spinnerImage(int frame)
+{
+    // Twelve spokes, the one at the frame's position darkest and the ones
+    // behind it fading.
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(8, 8);
+    for (int spoke = 0; spoke < 12; ++spoke) {
+        const int behind = (frame - spoke + 12) % 12;
+        QColor color(Qt::black);
+        color.setAlphaF(std::max(0.15, 1.0 - behind / 8.0));
+        painter.save();
+        painter.rotate(spoke * 30.0);
+        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(0, -3.5), QPointF(0, -7));
+        painter.restore();
+    }
+    return image;
 }
 
 const LWGroupOutlineItem* LWContactGroupOutline::libraryItem(QKLibrary* library)
@@ -266,7 +310,7 @@ void LWContactGroupOutline::willDisplayCell(platform::OutlineView*, platform::Ce
             return;
         switch (statusOfLibrary(*row->library)) {
         case LibraryStatus::Busy:
-            cell.value = QStringLiteral("\u2026");
+            cell.image = spinnerImage(_spinnerFrame);
             break;
         case LibraryStatus::Error:
             cell.image = platform::imageNamed(QStringLiteral("LibraryError"));

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -73,6 +74,11 @@ public:
     // failing or offline. Safe from any thread: other threads re-send it to
     // the main thread without waiting.
     void showOrHideStatusTableColumn(bool searchRunning);
+    // The spinner of busy libraries turns while one is busy.
+    bool isSpinnerAnimating() const;
+    int spinnerFrame() const { return _spinnerFrame; }
+    // One frame of the spinner, 16 points square; twelve frames make a turn.
+    static QImage spinnerImage(int frame);
 
     // Data source and delegate.
     int numberOfChildrenOfItem(platform::OutlineView*, platform::OutlineItem item) override;
@@ -106,4 +112,6 @@ private:
     QImage _groupImage;
     QImage _allGroupImage;
     QImage _smartGroupImage;
+    std::unique_ptr<QTimer> _spinnerTimer;
+    int _spinnerFrame = 0;
 };

@@ -166,6 +166,7 @@ public:
 
     // The views, for the window and for tests.
     LWOutlineView* groupTable() const { return _groupTable; }
+    LWContactGroupOutline* groupOutline() const { return _groupOutline.get(); }
     LWTableView* personTable() const { return _personTable; }
     LWTableView* listTable() const { return _listTable; }
     LWVerticalSegmentedControl* initialSegmentedControl() const { return _initialSegmentedControl; }

@@ -671,3 +671,28 @@ TEST_F(ContactTabTest, TheStatusButtonOfAnOfflineAccountOffersToGoOnlineThenShow
     tab.view()->setParent(nullptr);
     QKLibraryManager::sharedManager().removeLibrary(dav);
 }
+
+TEST_F(ContactTabTest, ABusyLibraryTurnsTheSpinnerUntilItIsDone)
+{
+    LWContactViewController tab;
+    LWContactGroupOutline* outline = tab.groupOutline();
+    ASSERT_TRUE(outline);
+    tab.showOrHideStatusTableColumn();
+    EXPECT_FALSE(outline->isSpinnerAnimating());
+
+    library->setGoingOnline(true);
+    tab.showOrHideStatusTableColumn();
+    EXPECT_TRUE(outline->isSpinnerAnimating());
+    platform::TableColumn* status
+        = tab.groupTable()->tableColumnWithIdentifier(LWContactGroupOutline::statusColumnIdentifier);
+    EXPECT_FALSE(tab.groupTable()->isTableColumnHidden(status));
+    const int first = outline->spinnerFrame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outline->spinnerFrame() != first; }, 1000));
+    EXPECT_NE(LWContactGroupOutline::spinnerImage(0), LWContactGroupOutline::spinnerImage(1));
+    EXPECT_FALSE(LWContactGroupOutline::spinnerImage(0).isNull());
+
+    library->setGoingOnline(false);
+    tab.showOrHideStatusTableColumn();
+    EXPECT_FALSE(outline->isSpinnerAnimating());
+    EXPECT_TRUE(tab.groupTable()->isTableColumnHidden(status));
+}
