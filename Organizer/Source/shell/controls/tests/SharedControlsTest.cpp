@@ -6,6 +6,7 @@
 #include "Organizer/Source/shell/controls/LWImageAndTextCell.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWSelectionEnforcedMatrix.h"
+#include "Organizer/Source/shell/controls/LWShadowImage.h"
 #include "Organizer/Source/shell/controls/LWSplitViewSizeButton.h"
 #include "Organizer/Source/shell/controls/LWToolbar.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
@@ -513,4 +514,24 @@ TEST(OrganizerToolbar, RedrawsItsViewWhenShown)
     // Shown again while already showing: it still draws again.
     toolbar.setVisible(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > shown; }, 1000));
+}
+
+TEST(ShadowImage, DrawsASoftShadowOnePointBelow)
+{
+    QImage square(8, 8, QImage::Format_ARGB32);
+    square.fill(Qt::white);
+    const LWShadowImage image(square);
+    QImage canvas(20, 20, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    image.drawAtPoint(painter, QPointF(6, 6));
+    painter.end();
+    EXPECT_EQ(canvas.pixel(9, 9), qRgb(255, 255, 255)) << "the image itself";
+    // Below the image the shadow darkens; above it, a point less so.
+    const int below = qGray(canvas.pixel(9, 14));
+    const int above = qGray(canvas.pixel(9, 5));
+    EXPECT_LT(below, 255);
+    EXPECT_LT(below, above);
+    EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255)) << "no further than the blur";
+    EXPECT_TRUE(LWShadowImage().isNull());
 }
