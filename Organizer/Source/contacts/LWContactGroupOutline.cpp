@@ -1,5 +1,6 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 
+#include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -346,6 +347,19 @@ bool LWContactGroupOutline::shouldEditTableColumn(
     platform::OutlineView*, platform::TableColumn*, platform::OutlineItem item)
 {
     return itemOf(item)->kind == LWGroupOutlineItem::Group;
+}
+
+QAbstractItemDelegate* LWContactGroupOutline::dataCellForTableColumn(
+    platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item)
+{
+    const LWGroupOutlineItem* row = itemOf(item);
+    if (!column || column->identifier() != statusColumnIdentifier || !row
+        || row->kind != LWGroupOutlineItem::Library
+        || accountAlertForLibrary(*row->library) == AccountAlert::None)
+        return nullptr;
+    if (!_statusButtonCell)
+        _statusButtonCell = std::make_unique<LWBackgroundlessButtonCell>();
+    return _statusButtonCell.get();
 }
 
 bool LWContactGroupOutline::isGroupItem(platform::OutlineView*, platform::OutlineItem item)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class LWBackgroundlessButtonCell;
 class QKLibrary;
 
 struct LWGroupOutlineItem {
@@ -92,6 +93,9 @@ public:
     bool shouldEditTableColumn(
         platform::OutlineView*, platform::TableColumn*, platform::OutlineItem item) override;
     bool isGroupItem(platform::OutlineView*, platform::OutlineItem item) override;
+    // A failing or offline library's status is a backgroundless button.
+    QAbstractItemDelegate* dataCellForTableColumn(
+        platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item) override;
     void outlineViewSelectionDidChange(platform::OutlineView*) override;
 
 private:
@@ -112,6 +116,7 @@ private:
     QImage _groupImage;
     QImage _allGroupImage;
     QImage _smartGroupImage;
+    std::unique_ptr<LWBackgroundlessButtonCell> _statusButtonCell;
     std::unique_ptr<QTimer> _spinnerTimer;
     int _spinnerFrame = 0;
 };

@@ -1,6 +1,7 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactListColumns.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
@@ -631,6 +632,8 @@ TEST_F(ContactTabTest, TheStatusButtonOfAnOfflineAccountOffersToGoOnlineThenShow
           }) - columns.begin());
     ASSERT_LT(statusColumn, columns.size());
     ASSERT_FALSE(outline->isTableColumnHidden(columns[statusColumn]));
+    EXPECT_TRUE(dynamic_cast<LWBackgroundlessButtonCell*>(
+        tab.groupOutline()->dataCellForTableColumn(outline, columns[statusColumn], outline->itemAtRow(row))));
     QModelIndex index = outline->model()->index(0, 0);
     for (int r = 0; r < row; ++r)
         index = outline->indexBelow(index);

@@ -1,6 +1,7 @@
 #include "Organizer/Source/shell/controls/AutoRowHeightTableColumn.h"
 #include "Organizer/Source/shell/controls/AutoRowHeightTableView.h"
 #include "Organizer/Source/shell/controls/LWAutohighlightingButton.h"
+#include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "Organizer/Source/shell/controls/LWEventTableView.h"
 #include "Organizer/Source/shell/controls/LWImageAndTextCell.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -534,4 +536,39 @@ TEST(ShadowImage, DrawsASoftShadowOnePointBelow)
     EXPECT_LT(below, above);
     EXPECT_EQ(canvas.pixel(0, 0), qRgb(255, 255, 255)) << "no further than the blur";
     EXPECT_TRUE(LWShadowImage().isNull());
+}
+
+TEST(BackgroundlessButtonCell, DrawsOnlyItsImageAndRunsItsActionOnAClick)
+{
+    QImage dot(4, 4, QImage::Format_ARGB32);
+    dot.fill(Qt::blue);
+    LWBackgroundlessButtonCell cell;
+    cell.setImage(dot);
+    QStandardItemModel model(1, 1);
+    const QModelIndex index = model.index(0, 0);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 20, 10);
+    option.state = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Enabled;
+    QImage canvas(20, 10, QImage::Format_ARGB32);
+    canvas.fill(Qt::red);
+    QPainter painter(&canvas);
+    cell.paint(&painter, option, index);
+    painter.end();
+    EXPECT_EQ(canvas.pixel(10, 5), QColor(Qt::blue).rgb()) << "the image, centred";
+    EXPECT_EQ(canvas.pixel(1, 1), QColor(Qt::red).rgb()) << "no background, even selected";
+    EXPECT_EQ(canvas.pixel(18, 8), QColor(Qt::red).rgb());
+
+    QList<QModelIndex> clicked;
+    cell.setAction([&](const QModelIndex& at) { clicked << at; });
+    QMouseEvent press(
+        QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, {});
+    EXPECT_TRUE(cell.editorEvent(&press, &model, option, index));
+    EXPECT_TRUE(clicked.isEmpty()) << "a press alone does nothing";
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, {}, {});
+    EXPECT_TRUE(cell.editorEvent(&release, &model, option, index));
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0], index);
+    QMouseEvent outside(QEvent::MouseButtonRelease, QPointF(30, 5), QPointF(30, 5), Qt::LeftButton, {}, {});
+    cell.editorEvent(&outside, &model, option, index);
+    EXPECT_EQ(clicked.size(), 1) << "released outside the cell";
 }
