@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 QKImageTextCell::QKImageTextCell(QObject* parent)
     : QStyledItemDelegate(parent)
@@ -33,11 +34,31 @@ void QKImageTextCell::paint(
     }
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
-    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    painter->setPen(foreground.isValid()
+            ? foreground.value<QColor>()
+            : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QVariant rowFont = index.data(Qt::FontRole);
+    const QFont font = rowFont.isValid() ? rowFont.value<QFont>() : option.font;
+    painter->setFont(font);
     const QRect textRect(textLeft, cell.top(), cell.right() - textLeft, cell.height());
-    painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-        option.fontMetrics.elidedText(
-            index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width()));
+    const QString text = QFontMetrics(font).elidedText(
+        index.data(Qt::DisplayRole).toString(), Qt::ElideRight, textRect.width());
+    const QPoint bold = index.data(Qt::UserRole).toPoint();
+    if (bold.y() > 0 && bold.x() + bold.y() <= text.size()) {
+        QTextLayout layout(text, font);
+        QTextCharFormat strong;
+        strong.setFontWeight(QFont::Bold);
+        layout.setFormats({ QTextLayout::FormatRange { bold.x(), bold.y(), strong } });
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        layout.endLayout();
+        layout.draw(
+            painter, QPointF(textRect.left(), textRect.top() + (textRect.height() - line.height()) / 2));
+    } else {
+        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+    }
     painter->restore();
 }
 

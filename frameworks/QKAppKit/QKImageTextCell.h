@@ -1,4 +1,6 @@
-// A list cell that shows the row's image (its decoration) beside its text.
+// A list cell that shows the row's image (its decoration) beside its text,
+// in the row's font and colour; a QPoint(start, length) under Qt::UserRole
+// draws that part of the text in bold.
 #pragma once
 
 #include <QStyledItemDelegate>

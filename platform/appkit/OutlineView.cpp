@@ -70,6 +70,8 @@ public:
             return cell.drawsBackground ? QVariant(cell.backgroundColor) : QVariant();
         case Qt::DecorationRole:
             return cell.image.isNull() ? QVariant() : QVariant(cell.image);
+        case Qt::UserRole:
+            return cell.userData;
         default:
             return {};
         }
@@ -313,6 +315,22 @@ TableColumn* OutlineView::tableColumnWithIdentifier(const QString& identifier) c
     return nullptr;
 }
 
+void OutlineView::setTableColumnHidden(TableColumn* column, bool hidden)
+{
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (_columns[i].get() == column)
+            setColumnHidden(int(i), hidden);
+    applyGroupRowSpans();
+}
+
+bool OutlineView::isTableColumnHidden(TableColumn* column) const
+{
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (_columns[i].get() == column)
+            return isColumnHidden(int(i));
+    return false;
+}
+
 TableColumn* OutlineView::outlineTableColumn() const
 {
     return _columns.empty() ? nullptr : _columns.front().get();
@@ -351,11 +369,23 @@ void OutlineView::reloadData()
         if (_delegate)
             _delegate->outlineViewSelectionDidChange(this);
     }
-    if (_delegate)
-        for (int row = 0; row < numberOfRows(); ++row)
-            if (const QModelIndex index = indexForItem(itemAtRow(row)); index.isValid())
-                setFirstColumnSpanned(
-                    index.row(), index.parent(), _delegate->isGroupItem(this, itemAtRow(row)));
+    applyGroupRowSpans();
+}
+
+void OutlineView::applyGroupRowSpans()
+{
+    if (!_delegate)
+        return;
+    // A group row's title runs across the row only while no other column
+    // shows: a shown column keeps its own cell in group rows too.
+    int shown = 0;
+    for (size_t i = 0; i < _columns.size(); ++i)
+        if (!isColumnHidden(int(i)))
+            ++shown;
+    for (int row = 0; row < numberOfRows(); ++row)
+        if (const QModelIndex index = indexForItem(itemAtRow(row)); index.isValid())
+            setFirstColumnSpanned(
+                index.row(), index.parent(), shown <= 1 && _delegate->isGroupItem(this, itemAtRow(row)));
 }
 
 void OutlineView::reloadItem(OutlineItem item, bool reloadChildren)
@@ -564,6 +594,11 @@ void OutlineView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
     const OutlineItem item = _model->itemOf(index);
+    if (item && _cellClick && event->button() == Qt::LeftButton && size_t(index.column()) < _columns.size()
+        && _cellClick(_columns[size_t(index.column())].get(), item)) {
+        event->accept();
+        return;
+    }
     if (item && _delegate && !_delegate->shouldSelectItem(this, item)) {
         // Still lets the triangle open and close the item.
         const QRect triangle = frameOfOutlineCellAtRow(rowForItem(item));

@@ -81,6 +81,8 @@ public:
     void addTableColumn(std::unique_ptr<TableColumn> column);
     QList<TableColumn*> tableColumns() const;
     TableColumn* tableColumnWithIdentifier(const QString& identifier) const;
+    void setTableColumnHidden(TableColumn* column, bool hidden);
+    bool isTableColumnHidden(TableColumn* column) const;
     // The column that shows the tree's indentation and triangles: the first.
     TableColumn* outlineTableColumn() const;
 
@@ -106,6 +108,10 @@ public:
     void setAllowsMultipleSelection(bool allows);
 
     void setDoubleAction(std::function<void(OutlineView&)> action) { _doubleAction = std::move(action); }
+    // Asked first on a mouse press in a cell, as a button cell would track it:
+    // true takes the click, which then neither selects nor expands.
+    using CellClickHandler = std::function<bool(TableColumn* column, OutlineItem item)>;
+    void setCellClickHandler(CellClickHandler handler) { _cellClick = std::move(handler); }
     // Starts editing the item's cell in the column when the delegate allows.
     void editColumn(TableColumn* column, int row);
 
@@ -113,6 +119,8 @@ public:
     virtual QRect frameOfOutlineCellAtRow(int row) const;
     // Editing of a cell ended with the movement: Return and Tab go on to edit the next row.
     virtual void textDidEndEditing(int textMovement);
+
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
@@ -131,6 +139,7 @@ private:
     friend class OutlineViewModel;
     friend class OutlineCellDelegate;
     QModelIndex indexForItem(OutlineItem item, int column = 0) const;
+    void applyGroupRowSpans();
     void itemExpanded(const QModelIndex& index);
     void itemCollapsed(const QModelIndex& index);
 
@@ -139,6 +148,7 @@ private:
     OutlineViewDataSource* _dataSource = nullptr;
     OutlineViewDelegate* _delegate = nullptr;
     std::function<void(OutlineView&)> _doubleAction;
+    CellClickHandler _cellClick;
     bool _applyingSelection = false;
     int _editedRow = -1;
 };

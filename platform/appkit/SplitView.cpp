@@ -30,6 +30,20 @@ void SplitView::addSubview(QWidget* view)
     adjustSubviews();
 }
 
+void SplitView::replaceSubview(QWidget* subview, QWidget* replacement)
+{
+    const auto found = std::find(_subviews.begin(), _subviews.end(), subview);
+    if (found == _subviews.end() || !replacement)
+        return;
+    const QRect frame = subview->geometry();
+    subview->hide();
+    subview->setParent(nullptr);
+    *found = replacement;
+    replacement->setParent(this);
+    replacement->setGeometry(frame);
+    replacement->show();
+}
+
 double SplitView::length() const
 {
     return _vertical ? width() : height();
@@ -108,9 +122,8 @@ QRectF SplitView::dividerRect(int dividerIndex) const
                      : QRectF(0, at, width(), dividerThickness());
 }
 
-void SplitView::drawDividerInRect(QPainter& painter, const QRectF& rect)
+void SplitView::drawDividerInRect(QPainter&, const QRectF&)
 {
-    painter.fillRect(rect, palette().color(QPalette::Mid));
 }
 
 void SplitView::paintEvent(QPaintEvent*)

@@ -43,6 +43,9 @@ public:
     SplitViewDelegate* delegate() const { return _delegate; }
     bool isVertical() const { return _vertical; }
     void addSubview(QWidget* view);
+    // Puts the replacement where the subview was, at the same size; the
+    // subview is taken out (not deleted).
+    void replaceSubview(QWidget* subview, QWidget* replacement);
     const std::vector<QWidget*>& subviews() const { return _subviews; }
     int dividerThickness() const { return _dividerThickness; }
     void setDividerThickness(int thickness) { _dividerThickness = std::max(0, thickness); }
@@ -58,7 +61,7 @@ public:
     QRectF dividerRect(int dividerIndex) const;
 
 protected:
-    // Draws one divider; the plain divider is a line in the palette's mid colour.
+    // Draws one divider; the plain split view leaves the gap between its subviews.
     virtual void drawDividerInRect(QPainter& painter, const QRectF& rect);
     // Whether the pointer over a divider shows the resize cursor.
     virtual bool showsDividerCursor() const { return true; }

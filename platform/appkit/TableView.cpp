@@ -47,6 +47,8 @@ public:
             return cell.drawsBackground ? QVariant(cell.backgroundColor) : QVariant();
         case Qt::DecorationRole:
             return cell.image.isNull() ? QVariant() : QVariant(cell.image);
+        case Qt::UserRole:
+            return cell.userData;
         default:
             return {};
         }

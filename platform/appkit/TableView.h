@@ -34,6 +34,8 @@ struct CellDisplay {
     bool highlighted = false; // the row is selected
     bool drawsBackground = false;
     QColor backgroundColor;
+    // For cells that draw more than the above (Qt::UserRole).
+    QVariant userData;
 };
 
 // The header of a column; a subclass draws it its own way.

@@ -1,122 +1,297 @@
-// The contacts tab. This build's tab shows an empty view: it keeps what the
-// window and the tab-state store give it and hands it back, so that a tab's
-// state survives quitting and swapping to a calendar and back.
+// The contacts tab: a group outline over every contact library, and either
+// the card view (people of the selected group, the card of the first selected
+// person under its summary strip) or the list view (a table of chosen contact
+// fields, sorted by up to five columns). It saves the shown person when the
+// selection moves on, searches by quick search, advanced find or alphabet
+// bar, and keeps what the tab state store saves.
 #pragma once
 
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
+#include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "platform/appkit/Responder.h"
+#include "platform/appkit/TableView.h"
+#include "platform/foundation/NotificationCenter.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class LWBlockHolderView;
+class LWContactGroupOutline;
+class LWOrganizationSynchronizerPanelController;
+class LWOrganizerBlockHolderViewController;
+class LWOutlineView;
+class LWSummaryViewController;
+class LWTableView;
+class LWVerticalSegmentedControl;
 class QKContactSearchSession;
-class QKPerson;
+class QScrollArea;
+class QSlider;
+class QTimer;
 
-class LWContactViewController : public LWOrganizerViewController {
+class LWContactViewController : public LWOrganizerViewController,
+                                private platform::TableViewDataSource,
+                                private platform::TableViewDelegate,
+                                private platform::SplitViewDelegate {
     Q_OBJECT
 public:
+    static const QString dontProcessEventsKey; // "DontProcessEvents"
+    // How long a selection change waits for a further one.
+    static constexpr int arrowKeyLookAheadMilliseconds = 100;
+
     explicit LWContactViewController(QObject* parent = nullptr);
     ~LWContactViewController() override;
 
+    // The tab protocol
     void stopTimers() override { }
-    void disconnectViewDelegates() override { }
-    QKLibrary* selectedLibrary() const override { return nullptr; }
+    void disconnectViewDelegates() override;
+    QKLibrary* selectedLibrary() const override;
     QString windowTitle() const override;
     QString searchString() const override { return _searchString; }
-    bool shouldDimLabel() const override { return false; }
+    bool shouldDimLabel() const override;
     QString labelText() const override;
     qint32 viewType() const override { return _viewType; }
-    void print() override { }
-    void goForwardClicked() override { }
-    void goBackwardClicked() override { }
-    void setAuxiliaryViewHidden(bool hidden) override { _auxiliaryViewHidden = hidden; }
-    bool isAuxiliaryViewHidden() const override { return _auxiliaryViewHidden; }
+    void print() override;
+    void goForwardClicked() override { selectNext(); }
+    void goBackwardClicked() override { selectPrevious(); }
+    void setAuxiliaryViewHidden(bool hidden) override;
+    bool isAuxiliaryViewHidden() const override;
     void removeSelectedObjects() override { }
     void duplicateSelectedObjects() override { }
     bool canDuplicateOrRemove() const override { return false; }
-    void selectNext() override { }
-    bool canSelectNext() const override { return false; }
-    void selectPrevious() override { }
-    bool canSelectPrevious() const override { return false; }
+    void selectNext() override;
+    bool canSelectNext() const override;
+    void selectPrevious() override;
+    bool canSelectPrevious() const override;
     QWidget* view() override;
-    LWOrganizerWinController* winController() const override { return _winController; }
-    void setWinController(LWOrganizerWinController* controller) override { _winController = controller; }
+    LWOrganizerWinController* winController() const override { return _parentContactWinController; }
+    void setWinController(LWOrganizerWinController* controller) override
+    {
+        _parentContactWinController = controller;
+    }
 
-    // Called by the window
-    void showColumns() { _viewType = LWContactCardViewType; }
-    void showListView() { _viewType = LWContactListViewType; }
-    void buildSelectedPeopleArray() { }
-    void selectPeopleWithUniqueIDs(const QVariant& uniqueIDs) { _selectedPeople = uniqueIDs; }
-    void forceSelectedUserToBeSaved() { }
-    bool selectedPersonWasUpdated() const { return false; }
+    // Layout
+    void showColumns();
+    void showListView();
+    // Applies a zoom slider value to the card; answers the value the slider shows.
+    double zoomAction(double value);
+    double zoomFactor() const { return _zoomFactor; }
+    double zoomSliderValue() const;
+    double widthOfGroupListTable() const;
+    double widthOfPersonListTable() const;
+    void setWidthOfGroupListTable(double groupWidth, double personWidth);
+    void setGroupListTableWidth(double width);
+    // The window's keyboard loop: the views in the order Tab visits them.
+    QList<QWidget*> keyLoop() const { return _keyLoop; }
+    void setupKeyLoop();
+    // Makes or drops the summary strip by the settings and sizes the card under it.
+    void setupSummaryView();
+
+    // Selection, editing and saving
+    void buildSelectedPeopleArray();
+    QKRecordList personArrayForTableView(const platform::TableView* table);
+    QKRecordList selectedPeople() const { return _selectedPeople; }
+    std::shared_ptr<QKPerson> editingPerson() const { return _editingPerson; }
+    void selectPeopleWithUniqueIDs(const QVariant& uniqueIDs);
+    void selectPersonWithUniqueID(const QString& uniqueID);
+    int rowForPersonWithUniqueID(const QString& uniqueID);
+    QVariant uniqueIDsOfSelectedPeople() const;
+    void forceSelectedUserToBeSaved() { forceSelectedUserToBeSavedAndPerformSave(true); }
+    void forceSelectedUserToBeSavedAndPerformSave(bool performSave);
+    bool selectedPersonWasUpdated() const { return _firstSelectedPersonWasUpdated; }
+    void setSelectedPersonWasUpdated(bool updated) { _firstSelectedPersonWasUpdated = updated; }
+    // A new contact not yet in its library, shown as row 0.
+    void setNewPerson(const std::shared_ptr<QKPerson>& person, QKLibrary* library);
+    bool isContactSelected() const { return !_selectedPeople.isEmpty(); }
+    bool selectedContactCanBeModified() const;
+    int selectedContactsAreOrganizations() const;
+    bool selectedContactIsMe() const;
+    qint64 nameBlockUsedBySelectedContact() const;
+    int nameOrderingInPerson() const;
+    bool isBlockWithIDHidden(int blockID) const;
+    // Whether a menu item of the tab is enabled; it may check or retitle it.
+    bool validateMenuItem(platform::ValidatedItem& item) const;
+    bool isCollapsed() const { return _collapsed; }
+    void setCollapsed(bool collapsed);
+    void reloadPersonTable();
+    void reloadListTable();
+    // How often the card was given a person to show.
+    int cardLoadCount() const { return _cardLoads; }
+    // Runs the selection handler as a table's selection change would.
+    void tableSelectionDidChange(platform::TableView* table, bool madeUp);
+
+    // Group outline
+    QString uniqueIDOfSelectedGroup() const;
+    void selectGroupWithUniqueID(const QString& uniqueID);
+    // The selected library's persistent identifier when it is not the local one.
+    QString selectedNonLocalLibraryID() const;
+    void selectLibraryWithID(const QString& libraryID);
+    QVariant uniqueIDsOfExpandedItems() const;
+    void expandItemsWithUniqueIDs(const QVariant& uniqueIDs);
+    void reloadGroupTable();
+    void showOrHideStatusTableColumn();
+
+    // List view, alphabet bar and search
+    QVariant listViewColumnIdentifiers() const;
+    void setListViewColumnIdentifiers(const QVariant& columns);
+    QVariant listViewSortColumns() const;
+    void setListViewSortColumns(const QVariant& sorting);
+    void setupListView();
+    void setupListViewSorting();
+    void listTableHeaderClicked(const QString& identifier, bool shift);
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
-    bool advancedSearchEnabled() const { return _advancedSearchEnabled; }
-    void setAdvancedSearchEnabled(bool enabled) { _advancedSearchEnabled = enabled; }
-    void setSearchSession(const std::shared_ptr<QKContactSearchSession>& session)
-    {
-        _searchSession = session;
-    }
-    std::shared_ptr<QKContactSearchSession> searchSession() const { return _searchSession; }
-    void selectPersonWithUniqueID(const QString& uniqueID) { _selectedPeople = QStringList { uniqueID }; }
-    void importContacts(const QList<std::shared_ptr<QKPerson>>& people) { }
-    bool isContactSelected() const { return !_selectedPeople.toList().isEmpty(); }
+    void setSearchCriteria(qint32 criteria, const QString& text);
+    // Contact editing is not built yet: imports are dropped and every group takes changes.
+    void importContacts(const QList<std::shared_ptr<QKPerson>>&) { }
     bool selectedGroupCanBeModified() const { return true; }
-    bool remoteDatabaseIsSelected() const { return !_selectedLibraryID.isEmpty(); }
-    void setSearchCriteria(qint32 criteria, const QString& string)
-    {
-        _searchCriteria = criteria;
-        _searchString = string;
-    }
+    // Whether the selected library is another than the local one.
+    bool remoteDatabaseIsSelected() const;
+    bool advancedSearchEnabled() const { return _advancedSearchEnabled; }
+    void setAdvancedSearchEnabled(bool enabled);
+    std::shared_ptr<QKContactSearchSession> searchSession() const { return _searchSession; }
+    void setSearchSession(const std::shared_ptr<QKContactSearchSession>& session);
+    void setupInitialSegmentedControl();
+    void initialSegmentClicked();
+    void setTableFont(const QFont& font, const QColor& color);
 
-    // Kept for the tab state; an invalid QVariant is a value the tab lacks.
-    QVariant uniqueIDsOfSelectedPeople() const { return _selectedPeople; }
-    double widthOfGroupListTable() const { return _groupTableWidth; }
-    double widthOfPersonListTable() const { return _personTableWidth; }
-    void setWidthOfGroupListTable(double groupWidth, double personWidth);
-    void setGroupListTableWidth(double width) { _groupTableWidth = width; }
+    // Card block states kept for the tab state
     QVariant expandedStateArrayForSingleBlockViews() const { return _singleBlocks; }
     void setExpandedStateForSingleBlockViews(const QVariant& states) { _singleBlocks = states; }
     QVariant expandedStateArrayForAddressBlockViews() const { return _addressBlocks; }
     void setExpandedStateForAddressBlockViews(const QVariant& states) { _addressBlocks = states; }
-    QVariant uniqueIDsOfExpandedItems() const { return _expandedItems; }
-    void expandItemsWithUniqueIDs(const QVariant& uniqueIDs) { _expandedItems = uniqueIDs; }
-    bool isCollapsed() const { return _collapsed; }
-    void setCollapsed(bool collapsed) { _collapsed = collapsed; }
-    QVariant listViewColumnIdentifiers() const { return _listColumns; }
-    void setListViewColumnIdentifiers(const QVariant& columns) { _listColumns = columns; }
-    QVariant listViewSortColumns() const { return _listSorting; }
-    void setListViewSortColumns(const QVariant& sorting) { _listSorting = sorting; }
     std::optional<quint64> showMaskForHistoryBlock() const { return _historyShowMask; }
     void setShowMaskForHistoryBlock(quint64 mask) { _historyShowMask = mask; }
-    QString uniqueIDOfSelectedGroup() const { return _selectedGroup; }
-    void selectGroupWithUniqueID(const QString& uniqueID) { _selectedGroup = uniqueID; }
-    // The selected library's persistent identifier when it is not the local one.
-    QString selectedNonLocalLibraryID() const { return _selectedLibraryID; }
-    void selectLibraryWithID(const QString& libraryID);
+
+    // The views, for the window and for tests.
+    LWOutlineView* groupTable() const { return _groupTable; }
+    LWContactGroupOutline* groupOutline() const { return _groupOutline.get(); }
+    LWTableView* personTable() const { return _personTable; }
+    LWTableView* listTable() const { return _listTable; }
+    LWVerticalSegmentedControl* initialSegmentedControl() const { return _initialSegmentedControl; }
+    LWEnhancedSplitView* splitView() const { return _splitView; }
+    LWEnhancedSplitView* listViewSplitView() const { return _listViewSplitView; }
+    LWBlockHolderView* blockHolderView() const { return _blockHolderView; }
+
+Q_SIGNALS:
+    // An Option-click asks the window for a new contacts tab showing the
+    // person in the same outline row (a group's or a library's identifier).
+    void newTabRequestedForPerson(
+        const QString& groupID, const QString& libraryID, const QString& personID, bool bringToFront);
+    // A double click asks for the person's card in a window of its own.
+    void openPersonInOwnContactViewRequested(const std::shared_ptr<QKPerson>& person);
 
 private:
-    LWOrganizerWinController* _winController = nullptr;
-    QPointer<QWidget> _view;
-    qint32 _viewType = LWContactCardViewType;
-    bool _auxiliaryViewHidden = false;
+    void tableViewClicked(platform::TableView& table);
+    void tableViewDoubleClicked(platform::TableView& table);
+    // Table data source and delegate, for the person and list tables.
+    int numberOfRowsInTableView(platform::TableView* table) override;
+    QVariant objectValue(platform::TableView* table, platform::TableColumn* column, int row) override;
+    void setObjectValue(
+        platform::TableView* table, const QVariant& value, platform::TableColumn* column, int row) override;
+    void willDisplayCell(platform::TableView* table, platform::CellDisplay& cell,
+        platform::TableColumn* column, int row) override;
+    bool shouldSelectRow(platform::TableView* table, int row) override;
+    bool shouldEditTableColumn(platform::TableView* table, platform::TableColumn* column, int row) override;
+    void didClickTableColumn(platform::TableView* table, platform::TableColumn* column) override;
+    void tableViewSelectionDidChange(platform::TableView* table) override;
+
+    // Split-view delegate
+    bool resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize) override;
+    double constrainMinCoordinate(platform::SplitView* splitView, double proposed, int dividerIndex) override;
+
+    void loadView();
+    void observeNotifications();
+    void observeLibraryState(QKLibrary* library);
+    platform::TableView* contactTableViewForViewType() const;
+    void beginEditingFirstSelectedPerson();
+    void offerOrganizationUpdate(const std::shared_ptr<QKPerson>& person);
+    void groupSelectionDidChange();
+    void uiNeedsUpdating(const platform::Notification& notification);
+    void updateUIForSearchResults(const platform::Notification& notification);
+    void addListViewColumnsWithIdentifiers(const QStringList& identifiers);
+    QVariant personTableName(const QKPerson& person) const;
+    void moveGroupPaneTo(LWEnhancedSplitView* split);
+    void updateTabLabel();
+    void updateStatusLine();
+    bool textShouldBeWhite(const platform::TableView* table, int row) const;
+    bool isOptionKeyDown() const;
+
+    LWOrganizerWinController* _parentContactWinController = nullptr;
+    platform::ScopedObserver _observer;
+
+    // Views
+    QPointer<QWidget> _contactView;
+    QPointer<QWidget> _listView;
+    LWEnhancedSplitView* _splitView = nullptr;
+    LWEnhancedSplitView* _listViewSplitView = nullptr;
+    LWEnhancedSplitView* _summaryAndBlockHolderSplitView = nullptr;
+    QWidget* _summaryViewBase = nullptr;
+    QScrollArea* _contactViewBlockHolderScrollView = nullptr;
+    QWidget* _groupTableSuperview = nullptr;
+    QWidget* _contactViewGroupSpace = nullptr;
+    QWidget* _listViewGroupSpace = nullptr;
+    LWOutlineView* _groupTable = nullptr;
+    QWidget* _personPane = nullptr;
+    LWTableView* _personTable = nullptr;
+    LWTableView* _listTable = nullptr;
+    QSlider* _zoomSlider = nullptr;
+    LWVerticalSegmentedControl* _initialSegmentedControl = nullptr;
+    QList<QWidget*> _keyLoop;
+    bool _isLoadingView = false;
+    QTimer* _lookAheadTimer = nullptr;
+    QPointer<platform::TableView> _lookAheadTable;
+
+    // Card and records
+    LWBlockHolderView* _blockHolderView = nullptr;
+    std::unique_ptr<LWOrganizerBlockHolderViewController> _bhvController;
+    LWSummaryViewController* _summaryViewController = nullptr;
+    std::unique_ptr<LWContactGroupOutline> _groupOutline;
+    QKRecordList _selectedPeople;
+    std::shared_ptr<QKPerson> _editingPerson;
+    QKRecordRef _originalEditingPerson;
+    std::shared_ptr<QKPerson> _newPerson;
+    QKLibrary* _newPersonLibrary = nullptr;
+    bool _firstSelectedPersonWasUpdated = false;
+    std::shared_ptr<LWOrganizationSynchronizerPanelController> _organizationSheet;
+    bool _collapsed = true;
+    int _cardLoads = 0;
+    QColor _tableTextColor = Qt::black;
+    bool _showsSortKeyInBold = false;
+    qint32 _sortBy = 1;
+    QImage _personImage;
+    QImage _selfPersonImage;
+    QImage _companyImage;
+    double _zoomFactor = 1.0;
+    double _zoomValue = 6.0;
+
+    // Search and list view
     qint32 _searchCriteria = 0;
     QString _searchString;
-    bool _advancedSearchEnabled = false;
     std::shared_ptr<QKContactSearchSession> _searchSession;
-    QVariant _selectedPeople;
-    double _groupTableWidth = 180.0;
-    double _personTableWidth = 220.0;
+    bool _advancedSearchEnabled = false;
+    std::optional<QVariantList> _sortDataForListView;
+    bool _listViewHasBeenSetUp = false;
+    QStringList _listViewStoredColumnIdentifiers;
+    std::optional<QKRecordList> _listViewSortedPeople;
+    std::optional<QKRecordList> _personTableRows;
+
+    // Layout state
+    double _originalGroupViewWidth = 0;
+    double _originalPersonViewWidth = 0;
+    qint32 _viewType = LWContactCardViewType;
+
+    // Asked for before the rows they name exist (a restored tab).
+    QStringList _pendingSelectedPeople;
+    QString _pendingGroup;
+    QString _pendingLibraryID;
     QVariant _singleBlocks;
     QVariant _addressBlocks;
-    QVariant _expandedItems;
-    bool _collapsed = true;
-    QVariant _listColumns;
-    QVariant _listSorting;
     std::optional<quint64> _historyShowMask;
-    QString _selectedGroup;
-    QString _selectedLibraryID;
 };

@@ -50,7 +50,7 @@ void LWEnhancedSplitView::drawDividerInRect(QPainter& painter, const QRectF& rec
         return;
     }
     if (_lw_shouldDraw)
-        platform::SplitView::drawDividerInRect(painter, rect);
+        painter.fillRect(rect, palette().color(QPalette::Mid));
 }
 
 void LWEnhancedSplitView::dividerDragDidEnd(int)
