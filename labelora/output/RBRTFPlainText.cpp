@@ -1,6 +1,6 @@
 #include "labelora/output/RBRTFPlainText.h"
 
-#include "labelora/output/RBTextFileDecoder.h"
+#include "frameworks/RUDazizodazi/RBTextFileDecoder.h"
 
 #include <QList>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "labelora/output/RBDelimitedTextReader.h"
 #include "labelora/output/RBRTFPlainText.h"
-#include "labelora/output/RBTextFileDecoder.h"
+#include "frameworks/RUDazizodazi/RBTextFileDecoder.h"
 
 #include "platform/foundation/FileOperations.h"
 #include "platform/foundation/StringTable.h"

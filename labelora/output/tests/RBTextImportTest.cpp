@@ -1,6 +1,5 @@
 #include "labelora/output/RBTextImport.h"
 #include "labelora/output/RBRTFPlainText.h"
-#include "labelora/output/RBTextFileDecoder.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,31 +120,6 @@ TEST(RBTextImport, UnreadableFilesAreRefused)
     EXPECT_FALSE(RBTextImport::fromFile(folder.filePath("missing.csv"), QLatin1Char(','), &error));
     EXPECT_FALSE(error.localizedDescription().isEmpty());
     EXPECT_FALSE(RBTextImport::fromFile(folder.path(), QLatin1Char(','), &error));
-}
-
-TEST(RBTextFileDecoder, ChoosesTheEncoding)
-{
-    using Encoding = RBTextFileDecoder::Encoding;
-    struct Case {
-        QByteArray bytes;
-        Encoding encoding;
-        QString text;
-    };
-    const Case cases[] = {
-        { "plain", Encoding::UTF8, "plain" },
-        { "\xEF\xBB\xBFx", Encoding::UTF8, "x" },
-        { QByteArray("\xFF\xFEx\0", 4), Encoding::UTF16LittleEndian, "x" },
-        { QByteArray("\xFE\xFF\0x", 4), Encoding::UTF16BigEndian, "x" },
-        { "caf\xC3\xA9", Encoding::UTF8, QString::fromUtf8("caf\xC3\xA9") },
-        { "caf\xE9 \x80", Encoding::Windows1252, QString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC") },
-        // A truncated UTF-8 sequence is not UTF-8.
-        { "ab\xC3", Encoding::Windows1252, QString::fromUtf8("ab\xC3\x83") },
-    };
-    for (const Case& c : cases) {
-        Encoding used {};
-        EXPECT_EQ(RBTextFileDecoder::decode(c.bytes, &used), c.text) << c.bytes.toHex().toStdString();
-        EXPECT_EQ(used, c.encoding) << c.bytes.toHex().toStdString();
-    }
 }
 
 TEST(RBRTFPlainText, EscapesAndDestinations)
