@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 #include <QSemaphore>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -38,6 +41,26 @@ public:
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             }
         });
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (_owner->_certificate.isEmpty()) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(QSslCertificate(_owner->_certificate));
+        socket->setPrivateKey(QSslKey(_owner->_key, QSsl::Rsa));
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { read(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::errorOccurred, socket, [socket] { socket->abort(); });
+        socket->startServerEncryption();
     }
 
 private:
@@ -78,8 +101,15 @@ private:
 };
 
 FakeHttpServer::FakeHttpServer(Handler handler)
+    : FakeHttpServer(std::move(handler), {}, {})
+{
+}
+
+FakeHttpServer::FakeHttpServer(Handler handler, const QByteArray& certificatePem, const QByteArray& keyPem)
     : _thread(std::make_unique<QThread>())
     , _handler(std::move(handler))
+    , _certificate(certificatePem)
+    , _key(keyPem)
 {
     QSemaphore ready;
     _worker = new Worker(this);
@@ -106,7 +136,10 @@ FakeHttpServer::~FakeHttpServer()
 
 QString FakeHttpServer::url(const QString& path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(_port).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(_certificate.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(_port)
+        .arg(path);
 }
 
 QList<FakeHttpRequest> FakeHttpServer::requests() const

@@ -1,6 +1,7 @@
 // A scripted HTTP server on 127.0.0.1 for tests: it listens on a free port in
 // a thread of its own and answers each request with what the handler gives,
-// raw bytes, so that tests can send broken answers too.
+// raw bytes, so that tests can send broken answers too; over TLS when given a
+// certificate.
 #pragma once
 
 #include <QByteArray>
@@ -32,6 +33,8 @@ class FakeHttpServer {
 public:
     using Handler = std::function<QByteArray(const FakeHttpRequest&)>;
     explicit FakeHttpServer(Handler handler);
+    // Speaks TLS with the certificate and key (PEM) when they are given.
+    FakeHttpServer(Handler handler, const QByteArray& certificatePem, const QByteArray& keyPem);
     ~FakeHttpServer();
 
     quint16 port() const { return _port; }
@@ -46,6 +49,8 @@ private:
     mutable QMutex _mutex;
     QList<FakeHttpRequest> _requests;
     Handler _handler;
+    QByteArray _certificate;
+    QByteArray _key;
 };
 
 } // namespace testing_support

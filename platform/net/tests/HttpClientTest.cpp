@@ -2,6 +2,10 @@
 #include "platform/net/HttpCredentialStore.h"
 #include "platform/net/testing/FakeHttpServer.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using platform::HttpClient;
@@ -177,4 +181,66 @@ TEST(HttpCredentialStore, KeysServersByEffectivePort)
     EXPECT_EQ(
         HttpCredentialStore::serverKeyForURL(QUrl("http://example.org:8080/")), "http://example.org:8080");
     EXPECT_FALSE(HttpCredentialStore::storeCredential(QUrl("http://example.org/"), { "ann", "" }));
+}
+
+namespace {
+
+// A certificate for 127.0.0.1 that no authority signed, made by the openssl tool.
+bool makeTestCertificate(const QString& folder, QByteArray* certificate, QByteArray* key)
+{
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.setStandardOutputFile(QProcess::nullDevice());
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
+            "subjectAltName=IP:127.0.0.1", "-keyout", folder + "/key.pem", "-out", folder + "/cert.pem" });
+    const int status = openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit
+        ? openssl.exitCode()
+        : -1;
+    QFile certificateFile(folder + "/cert.pem");
+    QFile keyFile(folder + "/key.pem");
+    if (status != 0 || !certificateFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        return false;
+    *certificate = certificateFile.readAll();
+    *key = keyFile.readAll();
+    return true;
+}
+
+} // namespace
+
+TEST(HttpClient, AnUntrustedCertificateFailsUntilTheUserAcceptsItsKey)
+{
+    QTemporaryDir folder;
+    QByteArray certificate;
+    QByteArray key;
+    if (!makeTestCertificate(folder.path(), &certificate, &key))
+        GTEST_SKIP() << "the openssl tool is missing";
+    FakeHttpServer plain([](const FakeHttpRequest&) { return fakeHttpAnswer(200, {}, "plain"); });
+    const QByteArray downgrade = plain.url("/x").toUtf8();
+    FakeHttpServer server(
+        [downgrade](const FakeHttpRequest& request) {
+            if (request.path == "/down")
+                return fakeHttpAnswer(302, { { "Location", downgrade } });
+            return fakeHttpAnswer(200, {}, "secure");
+        },
+        certificate, key);
+    platform::Error error;
+    EXPECT_FALSE(HttpClient::perform(requestFor(server.url("/cal.ics")), nullptr, &error));
+    EXPECT_TRUE(platform::isServerCertificateError(error)) << error.code();
+    const QByteArray digest = error.userInfo().value(platform::PeerCertificateDigestKey).toByteArray();
+    ASSERT_EQ(digest.size(), 32);
+
+    HttpClient::trustCertificateForHost("127.0.0.1", digest);
+    const auto response = HttpClient::perform(requestFor(server.url("/cal.ics")), nullptr, &error);
+    ASSERT_TRUE(response) << error.localizedDescription().toStdString();
+    EXPECT_EQ(response->body, "secure");
+    // Never from https down to http.
+    EXPECT_FALSE(HttpClient::perform(requestFor(server.url("/down")), nullptr, &error));
+    EXPECT_EQ(error.code(), platform::URLErrorSecureConnectionFailed);
+    EXPECT_TRUE(plain.requests().isEmpty());
+    // Another key for the host is refused.
+    HttpClient::trustCertificateForHost("127.0.0.1", QByteArray(32, 'x'));
+    EXPECT_FALSE(HttpClient::perform(requestFor(server.url("/cal.ics")), nullptr, &error));
+    EXPECT_TRUE(platform::isServerCertificateError(error));
+    HttpClient::forgetTrustedCertificates();
 }
