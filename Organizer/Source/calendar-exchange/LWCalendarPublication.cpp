@@ -30,7 +30,8 @@ QUrl LWCalendarPublication::uploadAddress(const QUrl& baseURL, const QString& fi
 
 LWCalendarPublication::Outcome LWCalendarPublication::upload(const QKDMCalendar& calendar,
     const Settings& settings, const ReplaceQuestion& replace, platform::HttpClientDelegate* delegate,
-    platform::HttpResponse* response, QUrl* address, platform::Error* error)
+    platform::HttpResponse* response, QUrl* address, platform::Error* error,
+    const std::atomic<bool>* cancelled)
 {
     const QString fileName = LWCalendarFileName::fileNameForTitle(settings.title);
     *address = uploadAddress(settings.baseURL, fileName);
@@ -50,12 +51,13 @@ LWCalendarPublication::Outcome LWCalendarPublication::upload(const QKDMCalendar&
         "Content-Type", utf16 ? "text/calendar; charset=\"utf-16\"" : "text/calendar; charset=\"utf-8\"");
     // The first upload never overwrites a file that is there already, unless the user says so.
     request.setHeader("If-None-Match", "*");
-    std::optional<platform::HttpResponse> answer = platform::HttpClient::perform(request, delegate, error);
+    std::optional<platform::HttpResponse> answer
+        = platform::HttpClient::perform(request, delegate, error, cancelled);
     if (!answer && error && error->userInfo().value(platform::HTTPStatusCodeErrorKey).toInt() == 412) {
         if (!replace || !replace(fileName))
             return Outcome::Cancelled;
         request.headers.removeIf([](const auto& header) { return header.first == "If-None-Match"; });
-        answer = platform::HttpClient::perform(request, delegate, error);
+        answer = platform::HttpClient::perform(request, delegate, error, cancelled);
     }
     if (!answer)
         return Outcome::Failed;

@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "platform/net/HttpClient.h"
 
+#include <atomic>
 #include <functional>
 
 class LWCalendarPublication {
@@ -32,7 +33,8 @@ public:
     // with markPublished.
     static Outcome upload(const QKDMCalendar& calendar, const Settings& settings,
         const ReplaceQuestion& replace, platform::HttpClientDelegate* delegate,
-        platform::HttpResponse* response, QUrl* address, platform::Error* error);
+        platform::HttpResponse* response, QUrl* address, platform::Error* error,
+        const std::atomic<bool>* cancelled = nullptr);
     // Stores the password and marks the calendar published at the address; saves.
     static bool markPublished(QKDMCalendar& calendar, const Settings& settings, const QUrl& address,
         const platform::HttpResponse& response, platform::Error* error);
