@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpCredentialStore.h"
+#include "platform/net/NetworkDiagnostics.h"
 #include "platform/net/testing/FakeHttpServer.h"
 
 #include <QFile>
@@ -243,4 +244,23 @@ TEST(HttpClient, AnUntrustedCertificateFailsUntilTheUserAcceptsItsKey)
     EXPECT_FALSE(HttpClient::perform(requestFor(server.url("/cal.ics")), nullptr, &error));
     EXPECT_TRUE(platform::isServerCertificateError(error));
     HttpClient::forgetTrustedCertificates();
+}
+
+TEST(NetworkDiagnostics, ReportsEachStepUpToTheFirstFailure)
+{
+    quint16 closedPort = 0;
+    {
+        FakeHttpServer closed([](const FakeHttpRequest&) { return QByteArray(); });
+        closedPort = closed.port();
+    }
+    FakeHttpServer open([](const FakeHttpRequest&) { return fakeHttpAnswer(200); });
+    const QStringList working = platform::NetworkDiagnostics::reportForURL(QUrl(open.url("/"))).split('\n');
+    ASSERT_EQ(working.size(), 2);
+    EXPECT_TRUE(working[0].startsWith("Looking up")) << working[0].toStdString();
+    EXPECT_TRUE(working[1].endsWith("worked.")) << working[1].toStdString();
+    const QStringList failing = platform::NetworkDiagnostics::reportForURL(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)))
+                                    .split('\n');
+    ASSERT_EQ(failing.size(), 2);
+    EXPECT_TRUE(failing[1].contains("failed")) << failing[1].toStdString();
 }
