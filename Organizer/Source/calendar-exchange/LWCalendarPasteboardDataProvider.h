@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frameworks/QKDataModel/QKRecord.h"
+#include "platform/appkit/Pasteboard.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -12,18 +13,14 @@
 
 #include <memory>
 
-namespace platform {
-class Pasteboard;
-}
-
 extern const QString LWFileURLPboardType; // "CorePasteboardFlavorType 0x6675726C"
 
-class LWCalendarPasteboardDataProvider {
+class LWCalendarPasteboardDataProvider : public platform::PasteboardOwner {
 public:
     LWCalendarPasteboardDataProvider() = default;
     LWCalendarPasteboardDataProvider(const LWCalendarPasteboardDataProvider&) = delete;
     LWCalendarPasteboardDataProvider& operator=(const LWCalendarPasteboardDataProvider&) = delete;
-    ~LWCalendarPasteboardDataProvider();
+    ~LWCalendarPasteboardDataProvider() override;
 
     static std::unique_ptr<LWCalendarPasteboardDataProvider> providerWithRecord(const QKRecordRef& record);
     // An event dragged in the day and week views comes with the start of the dragged occurrence.
@@ -32,6 +29,11 @@ public:
     // Puts the data of the type on the pasteboard (the type must be declared);
     // nothing for a type it has no data for.
     void provideDataForType(platform::Pasteboard& pasteboard, const QString& type);
+    // As the pasteboard's lazy owner (declareTypes with the provider).
+    void pasteboardProvideDataForType(platform::Pasteboard& pasteboard, const QString& type) override
+    {
+        provideDataForType(pasteboard, type);
+    }
 
     const QStringList& filePaths() const { return _filePaths; }
 

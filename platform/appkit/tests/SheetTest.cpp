@@ -90,7 +90,7 @@ TEST(Alert, ShowsItsTextsAsPlainText)
     Alert alert;
     alert.setMessageText("<b>Feed</b>");
     alert.setInformativeText("<img src=\"file:///x\">");
-    alert.beginSheetModalForWindow(&window, [](qint64) { });
+    alert.beginSheetModalForWindow(&window, [](qint64) {});
     auto* box = qobject_cast<QMessageBox*>(Sheet::attachedSheet(&window));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->textFormat(), Qt::PlainText);

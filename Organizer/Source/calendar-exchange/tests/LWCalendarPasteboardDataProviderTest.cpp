@@ -71,3 +71,18 @@ TEST(LWCalendarPasteboardDataProvider, AGroupGoesAsACalendarArchive)
     EXPECT_EQ(archives.first().toByteArray(), qkPasteboardDataWithRecords({ group }));
     EXPECT_TRUE(provider->filePaths().isEmpty());
 }
+
+TEST(LWCalendarPasteboardDataProvider, AsTheLazyOwnerWritesTheFileOnlyWhenAsked)
+{
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Work"));
+    auto provider = std::make_shared<LWCalendarPasteboardDataProvider>();
+    provider->addCalendarRecord(calendar);
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ platform::FilenamesPboardType, QKDMCalendarPboardType }, provider);
+    EXPECT_TRUE(provider->filePaths().isEmpty());
+    const QStringList paths = pasteboard.propertyListForType(platform::FilenamesPboardType).toStringList();
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(paths.first()));
+    EXPECT_EQ(provider->filePaths(), paths);
+}
