@@ -1,10 +1,12 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarImportWindowController.h"
 #include "Organizer/Source/calendar-exchange/tests/ExchangeTestLibrary.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/ModalWindow.h"
 #include "platform/appkit/PopUpButton.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -128,12 +130,45 @@ TEST_F(LWCalendarImportWindowControllerTest, WarnsBeforeDroppingEventsAndEmptyCa
 TEST_F(LWCalendarImportWindowControllerTest, CancelEndsTheRun)
 {
     clickInModalWindow(QStringLiteral("_cancelButton"));
-    QTimer::singleShot(50, [] {
-        // Would import the second calendar, were it offered.
+    // Would import the second calendar, were it offered; gone with the test.
+    QTimer later;
+    later.setSingleShot(true);
+    QObject::connect(&later, &QTimer::timeout, [] {
         if (QWidget* window = platform::ModalWindow::modalWindow())
             window->findChild<QPushButton*>(QStringLiteral("_okButton"))->click();
     });
+    later.start(50);
     LWCalendarImportWindowController::runWithImportedCalendars(
         { importedCalendar(true, false), importedCalendar(true, false) });
+    platform::runUntil(0.1);
     EXPECT_EQ(fresh(home->uniqueId())->events().size(), 0);
+}
+
+// With no calendar that could take them, each imported calendar becomes a new
+// calendar of its own, and the run goes on after the first.
+TEST(LWCalendarImportWindowControllerNew, EveryImportedCalendarBecomesANewCalendar)
+{
+    QKSyncLauncher::sharedLauncher().setStarterForTesting([](const QString&) { return true; });
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    LWCalendarImportWindowController::setLibrarySourceForTesting([] { return QList<QKLibrary*> {}; });
+    const qsizetype before = local->calendars().size();
+    QTimer confirm;
+    int confirmed = 0;
+    QObject::connect(&confirm, &QTimer::timeout, [&confirmed] {
+        QWidget* modal = platform::ModalWindow::modalWindow();
+        if (modal && modal->objectName() == QLatin1String("CalendarInspectorWindow")) {
+            ++confirmed;
+            modal->findChild<QPushButton*>(QStringLiteral("_okButton"))->click();
+        }
+    });
+    confirm.start(10);
+    const QKDMCalendarRef first = importedCalendar(true, false);
+    const QKDMCalendarRef second = importedCalendar(false, true);
+    LWCalendarImportWindowController::runWithImportedCalendars({ first, second });
+    LWCalendarImportWindowController::setLibrarySourceForTesting({});
+    EXPECT_EQ(confirmed, 2);
+    EXPECT_EQ(local->calendars().size(), before + 2);
+    EXPECT_TRUE(local->recordWithUniqueId(first->uniqueId()));
+    EXPECT_TRUE(local->recordWithUniqueId(second->uniqueId()));
 }
