@@ -2,6 +2,7 @@
 
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <cmath>
 
 QKProgressWindow::QKProgressWindow() = default;
@@ -38,11 +39,25 @@ void QKProgressWindow::setIndeterminate(bool indeterminate)
     update();
 }
 
+void QKProgressWindow::setCancelAction(std::function<void()> action)
+{
+    _cancelAction = std::move(action);
+    update();
+}
+
+void QKProgressWindow::performCancel()
+{
+    // The action may end this window; it runs from a copy.
+    if (const std::function<void()> action = _cancelAction)
+        action();
+}
+
 void QKProgressWindow::beginSheet(QWidget* window)
 {
     if (!_dialog) {
         _dialog = std::make_unique<QProgressDialog>(window);
-        _dialog->setCancelButton(nullptr);
+        QObject::connect(
+            _dialog.get(), &QProgressDialog::canceled, _dialog.get(), [this] { performCancel(); });
         _dialog->setAutoReset(false);
         _dialog->setAutoClose(false);
         _dialog->setMinimumDuration(0);
@@ -65,10 +80,12 @@ void QKProgressWindow::update()
         return;
     _dialog->setWindowTitle(_title);
     _dialog->setLabelText(_message);
-    if (_indeterminate) {
+    _dialog->setCancelButtonText(_cancelAction ? QProgressDialog::tr("Cancel") : QString());
+    if (_indeterminate || _maxValue <= 0) {
         _dialog->setRange(0, 0);
     } else {
-        _dialog->setRange(0, static_cast<int>(std::lround(_maxValue)));
-        _dialog->setValue(static_cast<int>(std::lround(std::min(_value, _maxValue))));
+        // In thousandths of the maximum, so that a maximum of 1 still shows steps.
+        _dialog->setRange(0, 1000);
+        _dialog->setValue(static_cast<int>(std::lround(std::clamp(_value / _maxValue, 0.0, 1.0) * 1000)));
     }
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -29,6 +30,12 @@ public:
     bool isIndeterminate() const { return _indeterminate; }
     void setIndeterminate(bool indeterminate);
 
+    // The action of a Cancel button, which shows while one is set; an empty one removes it.
+    void setCancelAction(std::function<void()> action);
+    bool hasCancelAction() const { return bool(_cancelAction); }
+    // Clicks Cancel, as the user would.
+    void performCancel();
+
     // Shows the sheet on the window (a window of its own when there is none).
     void beginSheet(QWidget* window);
     void endSheet();
@@ -43,5 +50,6 @@ private:
     double _value = 0.0;
     bool _indeterminate = false;
     bool _visible = false;
+    std::function<void()> _cancelAction;
     std::unique_ptr<QProgressDialog> _dialog;
 };

@@ -36,11 +36,13 @@ QString mailAddress(const QString& value)
 
 class Importer {
 public:
-    Importer(const platform::ICalendarZones& zones, int excludeMask, QStringList* warnings, QString fileName)
+    Importer(const platform::ICalendarZones& zones, int excludeMask, QStringList* warnings, QString fileName,
+        std::function<void(double)> progress)
         : _zones(zones)
         , _excludeMask(excludeMask)
         , _warnings(warnings)
         , _fileName(std::move(fileName))
+        , _progress(std::move(progress))
     {
     }
 
@@ -49,6 +51,8 @@ public:
         auto calendar = std::make_shared<QKDMCalendar>();
         const QString name = text(vcalendar, QStringLiteral("X-WR-CALNAME"));
         calendar->setTitle(name.isEmpty() ? QStringLiteral("Untitled") : name);
+        if (name.isEmpty())
+            calendar->setValue(true, QKVCalUntitledKey);
         setText(*calendar, vcalendar, QStringLiteral("X-WR-CALDESC"), QKDMCalendarDescriptionProperty);
         setText(*calendar, vcalendar, QStringLiteral("X-VARIMEL-CALENDAR-COLOR"), QKDMCalendarColorProperty);
         const QString zone = vcalendar.value(QStringLiteral("X-WR-TIMEZONE"));
@@ -56,7 +60,11 @@ public:
             calendar->setValue(zone, QKCalendarTimeZoneProperty);
         QHash<QString, QKCalendarActivityRef> series;
         QList<std::pair<QString, QKCalendarActivityRef>> detached;
+        const qsizetype count = vcalendar.components.size();
+        qsizetype done = 0;
         for (const ICalendarComponent& child : vcalendar.components) {
+            if (_progress && (++done % 64 == 0 || done == count))
+                _progress(double(done) / double(count));
             const bool isEvent = child.name == QLatin1String("VEVENT");
             const bool isTask = child.name == QLatin1String("VTODO");
             if (!(isEvent || (isTask && !(_excludeMask & QKVCalExcludeTasks))))
@@ -67,8 +75,10 @@ public:
             if (!read(*activity, child, isTask))
                 continue;
             // A missing UID is allowed; the record's own id stands in, as an export writes it.
-            if (!activity->valueForProperty(QKDMCalendarVCalUIDProperty).isValid())
+            if (!activity->valueForProperty(QKDMCalendarVCalUIDProperty).isValid()) {
                 activity->setValue(activity->uniqueId(), QKDMCalendarVCalUIDProperty);
+                activity->setValue(true, QKVCalGeneratedUIDKey);
+            }
             const QString uid = activity->valueForProperty(QKDMCalendarVCalUIDProperty).toString();
             if (activity->isDetachedOccurrence() && !uid.isEmpty())
                 detached.append({ uid, activity });
@@ -150,6 +160,9 @@ private:
                 isTask ? activity.setDueDate(until) : activity.setEndDate(until);
         } else if (start && start->isDate && !isTask) {
             activity.setEndDate(start->time.addDays(1));
+        } else if (start && !isTask) {
+            // A timed event without an end lasts no time and ends at its start.
+            activity.setEndDate(start->time);
         }
         if (!start && !(isTask && end)) {
             if (!isTask) {
@@ -348,12 +361,14 @@ private:
     int _excludeMask;
     QStringList* _warnings;
     QString _fileName;
+    std::function<void(double)> _progress;
 };
 
 } // namespace
 
 QList<QKDMCalendarRef> qkCalendarsWithVCalString(const QByteArray& text, int excludeMask,
-    QStringList* warnings, platform::Error* error, const QString& fileName)
+    QStringList* warnings, platform::Error* error, const QString& fileName,
+    const std::function<void(double)>& progress)
 {
     const std::optional<QList<ICalendarComponent>> roots
         = platform::readICalendar(text, warnings, error, fileName);
@@ -364,7 +379,7 @@ QList<QKDMCalendarRef> qkCalendarsWithVCalString(const QByteArray& text, int exc
         if (root.name != QLatin1String("VCALENDAR"))
             continue;
         const platform::ICalendarZones zones = platform::icalendarZones(root);
-        calendars.append(Importer(zones, excludeMask, warnings, fileName).calendar(root));
+        calendars.append(Importer(zones, excludeMask, warnings, fileName, progress).calendar(root));
     }
     return calendars;
 }

@@ -91,6 +91,121 @@ int QKDMCalendar::publishSubscribeStatus() const
     return valueForProperty(QKDMCalendarPublishSubscribeStatusProperty).toInt();
 }
 
+void QKDMCalendar::setPublishSubscribeStatus(int status)
+{
+    setValue(status ? QVariant(status) : QVariant(), QKDMCalendarPublishSubscribeStatusProperty);
+}
+
+double QKDMCalendar::publishSubscribeRefreshInterval() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeRefreshIntervalProperty).toDouble();
+}
+
+void QKDMCalendar::setPublishSubscribeRefreshInterval(double seconds)
+{
+    setValue(
+        seconds != 0 ? QVariant(seconds) : QVariant(), QKDMCalendarPublishSubscribeRefreshIntervalProperty);
+}
+
+QDateTime QKDMCalendar::publishSubscribeLastRefreshDate() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeLastRefreshDateProperty).toDateTime();
+}
+
+void QKDMCalendar::setPublishSubscribeLastRefreshDate(const QDateTime& date)
+{
+    setValue(
+        date.isValid() ? QVariant(date) : QVariant(), QKDMCalendarPublishSubscribeLastRefreshDateProperty);
+}
+
+int QKDMCalendar::publishSubscribeEncoding() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeEncodingProperty).toInt();
+}
+
+void QKDMCalendar::setPublishSubscribeEncoding(int encoding)
+{
+    setValue(encoding ? QVariant(encoding) : QVariant(), QKDMCalendarPublishSubscribeEncodingProperty);
+}
+
+int QKDMCalendar::publishSubscribeExcludeMask() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeExcludeMaskProperty).toInt();
+}
+
+void QKDMCalendar::setPublishSubscribeExcludeMask(int mask)
+{
+    setValue(mask ? QVariant(mask) : QVariant(), QKDMCalendarPublishSubscribeExcludeMaskProperty);
+}
+
+QString QKDMCalendar::publishSubscribeTitle() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeTitleProperty).toString();
+}
+
+void QKDMCalendar::setPublishSubscribeTitle(const QString& title)
+{
+    setValue(title.isEmpty() ? QVariant() : QVariant(title), QKDMCalendarPublishSubscribeTitleProperty);
+}
+
+bool QKDMCalendar::lastPublishSubscribeOperationWorked() const
+{
+    return valueForProperty(QKDMCalendarLastPublishSubscribeOperationWorkedProperty).toBool();
+}
+
+void QKDMCalendar::setLastPublishSubscribeOperationWorked(bool worked)
+{
+    setValue(worked ? QVariant(true) : QVariant(), QKDMCalendarLastPublishSubscribeOperationWorkedProperty);
+}
+
+QString QKDMCalendar::publishSubscribeETag() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeETagProperty).toString();
+}
+
+void QKDMCalendar::setPublishSubscribeETag(const QString& tag)
+{
+    setValue(tag.isEmpty() ? QVariant() : QVariant(tag), QKDMCalendarPublishSubscribeETagProperty);
+}
+
+QString QKDMCalendar::publishSubscribeLastModified() const
+{
+    return valueForProperty(QKDMCalendarPublishSubscribeLastModifiedProperty).toString();
+}
+
+void QKDMCalendar::setPublishSubscribeLastModified(const QString& date)
+{
+    setValue(date.isEmpty() ? QVariant() : QVariant(date), QKDMCalendarPublishSubscribeLastModifiedProperty);
+}
+
+namespace {
+
+bool calendarSupportsWebURL(const QUrl& url, const QString& what, platform::Error* why)
+{
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        && !url.host().isEmpty())
+        return true;
+    platform::setError(why,
+        platform::Error::withDescription(QStringLiteral("QKDataModelErrorDomain"), 1,
+            QStringLiteral(
+                "Calendars can only be %1 addresses that start with http:// or https:// and name a server.")
+                .arg(what)));
+    return false;
+}
+
+} // namespace
+
+bool QKDMCalendar::supportsSubscribingToURL(const QUrl& url, platform::Error* why)
+{
+    return calendarSupportsWebURL(url, QStringLiteral("subscribed to at"), why);
+}
+
+bool QKDMCalendar::supportsPublishingToURL(const QUrl& url, platform::Error* why)
+{
+    return calendarSupportsWebURL(url, QStringLiteral("published to"), why);
+}
+
 QKRecordList QKDMCalendar::childrenOfClass(const QString& className) const
 {
     QKRecordList result;

@@ -3,7 +3,10 @@
 
 #include "frameworks/QKDataModel/QKRecord.h"
 
+#include "platform/foundation/Error.h"
+
 #include <QDateTime>
+#include <QUrl>
 
 class QKDMCalendar : public QKRecord {
 public:
@@ -34,6 +37,33 @@ public:
     bool supportsEvents() const;
     bool supportsTasks() const;
     int publishSubscribeStatus() const;
+    void setPublishSubscribeStatus(int status);
+    // Seconds between refreshes of a subscribed calendar; for a published one
+    // 1 means publish changes automatically and 0 not.
+    double publishSubscribeRefreshInterval() const;
+    void setPublishSubscribeRefreshInterval(double seconds);
+    QDateTime publishSubscribeLastRefreshDate() const;
+    void setPublishSubscribeLastRefreshDate(const QDateTime& date);
+    // A string-encoding number; 0 when the server names the charset.
+    int publishSubscribeEncoding() const;
+    void setPublishSubscribeEncoding(int encoding);
+    // QKVCalExcludeMask bits.
+    int publishSubscribeExcludeMask() const;
+    void setPublishSubscribeExcludeMask(int mask);
+    QString publishSubscribeTitle() const;
+    void setPublishSubscribeTitle(const QString& title);
+    bool lastPublishSubscribeOperationWorked() const;
+    void setLastPublishSubscribeOperationWorked(bool worked);
+    // The validators the server last answered with, sent back on the next transfer.
+    QString publishSubscribeETag() const;
+    void setPublishSubscribeETag(const QString& tag);
+    QString publishSubscribeLastModified() const;
+    void setPublishSubscribeLastModified(const QString& date);
+
+    // Whether calendars can be subscribed to or published at the address
+    // (http and https with a host); otherwise the error says why.
+    static bool supportsSubscribingToURL(const QUrl& url, platform::Error* why = nullptr);
+    static bool supportsPublishingToURL(const QUrl& url, platform::Error* why = nullptr);
     // The calendar's own alarm switch; on unless switched off.
     bool alarmsEnabled() const;
     void setAlarmsEnabled(bool enabled);

@@ -1,6 +1,8 @@
 // Libraries of the data model.
 #include "frameworks/QKDataModel/QKLibrary.h"
 
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKErrors.h"
@@ -23,8 +25,8 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -898,7 +900,8 @@ QString QKLibrary::nextAvailableCalendarColorString()
             for (int shift = 24; shift >= 0; shift -= 8)
                 bytes.append(char((bits >> shift) & 0xff));
         }
-        const QString text = QStringLiteral("NSDeviceRGBColorSpace:%1:4").arg(QString::fromLatin1(bytes.toHex().toUpper()));
+        const QString text
+            = QStringLiteral("NSDeviceRGBColorSpace:%1:4").arg(QString::fromLatin1(bytes.toHex().toUpper()));
         if (used.value(text) < bestUses) {
             best = text;
             bestUses = used.value(text);
@@ -933,6 +936,19 @@ QKRecordRef QKLibrary::calendarActivityWithVCalUID(const QString& uid)
         }
     }
     return nullptr;
+}
+
+bool QKLibrary::replaceExistingActivity(
+    const QKRecordRef& existing, const QKRecordRef& newVersion, QKDMCalendar& calendar, QKRecord* readInto)
+{
+    if (!existing || !newVersion || existing->className() != newVersion->className())
+        return false;
+    if (readInto)
+        readInto->removeChild(newVersion);
+    removeRecord(existing);
+    calendar.removeChild(existing);
+    calendar.addChild(newVersion);
+    return addRecordAndChildren(newVersion);
 }
 
 QKRecordList QKLibrary::folders()

@@ -146,6 +146,11 @@ public:
     QKRecordRef keywordWithUniqueID(const QString& uniqueId);
     // The event or task with that iCalendar UID, or null.
     QKRecordRef calendarActivityWithVCalUID(const QString& uid);
+    // Replaces a stored event or task by a new version from elsewhere: the
+    // stored one goes, the new one leaves the calendar it was read into and
+    // is added to the calendar with its children and detached occurrences.
+    bool replaceExistingActivity(const QKRecordRef& existing, const QKRecordRef& newVersion,
+        QKDMCalendar& calendar, QKRecord* readInto = nullptr);
     QKRecordList folders();
     QKRecordList foldersWithFolderType(int folderType);
     // The folders that have no parent folder, by name.

@@ -55,6 +55,10 @@ extern const QString QKDMCalendarSupportsTasksProperty; // "supportsTasks"
 extern const QString QKDMCalendarPublishSubscribeStatusProperty; // "publishSubscribeStatus"
 extern const QString QKDMCalendarOrderProperty; // "order"
 extern const QString QKDMCalendarVCalUIDProperty; // "vCalUID"
+// Kept in memory only: set by the iCalendar reader on an event or task whose text had no UID
+// (the record's own id stands in), and on a calendar whose text had no name.
+extern const QString QKVCalGeneratedUIDKey; // "vCalGeneratedUID"
+extern const QString QKVCalUntitledKey; // "vCalUntitled"
 extern const QString QKCalendarSummaryProperty; // "summary"
 extern const QString QKCalendarURLProperty; // "url"
 extern const QString QKCalendarEventDescriptionProperty; // "eventDescription"
@@ -105,6 +109,16 @@ extern const QString QKCalendarAttachmentFormatProperty; // "format"
 // Calendar fields that the sync engine exchanges.
 extern const QString QKDMCalendarURLProperty; // "url"
 extern const QString QKDMCalendarPublishSubscribeURLProperty; // "publishSubscribeURL"
+// The publish-and-subscribe settings of a calendar; the entity tag and date the feed last
+// answered with go back on the next conditional refresh.
+extern const QString QKDMCalendarPublishSubscribeRefreshIntervalProperty; // "publishSubscribeRefreshInterval"
+extern const QString QKDMCalendarPublishSubscribeLastRefreshDateProperty; // "publishSubscribeLastRefreshDate"
+extern const QString QKDMCalendarPublishSubscribeEncodingProperty; // "publishSubscribeEncoding"
+extern const QString QKDMCalendarPublishSubscribeExcludeMaskProperty; // "publishSubscribeExcludeMask"
+extern const QString QKDMCalendarPublishSubscribeTitleProperty; // "publishSubscribeTitle"
+extern const QString QKDMCalendarLastPublishSubscribeOperationWorkedProperty; // "lastPublishSubscribeOperationWorked"
+extern const QString QKDMCalendarPublishSubscribeETagProperty; // "publishSubscribeETag"
+extern const QString QKDMCalendarPublishSubscribeLastModifiedProperty; // "publishSubscribeLastModified"
 extern const QString QKCalendarAlarmRepeatCountProperty; // "repeatCount"
 extern const QString QKCalendarAlarmRepeatIntervalProperty; // "repeatInterval"
 extern const QString QKCalendarAttendeeURLProperty; // "url"

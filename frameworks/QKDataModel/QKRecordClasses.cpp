@@ -121,7 +121,7 @@ const QList<QKRecordClass>& classes()
                 QKDMCalendarSupportsTasksProperty, QKDMCalendarPublishSubscribeStatusProperty,
                 QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty,
                 QKDMCalendarAlarmsEnabledProperty, QKDMCalendarURLProperty,
-                QKDMCalendarPublishSubscribeURLProperty },
+                QKDMCalendarPublishSubscribeURLProperty, QKDMCalendarPublishSubscribeRefreshIntervalProperty, QKDMCalendarPublishSubscribeLastRefreshDateProperty, QKDMCalendarPublishSubscribeEncodingProperty, QKDMCalendarPublishSubscribeExcludeMaskProperty, QKDMCalendarPublishSubscribeTitleProperty, QKDMCalendarLastPublishSubscribeOperationWorkedProperty, QKDMCalendarPublishSubscribeETagProperty, QKDMCalendarPublishSubscribeLastModifiedProperty },
             {}, "Calendar", make<QKDMCalendar> },
         { "QKDMCalendarGroup", { QKDMCalendarTitleProperty, QKDMCalendarOrderProperty }, {}, "Calendar",
             make<QKDMCalendarGroup> },

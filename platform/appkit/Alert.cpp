@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -88,8 +89,12 @@ void Alert::beginSheetModalForWindow(QWidget* window, const std::function<void(q
 
 void Alert::fillBox(QMessageBox& box, QList<QPushButton*>& buttons) const
 {
+    // Alerts show texts from outside (names, server messages): never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(_messageText);
     box.setInformativeText(_informativeText);
+    if (auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     box.setIcon(_style == AlertStyle::Critical
             ? QMessageBox::Critical
             : (_style == AlertStyle::Informational ? QMessageBox::Information : QMessageBox::Warning));

@@ -74,8 +74,39 @@ Pasteboard& Pasteboard::dragPasteboard()
     return drag;
 }
 
+qint64 Pasteboard::declareTypes(const QStringList& types, const std::shared_ptr<PasteboardOwner>& owner)
+{
+    _owner.reset();
+    _providedTypes.clear();
+    const qint64 count = declareTypes(types);
+    _owner = owner;
+    // The system clipboard is read by other programs: everything goes at once.
+    if (_clipboard)
+        publish();
+    return count;
+}
+
+void Pasteboard::provideDataForType(const QString& type) const
+{
+    const std::shared_ptr<PasteboardOwner> owner = _owner.lock();
+    if (!owner || !isDeclared(type) || _providedTypes.contains(type))
+        return;
+    _providedTypes.append(type);
+    owner->pasteboardProvideDataForType(const_cast<Pasteboard&>(*this), type);
+}
+
+void Pasteboard::provideAllData() const
+{
+    if (_owner.expired())
+        return;
+    for (const QString& type : _declaredTypes)
+        provideDataForType(type);
+}
+
 qint64 Pasteboard::declareTypes(const QStringList& types)
 {
+    _owner.reset();
+    _providedTypes.clear();
     _data = std::make_unique<QMimeData>();
     _declaredTypes.clear();
     _ownsContent = true;
@@ -137,11 +168,13 @@ QString Pasteboard::availableTypeFromArray(const QStringList& wanted) const
 
 QByteArray Pasteboard::dataForType(const QString& type) const
 {
+    provideDataForType(type);
     return content().data(mimeTypeForPasteboardType(type));
 }
 
 QString Pasteboard::stringForType(const QString& type) const
 {
+    provideDataForType(type);
     if (type == StringPboardType)
         return content().text();
     return QString::fromUtf8(dataForType(type));
@@ -149,6 +182,7 @@ QString Pasteboard::stringForType(const QString& type) const
 
 QVariant Pasteboard::propertyListForType(const QString& type) const
 {
+    provideDataForType(type);
     if (type == FilenamesPboardType) {
         if (!content().hasUrls())
             return QVariant();
@@ -167,6 +201,7 @@ QVariant Pasteboard::propertyListForType(const QString& type) const
 
 QColor Pasteboard::colorForType(const QString& type) const
 {
+    provideDataForType(type);
     const QMimeData& held = content();
     const QString mime = mimeTypeForPasteboardType(type);
     if (!held.hasFormat(mime))
@@ -200,6 +235,7 @@ bool Pasteboard::setColor(const QColor& color, const QString& type)
 
 std::unique_ptr<QMimeData> Pasteboard::copyMimeData() const
 {
+    provideAllData();
     auto copy = std::make_unique<QMimeData>();
     copyFormats(content(), *copy);
     return copy;

@@ -19,6 +19,16 @@ class QClipboard;
 
 namespace platform {
 
+class Pasteboard;
+
+// Makes the data of declared types when they are first asked for.
+class PasteboardOwner {
+public:
+    virtual ~PasteboardOwner() = default;
+    // Puts the type's data on the pasteboard (or nothing, when it has none).
+    virtual void pasteboardProvideDataForType(Pasteboard& pasteboard, const QString& type) = 0;
+};
+
 class Pasteboard : public QObject {
 public:
     // An empty private pasteboard.
@@ -33,6 +43,11 @@ public:
     // Empties the pasteboard and makes these the types it will hold; answers
     // the new change count.
     qint64 declareTypes(const QStringList& types);
+    // The same, with an owner that makes each type's data when a reader first
+    // asks for it here, or when the content is copied (a drag, the system
+    // clipboard), since other programs cannot ask back. The owner is held
+    // weakly: once it is gone, what it did not provide stays empty.
+    qint64 declareTypes(const QStringList& types, const std::shared_ptr<PasteboardOwner>& owner);
 
     // Each returns false, changing nothing, for a type not declared (after
     // another program's change, nothing is declared until the next declaration).
@@ -67,6 +82,8 @@ private:
     const QMimeData& content() const;
     bool isDeclared(const QString& type) const;
     void publish();
+    void provideDataForType(const QString& type) const;
+    void provideAllData() const;
 
     QClipboard* _clipboard = nullptr;
     std::unique_ptr<QMimeData> _data;
@@ -75,6 +92,9 @@ private:
     // False while the system clipboard holds another program's data.
     bool _ownsContent = true;
     bool _publishing = false;
+    std::weak_ptr<PasteboardOwner> _owner;
+    // Lazily made types whose data was asked for already.
+    mutable QStringList _providedTypes;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/foundation/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
@@ -16,6 +17,8 @@ public:
     enum class Collection { Default, Session };
     static bool storePassword(const QString& server, const QString& user, const QString& password,
         const QString& label, Error* error = nullptr, Collection collection = Collection::Default);
+    // The users with a stored password for the server, oldest first; empty on failure.
+    static QStringList usersForServer(const QString& server, Error* error = nullptr);
     static bool removePassword(const QString& server, const QString& user, Error* error = nullptr);
 };
 

@@ -64,8 +64,9 @@ QString SmtpClient::singleAddress(const QString& text)
         address = address.mid(7).trimmed();
     // One addr-spec: a local part and a domain, nothing that would name a second
     // address, a display name, a header or an SMTP command.
-    static const QRegularExpression one(QStringLiteral(
-        "^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression one(QStringLiteral("^[A-Za-z0-9.!#$%&'*+/"
+                                                       "=?^_`{|}~-]+@[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?"
+                                                       "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     return one.match(address).hasMatch() ? address : QString();
 }
 
@@ -97,7 +98,8 @@ QByteArray SmtpClient::encodedHeaderValue(const QString& text)
     return words.join("\r\n ");
 }
 
-QByteArray SmtpClient::messageData(const SmtpAccount& account, const QString& recipient, const SmtpMessage& message)
+QByteArray SmtpClient::messageData(
+    const SmtpAccount& account, const QString& recipient, const SmtpMessage& message)
 {
     const QDateTime now = QDateTime::currentDateTime();
     const int offset = now.offsetFromUtc() / 60;
@@ -127,7 +129,8 @@ QByteArray SmtpClient::messageData(const SmtpAccount& account, const QString& re
     return data;
 }
 
-bool SmtpClient::send(const SmtpAccount& account, const QString& recipientText, const SmtpMessage& message, Error* error)
+bool SmtpClient::send(
+    const SmtpAccount& account, const QString& recipientText, const SmtpMessage& message, Error* error)
 {
     if (account.server.trimmed().isEmpty()) {
         setError(error, smtpError(SmtpNoServerError, QStringLiteral("No outgoing mail server is set.")));
@@ -135,11 +138,13 @@ bool SmtpClient::send(const SmtpAccount& account, const QString& recipientText, 
     }
     const QString recipient = singleAddress(recipientText);
     if (recipient.isEmpty()) {
-        setError(error, smtpError(SmtpBadRecipientError,
-                            QStringLiteral("“%1” is not one e-mail address.").arg(oneLine(recipientText))));
+        setError(error,
+            smtpError(SmtpBadRecipientError,
+                QStringLiteral("“%1” is not one e-mail address.").arg(oneLine(recipientText))));
         return false;
     }
-    const QString security = account.security.isEmpty() ? QStringLiteral("starttls") : account.security.toLower();
+    const QString security
+        = account.security.isEmpty() ? QStringLiteral("starttls") : account.security.toLower();
     int port = account.port;
     QByteArray scheme = "smtp";
     if (security == QLatin1String("tls")) {
@@ -150,24 +155,29 @@ bool SmtpClient::send(const SmtpAccount& account, const QString& recipientText, 
     } else if (security == QLatin1String("none")) {
         port = port > 0 ? port : 25;
     } else {
-        setError(error, smtpError(SmtpBadSecurityError,
-                            QStringLiteral("The mail security “%1” is not one of starttls, tls and none.").arg(security)));
+        setError(error,
+            smtpError(SmtpBadSecurityError,
+                QStringLiteral("The mail security “%1” is not one of starttls, tls and none.")
+                    .arg(security)));
         return false;
     }
     const QString sender = singleAddress(account.sender);
     if (sender.isEmpty()) {
-        setError(error, smtpError(SmtpBadRecipientError,
-                            QStringLiteral("The sender “%1” is not one e-mail address.").arg(oneLine(account.sender))));
+        setError(error,
+            smtpError(SmtpBadRecipientError,
+                QStringLiteral("The sender “%1” is not one e-mail address.").arg(oneLine(account.sender))));
         return false;
     }
 
     initialiseCurl();
     CURL* curl = curl_easy_init();
     if (!curl) {
-        setError(error, smtpError(SmtpDeliveryError, QStringLiteral("The mail connection could not be made.")));
+        setError(
+            error, smtpError(SmtpDeliveryError, QStringLiteral("The mail connection could not be made.")));
         return false;
     }
-    const QByteArray url = scheme + "://" + QUrl::toAce(account.server.trimmed()) + ":" + QByteArray::number(port);
+    const QByteArray url
+        = scheme + "://" + QUrl::toAce(account.server.trimmed()) + ":" + QByteArray::number(port);
     const QByteArray from = "<" + sender.toUtf8() + ">";
     const QByteArray to = "<" + recipient.toUtf8() + ">";
     const QByteArray user = account.user.toUtf8();
@@ -203,8 +213,10 @@ bool SmtpClient::send(const SmtpAccount& account, const QString& recipientText, 
     curl_slist_free_all(recipients);
     curl_easy_cleanup(curl);
     if (result != CURLE_OK) {
-        const QString why = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
-        setError(error, smtpError(SmtpDeliveryError, QStringLiteral("The mail server refused the message: %1").arg(why)));
+        const QString why
+            = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(result));
+        setError(error,
+            smtpError(SmtpDeliveryError, QStringLiteral("The mail server refused the message: %1").arg(why)));
         return false;
     }
     return true;

@@ -41,7 +41,8 @@ public:
     // The subject as a header value: as it is when ASCII, else RFC 2047 words.
     static QByteArray encodedHeaderValue(const QString& text);
     // The whole message as submitted.
-    static QByteArray messageData(const SmtpAccount& account, const QString& recipient, const SmtpMessage& message);
+    static QByteArray messageData(
+        const SmtpAccount& account, const QString& recipient, const SmtpMessage& message);
 
     // Blocks until the server accepted or refused the message; any thread.
     static bool send(const SmtpAccount& account, const QString& recipient, const SmtpMessage& message,

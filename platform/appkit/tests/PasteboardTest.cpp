@@ -156,3 +156,44 @@ TEST(Pasteboard, TheGeneralPasteboardIsTheClipboardAndCountsOutsideChanges)
 }
 
 } // namespace
+
+namespace {
+
+struct CountingPasteboardOwner : platform::PasteboardOwner {
+    void pasteboardProvideDataForType(platform::Pasteboard& pasteboard, const QString& type) override
+    {
+        asked.append(type);
+        pasteboard.setData(type.toUtf8(), type);
+    }
+    QStringList asked;
+};
+
+} // namespace
+
+TEST(Pasteboard, AnOwnerMakesEachTypeOnceWhenFirstAsked)
+{
+    platform::Pasteboard pasteboard;
+    auto owner = std::make_shared<CountingPasteboardOwner>();
+    pasteboard.declareTypes({ "A", "B", "C" }, owner);
+    EXPECT_TRUE(owner->asked.isEmpty());
+    EXPECT_EQ(pasteboard.dataForType("B"), "B");
+    EXPECT_EQ(pasteboard.dataForType("B"), "B");
+    EXPECT_EQ(owner->asked, QStringList { "B" });
+    // A copy for a drag holds everything.
+    const std::unique_ptr<QMimeData> copy = pasteboard.copyMimeData();
+    EXPECT_EQ(owner->asked, (QStringList { "B", "A", "C" }));
+    // A new declaration forgets the owner.
+    pasteboard.declareTypes({ "A" });
+    EXPECT_TRUE(pasteboard.dataForType("A").isEmpty());
+    EXPECT_EQ(owner->asked.size(), 3);
+}
+
+TEST(Pasteboard, AGoneOwnerProvidesNothing)
+{
+    platform::Pasteboard pasteboard;
+    {
+        auto owner = std::make_shared<CountingPasteboardOwner>();
+        pasteboard.declareTypes({ "A" }, owner);
+    }
+    EXPECT_TRUE(pasteboard.dataForType("A").isEmpty());
+}

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -80,6 +81,23 @@ TEST(Alert, SheetAnswersTheButtonChosenAndTheSuppressionBox)
     buttonTitled(box, "Cancel")->click();
     EXPECT_EQ(code, platform::AlertSecondButtonReturn);
     EXPECT_TRUE(alert.suppressionButtonState());
+}
+
+TEST(Alert, ShowsItsTextsAsPlainText)
+{
+    QWidget window;
+    window.show();
+    Alert alert;
+    alert.setMessageText("<b>Feed</b>");
+    alert.setInformativeText("<img src=\"file:///x\">");
+    alert.beginSheetModalForWindow(&window, [](qint64) {});
+    auto* box = qobject_cast<QMessageBox*>(Sheet::attachedSheet(&window));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto* informative = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    box->buttons().first()->click();
 }
 
 TEST(Alert, ModalAlertHoldsDeferredCallsUntilItEnds)
