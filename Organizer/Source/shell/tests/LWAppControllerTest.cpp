@@ -14,6 +14,7 @@
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIScheduler.h"
@@ -34,6 +35,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -173,7 +175,18 @@ TEST_F(LWAppControllerTest, ATabSwappedToDayViewAndBackKeepsItsContactState)
     LWOrganizerWinController* window = windows().first();
     auto* contacts = qobject_cast<LWContactViewController*>(window->selectedViewController());
     ASSERT_NE(contacts, nullptr);
-    contacts->selectPeopleWithUniqueIDs(QStringList { "p9:QKPerson" });
+    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
+    auto person = std::make_shared<QKPerson>();
+    person->setValue(QStringLiteral("Ann"), QKFirstNameProperty);
+    ASSERT_TRUE(library->addRecord(person));
+    ASSERT_TRUE(library->save());
+    // The library is shared by the tests that follow.
+    const auto removePerson = qScopeGuard([&] {
+        library->removeRecord(person);
+        library->save();
+    });
+    contacts->reloadPersonTable();
+    contacts->selectPeopleWithUniqueIDs(QStringList { person->uniqueId() });
     contacts->selectGroupWithUniqueID("g2:QKGroup");
     contacts->setWidthOfGroupListTable(133.0, 244.0);
     QKTabViewItem* tab = window->selectedTabViewItem();
@@ -188,7 +201,7 @@ TEST_F(LWAppControllerTest, ATabSwappedToDayViewAndBackKeepsItsContactState)
     window->activateContactViewType();
     auto* back = qobject_cast<LWContactViewController*>(window->selectedViewController());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->uniqueIDsOfSelectedPeople().toStringList(), QStringList { "p9:QKPerson" });
+    EXPECT_EQ(back->uniqueIDsOfSelectedPeople().toStringList(), QStringList { person->uniqueId() });
     EXPECT_EQ(back->uniqueIDOfSelectedGroup(), "g2:QKGroup");
     EXPECT_DOUBLE_EQ(back->widthOfPersonListTable(), 244.0);
     EXPECT_EQ(window->tabCount(), 1);

@@ -12,6 +12,11 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/telephony/LWModemSerial.h"
 #include "frameworks/QKAppKit/QKImagePopUpButton.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/SearchField.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -220,11 +226,26 @@ TEST_F(LWOrganizerToolbarTest, TheSyncItemSaysSyncingOnlyBetweenTandrelsBeginAnd
 
 TEST_F(LWOrganizerToolbarTest, CommandsValidateByTheSelectedTab)
 {
-    contacts()->selectPeopleWithUniqueIDs(QStringList { "p1:QKPerson" });
+    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
+    const bool wasConnected = library->isConnected();
+    ASSERT_TRUE(wasConnected || library->connectWithError(nullptr));
+    auto person = std::make_shared<QKPerson>();
+    person->setValue(QStringLiteral("Ann"), QKFirstNameProperty);
+    ASSERT_TRUE(library->addRecord(person));
+    ASSERT_TRUE(library->save());
+    // The library is shared by the tests that follow.
+    const auto removePerson = qScopeGuard([&] {
+        library->removeRecord(person);
+        library->save();
+        if (!wasConnected)
+            library->disconnect();
+    });
+    contacts()->reloadPersonTable();
+    contacts()->selectPeopleWithUniqueIDs(QStringList { person->uniqueId() });
     EXPECT_TRUE(menuItemEnabled("createLabelsForSelectedContacts:"));
     EXPECT_FALSE(menuItemEnabled("createActivityWorkOrderForAllOrSelectedEventsAndTasks:"));
     EXPECT_FALSE(menuItemEnabled("goToToday:"));
-    contacts()->selectPeopleWithUniqueIDs(QStringList {});
+    contacts()->personTable()->selectRowIndexes({});
     EXPECT_FALSE(menuItemEnabled("createEnvelopesForSelectedContacts:"));
 
     window->activateCalendarListViewType();
@@ -303,10 +324,16 @@ TEST_F(LWOrganizerToolbarTest, TheDateReplacesTheSelectionAndTheTimeGoesBeforeIt
 TEST_F(LWOrganizerToolbarTest, ColumnsToggleInTheListViewOfTheTab)
 {
     window->activateContactListViewType();
+    const QStringList shown = contacts()->listViewColumnIdentifiers().toStringList();
     window->showListViewColumnClicked(QStringLiteral("Icon"));
-    EXPECT_EQ(contacts()->listViewColumnIdentifiers().toStringList(), QStringList { "Icon" });
+    EXPECT_NE(contacts()->listViewColumnIdentifiers().toStringList().contains(QStringLiteral("Icon")),
+        shown.contains(QStringLiteral("Icon")));
     window->showListViewColumnClicked(QStringLiteral("Icon"));
-    EXPECT_TRUE(contacts()->listViewColumnIdentifiers().toStringList().isEmpty());
+    QStringList again = contacts()->listViewColumnIdentifiers().toStringList();
+    again.sort();
+    QStringList before = shown;
+    before.sort();
+    EXPECT_EQ(again, before) << "the column comes back, at the end";
     window->showOrHideAuxiliaryView();
     EXPECT_TRUE(contacts()->isAuxiliaryViewHidden());
 

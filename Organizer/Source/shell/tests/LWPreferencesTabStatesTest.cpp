@@ -6,6 +6,8 @@
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,8 @@ TEST_F(LWPreferencesTabStatesTest, CalendarWidthsAndZoomFollowTheViewType)
 
 TEST_F(LWPreferencesTabStatesTest, AContactTabComesBackWithItsGroupOrLibrary)
 {
+    // Restored before its library loads, a tab keeps what it names for the library's rows.
+    QKLibraryManager::sharedManager().localLibrary()->disconnect();
     LWContactViewController* saved = contactTab();
     saved->selectPeopleWithUniqueIDs(QStringList { "p1:QKPerson", "p2:QKPerson" });
     saved->selectGroupWithUniqueID("g7:QKSmartGroup");
