@@ -1,13 +1,17 @@
 // The application controller: start-up, the organizer windows, quitting.
 #include "Organizer/Source/shell/LWAppController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarDesktopWindowPreferencePane.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarPreferencePane.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/LWOrganizerCardNavigation.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "Organizer/Source/shell/LWPreferencesWindow.h"
 #include "Organizer/Source/telephony/LWSerialManager.h"
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
@@ -193,6 +197,12 @@ LWAppController::LWAppController()
     LWCalendarPaneServices::setWindowRegistrar(
         [this](QWidget* window) { registerOtherWindowController(window); });
     LWCalendarPaneServices::setChimewellLauncher([] { return launchChimewellIfNeeded(); });
+    LWPreferencesWindow::setPaneFactory(QStringLiteral("LWCalendarPreferencePane"),
+        [] { return std::make_unique<LWCalendarPreferencePane>(); });
+    LWPreferencesWindow::setPaneFactory(QStringLiteral("LWCalendarDesktopWindowPreferencePane"),
+        [] { return std::make_unique<LWCalendarDesktopWindowPreferencePane>(); });
+    // The card's related names and organizations open people in the organizer's windows.
+    LWOrganizerCardNavigation::install();
 }
 
 LWAppController::~LWAppController()
@@ -208,6 +218,8 @@ LWAppController::~LWAppController()
         runningController = nullptr;
         LWCalendarPaneServices::setWindowRegistrar(nullptr);
         LWCalendarPaneServices::setChimewellLauncher(nullptr);
+        LWPreferencesWindow::setPaneFactory(QStringLiteral("LWCalendarPreferencePane"), {});
+        LWPreferencesWindow::setPaneFactory(QStringLiteral("LWCalendarDesktopWindowPreferencePane"), {});
     }
 }
 

@@ -185,13 +185,40 @@ LWOrganizerViewController* LWOrganizerWinController::createViewControllerOfClass
     ViewControllerClass viewClass)
 {
     LWOrganizerViewController* controller = nullptr;
-    if (viewClass == ViewControllerClass::Calendar)
+    if (viewClass == ViewControllerClass::Calendar) {
         controller = new LWCalendarViewController(this);
-    else
-        controller = new LWContactViewController(this);
+    } else {
+        auto* contacts = new LWContactViewController(this);
+        connect(contacts, &LWContactViewController::newTabRequestedForPerson, this,
+            [this](const QString& groupID, const QString& libraryID, const QString& personID, bool front) {
+                openContactTabForPerson(groupID, libraryID, personID, front);
+            });
+        connect(contacts, &LWContactViewController::openPersonInOwnContactViewRequested, this,
+            [](const std::shared_ptr<QKPerson>& person) {
+                if (LWAppController* application = LWAppController::sharedController())
+                    application->openPersonInOwnContactView(person);
+            });
+        controller = contacts;
+    }
     controller->setWinController(this);
     observeViewController(controller);
     return controller;
+}
+
+void LWOrganizerWinController::openContactTabForPerson(
+    const QString& groupID, const QString& libraryID, const QString& personID, bool bringToFront)
+{
+    const LWTabDictionary tab = createContactTabViewItem();
+    auto* contacts = qobject_cast<LWContactViewController*>(tab.viewController);
+    if (!contacts)
+        return;
+    if (!groupID.isEmpty())
+        contacts->selectGroupWithUniqueID(groupID);
+    else if (!libraryID.isEmpty())
+        contacts->selectLibraryWithID(libraryID);
+    contacts->selectPeopleWithUniqueIDs(QStringList { personID });
+    if (bringToFront)
+        selectTabViewItem(tab.tabViewItem);
 }
 
 QKTabViewItem* LWOrganizerWinController::tabViewItemForViewController(

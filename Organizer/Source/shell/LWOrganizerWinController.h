@@ -79,6 +79,9 @@ public:
     void selectPreviousTabViewItem() { _tabView->selectPreviousTabViewItem(); }
     void selectNextTabViewItem() { _tabView->selectNextTabViewItem(); }
     LWTabDictionary createContactTabViewItem();
+    // A new contacts tab showing the person in the given group or library.
+    void openContactTabForPerson(
+        const QString& groupID, const QString& libraryID, const QString& personID, bool bringToFront);
     LWTabDictionary createCalendarTabViewItem();
     LWTabDictionary createTabViewItemWithViewControllerClass(ViewControllerClass viewClass);
     LWOrganizerViewController* createViewControllerOfClass(ViewControllerClass viewClass);

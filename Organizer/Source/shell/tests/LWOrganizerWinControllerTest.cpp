@@ -52,6 +52,21 @@ TEST_F(LWOrganizerWinControllerTest, ANewTabTakesTheKindAndViewOfTheSelectedOne)
         EXPECT_EQ(window->tabViewItems().at(i)->view(), window->viewControllers().at(i)->view()) << i;
 }
 
+TEST_F(LWOrganizerWinControllerTest, AContactsTabAskingForAPersonInANewTabGetsOne)
+{
+    window->activateContactListViewType();
+    auto* contacts = qobject_cast<LWContactViewController*>(window->selectedViewController());
+    ASSERT_NE(contacts, nullptr);
+    QKTabViewItem* first = window->selectedTabViewItem();
+    emit contacts->newTabRequestedForPerson(QString(), QString(), QStringLiteral("nobody"), false);
+    ASSERT_EQ(window->tabCount(), 2);
+    EXPECT_EQ(window->selectedTabViewItem(), first) << "opened behind";
+    emit contacts->newTabRequestedForPerson(QString(), QString(), QStringLiteral("nobody"), true);
+    ASSERT_EQ(window->tabCount(), 3);
+    EXPECT_EQ(window->selectedTabViewItem(), window->tabViewItems().last());
+    EXPECT_NE(qobject_cast<LWContactViewController*>(window->selectedViewController()), nullptr);
+}
+
 TEST_F(LWOrganizerWinControllerTest, TheEditedMarkFollowsTheSelectedTabOnly)
 {
     window->newTabAction();
