@@ -143,6 +143,10 @@ bool QKLibrary::connectWithError(platform::Error* error)
     if (!catchUp)
         _lastSequence
             = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
+    if (_isolated) {
+        setOfflineReason(QKOfflineReasonOnline);
+        return true;
+    }
     _monitor = std::make_unique<QKLibraryChangeMonitor>(this);
     setOfflineReason(QKOfflineReasonOnline);
     emit onlineChanged();
@@ -173,7 +177,9 @@ void QKLibrary::disconnect()
 {
     if (!isConnected())
         return;
-    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryWillDisconnectNotification, this);
+    if (!_isolated)
+        platform::NotificationCenter::defaultCenter().postNotification(
+            QKLibraryWillDisconnectNotification, this);
     _monitor.reset();
     _database.close();
     forgetCachedQueries();
@@ -743,7 +749,8 @@ void QKLibrary::postChanges(const QString& name, const QStringList& added, const
         { QKLibraryModifiedRecordsKey, QVariant::fromValue(recordsWithUniqueIDs(modified)) },
         { QKLibraryDeletedRecordsKey, QVariant::fromValue(deletedRecords) },
     };
-    platform::NotificationCenter::defaultCenter().postNotification(name, this, userInfo);
+    if (!_isolated)
+        platform::NotificationCenter::defaultCenter().postNotification(name, this, userInfo);
 }
 
 bool QKLibrary::refreshLocal()

@@ -75,6 +75,9 @@ public:
 
     bool exists() const;
     void setCreateDatabaseIfNonexistent(bool create) { _createIfNonexistent = create; }
+    // An isolated connection, for reading on a worker thread, posts no
+    // notifications and does not follow other connections' saves.
+    void setIsolated(bool isolated) { _isolated = isolated; }
     // NO with an error when the file cannot be used: not a library (never
     // touched), written by a newer model (code 134100, untouched), unreadable.
     virtual bool connectWithError(platform::Error* error);
@@ -278,6 +281,7 @@ private:
     QString _processToken;
     int _modelSupportMask;
     bool _createIfNonexistent = true;
+    bool _isolated = false;
     bool _postingChangeRecords = true;
     bool _fetching = false;
     QString _lastSaveError;
