@@ -641,6 +641,12 @@ private:
     QKProgressIndicatorCellAnimation* _spinnerAnimation = nullptr;
     QAbstractItemDelegate* _spinnerCell = nullptr;
     QList<std::shared_ptr<void>> _dataProviderPool;
+    // The calendar or group a delete confirmation named, the alert running as
+    // a sheet, and the question a new calendar's alert asked.
+    QKRecordRef _calendarOrGroupToRemove;
+    std::shared_ptr<platform::Alert> _calendarCommandAlert;
+    int _newCalendarComponentQuestion = 0;
+    bool _statusColumnVisible = false;
     QKRecordList _dayViewEvents;
     QKRecordList _tasks;
     quint64 _taskSortPreference = 0;
