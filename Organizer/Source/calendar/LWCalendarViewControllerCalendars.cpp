@@ -5,6 +5,7 @@
 #include "Organizer/Source/calendar/LWCalendarComponentChoice.h"
 #include "Organizer/Source/calendar/LWCalendarLibraryStatus.h"
 #include "Organizer/Source/calendar/LWCalendarSidebarDrop.h"
+#include "Organizer/Source/calendar/LWCalendarUnpublisher.h"
 #include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
@@ -324,7 +325,37 @@ void LWCalendarViewController::publishSelectedCalendar()
 
 void LWCalendarViewController::unpublishSelectedCalendar()
 {
-    // Removing the published file needs the exchange windows' server access.
+    const auto calendar = selectedCalendar();
+    if (!calendar || calendar->publishSubscribeStatus() != QKDMCalendar::Published)
+        return;
+    platform::Alert question;
+    question.setMessageText(
+        calendarsFormat(QStringLiteral("Are you sure you want to unpublish the calendar \u201C%@\u201D?"),
+            { calendar->title() }));
+    question.setInformativeText(calendarsText(QStringLiteral(
+        "If the calendar is unpublished, then users on the Internet won\u2019t be able to download it.")));
+    question.addButtonWithTitle(calendarsText(QStringLiteral("Unpublish")));
+    question.addButtonWithTitle(calendarsText(QStringLiteral("Cancel")));
+    if (question.runModal() != platform::AlertFirstButtonReturn)
+        return;
+    const auto credential
+        = LWCalendarUnpublisher::credentialForAddress(QUrl(calendar->publishSubscribeURL()));
+    if (!credential)
+        return;
+    QKProgressWindow progress;
+    progress.setMaxValue(1.0);
+    progress.setIndeterminate(true);
+    progress.setMessage(calendarsText(QStringLiteral("Removing calendar from server\u2026")));
+    progress.beginSheet(view()->window());
+    platform::Error error;
+    bool deleted = false;
+    if (!LWCalendarUnpublisher::unpublish(calendar, *credential, &error, &deleted)) {
+        if (deleted)
+            platform::Alert::presentError(error);
+        else
+            platform::Alert::alertWithError(error).runModal();
+    }
+    progress.endSheet();
 }
 
 void LWCalendarViewController::refreshSelectedItem()
