@@ -17,6 +17,7 @@
 #include "frameworks/QKDataModelGUI/LWCalendarInspectorWindowController.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/Application.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/PasteboardTypes.h"
 #include "platform/appkit/Sheet.h"
@@ -534,7 +535,14 @@ bool LWCalendarViewController::outlineViewAcceptDrop(
         return true;
     }
     // Dropped calendar files are read by the application's file opening.
-    return false;
+    QStringList paths;
+    for (const QUrl& url : data.urls())
+        paths.append(url.toLocalFile());
+    const QStringList calendarFiles = LWCalendarSidebarDrop::calendarFilePaths(paths);
+    if (calendarFiles.isEmpty())
+        return false;
+    platform::Application::sharedApplication().openFiles(calendarFiles);
+    return true;
 }
 
 void LWCalendarViewController::showOrHideStatusTableColumn()
