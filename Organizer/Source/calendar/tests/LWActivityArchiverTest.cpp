@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,31 @@ TEST_F(ArchiveFixture, windowCountsInTheBackgroundAndCoalescesDateChanges)
     window.archiveClicked();
     platform::Alert::setResponderForTesting(previous);
     EXPECT_EQ(alerts, QStringList { QStringLiteral("There are no events or tasks to archive.") });
+}
+
+TEST_F(ArchiveFixture, aSupersededCountChangesNoRow)
+{
+    const auto work = calendar(QStringLiteral("Work"));
+    for (int i = 0; i < 200; ++i)
+        event(work, QStringLiteral("e%1").arg(i), at(3, 1), at(3, 1, 10));
+    ASSERT_TRUE(library->save());
+    LWActivityArchiverWindowController window;
+    window.setDate(archiveCutoff);
+    window.setLibrary(library.get());
+    ASSERT_TRUE(archiverWaitUntil([&] { return window.isArchiveEnabled(); }));
+    for (int round = 0; round < 5; ++round) {
+        window.includeEventsCbx()->setChecked(true);
+        window.includeChecked();
+        window.includeEventsCbx()->setChecked(false);
+        window.includeChecked();
+        ASSERT_TRUE(archiverWaitUntil([&] { return window.isArchiveEnabled(); }));
+        // Let any late delivery of the first run arrive too.
+        QThread::msleep(20);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.rows().size(), 1);
+        EXPECT_TRUE(window.rows()[0].candidateEvents.isEmpty()) << round;
+        EXPECT_FALSE(window.rows()[0].pending);
+    }
 }
 
 TEST_F(ArchiveFixture, windowArchivesIntoTheChosenFolder)
