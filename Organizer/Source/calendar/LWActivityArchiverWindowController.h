@@ -62,6 +62,11 @@ public:
     void archiveClicked();
     void cancelOperation();
 
+    // The main-thread ends of a count; a run other than the latest changes nothing.
+    void gotCandidates(quint64 generation, const QString& calendarId, const QStringList& eventIds,
+        const QStringList& taskIds);
+    void gotAllCandidates(quint64 generation);
+
     // Tests: the folder the save panel would give for the proposed name
     // (empty: cancelled), instead of showing it.
     using FolderChooser = std::function<QString(const QString& proposedName)>;
@@ -71,9 +76,6 @@ private:
     void setLibraryPart2();
     void scheduleRecalculation();
     void recalculateCandidateActivities();
-    void gotCandidates(quint64 generation, const QString& calendarId, const QStringList& eventIds,
-        const QStringList& taskIds);
-    void gotAllCandidates(quint64 generation);
     void savePanelDidEnd(const QString& folder);
     void archiveToNewFolder(const QString& folder);
     void reloadTable();

@@ -293,6 +293,18 @@ TEST_F(ArchiveFixture, aSupersededCountChangesNoRow)
         EXPECT_TRUE(window.rows()[0].candidateEvents.isEmpty()) << round;
         EXPECT_FALSE(window.rows()[0].pending);
     }
+    // A late delivery of an earlier run, with events, changes nothing.
+    QStringList ids;
+    for (const QKRecordRef& record : work->events())
+        ids.append(record->uniqueId());
+    window.gotCandidates(window.generation() - 1, work->uniqueId(), ids, {});
+    EXPECT_TRUE(window.rows()[0].candidateEvents.isEmpty());
+    window.includeEventsCbx()->setChecked(true);
+    window.includeChecked();
+    window.gotAllCandidates(window.generation() - 1);
+    EXPECT_FALSE(window.isArchiveEnabled());
+    ASSERT_TRUE(archiverWaitUntil([&] { return window.isArchiveEnabled(); }));
+    EXPECT_EQ(window.rows()[0].candidateEvents.size(), 200);
 }
 
 TEST_F(ArchiveFixture, windowArchivesIntoTheChosenFolder)
