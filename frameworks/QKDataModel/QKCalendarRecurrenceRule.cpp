@@ -103,3 +103,26 @@ void QKCalendarRecurrenceRule::setNumbers(const QString& part, const QList<int>&
         items.append(QString::number(number));
     _rule.setByPart(part, items);
 }
+
+void QKCalendarRecurrenceRule::addByDayFreq(int ordinal, int day)
+{
+    QList<int> ordinals = byDayFreq();
+    QList<int> days = byDayDays();
+    ordinals.append(ordinal);
+    days.append(day);
+    setByDay(ordinals, days);
+}
+
+void QKCalendarRecurrenceRule::addByMonthDay(int day)
+{
+    QList<int> days = byMonthDay();
+    if (!days.contains(day))
+        setByMonthDay(days << day);
+}
+
+void QKCalendarRecurrenceRule::addByMonth(int month)
+{
+    QList<int> months = byMonth();
+    if (!months.contains(month))
+        setByMonth(months << month);
+}

@@ -43,6 +43,11 @@ public:
     void setByDayDays(const QList<int>& days);
     QList<int> byDayFreq() const;
     void setByDayFreq(const QList<int>& ordinals);
+    // Appends one by-day entry: the ordinal of the weekday within the period
+    // (0 for every such weekday) and the weekday 1 (Sunday) to 7.
+    void addByDayFreq(int ordinal, int day);
+    void addByMonthDay(int day);
+    void addByMonth(int month);
     // The numbered BY parts.
     QList<int> byMonth() const { return _rule.byNumbers(QStringLiteral("BYMONTH")); }
     void setByMonth(const QList<int>& months) { setNumbers(QStringLiteral("BYMONTH"), months); }

@@ -14,4 +14,5 @@ public:
     }
 
     bool connectWithError(platform::Error* error) override;
+    bool modelSupportsCalendarGroups() const override { return false; }
 };

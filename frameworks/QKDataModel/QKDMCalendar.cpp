@@ -1,6 +1,8 @@
 // Calendars.
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 
+#include "frameworks/QKDataModel/QKDMCalendarGroup.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 
 QString QKDMCalendar::title() const
@@ -248,4 +250,39 @@ void QKDMCalendar::removeTask(const QKRecordRef& task)
 {
     if (task)
         removeChild(task);
+}
+
+std::shared_ptr<QKDMCalendar> QKDMCalendar::withSupportedCalendarComponentsMask(int mask)
+{
+    if (mask < 1 || mask > 3)
+        return nullptr;
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setSupportedCalendarComponentsMask(mask);
+    return calendar;
+}
+
+int QKDMCalendar::supportedCalendarComponentsMask() const
+{
+    return (supportsEvents() ? 1 : 0) | (supportsTasks() ? 2 : 0);
+}
+
+void QKDMCalendar::setSupportedCalendarComponentsMask(int mask)
+{
+    // Both is the default and is kept as no value.
+    setValue((mask & 1) ? QVariant() : QVariant(false), QKDMCalendarSupportsEventsProperty);
+    setValue((mask & 2) ? QVariant() : QVariant(false), QKDMCalendarSupportsTasksProperty);
+}
+
+std::shared_ptr<QKDMCalendarGroup> QKDMCalendar::group() const
+{
+    if (!library())
+        return nullptr;
+    for (const QKRecordRef& record : library()->calendarGroups()) {
+        const auto group = qkRecordCast<QKDMCalendarGroup>(record);
+        if (group
+            && group->memberIds(QKDMCalendarGroup::calendarsRelation())
+                   .contains(uniqueId(), Qt::CaseInsensitive))
+            return group;
+    }
+    return nullptr;
 }

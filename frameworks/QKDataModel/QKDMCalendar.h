@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QUrl>
 
+class QKDMCalendarGroup;
+
 class QKDMCalendar : public QKRecord {
 public:
     enum PublishSubscribeStatus { None = 0, Subscribed = 1, Published = 2 };
@@ -75,6 +77,14 @@ public:
     void addTask(const QKRecordRef& task);
     void removeEvent(const QKRecordRef& event);
     void removeTask(const QKRecordRef& task);
+
+    // A new calendar for the components (1 events, 2 tasks, 3 both); null
+    // for any other mask.
+    static std::shared_ptr<QKDMCalendar> withSupportedCalendarComponentsMask(int mask);
+    int supportedCalendarComponentsMask() const;
+    void setSupportedCalendarComponentsMask(int mask);
+    // The group of the library that holds the calendar, or null.
+    std::shared_ptr<QKDMCalendarGroup> group() const;
 
 private:
     QKRecordList childrenOfClass(const QString& className) const;

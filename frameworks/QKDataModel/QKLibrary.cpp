@@ -5,6 +5,7 @@
 
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
+#include "frameworks/QKDataModel/QKDMCalendarGroup.h"
 #include "frameworks/QKDataModel/QKErrors.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibraryChangeMonitor.h"
@@ -144,6 +145,10 @@ bool QKLibrary::connectWithError(platform::Error* error)
     if (!catchUp)
         _lastSequence
             = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) FROM qk_journal")).toLongLong();
+    if (_isolated) {
+        setOfflineReason(QKOfflineReasonOnline);
+        return true;
+    }
     _monitor = std::make_unique<QKLibraryChangeMonitor>(this);
     setOfflineReason(QKOfflineReasonOnline);
     emit onlineChanged();
@@ -174,7 +179,9 @@ void QKLibrary::disconnect()
 {
     if (!isConnected())
         return;
-    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryWillDisconnectNotification, this);
+    if (!_isolated)
+        platform::NotificationCenter::defaultCenter().postNotification(
+            QKLibraryWillDisconnectNotification, this);
     _monitor.reset();
     _database.close();
     forgetCachedQueries();
@@ -744,7 +751,8 @@ void QKLibrary::postChanges(const QString& name, const QStringList& added, const
         { QKLibraryModifiedRecordsKey, QVariant::fromValue(recordsWithUniqueIDs(modified)) },
         { QKLibraryDeletedRecordsKey, QVariant::fromValue(deletedRecords) },
     };
-    platform::NotificationCenter::defaultCenter().postNotification(name, this, userInfo);
+    if (!_isolated)
+        platform::NotificationCenter::defaultCenter().postNotification(name, this, userInfo);
 }
 
 bool QKLibrary::refreshLocal()
@@ -1025,4 +1033,190 @@ void QKLibrary::setLastOnlineError(const QString& error)
         return;
     _lastOnlineError = error;
     emit lastOnlineErrorChanged();
+}
+
+QString QKLibrary::name() const
+{
+    QMutexLocker lock(&_stateMutex);
+    return _name;
+}
+
+void QKLibrary::setName(const QString& name)
+{
+    {
+        QMutexLocker lock(&_stateMutex);
+        if (_name == name)
+            return;
+        _name = name;
+    }
+    emit nameChanged();
+}
+
+bool QKLibrary::isFetching() const
+{
+    QMutexLocker lock(&_stateMutex);
+    return _fetching;
+}
+
+void QKLibrary::setFetching(bool fetching)
+{
+    {
+        QMutexLocker lock(&_stateMutex);
+        if (_fetching == fetching)
+            return;
+        _fetching = fetching;
+    }
+    emit isFetchingChanged();
+}
+
+bool QKLibrary::isSaving() const
+{
+    QMutexLocker lock(&_stateMutex);
+    return _saving;
+}
+
+void QKLibrary::setSaving(bool saving)
+{
+    {
+        QMutexLocker lock(&_stateMutex);
+        if (_saving == saving)
+            return;
+        _saving = saving;
+    }
+    emit isSavingChanged();
+}
+
+QString QKLibrary::lastConnectError() const
+{
+    QMutexLocker lock(&_stateMutex);
+    return _lastConnectError;
+}
+
+void QKLibrary::setLastConnectError(const QString& error)
+{
+    {
+        QMutexLocker lock(&_stateMutex);
+        if (_lastConnectError == error)
+            return;
+        _lastConnectError = error;
+    }
+    emit lastConnectErrorChanged();
+}
+
+QString QKLibrary::lastFetchError() const
+{
+    QMutexLocker lock(&_stateMutex);
+    return _lastFetchError;
+}
+
+void QKLibrary::setLastFetchError(const QString& error)
+{
+    {
+        QMutexLocker lock(&_stateMutex);
+        if (_lastFetchError == error)
+            return;
+        _lastFetchError = error;
+    }
+    emit lastFetchErrorChanged();
+}
+
+bool QKLibrary::isFetchingCalendar(const QKRecordRef& calendar) const
+{
+    Q_UNUSED(calendar);
+    return false;
+}
+
+void QKLibrary::goOnlineInBackground()
+{
+    if (isConnected() || isGoingOnline())
+        return;
+    setGoingOnline(true);
+    // The file is opened on the library's own thread once the caller returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            platform::Error error;
+            const bool connected = connectWithError(&error);
+            setLastOnlineError(connected ? QString() : error.localizedDescription());
+            setOfflineReason(connected ? QKOfflineReasonOnline : QKOfflineReasonConnectionError);
+            setGoingOnline(false);
+            emit onlineChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void QKLibrary::refreshRemote()
+{
+    refreshLocal();
+}
+
+bool QKLibrary::allowsCalendarComponentsMask(int mask) const
+{
+    return mask >= 1 && mask <= 3;
+}
+
+int QKLibrary::mostPermissiveSupportedCalendarComponentsSetIncludingAtLeast(int mask) const
+{
+    for (const int candidate : { 3, 2, 1 }) {
+        if ((candidate & mask) == mask && allowsCalendarComponentsMask(candidate))
+            return candidate;
+    }
+    return 0;
+}
+
+QKRecordList QKLibrary::topLevelCalendarsAndGroups()
+{
+    QSet<QString> grouped;
+    const QKRecordList groups = calendarGroups();
+    for (const QKRecordRef& group : groups) {
+        for (const QString& id : group->memberIds(QKDMCalendarGroup::calendarsRelation()))
+            grouped.insert(id.toUpper());
+    }
+    QKRecordList items = groups;
+    for (const QKRecordRef& calendar : calendars()) {
+        if (!grouped.contains(calendar->uniqueId().toUpper()))
+            items.append(calendar);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const QKRecordRef& a, const QKRecordRef& b) {
+        const QVariant x = a->valueForProperty(QKDMCalendarOrderProperty);
+        const QVariant y = b->valueForProperty(QKDMCalendarOrderProperty);
+        if (x.isValid() != y.isValid())
+            return x.isValid();
+        return x.toInt() < y.toInt();
+    });
+    return items;
+}
+
+void QKLibrary::setCalendarOrderUsingCalendars(const QKRecordList& calendarsAndGroups)
+{
+    // One numbering over the flat sequence: a group, then its calendars. The
+    // calendars' numbers are the order that sync exchanges.
+    int next = 0;
+    QSet<const QKRecord*> numbered;
+    const auto number = [&](const QKRecordRef& record) {
+        if (!record || numbered.contains(record.get()))
+            return;
+        numbered.insert(record.get());
+        const int order = next++;
+        if (record->valueForProperty(QKDMCalendarOrderProperty) == QVariant(order))
+            return;
+        record->setValue(order, QKDMCalendarOrderProperty);
+        if (record->library() == this)
+            updateRecord(record);
+    };
+    // A calendar listed itself is numbered where it is listed, not with its group.
+    QSet<const QKRecord*> listed;
+    for (const QKRecordRef& item : calendarsAndGroups)
+        listed.insert(item.get());
+    for (const QKRecordRef& item : calendarsAndGroups) {
+        number(item);
+        if (const auto group = qkRecordCast<QKDMCalendarGroup>(item)) {
+            for (const QKRecordRef& calendar : group->calendars()) {
+                if (!listed.contains(calendar.get()))
+                    number(calendar);
+            }
+        }
+    }
+    platform::NotificationCenter::defaultCenter().postNotification(
+        QKCalendarOrderingWasModifiedNotification, this);
 }

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QVariantList>
@@ -49,13 +50,18 @@ class QKLibrary : public QObject {
     Q_PROPERTY(bool isGoingOnline READ isGoingOnline NOTIFY isGoingOnlineChanged)
     Q_PROPERTY(int offlineReason READ offlineReason NOTIFY offlineReasonChanged)
     Q_PROPERTY(QString lastOnlineError READ lastOnlineError NOTIFY lastOnlineErrorChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(QString lastConnectError READ lastConnectError NOTIFY lastConnectErrorChanged)
+    Q_PROPERTY(QString lastFetchError READ lastFetchError NOTIFY lastFetchErrorChanged)
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
 
 public:
     QKLibrary(QString path, QString name, int modelSupportMask, QObject* parent = nullptr);
     ~QKLibrary() override;
 
     const QString& path() const { return _path; }
-    const QString& name() const { return _name; }
+    QString name() const;
+    void setName(const QString& name);
     // The machine that holds the library's records.
     virtual QString hostName() const;
     // Unique among the libraries of this process.
@@ -69,6 +75,9 @@ public:
 
     bool exists() const;
     void setCreateDatabaseIfNonexistent(bool create) { _createIfNonexistent = create; }
+    // An isolated connection, for reading on a worker thread, posts no
+    // notifications and does not follow other connections' saves.
+    void setIsolated(bool isolated) { _isolated = isolated; }
     // NO with an error when the file cannot be used: not a library (never
     // touched), written by a newer model (code 134100, untouched), unreadable.
     virtual bool connectWithError(platform::Error* error);
@@ -187,7 +196,7 @@ public:
     void enablePostingISyncChangeRecords() { _postingChangeRecords = true; }
 
     bool isOnline() const { return isConnected(); }
-    bool isFetching() const { return _fetching; }
+    bool isFetching() const;
     QString lastSaveError() const { return _lastSaveError; }
 
     // Online state of an account. A local file is online while connected.
@@ -197,6 +206,36 @@ public:
     void setGoingOnline(bool goingOnline);
     void setOfflineReason(int reason);
     void setLastOnlineError(const QString& error);
+
+    // Server activity. Each may change on any thread; the signal is sent on
+    // the thread that changed it.
+    bool isSaving() const;
+    void setSaving(bool saving);
+    QString lastConnectError() const;
+    void setLastConnectError(const QString& error);
+    QString lastFetchError() const;
+    void setLastFetchError(const QString& error);
+    void setFetching(bool fetching);
+    // Whether the library is fetching that calendar from its server now.
+    virtual bool isFetchingCalendar(const QKRecordRef& calendar) const;
+    // Connects on a thread of its own; the state properties tell how it went.
+    virtual void goOnlineInBackground();
+    // Reads the server's changes; a local file takes in other processes' saves.
+    virtual void refreshRemote();
+
+    // What the library's calendars may hold (1 events, 2 tasks, 3 both).
+    virtual bool knowsAllowedCalendarComponents() const { return true; }
+    virtual bool allowsCalendarComponentsMask(int mask) const;
+    // The widest mask the library allows that holds the given one; 0 for none.
+    virtual int mostPermissiveSupportedCalendarComponentsSetIncludingAtLeast(int mask) const;
+    virtual bool modelSupportsCalendarGroups() const { return (_modelSupportMask & 2) != 0; }
+
+    // Groups and the calendars in no group, by their order.
+    QKRecordList topLevelCalendarsAndGroups();
+    QKRecordList calendarGroups() { return recordsOfClass(QStringLiteral("QKDMCalendarGroup")); }
+    // Takes the calendars and groups in that order (a group's calendars
+    // follow it), staged, and posts the ordering notification.
+    void setCalendarOrderUsingCalendars(const QKRecordList& calendarsAndGroups);
 
     // The journal sequence this process has taken in.
     qint64 lastSequence() const { return _lastSequence; }
@@ -214,6 +253,10 @@ signals:
     void isGoingOnlineChanged();
     void offlineReasonChanged();
     void lastOnlineErrorChanged();
+    void isSavingChanged();
+    void lastConnectErrorChanged();
+    void lastFetchErrorChanged();
+    void nameChanged();
 
 private:
     struct Staged {
@@ -243,12 +286,17 @@ private:
     QString _processToken;
     int _modelSupportMask;
     bool _createIfNonexistent = true;
+    bool _isolated = false;
     bool _postingChangeRecords = true;
     bool _fetching = false;
     QString _lastSaveError;
     bool _goingOnline = false;
     int _offlineReason = QKOfflineReasonUnspecified;
     QString _lastOnlineError;
+    bool _saving = false;
+    QString _lastConnectError;
+    QString _lastFetchError;
+    mutable QMutex _stateMutex; // the state above and the name
     qint64 _lastSequence = 0;
     QKDatabase _database;
     Staged _staged;

@@ -118,3 +118,10 @@ void QKLibraryManager::removeLibrary(QKLibrary* library)
         }
     }
 }
+
+QList<QKLibrary*> QKLibraryManager::librariesOtherThanLocalLibrary()
+{
+    QList<QKLibrary*> result = libraries();
+    result.removeAll(_local.get());
+    return result;
+}

@@ -18,6 +18,8 @@ public:
     QList<QKLibrary*> libraries();
     // In a stable order, subscriptions last.
     QList<QKLibrary*> librariesSupportingModelMask(int mask);
+    // Every library but the local one, in the order of `libraries`.
+    QList<QKLibrary*> librariesOtherThanLocalLibrary();
     void addLibrary(std::unique_ptr<QKLibrary> library);
     void removeLibrary(QKLibrary* library);
 

@@ -61,6 +61,11 @@ public:
     // multi-value entry identifiers.
     QKRecordRef newDuplicate() const;
 
+    // Set when the record went to another owner of its library (an activity
+    // dragged to another calendar), so that sync sees a change, not a new record.
+    bool recordWasMoved() const { return _recordWasMoved; }
+    void setRecordWasMoved(bool moved) { _recordWasMoved = moved; }
+
 protected:
     QKRecord(QString className, QString uniqueId);
 
@@ -84,6 +89,7 @@ private:
     QHash<QString, QSet<QString>> _memberRemoves;
     QKRecordList _newChildren;
     QSet<const QKRecord*> _newChildSet; // the same, for lookups
+    bool _recordWasMoved = false;
 };
 
 // A fresh id for a record of the class: upper-case UUID, "-", class name.

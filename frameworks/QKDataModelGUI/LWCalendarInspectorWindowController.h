@@ -1,45 +1,27 @@
-// The calendar settings window, as far as the calendar exchange needs it: the
-// calendar's title and the library it goes to, run as a modal window that OK
-// stops and Cancel aborts.
+// A calendar's settings sheet: title, colour (a new calendar gets the
+// library's next free one) and the kinds it holds, shown read-only.
 #pragma once
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModelGUI/LWRecordInspectorWindowController.h"
 
-#include <memory>
-
-class QComboBox;
-class QDialog;
-class QKLibrary;
+class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class LWCalendarInspectorWindowController {
+class LWCalendarInspectorWindowController : public LWRecordInspectorWindowController {
+    Q_OBJECT
 public:
-    LWCalendarInspectorWindowController();
-    ~LWCalendarInspectorWindowController();
-    LWCalendarInspectorWindowController(const LWCalendarInspectorWindowController&) = delete;
-    LWCalendarInspectorWindowController& operator=(const LWCalendarInspectorWindowController&) = delete;
+    explicit LWCalendarInspectorWindowController(QWidget* parent = nullptr);
 
-    QDialog* window() const { return _window.get(); }
-    void setLibrary(QKLibrary* library);
-    // The library chosen in the window.
-    QKLibrary* library() const;
+    QKDMCalendarRef calendar() const { return qkRecordCast<QKDMCalendar>(record()); }
     void setCalendar(const QKDMCalendarRef& calendar);
-    const QKDMCalendarRef& calendar() const { return _calendar; }
+    QLineEdit* colorField() const { return _color; }
+    QString kindsText() const;
 
-    // OK takes the title into the calendar and stops the modal run; Cancel aborts it.
-    void okClicked();
-    void cancelClicked();
-    // Runs the window modally; answers the stop or abort response.
-    qint64 runModal();
-
-    QLineEdit* _titleTxt = nullptr;
-    QComboBox* _libraryPopUp = nullptr;
-    QPushButton* _okButton = nullptr;
-    QPushButton* _cancelButton = nullptr;
+protected:
+    void storeFields() override;
 
 private:
-    std::unique_ptr<QDialog> _window;
-    QKDMCalendarRef _calendar;
-    QList<QKLibrary*> _libraries;
+    QLineEdit* _color;
+    QLabel* _kinds;
 };

@@ -120,7 +120,7 @@ Qt::DropActions dropActionsForOperations(DragOperations operations)
         actions |= Qt::CopyAction;
     if (operations & DragOperationMove)
         actions |= Qt::MoveAction;
-    if (operations & DragOperationGeneric)
+    if (operations & (DragOperationGeneric | DragOperationLink))
         actions |= Qt::LinkAction;
     return actions;
 }

@@ -18,16 +18,17 @@ class QDropEvent;
 
 namespace platform {
 
-// Drag operations by their bits: none 0, copy 1, generic 4, move 16.
+// Drag operations by their bits: none 0, copy 1, link 2, generic 4, move 16.
 enum DragOperation : unsigned {
     DragOperationNone = 0,
     DragOperationCopy = 1,
+    DragOperationLink = 2,
     DragOperationGeneric = 4,
     DragOperationMove = 16,
 };
 using DragOperations = unsigned;
 
-// Qt's actions for operations and back; generic travels as a link.
+// Qt's actions for operations and back; link and generic travel as a link.
 Qt::DropActions dropActionsForOperations(DragOperations operations);
 DragOperations operationsForDropActions(Qt::DropActions actions);
 

@@ -202,6 +202,8 @@ void LWCalendarImportWindowController::cancelClicked()
 void LWCalendarImportWindowController::createNewCalendar()
 {
     LWCalendarInspectorWindowController inspector;
+    inspector.setAddsAndSaves(false);
+    inspector.setLibraryChoices(QKLibraryManager::sharedManager().librariesSupportingModelMask(2));
     inspector.setLibrary(QKLibraryManager::sharedManager().localLibrary());
     inspector.setCalendar(_importedCal);
     if (inspector.runModal() != platform::ModalResponseStop)
@@ -215,7 +217,8 @@ void LWCalendarImportWindowController::createNewCalendar()
         { _importedCal->title() }));
     progress.setIndeterminate(true);
     progress.beginSheet(_window->isVisible() ? _window.get() : nullptr);
-    _importedCal->setColor(library->nextAvailableCalendarColorString());
+    if (_importedCal->color().isEmpty())
+        _importedCal->setColor(library->nextAvailableCalendarColorString());
     library->addRecordAndChildren(_importedCal);
     saveImport(*library);
     progress.endSheet();

@@ -299,6 +299,7 @@ void LWCalendarSubscribeWindowController::downloadDidFinish(const platform::Http
         if (LWCalendarSubscription::storeSubscribedCalendars(*library, calendars, feed, &error)) {
             QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
             LWCalendarInspectorWindowController inspector;
+            inspector.setAddsAndSaves(false);
             inspector.setLibrary(library);
             inspector.setCalendar(calendars.last());
             _progress->endSheet();
