@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -205,6 +206,8 @@ bool PrintOperation::prepare(Error* error)
 bool PrintOperation::print(Error* error)
 {
     const int copies = _printer->supportsMultipleCopies() ? 1 : _printer->copyCount();
+    if (const QString title = _renderer->jobTitle(); !title.isEmpty())
+        _printer->setDocName(title);
     if (!renderPages(*_printer, copies, error))
         return false;
     if (_printer->printerState() == QPrinter::Error) {
@@ -228,6 +231,10 @@ bool PrintOperation::writePDF(Error* error)
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(_printInfo->pageLayout());
+        writer.setTitle(_renderer->jobTitle());
+        // One device unit per point: fonts given in points keep their size
+        // under the page transform instead of being scaled twice.
+        writer.setResolution(72);
         if (!renderPages(writer, 1, error)) {
             file.cancelWriting();
             return false;
@@ -270,6 +277,8 @@ bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* e
         pages.append({ rect, *placement });
     }
 
+    _renderer->beginDocument();
+    const auto endDocument = qScopeGuard([this] { _renderer->endDocument(); });
     QPainter painter;
     if (!painter.begin(&device)) {
         setError(error, printError(PrintOutputError, QStringLiteral("Printing could not start.")));
