@@ -1,5 +1,6 @@
 #include "Organizer/Source/calendar-exchange/printing/LWCalendarPrintWindowController.h"
 #include "Organizer/Source/calendar-exchange/printing/LWDraggablePDFView.h"
+#include "Organizer/Source/calendar-exchange/printing/tests/LabeloraProbe.h"
 #include "Organizer/Source/shell/LWWorkOrder.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -89,50 +90,6 @@ protected:
     }
 
     QKLibrary* library = nullptr;
-};
-
-// Labelora as an installed desktop entry, started by a recording runner.
-class LabeloraProbe {
-public:
-    LabeloraProbe()
-    {
-        const QString applications = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-        QDir().mkpath(applications);
-        entry.setFileName(QDir(applications).filePath(QStringLiteral("labelora.desktop")));
-        entry.open(QIODevice::WriteOnly);
-        entry.write("[Desktop Entry]\nType=Application\nName=Labelora\nExec=true %F\n");
-        entry.close();
-        platform::UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("AskedAboutQUOMJV"));
-        previousRunner = platform::DesktopLauncher::setRunnerForTesting(
-            [this](const QString& program, const QStringList& arguments) {
-                started.append(arguments);
-                return succeeds;
-            });
-        previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText() + QLatin1Char('|') + alert.informativeText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
-    }
-    ~LabeloraProbe()
-    {
-        platform::Alert::setResponderForTesting(previousResponder);
-        platform::DesktopLauncher::setRunnerForTesting(previousRunner);
-        entry.remove();
-    }
-
-    QVariantMap lastOrder() const
-    {
-        QFile file(LWWorkOrder::workOrderPath());
-        return file.open(QIODevice::ReadOnly) ? platform::propertyListFromData(file.readAll()).toMap()
-                                              : QVariantMap();
-    }
-
-    QFile entry;
-    QList<QStringList> started;
-    QStringList alerts;
-    bool succeeds = true;
-    platform::DesktopLauncher::Runner previousRunner;
-    platform::Alert::Responder previousResponder;
 };
 
 } // namespace
