@@ -16,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -76,12 +75,10 @@ void LWCalendarPrintView::headerFlagChanged(bool& flag, bool show)
     hostedView()->setGeometry(hostedFrame(width()).toRect());
 }
 
-void LWCalendarPrintView::resizeEvent(QResizeEvent* event)
+void LWCalendarPrintView::setFrame(const QRectF& frame)
 {
-    // The grid is sized with the view, keeping whatever it has beyond the view's width.
-    QKCalendarGridView* hosted = hostedView();
-    const int beyond = event->oldSize().isValid() ? hosted->width() - event->oldSize().width() : 0;
-    hosted->setGeometry(hostedFrame(width() + std::max(0, beyond)).toRect());
+    LWPrintableView::setFrame(frame);
+    hostedView()->setGeometry(hostedFrame(width()).toRect());
 }
 
 QRectF LWCalendarPrintView::hostedFrame(double width) const

@@ -40,6 +40,7 @@ public:
     void setShowMiniMonths(bool show);
 
     double headerHeight() const;
+    void setFrame(const QRectF& frame) override;
 
     // The hosted grid's requests: every calendar's occurrences, in calendar
     // order, unfiltered; none while the kind is switched off.
@@ -73,7 +74,6 @@ protected:
     QRectF hostedFrame(double width) const;
 
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void headerFlagChanged(bool& flag, bool show);

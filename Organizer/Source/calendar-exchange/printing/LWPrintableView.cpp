@@ -6,7 +6,7 @@ LWPrintableView::LWPrintableView(const QRectF& frame, QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_DontShowOnScreen);
-    setFrame(frame);
+    setGeometry(frame.toRect());
 }
 
 void LWPrintableView::setFrame(const QRectF& frame)

@@ -12,6 +12,7 @@ class LWPrintableView : public QWidget {
     Q_OBJECT
 public:
     explicit LWPrintableView(const QRectF& frame, QWidget* parent = nullptr);
+    ~LWPrintableView() override = default;
 
     virtual int pageCount() const = 0;
     // Puts the content of page index (from 0) in place before it is drawn.
@@ -20,8 +21,9 @@ public:
     virtual void endDocument() = 0;
     virtual QString printJobTitle() const = 0;
 
-    // The imageable area of the paper, origin (0, 0).
-    void setFrame(const QRectF& frame);
+    // The imageable area of the paper, origin (0, 0). Hosted views follow at
+    // once: a view never shown gets its resize events only when drawn.
+    virtual void setFrame(const QRectF& frame);
     QRectF frame() const { return QRectF(geometry()); }
 
     // Pages for a print operation; they draw this view while it lives.

@@ -10,7 +10,6 @@
 #include "platform/text/Font.h"
 
 #include <QLocale>
-#include <QStyle>
 
 #include <stdexcept>
 
@@ -19,9 +18,8 @@ LWWeekPrintView::LWWeekPrintView(const QRectF& frame, QWidget* parent)
 {
     const auto theme = LWPreferences::sharedPreferences().printCalendarTheme();
     _weekView = new QKMultidayView(this);
-    // The grid's scroller lies beyond the page's right edge.
-    const int scroller = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    _weekView->setGeometry(hostedFrame(width() + scroller).toRect());
+    // The grid draws no scroller of its own, so it takes the page's width.
+    _weekView->setGeometry(hostedFrame(width()).toRect());
     _weekView->setDataSource(this);
     _headerCell.setFont(platform::Font::systemFontOfSize(8).qfont());
     _weekView->setHeaderCell([this](QPainter& painter, const QRectF& cell, int column, bool selected) {
@@ -99,6 +97,19 @@ void LWWeekPrintView::beginPage(int index)
         : dateByAddingCalendarUnits(*calendar, firstDayOfWeekMode(), UCAL_WEEK_OF_YEAR, index);
     _weekView->setStartDate(calendarDateFromDate(start));
     _weekView->reloadData();
+    fitDayHoursToPage();
+}
+
+void LWWeekPrintView::fitDayHoursToPage()
+{
+    // A page has no scroller: the hours of the day, start to end, fill the grid.
+    const int start = _weekView->dayStartHour();
+    const int hours = std::max(1, _weekView->dayEndHour() - start);
+    const double room = _weekView->height() - _weekView->timeAreaTop();
+    if (room <= 0)
+        return;
+    _weekView->setZoomFactor(room / (_weekView->hourHeight() / _weekView->zoomFactor() * hours));
+    _weekView->scrollHourToVisible(start);
 }
 
 void LWWeekPrintView::endDocument()

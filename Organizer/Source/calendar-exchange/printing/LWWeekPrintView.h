@@ -60,6 +60,7 @@ protected:
 private:
     std::shared_ptr<icu::Calendar> effectiveCalendar() const;
     QDateTime firstDayOfWeekMode() const;
+    void fitDayHoursToPage();
 
     QKMultidayView* _weekView = nullptr;
     LWWeekViewHeaderCell _headerCell;

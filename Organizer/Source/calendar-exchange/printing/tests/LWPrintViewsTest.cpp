@@ -230,3 +230,25 @@ TEST_F(YearPrintView, AnotherCalendarRecountsTheFirstYear)
     EXPECT_EQ(view.cellDate(0, 0).date(), QDate(2024, 10, 3));
     EXPECT_TRUE(view.titleText().contains(QStringLiteral("5785"))) << view.titleText().toStdString();
 }
+
+TEST_F(MonthPrintView, TheFirstWeekRowIsDrawnWithItsEvents)
+{
+    const QKDMCalendarRef work = addCalendar(QStringLiteral("Work"), QStringLiteral("#0000ff"));
+    addEvent(work, QStringLiteral("Kick-off"), localNoon(2024, 11, 1), 600);
+    LWMonthPrintView view(QRectF(0, 0, 842, 595));
+    view.setQKDMCalendarsToDisplay({ work });
+    view.setEra(1, 2024, { 11, 1 });
+    const auto document = print(view, a4(platform::PaperOrientation::Landscape));
+    ASSERT_TRUE(document);
+    const QImage page = document->page(0)->renderToImage(72, 72);
+    // The grid's first row lies right below the header; November 1, 2024 is a Friday.
+    const QRect firstRow(0, 140, 842, 95);
+    int bluish = 0;
+    for (int y = firstRow.top(); y < firstRow.bottom(); ++y)
+        for (int x = firstRow.left(); x < firstRow.right(); ++x) {
+            const QColor color = page.pixelColor(x, y);
+            if (color.blue() > 150 && color.red() < 150 && color.blue() - color.red() > 60)
+                ++bluish;
+        }
+    EXPECT_GT(bluish, 20) << "the event's cell in the first week row";
+}
