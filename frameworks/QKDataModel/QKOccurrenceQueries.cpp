@@ -96,13 +96,12 @@ QKRecordList qkTasksOccurringBetween(QKLibrary& library, const QDateTime& start,
 
 namespace {
 
-QKRecordList ofCalendarDuringDay(const QKDMCalendar& calendar, const QDateTime& day, bool tasks)
+QKRecordList ofCalendarBetween(
+    const QKDMCalendar& calendar, const QDateTime& start, const QDateTime& end, bool tasks)
 {
     QKLibrary* library = calendar.library();
     if (!library || !library->isConnected())
         return {};
-    const QDateTime start = day.date().startOfDay();
-    const QDateTime end = day.date().addDays(1).startOfDay();
     QKRecordList result;
     const QKRecordList all = tasks ? qkTasksOccurringBetween(*library, start, end)
                                    : qkEventsOccurringBetween(*library, start, end);
@@ -115,6 +114,11 @@ QKRecordList ofCalendarDuringDay(const QKDMCalendar& calendar, const QDateTime& 
     return result;
 }
 
+QKRecordList ofCalendarDuringDay(const QKDMCalendar& calendar, const QDateTime& day, bool tasks)
+{
+    return ofCalendarBetween(calendar, day.date().startOfDay(), day.date().addDays(1).startOfDay(), tasks);
+}
+
 } // namespace
 
 QKRecordList eventsOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day)
@@ -125,4 +129,15 @@ QKRecordList eventsOccurringDuringDay(const QKDMCalendar& calendar, const QDateT
 QKRecordList tasksOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day)
 {
     return ofCalendarDuringDay(calendar, day, true);
+}
+
+QKRecordList eventsOccurringBetween(
+    const QKDMCalendar& calendar, const QDateTime& start, const QDateTime& end)
+{
+    return ofCalendarBetween(calendar, start, end, false);
+}
+
+QKRecordList tasksOccurringBetween(const QKDMCalendar& calendar, const QDateTime& start, const QDateTime& end)
+{
+    return ofCalendarBetween(calendar, start, end, true);
 }

@@ -21,3 +21,9 @@ class QKDMCalendar;
 // that date, repeating ones included; empty when the calendar is in no connected library.
 QKRecordList eventsOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day);
 QKRecordList tasksOccurringDuringDay(const QKDMCalendar& calendar, const QDateTime& day);
+// The occurrences of the calendar's events (tasks) that meet [start, end); empty
+// when the calendar is in no connected library.
+QKRecordList eventsOccurringBetween(
+    const QKDMCalendar& calendar, const QDateTime& start, const QDateTime& end);
+QKRecordList tasksOccurringBetween(
+    const QKDMCalendar& calendar, const QDateTime& start, const QDateTime& end);

@@ -117,6 +117,20 @@ QDateTime dateFromCalendarFields(const icu::Calendar& calendar, const CalendarFi
     return instant.date().startOfDay(QTimeZone::systemTimeZone());
 }
 
+QDateTime dateByAddingCalendarUnits(
+    const icu::Calendar& calendar, const QDateTime& date, UCalendarDateFields field, int amount)
+{
+    if (!date.isValid())
+        return {};
+    auto own = calendarAtDate(calendar, date);
+    UErrorCode status = U_ZERO_ERROR;
+    own->add(field, amount, status);
+    const UDate moved = own->getTime(status);
+    if (U_FAILURE(status))
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(moved), QTimeZone::systemTimeZone());
+}
+
 int lengthOfPreviousMonth(const icu::Calendar& calendar, const QDateTime& date)
 {
     auto own = calendarAtDate(calendar, date);

@@ -44,5 +44,10 @@ struct CalendarFields {
 CalendarFields calendarFieldsOfDate(const icu::Calendar& calendar, const QDateTime& date);
 // The first instant of that day in the calendar (the process zone's day).
 QDateTime dateFromCalendarFields(const icu::Calendar& calendar, const CalendarFields& fields);
+// The date moved by amount units of the field (days, weeks, months, years) by
+// the calendar's rules in the process zone: the wall clock stays across a
+// change of daylight saving time. Invalid for an invalid date.
+QDateTime dateByAddingCalendarUnits(
+    const icu::Calendar& calendar, const QDateTime& date, UCalendarDateFields field, int amount);
 // Days in the month before the one holding the date.
 int lengthOfPreviousMonth(const icu::Calendar& calendar, const QDateTime& date);

@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QString>
 
 namespace platform {
 
@@ -23,6 +24,14 @@ public:
     // Draws page index; the painter maps rect, that page's rectangle, onto
     // the paper (clipped to the area between the margins, when it has any).
     virtual void drawPage(int index, QPainter& painter, const QRectF& rect) = 0;
+
+    // Called once before the first page is drawn, and once after the last
+    // (also when the job failed midway), so that a renderer that shows one
+    // page at a time can put itself back.
+    virtual void beginDocument() { }
+    virtual void endDocument() { }
+    // The job's name: the PDF's Title, the printer's document name.
+    virtual QString jobTitle() const { return {}; }
 };
 
 } // namespace platform

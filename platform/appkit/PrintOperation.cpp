@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -211,6 +212,8 @@ bool PrintOperation::prepare(Error* error)
 bool PrintOperation::print(Error* error)
 {
     const int copies = _printer->supportsMultipleCopies() ? 1 : _printer->copyCount();
+    if (const QString title = _renderer->jobTitle(); !title.isEmpty())
+        _printer->setDocName(title);
     if (!renderPages(*_printer, copies, error))
         return false;
     if (_printer->printerState() == QPrinter::Error) {
@@ -234,6 +237,10 @@ bool PrintOperation::writePDF(Error* error)
     {
         QPdfWriter writer(&file);
         writer.setPageLayout(_printInfo->pageLayout());
+        writer.setTitle(_renderer->jobTitle());
+        // One device unit per point: fonts given in points keep their size
+        // under the page transform instead of being scaled twice.
+        writer.setResolution(72);
         if (!renderPages(writer, 1, error)) {
             file.cancelWriting();
             return false;
@@ -278,6 +285,8 @@ bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* e
 
     // A page's memory serves the next page.
     const HeapRetention retention;
+    _renderer->beginDocument();
+    const auto endDocument = qScopeGuard([this] { _renderer->endDocument(); });
     QPainter painter;
     if (!painter.begin(&device)) {
         setError(error, printError(PrintOutputError, QStringLiteral("Printing could not start.")));

@@ -78,10 +78,12 @@ void Toolbar::setDelegate(ToolbarDelegate* delegate)
 
 void Toolbar::build(const QStringList& identifiers)
 {
+    const QString selected = selectedItemIdentifier();
     _bar->clear();
     _items.clear();
     _actions.clear();
     const QStringList allowed = _delegate->toolbarAllowedItemIdentifiers(this);
+    _selectable = _delegate->toolbarSelectableItemIdentifiers(this);
     for (const QString& identifier : identifiers) {
         if (!allowed.contains(identifier) && !isStandardIdentifier(identifier))
             continue; // a saved item this version no longer has
@@ -110,8 +112,11 @@ void Toolbar::build(const QStringList& identifiers)
             } else {
                 action = _bar->addAction(item->image(), item->label());
                 action->setToolTip(item->toolTip());
+                action->setCheckable(_selectable.contains(identifier));
                 const QString selector = item->action();
-                QObject::connect(action, &QAction::triggered, _bar, [this, selector, action] {
+                QObject::connect(action, &QAction::triggered, _bar, [this, selector, action, identifier] {
+                    if (action->isCheckable())
+                        setSelectedItemIdentifier(identifier);
                     if (_firstResponder)
                         sendAction(_firstResponder(), selector, action);
                 });
@@ -122,6 +127,22 @@ void Toolbar::build(const QStringList& identifiers)
         _items.push_back(item ? std::move(item) : std::make_unique<ToolbarItem>(identifier));
         _actions.push_back(action);
     }
+    setSelectedItemIdentifier(selected);
+}
+
+QString Toolbar::selectedItemIdentifier() const
+{
+    for (size_t i = 0; i < _actions.size(); ++i)
+        if (_actions[i] && _actions[i]->isCheckable() && _actions[i]->isChecked())
+            return _items[i]->itemIdentifier();
+    return {};
+}
+
+void Toolbar::setSelectedItemIdentifier(const QString& identifier)
+{
+    for (size_t i = 0; i < _actions.size(); ++i)
+        if (_actions[i] && _actions[i]->isCheckable())
+            _actions[i]->setChecked(_items[i]->itemIdentifier() == identifier);
 }
 
 QStringList Toolbar::itemIdentifiers() const

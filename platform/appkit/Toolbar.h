@@ -32,6 +32,8 @@ public:
     virtual std::unique_ptr<ToolbarItem> itemForItemIdentifier(
         Toolbar* toolbar, const QString& identifier, bool willBeInserted)
         = 0;
+    // Items that stay selected once clicked, one at a time; none by default.
+    virtual QStringList toolbarSelectableItemIdentifiers(Toolbar* toolbar) { return {}; }
 };
 
 enum class ToolbarSizeMode : qint64 { Default = 0, Regular = 1, Small = 2 };
@@ -66,6 +68,12 @@ public:
     // The Qt action of the item at that index.
     QAction* actionForItem(qsizetype index) const;
 
+    // The selected one of the selectable items, empty for none. Selecting by
+    // code sends no action; an identifier not shown or not selectable clears
+    // the selection.
+    QString selectedItemIdentifier() const;
+    void setSelectedItemIdentifier(const QString& identifier);
+
     // "NSToolbar Configuration <identifier>"
     QString configurationKey() const;
 
@@ -82,6 +90,7 @@ private:
     ToolbarSizeMode _sizeMode = ToolbarSizeMode::Default;
     std::vector<std::unique_ptr<ToolbarItem>> _items;
     std::vector<QAction*> _actions;
+    QStringList _selectable;
     std::function<Responder*()> _firstResponder;
     ScopedObserver _updates;
 };

@@ -108,9 +108,15 @@ bool LWLabeloraLauncher::openWithLabelora(const Location& location, const QStrin
     const bool opened = location.executable.isEmpty()
         ? launcher.launchDesktopEntry(location.desktopEntry, { path }, &error)
         : launcher.launchApplication(QStringLiteral("Labelora"), { path }, &error);
-    if (!opened)
+    if (!opened) {
         platform::logWarning(
             QStringLiteral("Warning: Labelora did not open the work order: ") + error.localizedDescription());
+        // The user is told why nothing happens.
+        platform::Alert alert;
+        alert.setMessageText(workOrderText(QStringLiteral("Labelora couldn\u2019t be opened")));
+        alert.setInformativeText(error.localizedDescription());
+        alert.runModal();
+    }
     return opened;
 }
 

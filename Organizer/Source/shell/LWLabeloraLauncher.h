@@ -27,6 +27,6 @@ public:
     // it there. Nothing is written without Labelora; a failed write is told in
     // an alert and nothing is opened. Answers whether Labelora was asked.
     static bool launchWithWorkOrder(const QVariantMap& order);
-    // Asks Labelora to open the file.
+    // Asks Labelora to open the file; a failure is told in an alert with its reason.
     static bool openWithLabelora(const Location& location, const QString& path);
 };

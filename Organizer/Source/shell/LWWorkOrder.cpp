@@ -47,6 +47,17 @@ bool isWorkOrderScalar(const QVariant& value, bool allowData)
     }
 }
 
+// An address goes as its dictionary of parts ("street", "city", ...): Labelora
+// reads no address given as text.
+QVariantMap workOrderAddress(const QVariantMap& address)
+{
+    QVariantMap parts;
+    for (auto it = address.begin(); it != address.end(); ++it)
+        if (isWorkOrderScalar(it.value(), false))
+            parts.insert(it.key(), it.value());
+    return parts;
+}
+
 QVariantList workOrderEntries(const QKMultiValue& values)
 {
     QVariantList entries;
@@ -60,6 +71,8 @@ QVariantList workOrderEntries(const QKMultiValue& values)
         // A value missing or of no property-list kind leaves the entry without one.
         if (isWorkOrderScalar(value, true))
             entry.insert(QStringLiteral("Value"), value);
+        else if (value.typeId() == QMetaType::QVariantMap)
+            entry.insert(QStringLiteral("Value"), workOrderAddress(value.toMap()));
         entries.append(entry);
     }
     return entries;
@@ -115,6 +128,11 @@ QVariantMap LWWorkOrder::contactDictionary(const QKPerson& person)
     const QByteArray image = person.imageData();
     if (!image.isEmpty())
         contact.insert(QStringLiteral("PersonImage"), image);
+    // The keys by which Labelora shows a company by its organization and orders names.
+    contact.insert(QStringLiteral("LWFieldIsCompany"), person.isCompany());
+    const qint64 ordering = person.valueForProperty(QKNameOrderingProperty).toLongLong();
+    if (ordering == 1 || ordering == 2)
+        contact.insert(QStringLiteral("LWFieldNameOrdering"), ordering);
     return contact;
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 
@@ -149,4 +151,35 @@ TEST(DateFormatterAppendedFields, StripsThePatternInstead)
     EXPECT_FALSE(formatter.dateFormat().contains(u'\'')) << formatter.dateFormat().toStdString();
     EXPECT_EQ(
         formatter.stringFromDate(QDateTime(QDate(2024, 12, 9), QTime(12, 0))), QStringLiteral("9, 2024"));
+}
+
+TEST(CalendarMonthLayout, AddingCalendarUnitsKeepsTheWallClockAcrossAChangeOfTime)
+{
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const QTimeZone berlin("Europe/Berlin");
+    const auto calendar = gregorian(2);
+    const QDateTime monday(QDate(2024, 10, 21), QTime(0, 0), berlin);
+    struct Case {
+        UCalendarDateFields field;
+        int amount;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        { UCAL_DATE, 7, QDateTime(QDate(2024, 10, 28), QTime(0, 0), berlin) },
+        { UCAL_WEEK_OF_YEAR, 1, QDateTime(QDate(2024, 10, 28), QTime(0, 0), berlin) },
+        { UCAL_MONTH, 1, QDateTime(QDate(2024, 11, 21), QTime(0, 0), berlin) },
+        { UCAL_DATE, -1, QDateTime(QDate(2024, 10, 20), QTime(0, 0), berlin) },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dateByAddingCalendarUnits(*calendar, monday, c.field, c.amount), c.expected) << c.amount;
+    // A week across the change is an hour longer than 7 x 86,400 seconds.
+    EXPECT_EQ(monday.secsTo(dateByAddingCalendarUnits(*calendar, monday, UCAL_DATE, 7)), 7 * 86400 + 3600);
+    EXPECT_FALSE(dateByAddingCalendarUnits(*calendar, QDateTime(), UCAL_DATE, 1).isValid());
+    if (saved.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
 }

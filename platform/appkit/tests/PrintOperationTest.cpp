@@ -243,3 +243,49 @@ TEST_F(PrintOperationTest, CancelledPrintPanelOnAWindowEndsTheOperation)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(operation.expired());
 }
+
+namespace {
+
+// Notes the document hooks around its pages, draws one text line per page.
+class TitledRenderer : public PageRenderer {
+public:
+    explicit TitledRenderer(QStringList* events)
+        : _events(events)
+    {
+    }
+
+    int pageCount() const override { return 2; }
+    QRectF pageRect(int) const override { return Letter; }
+    void drawPage(int index, QPainter& painter, const QRectF&) override
+    {
+        _events->append(QStringLiteral("page %1").arg(index));
+        QFont font;
+        font.setPointSizeF(20);
+        painter.setFont(font);
+        painter.drawText(QPointF(72, 72), QStringLiteral("Probe"));
+    }
+    void beginDocument() override { _events->append(QStringLiteral("begin")); }
+    void endDocument() override { _events->append(QStringLiteral("end")); }
+    QString jobTitle() const override { return QStringLiteral("Daymora Month"); }
+
+private:
+    QStringList* _events;
+};
+
+} // namespace
+
+TEST_F(PrintOperationTest, DocumentHooksSurroundThePagesAndTheJobTitleNamesThePDF)
+{
+    QStringList events;
+    ASSERT_TRUE(PrintOperation::pdfOperation(std::make_shared<TitledRenderer>(&events), path, zeroMargins())
+                    ->runOperation());
+    EXPECT_EQ(events, QStringList({ "begin", "page 0", "page 1", "end" }));
+    const auto document = Poppler::Document::load(path);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->info(QStringLiteral("Title")), QStringLiteral("Daymora Month"));
+    // A 20 point font stays 20 points on the page whatever the writer's resolution.
+    const auto boxes = document->page(0)->textList();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front()->text(), QStringLiteral("Probe"));
+    EXPECT_NEAR(boxes.front()->boundingBox().height(), 20, 6);
+}

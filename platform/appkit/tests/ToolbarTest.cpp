@@ -133,3 +133,44 @@ TEST_F(ToolbarTest, ItemsAreValidatedOncePerWindowUpdateAndSendAlongTheChain)
 }
 
 } // namespace
+
+namespace {
+
+class SelectingDelegate : public Delegate {
+public:
+    QStringList toolbarDefaultItemIdentifiers(Toolbar*) override { return { "Mode", "Print", "Zoom" }; }
+    QStringList toolbarSelectableItemIdentifiers(Toolbar*) override { return { "Mode", "Zoom" }; }
+};
+
+} // namespace
+
+TEST_F(ToolbarTest, SelectableItemsStaySelectedOneAtATime)
+{
+    SelectingDelegate selecting;
+    Target target;
+    Toolbar toolbar("LWCPWCToolbarIdentifier", &window);
+    toolbar.setFirstResponderProvider([&] { return &target; });
+    toolbar.setDelegate(&selecting);
+    EXPECT_TRUE(toolbar.selectedItemIdentifier().isEmpty());
+
+    toolbar.setSelectedItemIdentifier("Zoom");
+    EXPECT_EQ(toolbar.selectedItemIdentifier(), "Zoom");
+    EXPECT_TRUE(target.sent.empty());
+
+    toolbar.actionForItem(0)->trigger();
+    EXPECT_EQ(toolbar.selectedItemIdentifier(), "Mode");
+    EXPECT_FALSE(toolbar.actionForItem(2)->isChecked());
+    EXPECT_THAT(target.sent, ElementsAre("modeAction:"));
+    // Clicking the selected item again keeps it selected.
+    toolbar.actionForItem(0)->trigger();
+    EXPECT_EQ(toolbar.selectedItemIdentifier(), "Mode");
+
+    // A plain item sends its action and selects nothing.
+    target.canPrint = true;
+    toolbar.actionForItem(1)->trigger();
+    EXPECT_FALSE(toolbar.actionForItem(1)->isCheckable());
+    EXPECT_EQ(toolbar.selectedItemIdentifier(), "Mode");
+
+    toolbar.setSelectedItemIdentifier("Print");
+    EXPECT_TRUE(toolbar.selectedItemIdentifier().isEmpty());
+}
