@@ -459,3 +459,25 @@ TEST(RBTextAreaDrawingTest, SelectedAddressBoxShowsItsTabOnScreenOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for text laid out at fractional font sizes: the layout rounds a font
+// to whole points, so a shrunk line falls a whole point short of its box.
+TEST(RBTextAreaFittingTest, DISABLED_ShrinkingEndsJustInsideTheBoxLessItsInset)
+{
+    // A line 10 points wider than its box ends between the box width less the
+    // 10-point inset and a few percent below it, not a whole font step smaller.
+    for (const double natural : { 160.45, 95.3, 310.8 }) {
+        AttributedString line(QStringLiteral("Städtische Bibliothek Zürich"), fontAttributes(12));
+        RBTextArea::adjustFontSizeInString(&line, natural / RBTextArea::lineWidth(line));
+        const double start = RBTextArea::lineWidth(line);
+        const double box = start - 10;
+        RBTextArea::shrinkLineToFit(&line, box);
+        const double fitted = RBTextArea::lineWidth(line);
+        EXPECT_LE(fitted, box - 10 + 0.05) << start;
+        EXPECT_GE(fitted, (box - 10) * 0.968) << start;
+    }
+}
+
+}  // namespace
