@@ -132,7 +132,8 @@ FilterImage circularWrap(const FilterInputs& in)
         if (rho < radius)
             return QPointF(notAPoint, notAPoint);
         const double theta = std::remainder(std::atan2(offset.y(), offset.x()) - angle, 2 * std::numbers::pi);
-        return clampedInto(QPointF(source.center().x() + theta * radius, source.top() + (rho - radius)), source);
+        return clampedInto(
+            QPointF(source.center().x() + theta * radius, source.top() + (rho - radius)), source);
     });
 }
 

@@ -156,7 +156,8 @@ FilterImage screen(
 {
     if (image.isNull())
         return {};
-    const auto ramp = static_cast<float>(std::max(1e-4, 0.25 * (1 - std::clamp(sharpness, 0.0, 1.0)) * slope));
+    const auto ramp
+        = static_cast<float>(std::max(1e-4, 0.25 * (1 - std::clamp(sharpness, 0.0, 1.0)) * slope));
     return FilterImage(std::make_shared<KernelNode>(
         image, image.extent(), [](const QRectF& rect) { return rect; },
         [=](const PixelBuffer& input, int x, int y) {

@@ -519,9 +519,9 @@ TEST(RBEffectPipeline, ScreensAtTheirDefaultsAreTwoTone)
         for (int x = 0; x < 256; ++x)
             ramp.setPixelColor(x, y, QColor(x, x, x));
     }
-    const std::pair<const char*, QImage> pictures[]
-        = { { "dark grey", flat(200, 200, QColor(64, 64, 64)) }, { "grey", flat(200, 200, QColor(100, 100, 100)) },
-              { "light grey", flat(200, 200, QColor(190, 190, 190)) }, { "ramp", ramp } };
+    const std::pair<const char*, QImage> pictures[] = { { "dark grey", flat(200, 200, QColor(64, 64, 64)) },
+        { "grey", flat(200, 200, QColor(100, 100, 100)) },
+        { "light grey", flat(200, 200, QColor(190, 190, 190)) }, { "ramp", ramp } };
     for (const qint64 kind : { rbeffects::DotScreen, rbeffects::CircularScreen }) {
         for (const auto& [name, picture] : pictures) {
             const QImage out = process(picture, [kind](RBGraphic& g) { add(g, kind); });
@@ -544,9 +544,9 @@ TEST(RBEffectPipeline, WrapsAndKaleidoscopesOfOpaquePicturesLeaveNoTransparentCo
         const QImage out = process(picture, [kind](RBGraphic& g) { add(g, kind); });
         const int w = out.width() - 1, h = out.height() - 1;
         for (const QPoint corner : { QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h) })
-            EXPECT_EQ(at(out, corner.x(), corner.y()).alpha(), 255) << kind << " at " << corner.x() << ", "
-                                                                    << corner.y();
+            EXPECT_EQ(at(out, corner.x(), corner.y()).alpha(), 255)
+                << kind << " at " << corner.x() << ", " << corner.y();
     }
 }
 
-}  // namespace
+} // namespace

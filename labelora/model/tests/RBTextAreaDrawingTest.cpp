@@ -480,4 +480,4 @@ TEST(RBTextAreaFittingTest, DISABLED_ShrinkingEndsJustInsideTheBoxLessItsInset)
     }
 }
 
-}  // namespace
+} // namespace
