@@ -368,6 +368,20 @@ TEST(RBTextAreaFittingTest, ShrinkingLeavesTenPointsFree)
     EXPECT_LE(RBTextArea::lineWidth(line) + 10, before / 2);
 }
 
+TEST(RBTextAreaFittingTest, TextWithoutAFontShrinksFromTheDefaultFont)
+{
+    // Text dragged in without a chosen font is drawn in the default font and shrinks from it.
+    AttributedString line(QStringLiteral("Bartholomew Blackwood"));
+    const double before = RBTextArea::lineWidth(line);
+    EXPECT_DOUBLE_EQ(RBTextArea::smallestFontSize(line), platform::Font().pointSize());
+    const double factor = RBTextArea::shrinkLineToFit(&line, before * 0.6);
+    EXPECT_LT(factor, 1);
+    EXPECT_LE(RBTextArea::lineWidth(line) + 10, before * 0.6);
+    const platform::Font font
+        = platform::Font::fontFromAttributeValue(line.attributeAtIndex(platform::FontAttributeName, 0));
+    EXPECT_EQ(font.fontName(), platform::Font().fontName());
+}
+
 TEST(RBTextAreaFittingTest, LinesThatCannotFitStopAtTheLimit)
 {
     // No size makes a line plus 10 points fit 5 points; the measure counts the tries.
