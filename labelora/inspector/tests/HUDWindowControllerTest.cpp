@@ -12,6 +12,7 @@
 #include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/model/RBTextArea.h"
+#include "platform/appkit/ScreenCompositing.h"
 
 #include "platform/appkit/PopUpButton.h"
 #include "platform/appkit/RulerScrollView.h"
@@ -31,6 +32,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -561,6 +564,45 @@ TEST_F(HUDWindowControllerTest, FrameBodyIsDrawnAtItsOpacity)
     EXPECT_EQ(grabbed.pixelColor(100, 80).alpha(), 0);
     EXPECT_EQ(grabbed.pixelColor(20, 9).alpha(), 0);
     EXPECT_GT(grabbed.pixelColor(20, 136 - 10).alpha(), 200);
+}
+
+// Under an X server without a compositing manager a translucent panel shows black
+// wherever it is clear: there its window is cut to the frame, and the frame is
+// painted opaque on the window colour.
+TEST_F(HUDWindowControllerTest, WithoutCompositingThePanelIsOpaqueOnTheWindowColour)
+{
+    const auto restore = qScopeGuard([] { platform::ScreenCompositing::setAnswerForTesting(std::nullopt); });
+    for (const bool blends : { true, false }) {
+        platform::ScreenCompositing::setAnswerForTesting(blends);
+        HUDWindowController inspector(HUDWindowController::StandaloneMode);
+        inspector.setStandaloneToolTag(2, QPointF(0, 0));
+        HUDContentView* view = inspector.hudWindow()->contentView();
+        view->resize(230, 136);
+        for (const bool collapsed : { false, true }) {
+            view->setCollapsed(collapsed);
+            QImage grabbed(view->size(), QImage::Format_ARGB32_Premultiplied);
+            grabbed.fill(Qt::transparent);
+            view->render(&grabbed, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            // The window is cut to the frame: the collapsed badge alone at the bottom left.
+            const QRegion shape = inspector.hudWindow()->mask();
+            if (blends)
+                EXPECT_TRUE(shape.isEmpty());
+            else if (collapsed)
+                EXPECT_TRUE(shape.contains(QPoint(20, 136 - 10)) && !shape.contains(QPoint(100, 80)));
+            else
+                EXPECT_TRUE(shape.contains(QPoint(100, 80)));
+            for (const QPoint at : { QPoint(100, 80), QPoint(0, 0), QPoint(229, 135) }) {
+                const QColor pixel = grabbed.pixelColor(at);
+                if (blends) {
+                    EXPECT_LT(pixel.alpha(), 255)
+                        << "collapsed " << collapsed << " at " << at.x() << "," << at.y();
+                } else {
+                    EXPECT_EQ(pixel.alpha(), 255)
+                        << "collapsed " << collapsed << " at " << at.x() << "," << at.y();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(HUDWindowControllerTest, DoubleClickOnTheFramePostsOneCollapseRequest)
