@@ -231,7 +231,13 @@ double RBWindowSplitLayout::storedDrawerWidth(qint64 index)
 void RBWindowSplitLayout::updateDrawerWidth(qint64 index)
 {
     RBSplitView* splitView = _window.designSplitView();
-    const double width = storedDrawerWidth(index);
+    // A drawer narrower than its controls need would cut their titles.
+    double width = storedDrawerWidth(index);
+    for (const QWidget* drawer :
+        _window.drawerSuperview()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!drawer->isHidden())
+            width = std::max(width, double(drawer->minimumWidth()));
+    }
     splitView->setSubviewLengths({ splitView->width() - width - splitView->dividerThickness() });
     splitView->update();
 }
