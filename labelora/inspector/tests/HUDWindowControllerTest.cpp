@@ -701,6 +701,36 @@ TEST_F(HUDWindowControllerTest, ContextualInspectorOpensUnderTwoRectanglesAndHid
     EXPECT_FALSE(toolsMenu.actions().first()->isEnabled());
 }
 
+// After an empty selection the next one shows its own kind's tool, not the panel
+// the previous selection left open.
+TEST_F(HUDWindowControllerTest, AfterAnEmptySelectionTheContextualInspectorShowsTheNewKindsTool)
+{
+    CanvasScene scene;
+    RBGraphicRef shape = scene.add(QRectF(100, 60, 80, 40));
+    auto text = std::make_shared<RBTextArea>();
+    text->setBounds(QRectF(220, 80, 60, 40));
+    text->setContents(platform::AttributedString(QStringLiteral("Text")));
+    scene.document.insertGraphic(text, 0, 0, 0);
+
+    HUDWindowController inspector(HUDWindowController::ContextualMode);
+    scene.canvas->selectGraphic(shape);
+    inspector.updateFromGraphicView(scene.canvas);
+    inspector.toolsPopupAction(inspector.toolsPopup()->itemWithTag(HUDWindowController::DimensionsToolTag));
+    ASSERT_EQ(inspector.selectedToolsTag(), HUDWindowController::DimensionsToolTag);
+
+    scene.canvas->clearSelection();
+    inspector.updateFromGraphicView(scene.canvas);
+    scene.canvas->selectGraphic(text);
+    inspector.updateFromGraphicView(scene.canvas);
+    EXPECT_EQ(inspector.selectedToolsTag(), HUDWindowController::FontToolTag);
+
+    // Without the empty selection between, a panel that fits stays.
+    inspector.toolsPopupAction(inspector.toolsPopup()->itemWithTag(HUDWindowController::DimensionsToolTag));
+    scene.canvas->selectGraphic(shape);
+    inspector.updateFromGraphicView(scene.canvas);
+    EXPECT_EQ(inspector.selectedToolsTag(), HUDWindowController::DimensionsToolTag);
+}
+
 TEST_F(HUDWindowControllerTest, OnDemandInspectorHidesAtSelectionChangesAndOpensFromTheMenu)
 {
     CanvasScene scene;
