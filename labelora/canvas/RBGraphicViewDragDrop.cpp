@@ -504,6 +504,10 @@ bool RBGraphicView::makeNewTextObjectFromPasteboard(
     const QSizeF field = _fieldTextSize;
     box->setBounds(QRectF(point.x(), point.y() - field.height(), field.width(), field.height()));
     box->setContents(*text);
+    // A box made for merge fields is sized for their names; the values it merges are often
+    // longer, so their text shrinks to fit instead of being cut.
+    if (pasteboard.types().contains(ABSFieldPboardType))
+        box->setTextResizeMask(RBTextArea::ShrinkFont);
     clearSelection();
     insertGraphicOnPage(box);
     const QSizeF line = box->requiredSize(1000000);

@@ -2,8 +2,10 @@
 
 #include "labelora/inspector/HUDImages.h"
 
+#include "platform/appkit/ScreenCompositing.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +35,7 @@ HUDContentView::HUDContentView(QWidget* parent)
 void HUDContentView::setCollapsed(bool collapsed)
 {
     _collapsed = collapsed;
+    shapeWindow();
     update();
 }
 
@@ -40,9 +43,16 @@ void HUDContentView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     const QRectF dirty = event->rect();
+    // Without a compositing manager the window is shaped to the frame, and what
+    // the frame leaves half clear lies on the window colour instead of black.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(dirty, Qt::transparent);
+    painter.fillRect(dirty, screenBlends() ? QColor(Qt::transparent) : palette().color(QPalette::Window));
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    drawFrame(painter, dirty);
+}
+
+void HUDContentView::drawFrame(QPainter& painter, const QRectF& dirty) const
+{
     const double W = width();
     const double H = height();
     if (_collapsed) {
@@ -74,6 +84,51 @@ void HUDContentView::paintEvent(QPaintEvent* event)
     piece(_middleLeftImage, 0, BL.height(), TL.width(), innerHeight, lowerOpacity);
     piece(_middleRightImage, W - TR.width(), BL.height(), TR.width(), innerHeight, lowerOpacity);
     piece(_middleCenterImage, TL.width(), BL.height(), innerWidth, innerHeight, lowerOpacity);
+}
+
+bool HUDContentView::screenBlends()
+{
+    if (!_screenBlends)
+        _screenBlends = platform::ScreenCompositing::translucentWindowsBlend();
+    return *_screenBlends;
+}
+
+void HUDContentView::shapeWindow()
+{
+    QWidget* panel = window();
+    if (!panel || panel == this || !panel->isWindow())
+        return;
+    if (screenBlends()) {
+        if (_shapedWindow)
+            panel->clearMask();
+        _shapedWindow = false;
+        return;
+    }
+    if (width() <= 0 || height() <= 0)
+        return;
+    QImage frame(size(), QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::transparent);
+    {
+        QPainter painter(&frame);
+        drawFrame(painter, rect());
+    }
+    const QRegion shape
+        = QRegion(QBitmap::fromImage(frame.createAlphaMask())).translated(mapTo(panel, QPoint()));
+    panel->setMask(shape);
+    _shapedWindow = true;
+}
+
+void HUDContentView::showEvent(QShowEvent* event)
+{
+    _screenBlends.reset();
+    shapeWindow();
+    QWidget::showEvent(event);
+}
+
+void HUDContentView::resizeEvent(QResizeEvent* event)
+{
+    shapeWindow();
+    QWidget::resizeEvent(event);
 }
 
 void HUDContentView::mousePressEvent(QMouseEvent* event)

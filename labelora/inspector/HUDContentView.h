@@ -4,7 +4,10 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
+
+#include <optional>
 
 extern const QString RBCollapseInspectorNotification; // "RBCollapseInspectorNotification"
 
@@ -21,10 +24,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void drawFrame(QPainter& painter, const QRectF& dirty) const;
+    bool screenBlends();
+    // Without compositing the panel's window is cut to the frame's opaque part.
+    void shapeWindow();
+
     QImage _collapsedImage;
     QImage _topLeftImage;
     QImage _topLeftImage2;
@@ -39,4 +49,7 @@ private:
     QImage _bottomCenterImage;
     QImage _bottomRightImage;
     bool _collapsed = true;
+    // Whether the screen blends the panel over what lies behind it; asked again on each show.
+    std::optional<bool> _screenBlends;
+    bool _shapedWindow = false;
 };

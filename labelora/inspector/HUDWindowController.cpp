@@ -244,6 +244,16 @@ void HUDWindowController::updateFromGraphicView(RBInspectedCanvas* view)
             centerWindowUnderSelectedGraphics();
             _window->orderFront();
             rebuildToolMenus();
+            // A selection after an empty one starts with its own kind's tool, not the panel
+            // the previous selection left open.
+            const qint64 preferred = preferredToolsTag();
+            if (_selectionWasEmpty && _currToolsTag != NoToolTag && _currToolsTag != CollapsedToolTag
+                && _currToolsTag != CropToolTag && preferred != _currToolsTag
+                && _toolsPopup->itemWithTag(preferred)) {
+                _toolsPopup->selectItemWithTag(preferred);
+                selectToolsWithTag(preferred);
+            }
+            _selectionWasEmpty = false;
             if (_forceSelectModifiedShapeTools && _toolsPopup->itemWithTag(ModifiedShapeToolTag)) {
                 _forceSelectModifiedShapeTools = false;
                 _toolsPopup->selectItemWithTag(ModifiedShapeToolTag);
@@ -267,8 +277,10 @@ void HUDWindowController::updateFromGraphicView(RBInspectedCanvas* view)
                 imageEffectsToolsAction(nullptr);
                 _forceSelectMaskTools = false;
             }
-        } else if (_window) {
-            _window->hide();
+        } else {
+            _selectionWasEmpty = true;
+            if (_window)
+                _window->hide();
         }
     } else if (_window) {
         // 6.

@@ -390,6 +390,8 @@ private:
     qint64 _preferredLineToolsTag = LineColorToolTag;
     qint64 _preferredBarcodeToolsTag = DimensionsToolTag;
     qint64 _preferredMixedToolsTag = DimensionsToolTag;
+    // The contextual inspector saw an empty selection since it last showed a panel.
+    bool _selectionWasEmpty = false;
     QString _origField1Str;
     QString _origField2Str;
     QString _origField3Str;

@@ -468,6 +468,19 @@ void RBDocument::moveBackgroundImageIntoDocumentPackage(RBDesignPackage::Writer&
 
 // Loading the pictures of an opened package.
 
+namespace {
+
+// What a picture waiting for its conversion shows: a light grey of the graphic's size.
+platform::ImageRef pictureConversionPlaceholder(const QSizeF& size)
+{
+    QImage bitmap(std::clamp(qRound(size.width()), 1, 4096), std::clamp(qRound(size.height()), 1, 4096),
+        QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(QColor(224, 224, 224));
+    return platform::Image::imageWithBitmap(bitmap);
+}
+
+} // namespace
+
 bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePath)
 {
     static const QStringList withoutCopies { QStringLiteral("eps"), QStringLiteral("EPS"),
@@ -494,9 +507,18 @@ bool RBDocument::loadImageFilesFromDocumentFileWrappers(const QString& packagePa
                             graphic->setImageWasDownsampled(true);
                     }
                     bool fullSize = false;
-                    if (!picture) {
+                    bool waiting = false;
+                    if (!picture && rbpictures::needsConversion(file.fileName())
+                        && QFileInfo(packagePath + QLatin1Char('/') + file.fileName()).isFile()) {
+                        // Reading it takes an outside converter, which may be slow or hang: the
+                        // window opens at once with a placeholder, the conversion brings the picture.
+                        graphic->setPicture(pictureConversionPlaceholder(graphic->bounds().size()), 0);
+                        graphic->updateImageFileName(packagePath + QLatin1Char('/') + file.fileName(), 0);
+                        convert = true;
+                        waiting = true;
+                    }
+                    if (!picture && !waiting) {
                         picture = imageOf(file.fileName());
-                        convert = convert || (picture && rbpictures::needsConversion(file.fileName()));
                         fullSize = true;
                     }
                     if (picture) {
@@ -583,8 +605,12 @@ void RBDocument::convertNonStandardImages()
                     continue;
                 }
                 platform::removeItemAtPath(c.path);
-                for (const RBGraphicRef& graphic : showing)
+                const platform::ImageRef picture = rbpictures::imageFromData(*c.result, c.target);
+                for (const RBGraphicRef& graphic : showing) {
                     graphic->updateImageFileName(c.target, 0);
+                    if (picture)
+                        graphic->setPicture(picture, 0);
+                }
                 converted = true;
             }
             if (!converted)

@@ -153,13 +153,18 @@ FilterImage RBGraphic::scaleImage(const FilterImage& image, double width, double
     const QRectF e = image.extent();
     if (image.isNull() || e.width() <= 0 || e.height() <= 0 || width <= 0 || height <= 0)
         return image;
-    const double scale = height / e.height();
+    const double scale = height / e.height(), scaleX = width / e.width();
+    // The filter's taps beyond the edge read the edge, so that an opaque picture stays
+    // opaque up to its border; the result is cut back to the scaled extent.
+    const bool finite = !image.isInfinite();
     FilterImage scaled = filtered("CILanczosScaleTransform",
-        { { "inputImage", value(image) }, { "inputScale", scale },
-            { "inputAspectRatio", (width / e.width()) / scale } });
-    const QPointF origin = scaled.extent().topLeft();
+        { { "inputImage", value(finite ? image.imageByClampingToExtent() : image) }, { "inputScale", scale },
+            { "inputAspectRatio", scaleX / scale } });
+    const QPointF origin = finite ? QPointF(e.x() * scaleX, e.y() * scale) : scaled.extent().topLeft();
     if (origin != QPointF())
         scaled = translated(scaled, -origin.x(), -origin.y());
+    if (finite)
+        scaled = scaled.imageByCroppingToRect(QRectF(0, 0, e.width() * scaleX, e.height() * scale));
     return scaled;
 }
 

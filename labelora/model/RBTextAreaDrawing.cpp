@@ -579,14 +579,13 @@ void RBTextArea::adjustFontSizeInString(AttributedString* string, double factor)
 {
     if (!string || string->length() == 0)
         return;
+    // A run without a font is drawn in the default font, which scales like any other.
     std::vector<std::pair<Range, QVariant>> runs;
-    string->enumerateAttribute(platform::FontAttributeName, Range{0, string->length()},
-                               [&runs](const QVariant& value, Range range, bool*) {
-                                   if (value.isValid())
-                                       runs.emplace_back(range, value);
-                               });
+    string->enumerateAttribute(platform::FontAttributeName, Range { 0, string->length() },
+        [&runs](const QVariant& value, Range range, bool*) { runs.emplace_back(range, value); });
     for (const auto& [range, value] : runs) {
-        const platform::Font font = platform::Font::fontFromAttributeValue(value);
+        const platform::Font font
+            = value.isValid() ? platform::Font::fontFromAttributeValue(value) : platform::Font();
         string->addAttribute(platform::FontAttributeName,
                              platform::Font::fontWithName(font.fontName(), font.pointSize() * factor).attributeValue(),
                              range);
@@ -726,10 +725,11 @@ double RBTextArea::growLineToFill(AttributedString* line, double boxWidth, bool 
 double RBTextArea::smallestFontSize(const AttributedString& line)
 {
     double smallest = std::numeric_limits<double>::infinity();
-    line.enumerateAttribute(platform::FontAttributeName, Range{0, line.length()},
-                            [&smallest](const QVariant& value, Range, bool*) {
-                                if (value.isValid())
-                                    smallest = std::min(smallest, platform::Font::fontFromAttributeValue(value).pointSize());
-                            });
+    line.enumerateAttribute(platform::FontAttributeName, Range { 0, line.length() },
+        [&smallest](const QVariant& value, Range, bool*) {
+            const platform::Font font
+                = value.isValid() ? platform::Font::fontFromAttributeValue(value) : platform::Font();
+            smallest = std::min(smallest, font.pointSize());
+        });
     return std::isfinite(smallest) && smallest > 0 ? smallest : 12;
 }

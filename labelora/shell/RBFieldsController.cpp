@@ -94,6 +94,11 @@ void RBFieldsController::buildMainView()
             [this, button] { fieldsButtonAction(button); });
         _buttons[i] = button;
     }
+    // The drawer is never narrower than its four tabs at their narrowest, each showing its whole title.
+    const TabLayout narrowest = tabLayout({ _buttons[0]->titleWidth(), _buttons[1]->titleWidth(),
+                                              _buttons[2]->titleWidth(), _buttons[3]->titleWidth() },
+        0);
+    _mainView->setMinimumWidth(int(std::ceil(narrowest.x[3] + narrowest.width)));
     _fieldTable = new RBFieldOutlineView(_mainView.get());
     _fieldTable->setHeaderHidden(true);
     _fieldTable->setEditTriggers(QAbstractItemView::NoEditTriggers);

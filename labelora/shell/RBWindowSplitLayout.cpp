@@ -127,7 +127,8 @@ void RBWindowSplitLayout::previewSplitViewDidResize(platform::SplitView* splitVi
         splitView->setSubviewLengths({ w0, std::max(person->width() + d, 0.0) });
         return;
     }
-    defaults().setDouble(person->width() - 3, QStringLiteral("Column 2 Width"));
+    // Stored as the width a new window gives the column back, so that it never narrows.
+    defaults().setDouble(person->width(), QStringLiteral("Column 2 Width"));
     updateAddressBookButtonTitleWidth();
     QWidget* window = &_window;
     const int personRight = person->mapTo(window, QPoint(person->width(), 0)).x();
@@ -230,7 +231,13 @@ double RBWindowSplitLayout::storedDrawerWidth(qint64 index)
 void RBWindowSplitLayout::updateDrawerWidth(qint64 index)
 {
     RBSplitView* splitView = _window.designSplitView();
-    const double width = storedDrawerWidth(index);
+    // A drawer narrower than its controls need would cut their titles.
+    double width = storedDrawerWidth(index);
+    for (const QWidget* drawer :
+        _window.drawerSuperview()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!drawer->isHidden())
+            width = std::max(width, double(drawer->minimumWidth()));
+    }
     splitView->setSubviewLengths({ splitView->width() - width - splitView->dividerThickness() });
     splitView->update();
 }

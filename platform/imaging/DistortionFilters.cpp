@@ -111,7 +111,8 @@ FilterImage vortexDistortion(const FilterInputs& in)
 
 // The picture bent around a circle: its bottom edge lies on the circle, its middle column at
 // the angle, arc length along the circle being distance along the picture's width; inside
-// the circle is transparent.
+// the circle is transparent. Beyond the picture's ends and top its nearest edge shows, so
+// that an opaque picture leaves no transparent corners around the circle.
 FilterImage circularWrap(const FilterInputs& in)
 {
     const FilterImage image = in.image("inputImage");
@@ -131,7 +132,8 @@ FilterImage circularWrap(const FilterInputs& in)
         if (rho < radius)
             return QPointF(notAPoint, notAPoint);
         const double theta = std::remainder(std::atan2(offset.y(), offset.x()) - angle, 2 * std::numbers::pi);
-        return QPointF(source.center().x() + theta * radius, source.top() + (rho - radius));
+        return clampedInto(
+            QPointF(source.center().x() + theta * radius, source.top() + (rho - radius)), source);
     });
 }
 

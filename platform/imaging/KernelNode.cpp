@@ -129,6 +129,17 @@ QRectF grown(const QRectF& rect, double d)
     return rect.adjusted(-d, -d, d, d);
 }
 
+QPointF clampedInto(const QPointF& point, const QRectF& extent)
+{
+    if (FilterImage::isInfiniteRect(extent) || extent.isEmpty())
+        return point;
+    const auto clamp = [](double v, double low, double high) {
+        return low < high ? std::clamp(v, low, high) : (low + high) / 2;
+    };
+    return { clamp(point.x(), extent.left() + 0.5, extent.right() - 0.5),
+        clamp(point.y(), extent.top() + 0.5, extent.bottom() - 0.5) };
+}
+
 QPointF turned(const QPointF& v, double angle)
 {
     const double c = std::cos(angle), s = std::sin(angle);

@@ -44,6 +44,10 @@ FilterImage combineKernel(const std::vector<FilterImage>& inputs, const QRectF& 
 // A rectangle grown by d on every side.
 QRectF grown(const QRectF& rect, double d);
 
+// The point moved to the nearest pixel centre of the extent when it lies outside it, for
+// warps that show an opaque picture's edge instead of nothing; an infinite extent keeps it.
+QPointF clampedInto(const QPointF& point, const QRectF& extent);
+
 // A vector turned by the angle (radians, counter-clockwise with y up), for warps.
 QPointF turned(const QPointF& v, double angle);
 

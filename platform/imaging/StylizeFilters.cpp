@@ -149,12 +149,15 @@ FilterImage edgeWork(const FilterInputs& in)
     });
 }
 
-// Grey from the luma against a screen pattern in [0, 1]; the sharpness narrows the ramp.
-FilterImage screen(const FilterImage& image, double sharpness, std::function<float(const QPointF&)> pattern)
+// Ink or paper from the luma against a screen pattern in [0, 1]. Only the edges are grey: the
+// ramp spans (1 - sharpness) of half a pixel where the pattern is steepest (slope per pixel).
+FilterImage screen(
+    const FilterImage& image, double sharpness, double slope, std::function<float(const QPointF&)> pattern)
 {
     if (image.isNull())
         return {};
-    const auto ramp = static_cast<float>(std::max(1e-3, 0.5 * (1 - std::clamp(sharpness, 0.0, 1.0))));
+    const auto ramp
+        = static_cast<float>(std::max(1e-4, 0.25 * (1 - std::clamp(sharpness, 0.0, 1.0)) * slope));
     return FilterImage(std::make_shared<KernelNode>(
         image, image.extent(), [](const QRectF& rect) { return rect; },
         [=](const PixelBuffer& input, int x, int y) {
@@ -171,11 +174,12 @@ FilterImage dotScreen(const FilterInputs& in)
     const QPointF centre = in.point("inputCenter");
     const double angle = in.number("inputAngle"), width = in.number("inputWidth");
     const double c = std::cos(angle), s = std::sin(angle), k = 2 * std::numbers::pi / width;
-    return screen(in.image("inputImage"), in.number("inputSharpness"), [=](const QPointF& p) {
-        const double dx = p.x() - centre.x(), dy = p.y() - centre.y();
-        const double u = dx * c + dy * s, v = -dx * s + dy * c;
-        return static_cast<float>(0.5 + 0.25 * (std::cos(k * u) + std::cos(k * v)));
-    });
+    return screen(in.image("inputImage"), in.number("inputSharpness"), k * std::numbers::sqrt2 / 4,
+        [=](const QPointF& p) {
+            const double dx = p.x() - centre.x(), dy = p.y() - centre.y();
+            const double u = dx * c + dy * s, v = -dx * s + dy * c;
+            return static_cast<float>(0.5 + 0.25 * (std::cos(k * u) + std::cos(k * v)));
+        });
 }
 
 // Rings of the width about the centre: 0.5 + cos(2 pi d / w) / 2.
@@ -183,7 +187,7 @@ FilterImage circularScreen(const FilterInputs& in)
 {
     const QPointF centre = in.point("inputCenter");
     const double k = 2 * std::numbers::pi / in.number("inputWidth");
-    return screen(in.image("inputImage"), in.number("inputSharpness"), [=](const QPointF& p) {
+    return screen(in.image("inputImage"), in.number("inputSharpness"), k / 2, [=](const QPointF& p) {
         return static_cast<float>(
             0.5 + 0.5 * std::cos(k * std::hypot(p.x() - centre.x(), p.y() - centre.y())));
     });

@@ -26,12 +26,16 @@ FilterImage opTile(const FilterInputs& in)
 }
 
 // The wedge of 180 / count degrees from the angle, mirrored round the centre count times.
+// Points of the wedge beyond the picture show its nearest edge, so that an opaque picture
+// gives an opaque plane.
 FilterImage kaleidoscope(const FilterInputs& in)
 {
+    const FilterImage image = in.image("inputImage");
     const QPointF centre = in.point("inputCenter");
     const double angle = in.number("inputAngle");
     const double wedge = 2 * std::numbers::pi / std::round(in.number("inputCount"));
-    return warpKernel(in.image("inputImage"), FilterImage::infiniteRect(), [=](const QPointF& p) {
+    const QRectF source = image.extent();
+    return warpKernel(image, FilterImage::infiniteRect(), [=](const QPointF& p) {
         const QPointF d = p - centre;
         const double rho = std::hypot(d.x(), d.y());
         double t = std::fmod(std::atan2(d.y(), d.x()) - angle, wedge);
@@ -39,7 +43,7 @@ FilterImage kaleidoscope(const FilterInputs& in)
             t += wedge;
         if (t > wedge / 2)
             t = wedge - t;
-        return centre + QPointF(std::cos(t + angle), std::sin(t + angle)) * rho;
+        return clampedInto(centre + QPointF(std::cos(t + angle), std::sin(t + angle)) * rho, source);
     });
 }
 

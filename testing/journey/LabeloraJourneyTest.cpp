@@ -280,12 +280,9 @@ TEST_F(LabeloraJourney, PreviewFollowsTheContactSelection)
 // The whole road: a blank 5160 design, a box of name and address fields,
 // the preview of a group printed to PDF, saved, quit (asked, saved), opened
 // again through the panel, design and preview back and forth, undo and
-// redo, closed with changes without saving. Waits for the mends of the mode
-// switch's toolbar, Save's extension, the quit path and the open panel, and
-// for the wizard's Open… to start in the documents folder.
-// The dropped name-and-address box is too small for some addresses, so printing
-// now stops at the "labels have text that does not fit" question.
-TEST_F(LabeloraJourney, DISABLED_MainRoad_WaitsForTheAddressBoxToFitItsText)
+// redo, closed with changes without saving. The dropped box is sized for the
+// field names; the longer merged names and addresses shrink to fit it.
+TEST_F(LabeloraJourney, MainRoad)
 {
     launch(QStringLiteral("main-road"));
     chooseAvery5160(QStringLiteral("Blank"));

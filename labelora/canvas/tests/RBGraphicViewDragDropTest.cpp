@@ -271,6 +271,8 @@ TEST_F(DragDropTest, ADraggedMergeFieldBecomesATextBoxCoveringItsPictureWithTheF
     platform::Range run;
     EXPECT_EQ(box->contents()->attributeAtIndex(ABSFieldAttributeName, 0, &run), QVariant(field));
     EXPECT_EQ(run, platform::makeRange(0, 5));
+    // Merged values are longer than the field's name: the box lets its text shrink to fit.
+    EXPECT_EQ(box->textResizeMask(), quint64(RBTextArea::ShrinkFont));
 }
 
 // A field whose drag picture has no size is centred on the pointer, and a
@@ -434,6 +436,7 @@ TEST_F(DragDropTest, PlainAndHTMLTextBecomeATextBoxOneAndAHalfTimesAsWideAsItsLi
     EXPECT_DOUBLE_EQ(hello->bounds().width(), 1.5 * line.width());
     EXPECT_EQ(hello->bounds().topLeft(), QPointF(50, 80))
         << "no field picture: the box starts at the pointer";
+    EXPECT_EQ(hello->textResizeMask(), 0u) << "plain text keeps its size";
 }
 
 struct OperationCase {

@@ -12,6 +12,7 @@
 #include "labelora/model/RBParametricShapes.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/model/RBTextArea.h"
+#include "platform/appkit/ScreenCompositing.h"
 
 #include "platform/appkit/PopUpButton.h"
 #include "platform/appkit/RulerScrollView.h"
@@ -31,6 +32,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -563,6 +566,45 @@ TEST_F(HUDWindowControllerTest, FrameBodyIsDrawnAtItsOpacity)
     EXPECT_GT(grabbed.pixelColor(20, 136 - 10).alpha(), 200);
 }
 
+// Under an X server without a compositing manager a translucent panel shows black
+// wherever it is clear: there its window is cut to the frame, and the frame is
+// painted opaque on the window colour.
+TEST_F(HUDWindowControllerTest, WithoutCompositingThePanelIsOpaqueOnTheWindowColour)
+{
+    const auto restore = qScopeGuard([] { platform::ScreenCompositing::setAnswerForTesting(std::nullopt); });
+    for (const bool blends : { true, false }) {
+        platform::ScreenCompositing::setAnswerForTesting(blends);
+        HUDWindowController inspector(HUDWindowController::StandaloneMode);
+        inspector.setStandaloneToolTag(2, QPointF(0, 0));
+        HUDContentView* view = inspector.hudWindow()->contentView();
+        view->resize(230, 136);
+        for (const bool collapsed : { false, true }) {
+            view->setCollapsed(collapsed);
+            QImage grabbed(view->size(), QImage::Format_ARGB32_Premultiplied);
+            grabbed.fill(Qt::transparent);
+            view->render(&grabbed, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+            // The window is cut to the frame: the collapsed badge alone at the bottom left.
+            const QRegion shape = inspector.hudWindow()->mask();
+            if (blends)
+                EXPECT_TRUE(shape.isEmpty());
+            else if (collapsed)
+                EXPECT_TRUE(shape.contains(QPoint(20, 136 - 10)) && !shape.contains(QPoint(100, 80)));
+            else
+                EXPECT_TRUE(shape.contains(QPoint(100, 80)));
+            for (const QPoint at : { QPoint(100, 80), QPoint(0, 0), QPoint(229, 135) }) {
+                const QColor pixel = grabbed.pixelColor(at);
+                if (blends) {
+                    EXPECT_LT(pixel.alpha(), 255)
+                        << "collapsed " << collapsed << " at " << at.x() << "," << at.y();
+                } else {
+                    EXPECT_EQ(pixel.alpha(), 255)
+                        << "collapsed " << collapsed << " at " << at.x() << "," << at.y();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(HUDWindowControllerTest, DoubleClickOnTheFramePostsOneCollapseRequest)
 {
     HUDContentView view;
@@ -657,6 +699,36 @@ TEST_F(HUDWindowControllerTest, ContextualInspectorOpensUnderTwoRectanglesAndHid
     ASSERT_EQ(toolsMenu.actions().size(), 1);
     EXPECT_EQ(toolsMenu.actions().first()->text(), QStringLiteral("No Selection"));
     EXPECT_FALSE(toolsMenu.actions().first()->isEnabled());
+}
+
+// After an empty selection the next one shows its own kind's tool, not the panel
+// the previous selection left open.
+TEST_F(HUDWindowControllerTest, AfterAnEmptySelectionTheContextualInspectorShowsTheNewKindsTool)
+{
+    CanvasScene scene;
+    RBGraphicRef shape = scene.add(QRectF(100, 60, 80, 40));
+    auto text = std::make_shared<RBTextArea>();
+    text->setBounds(QRectF(220, 80, 60, 40));
+    text->setContents(platform::AttributedString(QStringLiteral("Text")));
+    scene.document.insertGraphic(text, 0, 0, 0);
+
+    HUDWindowController inspector(HUDWindowController::ContextualMode);
+    scene.canvas->selectGraphic(shape);
+    inspector.updateFromGraphicView(scene.canvas);
+    inspector.toolsPopupAction(inspector.toolsPopup()->itemWithTag(HUDWindowController::DimensionsToolTag));
+    ASSERT_EQ(inspector.selectedToolsTag(), HUDWindowController::DimensionsToolTag);
+
+    scene.canvas->clearSelection();
+    inspector.updateFromGraphicView(scene.canvas);
+    scene.canvas->selectGraphic(text);
+    inspector.updateFromGraphicView(scene.canvas);
+    EXPECT_EQ(inspector.selectedToolsTag(), HUDWindowController::FontToolTag);
+
+    // Without the empty selection between, a panel that fits stays.
+    inspector.toolsPopupAction(inspector.toolsPopup()->itemWithTag(HUDWindowController::DimensionsToolTag));
+    scene.canvas->selectGraphic(shape);
+    inspector.updateFromGraphicView(scene.canvas);
+    EXPECT_EQ(inspector.selectedToolsTag(), HUDWindowController::DimensionsToolTag);
 }
 
 TEST_F(HUDWindowControllerTest, OnDemandInspectorHidesAtSelectionChangesAndOpensFromTheMenu)

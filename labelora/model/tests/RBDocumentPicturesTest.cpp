@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QRegularExpression>
@@ -128,6 +129,7 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     const QString package = packageWithPictures();
     std::unique_ptr<RBDocument> document = open(package);
     ASSERT_TRUE(document);
+    finishConversions(*document);
     for (const RBGraphicRef& g : layer(*document)) {
         ASSERT_FALSE(g->imageOfType(0).isNull()) << g->imageFilePathOfType(0).toStdString();
         EXPECT_EQ(g->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue))
@@ -135,7 +137,6 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     }
     EXPECT_EQ(layer(*document)[0]->imageOfType(0).size(), QSize(20, 10))
         << "one pixel a point of the bounding box";
-    finishConversions(*document);
     EXPECT_FALSE(QFile::exists(package + "/logo.eps"));
     EXPECT_FALSE(QFile::exists(package + "/photo.psd"));
     EXPECT_TRUE(readFile(package + "/logo.pdf").startsWith("%PDF"));
@@ -164,6 +165,35 @@ TEST_F(RBDocumentPicturesTest, EPSAndPhotoshopPicturesBecomePDFAndPNGFilesOfTheP
     EXPECT_EQ(page.pixelColor(100 * 2, 15 * 2), QColor(Qt::white));
     // The Photoshop picture is a bitmap and prints as one.
     EXPECT_TRUE(printed({ layer(*document)[2] }).contains("/Subtype /Image"));
+}
+
+// A converter that never ends blocks nothing: the design opens at once with
+// placeholders, and the pictures come when their conversions end.
+TEST_F(RBDocumentPicturesTest, ADesignOpensAtOnceWhileItsPicturesConvert)
+{
+    const QString package = packageWithPictures();
+    const QString slow = converter("slow", "#!/bin/sh\nsleep 2\nexec gs \"$@\"\n");
+    const QString hanging = converter("hanging", "#!/bin/sh\nexec sleep 60\n");
+    platform::setConverterProgramsForTesting(slow, hanging, { .seconds = 4 });
+    QElapsedTimer opening;
+    opening.start();
+    std::unique_ptr<RBDocument> document = open(package);
+    ASSERT_TRUE(document);
+    runPendingCalls();
+    EXPECT_LT(opening.elapsed(), 1500) << "opening waited for a converter";
+    EXPECT_TRUE(document->isConvertingPictures());
+    const RBLayer& graphics = layer(*document);
+    for (const qsizetype waiting : { 0, 2 }) {
+        ASSERT_FALSE(graphics[waiting]->imageOfType(0).isNull()) << "a placeholder shows";
+        EXPECT_NE(graphics[waiting]->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue));
+    }
+    EXPECT_EQ(graphics[1]->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue)) << "a PDF needs no converter";
+    finishConversions(*document);
+    // The EPS picture comes; the Photoshop one, whose converter hung, keeps its placeholder and file.
+    EXPECT_EQ(graphics[0]->imageOfType(0).pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(QFileInfo(graphics[0]->imageFilePathOfType(0)).fileName(), "logo.pdf");
+    EXPECT_EQ(graphics[2]->imageFilePathOfType(0), package + "/photo.psd");
+    EXPECT_TRUE(QFile::exists(package + "/photo.psd"));
 }
 
 // While a slow conversion runs, the design is closed, or saved elsewhere so that no graphic

@@ -296,7 +296,8 @@ TEST(RBEffectPipeline, CircularWrapBendsThePictureAroundTheDefaultCentre)
     EXPECT_EQ(at(out, 50, 50).alpha(), 0) << "inside the circle";
     // The middle column lies at the angle -3.14, to the left of the centre.
     EXPECT_GT(at(out, 13, 50).alpha(), 200);
-    EXPECT_EQ(at(out, 87, 50).alpha(), 0) << "the right side holds nothing of a picture as wide as the arc";
+    // Beyond the ends of a picture shorter than the circle its edge shows: only the circle is clear.
+    EXPECT_EQ(at(out, 87, 50).alpha(), 255);
 }
 
 TEST(RBEffectPipeline, CellAndScreenEffectsFollowTheirWidths)
@@ -506,3 +507,46 @@ TEST(RBEffectPipeline, EffectValuesFromAFileAreBoundedWhereTheyAreKeptAndRead)
     EXPECT_FALSE(loaded->transformedCImage(false).isNull());
     EXPECT_EQ(loaded->cachedCIBitmap().size(), QSize(64, 64));
 }
+
+namespace {
+
+TEST(RBEffectPipeline, ScreensAtTheirDefaultsAreTwoTone)
+{
+    // A halftone is ink or paper: only the edges of its dots and rings are grey, on flat
+    // greys and on a ramp from black to white alike.
+    QImage ramp(256, 200, QImage::Format_ARGB32);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 256; ++x)
+            ramp.setPixelColor(x, y, QColor(x, x, x));
+    }
+    const std::pair<const char*, QImage> pictures[] = { { "dark grey", flat(200, 200, QColor(64, 64, 64)) },
+        { "grey", flat(200, 200, QColor(100, 100, 100)) },
+        { "light grey", flat(200, 200, QColor(190, 190, 190)) }, { "ramp", ramp } };
+    for (const qint64 kind : { rbeffects::DotScreen, rbeffects::CircularScreen }) {
+        for (const auto& [name, picture] : pictures) {
+            const QImage out = process(picture, [kind](RBGraphic& g) { add(g, kind); });
+            int extreme = 0;
+            for (int y = 0; y < out.height(); ++y) {
+                for (int x = 0; x < out.width(); ++x) {
+                    const int v = at(out, x, y).red();
+                    extreme += v < 26 || v > 229;
+                }
+            }
+            EXPECT_GE(extreme, out.width() * out.height() * 9 / 10) << kind << " on " << name;
+        }
+    }
+}
+
+TEST(RBEffectPipeline, WrapsAndKaleidoscopesOfOpaquePicturesLeaveNoTransparentCorners)
+{
+    const QImage picture = gradient(120, 80);
+    for (const qint64 kind : { rbeffects::CircularWrap, rbeffects::Kaleidoscope }) {
+        const QImage out = process(picture, [kind](RBGraphic& g) { add(g, kind); });
+        const int w = out.width() - 1, h = out.height() - 1;
+        for (const QPoint corner : { QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h) })
+            EXPECT_EQ(at(out, corner.x(), corner.y()).alpha(), 255)
+                << kind << " at " << corner.x() << ", " << corner.y();
+    }
+}
+
+} // namespace

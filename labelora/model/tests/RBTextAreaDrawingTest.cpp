@@ -368,6 +368,20 @@ TEST(RBTextAreaFittingTest, ShrinkingLeavesTenPointsFree)
     EXPECT_LE(RBTextArea::lineWidth(line) + 10, before / 2);
 }
 
+TEST(RBTextAreaFittingTest, TextWithoutAFontShrinksFromTheDefaultFont)
+{
+    // Text dragged in without a chosen font is drawn in the default font and shrinks from it.
+    AttributedString line(QStringLiteral("Bartholomew Blackwood"));
+    const double before = RBTextArea::lineWidth(line);
+    EXPECT_DOUBLE_EQ(RBTextArea::smallestFontSize(line), platform::Font().pointSize());
+    const double factor = RBTextArea::shrinkLineToFit(&line, before * 0.6);
+    EXPECT_LT(factor, 1);
+    EXPECT_LE(RBTextArea::lineWidth(line) + 10, before * 0.6);
+    const platform::Font font
+        = platform::Font::fontFromAttributeValue(line.attributeAtIndex(platform::FontAttributeName, 0));
+    EXPECT_EQ(font.fontName(), platform::Font().fontName());
+}
+
 TEST(RBTextAreaFittingTest, LinesThatCannotFitStopAtTheLimit)
 {
     // No size makes a line plus 10 points fit 5 points; the measure counts the tries.
@@ -459,3 +473,25 @@ TEST(RBTextAreaDrawingTest, SelectedAddressBoxShowsItsTabOnScreenOnly)
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for text laid out at fractional font sizes: the layout rounds a font
+// to whole points, so a shrunk line falls a whole point short of its box.
+TEST(RBTextAreaFittingTest, DISABLED_ShrinkingEndsJustInsideTheBoxLessItsInset)
+{
+    // A line 10 points wider than its box ends between the box width less the
+    // 10-point inset and a few percent below it, not a whole font step smaller.
+    for (const double natural : { 160.45, 95.3, 310.8 }) {
+        AttributedString line(QStringLiteral("Städtische Bibliothek Zürich"), fontAttributes(12));
+        RBTextArea::adjustFontSizeInString(&line, natural / RBTextArea::lineWidth(line));
+        const double start = RBTextArea::lineWidth(line);
+        const double box = start - 10;
+        RBTextArea::shrinkLineToFit(&line, box);
+        const double fitted = RBTextArea::lineWidth(line);
+        EXPECT_LE(fitted, box - 10 + 0.05) << start;
+        EXPECT_GE(fitted, (box - 10) * 0.968) << start;
+    }
+}
+
+} // namespace

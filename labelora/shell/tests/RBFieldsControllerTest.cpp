@@ -70,6 +70,24 @@ TEST_F(FieldsDrawer, AStoredCalendarModeOpensOnTheCalendarTab)
     EXPECT_EQ(fields.tabButtons()[3]->componentImageString(), RBDrawerTabOnLook);
 }
 
+TEST_F(FieldsDrawer, TheDrawerAtItsNarrowestShowsEveryTabsWholeTitle)
+{
+    RBFieldsController fields;
+    QWidget* drawer = fields.mainView();
+    ASSERT_GT(drawer->minimumWidth(), 0);
+    for (const int width : { 150, drawer->minimumWidth(), 300 }) {
+        drawer->resize(width, 480);
+        drawer->resize(std::max(width, drawer->minimumWidth()), 480);
+        fields.drawerResized();
+        for (const RBCompImageButton* tab : fields.tabButtons()) {
+            EXPECT_GE(tab->width(), tab->titleWidth()) << tab->text().toStdString() << " at " << width;
+            // The centred title ends inside the drawer (the last tab's border may pass its edge).
+            EXPECT_LE(tab->x() + (tab->width() + tab->titleWidth()) / 2, drawer->width())
+                << tab->text().toStdString() << " at " << width;
+        }
+    }
+}
+
 TEST_F(FieldsDrawer, TheRecipientTabShowsEveryCustomEntryAfterTheContactFields)
 {
     RBFieldsController fields;

@@ -741,6 +741,24 @@ TEST_F(RBWindowControllerTest, HiddenContactColumnsComeBackAtTheirWidths)
     EXPECT_NEAR(merging.mainWindow()->personColumn()->width(), 150, 3);
 }
 
+// Every new window opens its contact columns at the widths the last one stored.
+TEST_F(RBWindowControllerTest, EachNewWindowKeepsThePersonColumnsWidth)
+{
+    defaults().setDouble(120, "Column 1 Width");
+    defaults().setDouble(150, "Column 2 Width");
+    const ChoirCards cards;
+    for (int window = 0; window < 4; ++window) {
+        auto merge = std::make_shared<RBDocument>();
+        ASSERT_TRUE(merge->initWithContentsOfFile(mergeAddressTemplate(), {}, nullptr));
+        RBWindowController& merging = openDesign(merge);
+        merging.mainWindow()->resize(900, 650);
+        platform::runUntil(0.05);
+        ASSERT_TRUE(merging.mainWindow()->personColumn()->isVisible());
+        EXPECT_EQ(merging.mainWindow()->personColumn()->width(), 150) << "window " << window;
+        EXPECT_EQ(defaults().doubleForKey("Column 2 Width"), 150) << "window " << window;
+    }
+}
+
 // A field put into the design in design mode brings the contact columns
 // into the preview; without it they stay out.
 TEST_F(RBWindowControllerTest, FieldsAddedInDesignModeBringTheContactColumnsIntoThePreview)
