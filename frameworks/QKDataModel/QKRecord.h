@@ -59,10 +59,12 @@ public:
     QKRecordRef copy() const;
     // An unsaved copy with new ids, its own copies of its children and new
     // multi-value entry identifiers.
-    QKRecordRef newDuplicate() const;
+    virtual QKRecordRef newDuplicate() const;
 
 protected:
     QKRecord(QString className, QString uniqueId);
+    // Values set that are not to be saved as changes.
+    void forgetChanges(const QStringList& properties);
 
 private:
     friend class QKLibrary;
