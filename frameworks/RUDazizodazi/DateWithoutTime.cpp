@@ -7,12 +7,11 @@ QDateTime dateWithoutCurrentTime(const QDateTime& date)
     return date.isValid() ? date.date().startOfDay(date.timeZone()) : QDateTime();
 }
 
-QDateTime dateWithCurrentTime(const QDateTime& date)
+QDateTime dateWithCurrentTime(const QDateTime& date, const QDateTime& now)
 {
     if (!date.isValid())
         return {};
-    const QTime now = QDateTime::currentDateTime().toTimeZone(date.timeZone()).time();
-    return QDateTime(date.date(), now, date.timeZone());
+    return QDateTime(date.date(), now.toTimeZone(date.timeZone()).time(), date.timeZone());
 }
 
 QDateTime dateToNextHourExceptAt23rdHour(const QDateTime& date)
