@@ -10,17 +10,17 @@
 
 namespace {
 
-bool isEvent(const QKCalendarActivity& record)
+bool gridChangeIsEvent(const QKCalendarActivity& record)
 {
     return record.className() == QLatin1String("QKDMCalendarEvent");
 }
 
-bool isTaskRecord(const QKCalendarActivity& record)
+bool gridChangeIsTask(const QKCalendarActivity& record)
 {
     return record.className() == QLatin1String("QKDMCalendarTask");
 }
 
-bool isDoneStatus(int status)
+bool gridChangeIsDone(int status)
 {
     return status == 3 || status == 4;
 }
@@ -42,7 +42,7 @@ bool LWActivityGridChanger::save(QKCalendarActivity& record)
 bool LWActivityGridChanger::modifyEvent(
     const QKCalendarActivityRef& event, const Change& change, std::function<void()> reloadGrid)
 {
-    if (!event || !isEvent(*event) || !event->library())
+    if (!event || !gridChangeIsEvent(*event) || !event->library())
         return false;
     if (_asking) {
         if (reloadGrid)
@@ -77,7 +77,7 @@ bool LWActivityGridChanger::modifyEvent(
 bool LWActivityGridChanger::modifyTask(const QKCalendarActivityRef& task, const Change& change,
     const QDateTime& currentDate, std::function<void()> reloadGrid)
 {
-    if (!task || !isTaskRecord(*task) || !task->library())
+    if (!task || !gridChangeIsTask(*task) || !task->library())
         return false;
     if (_asking) {
         if (reloadGrid)
@@ -118,7 +118,7 @@ bool LWActivityGridChanger::modifyTask(const QKCalendarActivityRef& task, const 
 void LWActivityGridChanger::setCompletion(
     QKCalendarActivity& task, int status, const QDateTime& completionDay, bool keepExisting)
 {
-    if (!isDoneStatus(status))
+    if (!gridChangeIsDone(status))
         task.setCompletionDate({});
     else if (!keepExisting || !task.completionDate().isValid())
         task.setCompletionDate(completionDay);
@@ -136,7 +136,7 @@ void LWActivityGridChanger::applyToAllOccurrences(
         ? occurrence->occurrenceStartDate()
         : change.originalStartDate.isValid() ? change.originalStartDate
                                              : series->startDate();
-    const bool task = isTaskRecord(*series);
+    const bool task = gridChangeIsTask(*series);
     if (series.get() != occurrence.get()) {
         for (const QString& property : occurrence->changedProperties())
             series->setValue(occurrence->valueForProperty(property), property);

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-LWModifyRecurringRecordSheetController::LWModifyRecurringRecordSheetController(QWidget* parent)
+LWModifyRecurringRecordSheetController::LWModifyRecurringRecordSheetController(QWidget* parent, bool deleting)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("LWModifyRecurringRecordSheet"));
@@ -25,9 +25,13 @@ LWModifyRecurringRecordSheetController::LWModifyRecurringRecordSheetController(Q
     layout->addWidget(_modifyRecurringMessageTxt);
     layout->addWidget(_modifyRecurringInformationalTxt);
     _modifyRecurringChoiceRdo = new QButtonGroup(this);
-    const QStringList titles { activityString(QStringLiteral("Modify only this occurrence")),
-        activityString(QStringLiteral("Modify this and all future occurrences")),
-        activityString(QStringLiteral("Modify all occurrences")) };
+    const QStringList titles = deleting
+        ? QStringList { activityString(QStringLiteral("Delete only this occurrence")),
+              activityString(QStringLiteral("Delete this and all future occurrences")),
+              activityString(QStringLiteral("Delete all occurrences")) }
+        : QStringList { activityString(QStringLiteral("Modify only this occurrence")),
+              activityString(QStringLiteral("Modify this and all future occurrences")),
+              activityString(QStringLiteral("Modify all occurrences")) };
     for (int row = 0; row < titles.size(); ++row) {
         auto* button = new QRadioButton(titles.at(row), this);
         _modifyRecurringChoiceRdo->addButton(button, row);
@@ -47,31 +51,39 @@ LWModifyRecurringRecordSheetController::LWModifyRecurringRecordSheetController(Q
 LWModifyRecurringRecordSheetController* LWModifyRecurringRecordSheetController::beginSheetWithRecord(
     const QKCalendarActivityRef& record, QWidget* window, DidEnd didEnd)
 {
+    return begin(record, window, std::move(didEnd), false);
+}
+
+LWModifyRecurringRecordSheetController* LWModifyRecurringRecordSheetController::beginDeleteSheetWithRecord(
+    const QKCalendarActivityRef& record, QWidget* window, DidEnd didEnd)
+{
+    return begin(record, window, std::move(didEnd), true);
+}
+
+LWModifyRecurringRecordSheetController* LWModifyRecurringRecordSheetController::begin(
+    const QKCalendarActivityRef& record, QWidget* window, DidEnd didEnd, bool deleting)
+{
     const DateFormatter formatter
         = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle, DateFormatterNoStyle);
-    auto* sheet = new LWModifyRecurringRecordSheetController(window);
+    auto* sheet = new LWModifyRecurringRecordSheetController(window, deleting);
     const QString summary = record ? record->summary() : QString();
     const QString day = record ? formatter.stringFromDate(record->startDate()) : QString();
-    if (record && record->className() == QLatin1String("QKDMCalendarEvent")) {
-        sheet->_modifyRecurringMessageTxt->setText(activityString(QStringLiteral("Modify event")));
+    const bool isEvent = record && record->className() == QLatin1String("QKDMCalendarEvent");
+    const bool isTask = record && record->className() == QLatin1String("QKDMCalendarTask");
+    if (isEvent || isTask) {
+        const QString kind = isEvent ? QStringLiteral("event") : QStringLiteral("task");
+        const QString verb = deleting ? QStringLiteral("delete") : QStringLiteral("modify");
+        const QString Verb = deleting ? QStringLiteral("Delete") : QStringLiteral("Modify");
+        sheet->_modifyRecurringMessageTxt->setText(activityString(Verb + QLatin1Char(' ') + kind));
         sheet->_modifyRecurringInformationalTxt->setText(activityString(
             QStringLiteral(
-                "The event \\U201C%@\\U201D is a recurring event. Would you like to modify this and all "
-                "future occurrences of this event, only the selected occurrence, or all occurrences? "
-                "This operation cannot be undone."),
+                "The %1 \\U201C%@\\U201D is a recurring %1. Would you like to %2 this and all future "
+                "occurrences of this %1, only the selected occurrence, or all occurrences? This operation "
+                "cannot be undone.")
+                .arg(kind, verb),
             { summary }));
         sheet->_rows.at(0)->setText(
-            activityString(QStringLiteral("Modify only this occurrence (%@)"), { day }));
-    } else if (record && record->className() == QLatin1String("QKDMCalendarTask")) {
-        sheet->_modifyRecurringMessageTxt->setText(activityString(QStringLiteral("Modify task")));
-        sheet->_modifyRecurringInformationalTxt->setText(activityString(
-            QStringLiteral(
-                "The task \\U201C%@\\U201D is a recurring task. Would you like to modify this and all "
-                "future occurrences of this task, only the selected occurrence, or all occurrences? "
-                "This operation cannot be undone."),
-            { summary }));
-        sheet->_rows.at(0)->setText(
-            activityString(QStringLiteral("Modify only this occurrence (%@)"), { day }));
+            activityString(Verb + QStringLiteral(" only this occurrence (%@)"), { day }));
     }
     sheet->selectRow(0);
     sheet->_lwDidEnd = std::move(didEnd);

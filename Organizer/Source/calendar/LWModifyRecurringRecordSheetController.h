@@ -28,6 +28,10 @@ public:
     // the sheet is still shown. The sheet deletes itself after that.
     static LWModifyRecurringRecordSheetController* beginSheetWithRecord(
         const QKCalendarActivityRef& record, QWidget* window, DidEnd didEnd);
+    // The same question before occurrences are deleted: the answers name how
+    // much goes.
+    static LWModifyRecurringRecordSheetController* beginDeleteSheetWithRecord(
+        const QKCalendarActivityRef& record, QWidget* window, DidEnd didEnd);
 
     void okClicked();
     void cancelClicked();
@@ -39,7 +43,9 @@ public:
     QString rowTitle(int row) const;
 
 private:
-    explicit LWModifyRecurringRecordSheetController(QWidget* parent);
+    LWModifyRecurringRecordSheetController(QWidget* parent, bool deleting);
+    static LWModifyRecurringRecordSheetController* begin(
+        const QKCalendarActivityRef& record, QWidget* window, DidEnd didEnd, bool deleting);
     void modifyRecurringRecordSheetDidEnd(qint64 returnCode);
 
     QLabel* _modifyRecurringMessageTxt = nullptr;

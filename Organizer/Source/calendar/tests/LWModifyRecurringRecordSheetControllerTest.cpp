@@ -64,6 +64,21 @@ TEST(RecurringSheet, NamesTheKindOfRecordAndTheOccurrenceDay)
     EXPECT_EQ(sheet->rowTitle(0), QStringLiteral("Modify only this occurrence (%1)").arg(day));
     sheet->cancelClicked();
     QApplication::processEvents();
+
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary("Lunch");
+    event->setStartDate(start);
+    auto* deleting = LWModifyRecurringRecordSheetController::beginDeleteSheetWithRecord(event, &window, {});
+    EXPECT_EQ(deleting->messageText(), "Delete event");
+    EXPECT_EQ(deleting->informationalText(),
+        "The event \\U201CLunch\\U201D is a recurring event. Would you like to delete this and all future "
+        "occurrences of this event, only the selected occurrence, or all occurrences? This operation cannot "
+        "be "
+        "undone.");
+    EXPECT_EQ(deleting->rowTitle(0), QStringLiteral("Delete only this occurrence (%1)").arg(day));
+    EXPECT_EQ(deleting->rowTitle(2), "Delete all occurrences");
+    deleting->cancelClicked();
+    QApplication::processEvents();
 }
 
 } // namespace
