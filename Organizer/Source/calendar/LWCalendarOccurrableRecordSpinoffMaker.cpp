@@ -91,8 +91,9 @@ QKCalendarActivityRef LWCalendarOccurrableRecordSpinoffMaker::createSpinoffOfRec
     // A detached occurrence is known by the occurrence it replaces.
     spinoff->setOriginalDate(originalStart);
     series->addDetachedOccurrence(spinoff);
-    const bool addsException
-        = dateWithoutCurrentTime(newStart).date() != dateWithoutCurrentTime(originalStart).date();
+    // Days of the series' own calendar: the original start as seen in the new start's zone.
+    const bool addsException = newStart.isValid()
+        && dateWithoutCurrentTime(originalStart.toTimeZone(newStart.timeZone())).date() != newStart.date();
     if (addsException)
         series->addExceptionDate(originalStart);
     library->addRecordAndChildren(spinoff);

@@ -162,6 +162,18 @@ TEST_F(SpinoffMaker, AnOccurrenceMovedToAnotherDayLeavesAnExceptionDateThatUndoR
     EXPECT_TRUE(series->detachedOccurrences().isEmpty());
 }
 
+TEST_F(SpinoffMaker, TheDayOfTheOriginalStartIsTheSeriesDayWhateverZoneItIsGivenIn)
+{
+    const QDateTime first(QDate(2024, 6, 4), QTime(0, 30), berlin);
+    const auto series = addSeries(first, "FREQ=WEEKLY;COUNT=3");
+    const QDateTime second = first.addDays(7);
+    auto moved = occurrenceAt(*series, second);
+    ASSERT_TRUE(moved);
+    moved->setStartDate(second.addSecs(3 * 3600));
+    ASSERT_TRUE(maker.createSpinoffOfRecord(moved, second.toUTC(), &undo));
+    EXPECT_TRUE(series->exceptionDates().isEmpty());
+}
+
 TEST_F(SpinoffMaker, AFailedSaveShowsItsErrorRegistersNoUndoAndAsksForNoSync)
 {
     const auto series = addSeries(inBerlin(2024, 6, 4, 10), "FREQ=DAILY;COUNT=3");
