@@ -2,10 +2,12 @@
 // duplicating events and tasks.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWActivityDeleter.h"
 #include "Organizer/Source/calendar/LWActivityGridChanger.h"
 #include "Organizer/Source/calendar/LWActivityStrings.h"
+#include "Organizer/Source/calendar/LWActivityWindowController.h"
 #include "Organizer/Source/calendar/LWModifyRecurringRecordSheetController.h"
 #include "Organizer/Source/calendar/LWNewActivityMaker.h"
 #include "Organizer/Source/shell/LWPreferences.h"
@@ -183,8 +185,13 @@ QKRecordRef LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind,
     const std::shared_ptr<LWCalendarTheme> theme = LWPreferences::sharedPreferences().currentCalendarTheme();
     QKCalendarActivityRef record = LWNewActivityMaker::makeActivity(
         request, *library, selectedCalendar(), theme.get(), view() ? view()->window() : nullptr);
-    if (record)
-        loadUIForCurrentDay();
+    if (!record)
+        return nullptr;
+    loadUIForCurrentDay();
+    // The editor of the new record, known to the application like its other windows.
+    if (auto* window = LWActivityWindowController::activityWindowWithRecord(
+            record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
+        LWCalendarPaneServices::registerOtherWindowController(window);
     return record;
 }
 
