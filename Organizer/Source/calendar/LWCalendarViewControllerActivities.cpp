@@ -5,6 +5,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWActivityDeleter.h"
+#include "Organizer/Source/calendar/LWActivityDropMaker.h"
 #include "Organizer/Source/calendar/LWActivityGridChanger.h"
 #include "Organizer/Source/calendar/LWActivityStrings.h"
 #include "Organizer/Source/calendar/LWActivityWindowController.h"
@@ -219,8 +220,22 @@ void LWCalendarViewController::tableViewDoubleClickedWithNoSelection(platform::T
     else if (tableView && tableView == _tasksTable)
         addNewActivityOfClass(LWActivityKind::Task);
 }
-void LWCalendarViewController::tableViewDoubleClicked(platform::TableView*)
+void LWCalendarViewController::tableViewDoubleClicked(platform::TableView* tableView)
 {
+    QKRecordList rows;
+    if (tableView && tableView == _dayViewEventsTable)
+        rows = _dayViewEvents;
+    else if (tableView && tableView == _tasksTable)
+        rows = _tasks;
+    else if (tableView && tableView == _listTable)
+        rows = _listViewEventsAndTasks;
+    else
+        return;
+    for (const QKRecordRef& record : lwTabRecordsAtRows(rows, tableView->selectedRowIndexes())) {
+        if (auto* window = LWActivityWindowController::activityWindowWithRecord(
+                record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
+            LWCalendarPaneServices::registerOtherWindowController(window);
+    }
 }
 void LWCalendarViewController::edit()
 {
@@ -235,43 +250,71 @@ bool LWCalendarViewController::validateMenuItem(const QString&) const
 }
 
 bool LWCalendarViewController::multidayViewWriteEvent(
-    QKMultidayView*, const QKRecordRef&, const QDateTime&, platform::Pasteboard&)
+    QKMultidayView*, const QKRecordRef& event, const QDateTime&, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(event, true, pasteboard);
 }
+
 bool LWCalendarViewController::multidayViewWriteTask(
-    QKMultidayView*, const QKRecordRef&, platform::Pasteboard&)
+    QKMultidayView*, const QKRecordRef& task, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(task, false, pasteboard);
 }
+
 bool LWCalendarViewController::monthViewWriteEvent(
-    QKMonthView*, const QKRecordRef&, const QDateTime&, platform::Pasteboard&)
+    QKMonthView*, const QKRecordRef& event, const QDateTime&, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(event, true, pasteboard);
 }
-bool LWCalendarViewController::monthViewWriteTask(QKMonthView*, const QKRecordRef&, platform::Pasteboard&)
+
+bool LWCalendarViewController::monthViewWriteTask(
+    QKMonthView*, const QKRecordRef& task, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(task, false, pasteboard);
 }
+
 QKCalendarDropValidation LWCalendarViewController::multidayViewPreValidateDrop(
-    QKMultidayView*, const QMimeData&, const QDateTime&, bool)
+    QKMultidayView*, const QMimeData& data, const QDateTime& startDate, bool allDay)
 {
-    return {};
+    return LWActivityDropMaker::preview(data, startDate, allDay);
 }
+
 QKCalendarDropValidation LWCalendarViewController::monthViewPreValidateDrop(
-    QKMonthView*, const QMimeData&, const QDateTime&)
+    QKMonthView*, const QMimeData& data, const QDateTime& startDate)
 {
-    return {};
+    // A timed event keeps its time of day on the day it is dropped on; the rest land all day.
+    QKCalendarDropValidation timed = LWActivityDropMaker::preview(data, startDate, false);
+    const auto event = qkRecordCast<QKCalendarActivity>(timed.event);
+    if (event && !event->isAllDay() && event->className() == QLatin1String("QKDMCalendarEvent")) {
+        const QDateTime original = event->startDate();
+        return LWActivityDropMaker::preview(
+            data, QDateTime(startDate.date(), original.time(), original.timeZone()), false);
+    }
+    return LWActivityDropMaker::preview(data, startDate.date().startOfDay(startDate.timeZone()), true);
 }
+
 bool LWCalendarViewController::multidayViewFinalizeDropOfEvent(
-    QKMultidayView*, const QKRecordRef&, const QDateTime&, bool)
+    QKMultidayView* view, const QKRecordRef& event, const QDateTime& newStartDate, bool isNew)
 {
-    return false;
+    const auto activity = qkRecordCast<QKCalendarActivity>(event);
+    if (!activity)
+        return false;
+    if (isNew)
+        return LWActivityDropMaker::finalizeNewEvent(
+            activity, newStartDate, selectedCalendar(), this->view() ? this->view()->window() : nullptr);
+    const QDateTime end = newStartDate.addSecs(activity->startDate().secsTo(activity->endDate()));
+    return multidayViewModifyEvent(view, event, {}, newStartDate, end, std::nullopt);
 }
+
 bool LWCalendarViewController::monthViewFinalizeDropOfEvent(
-    QKMonthView*, const QKRecordRef&, const QDateTime&, bool)
+    QKMonthView*, const QKRecordRef& event, const QDateTime& newStartDate, bool isNew)
 {
-    return false;
+    const auto activity = qkRecordCast<QKCalendarActivity>(event);
+    QDateTime start = newStartDate;
+    if (activity && !isNew && !activity->isAllDay())
+        start
+            = QDateTime(newStartDate.date(), activity->startDate().time(), activity->startDate().timeZone());
+    return multidayViewFinalizeDropOfEvent(nullptr, event, start, isNew);
 }
 bool LWCalendarViewController::multidayViewWritePasteboardToEvent(
     QKMultidayView*, const QMimeData&, const QKRecordRef&)
