@@ -19,6 +19,7 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QWidget>
 
@@ -199,13 +200,56 @@ QKRecordRef LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind,
 QKRecordRef LWCalendarViewController::multidayOrMonthViewCreateEvent(const QDateTime& startDate,
     const QDateTime& endDate, const QString& summary, bool allDay, QKMultidayView* multidayViewCalling)
 {
-    // A timed drag in the day or week grid is always an event; otherwise the kind the tab shows.
-    const bool timedInGrid = !allDay && multidayViewCalling;
-    if (timedInGrid || _showEvents)
+    using Creation = LWNewActivityMaker::GridCreation;
+    const Creation creation
+        = LWNewActivityMaker::gridCreation(allDay, multidayViewCalling != nullptr, _showEvents, _showTasks);
+    switch (creation) {
+    case Creation::Event:
+        if (!_showEvents)
+            LWNewActivityMaker::warnOfHiddenKind(true);
         return addNewActivityOfClass(LWActivityKind::Event, startDate, endDate, summary, allDay);
-    if (_showTasks)
-        return addNewActivityOfClass(LWActivityKind::Task, startDate, {}, QString(), false);
-    return addNewActivityOfClass(LWActivityKind::Event, startDate, endDate, summary, allDay);
+    case Creation::Task:
+        if (!_showTasks)
+            LWNewActivityMaker::warnOfHiddenKind(false);
+        return addNewActivityOfClass(
+            LWActivityKind::Task, startDate, {}, activityString(QStringLiteral("New Task")), false);
+    case Creation::TaskOnTabDay:
+        addNewActivityOfClass(LWActivityKind::Task);
+        return nullptr;
+    case Creation::Ask:
+    case Creation::AskBothHidden:
+        break;
+    }
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setMessageText(activityString(QStringLiteral("Do you want to create a new event or new task?")));
+    if (creation == Creation::AskBothHidden)
+        alert->setInformativeText(
+            activityString(QStringLiteral("Because you have turned off the display of both events and tasks, "
+                                          "the event or task will not appear "
+                                          "immediately in the view.")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("New Event")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("Cancel")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("New Task")));
+    alert->setShowsSuppressionButton(creation == Creation::Ask);
+    const bool askedAllDay = creation == Creation::Ask && allDay;
+    QPointer<QObject> guard(this);
+    alert->beginSheetModalForWindow(view() ? view()->window() : nullptr,
+        [this, guard, alert, startDate, endDate, summary, askedAllDay](qint64 code) {
+            if (!guard || code == platform::AlertSecondButtonReturn)
+                return;
+            const bool isEvent = code == platform::AlertFirstButtonReturn;
+            if (alert->suppressionButtonState()) {
+                platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+                defaults.setBool(true, QStringLiteral("DontShowActivitySelectorWindow"));
+                defaults.setBool(isEvent, QStringLiteral("ActivitySelectorWindowChoseEvent"));
+            }
+            if (isEvent)
+                addNewActivityOfClass(LWActivityKind::Event, startDate, endDate, summary, askedAllDay);
+            else
+                addNewActivityOfClass(
+                    LWActivityKind::Task, startDate, {}, activityString(QStringLiteral("New Task")), false);
+        });
+    return nullptr;
 }
 
 bool LWCalendarViewController::canCreateCalendarEventOrTask(bool isEvent)

@@ -10,6 +10,9 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/RUDazizodazi/DateWithoutTime.h"
 #include "platform/appkit/Alert.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QApplication>
 
 std::optional<LWNewActivityMaker::Refusal> LWNewActivityMaker::refusal(
     QKLibrary* library, const std::shared_ptr<QKDMCalendar>& calendar, bool isLocalLibrary, bool isEvent)
@@ -77,6 +80,55 @@ bool LWNewActivityMaker::mayCreate(
     alert.addButtonWithTitle(activityString(QStringLiteral("OK")));
     alert.runModal();
     return false;
+}
+
+LWNewActivityMaker::GridCreation LWNewActivityMaker::gridCreation(
+    bool allDay, bool fromDayOrWeekGrid, bool showEvents, bool showTasks)
+{
+    const platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    const bool timedInGrid = !allDay && fromDayOrWeekGrid;
+    if (defaults.boolForKey(QStringLiteral("DontShowActivitySelectorWindow")) || timedInGrid)
+        return timedInGrid || defaults.boolForKey(QStringLiteral("ActivitySelectorWindowChoseEvent"))
+            ? GridCreation::Event
+            : GridCreation::Task;
+    if (!showEvents && !showTasks)
+        return GridCreation::AskBothHidden;
+    if (!showEvents)
+        return GridCreation::TaskOnTabDay;
+    if (!showTasks)
+        return GridCreation::Event;
+    return GridCreation::Ask;
+}
+
+void LWNewActivityMaker::warnOfHiddenKind(bool isEvent)
+{
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    const QString key = QStringLiteral("DontShowNewEventWarning");
+    if (defaults.boolForKey(key))
+        return;
+    const QString application = QApplication::applicationDisplayName();
+    platform::Alert alert;
+    if (isEvent) {
+        alert.setMessageText(activityString(
+            QStringLiteral(
+                "%@ will create a new event, but you have chosen to not show events in this view."),
+            { application }));
+        alert.setInformativeText(
+            activityString(QStringLiteral("The event will be created, but you will not see it in the view "
+                                          "until you turn on the display of events.")));
+    } else {
+        alert.setMessageText(activityString(
+            QStringLiteral("%@ will create a new task, but you have chosen to not show tasks in this view."),
+            { application }));
+        alert.setInformativeText(
+            activityString(QStringLiteral("The task will be created, but you will not see it in the view "
+                                          "until you turn on the display of tasks.")));
+    }
+    alert.addButtonWithTitle(activityString(QStringLiteral("OK")));
+    alert.setShowsSuppressionButton(true);
+    alert.runModal();
+    if (alert.suppressionButtonState())
+        defaults.setBool(true, key);
 }
 
 QKCalendarActivityRef LWNewActivityMaker::makeActivity(const Request& request, QKLibrary& library,

@@ -41,6 +41,17 @@ public:
         // The present moment, for the time of day of an event without a start.
         QDateTime now = QDateTime::currentDateTime();
     };
+    // What a drag over empty time in a grid makes: decided without asking
+    // when "DontShowActivitySelectorWindow" is set or the drag is timed in a
+    // day or week grid ("ActivitySelectorWindowChoseEvent" then picks, a timed
+    // drag is always an event); otherwise by what the tab shows, asking when
+    // it shows both or neither.
+    enum class GridCreation { Event, Task, TaskOnTabDay, Ask, AskBothHidden };
+    static GridCreation gridCreation(bool allDay, bool fromDayOrWeekGrid, bool showEvents, bool showTasks);
+    // The warning before making a kind the tab hides, unless "DontShowNewEventWarning"
+    // is set; ticking its check box sets it.
+    static void warnOfHiddenKind(bool isEvent);
+
     // Added to the calendar and the library and saved; null when saving failed
     // (the error is shown on the window; no sync is asked for).
     static QKCalendarActivityRef makeActivity(const Request& request, QKLibrary& library,

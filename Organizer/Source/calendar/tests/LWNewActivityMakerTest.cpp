@@ -8,6 +8,7 @@
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "platform/appkit/Alert.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -138,6 +139,38 @@ TEST_F(NewActivities, AFailedSaveShowsTheErrorAndAsksForNoSync)
     EXPECT_FALSE(LWNewActivityMaker::makeActivity(request, *library, calendar, nullptr, nullptr));
     EXPECT_EQ(alerts.size(), 1);
     EXPECT_EQ(syncs, 0);
+}
+
+TEST_F(NewActivities, AGridDragDecidesItsKindByTheDefaultsAndWhatTheTabShows)
+{
+    using Creation = LWNewActivityMaker::GridCreation;
+    platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setBool(false, "DontShowActivitySelectorWindow");
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(false, true, true, true), Creation::Event);
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(true, true, true, true), Creation::Ask);
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(false, false, true, true), Creation::Ask);
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(true, true, false, true), Creation::TaskOnTabDay);
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(true, true, true, false), Creation::Event);
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(true, false, false, false), Creation::AskBothHidden);
+    defaults.setBool(true, "DontShowActivitySelectorWindow");
+    defaults.setBool(false, "ActivitySelectorWindowChoseEvent");
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(true, false, true, true), Creation::Task);
+    EXPECT_EQ(LWNewActivityMaker::gridCreation(false, true, true, true), Creation::Event);
+    defaults.setBool(false, "DontShowActivitySelectorWindow");
+
+    defaults.setBool(false, "DontShowNewEventWarning");
+    platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+        alerts.append(alert.messageText());
+        alert.setSuppressionButtonState(true);
+        return qint64(platform::AlertFirstButtonReturn);
+    });
+    LWNewActivityMaker::warnOfHiddenKind(false);
+    LWNewActivityMaker::warnOfHiddenKind(true);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().endsWith(
+        "will create a new task, but you have chosen to not show tasks in this view."));
+    EXPECT_TRUE(defaults.boolForKey("DontShowNewEventWarning"));
+    defaults.setBool(false, "DontShowNewEventWarning");
 }
 
 } // namespace
