@@ -56,7 +56,7 @@ QString activityWindowKey(const QKRecordRef& record)
     return activity->uniqueId().toUpper() + QLatin1Char('|') + QString::number(start.toMSecsSinceEpoch());
 }
 
-QString descriptionProperty(const QKRecord& record)
+QString activityWindowDescriptionProperty(const QKRecord& record)
 {
     return activityWindowIsTask(record) ? QKCalendarTaskDescriptionProperty
                                         : QKCalendarEventDescriptionProperty;
@@ -289,7 +289,8 @@ void LWActivityWindowController::loadRecordIntoFields()
     _calendarPopUp->setCurrentIndex(own ? int(calendars.indexOf(own)) : 0);
     // A spin-off's series is not edited through it.
     _calendarPopUp->setEnabled(!_record->isDetachedOccurrence());
-    _notesView->setPlainText(_record->valueForProperty(descriptionProperty(*_record)).toString());
+    _notesView->setPlainText(
+        _record->valueForProperty(activityWindowDescriptionProperty(*_record)).toString());
     const bool editable = isEditable();
     for (QWidget* field : std::initializer_list<QWidget*> { _summaryTxt, _locationTxt, _allDayBox, _startDate,
              _endDate, _statusPopUp, _priorityField, _notesView })
@@ -312,7 +313,7 @@ void LWActivityWindowController::applyFieldsToRecord()
     const bool task = activityWindowIsTask(*_record);
     setIfChanged(_summaryTxt->text(), QKCalendarSummaryProperty);
     setIfChanged(_locationTxt->text(), QKCalendarLocationProperty);
-    setIfChanged(_notesView->toPlainText(), descriptionProperty(*_record));
+    setIfChanged(_notesView->toPlainText(), activityWindowDescriptionProperty(*_record));
     if (!task && _allDayBox->isChecked() != _record->isAllDay())
         _record->setAllDay(_allDayBox->isChecked());
     const QTimeZone zone
