@@ -18,6 +18,9 @@ bool isTask(const QKRecord& record)
     return record.className() == QLatin1String("QKDMCalendarTask");
 }
 
+// Kept in memory on occurrence copies only; not a property of any class.
+const QString occurrenceStartKey = QStringLiteral("occurrenceStartDate");
+
 } // namespace
 
 QString QKCalendarActivity::summary() const
@@ -254,6 +257,34 @@ void QKCalendarActivity::setOriginalDate(const QDateTime& date)
     setValue(date, QKCalendarRecurrenceIDProperty);
 }
 
+QDateTime QKCalendarActivity::occurrenceStartDate() const
+{
+    return valueForProperty(occurrenceStartKey).toDateTime();
+}
+
+std::shared_ptr<QKCalendarActivity> QKCalendarActivity::storedSeries() const
+{
+    if (!library() || !valueForProperty(occurrenceStartKey).isValid())
+        return nullptr;
+    auto stored = qkRecordCast<QKCalendarActivity>(library()->recordWithUniqueId(uniqueId()));
+    return stored && stored.get() != this ? stored : nullptr;
+}
+
+QKRecordRef QKCalendarActivity::newDuplicate() const
+{
+    QKRecordRef duplicate = QKRecord::newDuplicate();
+    duplicate->setValue(QVariant(), QKDMCalendarVCalUIDProperty);
+    duplicate->setValue(QVariant(), occurrenceStartKey);
+    const QDateTime cut = occurrenceStartDate().isValid() ? occurrenceStartDate() : spanStart();
+    for (const QKRecordRef& child : duplicate->children()) {
+        const auto occurrence = qkRecordCast<QKCalendarActivity>(child);
+        if (occurrence && occurrence->className() == className() && occurrence->isDetachedOccurrence()
+            && occurrence->originalDate() < cut)
+            duplicate->removeChild(child);
+    }
+    return duplicate;
+}
+
 QKRecordList QKCalendarActivity::childrenOfClass(const QStringList& classNames) const
 {
     QKRecordList result;
@@ -369,6 +400,8 @@ QVariant QKCalendarActivity::valueForKey(const QString& key) const
 
 platform::RecurrenceSeries QKCalendarActivity::series() const
 {
+    if (const auto stored = storedSeries())
+        return stored->series();
     return seriesWith(detachedOccurrences());
 }
 
@@ -401,6 +434,8 @@ platform::RecurrenceSeries QKCalendarActivity::seriesWith(
 
 QList<QDateTime> QKCalendarActivity::occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const
 {
+    if (const auto stored = storedSeries())
+        return stored->occurrenceStartsBetween(a, b);
     QList<QDateTime> starts = platform::RecurrenceExpander(series()).between(a, b);
     for (const auto& detached : detachedOccurrences()) {
         const QDateTime s = detached->spanStart();
@@ -414,6 +449,8 @@ QList<QDateTime> QKCalendarActivity::occurrenceStartsBetween(const QDateTime& a,
 
 std::shared_ptr<QKCalendarActivity> QKCalendarActivity::occurrenceAt(const QDateTime& start) const
 {
+    if (const auto stored = storedSeries())
+        return stored->occurrenceAt(start);
     return makeOccurrence(start, platform::RecurrenceExpander(series()));
 }
 
@@ -434,6 +471,9 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
         occurrence->setStartDate(localStart);
         occurrence->setEndDate(end);
     }
+    occurrence->setValue(localStart, occurrenceStartKey);
+    occurrence->forgetChanges({ QKCalendarStartDateProperty, QKCalendarStartWallClockProperty,
+        QKCalendarEndDateProperty, QKCalendarDueDateProperty, occurrenceStartKey });
     return occurrence;
 }
 
@@ -441,6 +481,8 @@ QKRecordList QKCalendarActivity::occurrencesBetween(
     const QDateTime& a, const QDateTime& b, platform::RecurrenceBudget* budget) const
 {
     QKRecordList result;
+    if (const auto stored = storedSeries())
+        return stored->occurrencesBetween(a, b, budget);
     const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
     platform::RecurrenceExpander expander(seriesWith(detached));
     expander.setBudget(budget);
@@ -457,6 +499,8 @@ QKRecordList QKCalendarActivity::occurrencesBetween(
 
 QDateTime QKCalendarActivity::absoluteEndDate() const
 {
+    if (const auto stored = storedSeries())
+        return stored->absoluteEndDate();
     const platform::RecurrenceSeries s = series();
     if (!s.rule.isValid())
         return spanEnd();

@@ -2,7 +2,8 @@
 // all day), status, priority, a recurrence rule with exception dates and
 // detached occurrences, and their alarms, attendees, organizer and
 // attachments (records they own). An occurrence is a copy of its series
-// under the series' unique id, with that occurrence's times.
+// under the series' unique id, with that occurrence's times: they are not
+// changes of the copy, and its series questions go to the stored series.
 #pragma once
 
 #include "frameworks/QKDataModel/QKCalendarRecurrenceRule.h"
@@ -64,6 +65,9 @@ public:
     QDateTime originalDate() const;
     void setOriginalDate(const QDateTime& date);
     bool isDetachedOccurrence() const { return originalDate().isValid(); }
+    // The start of the occurrence a copy made by the series stands for (never
+    // saved); invalid for the series and for other records.
+    QDateTime occurrenceStartDate() const;
 
     QKRecordList alarms() const;
     void addAlarm(const QKRecordRef& alarm);
@@ -102,6 +106,11 @@ public:
     // (or one too costly to walk to its end).
     QDateTime absoluteEndDate() const;
 
+    // A new series or single activity with a UID of its own; of the detached
+    // occurrences it keeps copies of those from its start on (an occurrence
+    // copy: from the occurrence's start on).
+    QKRecordRef newDuplicate() const override;
+
 protected:
     QKCalendarActivity(QString className, QString uniqueId)
         : QKRecord(std::move(className), std::move(uniqueId))
@@ -109,6 +118,8 @@ protected:
     }
 
 private:
+    // The stored series an occurrence copy belongs to; null for others.
+    std::shared_ptr<QKCalendarActivity> storedSeries() const;
     QKRecordList childrenOfClass(const QStringList& classNames) const;
     // The series whose detached occurrences are these.
     platform::RecurrenceSeries seriesWith(const QList<std::shared_ptr<QKCalendarActivity>>& detached) const;

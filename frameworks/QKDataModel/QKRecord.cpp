@@ -189,6 +189,12 @@ QKRecordRef QKRecord::newDuplicate() const
     return duplicate;
 }
 
+void QKRecord::forgetChanges(const QStringList& properties)
+{
+    for (const QString& property : properties)
+        _changed.remove(property);
+}
+
 void QKRecord::markSaved()
 {
     _changed.clear();

@@ -59,7 +59,7 @@ public:
     QKRecordRef copy() const;
     // An unsaved copy with new ids, its own copies of its children and new
     // multi-value entry identifiers.
-    QKRecordRef newDuplicate() const;
+    virtual QKRecordRef newDuplicate() const;
 
     // Set when the record went to another owner of its library (an activity
     // dragged to another calendar), so that sync sees a change, not a new record.
@@ -68,6 +68,8 @@ public:
 
 protected:
     QKRecord(QString className, QString uniqueId);
+    // Values set that are not to be saved as changes.
+    void forgetChanges(const QStringList& properties);
 
 private:
     friend class QKLibrary;

@@ -91,6 +91,21 @@ void AttachedWindow::setDrawsRoundCornerBesideArrow(bool rounds)
     update();
 }
 
+void AttachedWindow::detachFromParentWindow()
+{
+    if (!_parentWindow)
+        return;
+    const QPointF global = globalPoint();
+    const QPoint position = pos();
+    const bool visible = isVisible();
+    setParent(nullptr, windowFlags());
+    _parentWindow = nullptr;
+    _point = global;
+    move(position);
+    if (visible)
+        show();
+}
+
 QPointF AttachedWindow::globalPoint() const
 {
     if (!_parentWindow)

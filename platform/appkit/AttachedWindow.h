@@ -28,6 +28,10 @@ public:
     QWidget* takeView();
 
     void setPoint(const QPointF& point, Side side);
+    // The window stops following its parent window and is no longer closed
+    // with it; it stays where it is, its point now in global coordinates.
+    void detachFromParentWindow();
+    QWidget* parentWindow() const { return _parentWindow; }
     QPointF point() const { return _point; }
     Side side() const { return _side; }
     // A second point kept for the caller.

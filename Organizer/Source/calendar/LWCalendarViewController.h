@@ -25,6 +25,10 @@
 #include <optional>
 
 class LWCalendarTheme;
+class LWActivityGridChanger;
+namespace platform {
+class UndoManager;
+}
 class LWEnhancedSplitView;
 class LWMiniCalendarMatrix;
 class LWMiniCalendarView;
@@ -284,6 +288,7 @@ public:
     // --- Deleting and duplicating (activities) ---------------------------
     void deleteSheetDidEnd(int returnCode);
     void deleteRecurringRecordSheetDidEnd(int returnCode);
+    platform::UndoManager* activityUndoManager();
 
     // --- Sidebar ----------------------------------------------------------
     int numberOfChildrenOfItem(platform::OutlineView* outlineView, platform::OutlineItem item) override;
@@ -688,4 +693,7 @@ private:
     QDateTime _loadedRangeStart;
     QDateTime _loadedRangeEnd;
     QList<QMetaObject::Connection> _connections;
+    // The tab's undo steps of activity changes, and the grid changer using them.
+    std::shared_ptr<platform::UndoManager> _activityUndoManager;
+    std::shared_ptr<LWActivityGridChanger> _activityGridChanger;
 };

@@ -2,45 +2,284 @@
 // duplicating events and tasks.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
+#include "Organizer/Source/calendar/LWActivityDeleter.h"
+#include "Organizer/Source/calendar/LWActivityDropMaker.h"
+#include "Organizer/Source/calendar/LWActivityGridChanger.h"
+#include "Organizer/Source/calendar/LWActivityStrings.h"
+#include "Organizer/Source/calendar/LWActivityWindowController.h"
+#include "Organizer/Source/calendar/LWModifyRecurringRecordSheetController.h"
+#include "Organizer/Source/calendar/LWNewActivityMaker.h"
+#include "Organizer/Source/shell/LWPreferences.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKGradientTableView.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "platform/appkit/Alert.h"
+#include "platform/foundation/UndoManager.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <QWidget>
+
+namespace {
+
+bool lwTabActivityIsWritable(const QKRecordRef& record)
+{
+    const auto activity = qkRecordCast<QKCalendarActivity>(record);
+    const auto calendar = activity ? activity->calendar() : nullptr;
+    QKLibrary* library = activity ? activity->library() : nullptr;
+    return calendar && library && !calendar->isReadOnly()
+        && (library->userAccessLevelForCalendar(calendar) & QKAccessMayWrite);
+}
+
+bool lwTabIsEvent(const QKRecordRef& record)
+{
+    return record && record->className() == QLatin1String("QKDMCalendarEvent");
+}
+
+bool lwTabIsTask(const QKRecordRef& record)
+{
+    return record && record->className() == QLatin1String("QKDMCalendarTask");
+}
+
+QKRecordList lwTabRecordsAtRows(const QKRecordList& rows, const QList<int>& indexes)
+{
+    QKRecordList records;
+    for (int index : indexes) {
+        if (index >= 0 && index < rows.size())
+            records.append(rows.at(index));
+    }
+    return records;
+}
+
+} // namespace
+
+platform::UndoManager* LWCalendarViewController::activityUndoManager()
+{
+    if (!_activityUndoManager)
+        _activityUndoManager = std::make_shared<platform::UndoManager>();
+    return _activityUndoManager.get();
+}
+
+// The selected records of the tasks table when it has the focus, else of the view shown.
+static QKRecordList lwSelectedActivitiesOfTab(const LWCalendarViewController& tab, const QKRecordList& tasks,
+    const QKRecordList& dayEvents, const QKRecordList& listRows, bool dayTableShown)
+{
+    if (tab.tasksTable() && tab.tasksTable()->hasFocus())
+        return lwTabRecordsAtRows(tasks, tab.tasksTable()->selectedRowIndexes());
+    const auto ofGrid = [](const QKCalendarGridView* grid) {
+        return grid ? grid->selectedEvents() + grid->selectedTasks() : QKRecordList();
+    };
+    switch (tab.viewType()) {
+    case LWCalendarDayViewType:
+        if (dayTableShown && tab.dayViewEventsTable())
+            return lwTabRecordsAtRows(dayEvents, tab.dayViewEventsTable()->selectedRowIndexes());
+        return ofGrid(tab.dayMultidayView());
+    case LWCalendarWeekViewType:
+        return ofGrid(tab.weekMultidayView());
+    case LWCalendarMonthViewType:
+        return ofGrid(tab.monthView());
+    case LWCalendarListViewType:
+        return tab.listTable() ? lwTabRecordsAtRows(listRows, tab.listTable()->selectedRowIndexes())
+                               : QKRecordList();
+    default:
+        return {};
+    }
+}
+
 void LWCalendarViewController::removeSelectedObjects()
 {
+    const QKRecordList records = lwSelectedActivitiesOfTab(
+        *this, _tasks, _dayViewEvents, _listViewEventsAndTasks, _dayViewTableVisible);
+    if (records.isEmpty())
+        return;
+    QWidget* window = view() ? view()->window() : nullptr;
+    for (const QKRecordRef& record : records) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        if (activity && (activity->recurrenceRule().isValid() || activity->isDetachedOccurrence())) {
+            // A recurring record asks how much of its series goes, alone.
+            LWModifyRecurringRecordSheetController::beginDeleteSheetWithRecord(
+                activity, window, [this, activity, window](QDialog* sheet, qint64 answer) {
+                    if (answer == LWModifyRecurringRecordSheetController::Cancelled)
+                        return;
+                    const int row
+                        = qobject_cast<LWModifyRecurringRecordSheetController*>(sheet)->selectedRow();
+                    activityUndoManager()->removeAllActions();
+                    LWActivityDeleter(window).deleteOccurrence(activity, LWActivityDeleter::Reach(row));
+                    loadUIForCurrentDay();
+                });
+            return;
+        }
+    }
+    int events = 0;
+    for (const QKRecordRef& record : records)
+        events += lwTabIsEvent(record) ? 1 : 0;
+    const auto first = qkRecordCast<QKCalendarActivity>(records.first());
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setMessageText(LWActivityDeleter::confirmationMessage(
+        events, int(records.size()) - events, first ? first->summary() : QString()));
+    alert->setInformativeText(activityString(QStringLiteral("This operation cannot be undone.")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("Delete")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("Cancel")));
+    alert->beginSheetModalForWindow(window, [this, alert, records, window](qint64 code) {
+        if (code != platform::AlertFirstButtonReturn)
+            return;
+        // Undo steps may name the records about to go.
+        activityUndoManager()->removeAllActions();
+        LWActivityDeleter(window).deleteRecords(records);
+        if (_viewType == LWCalendarListViewType && _listTable)
+            _listTable->deselectAll();
+        loadUIForCurrentDay();
+    });
 }
+
 void LWCalendarViewController::duplicateSelectedObjects()
 {
+    const QKRecordList records = lwSelectedActivitiesOfTab(
+        *this, _tasks, _dayViewEvents, _listViewEventsAndTasks, _dayViewTableVisible);
+    if (records.isEmpty())
+        return;
+    LWActivityDeleter(view() ? view()->window() : nullptr).duplicateRecords(records);
+    loadUIForCurrentDay();
 }
+
 bool LWCalendarViewController::canDuplicateOrRemove() const
 {
-    return false;
+    const QKRecordList records = lwSelectedActivitiesOfTab(
+        *this, _tasks, _dayViewEvents, _listViewEventsAndTasks, _dayViewTableVisible);
+    if (records.isEmpty())
+        return false;
+    return std::all_of(records.begin(), records.end(), lwTabActivityIsWritable);
 }
 
 void LWCalendarViewController::newCalendarEvent()
 {
+    addNewActivityOfClass(LWActivityKind::Event);
 }
+
 void LWCalendarViewController::newCalendarTask()
 {
+    addNewActivityOfClass(LWActivityKind::Task);
 }
-void LWCalendarViewController::addNewActivityOfClass(LWActivityKind)
+
+void LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind)
 {
+    addNewActivityOfClass(kind, {}, {}, QString(), false);
 }
-QKRecordRef LWCalendarViewController::addNewActivityOfClass(
-    LWActivityKind, const QDateTime&, const QDateTime&, const QString&, bool)
+
+QKRecordRef LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind, const QDateTime& startDate,
+    const QDateTime& endDate, const QString& summary, bool allDay)
 {
-    return {};
+    const bool isEvent = kind == LWActivityKind::Event;
+    QKLibrary* library = selectedAddressBook();
+    if (!LWNewActivityMaker::mayCreate(library, selectedCalendar(), library == localLibrary(), isEvent))
+        return nullptr;
+    LWNewActivityMaker::Request request;
+    request.isEvent = isEvent;
+    request.startDate = startDate;
+    request.endDate = endDate;
+    if (!summary.isNull())
+        request.summary = summary;
+    request.allDay = allDay;
+    request.currentDate = currentDate();
+    const std::shared_ptr<LWCalendarTheme> theme = LWPreferences::sharedPreferences().currentCalendarTheme();
+    QKCalendarActivityRef record = LWNewActivityMaker::makeActivity(
+        request, *library, selectedCalendar(), theme.get(), view() ? view()->window() : nullptr);
+    if (!record)
+        return nullptr;
+    loadUIForCurrentDay();
+    // The editor of the new record, known to the application like its other windows.
+    if (auto* window = LWActivityWindowController::activityWindowWithRecord(
+            record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
+        LWCalendarPaneServices::registerOtherWindowController(window);
+    return record;
 }
-QKRecordRef LWCalendarViewController::multidayOrMonthViewCreateEvent(
-    const QDateTime&, const QDateTime&, const QString&, bool, QKMultidayView*)
+
+QKRecordRef LWCalendarViewController::multidayOrMonthViewCreateEvent(const QDateTime& startDate,
+    const QDateTime& endDate, const QString& summary, bool allDay, QKMultidayView* multidayViewCalling)
 {
-    return {};
+    using Creation = LWNewActivityMaker::GridCreation;
+    const Creation creation
+        = LWNewActivityMaker::gridCreation(allDay, multidayViewCalling != nullptr, _showEvents, _showTasks);
+    switch (creation) {
+    case Creation::Event:
+        if (!_showEvents)
+            LWNewActivityMaker::warnOfHiddenKind(true);
+        return addNewActivityOfClass(LWActivityKind::Event, startDate, endDate, summary, allDay);
+    case Creation::Task:
+        if (!_showTasks)
+            LWNewActivityMaker::warnOfHiddenKind(false);
+        return addNewActivityOfClass(
+            LWActivityKind::Task, startDate, {}, activityString(QStringLiteral("New Task")), false);
+    case Creation::TaskOnTabDay:
+        addNewActivityOfClass(LWActivityKind::Task);
+        return nullptr;
+    case Creation::Ask:
+    case Creation::AskBothHidden:
+        break;
+    }
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setMessageText(activityString(QStringLiteral("Do you want to create a new event or new task?")));
+    if (creation == Creation::AskBothHidden)
+        alert->setInformativeText(
+            activityString(QStringLiteral("Because you have turned off the display of both events and tasks, "
+                                          "the event or task will not appear "
+                                          "immediately in the view.")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("New Event")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("Cancel")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("New Task")));
+    alert->setShowsSuppressionButton(creation == Creation::Ask);
+    const bool askedAllDay = creation == Creation::Ask && allDay;
+    QPointer<QObject> guard(this);
+    alert->beginSheetModalForWindow(view() ? view()->window() : nullptr,
+        [this, guard, alert, startDate, endDate, summary, askedAllDay](qint64 code) {
+            if (!guard || code == platform::AlertSecondButtonReturn)
+                return;
+            const bool isEvent = code == platform::AlertFirstButtonReturn;
+            if (alert->suppressionButtonState()) {
+                platform::UserDefaults& defaults = platform::UserDefaults::standardUserDefaults();
+                defaults.setBool(true, QStringLiteral("DontShowActivitySelectorWindow"));
+                defaults.setBool(isEvent, QStringLiteral("ActivitySelectorWindowChoseEvent"));
+            }
+            if (isEvent)
+                addNewActivityOfClass(LWActivityKind::Event, startDate, endDate, summary, askedAllDay);
+            else
+                addNewActivityOfClass(
+                    LWActivityKind::Task, startDate, {}, activityString(QStringLiteral("New Task")), false);
+        });
+    return nullptr;
 }
-bool LWCalendarViewController::canCreateCalendarEventOrTask(bool)
+
+bool LWCalendarViewController::canCreateCalendarEventOrTask(bool isEvent)
 {
-    return false;
+    QKLibrary* library = selectedAddressBook();
+    return LWNewActivityMaker::mayCreate(library, selectedCalendar(), library == localLibrary(), isEvent);
 }
-void LWCalendarViewController::tableViewDoubleClickedWithNoSelection(platform::TableView*)
+void LWCalendarViewController::tableViewDoubleClickedWithNoSelection(platform::TableView* tableView)
 {
+    if (tableView && tableView == _dayViewEventsTable)
+        addNewActivityOfClass(LWActivityKind::Event);
+    else if (tableView && tableView == _tasksTable)
+        addNewActivityOfClass(LWActivityKind::Task);
 }
-void LWCalendarViewController::tableViewDoubleClicked(platform::TableView*)
+void LWCalendarViewController::tableViewDoubleClicked(platform::TableView* tableView)
 {
+    QKRecordList rows;
+    if (tableView && tableView == _dayViewEventsTable)
+        rows = _dayViewEvents;
+    else if (tableView && tableView == _tasksTable)
+        rows = _tasks;
+    else if (tableView && tableView == _listTable)
+        rows = _listViewEventsAndTasks;
+    else
+        return;
+    for (const QKRecordRef& record : lwTabRecordsAtRows(rows, tableView->selectedRowIndexes())) {
+        if (auto* window = LWActivityWindowController::activityWindowWithRecord(
+                record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
+            LWCalendarPaneServices::registerOtherWindowController(window);
+    }
 }
 void LWCalendarViewController::edit()
 {
@@ -55,43 +294,71 @@ bool LWCalendarViewController::validateMenuItem(const QString&) const
 }
 
 bool LWCalendarViewController::multidayViewWriteEvent(
-    QKMultidayView*, const QKRecordRef&, const QDateTime&, platform::Pasteboard&)
+    QKMultidayView*, const QKRecordRef& event, const QDateTime&, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(event, true, pasteboard);
 }
+
 bool LWCalendarViewController::multidayViewWriteTask(
-    QKMultidayView*, const QKRecordRef&, platform::Pasteboard&)
+    QKMultidayView*, const QKRecordRef& task, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(task, false, pasteboard);
 }
+
 bool LWCalendarViewController::monthViewWriteEvent(
-    QKMonthView*, const QKRecordRef&, const QDateTime&, platform::Pasteboard&)
+    QKMonthView*, const QKRecordRef& event, const QDateTime&, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(event, true, pasteboard);
 }
-bool LWCalendarViewController::monthViewWriteTask(QKMonthView*, const QKRecordRef&, platform::Pasteboard&)
+
+bool LWCalendarViewController::monthViewWriteTask(
+    QKMonthView*, const QKRecordRef& task, platform::Pasteboard& pasteboard)
 {
-    return false;
+    return LWActivityDropMaker::writeRecord(task, false, pasteboard);
 }
+
 QKCalendarDropValidation LWCalendarViewController::multidayViewPreValidateDrop(
-    QKMultidayView*, const QMimeData&, const QDateTime&, bool)
+    QKMultidayView*, const QMimeData& data, const QDateTime& startDate, bool allDay)
 {
-    return {};
+    return LWActivityDropMaker::preview(data, startDate, allDay);
 }
+
 QKCalendarDropValidation LWCalendarViewController::monthViewPreValidateDrop(
-    QKMonthView*, const QMimeData&, const QDateTime&)
+    QKMonthView*, const QMimeData& data, const QDateTime& startDate)
 {
-    return {};
+    // A timed event keeps its time of day on the day it is dropped on; the rest land all day.
+    QKCalendarDropValidation timed = LWActivityDropMaker::preview(data, startDate, false);
+    const auto event = qkRecordCast<QKCalendarActivity>(timed.event);
+    if (event && !event->isAllDay() && event->className() == QLatin1String("QKDMCalendarEvent")) {
+        const QDateTime original = event->startDate();
+        return LWActivityDropMaker::preview(
+            data, QDateTime(startDate.date(), original.time(), original.timeZone()), false);
+    }
+    return LWActivityDropMaker::preview(data, startDate.date().startOfDay(startDate.timeZone()), true);
 }
+
 bool LWCalendarViewController::multidayViewFinalizeDropOfEvent(
-    QKMultidayView*, const QKRecordRef&, const QDateTime&, bool)
+    QKMultidayView* view, const QKRecordRef& event, const QDateTime& newStartDate, bool isNew)
 {
-    return false;
+    const auto activity = qkRecordCast<QKCalendarActivity>(event);
+    if (!activity)
+        return false;
+    if (isNew)
+        return LWActivityDropMaker::finalizeNewEvent(
+            activity, newStartDate, selectedCalendar(), this->view() ? this->view()->window() : nullptr);
+    const QDateTime end = newStartDate.addSecs(activity->startDate().secsTo(activity->endDate()));
+    return multidayViewModifyEvent(view, event, {}, newStartDate, end, std::nullopt);
 }
+
 bool LWCalendarViewController::monthViewFinalizeDropOfEvent(
-    QKMonthView*, const QKRecordRef&, const QDateTime&, bool)
+    QKMonthView*, const QKRecordRef& event, const QDateTime& newStartDate, bool isNew)
 {
-    return false;
+    const auto activity = qkRecordCast<QKCalendarActivity>(event);
+    QDateTime start = newStartDate;
+    if (activity && !isNew && !activity->isAllDay())
+        start
+            = QDateTime(newStartDate.date(), activity->startDate().time(), activity->startDate().timeZone());
+    return multidayViewFinalizeDropOfEvent(nullptr, event, start, isNew);
 }
 bool LWCalendarViewController::multidayViewWritePasteboardToEvent(
     QKMultidayView*, const QMimeData&, const QKRecordRef&)
@@ -113,41 +380,99 @@ bool LWCalendarViewController::monthViewWritePasteboardToTask(
 {
     return false;
 }
-QKRecordRef LWCalendarViewController::multidayViewDuplicateCalendarEvent(QKMultidayView*, const QKRecordRef&)
+QKRecordRef LWCalendarViewController::multidayViewDuplicateCalendarEvent(
+    QKMultidayView*, const QKRecordRef& event)
 {
-    return {};
+    if (!lwTabIsEvent(event))
+        return {};
+    const QKRecordList duplicates
+        = LWActivityDeleter(view() ? view()->window() : nullptr).duplicateRecords({ event });
+    return duplicates.isEmpty() ? nullptr : duplicates.first();
 }
-QKRecordRef LWCalendarViewController::multidayViewDuplicateCalendarTask(QKMultidayView*, const QKRecordRef&)
+
+QKRecordRef LWCalendarViewController::multidayViewDuplicateCalendarTask(
+    QKMultidayView*, const QKRecordRef& task)
 {
-    return {};
+    if (!lwTabIsTask(task))
+        return {};
+    const QKRecordList duplicates
+        = LWActivityDeleter(view() ? view()->window() : nullptr).duplicateRecords({ task });
+    return duplicates.isEmpty() ? nullptr : duplicates.first();
 }
-bool LWCalendarViewController::multidayViewShouldAllowDragOfEvent(QKMultidayView*, const QKRecordRef&)
+bool LWCalendarViewController::multidayViewShouldAllowDragOfEvent(QKMultidayView*, const QKRecordRef& event)
 {
-    return true;
+    return lwTabIsEvent(event) && lwTabActivityIsWritable(event);
 }
-bool LWCalendarViewController::multidayViewShouldAllowDragOfTask(QKMultidayView*, const QKRecordRef&)
+
+bool LWCalendarViewController::multidayViewShouldAllowDragOfTask(QKMultidayView*, const QKRecordRef& task)
 {
-    return true;
+    return lwTabIsTask(task) && lwTabActivityIsWritable(task);
 }
-bool LWCalendarViewController::multidayViewModifyEvent(QKMultidayView*, const QKRecordRef&, const QDateTime&,
-    const QDateTime&, const QDateTime&, const std::optional<QString>&)
+// The changer of this tab, made on first use with the tab's window and undo manager.
+static LWActivityGridChanger& lwGridChangerOf(
+    std::shared_ptr<LWActivityGridChanger>& changer, QWidget* window, platform::UndoManager* undoManager)
 {
-    return false;
+    if (!changer)
+        changer = std::make_shared<LWActivityGridChanger>(window, undoManager);
+    return *changer;
 }
-bool LWCalendarViewController::multidayViewModifyTask(QKMultidayView*, const QKRecordRef&, const QDateTime&,
-    const QDateTime&, const QDateTime&, const std::optional<QString>&, std::optional<int>)
+
+bool LWCalendarViewController::multidayViewModifyEvent(QKMultidayView* view, const QKRecordRef& event,
+    const QDateTime& originalStartDate, const QDateTime& newStartDate, const QDateTime& endDate,
+    const std::optional<QString>& summary)
 {
-    return false;
+    QPointer<QKMultidayView> grid = view;
+    auto& changer = lwGridChangerOf(
+        _activityGridChanger, this->view() ? this->view()->window() : nullptr, activityUndoManager());
+    return changer.modifyEvent(qkRecordCast<QKCalendarActivity>(event),
+        { originalStartDate, newStartDate, endDate, summary, std::nullopt }, [grid] {
+            if (grid)
+                grid->reloadData();
+        });
 }
-bool LWCalendarViewController::monthViewModifyEvent(QKMonthView*, const QKRecordRef&, const QDateTime&,
-    const QDateTime&, const QDateTime&, const std::optional<QString>&)
+
+bool LWCalendarViewController::multidayViewModifyTask(QKMultidayView* view, const QKRecordRef& task,
+    const QDateTime& originalStartDate, const QDateTime& newStartDate, const QDateTime& dueDate,
+    const std::optional<QString>& summary, std::optional<int> status)
 {
-    return false;
+    QPointer<QKMultidayView> grid = view;
+    auto& changer = lwGridChangerOf(
+        _activityGridChanger, this->view() ? this->view()->window() : nullptr, activityUndoManager());
+    return changer.modifyTask(qkRecordCast<QKCalendarActivity>(task),
+        { originalStartDate, newStartDate, dueDate, summary, status }, currentDate(), [grid] {
+            if (grid)
+                grid->reloadData();
+        });
 }
-bool LWCalendarViewController::monthViewModifyTask(QKMonthView*, const QKRecordRef&, const QDateTime&,
-    const QDateTime&, const QDateTime&, const std::optional<QString>&, std::optional<int>)
+
+bool LWCalendarViewController::monthViewModifyEvent(QKMonthView* view, const QKRecordRef& event,
+    const QDateTime& originalStartDate, const QDateTime& newStartDate, const QDateTime& endDate,
+    const std::optional<QString>& summary)
 {
-    return false;
+    _monthViewDontUpdate = true;
+    QPointer<QKMonthView> grid = view;
+    auto& changer = lwGridChangerOf(
+        _activityGridChanger, this->view() ? this->view()->window() : nullptr, activityUndoManager());
+    return changer.modifyEvent(qkRecordCast<QKCalendarActivity>(event),
+        { originalStartDate, newStartDate, endDate, summary, std::nullopt }, [grid] {
+            if (grid)
+                grid->reloadData();
+        });
+}
+
+bool LWCalendarViewController::monthViewModifyTask(QKMonthView* view, const QKRecordRef& task,
+    const QDateTime& originalStartDate, const QDateTime& newStartDate, const QDateTime& dueDate,
+    const std::optional<QString>& summary, std::optional<int> status)
+{
+    _monthViewDontUpdate = true;
+    QPointer<QKMonthView> grid = view;
+    auto& changer = lwGridChangerOf(
+        _activityGridChanger, this->view() ? this->view()->window() : nullptr, activityUndoManager());
+    return changer.modifyTask(qkRecordCast<QKCalendarActivity>(task),
+        { originalStartDate, newStartDate, dueDate, summary, status }, currentDate(), [grid] {
+            if (grid)
+                grid->reloadData();
+        });
 }
 void LWCalendarViewController::mvModifyRecurringEventSheetDidEnd(int)
 {

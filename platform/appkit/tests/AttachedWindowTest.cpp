@@ -1,5 +1,7 @@
 #include "platform/appkit/AttachedWindow.h"
 
+#include <QPointer>
+
 #include <gmock/gmock.h>
 
 using platform::AttachedWindow;
@@ -31,6 +33,24 @@ TEST(AttachedWindow, TheWindowSitsBesideThePointAndStaysInsideTheAvailableScreen
         EXPECT_EQ(placement.arrowTip, c.tip) << c.point.x() << "," << c.point.y();
         EXPECT_TRUE(available.contains(placement.frame));
     }
+}
+
+TEST(AttachedWindow, ADetachedWindowOutlivesItsParentAndKeepsItsPoint)
+{
+    auto* parent = new QWidget;
+    parent->move(100, 50);
+    parent->resize(400, 300);
+    QPointer<AttachedWindow> window
+        = new AttachedWindow(new QWidget, QPointF(20, 30), parent, AttachedWindow::Side::Right, 5);
+    const QPointF global = QPointF(parent->mapToGlobal(QPoint(0, 0))) + QPointF(20, 30);
+    window->detachFromParentWindow();
+    EXPECT_EQ(window->parentWindow(), nullptr);
+    EXPECT_EQ(window->point(), global);
+    EXPECT_TRUE(window->isWindow());
+    delete parent;
+    ASSERT_TRUE(window);
+    window->detachFromParentWindow();
+    delete window.data();
 }
 
 TEST(AttachedWindow, TheContentViewIsHeldAndGivenBack)

@@ -20,6 +20,7 @@
 #include "platform/appkit/PasteboardTypes.h"
 #include "platform/appkit/PopUpButton.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMimeData>
@@ -282,8 +283,16 @@ TEST_F(HistoryBlock, AddingToALibraryWithoutNotesIsRefused)
     ASSERT_EQ(alertTitles.size(), 1);
     EXPECT_EQ(alertTitles[0], "You cannot attach items to this contact.");
     alertTitles.clear();
+    // A calendar to put the task in, so that only the block could refuse it.
+    added<QKDMCalendar>();
+    ASSERT_TRUE(library->save());
     history->addClicked(11);
     EXPECT_TRUE(alertTitles.isEmpty()) << "tasks need the calendars bit only";
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() == QLatin1String("New Task"))
+            window->close();
+    }
+    QApplication::processEvents();
 }
 
 TEST_F(HistoryBlock, RemovingANoteOffersDetachOnlyWhenOthersShareIt)

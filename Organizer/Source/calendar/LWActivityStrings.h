@@ -1,0 +1,8 @@
+// Texts of the event and task editing: keys of the application's default
+// string table, with their "%@" places filled in order.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+QString activityString(const QString& key, const QStringList& arguments = {});
