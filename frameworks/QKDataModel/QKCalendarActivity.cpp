@@ -328,7 +328,7 @@ int QKCalendarActivity::classification() const
 void QKCalendarActivity::setClassification(int classification)
 {
     static const QStringList words { "PUBLIC", "PRIVATE", "CONFIDENTIAL" };
-    setValue(classification == 0 ? QVariant()
+    setValue(classification == 0                                  ? QVariant()
             : classification > 0 && classification < words.size() ? QVariant(words.at(classification))
                                                                   : QVariant(classification),
         QKCalendarClassificationProperty);
@@ -349,6 +349,22 @@ QDateTime QKCalendarActivity::spanEnd() const
 {
     const QDateTime end = isTask(*this) ? dueDate() : endDate();
     return end.isValid() && end >= spanStart() ? end : spanStart();
+}
+
+QDateTime QKCalendarActivity::endDateForRecurrence() const
+{
+    return isTask(*this) ? dueDate() : endDate();
+}
+
+QVariant QKCalendarActivity::valueForKey(const QString& key) const
+{
+    if (key == QLatin1String("uniqueId"))
+        return uniqueId();
+    if (key == QLatin1String("endDateForRecurrence"))
+        return endDateForRecurrence();
+    if (!isSavedProperty(key))
+        return {};
+    return valueForProperty(key);
 }
 
 platform::RecurrenceSeries QKCalendarActivity::series() const

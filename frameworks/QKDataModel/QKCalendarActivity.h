@@ -85,6 +85,11 @@ public:
     // start (or due) to due.
     QDateTime spanStart() const;
     QDateTime spanEnd() const;
+    // An event's end, a task's due date (of an occurrence: its own).
+    QDateTime endDateForRecurrence() const;
+    // Reading by key: the saved properties, "uniqueId" and
+    // "endDateForRecurrence"; invalid for any other key.
+    QVariant valueForKey(const QString& key) const;
     platform::RecurrenceSeries series() const;
     // Starts of the occurrences that meet [a, b), detached ones included.
     QList<QDateTime> occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const;

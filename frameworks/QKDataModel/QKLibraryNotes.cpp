@@ -162,7 +162,8 @@ bool QKLibrary::addDefaultColorsWithError(platform::Error* error)
 
 bool QKLibrary::addDefaultFoldersWithError(platform::Error* error)
 {
-    const std::pair<const char*, int> folders[] = { { "Library", 5 }, { "Notes", 0 }, { "Trash", 2 } };
+    const std::pair<const char*, int> folders[]
+        = { { "Library", 5 }, { "Notes", 0 }, { "Daily Notes", 1 }, { "Journal", 4 }, { "Trash", 2 } };
     for (const auto& [name, type] : folders) {
         auto folder = std::make_shared<QKNoteFolder>();
         folder->setName(QString::fromLatin1(name));

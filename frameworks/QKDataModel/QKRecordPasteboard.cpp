@@ -1,6 +1,7 @@
 // Records on the pasteboard.
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
 
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "frameworks/QKDataModel/QKValueCoding.h"
@@ -17,6 +18,22 @@ namespace {
 
 const QString classKey = QStringLiteral("class");
 const QString valuesKey = QStringLiteral("values");
+const QString uniqueIdKey = QStringLiteral("uniqueId");
+const QString libraryIdKey = QStringLiteral("persistentLibraryID");
+
+// The archive's entries, or an empty list and an error.
+QVariantList pasteboardEntries(const QByteArray& data, platform::Error* error)
+{
+    const platform::ArchiveValue root
+        = platform::unarchiveObjectWithData(data, platform::ArchiveKind::Keyed, error);
+    if (root.typeId() != QMetaType::QVariantList) {
+        if (root.isValid())
+            platform::setError(
+                error, platform::archiveCorruptError(QStringLiteral("The pasteboard holds no records.")));
+        return {};
+    }
+    return root.toList();
+}
 
 } // namespace
 
@@ -30,23 +47,19 @@ QByteArray qkPasteboardDataWithRecords(const QKRecordList& records)
             if (value.isValid())
                 values.insert(property, qkEncodeValue(value));
         }
-        list.append(QVariantMap { { classKey, record->className() }, { valuesKey, values } });
+        QVariantMap entry { { classKey, record->className() }, { valuesKey, values },
+            { uniqueIdKey, record->uniqueId() } };
+        if (record->library())
+            entry.insert(libraryIdKey, record->library()->persistentLibraryID());
+        list.append(entry);
     }
     return platform::archivedDataWithRootObject(list, platform::ArchiveKind::Keyed);
 }
 
 QKRecordList qkRecordsWithPasteboardData(const QByteArray& data, platform::Error* error)
 {
-    const platform::ArchiveValue root
-        = platform::unarchiveObjectWithData(data, platform::ArchiveKind::Keyed, error);
     QKRecordList records;
-    if (root.typeId() != QMetaType::QVariantList) {
-        if (root.isValid())
-            platform::setError(
-                error, platform::archiveCorruptError(QStringLiteral("The pasteboard holds no records.")));
-        return records;
-    }
-    for (const QVariant& item : root.toList()) {
+    for (const QVariant& item : pasteboardEntries(data, error)) {
         const QVariantMap entry = item.toMap();
         const QKRecordClass* recordClass = qkRecordClass(entry.value(classKey).toString());
         if (!recordClass)
@@ -65,4 +78,35 @@ QKRecordList qkRecordsWithPasteboardData(const QByteArray& data, platform::Error
         records.append(record);
     }
     return records;
+}
+
+QList<QKPasteboardRecordIdentity> qkRecordIdentitiesWithPasteboardData(
+    const QByteArray& data, platform::Error* error)
+{
+    QList<QKPasteboardRecordIdentity> identities;
+    for (const QVariant& item : pasteboardEntries(data, error)) {
+        const QVariantMap entry = item.toMap();
+        if (!qkRecordClass(entry.value(classKey).toString()))
+            continue;
+        identities.append({ entry.value(uniqueIdKey).toString(), entry.value(libraryIdKey).toString() });
+    }
+    return identities;
+}
+
+QKRecordList qkOriginalRecordsWithPasteboardData(
+    const QByteArray& data, const QList<QKLibrary*>& libraries, platform::Error* error)
+{
+    QKRecordList originals;
+    for (const QKPasteboardRecordIdentity& identity : qkRecordIdentitiesWithPasteboardData(data, error)) {
+        if (identity.uniqueId.isEmpty() || identity.persistentLibraryID.isEmpty())
+            continue;
+        for (QKLibrary* library : libraries) {
+            if (!library || library->persistentLibraryID() != identity.persistentLibraryID)
+                continue;
+            if (QKRecordRef record = library->recordWithUniqueId(identity.uniqueId))
+                originals.append(record);
+            break;
+        }
+    }
+    return originals;
 }
