@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class LWCalendarNotePage;
 class LWCalendarTheme;
 class LWEnhancedSplitView;
 class LWMiniCalendarMatrix;
@@ -654,6 +655,10 @@ private:
     bool _dayViewNoteIsNew = false;
     std::shared_ptr<QKNote> _journalNote;
     bool _journalNoteIsNew = false;
+    // The two note pages and the day they were last loaded for.
+    std::shared_ptr<LWCalendarNotePage> _dailyNotePage;
+    std::shared_ptr<LWCalendarNotePage> _journalNotePage;
+    QDateTime _notePagesDate;
     qint32 _searchCriteriaMask = 0;
     QString _searchString;
     std::shared_ptr<QKCalendarSearchSession> _searchSession;
