@@ -36,6 +36,11 @@ LWCalendarNotePage::~LWCalendarNotePage()
     delete _viewButton.data();
 }
 
+QPushButton* LWCalendarNotePage::viewButton() const
+{
+    return _viewButton;
+}
+
 std::shared_ptr<QKNoteFolder> LWCalendarNotePage::folder(QKLibrary* library) const
 {
     if (!library)

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -17,7 +18,6 @@ class QKLibrary;
 class QKNote;
 class QKNoteCipher;
 class QKNoteFolder;
-class QPushButton;
 class QTextEdit;
 class QWidget;
 
@@ -35,7 +35,7 @@ public:
     bool isNew() const { return _isNew; }
     bool isUnlocked() const { return _cipher != nullptr; }
     // The View button over a locked private note; null until first needed.
-    QPushButton* viewButton() const { return _viewButton; }
+    QPushButton* viewButton() const;
     // Asked for when the View button is clicked.
     void setViewAction(std::function<void()> action) { _viewAction = std::move(action); }
 
