@@ -126,31 +126,106 @@ int LWCalendarListSorting::compareListFieldValues(const QKRecord& a, const QKRec
     return compareListValues(listFieldValue(a, key), listFieldValue(b, key));
 }
 
+namespace {
+
+// A value read once for sorting: missing, text (case-folded), a number
+// (dates as milliseconds) or anything else, kept as it is.
+struct ListSortValue {
+    enum Kind : char { Missing, Text, Number, Other } kind = Missing;
+    QString text;
+    double number = 0;
+    QVariant other;
+};
+
+ListSortValue listSortValue(const QVariant& value)
+{
+    ListSortValue result;
+    if (value.isNull() || !value.isValid())
+        return result;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        result.kind = ListSortValue::Text;
+        result.text = value.toString().toCaseFolded();
+        break;
+    case QMetaType::QDateTime:
+        result.kind = ListSortValue::Number;
+        result.number = double(value.toDateTime().toMSecsSinceEpoch());
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        result.kind = ListSortValue::Number;
+        result.number = value.toDouble();
+        break;
+    default:
+        result.kind = ListSortValue::Other;
+        result.other = value;
+        break;
+    }
+    return result;
+}
+
+int compareListSortValues(const ListSortValue& a, const ListSortValue& b)
+{
+    if (a.kind == ListSortValue::Missing || b.kind == ListSortValue::Missing)
+        return a.kind == b.kind ? 0 : (a.kind == ListSortValue::Missing ? -1 : 1);
+    if (a.kind == ListSortValue::Text && b.kind == ListSortValue::Text) {
+        const int order = a.text.compare(b.text);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    if (a.kind == ListSortValue::Number && b.kind == ListSortValue::Number)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    const QVariant left = a.kind == ListSortValue::Other ? a.other
+        : a.kind == ListSortValue::Text                  ? QVariant(a.text)
+                                                         : QVariant(a.number);
+    const QVariant right = b.kind == ListSortValue::Other ? b.other
+        : b.kind == ListSortValue::Text                   ? QVariant(b.text)
+                                                          : QVariant(b.number);
+    return compareListValues(left, right);
+}
+
+int compareListSortCompletion(bool aIsTask, bool bIsTask, const ListSortValue& a, const ListSortValue& b)
+{
+    if (!aIsTask)
+        return bIsTask ? 1 : 0;
+    if (!bIsTask)
+        return -1;
+    return compareListSortValues(a, b);
+}
+
+} // namespace
+
 void LWCalendarListSorting::sortRows(QKRecordList& rows, const QList<LWListSortCriterion>& criteria)
 {
     QList<LWListSortCriterion> keys = criteria;
     keys.append({ listUniqueIdKey, true });
     // Each row's values are read once, not at every comparison.
     const qsizetype count = rows.size();
-    std::vector<QVariant> values(static_cast<size_t>(count * keys.size()));
+    const qsizetype width = keys.size();
+    std::vector<ListSortValue> values(static_cast<size_t>(count * width));
     std::vector<char> isTask(static_cast<size_t>(count));
+    std::vector<char> completion(static_cast<size_t>(width));
+    for (qsizetype k = 0; k < width; ++k)
+        completion[size_t(k)] = keys[k].columnName == listCompletionDateKey;
     for (qsizetype r = 0; r < count; ++r) {
         isTask[size_t(r)] = listRowIsTask(*rows[r]);
-        for (qsizetype k = 0; k < keys.size(); ++k)
-            values[size_t(r * keys.size() + k)] = listFieldValue(*rows[r], keys[k].columnName);
+        for (qsizetype k = 0; k < width; ++k)
+            values[size_t(r * width + k)] = listSortValue(listFieldValue(*rows[r], keys[k].columnName));
     }
     std::vector<qsizetype> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
     const auto compareRows = [&](qsizetype a, qsizetype b) {
-        for (qsizetype k = 0; k < keys.size(); ++k) {
-            const QVariant& va = values[size_t(a * keys.size() + k)];
-            const QVariant& vb = values[size_t(b * keys.size() + k)];
-            const bool completion = keys[k].columnName == listCompletionDateKey;
-            const int result = keys[k].up
-                ? (completion ? compareCompletion(isTask[size_t(a)], isTask[size_t(b)], va, vb)
-                              : compareListValues(va, vb))
-                : (completion ? compareCompletion(isTask[size_t(b)], isTask[size_t(a)], vb, va)
-                              : compareListValues(vb, va));
+        for (qsizetype k = 0; k < width; ++k) {
+            const qsizetype first = keys[k].up ? a : b;
+            const qsizetype second = keys[k].up ? b : a;
+            const ListSortValue& v1 = values[size_t(first * width + k)];
+            const ListSortValue& v2 = values[size_t(second * width + k)];
+            const int result = completion[size_t(k)]
+                ? compareListSortCompletion(isTask[size_t(first)], isTask[size_t(second)], v1, v2)
+                : compareListSortValues(v1, v2);
             if (result != 0)
                 return result < 0;
         }
