@@ -420,10 +420,10 @@ public:
     void createJournalSheetDidEnd(int returnCode);
     QString titleForNewNoteInFolder(const std::shared_ptr<QKNoteFolder>& folder) const;
     // Table drops (events and tasks dropped on the list, day and tasks tables).
-    bool tableViewAcceptDrop(platform::TableView* tableView, const QMimeData& data, int row);
-    int tableViewValidateDrop(platform::TableView* tableView, const QMimeData& data, int row);
+    bool tableViewAcceptDrop(platform::TableView* tableView, const QMimeData& data, int row) override;
+    int tableViewValidateDrop(platform::TableView* tableView, const QMimeData& data, int row) override;
     bool tableViewWriteRows(
-        platform::TableView* tableView, const QList<int>& rows, platform::Pasteboard& pasteboard);
+        platform::TableView* tableView, const QList<int>& rows, platform::Pasteboard& pasteboard) override;
 
     // --- Split-view layout, sidebar, mini months and zoom -----------------
     bool resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize) override;
