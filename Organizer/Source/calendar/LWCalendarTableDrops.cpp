@@ -18,13 +18,13 @@ QString tableDropsText(const char* key)
     return platform::localizedString(QString::fromLatin1(key), {});
 }
 
-void addRememberedLibrary(QList<QKLibrary*>& libraries, QKLibrary* library)
+void dropsRememberLibrary(QList<QKLibrary*>& libraries, QKLibrary* library)
 {
     if (library && !libraries.contains(library))
         libraries.append(library);
 }
 
-bool attachContacts(QKCalendarActivity& activity, QKLibrary& library, const QKRecordList& contacts)
+bool dropsAttachContacts(QKCalendarActivity& activity, QKLibrary& library, const QKRecordList& contacts)
 {
     bool ok = true;
     for (const QKRecordRef& contact : contacts) {
@@ -96,7 +96,7 @@ QKRecordRef LWCalendarTableDrops::addActivityWithContacts(const std::shared_ptr<
         calendar->addEvent(activity);
     else
         calendar->addTask(activity);
-    attachContacts(*activity, *library, contacts);
+    dropsAttachContacts(*activity, *library, contacts);
     library->addRecord(activity);
     if (!library->save(error))
         return nullptr;
@@ -113,7 +113,7 @@ bool LWCalendarTableDrops::addContactsToActivity(
     QKLibrary* library = activity->library();
     if (!(library->userAccessLevelForCalendar(activity->calendar()) & 1))
         return false;
-    attachContacts(*activity, *library, contacts);
+    dropsAttachContacts(*activity, *library, contacts);
     library->updateRecord(activity);
     return library->save(error);
 }
@@ -140,7 +140,7 @@ QList<QKLibrary*> LWCalendarTableDrops::moveEventsToDay(
         if (oldEnd.isValid())
             event->setEndDate(newStart.addSecs(length));
         if (event->library()->updateRecord(event))
-            addRememberedLibrary(libraries, event->library());
+            dropsRememberLibrary(libraries, event->library());
     }
     return libraries;
 }
@@ -167,7 +167,7 @@ QList<QKLibrary*> LWCalendarTableDrops::addTasksForEvents(const QKRecordList& ev
         calendar->addTask(task);
         library->updateRecord(calendar);
         if (library->addRecord(task))
-            addRememberedLibrary(libraries, library);
+            dropsRememberLibrary(libraries, library);
     }
     return libraries;
 }
@@ -191,7 +191,7 @@ QList<QKLibrary*> LWCalendarTableDrops::addEventsForTasks(const QKRecordList& ta
         calendar->addEvent(event);
         library->updateRecord(calendar);
         if (library->addRecord(event))
-            addRememberedLibrary(libraries, library);
+            dropsRememberLibrary(libraries, library);
     }
     return libraries;
 }

@@ -671,6 +671,19 @@ QKRecordList listsDroppedRecords(const QMimeData& data, const QString& type)
         data.data(mime), QKLibraryManager::sharedManager().libraries());
 }
 
+// A repeating event moves as a whole series from the tables: the user
+// chooses between that (all occurrences) and leaving it.
+int listsAskToMoveSeries()
+{
+    platform::Alert alert;
+    alert.setMessageText(platform::localizedString(QStringLiteral("This is a repeating event."), {}));
+    alert.setInformativeText(platform::localizedString(
+        QStringLiteral("Dropping it on the day moves all of its occurrences to that day's time."), {}));
+    alert.addButtonWithTitle(platform::localizedString(QStringLiteral("Move All"), {}));
+    alert.addButtonWithTitle(platform::localizedString(QStringLiteral("Cancel"), {}));
+    return alert.runModal() == platform::AlertFirstButtonReturn ? 1002 : 0;
+}
+
 bool listsHasType(const QMimeData& data, const QString& type)
 {
     return data.hasFormat(platform::mimeTypeForPasteboardType(type));
@@ -723,10 +736,7 @@ bool LWCalendarViewController::tableViewAcceptDrop(
             const QKRecordList events = listsDroppedRecords(data, QKDMCalendarEventPboardType);
             if (tableView == _dayViewEventsTable)
                 libraries = LWCalendarTableDrops::moveEventsToDay(
-                    events, _currentDate, [this](const QKRecordRef& event) {
-                        // The recurring-change sheet answers for the whole series here.
-                        return displayRecurrenceStatusChangeWarning(event) ? 1002 : 0;
-                    });
+                    events, _currentDate, [](const QKRecordRef&) { return listsAskToMoveSeries(); });
             else
                 libraries = LWCalendarTableDrops::addTasksForEvents(events);
         } else {
