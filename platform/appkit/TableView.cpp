@@ -5,7 +5,9 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
+#include <QToolTip>
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
@@ -687,6 +689,23 @@ void tableAnswerDrag(TableView* table, TableViewDelegate* delegate, QDragMoveEve
 }
 
 } // namespace
+
+bool TableView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && _delegate) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = index.isValid()
+            ? _delegate->toolTipForCell(this, columnAtLogical(index.column()), index.row())
+            : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
 
 void TableView::dragEnterEvent(QDragEnterEvent* event)
 {

@@ -125,6 +125,8 @@ public:
     virtual void tableViewSelectionDidChange(TableView* tableView) { }
     // None: the delegate does not size rows; the table's row height holds.
     virtual std::optional<double> heightOfRow(TableView* tableView, int row) { return std::nullopt; }
+    // The tool tip of a cell; empty shows none.
+    virtual QString toolTipForCell(TableView* tableView, TableColumn* column, int row) { return {}; }
     // Drags and drops: the operation a drop on the row (-1: below the rows)
     // would get, 0 refusing it (1 copy, 16 move); carrying it out; writing
     // dragged rows. A table takes drops once drops are enabled on it.
@@ -208,6 +210,7 @@ Q_SIGNALS:
     void selectionDidChange();
 
 protected:
+    bool viewportEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

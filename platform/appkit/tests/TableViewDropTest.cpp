@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -78,4 +79,38 @@ TEST(TableViewDrops, TheDelegateDecidesAndTakesDrops)
     EXPECT_TRUE(table.writeRowsToPasteboard({ 0, 2 }, pasteboard));
     EXPECT_EQ(delegate.written, (QList<int> { 0, 2 }));
     EXPECT_EQ(pasteboard.stringForType(QStringLiteral("public.utf8-plain-text")), "rows");
+}
+
+namespace {
+
+struct TipDelegate : platform::TableViewDataSource, platform::TableViewDelegate {
+    int numberOfRowsInTableView(platform::TableView*) override { return 2; }
+    QVariant objectValue(platform::TableView*, platform::TableColumn*, int row) override { return row; }
+    QString toolTipForCell(platform::TableView*, platform::TableColumn* column, int row) override
+    {
+        asked.append(row);
+        return row == 1 ? column->identifier() : QString();
+    }
+    QList<int> asked;
+};
+
+} // namespace
+
+TEST(TableViewToolTips, EachCellAsksItsDelegate)
+{
+    TipDelegate delegate;
+    platform::TableView table;
+    table.addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("value")));
+    table.setDataSource(&delegate);
+    table.setDelegate(&delegate);
+    table.setRowHeight(20);
+    table.resize(200, 200);
+    table.show();
+    table.reloadData();
+    const QPoint onSecondRow(10, table.rowViewportPosition(1) + 5);
+    QHelpEvent help(QEvent::ToolTip, onSecondRow, table.viewport()->mapToGlobal(onSecondRow));
+    QCoreApplication::sendEvent(table.viewport(), &help);
+    QHelpEvent below(QEvent::ToolTip, QPoint(10, 190), table.viewport()->mapToGlobal(QPoint(10, 190)));
+    QCoreApplication::sendEvent(table.viewport(), &below);
+    EXPECT_EQ(delegate.asked, QList<int> { 1 });
 }
