@@ -378,6 +378,7 @@ public:
     void didClickTableColumn(platform::TableView* tableView, platform::TableColumn* column) override;
     void tableViewColumnDidMove(platform::TableView* tableView, int oldColumn, int newColumn) override;
     void tableViewSelectionDidChange(platform::TableView* tableView) override;
+    QString toolTipForCell(platform::TableView* tableView, platform::TableColumn* column, int row) override;
     QVariant calendarListViewColumnIdentifiers() const;
     void setCalendarListViewColumnIdentifiers(const QVariant& columns);
     QVariant calendarListViewSortColumns() const;
