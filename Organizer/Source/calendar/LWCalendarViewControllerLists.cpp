@@ -217,6 +217,15 @@ void LWCalendarViewController::tableViewSelectionDidChange(platform::TableView*)
 {
 }
 
+QString LWCalendarViewController::toolTipForCell(
+    platform::TableView* tableView, platform::TableColumn*, int row)
+{
+    // The tasks table shows what the grids show for the same task.
+    if (tableView != _tasksTable || row < 0 || row >= _tasks.size())
+        return {};
+    return multidayViewToolTipForTask(nullptr, _tasks[row]);
+}
+
 // --- Columns and sorting of the list --------------------------------------
 
 QVariant LWCalendarViewController::calendarListViewColumnIdentifiers() const
