@@ -171,3 +171,19 @@ TEST(LWRichTextSubsetReader, ReadsTheTextOfOurResources)
         LWRichTextSubsetReader::plainTextOfFile(QStringLiteral(DAYMORA_RESOURCES "/NoteTooLargeToSync.rtf"))
             .isEmpty());
 }
+
+TEST(LWCalendarNotePage, WithoutItsFolderNothingIsTypedOrStored)
+{
+    QTemporaryDir folder;
+    QKLibrary library(folder.filePath("Bare.qkdb"), QStringLiteral("Bare"), 7);
+    ASSERT_TRUE(library.connectWithError(nullptr));
+    QTextEdit view;
+    LWCalendarNotePage page(LWCalendarNotePage::journalFolderType, &view);
+    page.loadForDate(&library, localDay(5, 10));
+    EXPECT_TRUE(view.isReadOnly());
+    view.setPlainText(QStringLiteral("typed anyway"));
+    platform::Error error;
+    EXPECT_FALSE(page.save(&library, localDay(5, 10), {}, &error));
+    EXPECT_TRUE(page.isNew());
+    EXPECT_TRUE(library.notes().isEmpty());
+}
