@@ -4,6 +4,7 @@
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
+#include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/foundation/StringTable.h"
 
 namespace {
@@ -62,6 +63,13 @@ QStringList LWCalendarListColumns::normalizedIdentifiers(const QStringList& iden
             result.append(column->identifier);
     }
     return result;
+}
+
+double LWCalendarListColumns::rowHeightForFont(const QFont& font)
+{
+    return heightForStringDrawingWithWidth(
+               QStringLiteral("How razorback - jumping frogs can level six piqued gymnasts!"), font, 1e9)
+        + 3;
 }
 
 QString LWCalendarListColumns::statusWord(const QKCalendarActivity& activity)

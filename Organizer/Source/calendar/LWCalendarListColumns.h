@@ -2,6 +2,7 @@
 // whether the cell is editable; the default set; texts of the cells.
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -33,6 +34,10 @@ public:
     // column and an event's completion date.
     static QVariant cellValue(
         const QKCalendarActivity& activity, const QString& identifier, const QLocale& locale = QLocale());
+    // The list's row height in the font: the pangram's height unwrapped, plus 3.
+    static double rowHeightForFont(const QFont& font);
+    // The sidebar's small control size holds fonts up to 11 points.
+    static bool usesSmallControlSize(const QFont& font) { return font.pointSizeF() <= 11; }
     // The status word of an event or a task.
     static QString statusWord(const QKCalendarActivity& activity);
     // The type column's image name by status; white variants in a selected row.

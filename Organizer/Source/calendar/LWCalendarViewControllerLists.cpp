@@ -32,7 +32,6 @@
 #include "platform/text/Font.h"
 
 #include <QAction>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -369,11 +368,7 @@ void LWCalendarViewController::setTableFont()
     if (!listFont)
         return;
     const QFont font = listFont->qfont();
-    const double height
-        = QFontMetricsF(font)
-              .boundingRect(QStringLiteral("How razorback - jumping frogs can level six piqued gymnasts!"))
-              .height()
-        + 3;
+    const double height = LWCalendarListColumns::rowHeightForFont(font);
     if (_listTable) {
         for (platform::TableColumn* column : _listTable->tableColumns())
             column->setFont(font);

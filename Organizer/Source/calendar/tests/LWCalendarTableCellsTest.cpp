@@ -169,3 +169,16 @@ TEST(LWDayEventCells, DatesOnlyOnceTheEventLastsAWholeDay)
     event->setAllDay(true);
     EXPECT_EQ(LWDayEventCells::timeLine(*event, us), "All Day");
 }
+
+TEST(LWCalendarListColumns, RowsFitTheFontAndSmallCellsHoldElevenPoints)
+{
+    QFont small(QStringLiteral("Helvetica"));
+    small.setPointSizeF(11);
+    QFont regular = small;
+    regular.setPointSizeF(12);
+    EXPECT_TRUE(LWCalendarListColumns::usesSmallControlSize(small));
+    EXPECT_FALSE(LWCalendarListColumns::usesSmallControlSize(regular));
+    const double height = LWCalendarListColumns::rowHeightForFont(regular);
+    EXPECT_GT(height, 12 + 3);
+    EXPECT_GE(height, LWCalendarListColumns::rowHeightForFont(small));
+}
