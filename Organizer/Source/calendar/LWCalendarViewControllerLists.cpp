@@ -29,6 +29,7 @@
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/graphics/ImageResources.h"
 #include "platform/text/Font.h"
 
 #include <QAction>
@@ -171,7 +172,7 @@ void LWCalendarViewController::willDisplayCell(
     else if (tableView == _tasksTable && identifier == QLatin1String("status"))
         image = LWTaskTableCells::statusImageName(*activity, selected);
     if (!image.isEmpty()) {
-        cell.image = QImage(QStringLiteral(":/images/%1.png").arg(image));
+        cell.image = platform::imageNamed(image);
         return;
     }
     if (selected)
