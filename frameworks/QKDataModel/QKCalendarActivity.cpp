@@ -393,8 +393,6 @@ QVariant QKCalendarActivity::valueForKey(const QString& key) const
         return uniqueId();
     if (key == QLatin1String("endDateForRecurrence"))
         return endDateForRecurrence();
-    if (!isSavedProperty(key))
-        return {};
     return valueForProperty(key);
 }
 

@@ -91,8 +91,8 @@ public:
     QDateTime spanEnd() const;
     // An event's end, a task's due date (of an occurrence: its own).
     QDateTime endDateForRecurrence() const;
-    // Reading by key: the saved properties, "uniqueId" and
-    // "endDateForRecurrence"; invalid for any other key.
+    // Reading by key: the property values, "uniqueId" and
+    // "endDateForRecurrence"; invalid for a key without a value.
     QVariant valueForKey(const QString& key) const;
     platform::RecurrenceSeries series() const;
     // Starts of the occurrences that meet [a, b), detached ones included.

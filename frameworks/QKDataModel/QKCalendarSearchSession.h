@@ -22,6 +22,8 @@ public:
     void startInternalEventQuery();
     void startInternalTaskQuery();
     bool isQuerying() const { return false; }
+    int logic() const { return _logic; }
+    const QList<QKSearchCriterion>& criteria() const { return _criteria; }
     const QKRecordList& eventResults() const { return _events; }
     const QKRecordList& taskResults() const { return _tasks; }
 

@@ -18,8 +18,8 @@ namespace {
 
 const QString classKey = QStringLiteral("class");
 const QString valuesKey = QStringLiteral("values");
-const QString uniqueIdKey = QStringLiteral("uniqueId");
-const QString libraryIdKey = QStringLiteral("persistentLibraryID");
+const QString pasteboardUniqueIdKey = QStringLiteral("uniqueId");
+const QString pasteboardLibraryIdKey = QStringLiteral("persistentLibraryID");
 
 // The archive's entries, or an empty list and an error.
 QVariantList pasteboardEntries(const QByteArray& data, platform::Error* error)
@@ -48,9 +48,9 @@ QByteArray qkPasteboardDataWithRecords(const QKRecordList& records)
                 values.insert(property, qkEncodeValue(value));
         }
         QVariantMap entry { { classKey, record->className() }, { valuesKey, values },
-            { uniqueIdKey, record->uniqueId() } };
+            { pasteboardUniqueIdKey, record->uniqueId() } };
         if (record->library())
-            entry.insert(libraryIdKey, record->library()->persistentLibraryID());
+            entry.insert(pasteboardLibraryIdKey, record->library()->persistentLibraryID());
         list.append(entry);
     }
     return platform::archivedDataWithRootObject(list, platform::ArchiveKind::Keyed);
@@ -88,7 +88,8 @@ QList<QKPasteboardRecordIdentity> qkRecordIdentitiesWithPasteboardData(
         const QVariantMap entry = item.toMap();
         if (!qkRecordClass(entry.value(classKey).toString()))
             continue;
-        identities.append({ entry.value(uniqueIdKey).toString(), entry.value(libraryIdKey).toString() });
+        identities.append({ entry.value(pasteboardUniqueIdKey).toString(),
+            entry.value(pasteboardLibraryIdKey).toString() });
     }
     return identities;
 }

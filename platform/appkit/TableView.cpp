@@ -1,5 +1,14 @@
 #include "platform/appkit/TableView.h"
 
+#include "platform/appkit/Pasteboard.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHelpEvent>
+#include <QMimeData>
+#include <QToolTip>
+
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
 
@@ -67,7 +76,7 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
         if (index.isValid() && _table->_columns[size_t(index.column())]->isEditable())
             flags |= Qt::ItemIsEditable;
         return flags;
@@ -654,6 +663,83 @@ void TableView::selectionChanged(const QItemSelection& selected, const QItemSele
     Q_EMIT selectionDidChange();
     if (_delegate)
         _delegate->tableViewSelectionDidChange(this);
+}
+
+bool TableView::writeRowsToPasteboard(const QList<int>& rows, Pasteboard& pasteboard)
+{
+    return _delegate && !rows.isEmpty() && _delegate->tableViewWriteRows(this, rows, pasteboard);
+}
+
+namespace {
+
+Qt::DropAction tableDropAction(int operation)
+{
+    return operation == 16 ? Qt::MoveAction : Qt::CopyAction;
+}
+
+void tableAnswerDrag(TableView* table, TableViewDelegate* delegate, QDragMoveEvent* event)
+{
+    const int row = table->rowAt(event->position().toPoint().y());
+    const int operation
+        = delegate && event->mimeData() ? delegate->tableViewValidateDrop(table, *event->mimeData(), row) : 0;
+    if (operation == 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(tableDropAction(operation));
+    event->accept();
+}
+
+} // namespace
+
+bool TableView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && _delegate) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip = index.isValid()
+            ? _delegate->toolTipForCell(this, columnAtLogical(index.column()), index.row())
+            : QString();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void TableView::dragEnterEvent(QDragEnterEvent* event)
+{
+    tableAnswerDrag(this, _delegate, event);
+}
+
+void TableView::dragMoveEvent(QDragMoveEvent* event)
+{
+    tableAnswerDrag(this, _delegate, event);
+}
+
+void TableView::dropEvent(QDropEvent* event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    const QMimeData* data = event->mimeData();
+    const int operation = _delegate && data ? _delegate->tableViewValidateDrop(this, *data, row) : 0;
+    if (operation != 0 && _delegate->tableViewAcceptDrop(this, *data, row)) {
+        event->setDropAction(tableDropAction(operation));
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TableView::startDrag(Qt::DropActions supportedActions)
+{
+    Pasteboard pasteboard;
+    if (!writeRowsToPasteboard(selectedRowIndexes(), pasteboard))
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(pasteboard.copyMimeData().release());
+    drag->exec(supportedActions | Qt::CopyAction);
 }
 
 } // namespace platform

@@ -22,6 +22,7 @@ class QPainter;
 
 namespace platform {
 
+class Pasteboard;
 class TableView;
 class TableViewModel;
 
@@ -126,6 +127,17 @@ public:
     virtual void tableViewSelectionDidChange(TableView* tableView) { }
     // None: the delegate does not size rows; the table's row height holds.
     virtual std::optional<double> heightOfRow(TableView* tableView, int row) { return std::nullopt; }
+    // The tool tip of a cell; empty shows none.
+    virtual QString toolTipForCell(TableView* tableView, TableColumn* column, int row) { return {}; }
+    // Drags and drops: the operation a drop on the row (-1: below the rows)
+    // would get, 0 refusing it (1 copy, 16 move); carrying it out; writing
+    // dragged rows. A table takes drops once drops are enabled on it.
+    virtual int tableViewValidateDrop(TableView* tableView, const QMimeData& data, int row) { return 0; }
+    virtual bool tableViewAcceptDrop(TableView* tableView, const QMimeData& data, int row) { return false; }
+    virtual bool tableViewWriteRows(TableView* tableView, const QList<int>& rows, Pasteboard& pasteboard)
+    {
+        return false;
+    }
 };
 
 class TableView : public QTableView {
@@ -193,10 +205,18 @@ public:
     // A fresh look at one cell, as it would be drawn now.
     CellDisplay displayForCell(int column, int row);
 
+    // The rows written by the delegate for a drag; false when it writes none.
+    bool writeRowsToPasteboard(const QList<int>& rows, Pasteboard& pasteboard);
+
 Q_SIGNALS:
     void selectionDidChange();
 
 protected:
+    bool viewportEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -29,6 +29,7 @@ class LWActivityGridChanger;
 namespace platform {
 class UndoManager;
 }
+class LWCalendarNotePage;
 class LWEnhancedSplitView;
 class LWMiniCalendarMatrix;
 class LWMiniCalendarView;
@@ -382,6 +383,7 @@ public:
     void didClickTableColumn(platform::TableView* tableView, platform::TableColumn* column) override;
     void tableViewColumnDidMove(platform::TableView* tableView, int oldColumn, int newColumn) override;
     void tableViewSelectionDidChange(platform::TableView* tableView) override;
+    QString toolTipForCell(platform::TableView* tableView, platform::TableColumn* column, int row) override;
     QVariant calendarListViewColumnIdentifiers() const;
     void setCalendarListViewColumnIdentifiers(const QVariant& columns);
     QVariant calendarListViewSortColumns() const;
@@ -424,10 +426,10 @@ public:
     void createJournalSheetDidEnd(int returnCode);
     QString titleForNewNoteInFolder(const std::shared_ptr<QKNoteFolder>& folder) const;
     // Table drops (events and tasks dropped on the list, day and tasks tables).
-    bool tableViewAcceptDrop(platform::TableView* tableView, const QMimeData& data, int row);
-    int tableViewValidateDrop(platform::TableView* tableView, const QMimeData& data, int row);
+    bool tableViewAcceptDrop(platform::TableView* tableView, const QMimeData& data, int row) override;
+    int tableViewValidateDrop(platform::TableView* tableView, const QMimeData& data, int row) override;
     bool tableViewWriteRows(
-        platform::TableView* tableView, const QList<int>& rows, platform::Pasteboard& pasteboard);
+        platform::TableView* tableView, const QList<int>& rows, platform::Pasteboard& pasteboard) override;
 
     // --- Split-view layout, sidebar, mini months and zoom -----------------
     bool resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize) override;
@@ -665,6 +667,10 @@ private:
     bool _dayViewNoteIsNew = false;
     std::shared_ptr<QKNote> _journalNote;
     bool _journalNoteIsNew = false;
+    // The two note pages and the day they were last loaded for.
+    std::shared_ptr<LWCalendarNotePage> _dailyNotePage;
+    std::shared_ptr<LWCalendarNotePage> _journalNotePage;
+    QDateTime _notePagesDate;
     qint32 _searchCriteriaMask = 0;
     QString _searchString;
     std::shared_ptr<QKCalendarSearchSession> _searchSession;
