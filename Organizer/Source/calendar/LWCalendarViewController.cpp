@@ -1,47 +1,96 @@
-// The calendar tab.
+// The calendar tab: construction, the view of each type, the view-type
+// switch and teardown.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
-#include "platform/foundation/StringTable.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/WallClockTimer.h"
 
 #include <QWidget>
 
 LWCalendarViewController::LWCalendarViewController(QObject* parent)
     : LWOrganizerViewController(parent)
+    , _currentDate(platform::Clock::now())
 {
 }
 
 LWCalendarViewController::~LWCalendarViewController()
 {
-    delete _view.data();
+    delete _dayView;
 }
 
-QString LWCalendarViewController::windowTitle() const
+void LWCalendarViewController::stopTimers()
 {
-    return platform::localizedString(QStringLiteral("Calendar"), {});
+    _pageTurnerTimer.reset();
 }
 
-QString LWCalendarViewController::labelText() const
+void LWCalendarViewController::disconnectViewDelegates()
 {
-    return platform::localizedString(QStringLiteral("Calendar"), {});
 }
 
 QWidget* LWCalendarViewController::view()
 {
-    if (!_view) {
-        _view = new QWidget;
-        _view->setObjectName(QStringLiteral("CalendarView"));
+    if (!_dayView) {
+        _dayView = new QWidget;
+        _dayView->setObjectName(QStringLiteral("CalendarView"));
     }
-    return _view;
+    return _dayView;
+}
+
+QWidget* LWCalendarViewController::viewOfType(qint32) const
+{
+    return nullptr;
+}
+
+platform::SplitView* LWCalendarViewController::splitViewOfType(qint32) const
+{
+    return nullptr;
 }
 
 void LWCalendarViewController::setViewType(qint32 type)
 {
-    if (type >= LWCalendarDayViewType && type <= LWCalendarJournalViewType)
-        _viewType = type;
+    _viewType = type;
 }
 
-void LWCalendarViewController::setCalendarTableWidth(double tableWidth, double eventColumnWidth)
+void LWCalendarViewController::updateTabLabel()
 {
-    _tableWidth = tableWidth;
-    _eventColumnWidth = eventColumnWidth;
+}
+
+void LWCalendarViewController::windowDidResize()
+{
+}
+
+void LWCalendarViewController::toggleYearViewShowCurrentYear()
+{
+    setShowingAsMuchAsPossible(false);
+}
+
+void LWCalendarViewController::toggleYearViewShowAsMuchAsPossible()
+{
+    setShowingAsMuchAsPossible(true);
+}
+
+void LWCalendarViewController::showOrHideMiniMonths()
+{
+    setMiniCalendarMatrixHidden(!isMiniCalendarMatrixHidden());
+}
+
+void LWCalendarViewController::showOrHideTaskView()
+{
+    setTaskViewHidden(!isTaskViewHidden());
+}
+
+void LWCalendarViewController::buildInterface()
+{
+}
+
+void LWCalendarViewController::moveSharedPanesToType(qint32)
+{
+}
+
+void LWCalendarViewController::registerObservers()
+{
+}
+
+void LWCalendarViewController::unregisterObservers()
+{
 }

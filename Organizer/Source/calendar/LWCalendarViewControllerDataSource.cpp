@@ -1,0 +1,148 @@
+// The calendar tab as data source and delegate of its grids: the events
+// and tasks of a range, tool tips, selection and the incremental reload.
+#include "Organizer/Source/calendar/LWCalendarViewController.h"
+
+QKRecordList LWCalendarViewController::multidayViewEventsInRange(
+    QKMultidayView*, const QDateTime&, const QDateTime&)
+{
+    return {};
+}
+QKRecordList LWCalendarViewController::multidayViewTasksInRange(
+    QKMultidayView*, const QDateTime&, const QDateTime&)
+{
+    return {};
+}
+QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, const QKRecordRef&)
+{
+    return {};
+}
+QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, const QKRecordRef&)
+{
+    return {};
+}
+QKRecordList LWCalendarViewController::monthViewEventsInRange(
+    QKMonthView*, const QDateTime&, const QDateTime&)
+{
+    return {};
+}
+QKRecordList LWCalendarViewController::monthViewTasksInRange(QKMonthView*, const QDateTime&, const QDateTime&)
+{
+    return {};
+}
+QString LWCalendarViewController::monthViewToolTipForEvent(QKMonthView*, const QKRecordRef&)
+{
+    return {};
+}
+QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QKRecordRef&)
+{
+    return {};
+}
+void LWCalendarViewController::multidayViewEventsWereSelected(
+    QKMultidayView*, const QKRecordList& events, int)
+{
+    _selectedEvents = events;
+}
+void LWCalendarViewController::multidayViewTasksWereSelected(QKMultidayView*, const QKRecordList& tasks, int)
+{
+    _selectedTasks = tasks;
+}
+void LWCalendarViewController::monthViewEventsWereSelected(QKMonthView*, const QKRecordList& events, int)
+{
+    _selectedEvents = events;
+}
+void LWCalendarViewController::monthViewTasksWereSelected(QKMonthView*, const QKRecordList& tasks, int)
+{
+    _selectedTasks = tasks;
+}
+bool LWCalendarViewController::multidayViewShouldHighlightEvent(QKMultidayView*, const QKRecordRef&)
+{
+    return true;
+}
+bool LWCalendarViewController::multidayViewShouldHighlightTask(QKMultidayView*, const QKRecordRef&)
+{
+    return true;
+}
+void LWCalendarViewController::multidayViewSelectedDateDidChange(QKMultidayView*, const QDateTime& date)
+{
+    setCurrentDate(date);
+}
+void LWCalendarViewController::monthViewSelectedDateDidChange(QKMonthView*, const QDateTime& date)
+{
+    setCurrentDate(date);
+}
+void LWCalendarViewController::multidayViewWantsToGoBackward(QKMultidayView*)
+{
+    selectPrevious();
+}
+void LWCalendarViewController::multidayViewWantsToGoForward(QKMultidayView*)
+{
+    selectNext();
+}
+void LWCalendarViewController::monthViewWantsToGoBackward(QKMonthView*)
+{
+    selectPrevious();
+}
+void LWCalendarViewController::monthViewWantsToGoForward(QKMonthView*)
+{
+    selectNext();
+}
+bool LWCalendarViewController::multidayViewCanCreateEvent(QKMultidayView*)
+{
+    return canCreateCalendarEventOrTask(false);
+}
+bool LWCalendarViewController::monthViewCanCreateEvent(QKMonthView*)
+{
+    return canCreateCalendarEventOrTask(false);
+}
+QKRecordRef LWCalendarViewController::multidayViewCreateEvent(QKMultidayView* view,
+    const QDateTime& startDate, const QDateTime& endDate, const QString& summary, bool allDay)
+{
+    return multidayOrMonthViewCreateEvent(startDate, endDate, summary, allDay, view);
+}
+QKRecordRef LWCalendarViewController::monthViewCreateEvent(
+    QKMonthView*, const QDateTime& startDate, const QDateTime& endDate, const QString& summary)
+{
+    return multidayOrMonthViewCreateEvent(startDate, endDate, summary, true, nullptr);
+}
+QColor LWCalendarViewController::multidayViewDrawingColorForNewDraggingEvent(QKMultidayView*)
+{
+    return {};
+}
+void LWCalendarViewController::activityTypeSelectorWindowDidEnd(int)
+{
+}
+void LWCalendarViewController::activityTypeSelectorAlertDidEnd(int)
+{
+}
+void LWCalendarViewController::selectCalendarEventsWithUniqueIDs(const QStringList&)
+{
+}
+void LWCalendarViewController::selectCalendarTasksWithUniqueIDs(const QStringList&)
+{
+}
+QKRecordList LWCalendarViewController::selectedCalendarEvents() const
+{
+    return _selectedEvents;
+}
+QKRecordList LWCalendarViewController::selectedCalendarTasks() const
+{
+    return _selectedTasks;
+}
+QKRecordList LWCalendarViewController::allEventsAndTasksInView() const
+{
+    return {};
+}
+void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap&)
+{
+}
+void LWCalendarViewController::closeAllOccurrableRecordWindows()
+{
+}
+void LWCalendarViewController::reEnableClosingOccurrableRecordWindows()
+{
+    _disableClosingOccurrableRecordWindows = false;
+}
+bool LWCalendarViewController::calendarIsChecked(const QKRecordRef& calendar) const
+{
+    return !calendar || _checkedStateOfCalendars.value(calendar->uniqueId(), true);
+}
