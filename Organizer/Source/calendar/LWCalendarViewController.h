@@ -4,6 +4,7 @@
 // Each area's operations live in a file of their own beside this one.
 #pragma once
 
+#include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
@@ -18,12 +19,16 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariant>
+
+#include <unicode/calendar.h>
 
 #include <memory>
 #include <optional>
 
+class LWCalendarPageDates;
 class LWCalendarTheme;
 class LWEnhancedSplitView;
 class LWMiniCalendarMatrix;
@@ -79,6 +84,13 @@ struct LWCalendarTableItem {
     QKRecordRef record; // the group or calendar
     const LWCalendarTableItem* parent = nullptr;
     QList<std::shared_ptr<LWCalendarTableItem>> children;
+};
+
+// The year view's matrix: rows × columns, of which the first cells are filled.
+struct LWYearLayout {
+    int rows = 0;
+    int columns = 0;
+    int cells = 0;
 };
 
 // Which kind of activity a command makes.
@@ -173,6 +185,18 @@ public:
     void startDateInCurrentView(QDateTime* start, QDateTime* end) const;
     void goToToday();
     void goToDate(const QDateTime& date);
+    // The view calendar (the user's) and the page's copy of it with the page's first weekday.
+    std::unique_ptr<icu::Calendar> viewCalendar() const;
+    LWCalendarPageDates pageDates() const;
+    // The year matrix: the calendar year in rows of 4, or as many months as the visible size holds.
+    static LWYearLayout yearLayout(bool asMuchAsPossible, QSizeF visible, int monthsInYear);
+    // The tasks that the theme's rules leave: completed more than days ago and
+    // due before today's start go when their rules are on.
+    static QKRecordList tasksShown(const QKRecordList& tasks, bool hideCompleted, qint64 days,
+        bool hidePastDue, const QDateTime& now, const LWCalendarPageDates& dates);
+    // Occurrences of the ticked calendars of every calendar library, one query per library.
+    QKRecordList eventsBetween(const QDateTime& start, const QDateTime& end) const;
+    QKRecordList tasksBetween(const QDateTime& start, const QDateTime& end) const;
 
     // --- Grid data source, selection and reload --------------------------
     QKRecordList multidayViewEventsInRange(
@@ -501,6 +525,17 @@ signals:
     void contentWasEditedChanged(bool edited);
 
 private:
+    void awakeFromNib();
+    LWCalendarTabTexts::SearchState searchState() const;
+    void pageRange(QDateTime* start, QDateTime* end) const;
+    void loadMonthPage(const LWCalendarPageDates& dates);
+    void loadYearPage(const LWCalendarPageDates& dates);
+    void loadTasksOfPage(const LWCalendarPageDates& dates);
+    QKRecordList narrowedBySearch(
+        const QKRecordList& records, const QKRecordList& results, bool searched) const;
+    void registerSystemObservers();
+    void askForJournalFolderOnce();
+    void showJournalFolderSheet();
     void buildInterface();
     void moveSharedPanesToType(qint32 type);
     void registerObservers();
@@ -636,6 +671,9 @@ private:
     bool _monthViewDontUpdate = false;
     bool _monthViewForceReload = false;
     std::unique_ptr<platform::WallClockTimer> _pageTurnerTimer;
+    std::unique_ptr<platform::WallClockTimer> _retiredPageTurnerTimer;
+    bool _pageTurnerIsFiring = false;
+    qsizetype _pageEventCount = 0;
     QDateTime _sleepDate;
     QHash<QString, bool> _checkedStateOfCalendars; // calendar unique id -> checked
     QKProgressIndicatorCellAnimation* _spinnerAnimation = nullptr;

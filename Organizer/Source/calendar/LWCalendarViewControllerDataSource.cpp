@@ -2,6 +2,47 @@
 // and tasks of a range, tool tips, selection and the incremental reload.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+
+namespace {
+
+QString calendarIdOfOccurrence(const QKRecordRef& record)
+{
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(record.get());
+    if (!activity)
+        return {};
+    const std::shared_ptr<QKDMCalendar> calendar = activity->calendar();
+    return calendar ? calendar->uniqueId() : QString();
+}
+
+} // namespace
+
+QKRecordList LWCalendarViewController::eventsBetween(const QDateTime& start, const QDateTime& end) const
+{
+    QKRecordList events;
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        for (const QKRecordRef& event : qkEventsOccurringBetween(*library, start, end))
+            if (_checkedStateOfCalendars.value(calendarIdOfOccurrence(event), true))
+                events.append(event);
+    return events;
+}
+
+QKRecordList LWCalendarViewController::tasksBetween(const QDateTime& start, const QDateTime& end) const
+{
+    QKRecordList tasks;
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        for (const QKRecordRef& task : qkTasksOccurringBetween(*library, start, end))
+            if (_checkedStateOfCalendars.value(calendarIdOfOccurrence(task), true))
+                tasks.append(task);
+    return tasks;
+}
+
 QKRecordList LWCalendarViewController::multidayViewEventsInRange(
     QKMultidayView*, const QDateTime&, const QDateTime&)
 {
