@@ -44,14 +44,14 @@ QKRecordList LWCalendarViewController::tasksBetween(const QDateTime& start, cons
 }
 
 QKRecordList LWCalendarViewController::multidayViewEventsInRange(
-    QKMultidayView*, const QDateTime&, const QDateTime&)
+    QKMultidayView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showEvents ? eventsBetween(startDate, endDate) : QKRecordList();
 }
 QKRecordList LWCalendarViewController::multidayViewTasksInRange(
-    QKMultidayView*, const QDateTime&, const QDateTime&)
+    QKMultidayView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showTasks ? tasksBetween(startDate, endDate) : QKRecordList();
 }
 QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, const QKRecordRef&)
 {
@@ -62,13 +62,14 @@ QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, co
     return {};
 }
 QKRecordList LWCalendarViewController::monthViewEventsInRange(
-    QKMonthView*, const QDateTime&, const QDateTime&)
+    QKMonthView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showEvents ? eventsBetween(startDate, endDate) : QKRecordList();
 }
-QKRecordList LWCalendarViewController::monthViewTasksInRange(QKMonthView*, const QDateTime&, const QDateTime&)
+QKRecordList LWCalendarViewController::monthViewTasksInRange(
+    QKMonthView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showTasks ? tasksBetween(startDate, endDate) : QKRecordList();
 }
 QString LWCalendarViewController::monthViewToolTipForEvent(QKMonthView*, const QKRecordRef&)
 {
@@ -171,7 +172,15 @@ QKRecordList LWCalendarViewController::selectedCalendarTasks() const
 }
 QKRecordList LWCalendarViewController::allEventsAndTasksInView() const
 {
-    return {};
+    QDateTime start;
+    QDateTime end;
+    startDateInCurrentView(&start, &end);
+    QKRecordList records;
+    if (_showEvents)
+        records += eventsBetween(start, end);
+    if (_showTasks)
+        records += tasksBetween(start, end);
+    return records;
 }
 void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap&)
 {

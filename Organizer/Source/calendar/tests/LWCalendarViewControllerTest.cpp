@@ -1,0 +1,245 @@
+#include "Organizer/Source/calendar/LWCalendarViewController.h"
+#include "Organizer/Source/calendar/LWCalendarPageDates.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/SplitView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ProcessTimeZone.h"
+#include "platform/ipc/PrivateSessionBus.h"
+#include "platform/ipc/SystemPower.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LWCalendarViewControllerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static platform::PrivateSessionBus bus; }
+    void SetUp() override
+    {
+        _oldZone = platform::processTimeZone();
+        platform::setProcessTimeZone(QTimeZone("Europe/Berlin"));
+        _previousResponder = platform::Alert::setResponderForTesting(
+            [](platform::Alert&) { return qint64(platform::AlertSecondButtonReturn); });
+    }
+    void TearDown() override
+    {
+        platform::Alert::setResponderForTesting(_previousResponder);
+        platform::setProcessTimeZone(_oldZone);
+    }
+
+    static double totalWidth(platform::SplitView* split)
+    {
+        double total = 0;
+        for (double length : split->subviewLengths())
+            total += length;
+        return total;
+    }
+
+    QTimeZone _oldZone;
+    platform::Alert::Responder _previousResponder;
+};
+
+} // namespace
+
+TEST_F(LWCalendarViewControllerTest, TheSidebarAndTasksPaneMoveWithTheViewTypeAndWidthsStay)
+{
+    LWCalendarViewController controller;
+    QWidget* dayView = controller.view();
+    ASSERT_NE(dayView, nullptr);
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    platform::SplitView* week = controller.splitViewOfType(LWCalendarWeekViewType);
+    platform::SplitView* year = controller.splitViewOfType(LWCalendarYearViewType);
+    EXPECT_EQ(day->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(day->subviews().back(), controller.tasksTableSuperview());
+    const double dayTotal = totalWidth(day);
+    const double weekTotal = totalWidth(week);
+    const std::vector<double> dayLengths = day->subviewLengths();
+
+    QWidget* shown = nullptr;
+    QObject::connect(
+        &controller, &LWOrganizerViewController::viewDidChange, [&shown](QWidget* view) { shown = view; });
+    controller.setViewType(LWCalendarWeekViewType);
+    EXPECT_EQ(shown, controller.viewOfType(LWCalendarWeekViewType));
+    EXPECT_EQ(week->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(week->subviews().back(), controller.tasksTableSuperview());
+    EXPECT_NE(day->subviews().front(), controller.calendarsTableSuperview())
+        << "the day view got its space back";
+    EXPECT_NE(day->subviews().back(), controller.tasksTableSuperview());
+    EXPECT_DOUBLE_EQ(totalWidth(week), weekTotal);
+
+    controller.setViewType(LWCalendarDayViewType);
+    EXPECT_EQ(day->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(day->subviews().back(), controller.tasksTableSuperview());
+    EXPECT_DOUBLE_EQ(totalWidth(day), dayTotal);
+    EXPECT_EQ(day->subviewLengths(), dayLengths);
+
+    controller.setViewType(LWCalendarJournalViewType);
+    EXPECT_EQ(day->subviews().front(), controller.calendarsTableSuperview())
+        << "the journal leaves both panes";
+    controller.setViewType(LWCalendarYearViewType);
+    EXPECT_EQ(year->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(day->subviews().back(), controller.tasksTableSuperview()) << "the year view has no tasks pane";
+    EXPECT_EQ(year->subviews().size(), 2u);
+}
+
+TEST_F(LWCalendarViewControllerTest, SwitchingToTheShownTypeDoesNothing)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    int labelUpdates = 0;
+    platform::ScopedObserver observer;
+    observer.observe(
+        QStringLiteral("LWUpdateTabLabels"), nullptr, [&labelUpdates](const auto&) { ++labelUpdates; });
+    controller.setViewType(LWCalendarDayViewType);
+    EXPECT_EQ(labelUpdates, 0);
+    controller.setViewType(LWCalendarMonthViewType);
+    EXPECT_GT(labelUpdates, 0);
+}
+
+TEST_F(LWCalendarViewControllerTest, ADayPageTurnsAtOneMinutePastMidnightAcrossTheClockChange)
+{
+    platform::ScopedClock clock(QDateTime(QDate(2024, 10, 26), QTime(23, 59), QTimeZone("Europe/Berlin")));
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(platform::Clock::now());
+    EXPECT_EQ(controller.pageTurnerFireDate(),
+        QDateTime(QDate(2024, 10, 27), QTime(0, 1), QTimeZone("Europe/Berlin")));
+
+    platform::Clock::advance(2 * 60);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 27));
+    EXPECT_EQ(controller.pageTurnerFireDate(),
+        QDateTime(QDate(2024, 10, 28), QTime(0, 1), QTimeZone("Europe/Berlin")))
+        << "re-armed for the next 00:01, 25 hours later";
+
+    platform::Clock::advance(24 * 3600);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 27)) << "not at 23:01";
+    platform::Clock::advance(3600);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 28));
+}
+
+TEST_F(LWCalendarViewControllerTest, WakingOnAnotherDayTurnsThePage)
+{
+    platform::ScopedClock clock(QDateTime(QDate(2024, 5, 10), QTime(22, 0), QTimeZone("Europe/Berlin")));
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(platform::Clock::now());
+    controller.setViewType(LWCalendarWeekViewType);
+    controller.setViewType(LWCalendarDayViewType);
+    platform::NotificationCenter::defaultCenter().postNotification(platform::WorkspaceWillSleepNotification);
+    platform::Clock::setTime(QDateTime(QDate(2024, 5, 11), QTime(8, 0), QTimeZone("Europe/Berlin")));
+    platform::NotificationCenter::defaultCenter().postNotification(platform::WorkspaceDidWakeNotification);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 5, 11));
+    EXPECT_EQ(controller.pageTurnerFireDate(),
+        QDateTime(QDate(2024, 5, 12), QTime(0, 1), QTimeZone("Europe/Berlin")));
+}
+
+TEST_F(LWCalendarViewControllerTest, UncheckingACalendarHidesItsEventsAndTheStateComesBack)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Work"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Review"));
+    event->setStartDate(QDateTime(QDate(2024, 6, 3), QTime(9, 0), QTimeZone("Europe/Berlin")));
+    event->setEndDate(QDateTime(QDate(2024, 6, 3), QTime(10, 0), QTimeZone("Europe/Berlin")));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const QDateTime start(QDate(2024, 6, 3), QTime(0, 0));
+    const QDateTime end(QDate(2024, 6, 3), QTime(23, 59, 59));
+    const auto summaries = [&](LWCalendarViewController& tab) {
+        QStringList found;
+        for (const QKRecordRef& record : tab.multidayViewEventsInRange(tab.dayMultidayView(), start, end))
+            found.append(record->uniqueId());
+        return found;
+    };
+    ASSERT_EQ(qkEventsOccurringBetween(*local, start, end).size(), 1);
+    ASSERT_TRUE(QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask).contains(local));
+    EXPECT_TRUE(summaries(controller).contains(event->uniqueId()));
+    controller.uncheckCalendarsWithUniqueIDs(QStringList { calendar->uniqueId() });
+    EXPECT_FALSE(summaries(controller).contains(event->uniqueId()));
+    controller.setDayWeekMonthListViewsShowEvents(true);
+    EXPECT_TRUE(controller.monthViewEventsInRange(controller.monthView(), start, end).isEmpty());
+
+    LWCalendarViewController restored;
+    restored.view();
+    restored.uncheckCalendarsWithUniqueIDs(controller.uniqueIDsOfUncheckedCalendars());
+    EXPECT_FALSE(summaries(restored).contains(event->uniqueId()));
+    EXPECT_EQ(restored.uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { calendar->uniqueId() });
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST(LWCalendarViewControllerPages, YearLayouts)
+{
+    const struct {
+        bool asMuch;
+        QSizeF visible;
+        int months;
+        int rows, columns, cells;
+    } cases[] = {
+        { false, { 800, 600 }, 12, 3, 4, 12 },
+        { false, { 800, 600 }, 13, 4, 4, 13 },
+        { true, { 650, 320 }, 12, 2, 3, 6 },
+        { true, { 199, 100 }, 12, 1, 1, 1 },
+        { true, { 800, 460 }, 12, 3, 4, 12 },
+    };
+    for (const auto& c : cases) {
+        const LWYearLayout layout = LWCalendarViewController::yearLayout(c.asMuch, c.visible, c.months);
+        EXPECT_EQ(layout.rows, c.rows) << c.visible.width();
+        EXPECT_EQ(layout.columns, c.columns) << c.visible.width();
+        EXPECT_EQ(layout.cells, c.cells) << c.visible.width();
+    }
+}
+
+TEST(LWCalendarViewControllerPages, TasksHiddenByTheThemesRules)
+{
+    const QTimeZone zone("Europe/Berlin");
+    const QDateTime now(QDate(2024, 6, 10), QTime(15, 0), zone);
+    const auto task = [&](const char* title, QDateTime due, QDateTime completed) {
+        auto made = std::make_shared<QKDMCalendarTask>();
+        made->setSummary(QString::fromLatin1(title));
+        made->setDueDate(due);
+        made->setCompletionDate(completed);
+        return QKRecordRef(made);
+    };
+    const QKRecordList tasks = {
+        task("yesterday", QDateTime(QDate(2024, 6, 9), QTime(18, 0), zone), {}),
+        task("today", QDateTime(QDate(2024, 6, 10), QTime(0, 30), zone), {}),
+        task("undated", {}, {}),
+        task("done long ago", {}, QDateTime(QDate(2024, 6, 1), QTime(9, 0), zone)),
+        task("done lately", {}, QDateTime(QDate(2024, 6, 5), QTime(9, 0), zone)),
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("Europe/Berlin"), status));
+    const LWCalendarPageDates dates(*calendar);
+    const auto titles = [&](bool completed, bool pastDue) {
+        QStringList out;
+        for (const QKRecordRef& record :
+            LWCalendarViewController::tasksShown(tasks, completed, 7, pastDue, now, dates))
+            out.append(std::dynamic_pointer_cast<QKCalendarActivity>(record)->summary());
+        return out;
+    };
+    EXPECT_EQ(titles(false, false).size(), 5);
+    EXPECT_EQ(titles(false, true), (QStringList { "today", "undated", "done long ago", "done lately" }));
+    EXPECT_EQ(titles(true, false), (QStringList { "yesterday", "today", "undated", "done lately" }));
+}
