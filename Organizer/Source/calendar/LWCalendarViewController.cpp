@@ -16,6 +16,7 @@
 #include "frameworks/QKAppKit/QKPlaceholderTextView.h"
 #include "frameworks/QKAppKit/QKProgressIndicatorCellAnimation.h"
 #include "frameworks/QKAppKit/QKTransparentPopUpButton.h"
+#include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNoteFolder.h"
@@ -132,6 +133,16 @@ void LWCalendarViewController::registerObservers()
              QKLibraryRecordsDidChangeExternallyNotification, QKCalendarOrderingWasModifiedNotification })
         center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
             calendarsModelWasChanged(notification.userInfo);
+        });
+    center.addObserver(
+        this, QStringLiteral("LWReloadCalendarListView"), nullptr, [this](const auto&) { reloadListView(); });
+    for (const QString& name : { QKCalendarSearchSessionEventsDidUpdateNotification,
+             QKCalendarSearchSessionEventsDidFinishNotification,
+             QKCalendarSearchSessionTasksDidUpdateNotification,
+             QKCalendarSearchSessionTasksDidFinishNotification })
+        center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
+            updateUIForSearchResults(
+                static_cast<QKCalendarSearchSession*>(const_cast<void*>(notification.object)));
         });
     registerSystemObservers();
 }

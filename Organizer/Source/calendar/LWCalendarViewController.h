@@ -93,6 +93,13 @@ struct LWYearLayout {
     int cells = 0;
 };
 
+// What a quick-search mask searches: events, tasks, and the criteria code.
+struct LWCalendarSearchPlan {
+    bool events = false;
+    bool tasks = false;
+    int criteria = 0;
+};
+
 // Which kind of activity a command makes.
 enum class LWActivityKind { Event, Task };
 
@@ -520,12 +527,18 @@ public:
     void updateUIForSearchResults(QKCalendarSearchSession* session);
     // Whether the page shows search results (the list narrowed by search).
     bool isSearching() const;
+    static LWCalendarSearchPlan searchPlanForMask(qint32 mask);
 
 signals:
     void contentWasEditedChanged(bool edited);
 
 private:
     void awakeFromNib();
+    void turnPage(int sign);
+    void reloadGrids();
+    void startSearchSession();
+    void normalizeSuperMonthOrigin();
+    void stepWeekView(int days);
     LWCalendarTabTexts::SearchState searchState() const;
     void pageRange(QDateTime* start, QDateTime* end) const;
     void loadMonthPage(const LWCalendarPageDates& dates);

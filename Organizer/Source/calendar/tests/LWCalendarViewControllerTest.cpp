@@ -16,6 +16,9 @@
 #include "platform/ipc/PrivateSessionBus.h"
 #include "platform/ipc/SystemPower.h"
 
+#include "frameworks/QKDataModel/QKCalendarSearchSession.h"
+
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -171,7 +174,8 @@ TEST_F(LWCalendarViewControllerTest, UncheckingACalendarHidesItsEventsAndTheStat
         return found;
     };
     ASSERT_EQ(qkEventsOccurringBetween(*local, start, end).size(), 1);
-    ASSERT_TRUE(QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask).contains(local));
+    ASSERT_TRUE(
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask).contains(local));
     EXPECT_TRUE(summaries(controller).contains(event->uniqueId()));
     controller.uncheckCalendarsWithUniqueIDs(QStringList { calendar->uniqueId() });
     EXPECT_FALSE(summaries(controller).contains(event->uniqueId()));
@@ -242,4 +246,84 @@ TEST(LWCalendarViewControllerPages, TasksHiddenByTheThemesRules)
     EXPECT_EQ(titles(false, false).size(), 5);
     EXPECT_EQ(titles(false, true), (QStringList { "today", "undated", "done long ago", "done lately" }));
     EXPECT_EQ(titles(true, false), (QStringList { "yesterday", "today", "undated", "done lately" }));
+}
+
+TEST(LWCalendarViewControllerSearch, TheMaskDecidesKindsAndCriteria)
+{
+    const struct {
+        qint32 mask;
+        bool events, tasks;
+        int criteria;
+    } cases[] = {
+        { 0x1E, true, false, 0 },
+        { 0xFE, true, true, 0 },
+        { 0x24, true, true, 1 },
+        { 0x40, false, true, 3 },
+        { 0x04, true, false, 2 },
+        { 0x18, true, false, 3 },
+        { 0x80, false, true, 4 },
+        { 0x00, false, false, 0 },
+    };
+    for (const auto& c : cases) {
+        const LWCalendarSearchPlan plan = LWCalendarViewController::searchPlanForMask(c.mask);
+        EXPECT_EQ(plan.events, c.events) << c.mask;
+        EXPECT_EQ(plan.tasks, c.tasks) << c.mask;
+        EXPECT_EQ(plan.criteria, c.criteria) << c.mask;
+    }
+}
+
+TEST_F(LWCalendarViewControllerTest, ASearchReportsOnTheNextPassAndAReplacedOneIsIgnored)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setSearchCriteriaMask(0x1E, QStringLiteral("Review"));
+    EXPECT_TRUE(controller.isSearching());
+    EXPECT_NE(controller.windowTitle().indexOf(QStringLiteral("Searching")), -1)
+        << qPrintable(controller.windowTitle());
+    QCoreApplication::processEvents();
+    EXPECT_NE(controller.windowTitle().indexOf(QStringLiteral("Found")), -1)
+        << qPrintable(controller.windowTitle());
+
+    auto replaced = QKCalendarSearchSession::searchSessionWithLogic(2, 0, 7, QStringLiteral("x"));
+    controller.setSearchSession(replaced, true, false);
+    controller.setSearchCriteriaMask(0x1E, QStringLiteral("Other"));
+    QCoreApplication::processEvents();
+    platform::NotificationCenter::defaultCenter().postNotification(
+        QKCalendarSearchSessionEventsDidFinishNotification, replaced.get());
+    EXPECT_EQ(controller.searchString(), "Other");
+    controller.setSearchCriteriaMask(0x1E, QString());
+    EXPECT_FALSE(controller.isSearching());
+}
+
+TEST_F(LWCalendarViewControllerTest, PagesTurnByCalendarUnits)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 10, 26), QTime(12, 0), berlin));
+    controller.selectNext();
+    EXPECT_EQ(controller.currentDate(), QDateTime(QDate(2024, 10, 27), QTime(12, 0), berlin))
+        << "a 25-hour day";
+    QDateTime start;
+    QDateTime end;
+    controller.startDateInCurrentView(&start, &end);
+    EXPECT_EQ(start.secsTo(end), 25 * 3600 - 1);
+    controller.selectPrevious();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 26));
+
+    controller.setViewType(LWCalendarWeekViewType);
+    controller.selectNext();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 11, 2));
+    const QDateTime weekStart = controller.weekMultidayView()->startDate();
+    controller.stepOnceForwardOnWeekView();
+    EXPECT_EQ(controller.weekMultidayView()->startDate().date(), weekStart.date().addDays(1));
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 11, 2)) << "a day step leaves the date";
+
+    controller.setViewType(LWCalendarMonthViewType);
+    controller.selectNext();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 12, 2));
+    controller.setViewType(LWCalendarYearViewType);
+    controller.selectPrevious();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2023, 12, 2));
+    EXPECT_EQ(controller.labelText(), "Year: 2023");
 }
