@@ -227,6 +227,8 @@ void LWCalendarViewController::buildInterface()
     _miniCalendarMatrix = new LWMiniCalendarMatrix(_miniCalendarView);
     miniLayout->addWidget(_miniCalendarMatrix, 1);
     _calendarsTableSplitView->addSubview(_miniCalendarView);
+    _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("calendar")));
+    _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("enabled")));
     _calendarsTable->setDataSource(this);
     _calendarsTable->setDelegate(this);
     _calendarsSizeButton = new LWSplitViewSizeButton(_calendarsTableSuperview);

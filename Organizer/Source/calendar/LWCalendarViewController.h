@@ -83,6 +83,7 @@ struct LWCalendarTableItem {
     QKLibrary* library = nullptr;
     QKRecordRef record; // the group or calendar
     const LWCalendarTableItem* parent = nullptr;
+    QString title;
     QList<std::shared_ptr<LWCalendarTableItem>> children;
 };
 
@@ -535,6 +536,9 @@ signals:
 private:
     void awakeFromNib();
     void turnPage(int sign);
+    std::shared_ptr<LWCalendarTableItem> calendarTableItemFor(
+        const QString& id, LWCalendarTableItem::Kind kind);
+    void calendarsOfItem(const LWCalendarTableItem* item, QKRecordList* calendars) const;
     void reloadGrids();
     void startSearchSession();
     void normalizeSuperMonthOrigin();
@@ -714,6 +718,7 @@ private:
 
     // Kept while no interface is built, and the sidebar's tree.
     QList<std::shared_ptr<LWCalendarTableItem>> _calendarTableRoots;
+    QHash<QString, std::shared_ptr<LWCalendarTableItem>> _calendarTableItemsById;
     QStringList _expandedCalendarTableItemIDs;
     QString _selectedCalendarTableItemID;
     double _calendarTableWidth = 180.0;

@@ -42,6 +42,9 @@ void LWCalendarViewController::awakeFromNib()
             popUp->addItem(LWCalendarTabTexts::timeZoneItemTitle(QTimeZone(id), now), QString::fromUtf8(id));
         popUp->selectItemWithRepresentedObject(QString::fromUtf8(current));
     }
+    reloadCalendarsTable();
+    for (const auto& library : calendarTableRoots())
+        _calendarsTable->expandItem(library.get());
     loadThemeIntoAllViews(*LWPreferences::sharedPreferences().currentCalendarTheme());
     setupListView();
     loadUIForCurrentDay();

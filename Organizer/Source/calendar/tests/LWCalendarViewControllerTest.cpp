@@ -327,3 +327,57 @@ TEST_F(LWCalendarViewControllerTest, PagesTurnByCalendarUnits)
     EXPECT_EQ(controller.currentDate().date(), QDate(2023, 12, 2));
     EXPECT_EQ(controller.labelText(), "Year: 2023");
 }
+
+TEST_F(LWCalendarViewControllerTest, TheSidebarListsCalendarsWithChecksAndARestoredTabBringsThemBack)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    QList<std::shared_ptr<QKDMCalendar>> calendars;
+    for (const char* title : { "Work", "Home" }) {
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QString::fromLatin1(title));
+        ASSERT_TRUE(local->addRecord(calendar));
+        calendars.append(calendar);
+    }
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const LWCalendarTableItem* root = nullptr;
+    for (const auto& item : controller.calendarTableRoots())
+        if (item->library == local)
+            root = item.get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->title, local->name().toUpper());
+    ASSERT_GE(root->children.size(), 2);
+    const LWCalendarTableItem* work = nullptr;
+    for (const auto& child : root->children)
+        if (child->record && child->record->uniqueId() == calendars.at(0)->uniqueId())
+            work = child.get();
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->title, "Work");
+    EXPECT_EQ(controller.checkStateOfItem(root), 1);
+    controller.setCheckStateOfItem(work, false);
+    EXPECT_EQ(controller.checkStateOfItem(work), 0);
+    EXPECT_EQ(controller.checkStateOfItem(root), -1) << "mixed";
+
+    controller.selectCalendarTableItemWithUniqueID(calendars.at(1)->uniqueId());
+    EXPECT_EQ(controller.selectedCalendar()->uniqueId(), calendars.at(1)->uniqueId());
+    const QVariant expanded = controller.uniqueIDsOfExpandedCalendarTableItems();
+    EXPECT_TRUE(expanded.toStringList().contains(local->persistentLibraryID()));
+
+    LWCalendarViewController restored;
+    restored.view();
+    restored.expandCalendarTableItemsWithUniqueIDs(expanded);
+    restored.selectCalendarTableItemWithUniqueID(controller.uniqueIDOfSelectedCalendarTableItem());
+    restored.uncheckCalendarsWithUniqueIDs(controller.uniqueIDsOfUncheckedCalendars());
+    EXPECT_EQ(restored.uniqueIDOfSelectedCalendarTableItem(), calendars.at(1)->uniqueId());
+    EXPECT_EQ(
+        restored.uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { calendars.at(0)->uniqueId() });
+    EXPECT_TRUE(restored.uniqueIDsOfExpandedCalendarTableItems().toStringList().contains(
+        local->persistentLibraryID()));
+
+    for (const auto& calendar : calendars)
+        ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
