@@ -221,9 +221,9 @@ void LWCalendarViewController::outlineViewSelectionDidChange(platform::OutlineVi
     if (!outlineView || outlineView != _calendarsTable)
         return;
     const LWCalendarTableItem* selected = selectedItem();
-    _selectedCalendarTableItemID = selected && selected->kind != LWCalendarTableItem::Group
-        ? calendarTableItemID(*selected)
-        : QString();
+    if (selected)
+        _selectedCalendarTableItemID
+            = selected->kind != LWCalendarTableItem::Group ? calendarTableItemID(*selected) : QString();
     const bool canAdd = canAddCalendar();
     const bool canChange = canRenameDeleteOrGetInfoOnCalendar();
     for (platform::SegmentedControl* control : { _dayViewCalendarSegmentedControl,
@@ -389,12 +389,9 @@ void LWCalendarViewController::expandCalendarTableItemsWithUniqueIDs(const QVari
 
 QVariant LWCalendarViewController::uniqueIDOfSelectedCalendarTableItem() const
 {
-    if (_calendarsTable) {
-        const LWCalendarTableItem* item = selectedItem();
-        if (!item || item->kind == LWCalendarTableItem::Group)
-            return {};
-        return calendarTableItemID(*item);
-    }
+    if (const LWCalendarTableItem* item = selectedItem())
+        return item->kind == LWCalendarTableItem::Group ? QVariant() : QVariant(calendarTableItemID(*item));
+    // A restored selection whose calendar or library has not appeared yet is kept.
     return _selectedCalendarTableItemID.isEmpty() ? QVariant() : QVariant(_selectedCalendarTableItemID);
 }
 

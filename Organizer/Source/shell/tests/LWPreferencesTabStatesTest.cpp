@@ -6,6 +6,7 @@
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,10 @@ TEST_F(LWPreferencesTabStatesTest, ACalendarTabComesBackAsItWasSaved)
     saved->setTaskSortOrder(2);
     saved->setSuperMonthViewDateOrigin({ QVariantMap { { "year", 2026 }, { "month", 3 } }, 6, true, 1.25f });
     const QVariantMap state = LWPreferences::saveStateOfCalendarViewController(saved);
-    EXPECT_FALSE(state.contains("ExpandedCalendarTableItems")) << "a value the tab lacks is left out";
+    EXPECT_TRUE(state.value("ExpandedCalendarTableItems")
+                    .toStringList()
+                    .contains(QKLibraryManager::sharedManager().localLibrary()->persistentLibraryID()))
+        << "the sidebar's expanded libraries";
 
     LWCalendarViewController* restored = calendarTab();
     LWPreferences::loadState(state, restored);
