@@ -184,6 +184,9 @@ QKRecordList LWCalendarViewController::allEventsAndTasksInView() const
 }
 void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap&)
 {
+    // The grids ask again for their ranges; the page's tables and titles follow.
+    reloadGrids();
+    loadUIForCurrentDay();
 }
 void LWCalendarViewController::closeAllOccurrableRecordWindows()
 {
