@@ -536,6 +536,7 @@ signals:
 private:
     void awakeFromNib();
     void turnPage(int sign);
+    void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);
     std::shared_ptr<LWCalendarTableItem> calendarTableItemFor(
         const QString& id, LWCalendarTableItem::Kind kind);
     void calendarsOfItem(const LWCalendarTableItem* item, QKRecordList* calendars) const;

@@ -2,13 +2,40 @@
 // the mini months and zoom.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "platform/appkit/SplitView.h"
+
+#include <QWidget>
+
 bool LWCalendarViewController::isAuxiliaryViewHidden() const
 {
     return _auxiliaryViewHidden;
 }
+void LWCalendarViewController::collapsePane(QWidget* pane, bool first, bool hidden, double* remembered)
+{
+    // The split view that holds the pane now, whatever the view type (the
+    // journal view has none of its own).
+    auto* split = pane ? dynamic_cast<platform::SplitView*>(pane->parentWidget()) : nullptr;
+    if (!split)
+        return;
+    std::vector<double> lengths = split->subviewLengths();
+    const size_t index = first ? 0 : lengths.size() - 1;
+    if (hidden && lengths[index] > 0) {
+        *remembered = lengths[index];
+        lengths[1] += lengths[index];
+        lengths[index] = 0;
+    } else if (!hidden && lengths[index] == 0) {
+        const double width = *remembered > 0 ? *remembered : 180;
+        lengths[index] = width;
+        lengths[1] = std::max(0.0, lengths[1] - width);
+    }
+    split->setSubviewLengths(lengths);
+    pane->setVisible(!hidden);
+}
+
 void LWCalendarViewController::setAuxiliaryViewHidden(bool hidden)
 {
     _auxiliaryViewHidden = hidden;
+    collapsePane(_calendarsTableSuperview, true, hidden, &_originalCalendarViewWidth);
 }
 bool LWCalendarViewController::resizeSubviewsWithOldSize(platform::SplitView*, QSize)
 {
@@ -58,6 +85,7 @@ bool LWCalendarViewController::isTaskViewHidden() const
 void LWCalendarViewController::setTaskViewHidden(bool hidden)
 {
     _taskViewHidden = hidden;
+    collapsePane(_tasksTableSuperview, false, hidden, &_originalTaskViewWidth);
 }
 bool LWCalendarViewController::isMiniCalendarMatrixHidden() const
 {

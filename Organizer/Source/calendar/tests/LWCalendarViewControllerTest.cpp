@@ -381,3 +381,19 @@ TEST_F(LWCalendarViewControllerTest, TheSidebarListsCalendarsWithChecksAndAResto
         ASSERT_TRUE(local->removeRecord(calendar));
     ASSERT_TRUE(local->save());
 }
+
+TEST_F(LWCalendarViewControllerTest, HidingTheSidebarInTheJournalViewActsOnTheSplitViewHoldingIt)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setViewType(LWCalendarJournalViewType);
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    const double total = totalWidth(day);
+    controller.setAuxiliaryViewHidden(true);
+    EXPECT_TRUE(controller.isAuxiliaryViewHidden());
+    EXPECT_EQ(day->subviewLengths().front(), 0);
+    EXPECT_DOUBLE_EQ(totalWidth(day), total);
+    controller.setAuxiliaryViewHidden(false);
+    EXPECT_GT(day->subviewLengths().front(), 0);
+    EXPECT_DOUBLE_EQ(totalWidth(day), total);
+}
