@@ -2,6 +2,10 @@
 // and tasks of a range, tool tips, selection and the incremental reload.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
+#include "Organizer/Source/calendar/LWActivityToolTip.h"
+#include "Organizer/Source/shell/LWPreferences.h"
+
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
@@ -53,13 +57,17 @@ QKRecordList LWCalendarViewController::multidayViewTasksInRange(
 {
     return _showTasks ? tasksBetween(startDate, endDate) : QKRecordList();
 }
-QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, const QKRecordRef&)
+QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, const QKRecordRef& event)
 {
-    return {};
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(event.get());
+    return activity ? LWActivityToolTip::forEvent(
+               *activity, LWPreferences::sharedPreferences().currentCalendarTheme()->showTimeZones())
+                    : QString();
 }
-QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, const QKRecordRef&)
+QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, const QKRecordRef& task)
 {
-    return {};
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(task.get());
+    return activity ? LWActivityToolTip::forTask(*activity, activity->isAllDay()) : QString();
 }
 QKRecordList LWCalendarViewController::monthViewEventsInRange(
     QKMonthView*, const QDateTime& startDate, const QDateTime& endDate)
@@ -71,13 +79,13 @@ QKRecordList LWCalendarViewController::monthViewTasksInRange(
 {
     return _showTasks ? tasksBetween(startDate, endDate) : QKRecordList();
 }
-QString LWCalendarViewController::monthViewToolTipForEvent(QKMonthView*, const QKRecordRef&)
+QString LWCalendarViewController::monthViewToolTipForEvent(QKMonthView*, const QKRecordRef& event)
 {
-    return {};
+    return multidayViewToolTipForEvent(nullptr, event);
 }
-QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QKRecordRef&)
+QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QKRecordRef& task)
 {
-    return {};
+    return multidayViewToolTipForTask(nullptr, task);
 }
 void LWCalendarViewController::multidayViewEventsWereSelected(
     QKMultidayView*, const QKRecordList& events, int)
