@@ -536,6 +536,8 @@ signals:
 private:
     void awakeFromNib();
     void turnPage(int sign);
+    // Occurrences over the reload window of the changed activities of ticked calendars.
+    QKRecordList occurrencesForReload(const QKRecordList& records, bool* sidebarChanged) const;
     void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);
     std::shared_ptr<LWCalendarTableItem> calendarTableItemFor(
         const QString& id, LWCalendarTableItem::Kind kind);

@@ -6,13 +6,21 @@
 #include "Organizer/Source/calendar/LWActivityToolTip.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
 
+#include <QSet>
+
 namespace {
+
+constexpr qint64 calendarTabReloadWindowSeconds = 31540000;
 
 QString calendarIdOfOccurrence(const QKRecordRef& record)
 {
@@ -190,11 +198,90 @@ QKRecordList LWCalendarViewController::allEventsAndTasksInView() const
         records += tasksBetween(start, end);
     return records;
 }
-void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap&)
+QKRecordList LWCalendarViewController::occurrencesForReload(
+    const QKRecordList& records, bool* sidebarChanged) const
 {
-    // The grids ask again for their ranges; the page's tables and titles follow.
-    reloadGrids();
+    // About a year either way of the current date.
+    const QDateTime start = _currentDate.addSecs(-calendarTabReloadWindowSeconds);
+    const QDateTime end = _currentDate.addSecs(calendarTabReloadWindowSeconds);
+    QKRecordList occurrences;
+    QSet<QString> expanded;
+    for (const QKRecordRef& record : records) {
+        if (std::dynamic_pointer_cast<QKDMCalendar>(record)
+            || record->className() == QLatin1String("QKDMCalendarGroup")) {
+            *sidebarChanged = true;
+            continue;
+        }
+        auto activity = std::dynamic_pointer_cast<QKCalendarActivity>(record);
+        if (!activity)
+            continue;
+        // A detached occurrence changes its series: the series is expanded
+        // again, so the occurrence it replaced goes and comes back.
+        if (activity->isDetachedOccurrence())
+            if (auto series = std::dynamic_pointer_cast<QKCalendarActivity>(activity->owner()))
+                activity = series;
+        if (expanded.contains(activity->uniqueId()) || !calendarIsChecked(activity->calendar()))
+            continue;
+        expanded.insert(activity->uniqueId());
+        occurrences += activity->occurrencesBetween(start, end);
+    }
+    return occurrences;
+}
+
+void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap& userInfo)
+{
+    if (!_dayView)
+        return;
+    const QKRecordList added = userInfo.value(QKLibraryAddedRecordsKey).value<QKRecordList>();
+    const QKRecordList modified = userInfo.value(QKLibraryModifiedRecordsKey).value<QKRecordList>();
+    const QKRecordList deleted = userInfo.value(QKLibraryDeletedRecordsKey).value<QKRecordList>();
+    bool sidebarChanged = false;
+    const QKRecordList addedOccurrences = occurrencesForReload(added, &sidebarChanged);
+    const QKRecordList modifiedOccurrences = occurrencesForReload(modified, &sidebarChanged);
+    if (sidebarChanged || userInfo.isEmpty()) {
+        reloadCalendarsTable();
+        for (const auto& root : _calendarTableRoots)
+            _calendarsTable->expandItem(root.get());
+        reloadGrids();
+    }
+    _monthViewDontUpdate = true;
     loadUIForCurrentDay();
+    QKCalendarGridView* shown = nullptr;
+    if (_viewType == LWCalendarDayViewType)
+        shown = _dayViewMultidayView;
+    else if (_viewType == LWCalendarWeekViewType)
+        shown = _weekViewMultidayView;
+    else if (_viewType == LWCalendarMonthViewType)
+        shown = _monthViewMonthView;
+    if (!deleted.isEmpty()) {
+        bool structural = false;
+        for (const QKRecordRef& record : deleted)
+            structural = structural || std::dynamic_pointer_cast<QKDMCalendar>(record)
+                || record->className() == QLatin1String("QKDMCalendarGroup");
+        if (structural) {
+            showOrHideStatusTableColumn();
+            reloadGrids();
+        } else {
+            for (QKCalendarGridView* grid : std::initializer_list<QKCalendarGridView*> {
+                     _dayViewMultidayView, _weekViewMultidayView, _monthViewMonthView }) {
+                grid->loadDeletionOfEvents(deleted);
+                grid->loadDeletionOfTasks(deleted);
+            }
+        }
+    }
+    if (shown && !addedOccurrences.isEmpty()) {
+        if (_showEvents)
+            shown->loadAdditionOfEvents(addedOccurrences);
+        if (_showTasks)
+            shown->loadAdditionOfTasks(addedOccurrences);
+    }
+    if (shown && !modifiedOccurrences.isEmpty()) {
+        if (_showEvents)
+            shown->loadModificationOfEvents(modifiedOccurrences);
+        if (_showTasks)
+            shown->loadModificationOfTasks(modifiedOccurrences);
+    }
+    updateStatusLine();
 }
 void LWCalendarViewController::closeAllOccurrableRecordWindows()
 {

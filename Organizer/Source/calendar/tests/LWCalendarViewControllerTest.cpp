@@ -397,3 +397,38 @@ TEST_F(LWCalendarViewControllerTest, HidingTheSidebarInTheJournalViewActsOnTheSp
     EXPECT_GT(day->subviewLengths().front(), 0);
     EXPECT_DOUBLE_EQ(totalWidth(day), total);
 }
+
+TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Trips"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), berlin));
+    controller.setViewType(LWCalendarWeekViewType);
+    controller.weekMultidayView()->reloadData();
+    const qsizetype before = controller.weekMultidayView()->numberOfEvents();
+
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Train"));
+    event->setStartDate(QDateTime(QDate(2024, 9, 12), QTime(7, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 9, 12), QTime(9, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.weekMultidayView()->numberOfEvents(), before + 1);
+
+    controller.uncheckCalendarsWithUniqueIDs(QStringList { calendar->uniqueId() });
+    controller.weekMultidayView()->reloadData();
+    EXPECT_EQ(controller.weekMultidayView()->numberOfEvents(), before) << "unchecked, it is hidden";
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
