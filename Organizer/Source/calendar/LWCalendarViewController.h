@@ -6,6 +6,7 @@
 
 #include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
+#include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDataSource.h"
@@ -113,7 +114,8 @@ class LWCalendarViewController : public LWOrganizerViewController,
                                  public platform::OutlineViewDelegate,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate,
-                                 public platform::SplitViewDelegate {
+                                 public platform::SplitViewDelegate,
+                                 public LWEnhancedSplitViewDelegate {
     Q_OBJECT
 public:
     explicit LWCalendarViewController(QObject* parent = nullptr);
@@ -462,6 +464,7 @@ public:
     double constrainMaxCoordinate(platform::SplitView* splitView, double proposed, int dividerIndex) override;
     void splitViewDidResizeSubviews(platform::SplitView* splitView) override;
     void splitViewDidEndDrag(platform::SplitView* splitView);
+    void splitViewDidEndDrag(LWEnhancedSplitView* splitView) override;
     void miniCalendarMatrixFrameDidChange();
     void yearMatrixFrameDidChange();
     double calendarTableWidth() const;
@@ -529,6 +532,12 @@ public:
     // Whether the page shows search results (the list narrowed by search).
     bool isSearching() const;
     static LWCalendarSearchPlan searchPlanForMask(qint32 mask);
+    // Zoom: values near 1 snap to 1; the month grid zooms by 2v² above 1.
+    static double snappedZoom(double value);
+    static double monthZoom(double value);
+    // The mini-month pane after a drag: whole months, a half month or more rounding up.
+    static double snappedMiniMonthsHeight(
+        double monthHeight, double matrixHeight, double buttonHeight, int rows);
 
 signals:
     void contentWasEditedChanged(bool edited);

@@ -1,5 +1,6 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/calendar/LWCalendarPageDates.h"
+#include "Organizer/Source/calendar/LWMiniCalendarCell.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -431,4 +432,48 @@ TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally
 
     ASSERT_TRUE(local->removeRecord(calendar));
     ASSERT_TRUE(local->save());
+}
+
+TEST(LWCalendarViewControllerLayout, SnapsAndZooms)
+{
+    const double month = 152;
+    const double button = 20;
+    const struct {
+        double shownMonths;
+        int rows;
+        double expectedMonths;
+    } snaps[] = { { 0.5, 1, 1 }, { 2.4, 3, 2 }, { 2.5, 3, 3 }, { 3.0, 3, 3 } };
+    for (const auto& c : snaps)
+        EXPECT_DOUBLE_EQ(
+            LWCalendarViewController::snappedMiniMonthsHeight(month, c.shownMonths * month, button, c.rows),
+            c.expectedMonths * month + button)
+            << c.shownMonths;
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::snappedZoom(0.96), 1.0);
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::snappedZoom(1.05), 1.05);
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::monthZoom(1.5), 4.5);
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::monthZoom(0.5), 0.5);
+}
+
+TEST_F(LWCalendarViewControllerTest, ResizingTheWindowChangesOnlyTheContentAndWidthsKeepTheTotal)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    const std::vector<double> before = day->subviewLengths();
+    view->resize(view->width() + 200, view->height());
+    QCoreApplication::processEvents();
+    const std::vector<double> after = day->subviewLengths();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(after[1], before[1] + 200);
+
+    const double total = totalWidth(day);
+    controller.setCalendarTableWidth(220, 500);
+    EXPECT_EQ(day->subviewLengths()[0], 220);
+    EXPECT_EQ(day->subviewLengths()[1], 500);
+    EXPECT_NEAR(totalWidth(day), total, 1.0) << "the dividers' pixel aside";
+    EXPECT_EQ(controller.constrainMinCoordinate(day, 10, 0), LWMiniCalendarCell::cellSize().width());
+    EXPECT_EQ(controller.constrainMinCoordinate(day, 300, 1), 317);
 }
