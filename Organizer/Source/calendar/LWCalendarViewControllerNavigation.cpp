@@ -9,10 +9,16 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "platform/appkit/DatePicker.h"
+#include "platform/appkit/Sheet.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 void LWCalendarViewController::turnPage(int sign)
 {
@@ -122,15 +128,57 @@ void LWCalendarViewController::goToTodayClicked()
 
 void LWCalendarViewController::goToDayClicked()
 {
+    if (!_goToSheet) {
+        auto* sheet = new QDialog;
+        sheet->setObjectName(QStringLiteral("GoToSheet"));
+        auto* layout = new QVBoxLayout(sheet);
+        _goToDatePicker = new platform::DatePicker(platform::DatePicker::Style::TextFieldAndStepper, sheet);
+        _goToCalendarDatePicker
+            = new platform::DatePicker(platform::DatePicker::Style::ClockAndCalendar, sheet);
+        layout->addWidget(_goToDatePicker);
+        layout->addWidget(_goToCalendarDatePicker);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, sheet);
+        layout->addWidget(buttons);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] { sheetOKClicked(); });
+        connect(buttons, &QDialogButtonBox::rejected, this, [this] { sheetCancelClicked(); });
+        // The two pickers show one date.
+        connect(_goToDatePicker, &platform::DatePicker::dateValueChanged, _goToCalendarDatePicker,
+            &platform::DatePicker::setDateValue);
+        connect(_goToCalendarDatePicker, &platform::DatePicker::dateValueChanged, _goToDatePicker,
+            &platform::DatePicker::setDateValue);
+        _goToSheet = sheet;
+    }
+    _goToDatePicker->setDateValue(_currentDate);
+    _goToCalendarDatePicker->setDateValue(_currentDate);
+    QWidget* shown = viewOfType(_viewType);
+    QPointer<LWCalendarViewController> self(this);
+    platform::Sheet::beginSheet(
+        static_cast<QDialog*>(_goToSheet), shown ? shown->window() : nullptr, [self](qint64 code) {
+            if (self)
+                self->goToSheetDidEnd(int(code));
+        });
 }
+
 void LWCalendarViewController::sheetOKClicked()
 {
+    if (_goToSheet)
+        platform::Sheet::endSheet(static_cast<QDialog*>(_goToSheet), 1);
 }
+
 void LWCalendarViewController::sheetCancelClicked()
 {
+    if (_goToSheet)
+        platform::Sheet::endSheet(static_cast<QDialog*>(_goToSheet), 0);
 }
-void LWCalendarViewController::goToSheetDidEnd(int)
+
+void LWCalendarViewController::goToSheetDidEnd(int returnCode)
 {
+    if (returnCode != 1 || !_goToDatePicker)
+        return;
+    const QDateTime date = _goToDatePicker->dateValue();
+    if (_miniCalendarMatrix && _miniCalendarMatrix->numberOfRows() > 0)
+        _miniCalendarMatrix->cellAtRow(0).setDateValue(date);
+    setCurrentDate(date);
 }
 void LWCalendarViewController::numberOfWeeksClicked()
 {

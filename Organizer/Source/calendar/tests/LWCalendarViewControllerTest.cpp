@@ -10,6 +10,8 @@
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
 #include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/DatePicker.h"
+#include "platform/appkit/Sheet.h"
 #include "platform/appkit/SplitView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -20,6 +22,8 @@
 #include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -476,4 +480,47 @@ TEST_F(LWCalendarViewControllerTest, ResizingTheWindowChangesOnlyTheContentAndWi
     EXPECT_NEAR(totalWidth(day), total, 1.0) << "the dividers' pixel aside";
     EXPECT_EQ(controller.constrainMinCoordinate(day, 10, 0), LWMiniCalendarCell::cellSize().width());
     EXPECT_EQ(controller.constrainMinCoordinate(day, 300, 1), 317);
+}
+
+TEST_F(LWCalendarViewControllerTest, TheGoToSheetTakesThePickedDate)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->show();
+    controller.setCurrentDate(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    controller.goToDayClicked();
+    auto* sheet = view->window()->findChild<QDialog*>(QStringLiteral("GoToSheet"));
+    if (!sheet)
+        sheet = platform::Sheet::attachedSheet(view->window());
+    ASSERT_NE(sheet, nullptr);
+    auto pickers = sheet->findChildren<platform::DatePicker*>();
+    ASSERT_EQ(pickers.size(), 2);
+    pickers.first()->setDateValue(QDateTime(QDate(2025, 7, 14), QTime(9, 0)));
+    controller.sheetOKClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2025, 7, 14));
+}
+
+TEST_F(LWCalendarViewControllerTest, EveryViewTypeDraws)
+{
+    LWCalendarViewController controller;
+    QWidget* first = controller.view();
+    first->show();
+    for (qint32 type = LWCalendarDayViewType; type <= LWCalendarJournalViewType; ++type) {
+        controller.setViewType(type);
+        QWidget* view = controller.viewOfType(type);
+        view->resize(1000, 700);
+        view->show();
+        QCoreApplication::processEvents();
+        const QImage grab = view->grab().toImage();
+        ASSERT_FALSE(grab.isNull()) << type;
+        // Something is drawn: the picture is not one colour.
+        const QRgb corner = grab.pixel(2, 2);
+        bool varied = false;
+        for (int y = 0; y < grab.height() && !varied; y += 7)
+            for (int x = 0; x < grab.width() && !varied; x += 7)
+                varied = grab.pixel(x, y) != corner;
+        EXPECT_TRUE(varied) << type;
+        view->hide();
+    }
 }
