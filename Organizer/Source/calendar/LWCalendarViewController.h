@@ -545,6 +545,8 @@ signals:
 private:
     void awakeFromNib();
     void turnPage(int sign);
+    bool isOfSelectedCalendar(const QKRecordRef& record) const;
+    void recordsWereSelected(const QKRecordList& records, bool events);
     // Occurrences over the reload window of the changed activities of ticked calendars.
     QKRecordList occurrencesForReload(const QKRecordList& records, bool* sidebarChanged) const;
     void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);

@@ -33,6 +33,18 @@ QString calendarIdOfOccurrence(const QKRecordRef& record)
 
 } // namespace
 
+void LWCalendarViewController::recordsWereSelected(const QKRecordList& records, bool events)
+{
+    closeAllOccurrableRecordWindows();
+    (events ? _selectedEvents : _selectedTasks) = records;
+    if (records.isEmpty())
+        return;
+    // The sidebar follows the calendar of the last record.
+    if (const auto* activity = dynamic_cast<const QKCalendarActivity*>(records.last().get()))
+        if (const auto calendar = activity->calendar())
+            selectCalendar(calendar);
+}
+
 QKRecordList LWCalendarViewController::eventsBetween(const QDateTime& start, const QDateTime& end) const
 {
     QKRecordList events;
@@ -98,27 +110,35 @@ QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QK
 void LWCalendarViewController::multidayViewEventsWereSelected(
     QKMultidayView*, const QKRecordList& events, int)
 {
-    _selectedEvents = events;
+    recordsWereSelected(events, true);
 }
 void LWCalendarViewController::multidayViewTasksWereSelected(QKMultidayView*, const QKRecordList& tasks, int)
 {
-    _selectedTasks = tasks;
+    recordsWereSelected(tasks, false);
 }
 void LWCalendarViewController::monthViewEventsWereSelected(QKMonthView*, const QKRecordList& events, int)
 {
-    _selectedEvents = events;
+    recordsWereSelected(events, true);
 }
 void LWCalendarViewController::monthViewTasksWereSelected(QKMonthView*, const QKRecordList& tasks, int)
 {
-    _selectedTasks = tasks;
+    recordsWereSelected(tasks, false);
 }
-bool LWCalendarViewController::multidayViewShouldHighlightEvent(QKMultidayView*, const QKRecordRef&)
+bool LWCalendarViewController::isOfSelectedCalendar(const QKRecordRef& record) const
 {
-    return true;
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(record.get());
+    const std::shared_ptr<QKDMCalendar> selected = selectedCalendar();
+    const std::shared_ptr<QKDMCalendar> own = activity ? activity->calendar() : nullptr;
+    return selected && own && selected->uniqueId() == own->uniqueId();
 }
-bool LWCalendarViewController::multidayViewShouldHighlightTask(QKMultidayView*, const QKRecordRef&)
+
+bool LWCalendarViewController::multidayViewShouldHighlightEvent(QKMultidayView*, const QKRecordRef& event)
 {
-    return true;
+    return isOfSelectedCalendar(event);
+}
+bool LWCalendarViewController::multidayViewShouldHighlightTask(QKMultidayView*, const QKRecordRef& task)
+{
+    return isOfSelectedCalendar(task);
 }
 void LWCalendarViewController::multidayViewSelectedDateDidChange(QKMultidayView*, const QDateTime& date)
 {
@@ -172,8 +192,25 @@ void LWCalendarViewController::activityTypeSelectorWindowDidEnd(int)
 void LWCalendarViewController::activityTypeSelectorAlertDidEnd(int)
 {
 }
-void LWCalendarViewController::selectCalendarEventsWithUniqueIDs(const QStringList&)
+void LWCalendarViewController::selectCalendarEventsWithUniqueIDs(const QStringList& uniqueIDs)
 {
+    if (!_dayView)
+        return;
+    QKMultidayView* grid = _viewType == LWCalendarDayViewType ? _dayViewMultidayView
+        : _viewType == LWCalendarWeekViewType                 ? _weekViewMultidayView
+                                                              : nullptr;
+    if (!grid)
+        return;
+    QKRecordList events;
+    QList<QDateTime> starts;
+    for (QKLibrary* library : QKLibraryManager::sharedManager().libraries())
+        for (const QKRecordRef& event : library->calendarEvents())
+            if (uniqueIDs.contains(event->uniqueId())) {
+                events.append(event);
+                starts.append(_currentDate);
+            }
+    grid->reloadData();
+    grid->selectEvents(events, starts, false);
 }
 void LWCalendarViewController::selectCalendarTasksWithUniqueIDs(const QStringList&)
 {

@@ -524,3 +524,32 @@ TEST_F(LWCalendarViewControllerTest, EveryViewTypeDraws)
         view->hide();
     }
 }
+
+TEST_F(LWCalendarViewControllerTest, SelectingAnEventSelectsItsCalendarWhichHighlightsIt)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Club"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Match"));
+    const QTimeZone berlin("Europe/Berlin");
+    event->setStartDate(QDateTime(QDate(2024, 4, 2), QTime(18, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 4, 2), QTime(20, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    EXPECT_FALSE(controller.multidayViewShouldHighlightEvent(controller.dayMultidayView(), event));
+    controller.multidayViewEventsWereSelected(controller.dayMultidayView(), { event }, 1);
+    ASSERT_NE(controller.selectedCalendar(), nullptr);
+    EXPECT_EQ(controller.selectedCalendar()->uniqueId(), calendar->uniqueId());
+    EXPECT_TRUE(controller.multidayViewShouldHighlightEvent(controller.dayMultidayView(), event));
+    EXPECT_EQ(controller.selectedCalendarEvents(), QKRecordList { event });
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
