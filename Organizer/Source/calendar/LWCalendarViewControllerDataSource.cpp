@@ -11,6 +11,7 @@
 #include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
@@ -87,7 +88,8 @@ QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, c
 QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, const QKRecordRef& task)
 {
     const auto* activity = dynamic_cast<const QKCalendarActivity*>(task.get());
-    return activity ? LWActivityToolTip::forTask(*activity, activity->isAllDay()) : QString();
+    const auto* dated = dynamic_cast<const QKDMCalendarTask*>(task.get());
+    return activity ? LWActivityToolTip::forTask(*activity, dated && dated->dueDateIsDateOnly()) : QString();
 }
 QKRecordList LWCalendarViewController::monthViewEventsInRange(
     QKMonthView*, const QDateTime& startDate, const QDateTime& endDate)

@@ -34,7 +34,9 @@ QString calendarTableRecordTitle(const QKRecordRef& record)
 {
     if (const auto calendar = std::dynamic_pointer_cast<QKDMCalendar>(record))
         return calendar->title();
-    return record->valueForProperty(QStringLiteral("title")).toString();
+    if (const auto group = std::dynamic_pointer_cast<QKDMCalendarGroup>(record))
+        return group->title();
+    return {};
 }
 
 } // namespace
@@ -103,7 +105,8 @@ void LWCalendarViewController::reloadCalendarsTable()
             child->parent = root.get();
             child->title = calendarTableRecordTitle(record);
             if (isGroup)
-                for (const QKRecordRef& calendar : record->memberRecords(QStringLiteral("calendars"))) {
+                for (const QKRecordRef& calendar :
+                    std::static_pointer_cast<QKDMCalendarGroup>(record)->calendars()) {
                     auto member = calendarTableItemFor(calendar->uniqueId(), LWCalendarTableItem::Calendar);
                     member->library = library;
                     member->record = calendar;
@@ -175,8 +178,8 @@ void LWCalendarViewController::setObjectValue(platform::OutlineView* outlineView
         return;
     if (const auto calendar = std::dynamic_pointer_cast<QKDMCalendar>(entry->record))
         calendar->setTitle(title);
-    else
-        entry->record->setValue(title, QStringLiteral("title"));
+    else if (const auto group = std::dynamic_pointer_cast<QKDMCalendarGroup>(entry->record))
+        group->setTitle(title);
     if (QKLibrary* library = entry->record->library()) {
         library->updateRecord(entry->record);
         library->save();

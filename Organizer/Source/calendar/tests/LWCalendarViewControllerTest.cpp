@@ -4,6 +4,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarGroup.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -550,6 +551,42 @@ TEST_F(LWCalendarViewControllerTest, SelectingAnEventSelectsItsCalendarWhichHigh
     EXPECT_TRUE(controller.multidayViewShouldHighlightEvent(controller.dayMultidayView(), event));
     EXPECT_EQ(controller.selectedCalendarEvents(), QKRecordList { event });
 
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, AGroupHoldsItsCalendarsInTheSidebar)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Choir"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    auto group = std::make_shared<QKDMCalendarGroup>();
+    group->setTitle(QStringLiteral("Leisure"));
+    group->addMemberId(QStringLiteral("calendars"), calendar->uniqueId());
+    ASSERT_TRUE(local->addRecord(group));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const LWCalendarTableItem* found = nullptr;
+    for (const auto& root : controller.calendarTableRoots())
+        for (const auto& child : root->children) {
+            EXPECT_FALSE(child->record->uniqueId() == calendar->uniqueId())
+                << "a grouped calendar sits in its group";
+            if (child->kind == LWCalendarTableItem::Group && child->record->uniqueId() == group->uniqueId())
+                found = child.get();
+        }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->title, "Leisure");
+    ASSERT_EQ(found->children.size(), 1);
+    EXPECT_EQ(found->children.first()->title, "Choir");
+    controller.setCheckStateOfItem(found, false);
+    EXPECT_EQ(
+        controller.uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { calendar->uniqueId() });
+
+    ASSERT_TRUE(local->removeRecord(group));
     ASSERT_TRUE(local->removeRecord(calendar));
     ASSERT_TRUE(local->save());
 }
