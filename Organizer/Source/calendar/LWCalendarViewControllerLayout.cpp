@@ -3,9 +3,11 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
 #include "Organizer/Source/calendar/LWMiniCalendarCell.h"
+#include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/SplitView.h"
 
 #include <QScrollArea>
@@ -155,19 +157,51 @@ void LWCalendarViewController::setTaskViewHidden(bool hidden)
 }
 bool LWCalendarViewController::isMiniCalendarMatrixHidden() const
 {
-    return _numberOfMiniCalendars == 0;
+    if (!_miniCalendarView)
+        return _numberOfMiniCalendars == 0;
+    return !_miniCalendarView->parentWidget() || _calendarsTableSplitView->subviewLengths().back() == 0;
 }
 void LWCalendarViewController::setMiniCalendarMatrixHidden(bool hidden)
 {
-    _numberOfMiniCalendars = hidden ? 0 : 1;
+    if (!_miniCalendarView) {
+        _numberOfMiniCalendars = hidden ? 0 : std::max(1, _numberOfMiniCalendars);
+        return;
+    }
+    if (hidden == isMiniCalendarMatrixHidden())
+        return;
+    std::vector<double> lengths = _calendarsTableSplitView->subviewLengths();
+    const double total = lengths[0] + lengths[1];
+    if (hidden) {
+        _originalMiniCalendarMatrixHeight = lengths[1];
+        lengths = { total, 0 };
+    } else {
+        if (_originalMiniCalendarMatrixHeight <= 0)
+            _originalMiniCalendarMatrixHeight = LWMiniCalendarCell::cellSize().height();
+        const double pane = std::min(total, _originalMiniCalendarMatrixHeight);
+        lengths = { total - pane, pane };
+    }
+    _calendarsTableSplitView->setSubviewLengths(lengths);
+    _numberOfMiniCalendars = hidden ? 0 : std::max(1, _miniCalendarMatrix->numberOfRows());
 }
 qint32 LWCalendarViewController::numberOfMiniCalendarsInMatrix() const
 {
-    return _numberOfMiniCalendars;
+    if (!_miniCalendarMatrix)
+        return _numberOfMiniCalendars;
+    return isMiniCalendarMatrixHidden() ? 0 : _miniCalendarMatrix->numberOfRows();
 }
 void LWCalendarViewController::setNumberOfMiniCalendarsInMatrix(qint32 count)
 {
-    _numberOfMiniCalendars = count;
+    _numberOfMiniCalendars = std::max(0, count);
+    if (!_miniCalendarMatrix)
+        return;
+    if (count < 1) {
+        setMiniCalendarMatrixHidden(true);
+        return;
+    }
+    setMiniCalendarMatrixHidden(false);
+    _miniCalendarMatrix->setPrototype(LWMiniCalendarCell());
+    _miniCalendarMatrix->renewRows(count);
+    refreshMiniCalendarMatrix();
 }
 float LWCalendarViewController::dayViewHeight() const
 {
@@ -232,7 +266,13 @@ void LWCalendarViewController::zoomSliderChanged(QSlider* slider)
 }
 void LWCalendarViewController::setShowingAsMuchAsPossible(bool show)
 {
+    if (show == _yearViewShowAsMuchAsPossible)
+        return;
     _yearViewShowAsMuchAsPossible = show;
+    if (_yearViewModeSegmentedControl)
+        _yearViewModeSegmentedControl->setSelectedSegment(show ? 1 : 0);
+    loadUIForCurrentDay();
+    yearMatrixFrameDidChange();
 }
 double LWCalendarViewController::multidayViewZoomFactor() const
 {

@@ -590,3 +590,19 @@ TEST_F(LWCalendarViewControllerTest, AGroupHoldsItsCalendarsInTheSidebar)
     ASSERT_TRUE(local->removeRecord(calendar));
     ASSERT_TRUE(local->save());
 }
+
+TEST_F(LWCalendarViewControllerTest, TheMiniMonthsCollapseAndComeBack)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setNumberOfMiniCalendarsInMatrix(2);
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 2);
+    controller.showOrHideMiniMonths();
+    EXPECT_TRUE(controller.isMiniCalendarMatrixHidden());
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 0);
+    controller.showOrHideMiniMonths();
+    EXPECT_FALSE(controller.isMiniCalendarMatrixHidden());
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 2);
+    controller.setNumberOfMiniCalendarsInMatrix(0);
+    EXPECT_TRUE(controller.isMiniCalendarMatrixHidden());
+}
