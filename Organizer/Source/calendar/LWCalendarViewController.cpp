@@ -227,6 +227,15 @@ void LWCalendarViewController::buildInterface()
     _miniCalendarMatrix = new LWMiniCalendarMatrix(_miniCalendarView);
     miniLayout->addWidget(_miniCalendarMatrix, 1);
     _calendarsTableSplitView->addSubview(_miniCalendarView);
+    // The outline above one mini month with its button strip.
+    _calendarsTableSuperview->resize(int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - 24);
+    _calendarsTableSplitView->resize(int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - 48);
+    const double miniMonths = LWMiniCalendarCell::cellSize().height() + 40;
+    _calendarsTableSplitView->setSubviewLengths(
+        { _calendarsTableSplitView->height() - miniMonths - _calendarsTableSplitView->dividerThickness(),
+            miniMonths });
+    _miniCalendarMatrix->setPrototype(LWMiniCalendarCell());
+    _miniCalendarMatrix->renewRows(1);
     _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("calendar")));
     _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("enabled")));
     _calendarsTable->setDataSource(this);

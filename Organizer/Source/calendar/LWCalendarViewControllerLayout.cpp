@@ -170,7 +170,8 @@ void LWCalendarViewController::setMiniCalendarMatrixHidden(bool hidden)
     if (hidden == isMiniCalendarMatrixHidden())
         return;
     std::vector<double> lengths = _calendarsTableSplitView->subviewLengths();
-    const double total = lengths[0] + lengths[1];
+    const double total = std::max(lengths[0] + lengths[1],
+        double(_calendarsTableSplitView->height() - _calendarsTableSplitView->dividerThickness()));
     if (hidden) {
         _originalMiniCalendarMatrixHeight = lengths[1];
         lengths = { total, 0 };

@@ -40,7 +40,12 @@ void LWCalendarViewController::awakeFromNib()
         popUp->clear();
         for (const QByteArray& id : LWCalendarTabTexts::knownTimeZoneIds())
             popUp->addItem(LWCalendarTabTexts::timeZoneItemTitle(QTimeZone(id), now), QString::fromUtf8(id));
-        popUp->selectItemWithRepresentedObject(QString::fromUtf8(current));
+        // A process zone the list does not name still shows as itself.
+        if (!popUp->selectItemWithRepresentedObject(QString::fromUtf8(current))) {
+            popUp->insertItem(0, LWCalendarTabTexts::timeZoneItemTitle(platform::processTimeZone(), now),
+                QString::fromUtf8(current));
+            popUp->setCurrentIndex(0);
+        }
     }
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
@@ -58,6 +63,7 @@ void LWCalendarViewController::loadThemeIntoAllViews(const LWCalendarTheme& them
     for (QKMultidayView* grid : { _dayViewMultidayView, _weekViewMultidayView }) {
         grid->setDayStartHour(int(theme.hourOfDayStart()), int(theme.hourOfDayEnd()));
         grid->setDragIncrementInMinutes(int(theme.eventDragIncrement()));
+        grid->scrollHourToVisible(int(theme.hourOfDayStart()));
     }
     setDayViewTableViewVisible(theme.dayViewUsesTableView());
     loadUIForCurrentDay();
