@@ -5,8 +5,36 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QTimer>
+
 const QString QKCalendarSearchSessionDidFinishNotification
     = QStringLiteral("QKCalendarSearchSessionDidFinishNotification");
+const QString QKCalendarSearchSessionEventsDidUpdateNotification
+    = QStringLiteral("QKCalendarSearchSessionEventsDidUpdateNotification");
+const QString QKCalendarSearchSessionEventsDidFinishNotification
+    = QStringLiteral("QKCalendarSearchSessionEventsDidFinishNotification");
+const QString QKCalendarSearchSessionTasksDidUpdateNotification
+    = QStringLiteral("QKCalendarSearchSessionTasksDidUpdateNotification");
+const QString QKCalendarSearchSessionTasksDidFinishNotification
+    = QStringLiteral("QKCalendarSearchSessionTasksDidFinishNotification");
+
+void QKCalendarSearchSession::reportOnNextPass(const QString& didUpdate, const QString& didFinish)
+{
+    ++_pending;
+    const std::shared_ptr<bool> alive = _alive;
+    QTimer::singleShot(0, [this, alive, didUpdate, didFinish] {
+        if (!*alive)
+            return;
+        --_pending;
+        platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+        center.postNotification(didUpdate, this);
+        if (!*alive)
+            return;
+        center.postNotification(didFinish, this);
+        if (*alive)
+            center.postNotification(QKCalendarSearchSessionDidFinishNotification, this);
+    });
+}
 
 std::shared_ptr<QKCalendarSearchSession> QKCalendarSearchSession::searchSessionWithLogic(
     int logic, int criteria, int operatorType, const QString& item)
@@ -38,13 +66,13 @@ QKRecordList QKCalendarSearchSession::run(bool events) const
 void QKCalendarSearchSession::startInternalEventQuery()
 {
     _events = run(true);
-    platform::NotificationCenter::defaultCenter().postNotification(
-        QKCalendarSearchSessionDidFinishNotification, this);
+    reportOnNextPass(QKCalendarSearchSessionEventsDidUpdateNotification,
+        QKCalendarSearchSessionEventsDidFinishNotification);
 }
 
 void QKCalendarSearchSession::startInternalTaskQuery()
 {
     _tasks = run(false);
-    platform::NotificationCenter::defaultCenter().postNotification(
-        QKCalendarSearchSessionDidFinishNotification, this);
+    reportOnNextPass(
+        QKCalendarSearchSessionTasksDidUpdateNotification, QKCalendarSearchSessionTasksDidFinishNotification);
 }

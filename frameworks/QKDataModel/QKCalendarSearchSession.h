@@ -1,5 +1,7 @@
-// A search over the events or tasks of given libraries; reports by
-// QKCalendarSearchSessionDidFinishNotification (object: the session).
+// A search over the events or tasks of given libraries. A started query
+// reports on the next pass of the event loop, by its kind's did-update and
+// then did-finish notification (object: the session); a session destroyed
+// before then reports nothing.
 #pragma once
 
 #include "frameworks/QKDataModel/QKSearchCriteria.h"
@@ -7,6 +9,10 @@
 class QKLibrary;
 
 extern const QString QKCalendarSearchSessionDidFinishNotification;
+extern const QString QKCalendarSearchSessionEventsDidUpdateNotification;
+extern const QString QKCalendarSearchSessionEventsDidFinishNotification;
+extern const QString QKCalendarSearchSessionTasksDidUpdateNotification;
+extern const QString QKCalendarSearchSessionTasksDidFinishNotification;
 
 class QKCalendarSearchSession {
 public:
@@ -21,7 +27,11 @@ public:
     void setLibrariesForInternalSearch(const QList<QKLibrary*>& libraries) { _libraries = libraries; }
     void startInternalEventQuery();
     void startInternalTaskQuery();
-    bool isQuerying() const { return false; }
+    ~QKCalendarSearchSession() { *_alive = false; }
+    QKCalendarSearchSession(const QKCalendarSearchSession&) = delete;
+    QKCalendarSearchSession& operator=(const QKCalendarSearchSession&) = delete;
+    // True from a start until its notifications have been posted.
+    bool isQuerying() const { return _pending > 0; }
     int logic() const { return _logic; }
     const QList<QKSearchCriterion>& criteria() const { return _criteria; }
     const QKRecordList& eventResults() const { return _events; }
@@ -29,10 +39,13 @@ public:
 
 private:
     QKRecordList run(bool events) const;
+    void reportOnNextPass(const QString& didUpdate, const QString& didFinish);
 
     int _logic;
     QList<QKSearchCriterion> _criteria;
     QList<QKLibrary*> _libraries;
     QKRecordList _events;
     QKRecordList _tasks;
+    int _pending = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

@@ -30,18 +30,33 @@ void SplitView::addSubview(QWidget* view)
     adjustSubviews();
 }
 
-void SplitView::replaceSubview(QWidget* subview, QWidget* replacement)
+bool SplitView::replaceSubview(QWidget* oldView, QWidget* newView)
 {
-    const auto found = std::find(_subviews.begin(), _subviews.end(), subview);
-    if (found == _subviews.end() || !replacement)
-        return;
-    const QRect frame = subview->geometry();
-    subview->hide();
-    subview->setParent(nullptr);
-    *found = replacement;
-    replacement->setParent(this);
-    replacement->setGeometry(frame);
-    replacement->show();
+    const auto it = std::find(_subviews.begin(), _subviews.end(), oldView);
+    if (it == _subviews.end() || !newView)
+        return false;
+    const QRect frame = oldView->geometry();
+    oldView->hide();
+    oldView->setParent(nullptr);
+    if (newView->parentWidget()) {
+        if (auto* previous = dynamic_cast<SplitView*>(newView->parentWidget()))
+            previous->_subviews.erase(
+                std::remove(previous->_subviews.begin(), previous->_subviews.end(), newView),
+                previous->_subviews.end());
+    }
+    newView->setParent(this);
+    newView->setGeometry(frame);
+    *it = newView;
+    newView->show();
+    return true;
+}
+
+std::vector<double> SplitView::subviewLengths() const
+{
+    std::vector<double> lengths;
+    for (const QWidget* view : _subviews)
+        lengths.push_back(lengthOf(view));
+    return lengths;
 }
 
 double SplitView::length() const

@@ -43,9 +43,11 @@ public:
     SplitViewDelegate* delegate() const { return _delegate; }
     bool isVertical() const { return _vertical; }
     void addSubview(QWidget* view);
-    // Puts the replacement where the subview was, at the same size; the
-    // subview is taken out (not deleted).
-    void replaceSubview(QWidget* subview, QWidget* replacement);
+    // Puts newView where oldView is, in its frame; oldView leaves the split view
+    // (unparented, hidden) and stays alive. False when oldView is not a subview.
+    bool replaceSubview(QWidget* oldView, QWidget* newView);
+    // Lengths of the subviews along the split.
+    std::vector<double> subviewLengths() const;
     const std::vector<QWidget*>& subviews() const { return _subviews; }
     int dividerThickness() const { return _dividerThickness; }
     void setDividerThickness(int thickness) { _dividerThickness = std::max(0, thickness); }

@@ -1,21 +1,566 @@
-// The calendar tab: construction, the view of each type, the view-type
-// switch and teardown.
+// The calendar tab: construction, the views of each type, the view-type
+// switch that moves the shared sidebar and tasks pane, and teardown.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar/LWCalendarOutlineView.h"
+#include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "Organizer/Source/calendar/LWTaskTableView.h"
+#include "Organizer/Source/calendar/LWYearViewMatrix.h"
+#include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
+#include "Organizer/Source/shell/controls/LWSplitViewSizeButton.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKCompImageButton.h"
+#include "frameworks/QKAppKit/QKGradientOutlineView.h"
+#include "frameworks/QKAppKit/QKGradientTableView.h"
+#include "frameworks/QKAppKit/QKPlaceholderTextView.h"
+#include "frameworks/QKAppKit/QKProgressIndicatorCellAnimation.h"
+#include "frameworks/QKAppKit/QKTransparentPopUpButton.h"
+#include "frameworks/QKDataModel/QKCalendarSearchSession.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNoteFolder.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/SegmentedControl.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/StringTable.h"
 #include "platform/foundation/WallClockTimer.h"
 
-#include <QWidget>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+
+const QString LWUpdateTabLabelsNotification = QStringLiteral("LWUpdateTabLabels");
+
+namespace {
+
+// Asked once per process, whatever the answer.
+bool calendarTabAskedForJournalFolder = false;
+
+constexpr double calendarTabInitialWidth = 1000;
+constexpr double calendarTabInitialHeight = 700;
+constexpr double calendarTabSidebarWidth = 180;
+constexpr double calendarTabTasksWidth = 200;
+
+QWidget* calendarTabSpace(const char* name)
+{
+    auto* space = new QWidget;
+    space->setObjectName(QString::fromLatin1(name));
+    return space;
+}
+
+QString calendarTabApplicationName()
+{
+    const QString name = platform::Bundle::mainBundle()
+                             .objectForInfoDictionaryKey(QStringLiteral("CFBundleName"))
+                             .toString();
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+// Clears the field when the widget goes away with a parent that is not ours.
+template <typename Widget> void calendarTabTrack(QObject* owner, Widget*& field)
+{
+    QObject::connect(field, &QObject::destroyed, owner, [&field] { field = nullptr; });
+}
+
+platform::SegmentedControl* calendarTabSegments(QWidget* parent, const QStringList& labels)
+{
+    auto* control = new platform::SegmentedControl(parent);
+    control->setSegmentCount(int(labels.size()));
+    for (int i = 0; i < labels.size(); ++i)
+        control->setLabel(labels.at(i), i);
+    return control;
+}
+
+} // namespace
 
 LWCalendarViewController::LWCalendarViewController(QObject* parent)
     : LWOrganizerViewController(parent)
     , _currentDate(platform::Clock::now())
 {
+    _spinnerAnimation
+        = new QKProgressIndicatorCellAnimation(86400, QKProgressIndicatorCellAnimation::Linear, this);
+    _spinnerAnimation->setAnimationBlockingMode(QKProgressIndicatorCellAnimation::Nonblocking);
+    registerObservers();
+    resetPageTurnerTimer();
 }
 
 LWCalendarViewController::~LWCalendarViewController()
 {
-    delete _dayView;
+    unregisterObservers();
+    if (_tasksTableSuperview) {
+        _tasksTable->setDelegate(nullptr);
+        _tasksTable->setDataSource(nullptr);
+    }
+    if (_calendarsTableSuperview) {
+        _calendarsTable->setDelegate(nullptr);
+        _calendarsTable->setDataSource(nullptr);
+    }
+    _pageTurnerTimer.reset();
+    // The shared panes and spaces may sit outside every view: delete what no
+    // view owns, then the views.
+    const QList<QWidget*> loose
+        = { _calendarsTableSuperview, _tasksTableSuperview, _dayViewCalendarsSpace, _weekViewCalendarsSpace,
+              _monthViewCalendarsSpace, _yearViewCalendarsSpace, _listViewCalendarsSpace, _dayViewTasksSpace,
+              _weekViewTasksSpace, _monthViewTasksSpace, _goToSheet, _noWeeksPanel, _deleteRecurringSheet };
+    const QList<QWidget*> views = { _dayView, _weekView, _monthView, _yearView, _listView, _journalView };
+    for (QWidget* view : views)
+        if (view)
+            view->hide();
+    for (QWidget* widget : loose)
+        if (widget && !widget->parentWidget())
+            delete widget;
+    for (QWidget* view : views)
+        delete view;
+}
+
+void LWCalendarViewController::registerObservers()
+{
+    platform::NotificationCenter& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(
+        this, QStringLiteral("LWAdjustFontSize"), nullptr, [this](const auto&) { adjustFontSize(); });
+    for (const QString& name : { QKLibraryManagerDidAddLibraryNotification, QKLibraryDidConnectNotification,
+             QKLibraryManagerDidRemoveLibraryNotification })
+        center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
+            addressBookWasAddedOrRemoved(static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
+        });
+    for (const QString& name : { QKLibraryRecordsDidChangeNotification,
+             QKLibraryRecordsDidChangeExternallyNotification, QKCalendarOrderingWasModifiedNotification })
+        center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
+            calendarsModelWasChanged(notification.userInfo);
+        });
+    center.addObserver(
+        this, QStringLiteral("LWReloadCalendarListView"), nullptr, [this](const auto&) { reloadListView(); });
+    for (const QString& name : { QKCalendarSearchSessionEventsDidUpdateNotification,
+             QKCalendarSearchSessionEventsDidFinishNotification,
+             QKCalendarSearchSessionTasksDidUpdateNotification,
+             QKCalendarSearchSessionTasksDidFinishNotification })
+        center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
+            updateUIForSearchResults(
+                static_cast<QKCalendarSearchSession*>(const_cast<void*>(notification.object)));
+        });
+    registerSystemObservers();
+}
+
+void LWCalendarViewController::unregisterObservers()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+QWidget* LWCalendarViewController::view()
+{
+    if (!_isLoadingView && !_dayView) {
+        _isLoadingView = true;
+        buildInterface();
+        awakeFromNib();
+        _isLoadingView = false;
+    }
+    return viewOfType(_viewType);
+}
+
+QWidget* LWCalendarViewController::viewOfType(qint32 type) const
+{
+    switch (type) {
+    case LWCalendarDayViewType:
+        return _dayView;
+    case LWCalendarWeekViewType:
+        return _weekView;
+    case LWCalendarMonthViewType:
+        return _monthView;
+    case LWCalendarYearViewType:
+        return _yearView;
+    case LWCalendarListViewType:
+        return _listView;
+    case LWCalendarJournalViewType:
+        return _journalView;
+    default:
+        return nullptr;
+    }
+}
+
+platform::SplitView* LWCalendarViewController::splitViewOfType(qint32 type) const
+{
+    switch (type) {
+    case LWCalendarDayViewType:
+        return _daySplitView;
+    case LWCalendarWeekViewType:
+        return _weekSplitView;
+    case LWCalendarMonthViewType:
+        return _monthSplitView;
+    case LWCalendarYearViewType:
+        return _yearSplitView;
+    case LWCalendarListViewType:
+        return _listSplitView;
+    default:
+        return nullptr;
+    }
+}
+
+void LWCalendarViewController::buildInterface()
+{
+    // The sidebar: outline above the mini months.
+    _calendarsTableSuperview = new QWidget;
+    _calendarsTableSuperview->setObjectName(QStringLiteral("CalendarsSidebar"));
+    auto* sidebarLayout = new QVBoxLayout(_calendarsTableSuperview);
+    sidebarLayout->setContentsMargins(0, 0, 0, 0);
+    sidebarLayout->setSpacing(0);
+    _calendarsHeaderButton = new QKCompImageButton(QString(), _calendarsTableSuperview);
+    sidebarLayout->addWidget(_calendarsHeaderButton);
+    _calendarsTableSplitView = new LWEnhancedSplitView(false, _calendarsTableSuperview);
+    sidebarLayout->addWidget(_calendarsTableSplitView, 1);
+    _calendarsTable = new LWCalendarOutlineView;
+    _calendarsTable->setObjectName(QStringLiteral("CalendarsTable"));
+    _calendarsTableSplitView->addSubview(_calendarsTable);
+    _miniCalendarView = new QWidget;
+    auto* miniLayout = new QVBoxLayout(_miniCalendarView);
+    miniLayout->setContentsMargins(0, 0, 0, 0);
+    miniLayout->setSpacing(0);
+    _miniCalendarMatrixGoUpButton = new QKCompImageButton(QString(), _miniCalendarView);
+    _miniCalendarMatrixGoToTodayButton = new QKCompImageButton(QString(), _miniCalendarView);
+    miniLayout->addWidget(_miniCalendarMatrixGoUpButton);
+    miniLayout->addWidget(_miniCalendarMatrixGoToTodayButton);
+    _miniCalendarMatrix = new LWMiniCalendarMatrix(_miniCalendarView);
+    miniLayout->addWidget(_miniCalendarMatrix, 1);
+    _calendarsTableSplitView->addSubview(_miniCalendarView);
+    // The outline above one mini month with its button strip.
+    _calendarsTableSuperview->resize(int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - 24);
+    _calendarsTableSplitView->resize(int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - 48);
+    const double miniMonths = LWMiniCalendarCell::cellSize().height() + 40;
+    _calendarsTableSplitView->setSubviewLengths(
+        { _calendarsTableSplitView->height() - miniMonths - _calendarsTableSplitView->dividerThickness(),
+            miniMonths });
+    _miniCalendarMatrix->setPrototype(LWMiniCalendarCell());
+    _miniCalendarMatrix->renewRows(1);
+    _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("calendar")));
+    _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("enabled")));
+    _calendarsTable->setDataSource(this);
+    _calendarsTable->setDelegate(this);
+    _calendarsSizeButton = new LWSplitViewSizeButton(_calendarsTableSuperview);
+
+    // The tasks pane.
+    _tasksTableSuperview = new QWidget;
+    _tasksTableSuperview->setObjectName(QStringLiteral("TasksPane"));
+    auto* tasksLayout = new QVBoxLayout(_tasksTableSuperview);
+    tasksLayout->setContentsMargins(0, 0, 0, 0);
+    tasksLayout->setSpacing(0);
+    _tasksHeaderButton = new QKCompImageButton(QString(), _tasksTableSuperview);
+    tasksLayout->addWidget(_tasksHeaderButton);
+    _tasksSortingPopUp = new QKTransparentPopUpButton(_tasksHeaderButton);
+    auto* tasksTable = new LWTaskTableView(_tasksTableSuperview);
+    _tasksTable = tasksTable;
+    _tasksTable->setObjectName(QStringLiteral("TasksTable"));
+    tasksLayout->addWidget(_tasksTable, 1);
+    _tasksTable->setDataSource(this);
+    _tasksTable->setDelegate(this);
+    _tasksSizeButton = new LWSplitViewSizeButton(_tasksTableSuperview);
+
+    // One view per type: its split view over its switcher bar.
+    const auto makeView = [this](const char* name, LWEnhancedSplitView** split, QWidget** switcher) {
+        auto* view = new QWidget;
+        view->setObjectName(QString::fromLatin1(name));
+        view->resize(int(calendarTabInitialWidth), int(calendarTabInitialHeight));
+        auto* layout = new QVBoxLayout(view);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        if (split) {
+            *split = new LWEnhancedSplitView(true, view);
+            (*split)->setDelegate(this);
+            (*split)->setLWDividerThickness(1);
+            (*split)->resize(int(calendarTabInitialWidth), int(calendarTabInitialHeight) - 24);
+            layout->addWidget(*split, 1);
+        }
+        if (switcher) {
+            *switcher = new QWidget(view);
+            (*switcher)->setFixedHeight(24);
+            layout->addWidget(*switcher);
+        }
+        return view;
+    };
+    _dayView = makeView("DayView", &_daySplitView, &_dayViewSwitcherSuperview);
+    _weekView = makeView("WeekView", &_weekSplitView, &_weekViewSwitcherSuperview);
+    _monthView = makeView("MonthView", &_monthSplitView, &_monthViewSwitcherSuperview);
+    _yearView = makeView("YearView", &_yearSplitView, &_yearViewSwitcherSuperview);
+    _listView = makeView("ListView", &_listSplitView, &_listViewSwitcherSuperview);
+    _journalView = makeView("JournalView", nullptr, nullptr);
+
+    _dayViewCalendarsSpace = calendarTabSpace("DayViewCalendarsSpace");
+    _weekViewCalendarsSpace = calendarTabSpace("WeekViewCalendarsSpace");
+    _monthViewCalendarsSpace = calendarTabSpace("MonthViewCalendarsSpace");
+    for (QWidget** field : { &_calendarsTableSuperview, &_tasksTableSuperview, &_dayView, &_weekView,
+             &_monthView, &_yearView, &_listView, &_journalView })
+        calendarTabTrack(this, *field);
+    _yearViewCalendarsSpace = calendarTabSpace("YearViewCalendarsSpace");
+    _listViewCalendarsSpace = calendarTabSpace("ListViewCalendarsSpace");
+    _dayViewTasksSpace = calendarTabSpace("DayViewTasksSpace");
+    _weekViewTasksSpace = calendarTabSpace("WeekViewTasksSpace");
+    _monthViewTasksSpace = calendarTabSpace("MonthViewTasksSpace");
+    for (QWidget** field : { &_dayViewCalendarsSpace, &_weekViewCalendarsSpace, &_monthViewCalendarsSpace,
+             &_yearViewCalendarsSpace, &_listViewCalendarsSpace, &_dayViewTasksSpace, &_weekViewTasksSpace,
+             &_monthViewTasksSpace })
+        calendarTabTrack(this, *field);
+
+    // Day: the multi-day grid (or the event table) above the daily note.
+    _dayViewDailyNoteSplitView = new LWEnhancedSplitView(false);
+    auto* dayEvents = new QWidget;
+    auto* dayEventsLayout = new QVBoxLayout(dayEvents);
+    dayEventsLayout->setContentsMargins(0, 0, 0, 0);
+    dayEventsLayout->setSpacing(0);
+    _dayViewHeaderButton = new QKCompImageButton(QString(), dayEvents);
+    dayEventsLayout->addWidget(_dayViewHeaderButton);
+    _dayViewMultidayView = new QKMultidayView(dayEvents);
+    _dayViewMultidayView->setObjectName(QStringLiteral("DayMultidayView"));
+    _dayViewMultidayView->setNumberOfDays(1);
+    dayEventsLayout->addWidget(_dayViewMultidayView, 1);
+    _dayViewEventsTableSuperview = new QWidget(dayEvents);
+    auto* dayTableLayout = new QVBoxLayout(_dayViewEventsTableSuperview);
+    dayTableLayout->setContentsMargins(0, 0, 0, 0);
+    _dayViewEventsTable = new QKGradientTableView(_dayViewEventsTableSuperview);
+    dayTableLayout->addWidget(_dayViewEventsTable);
+    _dayViewEventsTable->setDataSource(this);
+    _dayViewEventsTable->setDelegate(this);
+    _dayViewEventsTableSuperview->hide();
+    dayEventsLayout->addWidget(_dayViewEventsTableSuperview, 1);
+    _dayViewDailyNoteSplitView->addSubview(dayEvents);
+    _dayViewDailyNoteTxt = new QKPlaceholderTextView;
+    _dayViewDailyNoteSplitView->addSubview(_dayViewDailyNoteTxt);
+
+    // Week and month grids.
+    _weekViewMultidayView = new QKMultidayView;
+    _weekViewMultidayView->setObjectName(QStringLiteral("WeekMultidayView"));
+    _weekViewMultidayView->setNumberOfDays(7);
+    _monthScrollView = new QScrollArea;
+    _monthScrollView->setWidgetResizable(true);
+    _monthViewMonthView = new QKMonthView;
+    _monthViewMonthView->setObjectName(QStringLiteral("MonthGrid"));
+    _monthScrollView->setWidget(_monthViewMonthView);
+    _monthViewOriginalScrollViewHeight = calendarTabInitialHeight - 24;
+    for (QKMultidayView* grid : { _dayViewMultidayView, _weekViewMultidayView }) {
+        grid->setDataSource(this);
+        grid->setDelegate(this);
+    }
+    _monthViewMonthView->setDataSource(this);
+    _monthViewMonthView->setDelegate(this);
+
+    // Year matrix and list table.
+    _yearScrollView = new QScrollArea;
+    _yearMatrix = new LWYearViewMatrix;
+    _yearScrollView->setWidget(_yearMatrix);
+    _listTable = new QKGradientTableView;
+    _listTable->setObjectName(QStringLiteral("ListTable"));
+    _listTable->setDataSource(this);
+    _listTable->setDelegate(this);
+
+    // Journal.
+    auto* journalLayout = static_cast<QVBoxLayout*>(_journalView->layout());
+    _journalViewTimeTxt = new QLabel(_journalView);
+    journalLayout->addWidget(_journalViewTimeTxt);
+    _journalNoteTxt = new QKPlaceholderTextView(_journalView);
+    journalLayout->addWidget(_journalNoteTxt, 1);
+
+    // Panes of each split view: sidebar position, content, tasks position.
+    const std::vector<double> threePanes = { calendarTabSidebarWidth,
+        calendarTabInitialWidth - calendarTabSidebarWidth - calendarTabTasksWidth - 2,
+        calendarTabTasksWidth };
+    const std::vector<double> twoPanes
+        = { calendarTabSidebarWidth, calendarTabInitialWidth - calendarTabSidebarWidth - 1 };
+    _daySplitView->addSubview(_calendarsTableSuperview);
+    _daySplitView->addSubview(_dayViewDailyNoteSplitView);
+    _daySplitView->addSubview(_tasksTableSuperview);
+    _weekSplitView->addSubview(_weekViewCalendarsSpace);
+    _weekSplitView->addSubview(_weekViewMultidayView);
+    _weekSplitView->addSubview(_weekViewTasksSpace);
+    _monthSplitView->addSubview(_monthViewCalendarsSpace);
+    _monthSplitView->addSubview(_monthScrollView);
+    _monthSplitView->addSubview(_monthViewTasksSpace);
+    _yearSplitView->addSubview(_yearViewCalendarsSpace);
+    _yearSplitView->addSubview(_yearScrollView);
+    _listSplitView->addSubview(_listViewCalendarsSpace);
+    _listSplitView->addSubview(_listTable);
+    for (LWEnhancedSplitView* split : { _daySplitView, _weekSplitView, _monthSplitView })
+        split->setSubviewLengths(threePanes);
+    for (LWEnhancedSplitView* split : { _yearSplitView, _listSplitView })
+        split->setSubviewLengths(twoPanes);
+
+    // Switcher bars.
+    const auto fillSwitcher = [this](QWidget* bar, platform::SegmentedControl** calendarControl,
+                                  platform::SegmentedControl** eventControl, QSlider** zoom,
+                                  QKTransparentPopUpButton** zone, QLabel** title) {
+        auto* layout = new QHBoxLayout(bar);
+        layout->setContentsMargins(4, 0, 4, 0);
+        *calendarControl
+            = calendarTabSegments(bar, { QStringLiteral("+"), QStringLiteral("i"), QStringLiteral("m") });
+        layout->addWidget(*calendarControl);
+        if (eventControl) {
+            *eventControl = calendarTabSegments(bar, { QStringLiteral("E"), QStringLiteral("T") });
+            layout->addWidget(*eventControl);
+        }
+        if (title) {
+            *title = new QLabel(bar);
+            layout->addWidget(*title, 1);
+        } else {
+            layout->addStretch(1);
+        }
+        if (zone) {
+            *zone = new QKTransparentPopUpButton(bar);
+            layout->addWidget(*zone);
+            connect(*zone, &QComboBox::activated, this, [this](int index) { timeZoneChanged(index); });
+        }
+        if (zoom) {
+            *zoom = new QSlider(Qt::Horizontal, bar);
+            (*zoom)->setRange(50, 400);
+            (*zoom)->setFixedWidth(80);
+            layout->addWidget(*zoom);
+            QSlider* slider = *zoom;
+            connect(slider, &QSlider::valueChanged, this, [this, slider] { zoomSliderChanged(slider); });
+        }
+    };
+    fillSwitcher(_dayViewSwitcherSuperview, &_dayViewCalendarSegmentedControl, &_dayViewEventSegmentedControl,
+        &_dayViewZoomSlider, &_dayViewTimeZonePopUp, &_dayViewTimeTxt);
+    fillSwitcher(_weekViewSwitcherSuperview, &_weekViewCalendarSegmentedControl,
+        &_weekViewEventSegmentedControl, &_weekViewZoomSlider, &_weekViewTimeZonePopUp, &_weekViewTimeTxt);
+    fillSwitcher(_monthViewSwitcherSuperview, &_monthViewCalendarSegmentedControl,
+        &_monthViewEventSegmentedControl, &_monthViewZoomSlider, &_monthViewTimeZonePopUp,
+        &_monthViewTimeTxt);
+    fillSwitcher(_yearViewSwitcherSuperview, &_yearViewCalendarSegmentedControl, nullptr, nullptr, nullptr,
+        &_yearViewTimeTxt);
+    fillSwitcher(_listViewSwitcherSuperview, &_listViewCalendarSegmentedControl,
+        &_listViewEventSegmentedControl, nullptr, nullptr, nullptr);
+    _yearViewModeSegmentedControl
+        = calendarTabSegments(_yearViewSwitcherSuperview, { QStringLiteral("Year"), QStringLiteral("All") });
+    _yearViewSwitcherSuperview->layout()->addWidget(_yearViewModeSegmentedControl);
+    _yearViewModeSegmentedControl->setAction(
+        [this](platform::SegmentedControl& control) { yearSegmentClicked(control.selectedSegment()); });
+    for (platform::SegmentedControl* control :
+        { _dayViewEventSegmentedControl, _weekViewEventSegmentedControl, _monthViewEventSegmentedControl,
+            _listViewEventSegmentedControl })
+        control->setAction(
+            [this](platform::SegmentedControl& sender) { eventSegmentClicked(sender.clickedSegment()); });
+    for (platform::SegmentedControl* control : { _dayViewCalendarSegmentedControl,
+             _weekViewCalendarSegmentedControl, _monthViewCalendarSegmentedControl,
+             _yearViewCalendarSegmentedControl, _listViewCalendarSegmentedControl })
+        control->setAction(
+            [this](platform::SegmentedControl& sender) { calendarSegmentClicked(sender.clickedSegment()); });
+    _calendarsSizeButton->setSplitView(_daySplitView);
+    _tasksSizeButton->setSplitView(_daySplitView);
+}
+
+void LWCalendarViewController::moveSharedPanesToType(qint32 type)
+{
+    auto* split = static_cast<LWEnhancedSplitView*>(splitViewOfType(type));
+    if (!split)
+        return;
+    const bool threePanes = type <= LWCalendarMonthViewType;
+    const QList<QPair<LWEnhancedSplitView*, QWidget*>> sidebarSpaces
+        = { { _daySplitView, _dayViewCalendarsSpace }, { _weekSplitView, _weekViewCalendarsSpace },
+              { _monthSplitView, _monthViewCalendarsSpace }, { _yearSplitView, _yearViewCalendarsSpace },
+              { _listSplitView, _listViewCalendarsSpace } };
+    const QList<QPair<LWEnhancedSplitView*, QWidget*>> tasksSpaces = { { _daySplitView, _dayViewTasksSpace },
+        { _weekSplitView, _weekViewTasksSpace }, { _monthSplitView, _monthViewTasksSpace } };
+    const auto spaceOf
+        = [](const QList<QPair<LWEnhancedSplitView*, QWidget*>>& spaces, LWEnhancedSplitView* owner) {
+              for (const auto& [view, space] : spaces)
+                  if (view == owner)
+                      return space;
+              return static_cast<QWidget*>(nullptr);
+          };
+
+    if (split->subviews().front() != _calendarsTableSuperview) {
+        std::vector<double> lengths = split->subviewLengths();
+        const double d = lengths[0] - _calendarsTableSuperview->width();
+        lengths[0] = _calendarsTableSuperview->width();
+        if (threePanes) {
+            lengths[1] += d / 2;
+            lengths[2] += d / 2;
+        } else {
+            lengths[1] += d;
+        }
+        split->setSubviewLengths(lengths);
+        for (const auto& [other, space] : sidebarSpaces)
+            if (other != split && other->subviews().front() == _calendarsTableSuperview)
+                other->replaceSubview(_calendarsTableSuperview, space);
+        split->replaceSubview(spaceOf(sidebarSpaces, split), _calendarsTableSuperview);
+    }
+    _calendarsSizeButton->setSplitView(split);
+
+    if (!threePanes)
+        return;
+    if (split->subviews().back() != _tasksTableSuperview) {
+        std::vector<double> lengths = split->subviewLengths();
+        const double d = lengths[2] - _tasksTableSuperview->width();
+        lengths[2] = _tasksTableSuperview->width();
+        lengths[1] += d;
+        split->setSubviewLengths(lengths);
+        for (const auto& [other, space] : tasksSpaces)
+            if (other != split && other->subviews().back() == _tasksTableSuperview)
+                other->replaceSubview(_tasksTableSuperview, space);
+        split->replaceSubview(spaceOf(tasksSpaces, split), _tasksTableSuperview);
+    }
+    _tasksSizeButton->setSplitView(split);
+}
+
+void LWCalendarViewController::setViewType(qint32 type)
+{
+    if (type == _viewType)
+        return;
+    save();
+    view();
+    if (QWidget* shown = viewOfType(type))
+        emit viewDidChange(shown);
+    if (type >= LWCalendarDayViewType && type <= LWCalendarListViewType)
+        moveSharedPanesToType(type);
+    if (type == LWCalendarDayViewType || type == LWCalendarWeekViewType)
+        windowDidResize();
+    _viewType = type;
+    if (!_listViewHasBeenSetUp)
+        setupListView();
+    if (type != LWCalendarJournalViewType)
+        outlineViewSelectionDidChange(_calendarsTable);
+    else
+        askForJournalFolderOnce();
+    loadUIForCurrentDay();
+    updateTabLabel();
+}
+
+void LWCalendarViewController::askForJournalFolderOnce()
+{
+    if (calendarTabAskedForJournalFolder)
+        return;
+    calendarTabAskedForJournalFolder = true;
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    if (!local || !local->foldersWithFolderType(4).isEmpty())
+        return;
+    showJournalFolderSheet();
+}
+
+void LWCalendarViewController::showJournalFolderSheet()
+{
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setMessageText(platform::fillPlaceholders(
+        platform::localizedString(QStringLiteral("%@ could not find the Journal folder."), {}),
+        { calendarTabApplicationName() }));
+    alert->setInformativeText(platform::localizedString(
+        QStringLiteral(
+            "You do not currently have the required Journal folder to store your journal entries. This "
+            "folder shows up in Quillane. Would you like to create this folder? If you do not create this "
+            "folder, then you cannot use the journal view."),
+        {}));
+    alert->addButtonWithTitle(platform::localizedString(QStringLiteral("Create"), {}));
+    alert->addButtonWithTitle(platform::localizedString(QStringLiteral("Don\\U2019t Create"), {}));
+    QWidget* window = _journalView ? _journalView->window() : nullptr;
+    if (window) {
+        window->raise();
+        window->activateWindow();
+    }
+    QPointer<LWCalendarViewController> self(this);
+    alert->beginSheetModalForWindow(window, [self, alert](qint64 code) {
+        if (self)
+            self->createJournalSheetDidEnd(code == platform::AlertFirstButtonReturn ? 1 : 0);
+    });
 }
 
 void LWCalendarViewController::stopTimers()
@@ -25,34 +570,25 @@ void LWCalendarViewController::stopTimers()
 
 void LWCalendarViewController::disconnectViewDelegates()
 {
-}
-
-QWidget* LWCalendarViewController::view()
-{
-    if (!_dayView) {
-        _dayView = new QWidget;
-        _dayView->setObjectName(QStringLiteral("CalendarView"));
+    if (!_dayView)
+        return;
+    _calendarsTable->setDataSource(nullptr);
+    _calendarsTable->setDelegate(nullptr);
+    for (QKMultidayView* grid : { _dayViewMultidayView, _weekViewMultidayView }) {
+        grid->setDataSource(nullptr);
+        grid->setDelegate(nullptr);
     }
-    return _dayView;
-}
-
-QWidget* LWCalendarViewController::viewOfType(qint32) const
-{
-    return nullptr;
-}
-
-platform::SplitView* LWCalendarViewController::splitViewOfType(qint32) const
-{
-    return nullptr;
-}
-
-void LWCalendarViewController::setViewType(qint32 type)
-{
-    _viewType = type;
+    _dayViewEventsTable->setDataSource(nullptr);
+    _dayViewEventsTable->setDelegate(nullptr);
+    _monthViewMonthView->setDataSource(nullptr);
+    _monthViewMonthView->setDelegate(nullptr);
+    _tasksTable->setDataSource(nullptr);
+    _tasksTable->setDelegate(nullptr);
 }
 
 void LWCalendarViewController::updateTabLabel()
 {
+    platform::NotificationCenter::defaultCenter().postNotification(LWUpdateTabLabelsNotification);
 }
 
 void LWCalendarViewController::windowDidResize()
@@ -77,20 +613,4 @@ void LWCalendarViewController::showOrHideMiniMonths()
 void LWCalendarViewController::showOrHideTaskView()
 {
     setTaskViewHidden(!isTaskViewHidden());
-}
-
-void LWCalendarViewController::buildInterface()
-{
-}
-
-void LWCalendarViewController::moveSharedPanesToType(qint32)
-{
-}
-
-void LWCalendarViewController::registerObservers()
-{
-}
-
-void LWCalendarViewController::unregisterObservers()
-{
 }

@@ -4,7 +4,9 @@
 // Each area's operations live in a file of their own beside this one.
 #pragma once
 
+#include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
+#include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDataSource.h"
@@ -18,12 +20,16 @@
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariant>
+
+#include <unicode/calendar.h>
 
 #include <memory>
 #include <optional>
 
+class LWCalendarPageDates;
 class LWCalendarTheme;
 class LWActivityGridChanger;
 namespace platform {
@@ -83,7 +89,22 @@ struct LWCalendarTableItem {
     QKLibrary* library = nullptr;
     QKRecordRef record; // the group or calendar
     const LWCalendarTableItem* parent = nullptr;
+    QString title;
     QList<std::shared_ptr<LWCalendarTableItem>> children;
+};
+
+// The year view's matrix: rows × columns, of which the first cells are filled.
+struct LWYearLayout {
+    int rows = 0;
+    int columns = 0;
+    int cells = 0;
+};
+
+// What a quick-search mask searches: events, tasks, and the criteria code.
+struct LWCalendarSearchPlan {
+    bool events = false;
+    bool tasks = false;
+    int criteria = 0;
 };
 
 // Which kind of activity a command makes.
@@ -98,7 +119,8 @@ class LWCalendarViewController : public LWOrganizerViewController,
                                  public platform::OutlineViewDelegate,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate,
-                                 public platform::SplitViewDelegate {
+                                 public platform::SplitViewDelegate,
+                                 public LWEnhancedSplitViewDelegate {
     Q_OBJECT
 public:
     explicit LWCalendarViewController(QObject* parent = nullptr);
@@ -178,6 +200,18 @@ public:
     void startDateInCurrentView(QDateTime* start, QDateTime* end) const;
     void goToToday();
     void goToDate(const QDateTime& date);
+    // The view calendar (the user's) and the page's copy of it with the page's first weekday.
+    std::unique_ptr<icu::Calendar> viewCalendar() const;
+    LWCalendarPageDates pageDates() const;
+    // The year matrix: the calendar year in rows of 4, or as many months as the visible size holds.
+    static LWYearLayout yearLayout(bool asMuchAsPossible, QSizeF visible, int monthsInYear);
+    // The tasks that the theme's rules leave: completed more than days ago and
+    // due before today's start go when their rules are on.
+    static QKRecordList tasksShown(const QKRecordList& tasks, bool hideCompleted, qint64 days,
+        bool hidePastDue, const QDateTime& now, const LWCalendarPageDates& dates);
+    // Occurrences of the ticked calendars of every calendar library, one query per library.
+    QKRecordList eventsBetween(const QDateTime& start, const QDateTime& end) const;
+    QKRecordList tasksBetween(const QDateTime& start, const QDateTime& end) const;
 
     // --- Grid data source, selection and reload --------------------------
     QKRecordList multidayViewEventsInRange(
@@ -437,6 +471,7 @@ public:
     double constrainMaxCoordinate(platform::SplitView* splitView, double proposed, int dividerIndex) override;
     void splitViewDidResizeSubviews(platform::SplitView* splitView) override;
     void splitViewDidEndDrag(platform::SplitView* splitView);
+    void splitViewDidEndDrag(LWEnhancedSplitView* splitView) override;
     void miniCalendarMatrixFrameDidChange();
     void yearMatrixFrameDidChange();
     double calendarTableWidth() const;
@@ -503,11 +538,42 @@ public:
     void updateUIForSearchResults(QKCalendarSearchSession* session);
     // Whether the page shows search results (the list narrowed by search).
     bool isSearching() const;
+    static LWCalendarSearchPlan searchPlanForMask(qint32 mask);
+    // Zoom: values near 1 snap to 1; the month grid zooms by 2v² above 1.
+    static double snappedZoom(double value);
+    static double monthZoom(double value);
+    // The mini-month pane after a drag: whole months, a half month or more rounding up.
+    static double snappedMiniMonthsHeight(
+        double monthHeight, double matrixHeight, double buttonHeight, int rows);
 
 signals:
     void contentWasEditedChanged(bool edited);
 
 private:
+    void awakeFromNib();
+    void turnPage(int sign);
+    bool isOfSelectedCalendar(const QKRecordRef& record) const;
+    void recordsWereSelected(const QKRecordList& records, bool events);
+    // Occurrences over the reload window of the changed activities of ticked calendars.
+    QKRecordList occurrencesForReload(const QKRecordList& records, bool* sidebarChanged) const;
+    void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);
+    std::shared_ptr<LWCalendarTableItem> calendarTableItemFor(
+        const QString& id, LWCalendarTableItem::Kind kind);
+    void calendarsOfItem(const LWCalendarTableItem* item, QKRecordList* calendars) const;
+    void reloadGrids();
+    void startSearchSession();
+    void normalizeSuperMonthOrigin();
+    void stepWeekView(int days);
+    LWCalendarTabTexts::SearchState searchState() const;
+    void pageRange(QDateTime* start, QDateTime* end) const;
+    void loadMonthPage(const LWCalendarPageDates& dates);
+    void loadYearPage(const LWCalendarPageDates& dates);
+    void loadTasksOfPage(const LWCalendarPageDates& dates);
+    QKRecordList narrowedBySearch(
+        const QKRecordList& records, const QKRecordList& results, bool searched) const;
+    void registerSystemObservers();
+    void askForJournalFolderOnce();
+    void showJournalFolderSheet();
     void buildInterface();
     void moveSharedPanesToType(qint32 type);
     void registerObservers();
@@ -643,6 +709,9 @@ private:
     bool _monthViewDontUpdate = false;
     bool _monthViewForceReload = false;
     std::unique_ptr<platform::WallClockTimer> _pageTurnerTimer;
+    std::unique_ptr<platform::WallClockTimer> _retiredPageTurnerTimer;
+    bool _pageTurnerIsFiring = false;
+    qsizetype _pageEventCount = 0;
     QDateTime _sleepDate;
     QHash<QString, bool> _checkedStateOfCalendars; // calendar unique id -> checked
     QKProgressIndicatorCellAnimation* _spinnerAnimation = nullptr;
@@ -680,6 +749,7 @@ private:
 
     // Kept while no interface is built, and the sidebar's tree.
     QList<std::shared_ptr<LWCalendarTableItem>> _calendarTableRoots;
+    QHash<QString, std::shared_ptr<LWCalendarTableItem>> _calendarTableItemsById;
     QStringList _expandedCalendarTableItemIDs;
     QString _selectedCalendarTableItemID;
     double _calendarTableWidth = 180.0;

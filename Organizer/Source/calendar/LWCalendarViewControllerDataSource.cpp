@@ -2,65 +2,145 @@
 // and tasks of a range, tool tips, selection and the incremental reload.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
-QKRecordList LWCalendarViewController::multidayViewEventsInRange(
-    QKMultidayView*, const QDateTime&, const QDateTime&)
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
+#include "Organizer/Source/calendar/LWActivityToolTip.h"
+#include "Organizer/Source/shell/LWPreferences.h"
+
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKGradientOutlineView.h"
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+
+#include <QSet>
+
+namespace {
+
+constexpr qint64 calendarTabReloadWindowSeconds = 31540000;
+
+QString calendarIdOfOccurrence(const QKRecordRef& record)
 {
-    return {};
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(record.get());
+    if (!activity)
+        return {};
+    const std::shared_ptr<QKDMCalendar> calendar = activity->calendar();
+    return calendar ? calendar->uniqueId() : QString();
+}
+
+} // namespace
+
+void LWCalendarViewController::recordsWereSelected(const QKRecordList& records, bool events)
+{
+    closeAllOccurrableRecordWindows();
+    (events ? _selectedEvents : _selectedTasks) = records;
+    if (records.isEmpty())
+        return;
+    // The sidebar follows the calendar of the last record.
+    if (const auto* activity = dynamic_cast<const QKCalendarActivity*>(records.last().get()))
+        if (const auto calendar = activity->calendar())
+            selectCalendar(calendar);
+}
+
+QKRecordList LWCalendarViewController::eventsBetween(const QDateTime& start, const QDateTime& end) const
+{
+    QKRecordList events;
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        for (const QKRecordRef& event : qkEventsOccurringBetween(*library, start, end))
+            if (_checkedStateOfCalendars.value(calendarIdOfOccurrence(event), true))
+                events.append(event);
+    return events;
+}
+
+QKRecordList LWCalendarViewController::tasksBetween(const QDateTime& start, const QDateTime& end) const
+{
+    QKRecordList tasks;
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        for (const QKRecordRef& task : qkTasksOccurringBetween(*library, start, end))
+            if (_checkedStateOfCalendars.value(calendarIdOfOccurrence(task), true))
+                tasks.append(task);
+    return tasks;
+}
+
+QKRecordList LWCalendarViewController::multidayViewEventsInRange(
+    QKMultidayView*, const QDateTime& startDate, const QDateTime& endDate)
+{
+    return _showEvents ? eventsBetween(startDate, endDate) : QKRecordList();
 }
 QKRecordList LWCalendarViewController::multidayViewTasksInRange(
-    QKMultidayView*, const QDateTime&, const QDateTime&)
+    QKMultidayView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showTasks ? tasksBetween(startDate, endDate) : QKRecordList();
 }
-QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, const QKRecordRef&)
+QString LWCalendarViewController::multidayViewToolTipForEvent(QKMultidayView*, const QKRecordRef& event)
 {
-    return {};
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(event.get());
+    return activity ? LWActivityToolTip::forEvent(
+               *activity, LWPreferences::sharedPreferences().currentCalendarTheme()->showTimeZones())
+                    : QString();
 }
-QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, const QKRecordRef&)
+QString LWCalendarViewController::multidayViewToolTipForTask(QKMultidayView*, const QKRecordRef& task)
 {
-    return {};
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(task.get());
+    const auto* dated = dynamic_cast<const QKDMCalendarTask*>(task.get());
+    return activity ? LWActivityToolTip::forTask(*activity, dated && dated->dueDateIsDateOnly()) : QString();
 }
 QKRecordList LWCalendarViewController::monthViewEventsInRange(
-    QKMonthView*, const QDateTime&, const QDateTime&)
+    QKMonthView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showEvents ? eventsBetween(startDate, endDate) : QKRecordList();
 }
-QKRecordList LWCalendarViewController::monthViewTasksInRange(QKMonthView*, const QDateTime&, const QDateTime&)
+QKRecordList LWCalendarViewController::monthViewTasksInRange(
+    QKMonthView*, const QDateTime& startDate, const QDateTime& endDate)
 {
-    return {};
+    return _showTasks ? tasksBetween(startDate, endDate) : QKRecordList();
 }
-QString LWCalendarViewController::monthViewToolTipForEvent(QKMonthView*, const QKRecordRef&)
+QString LWCalendarViewController::monthViewToolTipForEvent(QKMonthView*, const QKRecordRef& event)
 {
-    return {};
+    return multidayViewToolTipForEvent(nullptr, event);
 }
-QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QKRecordRef&)
+QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QKRecordRef& task)
 {
-    return {};
+    return multidayViewToolTipForTask(nullptr, task);
 }
 void LWCalendarViewController::multidayViewEventsWereSelected(
     QKMultidayView*, const QKRecordList& events, int)
 {
-    _selectedEvents = events;
+    recordsWereSelected(events, true);
 }
 void LWCalendarViewController::multidayViewTasksWereSelected(QKMultidayView*, const QKRecordList& tasks, int)
 {
-    _selectedTasks = tasks;
+    recordsWereSelected(tasks, false);
 }
 void LWCalendarViewController::monthViewEventsWereSelected(QKMonthView*, const QKRecordList& events, int)
 {
-    _selectedEvents = events;
+    recordsWereSelected(events, true);
 }
 void LWCalendarViewController::monthViewTasksWereSelected(QKMonthView*, const QKRecordList& tasks, int)
 {
-    _selectedTasks = tasks;
+    recordsWereSelected(tasks, false);
 }
-bool LWCalendarViewController::multidayViewShouldHighlightEvent(QKMultidayView*, const QKRecordRef&)
+bool LWCalendarViewController::isOfSelectedCalendar(const QKRecordRef& record) const
 {
-    return true;
+    const auto* activity = dynamic_cast<const QKCalendarActivity*>(record.get());
+    const std::shared_ptr<QKDMCalendar> selected = selectedCalendar();
+    const std::shared_ptr<QKDMCalendar> own = activity ? activity->calendar() : nullptr;
+    return selected && own && selected->uniqueId() == own->uniqueId();
 }
-bool LWCalendarViewController::multidayViewShouldHighlightTask(QKMultidayView*, const QKRecordRef&)
+
+bool LWCalendarViewController::multidayViewShouldHighlightEvent(QKMultidayView*, const QKRecordRef& event)
 {
-    return true;
+    return isOfSelectedCalendar(event);
+}
+bool LWCalendarViewController::multidayViewShouldHighlightTask(QKMultidayView*, const QKRecordRef& task)
+{
+    return isOfSelectedCalendar(task);
 }
 void LWCalendarViewController::multidayViewSelectedDateDidChange(QKMultidayView*, const QDateTime& date)
 {
@@ -114,8 +194,25 @@ void LWCalendarViewController::activityTypeSelectorWindowDidEnd(int)
 void LWCalendarViewController::activityTypeSelectorAlertDidEnd(int)
 {
 }
-void LWCalendarViewController::selectCalendarEventsWithUniqueIDs(const QStringList&)
+void LWCalendarViewController::selectCalendarEventsWithUniqueIDs(const QStringList& uniqueIDs)
 {
+    if (!_dayView)
+        return;
+    QKMultidayView* grid = _viewType == LWCalendarDayViewType ? _dayViewMultidayView
+        : _viewType == LWCalendarWeekViewType                 ? _weekViewMultidayView
+                                                              : nullptr;
+    if (!grid)
+        return;
+    QKRecordList events;
+    QList<QDateTime> starts;
+    for (QKLibrary* library : QKLibraryManager::sharedManager().libraries())
+        for (const QKRecordRef& event : library->calendarEvents())
+            if (uniqueIDs.contains(event->uniqueId())) {
+                events.append(event);
+                starts.append(_currentDate);
+            }
+    grid->reloadData();
+    grid->selectEvents(events, starts, false);
 }
 void LWCalendarViewController::selectCalendarTasksWithUniqueIDs(const QStringList&)
 {
@@ -130,10 +227,100 @@ QKRecordList LWCalendarViewController::selectedCalendarTasks() const
 }
 QKRecordList LWCalendarViewController::allEventsAndTasksInView() const
 {
-    return {};
+    QDateTime start;
+    QDateTime end;
+    startDateInCurrentView(&start, &end);
+    QKRecordList records;
+    if (_showEvents)
+        records += eventsBetween(start, end);
+    if (_showTasks)
+        records += tasksBetween(start, end);
+    return records;
 }
-void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap&)
+QKRecordList LWCalendarViewController::occurrencesForReload(
+    const QKRecordList& records, bool* sidebarChanged) const
 {
+    // About a year either way of the current date.
+    const QDateTime start = _currentDate.addSecs(-calendarTabReloadWindowSeconds);
+    const QDateTime end = _currentDate.addSecs(calendarTabReloadWindowSeconds);
+    QKRecordList occurrences;
+    QSet<QString> expanded;
+    for (const QKRecordRef& record : records) {
+        if (std::dynamic_pointer_cast<QKDMCalendar>(record)
+            || record->className() == QLatin1String("QKDMCalendarGroup")) {
+            *sidebarChanged = true;
+            continue;
+        }
+        auto activity = std::dynamic_pointer_cast<QKCalendarActivity>(record);
+        if (!activity)
+            continue;
+        // A detached occurrence changes its series: the series is expanded
+        // again, so the occurrence it replaced goes and comes back.
+        if (activity->isDetachedOccurrence())
+            if (auto series = std::dynamic_pointer_cast<QKCalendarActivity>(activity->owner()))
+                activity = series;
+        if (expanded.contains(activity->uniqueId()) || !calendarIsChecked(activity->calendar()))
+            continue;
+        expanded.insert(activity->uniqueId());
+        occurrences += activity->occurrencesBetween(start, end);
+    }
+    return occurrences;
+}
+
+void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap& userInfo)
+{
+    if (!_dayView)
+        return;
+    const QKRecordList added = userInfo.value(QKLibraryAddedRecordsKey).value<QKRecordList>();
+    const QKRecordList modified = userInfo.value(QKLibraryModifiedRecordsKey).value<QKRecordList>();
+    const QKRecordList deleted = userInfo.value(QKLibraryDeletedRecordsKey).value<QKRecordList>();
+    bool sidebarChanged = false;
+    const QKRecordList addedOccurrences = occurrencesForReload(added, &sidebarChanged);
+    const QKRecordList modifiedOccurrences = occurrencesForReload(modified, &sidebarChanged);
+    if (sidebarChanged || userInfo.isEmpty()) {
+        reloadCalendarsTable();
+        for (const auto& root : _calendarTableRoots)
+            _calendarsTable->expandItem(root.get());
+        reloadGrids();
+    }
+    _monthViewDontUpdate = true;
+    loadUIForCurrentDay();
+    QKCalendarGridView* shown = nullptr;
+    if (_viewType == LWCalendarDayViewType)
+        shown = _dayViewMultidayView;
+    else if (_viewType == LWCalendarWeekViewType)
+        shown = _weekViewMultidayView;
+    else if (_viewType == LWCalendarMonthViewType)
+        shown = _monthViewMonthView;
+    if (!deleted.isEmpty()) {
+        bool structural = false;
+        for (const QKRecordRef& record : deleted)
+            structural = structural || std::dynamic_pointer_cast<QKDMCalendar>(record)
+                || record->className() == QLatin1String("QKDMCalendarGroup");
+        if (structural) {
+            showOrHideStatusTableColumn();
+            reloadGrids();
+        } else {
+            for (QKCalendarGridView* grid : std::initializer_list<QKCalendarGridView*> {
+                     _dayViewMultidayView, _weekViewMultidayView, _monthViewMonthView }) {
+                grid->loadDeletionOfEvents(deleted);
+                grid->loadDeletionOfTasks(deleted);
+            }
+        }
+    }
+    if (shown && !addedOccurrences.isEmpty()) {
+        if (_showEvents)
+            shown->loadAdditionOfEvents(addedOccurrences);
+        if (_showTasks)
+            shown->loadAdditionOfTasks(addedOccurrences);
+    }
+    if (shown && !modifiedOccurrences.isEmpty()) {
+        if (_showEvents)
+            shown->loadModificationOfEvents(modifiedOccurrences);
+        if (_showTasks)
+            shown->loadModificationOfTasks(modifiedOccurrences);
+    }
+    updateStatusLine();
 }
 void LWCalendarViewController::closeAllOccurrableRecordWindows()
 {

@@ -2,121 +2,419 @@
 // check boxes, the selection and the tab state of the outline.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarGroup.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "platform/appkit/SegmentedControl.h"
 
-QKLibrary* LWCalendarViewController::selectedLibrary() const
+#include <QSet>
+
+namespace {
+
+const QString calendarTableEnabledColumn = QStringLiteral("enabled");
+const QString calendarTableTitleColumn = QStringLiteral("calendar");
+
+const LWCalendarTableItem* calendarTableItem(platform::OutlineItem item)
 {
-    return nullptr;
+    return static_cast<const LWCalendarTableItem*>(item);
 }
 
-int LWCalendarViewController::numberOfChildrenOfItem(platform::OutlineView*, platform::OutlineItem)
+QString calendarTableItemID(const LWCalendarTableItem& item)
 {
-    return 0;
+    return item.kind == LWCalendarTableItem::Library ? item.library->persistentLibraryID()
+                                                     : item.record->uniqueId();
 }
-platform::OutlineItem LWCalendarViewController::child(platform::OutlineView*, int, platform::OutlineItem)
+
+QString calendarTableRecordTitle(const QKRecordRef& record)
 {
-    return nullptr;
-}
-bool LWCalendarViewController::isItemExpandable(platform::OutlineView*, platform::OutlineItem)
-{
-    return false;
-}
-QVariant LWCalendarViewController::objectValue(
-    platform::OutlineView*, platform::TableColumn*, platform::OutlineItem)
-{
+    if (const auto calendar = std::dynamic_pointer_cast<QKDMCalendar>(record))
+        return calendar->title();
+    if (const auto group = std::dynamic_pointer_cast<QKDMCalendarGroup>(record))
+        return group->title();
     return {};
 }
-void LWCalendarViewController::setObjectValue(
-    platform::OutlineView*, const QVariant&, platform::TableColumn*, platform::OutlineItem)
+
+} // namespace
+
+std::shared_ptr<LWCalendarTableItem> LWCalendarViewController::calendarTableItemFor(
+    const QString& id, LWCalendarTableItem::Kind kind)
 {
+    std::shared_ptr<LWCalendarTableItem>& item = _calendarTableItemsById[id];
+    if (!item || item->kind != kind)
+        item = std::make_shared<LWCalendarTableItem>();
+    item->kind = kind;
+    item->children.clear();
+    return item;
 }
-void LWCalendarViewController::willDisplayCell(
-    platform::OutlineView*, platform::CellDisplay&, platform::TableColumn*, platform::OutlineItem)
+
+void LWCalendarViewController::reloadCalendarsTable()
 {
+    QList<QKLibrary*> libraries
+        = QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask);
+    std::stable_sort(libraries.begin(), libraries.end(), [](QKLibrary* a, QKLibrary* b) {
+        const bool aLocal = a == QKLibraryManager::sharedManager().localLibrary();
+        const bool bLocal = b == QKLibraryManager::sharedManager().localLibrary();
+        if (aLocal != bLocal)
+            return aLocal;
+        return a->name().localeAwareCompare(b->name()) < 0;
+    });
+    QHash<QString, int> names;
+    for (QKLibrary* library : libraries)
+        ++names[library->name()];
+    _calendarTableRoots.clear();
+    for (QKLibrary* library : libraries) {
+        const QKRecordList calendars = library->calendars();
+        // An empty subscriptions library is not shown.
+        if (calendars.isEmpty()
+            && library->metaObject()->className() == QByteArrayLiteral("QKSubscriptionsLibrary"))
+            continue;
+        auto root = calendarTableItemFor(library->persistentLibraryID(), LWCalendarTableItem::Library);
+        root->library = library;
+        root->record.reset();
+        root->title = names.value(library->name()) > 1
+            ? QStringLiteral("%1 (%2)").arg(library->name(), library->persistentLibraryID()).toUpper()
+            : library->name().toUpper();
+        QSet<QString> grouped;
+        const QKRecordList groups = library->recordsOfClass(QStringLiteral("QKDMCalendarGroup"));
+        for (const QKRecordRef& group : groups)
+            for (const QString& id : group->memberIds(QStringLiteral("calendars")))
+                grouped.insert(id.toLower());
+        const QStringList order = library->calendarOrder();
+        QKRecordList topLevel;
+        for (const QKRecordRef& calendar : calendars)
+            if (!grouped.contains(calendar->uniqueId().toLower()))
+                topLevel.append(calendar);
+        std::stable_sort(
+            topLevel.begin(), topLevel.end(), [&order](const QKRecordRef& a, const QKRecordRef& b) {
+                const qsizetype ia = order.indexOf(a->uniqueId());
+                const qsizetype ib = order.indexOf(b->uniqueId());
+                return (ia < 0 ? order.size() : ia) < (ib < 0 ? order.size() : ib);
+            });
+        topLevel += groups;
+        for (const QKRecordRef& record : topLevel) {
+            const bool isGroup = std::dynamic_pointer_cast<QKDMCalendarGroup>(record) != nullptr;
+            auto child = calendarTableItemFor(
+                record->uniqueId(), isGroup ? LWCalendarTableItem::Group : LWCalendarTableItem::Calendar);
+            child->library = library;
+            child->record = record;
+            child->parent = root.get();
+            child->title = calendarTableRecordTitle(record);
+            if (isGroup)
+                for (const QKRecordRef& calendar :
+                    std::static_pointer_cast<QKDMCalendarGroup>(record)->calendars()) {
+                    auto member = calendarTableItemFor(calendar->uniqueId(), LWCalendarTableItem::Calendar);
+                    member->library = library;
+                    member->record = calendar;
+                    member->parent = child.get();
+                    member->title = calendarTableRecordTitle(calendar);
+                    child->children.append(member);
+                }
+            root->children.append(child);
+        }
+        _calendarTableRoots.append(root);
+    }
+    if (_calendarsTable)
+        _calendarsTable->reloadData();
 }
+
+int LWCalendarViewController::numberOfChildrenOfItem(
+    platform::OutlineView* outlineView, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable)
+        return 0;
+    return int(item ? calendarTableItem(item)->children.size() : _calendarTableRoots.size());
+}
+
+platform::OutlineItem LWCalendarViewController::child(
+    platform::OutlineView* outlineView, int index, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable)
+        return nullptr;
+    const auto& children = item ? calendarTableItem(item)->children : _calendarTableRoots;
+    return index >= 0 && index < children.size() ? children.at(index).get() : nullptr;
+}
+
+bool LWCalendarViewController::isItemExpandable(
+    platform::OutlineView* outlineView, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable || !item)
+        return false;
+    const LWCalendarTableItem* entry = calendarTableItem(item);
+    return entry->kind == LWCalendarTableItem::Group
+        || (entry->kind == LWCalendarTableItem::Library && !entry->children.isEmpty());
+}
+
+QVariant LWCalendarViewController::objectValue(
+    platform::OutlineView* outlineView, platform::TableColumn* column, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable || !item || !column)
+        return {};
+    if (column->identifier() == calendarTableEnabledColumn)
+        return checkStateOfItem(calendarTableItem(item));
+    if (column->identifier() == calendarTableTitleColumn)
+        return calendarTableItem(item)->title;
+    return {};
+}
+
+void LWCalendarViewController::setObjectValue(platform::OutlineView* outlineView, const QVariant& value,
+    platform::TableColumn* column, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable || !item || !column)
+        return;
+    const LWCalendarTableItem* entry = calendarTableItem(item);
+    if (column->identifier() == calendarTableEnabledColumn) {
+        setCheckStateOfItem(entry, value.toInt() != 0);
+        return;
+    }
+    if (column->identifier() != calendarTableTitleColumn || entry->kind == LWCalendarTableItem::Library)
+        return;
+    const QString title = value.toString();
+    if (title.isEmpty() || title == calendarTableRecordTitle(entry->record))
+        return;
+    if (const auto calendar = std::dynamic_pointer_cast<QKDMCalendar>(entry->record))
+        calendar->setTitle(title);
+    else if (const auto group = std::dynamic_pointer_cast<QKDMCalendarGroup>(entry->record))
+        group->setTitle(title);
+    if (QKLibrary* library = entry->record->library()) {
+        library->updateRecord(entry->record);
+        library->save();
+    }
+    reloadCalendarsTable();
+}
+
+void LWCalendarViewController::willDisplayCell(platform::OutlineView* outlineView,
+    platform::CellDisplay& cell, platform::TableColumn* column, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable || !item || !column)
+        return;
+    if (column->identifier() == calendarTableEnabledColumn)
+        cell.value = checkStateOfItem(calendarTableItem(item));
+}
+
 bool LWCalendarViewController::shouldEditTableColumn(
-    platform::OutlineView*, platform::TableColumn*, platform::OutlineItem)
+    platform::OutlineView* outlineView, platform::TableColumn*, platform::OutlineItem item)
 {
-    return false;
+    return outlineView == _calendarsTable && item
+        && calendarTableItem(item)->kind == LWCalendarTableItem::Calendar;
 }
-bool LWCalendarViewController::isGroupItem(platform::OutlineView*, platform::OutlineItem)
+
+bool LWCalendarViewController::isGroupItem(platform::OutlineView* outlineView, platform::OutlineItem item)
 {
-    return false;
+    return outlineView == _calendarsTable && item
+        && calendarTableItem(item)->kind == LWCalendarTableItem::Library;
 }
+
 QAbstractItemDelegate* LWCalendarViewController::dataCellForTableColumn(
     platform::OutlineView*, platform::TableColumn*, platform::OutlineItem)
 {
     return nullptr;
 }
-void LWCalendarViewController::outlineViewSelectionDidChange(platform::OutlineView*)
-{
-}
+
 void LWCalendarViewController::outlineViewSelectionIsChanging(platform::OutlineView*)
 {
 }
-bool LWCalendarViewController::textShouldEndEditing(const QString&)
+
+void LWCalendarViewController::outlineViewSelectionDidChange(platform::OutlineView* outlineView)
 {
-    return true;
+    if (!outlineView || outlineView != _calendarsTable)
+        return;
+    const LWCalendarTableItem* selected = selectedItem();
+    if (selected)
+        _selectedCalendarTableItemID
+            = selected->kind != LWCalendarTableItem::Group ? calendarTableItemID(*selected) : QString();
+    const bool canAdd = canAddCalendar();
+    const bool canChange = canRenameDeleteOrGetInfoOnCalendar();
+    for (platform::SegmentedControl* control : { _dayViewCalendarSegmentedControl,
+             _weekViewCalendarSegmentedControl, _monthViewCalendarSegmentedControl,
+             _yearViewCalendarSegmentedControl, _listViewCalendarSegmentedControl }) {
+        if (!control)
+            continue;
+        control->setEnabled(canAdd || canChange);
+    }
+    updateTabLabel();
+    updateStatusLine();
 }
+
+bool LWCalendarViewController::textShouldEndEditing(const QString& text)
+{
+    return !text.isEmpty();
+}
+
 const LWCalendarTableItem* LWCalendarViewController::selectedItem() const
 {
-    return nullptr;
+    if (!_calendarsTable || _calendarsTable->selectedRow() < 0)
+        return nullptr;
+    return calendarTableItem(_calendarsTable->itemAtRow(_calendarsTable->selectedRow()));
 }
+
 std::shared_ptr<QKDMCalendar> LWCalendarViewController::selectedCalendar() const
 {
-    return {};
+    const LWCalendarTableItem* item = selectedItem();
+    if (!item || item->kind != LWCalendarTableItem::Calendar || _viewType < LWCalendarDayViewType
+        || _viewType > LWCalendarListViewType)
+        return {};
+    return std::dynamic_pointer_cast<QKDMCalendar>(item->record);
 }
+
 std::shared_ptr<QKDMCalendarGroup> LWCalendarViewController::selectedGroup() const
 {
-    return {};
+    const LWCalendarTableItem* item = selectedItem();
+    return item && item->kind == LWCalendarTableItem::Group
+        ? std::dynamic_pointer_cast<QKDMCalendarGroup>(item->record)
+        : nullptr;
 }
+
+QKLibrary* LWCalendarViewController::selectedLibrary() const
+{
+    if (_viewType == LWCalendarJournalViewType)
+        return localLibrary();
+    if (_viewType < LWCalendarDayViewType || _viewType > LWCalendarListViewType)
+        return nullptr;
+    const LWCalendarTableItem* item = selectedItem();
+    return item ? item->library : nullptr;
+}
+
 QKLibrary* LWCalendarViewController::selectedAddressBook() const
 {
-    return nullptr;
+    if (_viewType == LWCalendarJournalViewType)
+        return localLibrary();
+    if (_viewType < LWCalendarDayViewType || _viewType > LWCalendarListViewType)
+        return nullptr;
+    const LWCalendarTableItem* item = selectedItem();
+    return item ? item->library : localLibrary();
 }
+
 QKLibrary* LWCalendarViewController::localLibrary() const
 {
-    return nullptr;
+    return QKLibraryManager::sharedManager().localLibrary();
 }
+
 bool LWCalendarViewController::canAddCalendar() const
 {
-    return false;
+    return selectedAddressBook() != nullptr;
 }
+
 bool LWCalendarViewController::canRenameDeleteOrGetInfoOnCalendar() const
 {
-    return false;
+    const LWCalendarTableItem* item = selectedItem();
+    return canAddCalendar() && item && item->kind != LWCalendarTableItem::Library;
 }
-void LWCalendarViewController::selectCalendar(const QKRecordRef&)
+
+void LWCalendarViewController::selectCalendar(const QKRecordRef& calendar)
 {
+    if (!_calendarsTable || !calendar)
+        return;
+    for (int row = 0; row < _calendarsTable->numberOfRows(); ++row) {
+        const LWCalendarTableItem* item = calendarTableItem(_calendarsTable->itemAtRow(row));
+        bool found = item->record && item->record->uniqueId() == calendar->uniqueId();
+        if (!found && !_calendarsTable->isItemExpanded(item))
+            for (const auto& child : item->children)
+                found = found || (child->record && child->record->uniqueId() == calendar->uniqueId());
+        if (found) {
+            _calendarsTable->selectRowIndexes({ row });
+            return;
+        }
+    }
 }
-void LWCalendarViewController::reloadCalendarsTable()
+
+void LWCalendarViewController::calendarsOfItem(const LWCalendarTableItem* item, QKRecordList* calendars) const
 {
+    if (item->kind == LWCalendarTableItem::Calendar) {
+        calendars->append(item->record);
+        return;
+    }
+    for (const auto& child : item->children)
+        calendarsOfItem(child.get(), calendars);
 }
-int LWCalendarViewController::checkStateOfItem(const LWCalendarTableItem*) const
+
+int LWCalendarViewController::checkStateOfItem(const LWCalendarTableItem* item) const
 {
-    return 1;
+    QKRecordList calendars;
+    calendarsOfItem(item, &calendars);
+    qsizetype on = 0;
+    for (const QKRecordRef& calendar : calendars)
+        on += calendarIsChecked(calendar) ? 1 : 0;
+    if (on == calendars.size())
+        return 1;
+    return on == 0 ? 0 : -1;
 }
-void LWCalendarViewController::setCheckStateOfItem(const LWCalendarTableItem*, bool)
+
+void LWCalendarViewController::setCheckStateOfItem(const LWCalendarTableItem* item, bool checked)
 {
+    QKRecordList calendars;
+    calendarsOfItem(item, &calendars);
+    for (const QKRecordRef& calendar : calendars)
+        _checkedStateOfCalendars.insert(calendar->uniqueId(), checked);
+    if (_calendarsTable)
+        _calendarsTable->reloadData();
+    if (_dayView) {
+        if (_viewType == LWCalendarDayViewType)
+            _dayViewMultidayView->reloadData();
+        else if (_viewType == LWCalendarWeekViewType)
+            _weekViewMultidayView->reloadData();
+        else if (_viewType == LWCalendarMonthViewType)
+            _monthViewMonthView->reloadData();
+    }
+    loadUIForCurrentDay();
 }
 
 QVariant LWCalendarViewController::uniqueIDsOfExpandedCalendarTableItems() const
 {
-    return _expandedCalendarTableItemIDs.isEmpty() ? QVariant() : QVariant(_expandedCalendarTableItemIDs);
+    if (!_calendarsTable)
+        return _expandedCalendarTableItemIDs.isEmpty() ? QVariant() : QVariant(_expandedCalendarTableItemIDs);
+    QStringList ids;
+    for (int row = 0; row < _calendarsTable->numberOfRows(); ++row) {
+        const LWCalendarTableItem* item = calendarTableItem(_calendarsTable->itemAtRow(row));
+        if (_calendarsTable->isItemExpanded(item))
+            ids.append(calendarTableItemID(*item));
+    }
+    return ids;
 }
+
 void LWCalendarViewController::expandCalendarTableItemsWithUniqueIDs(const QVariant& uniqueIDs)
 {
+    if (!uniqueIDs.isValid())
+        return;
     _expandedCalendarTableItemIDs = uniqueIDs.toStringList();
+    if (!_calendarsTable)
+        return;
+    for (int row = 0; row < _calendarsTable->numberOfRows(); ++row) {
+        const LWCalendarTableItem* item = calendarTableItem(_calendarsTable->itemAtRow(row));
+        if (_expandedCalendarTableItemIDs.contains(calendarTableItemID(*item)))
+            _calendarsTable->expandItem(item);
+    }
 }
+
 QVariant LWCalendarViewController::uniqueIDOfSelectedCalendarTableItem() const
 {
+    if (const LWCalendarTableItem* item = selectedItem())
+        return item->kind == LWCalendarTableItem::Group ? QVariant() : QVariant(calendarTableItemID(*item));
+    // A restored selection whose calendar or library has not appeared yet is kept.
     return _selectedCalendarTableItemID.isEmpty() ? QVariant() : QVariant(_selectedCalendarTableItemID);
 }
+
 void LWCalendarViewController::selectCalendarTableItemWithUniqueID(const QVariant& uniqueID)
 {
+    if (!uniqueID.isValid())
+        return;
     _selectedCalendarTableItemID = uniqueID.toString();
+    if (!_calendarsTable)
+        return;
+    for (int row = 0; row < _calendarsTable->numberOfRows(); ++row) {
+        const LWCalendarTableItem* item = calendarTableItem(_calendarsTable->itemAtRow(row));
+        if (calendarTableItemID(*item) == _selectedCalendarTableItemID) {
+            _calendarsTable->selectRowIndexes({ row });
+            outlineViewSelectionIsChanging(_calendarsTable);
+            return;
+        }
+    }
 }
+
 QVariant LWCalendarViewController::uniqueIDsOfUncheckedCalendars() const
 {
     QStringList ids;
@@ -126,8 +424,14 @@ QVariant LWCalendarViewController::uniqueIDsOfUncheckedCalendars() const
     ids.sort();
     return ids.isEmpty() ? QVariant() : QVariant(ids);
 }
+
 void LWCalendarViewController::uncheckCalendarsWithUniqueIDs(const QVariant& uniqueIDs)
 {
-    for (const QString& id : uniqueIDs.toStringList())
+    const QStringList ids = uniqueIDs.toStringList();
+    for (const QString& id : ids)
         _checkedStateOfCalendars.insert(id, false);
+    if (ids.isEmpty())
+        return;
+    reloadGrids();
+    loadUIForCurrentDay();
 }

@@ -1,8 +1,8 @@
 #include "Organizer/Source/calendar/LWRichTextSubsetReader.h"
 
-#include <QDir>
+#include "platform/foundation/FileOperations.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 #include <cctype>
@@ -83,8 +83,11 @@ QString LWRichTextSubsetReader::plainText(const QByteArray& rtf)
 QString LWRichTextSubsetReader::plainTextOfFile(const QString& path)
 {
     const QFileInfo info(path);
-    QFile file(info.isDir() ? QDir(path).filePath(QStringLiteral("TXT.rtf")) : path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (path.isEmpty())
         return {};
-    return plainText(file.readAll());
+    // Our note resources are a few kilobytes.
+    constexpr qint64 maximumSize = 16 * 1024 * 1024;
+    const auto data = platform::readRegularFile(
+        info.isDir() ? QDir(path).filePath(QStringLiteral("TXT.rtf")) : path, maximumSize);
+    return data ? plainText(*data) : QString();
 }

@@ -60,4 +60,6 @@ public:
 
 signals:
     void editedStateChanged(const QString& key, bool value);
+    // The controller now shows another view (its tab item should show it).
+    void viewDidChange(QWidget* view);
 };

@@ -251,6 +251,10 @@ void LWOrganizerWinController::observeViewController(LWOrganizerViewController* 
 {
     connect(controller, &LWOrganizerViewController::editedStateChanged, this,
         [this, controller](const QString& key, bool value) { editedStateChanged(controller, key, value); });
+    connect(controller, &LWOrganizerViewController::viewDidChange, this, [this, controller](QWidget* view) {
+        if (QKTabViewItem* item = tabViewItemForViewController(controller))
+            item->setView(view);
+    });
 }
 
 void LWOrganizerWinController::editedStateChanged(

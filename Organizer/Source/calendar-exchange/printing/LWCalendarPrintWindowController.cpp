@@ -13,6 +13,7 @@
 #include "platform/appkit/PrintOperation.h"
 #include "platform/appkit/Stepper.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileOperations.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/foundation/StringTable.h"
@@ -808,12 +809,18 @@ void LWCalendarPrintWindowController::windowDidBecomeMain()
     updatePreview();
 }
 
+namespace {
+// A preview PDF of a year of busy pages stays far below this.
+constexpr qint64 calendarPreviewMaximumSize = 512LL * 1024 * 1024;
+}
+
 QByteArray LWCalendarPrintWindowController::previewData(int kind, const QList<QKDMCalendarRef>& calendars)
 {
     if (kind == ReportKind) {
-        QFile resource(platform::Bundle::mainBundle().pathForResource(
-            QStringLiteral("NoPreviewAvailable"), QStringLiteral("pdf")));
-        return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+        return platform::readRegularFile(platform::Bundle::mainBundle().pathForResource(
+                                             QStringLiteral("NoPreviewAvailable"), QStringLiteral("pdf")),
+            calendarPreviewMaximumSize)
+            .value_or(QByteArray());
     }
     LWPrintableView* view = nullptr;
     if (kind == DayKind || kind == WeekKind) {
@@ -832,9 +839,7 @@ QByteArray LWCalendarPrintWindowController::previewData(int kind, const QList<QK
         return {};
     const QString path = QDir(folder).filePath(calendarPrintTempFileName);
     platform::PrintOperation::pdfOperation(view->pageRenderer(), path, _printInfo)->runOperation();
-    QFile file(path);
-    const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
+    const QByteArray data = platform::readRegularFile(path, calendarPreviewMaximumSize).value_or(QByteArray());
     QFile::remove(path);
     return data;
 }

@@ -48,7 +48,10 @@ TEST_F(LWPreferencesTabStatesTest, ACalendarTabComesBackAsItWasSaved)
     saved->setTaskSortOrder(2);
     saved->setSuperMonthViewDateOrigin({ QVariantMap { { "year", 2026 }, { "month", 3 } }, 6, true, 1.25f });
     const QVariantMap state = LWPreferences::saveStateOfCalendarViewController(saved);
-    EXPECT_FALSE(state.contains("ExpandedCalendarTableItems")) << "a value the tab lacks is left out";
+    EXPECT_TRUE(state.value("ExpandedCalendarTableItems")
+                    .toStringList()
+                    .contains(QKLibraryManager::sharedManager().localLibrary()->persistentLibraryID()))
+        << "the sidebar's expanded libraries";
 
     LWCalendarViewController* restored = calendarTab();
     LWPreferences::loadState(state, restored);

@@ -1,0 +1,608 @@
+#include "Organizer/Source/calendar/LWCalendarViewController.h"
+#include "Organizer/Source/calendar/LWCalendarPageDates.h"
+#include "Organizer/Source/calendar/LWMiniCalendarCell.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarGroup.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/DatePicker.h"
+#include "platform/appkit/Sheet.h"
+#include "platform/appkit/SplitView.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ProcessTimeZone.h"
+#include "platform/ipc/PrivateSessionBus.h"
+#include "platform/ipc/SystemPower.h"
+
+#include "frameworks/QKDataModel/QKCalendarSearchSession.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LWCalendarViewControllerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { static platform::PrivateSessionBus bus; }
+    void SetUp() override
+    {
+        _oldZone = platform::processTimeZone();
+        platform::setProcessTimeZone(QTimeZone("Europe/Berlin"));
+        _previousResponder = platform::Alert::setResponderForTesting(
+            [](platform::Alert&) { return qint64(platform::AlertSecondButtonReturn); });
+    }
+    void TearDown() override
+    {
+        platform::Alert::setResponderForTesting(_previousResponder);
+        platform::setProcessTimeZone(_oldZone);
+    }
+
+    static double totalWidth(platform::SplitView* split)
+    {
+        double total = 0;
+        for (double length : split->subviewLengths())
+            total += length;
+        return total;
+    }
+
+    QTimeZone _oldZone;
+    platform::Alert::Responder _previousResponder;
+};
+
+} // namespace
+
+TEST_F(LWCalendarViewControllerTest, TheSidebarAndTasksPaneMoveWithTheViewTypeAndWidthsStay)
+{
+    LWCalendarViewController controller;
+    QWidget* dayView = controller.view();
+    ASSERT_NE(dayView, nullptr);
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    platform::SplitView* week = controller.splitViewOfType(LWCalendarWeekViewType);
+    platform::SplitView* year = controller.splitViewOfType(LWCalendarYearViewType);
+    EXPECT_EQ(day->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(day->subviews().back(), controller.tasksTableSuperview());
+    const double dayTotal = totalWidth(day);
+    const double weekTotal = totalWidth(week);
+    const std::vector<double> dayLengths = day->subviewLengths();
+
+    QWidget* shown = nullptr;
+    QObject::connect(
+        &controller, &LWOrganizerViewController::viewDidChange, [&shown](QWidget* view) { shown = view; });
+    controller.setViewType(LWCalendarWeekViewType);
+    EXPECT_EQ(shown, controller.viewOfType(LWCalendarWeekViewType));
+    EXPECT_EQ(week->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(week->subviews().back(), controller.tasksTableSuperview());
+    EXPECT_NE(day->subviews().front(), controller.calendarsTableSuperview())
+        << "the day view got its space back";
+    EXPECT_NE(day->subviews().back(), controller.tasksTableSuperview());
+    EXPECT_DOUBLE_EQ(totalWidth(week), weekTotal);
+
+    controller.setViewType(LWCalendarDayViewType);
+    EXPECT_EQ(day->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(day->subviews().back(), controller.tasksTableSuperview());
+    EXPECT_DOUBLE_EQ(totalWidth(day), dayTotal);
+    EXPECT_EQ(day->subviewLengths(), dayLengths);
+
+    controller.setViewType(LWCalendarJournalViewType);
+    EXPECT_EQ(day->subviews().front(), controller.calendarsTableSuperview())
+        << "the journal leaves both panes";
+    controller.setViewType(LWCalendarYearViewType);
+    EXPECT_EQ(year->subviews().front(), controller.calendarsTableSuperview());
+    EXPECT_EQ(day->subviews().back(), controller.tasksTableSuperview()) << "the year view has no tasks pane";
+    EXPECT_EQ(year->subviews().size(), 2u);
+}
+
+TEST_F(LWCalendarViewControllerTest, SwitchingToTheShownTypeDoesNothing)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    int labelUpdates = 0;
+    platform::ScopedObserver observer;
+    observer.observe(
+        QStringLiteral("LWUpdateTabLabels"), nullptr, [&labelUpdates](const auto&) { ++labelUpdates; });
+    controller.setViewType(LWCalendarDayViewType);
+    EXPECT_EQ(labelUpdates, 0);
+    controller.setViewType(LWCalendarMonthViewType);
+    EXPECT_GT(labelUpdates, 0);
+}
+
+TEST_F(LWCalendarViewControllerTest, ADayPageTurnsAtOneMinutePastMidnightAcrossTheClockChange)
+{
+    platform::ScopedClock clock(QDateTime(QDate(2024, 10, 26), QTime(23, 59), QTimeZone("Europe/Berlin")));
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(platform::Clock::now());
+    EXPECT_EQ(controller.pageTurnerFireDate(),
+        QDateTime(QDate(2024, 10, 27), QTime(0, 1), QTimeZone("Europe/Berlin")));
+
+    platform::Clock::advance(2 * 60);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 27));
+    EXPECT_EQ(controller.pageTurnerFireDate(),
+        QDateTime(QDate(2024, 10, 28), QTime(0, 1), QTimeZone("Europe/Berlin")))
+        << "re-armed for the next 00:01, 25 hours later";
+
+    platform::Clock::advance(24 * 3600);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 27)) << "not at 23:01";
+    platform::Clock::advance(3600);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 28));
+}
+
+TEST_F(LWCalendarViewControllerTest, WakingOnAnotherDayTurnsThePage)
+{
+    platform::ScopedClock clock(QDateTime(QDate(2024, 5, 10), QTime(22, 0), QTimeZone("Europe/Berlin")));
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(platform::Clock::now());
+    controller.setViewType(LWCalendarWeekViewType);
+    controller.setViewType(LWCalendarDayViewType);
+    platform::NotificationCenter::defaultCenter().postNotification(platform::WorkspaceWillSleepNotification);
+    platform::Clock::setTime(QDateTime(QDate(2024, 5, 11), QTime(8, 0), QTimeZone("Europe/Berlin")));
+    platform::NotificationCenter::defaultCenter().postNotification(platform::WorkspaceDidWakeNotification);
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 5, 11));
+    EXPECT_EQ(controller.pageTurnerFireDate(),
+        QDateTime(QDate(2024, 5, 12), QTime(0, 1), QTimeZone("Europe/Berlin")));
+}
+
+TEST_F(LWCalendarViewControllerTest, UncheckingACalendarHidesItsEventsAndTheStateComesBack)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Work"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Review"));
+    event->setStartDate(QDateTime(QDate(2024, 6, 3), QTime(9, 0), QTimeZone("Europe/Berlin")));
+    event->setEndDate(QDateTime(QDate(2024, 6, 3), QTime(10, 0), QTimeZone("Europe/Berlin")));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const QDateTime start(QDate(2024, 6, 3), QTime(0, 0));
+    const QDateTime end(QDate(2024, 6, 3), QTime(23, 59, 59));
+    const auto summaries = [&](LWCalendarViewController& tab) {
+        QStringList found;
+        for (const QKRecordRef& record : tab.multidayViewEventsInRange(tab.dayMultidayView(), start, end))
+            found.append(record->uniqueId());
+        return found;
+    };
+    ASSERT_EQ(qkEventsOccurringBetween(*local, start, end).size(), 1);
+    ASSERT_TRUE(
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask).contains(local));
+    EXPECT_TRUE(summaries(controller).contains(event->uniqueId()));
+    controller.uncheckCalendarsWithUniqueIDs(QStringList { calendar->uniqueId() });
+    EXPECT_FALSE(summaries(controller).contains(event->uniqueId()));
+    controller.setDayWeekMonthListViewsShowEvents(true);
+    EXPECT_TRUE(controller.monthViewEventsInRange(controller.monthView(), start, end).isEmpty());
+
+    LWCalendarViewController restored;
+    restored.view();
+    restored.uncheckCalendarsWithUniqueIDs(controller.uniqueIDsOfUncheckedCalendars());
+    EXPECT_FALSE(summaries(restored).contains(event->uniqueId()));
+    EXPECT_EQ(restored.uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { calendar->uniqueId() });
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST(LWCalendarViewControllerPages, YearLayouts)
+{
+    const struct {
+        bool asMuch;
+        QSizeF visible;
+        int months;
+        int rows, columns, cells;
+    } cases[] = {
+        { false, { 800, 600 }, 12, 3, 4, 12 },
+        { false, { 800, 600 }, 13, 4, 4, 13 },
+        { true, { 650, 320 }, 12, 2, 3, 6 },
+        { true, { 199, 100 }, 12, 1, 1, 1 },
+        { true, { 800, 460 }, 12, 3, 4, 12 },
+    };
+    for (const auto& c : cases) {
+        const LWYearLayout layout = LWCalendarViewController::yearLayout(c.asMuch, c.visible, c.months);
+        EXPECT_EQ(layout.rows, c.rows) << c.visible.width();
+        EXPECT_EQ(layout.columns, c.columns) << c.visible.width();
+        EXPECT_EQ(layout.cells, c.cells) << c.visible.width();
+    }
+}
+
+TEST(LWCalendarViewControllerPages, TasksHiddenByTheThemesRules)
+{
+    const QTimeZone zone("Europe/Berlin");
+    const QDateTime now(QDate(2024, 6, 10), QTime(15, 0), zone);
+    const auto task = [&](const char* title, QDateTime due, QDateTime completed) {
+        auto made = std::make_shared<QKDMCalendarTask>();
+        made->setSummary(QString::fromLatin1(title));
+        made->setDueDate(due);
+        made->setCompletionDate(completed);
+        return QKRecordRef(made);
+    };
+    const QKRecordList tasks = {
+        task("yesterday", QDateTime(QDate(2024, 6, 9), QTime(18, 0), zone), {}),
+        task("today", QDateTime(QDate(2024, 6, 10), QTime(0, 30), zone), {}),
+        task("undated", {}, {}),
+        task("done long ago", {}, QDateTime(QDate(2024, 6, 1), QTime(9, 0), zone)),
+        task("done lately", {}, QDateTime(QDate(2024, 6, 5), QTime(9, 0), zone)),
+    };
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("Europe/Berlin"), status));
+    const LWCalendarPageDates dates(*calendar);
+    const auto titles = [&](bool completed, bool pastDue) {
+        QStringList out;
+        for (const QKRecordRef& record :
+            LWCalendarViewController::tasksShown(tasks, completed, 7, pastDue, now, dates))
+            out.append(std::dynamic_pointer_cast<QKCalendarActivity>(record)->summary());
+        return out;
+    };
+    EXPECT_EQ(titles(false, false).size(), 5);
+    EXPECT_EQ(titles(false, true), (QStringList { "today", "undated", "done long ago", "done lately" }));
+    EXPECT_EQ(titles(true, false), (QStringList { "yesterday", "today", "undated", "done lately" }));
+}
+
+TEST(LWCalendarViewControllerSearch, TheMaskDecidesKindsAndCriteria)
+{
+    const struct {
+        qint32 mask;
+        bool events, tasks;
+        int criteria;
+    } cases[] = {
+        { 0x1E, true, false, 0 },
+        { 0xFE, true, true, 0 },
+        { 0x24, true, true, 1 },
+        { 0x40, false, true, 3 },
+        { 0x04, true, false, 2 },
+        { 0x18, true, false, 3 },
+        { 0x80, false, true, 4 },
+        { 0x00, false, false, 0 },
+    };
+    for (const auto& c : cases) {
+        const LWCalendarSearchPlan plan = LWCalendarViewController::searchPlanForMask(c.mask);
+        EXPECT_EQ(plan.events, c.events) << c.mask;
+        EXPECT_EQ(plan.tasks, c.tasks) << c.mask;
+        EXPECT_EQ(plan.criteria, c.criteria) << c.mask;
+    }
+}
+
+TEST_F(LWCalendarViewControllerTest, ASearchReportsOnTheNextPassAndAReplacedOneIsIgnored)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setSearchCriteriaMask(0x1E, QStringLiteral("Review"));
+    EXPECT_TRUE(controller.isSearching());
+    EXPECT_NE(controller.windowTitle().indexOf(QStringLiteral("Searching")), -1)
+        << qPrintable(controller.windowTitle());
+    QCoreApplication::processEvents();
+    EXPECT_NE(controller.windowTitle().indexOf(QStringLiteral("Found")), -1)
+        << qPrintable(controller.windowTitle());
+
+    auto replaced = QKCalendarSearchSession::searchSessionWithLogic(2, 0, 7, QStringLiteral("x"));
+    controller.setSearchSession(replaced, true, false);
+    controller.setSearchCriteriaMask(0x1E, QStringLiteral("Other"));
+    QCoreApplication::processEvents();
+    platform::NotificationCenter::defaultCenter().postNotification(
+        QKCalendarSearchSessionEventsDidFinishNotification, replaced.get());
+    EXPECT_EQ(controller.searchString(), "Other");
+    controller.setSearchCriteriaMask(0x1E, QString());
+    EXPECT_FALSE(controller.isSearching());
+}
+
+TEST_F(LWCalendarViewControllerTest, PagesTurnByCalendarUnits)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 10, 26), QTime(12, 0), berlin));
+    controller.selectNext();
+    EXPECT_EQ(controller.currentDate(), QDateTime(QDate(2024, 10, 27), QTime(12, 0), berlin))
+        << "a 25-hour day";
+    QDateTime start;
+    QDateTime end;
+    controller.startDateInCurrentView(&start, &end);
+    EXPECT_EQ(start.secsTo(end), 25 * 3600 - 1);
+    controller.selectPrevious();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 10, 26));
+
+    controller.setViewType(LWCalendarWeekViewType);
+    controller.selectNext();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 11, 2));
+    const QDateTime weekStart = controller.weekMultidayView()->startDate();
+    controller.stepOnceForwardOnWeekView();
+    EXPECT_EQ(controller.weekMultidayView()->startDate().date(), weekStart.date().addDays(1));
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 11, 2)) << "a day step leaves the date";
+
+    controller.setViewType(LWCalendarMonthViewType);
+    controller.selectNext();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2024, 12, 2));
+    controller.setViewType(LWCalendarYearViewType);
+    controller.selectPrevious();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2023, 12, 2));
+    EXPECT_EQ(controller.labelText(), "Year: 2023");
+}
+
+TEST_F(LWCalendarViewControllerTest, TheSidebarListsCalendarsWithChecksAndARestoredTabBringsThemBack)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    QList<std::shared_ptr<QKDMCalendar>> calendars;
+    for (const char* title : { "Work", "Home" }) {
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QString::fromLatin1(title));
+        ASSERT_TRUE(local->addRecord(calendar));
+        calendars.append(calendar);
+    }
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const LWCalendarTableItem* root = nullptr;
+    for (const auto& item : controller.calendarTableRoots())
+        if (item->library == local)
+            root = item.get();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->title, local->name().toUpper());
+    ASSERT_GE(root->children.size(), 2);
+    const LWCalendarTableItem* work = nullptr;
+    for (const auto& child : root->children)
+        if (child->record && child->record->uniqueId() == calendars.at(0)->uniqueId())
+            work = child.get();
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->title, "Work");
+    EXPECT_EQ(controller.checkStateOfItem(root), 1);
+    controller.setCheckStateOfItem(work, false);
+    EXPECT_EQ(controller.checkStateOfItem(work), 0);
+    EXPECT_EQ(controller.checkStateOfItem(root), -1) << "mixed";
+
+    controller.selectCalendarTableItemWithUniqueID(calendars.at(1)->uniqueId());
+    EXPECT_EQ(controller.selectedCalendar()->uniqueId(), calendars.at(1)->uniqueId());
+    const QVariant expanded = controller.uniqueIDsOfExpandedCalendarTableItems();
+    EXPECT_TRUE(expanded.toStringList().contains(local->persistentLibraryID()));
+
+    LWCalendarViewController restored;
+    restored.view();
+    restored.expandCalendarTableItemsWithUniqueIDs(expanded);
+    restored.selectCalendarTableItemWithUniqueID(controller.uniqueIDOfSelectedCalendarTableItem());
+    restored.uncheckCalendarsWithUniqueIDs(controller.uniqueIDsOfUncheckedCalendars());
+    EXPECT_EQ(restored.uniqueIDOfSelectedCalendarTableItem(), calendars.at(1)->uniqueId());
+    EXPECT_EQ(
+        restored.uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { calendars.at(0)->uniqueId() });
+    EXPECT_TRUE(restored.uniqueIDsOfExpandedCalendarTableItems().toStringList().contains(
+        local->persistentLibraryID()));
+
+    for (const auto& calendar : calendars)
+        ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, HidingTheSidebarInTheJournalViewActsOnTheSplitViewHoldingIt)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setViewType(LWCalendarJournalViewType);
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    const double total = totalWidth(day);
+    controller.setAuxiliaryViewHidden(true);
+    EXPECT_TRUE(controller.isAuxiliaryViewHidden());
+    EXPECT_EQ(day->subviewLengths().front(), 0);
+    EXPECT_DOUBLE_EQ(totalWidth(day), total);
+    controller.setAuxiliaryViewHidden(false);
+    EXPECT_GT(day->subviewLengths().front(), 0);
+    EXPECT_DOUBLE_EQ(totalWidth(day), total);
+}
+
+TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Trips"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), berlin));
+    controller.setViewType(LWCalendarWeekViewType);
+    controller.weekMultidayView()->reloadData();
+    const qsizetype before = controller.weekMultidayView()->numberOfEvents();
+
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Train"));
+    event->setStartDate(QDateTime(QDate(2024, 9, 12), QTime(7, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 9, 12), QTime(9, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.weekMultidayView()->numberOfEvents(), before + 1);
+
+    controller.uncheckCalendarsWithUniqueIDs(QStringList { calendar->uniqueId() });
+    controller.weekMultidayView()->reloadData();
+    EXPECT_EQ(controller.weekMultidayView()->numberOfEvents(), before) << "unchecked, it is hidden";
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST(LWCalendarViewControllerLayout, SnapsAndZooms)
+{
+    const double month = 152;
+    const double button = 20;
+    const struct {
+        double shownMonths;
+        int rows;
+        double expectedMonths;
+    } snaps[] = { { 0.5, 1, 1 }, { 2.4, 3, 2 }, { 2.5, 3, 3 }, { 3.0, 3, 3 } };
+    for (const auto& c : snaps)
+        EXPECT_DOUBLE_EQ(
+            LWCalendarViewController::snappedMiniMonthsHeight(month, c.shownMonths * month, button, c.rows),
+            c.expectedMonths * month + button)
+            << c.shownMonths;
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::snappedZoom(0.96), 1.0);
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::snappedZoom(1.05), 1.05);
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::monthZoom(1.5), 4.5);
+    EXPECT_DOUBLE_EQ(LWCalendarViewController::monthZoom(0.5), 0.5);
+}
+
+TEST_F(LWCalendarViewControllerTest, ResizingTheWindowChangesOnlyTheContentAndWidthsKeepTheTotal)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    const std::vector<double> before = day->subviewLengths();
+    view->resize(view->width() + 200, view->height());
+    QCoreApplication::processEvents();
+    const std::vector<double> after = day->subviewLengths();
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[2]);
+    EXPECT_EQ(after[1], before[1] + 200);
+
+    const double total = totalWidth(day);
+    controller.setCalendarTableWidth(220, 500);
+    EXPECT_EQ(day->subviewLengths()[0], 220);
+    EXPECT_EQ(day->subviewLengths()[1], 500);
+    EXPECT_NEAR(totalWidth(day), total, 1.0) << "the dividers' pixel aside";
+    EXPECT_EQ(controller.constrainMinCoordinate(day, 10, 0), LWMiniCalendarCell::cellSize().width());
+    EXPECT_EQ(controller.constrainMinCoordinate(day, 300, 1), 317);
+}
+
+TEST_F(LWCalendarViewControllerTest, TheGoToSheetTakesThePickedDate)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->show();
+    controller.setCurrentDate(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+    controller.goToDayClicked();
+    auto* sheet = view->window()->findChild<QDialog*>(QStringLiteral("GoToSheet"));
+    if (!sheet)
+        sheet = platform::Sheet::attachedSheet(view->window());
+    ASSERT_NE(sheet, nullptr);
+    auto pickers = sheet->findChildren<platform::DatePicker*>();
+    ASSERT_EQ(pickers.size(), 2);
+    pickers.first()->setDateValue(QDateTime(QDate(2025, 7, 14), QTime(9, 0)));
+    controller.sheetOKClicked();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller.currentDate().date(), QDate(2025, 7, 14));
+}
+
+TEST_F(LWCalendarViewControllerTest, EveryViewTypeDraws)
+{
+    LWCalendarViewController controller;
+    QWidget* first = controller.view();
+    first->show();
+    for (qint32 type = LWCalendarDayViewType; type <= LWCalendarJournalViewType; ++type) {
+        controller.setViewType(type);
+        QWidget* view = controller.viewOfType(type);
+        view->resize(1000, 700);
+        view->show();
+        QCoreApplication::processEvents();
+        const QImage grab = view->grab().toImage();
+        ASSERT_FALSE(grab.isNull()) << type;
+        // Something is drawn: the picture is not one colour.
+        const QRgb corner = grab.pixel(2, 2);
+        bool varied = false;
+        for (int y = 0; y < grab.height() && !varied; y += 7)
+            for (int x = 0; x < grab.width() && !varied; x += 7)
+                varied = grab.pixel(x, y) != corner;
+        EXPECT_TRUE(varied) << type;
+        view->hide();
+    }
+}
+
+TEST_F(LWCalendarViewControllerTest, SelectingAnEventSelectsItsCalendarWhichHighlightsIt)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Club"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Match"));
+    const QTimeZone berlin("Europe/Berlin");
+    event->setStartDate(QDateTime(QDate(2024, 4, 2), QTime(18, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 4, 2), QTime(20, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    EXPECT_FALSE(controller.multidayViewShouldHighlightEvent(controller.dayMultidayView(), event));
+    controller.multidayViewEventsWereSelected(controller.dayMultidayView(), { event }, 1);
+    ASSERT_NE(controller.selectedCalendar(), nullptr);
+    EXPECT_EQ(controller.selectedCalendar()->uniqueId(), calendar->uniqueId());
+    EXPECT_TRUE(controller.multidayViewShouldHighlightEvent(controller.dayMultidayView(), event));
+    EXPECT_EQ(controller.selectedCalendarEvents(), QKRecordList { event });
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, AGroupHoldsItsCalendarsInTheSidebar)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Choir"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    auto group = std::make_shared<QKDMCalendarGroup>();
+    group->setTitle(QStringLiteral("Leisure"));
+    group->addMemberId(QStringLiteral("calendars"), calendar->uniqueId());
+    ASSERT_TRUE(local->addRecord(group));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const LWCalendarTableItem* found = nullptr;
+    for (const auto& root : controller.calendarTableRoots())
+        for (const auto& child : root->children) {
+            EXPECT_FALSE(child->record->uniqueId() == calendar->uniqueId())
+                << "a grouped calendar sits in its group";
+            if (child->kind == LWCalendarTableItem::Group && child->record->uniqueId() == group->uniqueId())
+                found = child.get();
+        }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->title, "Leisure");
+    ASSERT_EQ(found->children.size(), 1);
+    EXPECT_EQ(found->children.first()->title, "Choir");
+    controller.setCheckStateOfItem(found, false);
+    EXPECT_EQ(
+        controller.uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { calendar->uniqueId() });
+
+    ASSERT_TRUE(local->removeRecord(group));
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, TheMiniMonthsCollapseAndComeBack)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setNumberOfMiniCalendarsInMatrix(2);
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 2);
+    controller.showOrHideMiniMonths();
+    EXPECT_TRUE(controller.isMiniCalendarMatrixHidden());
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 0);
+    controller.showOrHideMiniMonths();
+    EXPECT_FALSE(controller.isMiniCalendarMatrixHidden());
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 2);
+    controller.setNumberOfMiniCalendarsInMatrix(0);
+    EXPECT_TRUE(controller.isMiniCalendarMatrixHidden());
+}

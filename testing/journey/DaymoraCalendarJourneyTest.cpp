@@ -1,0 +1,73 @@
+// The calendar tab as a user meets it: Daymora starts on its contacts, the
+// View menu turns the tab into a calendar week, and the week shows the event
+// saved in the local library, counted in the window's title.
+#include "testing/journey/JourneyFixture.h"
+
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace journey {
+namespace {
+
+class DaymoraCalendarJourney : public JourneyFixture {
+protected:
+    void TearDown() override
+    {
+        JourneyFixture::TearDown();
+        quitProcesses(QStringLiteral("Chimewell"));
+    }
+
+    // One event today at noon in a calendar of the local library.
+    static void saveTodaysEvent()
+    {
+        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QKLibrary library(
+            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
+        ASSERT_TRUE(library.connectWithError(nullptr));
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QStringLiteral("Home"));
+        ASSERT_TRUE(library.addRecord(calendar));
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setSummary(QStringLiteral("Piano lesson"));
+        const QDateTime start(QDate::currentDate(), QTime(12, 0));
+        event->setStartDate(start);
+        event->setEndDate(start.addSecs(3600));
+        calendar->addEvent(event);
+        ASSERT_TRUE(library.addRecordAndChildren(event));
+        ASSERT_TRUE(library.save());
+    }
+};
+
+TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekWithTheSavedEvent)
+{
+    saveTodaysEvent();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("calendar"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+    needObject(QStringLiteral("WeekMultidayView"));
+    need(QStringLiteral("a window title counting the event"),
+        [](const WidgetMap& map) -> std::optional<WidgetEntry> {
+            const QList<WidgetEntry> windows = map.findAll([](const WidgetEntry& entry) {
+                return entry.kind == QLatin1String("window")
+                    && entry.text.contains(QLatin1String("(1 events, 0 tasks)"));
+            });
+            if (windows.isEmpty())
+                return std::nullopt;
+            return windows.first();
+        });
+    shot(QStringLiteral("calendar-week"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+} // namespace
+} // namespace journey
