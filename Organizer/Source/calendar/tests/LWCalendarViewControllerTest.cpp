@@ -179,14 +179,19 @@ TEST_F(LWCalendarViewControllerTest, UncheckingACalendarHidesItsEventsAndTheStat
             found.append(record->uniqueId());
         return found;
     };
-    ASSERT_EQ(qkEventsOccurringBetween(*local, start, end).size(), 1);
+    // Other suites of this program may leave events of their own in the shared library.
+    QStringList stored;
+    for (const QKRecordRef& record : qkEventsOccurringBetween(*local, start, end))
+        stored.append(record->uniqueId());
+    ASSERT_TRUE(stored.contains(event->uniqueId()));
     ASSERT_TRUE(
         QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask).contains(local));
     EXPECT_TRUE(summaries(controller).contains(event->uniqueId()));
     controller.uncheckCalendarsWithUniqueIDs(QStringList { calendar->uniqueId() });
     EXPECT_FALSE(summaries(controller).contains(event->uniqueId()));
     controller.setDayWeekMonthListViewsShowEvents(true);
-    EXPECT_TRUE(controller.monthViewEventsInRange(controller.monthView(), start, end).isEmpty());
+    for (const QKRecordRef& record : controller.monthViewEventsInRange(controller.monthView(), start, end))
+        EXPECT_NE(record->uniqueId(), event->uniqueId()) << "the month view hides it too";
 
     LWCalendarViewController restored;
     restored.view();
