@@ -1126,23 +1126,31 @@ bool QKLibrary::isFetchingCalendar(const QKRecordRef& calendar) const
     return false;
 }
 
+void QKLibrary::goOnline()
+{
+    if (isConnected() || isGoingOnline())
+        return;
+    setGoingOnline(true);
+    finishGoingOnline();
+}
+
 void QKLibrary::goOnlineInBackground()
 {
     if (isConnected() || isGoingOnline())
         return;
     setGoingOnline(true);
     // The file is opened on the library's own thread once the caller returns.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            platform::Error error;
-            const bool connected = connectWithError(&error);
-            setLastOnlineError(connected ? QString() : error.localizedDescription());
-            setOfflineReason(connected ? QKOfflineReasonOnline : QKOfflineReasonConnectionError);
-            setGoingOnline(false);
-            emit onlineChanged();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { finishGoingOnline(); }, Qt::QueuedConnection);
+}
+
+void QKLibrary::finishGoingOnline()
+{
+    platform::Error error;
+    const bool connected = connectWithError(&error);
+    setLastOnlineError(connected ? QString() : error.localizedDescription());
+    setOfflineReason(connected ? QKOfflineReasonOnline : QKOfflineReasonConnectionError);
+    setGoingOnline(false);
+    emit onlineChanged();
 }
 
 void QKLibrary::refreshRemote()

@@ -218,7 +218,9 @@ public:
     void setFetching(bool fetching);
     // Whether the library is fetching that calendar from its server now.
     virtual bool isFetchingCalendar(const QKRecordRef& calendar) const;
-    // Connects on a thread of its own; the state properties tell how it went.
+    // Connects now, or on the library's thread once the caller returns; the
+    // state properties tell how it went.
+    void goOnline();
     virtual void goOnlineInBackground();
     // Reads the server's changes; a local file takes in other processes' saves.
     virtual void refreshRemote();
@@ -259,6 +261,8 @@ signals:
     void nameChanged();
 
 private:
+    // Connects while going online and records how it went.
+    void finishGoingOnline();
     struct Staged {
         QKRecordList adds;
         QKRecordList updates;

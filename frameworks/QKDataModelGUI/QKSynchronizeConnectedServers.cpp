@@ -6,28 +6,11 @@
 
 namespace {
 
-// Brings one account online, or records why it stays offline.
-void connectServer(QKLibrary* library)
-{
-    if (library->isConnected())
-        return;
-    library->setGoingOnline(true);
-    platform::Error error;
-    const bool connected = library->connectWithError(&error);
-    library->setGoingOnline(false);
-    if (connected) {
-        library->setOfflineReason(QKOfflineReasonOnline);
-        return;
-    }
-    library->setLastOnlineError(error.localizedDescription());
-    library->setOfflineReason(QKOfflineReasonConnectionError);
-}
-
 void connectServers(int mask)
 {
     for (QKLibrary* library : QKLibraryManager::sharedManager().libraries()) {
         if (qobject_cast<QKDAVLibrary*>(library) && (library->modelSupportMask() & mask))
-            connectServer(library);
+            library->goOnline();
     }
 }
 

@@ -58,23 +58,7 @@ public:
         if (!index.isValid() || _outline->_columns.empty())
             return {};
         const CellDisplay cell = display(index);
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return cell.value;
-        case Qt::FontRole:
-            return cell.font;
-        case Qt::ForegroundRole:
-            return cell.textColor.isValid() ? QVariant(cell.textColor) : QVariant();
-        case Qt::BackgroundRole:
-            return cell.drawsBackground ? QVariant(cell.backgroundColor) : QVariant();
-        case Qt::DecorationRole:
-            return cell.image.isNull() ? QVariant() : QVariant(cell.image);
-        case Qt::UserRole:
-            return cell.userData;
-        default:
-            return {};
-        }
+        return cell.dataForRole(role);
     }
 
     CellDisplay display(const QModelIndex& index) const

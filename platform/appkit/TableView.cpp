@@ -44,23 +44,7 @@ public:
         if (!index.isValid())
             return {};
         const CellDisplay& cell = displayAt(index.row(), index.column());
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return cell.value;
-        case Qt::FontRole:
-            return cell.font;
-        case Qt::ForegroundRole:
-            return cell.textColor.isValid() ? QVariant(cell.textColor) : QVariant();
-        case Qt::BackgroundRole:
-            return cell.drawsBackground ? QVariant(cell.backgroundColor) : QVariant();
-        case Qt::DecorationRole:
-            return cell.image.isNull() ? QVariant() : QVariant(cell.image);
-        case Qt::UserRole:
-            return cell.userData;
-        default:
-            return {};
-        }
+        return cell.dataForRole(role);
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
@@ -188,6 +172,27 @@ protected:
 private:
     TableView* _table;
 };
+
+QVariant CellDisplay::dataForRole(int role) const
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return value;
+    case Qt::FontRole:
+        return font;
+    case Qt::ForegroundRole:
+        return textColor.isValid() ? QVariant(textColor) : QVariant();
+    case Qt::BackgroundRole:
+        return drawsBackground ? QVariant(backgroundColor) : QVariant();
+    case Qt::DecorationRole:
+        return image.isNull() ? QVariant() : QVariant(image);
+    case Qt::UserRole:
+        return userData;
+    default:
+        return {};
+    }
+}
 
 void TableHeaderCell::drawWithFrame(
     QPainter& painter, const QRectF& frame, const QString& title, bool highlighted)

@@ -37,6 +37,9 @@ struct CellDisplay {
     QColor backgroundColor;
     // For cells that draw more than the above (Qt::UserRole).
     QVariant userData;
+
+    // The item model's value of the role.
+    QVariant dataForRole(int role) const;
 };
 
 // The header of a column; a subclass draws it its own way.

@@ -116,7 +116,7 @@ void LWContactGroupOutline::runAccountAlert(QKLibrary* library)
         alert.addButtonWithTitle(text("Go Online"));
         alert.addButtonWithTitle(text("Stay Offline"));
         if (alert.runModal() == platform::AlertFirstButtonReturn)
-            goOnlineInBackground(library);
+            library->goOnlineInBackground();
         return;
     case AccountAlert::OnlineError:
         if (!server)
@@ -130,7 +130,7 @@ void LWContactGroupOutline::runAccountAlert(QKLibrary* library)
         alert.addButtonWithTitle(text("OK"));
         alert.addButtonWithTitle(text("Go Online"));
         if (alert.runModal() == platform::AlertSecondButtonReturn)
-            goOnlineInBackground(library);
+            library->goOnlineInBackground();
         return;
     case AccountAlert::SaveError:
         if (!server)
@@ -140,25 +140,6 @@ void LWContactGroupOutline::runAccountAlert(QKLibrary* library)
         alert.runModal();
         return;
     }
-}
-
-void LWContactGroupOutline::goOnlineInBackground(QKLibrary* library)
-{
-    QTimer::singleShot(0, library, [library] {
-        if (library->isConnected())
-            return;
-        library->setGoingOnline(true);
-        platform::Error error;
-        const bool connected = library->connectWithError(&error);
-        library->setGoingOnline(false);
-        if (connected) {
-            library->setOfflineReason(QKOfflineReasonOnline);
-            library->setLastOnlineError(QString());
-            return;
-        }
-        library->setLastOnlineError(error.localizedDescription());
-        library->setOfflineReason(QKOfflineReasonConnectionError);
-    });
 }
 
 void LWContactGroupOutline::showOrHideStatusTableColumn(bool searchRunning)

@@ -69,7 +69,6 @@ public:
     static void runAccountAlert(QKLibrary* library);
     // Connects on the next turn of the event loop; a failure is kept as the
     // library's online error.
-    static void goOnlineInBackground(QKLibrary* library);
 
     // The status column shows while a search runs or a library is busy,
     // failing or offline. Safe from any thread: other threads re-send it to

@@ -3,6 +3,8 @@
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QSet>
 
 #include <algorithm>
@@ -30,6 +32,17 @@ void QKCalendarGridView::registerForDraggedTypes(const QStringList& types)
 {
     _draggedTypes = types;
     setAcceptDrops(!types.isEmpty());
+}
+
+void QKCalendarGridView::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QStringList formats = event->mimeData()->formats();
+    for (const QString& type : registeredDraggedTypes())
+        if (formats.contains(type)) {
+            dragMoveEvent(event);
+            return;
+        }
+    event->ignore();
 }
 
 void QKCalendarGridView::loadAdditionOfEvents(const QKRecordList& records)

@@ -71,6 +71,9 @@ public:
     bool drawsTasksOnlyOnDueDates() const { return _drawsTasksOnlyOnDueDates; }
 
 protected:
+    // A drag of a registered type goes on as a move over the view.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+
     // One shown occurrence.
     struct Item {
         QKCalendarActivityRef record;

@@ -590,17 +590,6 @@ bool QKMonthView::event(QEvent* event)
     return QKCalendarGridView::event(event);
 }
 
-void QKMonthView::dragEnterEvent(QDragEnterEvent* event)
-{
-    const QStringList formats = event->mimeData()->formats();
-    for (const QString& type : registeredDraggedTypes())
-        if (formats.contains(type)) {
-            dragMoveEvent(event);
-            return;
-        }
-    event->ignore();
-}
-
 void QKMonthView::dragMoveEvent(QDragMoveEvent* event)
 {
     _ghost = {};

@@ -734,17 +734,6 @@ bool QKMultidayView::event(QEvent* event)
     return QKCalendarGridView::event(event);
 }
 
-void QKMultidayView::dragEnterEvent(QDragEnterEvent* event)
-{
-    const QStringList formats = event->mimeData()->formats();
-    for (const QString& type : registeredDraggedTypes())
-        if (formats.contains(type)) {
-            dragMoveEvent(event);
-            return;
-        }
-    event->ignore();
-}
-
 void QKMultidayView::dragMoveEvent(QDragMoveEvent* event)
 {
     _ghost = {};
