@@ -22,6 +22,7 @@
 #include "frameworks/QKDataModel/QKNoteFolder.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/CheckBoxCell.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -237,7 +238,10 @@ void LWCalendarViewController::buildInterface()
     _miniCalendarMatrix->setPrototype(LWMiniCalendarCell());
     _miniCalendarMatrix->renewRows(1);
     _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("calendar")));
-    _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("enabled")));
+    auto enabledColumn = std::make_unique<platform::TableColumn>(QStringLiteral("enabled"));
+    enabledColumn->setDataCell(new platform::CheckBoxCell);
+    enabledColumn->setWidth(22);
+    _calendarsTable->addTableColumn(std::move(enabledColumn));
     _calendarsTable->setDataSource(this);
     _calendarsTable->setDelegate(this);
     _calendarsSizeButton = new LWSplitViewSizeButton(_calendarsTableSuperview);
