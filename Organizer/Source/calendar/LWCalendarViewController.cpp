@@ -2,6 +2,7 @@
 // switch that moves the shared sidebar and tasks pane, and teardown.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarOutlineView.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/calendar/LWTaskTableView.h"
@@ -127,7 +128,8 @@ void LWCalendarViewController::registerObservers()
     for (const QString& name : { QKLibraryManagerDidAddLibraryNotification, QKLibraryDidConnectNotification,
              QKLibraryManagerDidRemoveLibraryNotification })
         center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
-            addressBookWasAddedOrRemoved(static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
+            addressBookWasAddedOrRemoved(
+                notification.name, static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
         });
     for (const QString& name : { QKLibraryRecordsDidChangeNotification,
              QKLibraryRecordsDidChangeExternallyNotification, QKCalendarOrderingWasModifiedNotification })
@@ -144,12 +146,22 @@ void LWCalendarViewController::registerObservers()
             updateUIForSearchResults(
                 static_cast<QKCalendarSearchSession*>(const_cast<void*>(notification.object)));
         });
+    center.addObserver(this, LWCalendarPSUWillUpdateCalendarNotification, nullptr,
+        [this](const auto&) { publishSubscribeCalendarWillUpdate(nullptr); });
+    center.addObserver(this, LWCalendarPSUDidUpdateCalendarNotification, nullptr,
+        [this](const auto&) { publishSubscribeCalendarDidUpdate(nullptr); });
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        observeLibrary(library);
     registerSystemObservers();
 }
 
 void LWCalendarViewController::unregisterObservers()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        stopObservingLibrary(library);
 }
 
 QWidget* LWCalendarViewController::view()
