@@ -250,8 +250,16 @@ void LWCalendarViewController::buildInterface()
     _miniCalendarMatrix->renewRows(1);
     _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("calendar")));
     _calendarsTable->addTableColumn(std::make_unique<platform::TableColumn>(QStringLiteral("enabled")));
+    auto status = std::make_unique<platform::TableColumn>(QStringLiteral("status"));
+    status->setEditable(false);
+    status->setWidth(20);
+    status->setMaxWidth(20);
+    platform::TableColumn* const statusColumn = status.get();
+    _calendarsTable->addTableColumn(std::move(status));
+    _calendarsTable->setTableColumnHidden(statusColumn, true);
     _calendarsTable->setDataSource(this);
     _calendarsTable->setDelegate(this);
+    showOrHideStatusTableColumn();
     _calendarsSizeButton = new LWSplitViewSizeButton(_calendarsTableSuperview);
 
     // The tasks pane.

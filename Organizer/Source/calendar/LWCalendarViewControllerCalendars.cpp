@@ -251,9 +251,8 @@ void LWCalendarViewController::renameCalendar()
 {
     if (!_calendarsTable || _calendarsTable->selectedRow() < 0)
         return;
-    const QList<platform::TableColumn*> columns = _calendarsTable->tableColumns();
-    if (columns.size() > 1)
-        _calendarsTable->editColumn(columns[1], _calendarsTable->selectedRow());
+    if (platform::TableColumn* title = _calendarsTable->tableColumnWithIdentifier(QStringLiteral("calendar")))
+        _calendarsTable->editColumn(title, _calendarsTable->selectedRow());
 }
 
 void LWCalendarViewController::deleteCalendar()
@@ -596,9 +595,8 @@ void LWCalendarViewController::showOrHideStatusTableColumn()
     const bool needed = LWCalendarLibraryStatus::isColumnNeeded(libraries,
         LWCalendarPublishSubscribeUpdater::sharedUpdater().isUpdating(),
         _searchSession && _searchSession->isQuerying());
-    const int index = int(_calendarsTable->tableColumns().indexOf(column));
-    const bool wasVisible = !_calendarsTable->isColumnHidden(index);
-    _calendarsTable->setColumnHidden(index, !needed);
+    const bool wasVisible = !_calendarsTable->isTableColumnHidden(column);
+    _calendarsTable->setTableColumnHidden(column, !needed);
     _statusColumnVisible = needed;
     if (needed && !wasVisible)
         _calendarsTable->reloadData();

@@ -15,6 +15,7 @@
 #include "frameworks/QKDataModel/QKDMCalendarGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/graphics/ImageResources.h"
 
@@ -192,11 +193,21 @@ void LWCalendarViewController::setObjectValue(platform::OutlineView* outlineView
         calendar->setTitle(title);
     else if (const auto group = std::dynamic_pointer_cast<QKDMCalendarGroup>(entry->record))
         group->setTitle(title);
-    if (QKLibrary* library = entry->record->library()) {
-        library->updateRecord(entry->record);
-        library->save();
-    }
-    reloadCalendarsTable();
+    // Stored on the next pass: the outline is still committing the edit and a
+    // reload now would take the edited row from under it.
+    const QKRecordRef record = entry->record;
+    QMetaObject::invokeMethod(
+        this,
+        [this, record] {
+            if (QKLibrary* library = record->library()) {
+                library->updateRecord(record);
+                platform::Error error;
+                if (!library->save(&error))
+                    platform::Alert::presentError(error);
+            }
+            reloadCalendarsTable();
+        },
+        Qt::QueuedConnection);
 }
 
 void LWCalendarViewController::willDisplayCell(platform::OutlineView* outlineView,
