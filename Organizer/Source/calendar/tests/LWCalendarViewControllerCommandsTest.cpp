@@ -2,6 +2,7 @@
 // on a real tab over the local library of the private home.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKAppKit/QKProgressIndicatorCell.h"
@@ -19,6 +20,7 @@
 #include "platform/ipc/PrivateSessionBus.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -245,6 +247,42 @@ TEST_F(CalendarCommandsTab, importedCalendarsGoToTheImportWindowAndNoneOpenNothi
     controller.importCalendars({ std::make_shared<QKDMCalendar>() });
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked.first().contains(QStringLiteral("does not contain any events or tasks")));
+}
+
+TEST_F(CalendarCommandsTab, refreshingASubscribedCalendarDownloadsItWithItsRowSpinning)
+{
+    const auto subscribed = calendar(QStringLiteral("Holidays"));
+    subscribed->setPublishSubscribeStatus(QKDMCalendar::Subscribed);
+    // Nothing listens there: the download fails at once. No interval: only a refresh downloads.
+    subscribed->setPublishSubscribeURL(QStringLiteral("http://127.0.0.1:9/holidays.ics"));
+    subscribed->setPublishSubscribeRefreshInterval(0);
+    ASSERT_TRUE(local->save());
+    LWCalendarViewController controller;
+    controller.view()->show();
+    QCoreApplication::processEvents();
+    LWCalendarPublishSubscribeUpdater& updater = LWCalendarPublishSubscribeUpdater::sharedUpdater();
+    ASSERT_FALSE(updater.isUpdatingCalendar(subscribed->uniqueId()));
+
+    controller.selectCalendarTableItemWithUniqueID(subscribed->uniqueId());
+    controller.refreshSelectedItem();
+    EXPECT_TRUE(updater.isUpdatingCalendar(subscribed->uniqueId()));
+    QKGradientOutlineView* outline = controller.calendarsTable();
+    platform::TableColumn* status = outline->tableColumnWithIdentifier(QStringLiteral("status"));
+    const LWCalendarTableItem* row = findItem(controller.calendarTableRoots(), subscribed->uniqueId());
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(outline->isTableColumnHidden(status));
+    EXPECT_NE(dynamic_cast<QKProgressIndicatorCell*>(controller.dataCellForTableColumn(outline, status, row)),
+        nullptr);
+
+    const QDeadlineTimer deadline(10000);
+    while (updater.isUpdatingCalendar(subscribed->uniqueId()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(updater.isUpdatingCalendar(subscribed->uniqueId()));
+    QCoreApplication::processEvents();
+    row = findItem(controller.calendarTableRoots(), subscribed->uniqueId());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(controller.dataCellForTableColumn(outline, status, row), nullptr) << "the spinner went";
+    EXPECT_TRUE(outline->isTableColumnHidden(status));
 }
 
 // A server-like library whose state a test sets from other threads.
