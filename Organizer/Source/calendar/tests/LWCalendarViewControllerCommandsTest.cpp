@@ -369,6 +369,11 @@ TEST_F(CalendarCommandsTab, theStatusColumnFollowsALibrarysStateSetFromOtherThre
     EXPECT_TRUE(offer->editorEvent(&click, outline->model(), option, QModelIndex()));
     EXPECT_EQ(asked, QStringLiteral("Online Status"));
 
+    library->setName(QStringLiteral("Work Account"));
+    ASSERT_NE(libraryItem(controller, library), nullptr);
+    EXPECT_EQ(libraryItem(controller, library)->title, QStringLiteral("WORK ACCOUNT"))
+        << "a renamed library's row";
+
     QKLibraryManager::sharedManager().removeLibrary(library);
     QCoreApplication::processEvents();
     EXPECT_EQ(libraryItem(controller, library), nullptr);
