@@ -80,9 +80,12 @@ public:
     {
         if (role != Qt::EditRole || !_outline->_dataSource || _outline->_columns.empty())
             return false;
+        const quint64 generation = _generation;
         _outline->_dataSource->setObjectValue(
             _outline, value, _outline->_columns[size_t(index.column())].get(), itemOf(index));
-        Q_EMIT dataChanged(index, index);
+        // A data source that reloaded while storing the value took the index's node with it.
+        if (generation == _generation)
+            Q_EMIT dataChanged(index, index);
         return true;
     }
 
@@ -106,6 +109,7 @@ public:
     void rebuild()
     {
         beginResetModel();
+        ++_generation;
         _nodes.clear();
         _root.children.clear();
         fill(&_root);
@@ -117,6 +121,7 @@ public:
         const QModelIndex parent = indexOfNode(node);
         if (!node->children.empty()) {
             beginRemoveRows(parent, 0, int(node->children.size()) - 1);
+            ++_generation;
             forgetChildren(node);
             node->children.clear();
             endRemoveRows();
@@ -186,6 +191,7 @@ private:
 
     OutlineView* _outline;
     Node _root;
+    quint64 _generation = 0; // advances whenever nodes are freed
     QHash<OutlineItem, Node*> _nodes;
 };
 

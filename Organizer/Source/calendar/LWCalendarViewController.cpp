@@ -2,6 +2,7 @@
 // switch that moves the shared sidebar and tasks pane, and teardown.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarOutlineView.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/calendar/LWTaskTableView.h"
@@ -128,7 +129,8 @@ void LWCalendarViewController::registerObservers()
     for (const QString& name : { QKLibraryManagerDidAddLibraryNotification, QKLibraryDidConnectNotification,
              QKLibraryManagerDidRemoveLibraryNotification })
         center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
-            addressBookWasAddedOrRemoved(static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
+            addressBookWasAddedOrRemoved(
+                notification.name, static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
         });
     for (const QString& name : { QKLibraryRecordsDidChangeNotification,
              QKLibraryRecordsDidChangeExternallyNotification, QKCalendarOrderingWasModifiedNotification })
@@ -145,12 +147,22 @@ void LWCalendarViewController::registerObservers()
             updateUIForSearchResults(
                 static_cast<QKCalendarSearchSession*>(const_cast<void*>(notification.object)));
         });
+    center.addObserver(this, LWCalendarPSUWillUpdateCalendarNotification, nullptr,
+        [this](const auto&) { publishSubscribeCalendarWillUpdate(nullptr); });
+    center.addObserver(this, LWCalendarPSUDidUpdateCalendarNotification, nullptr,
+        [this](const auto&) { publishSubscribeCalendarDidUpdate(nullptr); });
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        observeLibrary(library);
     registerSystemObservers();
 }
 
 void LWCalendarViewController::unregisterObservers()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
+    for (QKLibrary* library :
+        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask))
+        stopObservingLibrary(library);
 }
 
 QWidget* LWCalendarViewController::view()
@@ -242,8 +254,16 @@ void LWCalendarViewController::buildInterface()
     enabledColumn->setDataCell(new platform::CheckBoxCell);
     enabledColumn->setWidth(22);
     _calendarsTable->addTableColumn(std::move(enabledColumn));
+    auto status = std::make_unique<platform::TableColumn>(QStringLiteral("status"));
+    status->setEditable(false);
+    status->setWidth(20);
+    status->setMaxWidth(20);
+    platform::TableColumn* const statusColumn = status.get();
+    _calendarsTable->addTableColumn(std::move(status));
+    _calendarsTable->setTableColumnHidden(statusColumn, true);
     _calendarsTable->setDataSource(this);
     _calendarsTable->setDelegate(this);
+    showOrHideStatusTableColumn();
     _calendarsSizeButton = new LWSplitViewSizeButton(_calendarsTableSuperview);
 
     // The tasks pane.

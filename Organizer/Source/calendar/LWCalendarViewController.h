@@ -4,6 +4,7 @@
 // Each area's operations live in a file of their own beside this one.
 #pragma once
 
+#include "Organizer/Source/calendar/LWCalendarLibraryStatus.h"
 #include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
@@ -29,6 +30,7 @@
 #include <memory>
 #include <optional>
 
+class LWBackgroundlessButtonCell;
 class LWCalendarPageDates;
 class LWCalendarTheme;
 class LWActivityGridChanger;
@@ -401,9 +403,12 @@ public:
     void showOrHideStatusTableColumn();
     // A library's observed key changed ("isGoingOnline", "isFetching", ...).
     void observeValueForKeyPath(const QString& keyPath, QKLibrary* library, const QVariant& newValue);
-    void addressBookWasAddedOrRemoved(QKLibrary* library);
+    // A library was added, removed or connected (the notification's name).
+    void addressBookWasAddedOrRemoved(const QString& notificationName, QKLibrary* library);
     void publishSubscribeCalendarWillUpdate(const QKRecordRef& calendar);
     void publishSubscribeCalendarDidUpdate(const QKRecordRef& calendar);
+    // What a sidebar row's status cell shows now.
+    LWCalendarLibraryStatus::RowStatus statusOfTableItem(const LWCalendarTableItem* item) const;
 
     // --- List view, day table, tasks table, notes (lists) ----------------
     int numberOfRowsInTableView(platform::TableView* tableView) override;
@@ -578,6 +583,12 @@ private:
     void moveSharedPanesToType(qint32 type);
     void registerObservers();
     void unregisterObservers();
+    // Follows a calendar library's state keys; observing again replaces the old observation.
+    void observeLibrary(QKLibrary* library);
+    void stopObservingLibrary(QKLibrary* library);
+    // The status column's button for a library row, kept per library.
+    LWBackgroundlessButtonCell* statusButtonCell(
+        QKLibrary* library, const LWCalendarLibraryStatus::RowStatus& status);
 
     // Shared sidebar.
     QWidget* _calendarsTableSuperview = nullptr;
@@ -716,6 +727,9 @@ private:
     QHash<QString, bool> _checkedStateOfCalendars; // calendar unique id -> checked
     QKProgressIndicatorCellAnimation* _spinnerAnimation = nullptr;
     QAbstractItemDelegate* _spinnerCell = nullptr;
+    QHash<QString, std::shared_ptr<LWBackgroundlessButtonCell>> _statusButtonCells; // by library id
+    // A library whose removal is being announced: still listed by the manager, no longer shown.
+    QKLibrary* _libraryBeingRemoved = nullptr;
     QList<std::shared_ptr<void>> _dataProviderPool;
     // The calendar or group a delete confirmation named, the alert running as
     // a sheet, and the question a new calendar's alert asked.

@@ -2,16 +2,22 @@
 // the sidebar's library state.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarImportWindowController.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishWindowController.h"
 #include "Organizer/Source/calendar/LWCalendarComponentChoice.h"
 #include "Organizer/Source/calendar/LWCalendarLibraryStatus.h"
 #include "Organizer/Source/calendar/LWCalendarSidebarDrop.h"
 #include "Organizer/Source/calendar/LWCalendarUnpublisher.h"
 #include "frameworks/QKAppKit/QKGradientOutlineView.h"
+#include "frameworks/QKAppKit/QKProgressIndicatorCellAnimation.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
+#include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarGroup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModelGUI/LWCalendarGroupInspectorWindowController.h"
 #include "frameworks/QKDataModelGUI/LWCalendarInspectorWindowController.h"
@@ -75,6 +81,25 @@ QKRecordList calendarsDraggedRecords(const QMimeData& data, const QString& type)
     if (!originals.isEmpty())
         return originals;
     return qkRecordsWithPasteboardData(bytes);
+}
+
+// The signal behind each observed key of a library.
+using CalendarsLibrarySignal = void (QKLibrary::*)();
+
+CalendarsLibrarySignal calendarsSignalOfKeyPath(const QString& keyPath)
+{
+    static const QHash<QString, CalendarsLibrarySignal> signalsByKeyPath {
+        { QStringLiteral("isGoingOnline"), &QKLibrary::isGoingOnlineChanged },
+        { QStringLiteral("isFetching"), &QKLibrary::isFetchingChanged },
+        { QStringLiteral("isSaving"), &QKLibrary::isSavingChanged },
+        { QStringLiteral("lastConnectError"), &QKLibrary::lastConnectErrorChanged },
+        { QStringLiteral("lastFetchError"), &QKLibrary::lastFetchErrorChanged },
+        { QStringLiteral("lastSaveError"), &QKLibrary::lastSaveErrorChanged },
+        { QStringLiteral("lastOnlineError"), &QKLibrary::lastOnlineErrorChanged },
+        { QStringLiteral("online"), &QKLibrary::onlineChanged },
+        { QStringLiteral("name"), &QKLibrary::nameChanged },
+    };
+    return signalsByKeyPath.value(keyPath, nullptr);
 }
 
 } // namespace
@@ -226,9 +251,8 @@ void LWCalendarViewController::renameCalendar()
 {
     if (!_calendarsTable || _calendarsTable->selectedRow() < 0)
         return;
-    const QList<platform::TableColumn*> columns = _calendarsTable->tableColumns();
-    if (columns.size() > 1)
-        _calendarsTable->editColumn(columns[1], _calendarsTable->selectedRow());
+    if (platform::TableColumn* title = _calendarsTable->tableColumnWithIdentifier(QStringLiteral("calendar")))
+        _calendarsTable->editColumn(title, _calendarsTable->selectedRow());
 }
 
 void LWCalendarViewController::deleteCalendar()
@@ -321,7 +345,8 @@ void LWCalendarViewController::getCalendarInfo()
 
 void LWCalendarViewController::publishSelectedCalendar()
 {
-    // The publish sheet belongs to the calendar exchange windows.
+    if (const auto calendar = selectedCalendar())
+        LWCalendarPublishWindowController::runSheetInWindow(view()->window(), calendar);
 }
 
 void LWCalendarViewController::unpublishSelectedCalendar()
@@ -361,14 +386,20 @@ void LWCalendarViewController::unpublishSelectedCalendar()
 
 void LWCalendarViewController::refreshSelectedItem()
 {
+    if (const auto calendar = selectedCalendar();
+        calendar && calendar->publishSubscribeStatus() == QKDMCalendar::Subscribed) {
+        LWCalendarPublishSubscribeUpdater::sharedUpdater().updateSubscribedCalendar(*calendar);
+        return;
+    }
     QKLibrary* const library = calendarsServerLibrary(selectedLibrary());
     if (library && library->isOnline())
         library->refreshRemote();
 }
 
-void LWCalendarViewController::importCalendars(const QList<std::shared_ptr<QKDMCalendar>>&)
+void LWCalendarViewController::importCalendars(const QList<std::shared_ptr<QKDMCalendar>>& calendars)
 {
-    // The import window belongs to the calendar exchange windows.
+    if (!calendars.isEmpty())
+        LWCalendarImportWindowController::runWithImportedCalendars(calendars);
 }
 
 void LWCalendarViewController::offerToGoOnline(QKLibrary* library)
@@ -558,12 +589,14 @@ void LWCalendarViewController::showOrHideStatusTableColumn()
         = _calendarsTable->tableColumnWithIdentifier(QStringLiteral("status"));
     if (!column)
         return;
-    const bool needed = LWCalendarLibraryStatus::isColumnNeeded(
-        QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask), false,
-        _searchSession != nullptr);
-    const int index = int(_calendarsTable->tableColumns().indexOf(column));
-    const bool wasVisible = !_calendarsTable->isColumnHidden(index);
-    _calendarsTable->setColumnHidden(index, !needed);
+    QList<QKLibrary*> libraries
+        = QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask);
+    libraries.removeAll(_libraryBeingRemoved);
+    const bool needed = LWCalendarLibraryStatus::isColumnNeeded(libraries,
+        LWCalendarPublishSubscribeUpdater::sharedUpdater().isUpdating(),
+        _searchSession && _searchSession->isQuerying());
+    const bool wasVisible = !_calendarsTable->isTableColumnHidden(column);
+    _calendarsTable->setTableColumnHidden(column, !needed);
     _statusColumnVisible = needed;
     if (needed && !wasVisible)
         _calendarsTable->reloadData();
@@ -582,13 +615,65 @@ void LWCalendarViewController::observeValueForKeyPath(
         showOrHideStatusTableColumn();
 }
 
-void LWCalendarViewController::addressBookWasAddedOrRemoved(QKLibrary* library)
+void LWCalendarViewController::observeLibrary(QKLibrary* library)
 {
     if (!library || !(library->modelSupportMask() & QKCalendarsModelMask))
         return;
+    stopObservingLibrary(library);
+    // State changes may come from any thread; the reactions move to the main thread themselves.
+    for (const QString& keyPath : LWCalendarLibraryStatus::observedKeyPaths()) {
+        const CalendarsLibrarySignal signal = calendarsSignalOfKeyPath(keyPath);
+        if (!signal)
+            continue;
+        const QByteArray property = keyPath.toLatin1();
+        connect(
+            library, signal, this,
+            [this, library, keyPath, property] {
+                observeValueForKeyPath(keyPath, library, library->property(property.constData()));
+            },
+            Qt::DirectConnection);
+    }
+}
+
+void LWCalendarViewController::stopObservingLibrary(QKLibrary* library)
+{
+    if (library)
+        QObject::disconnect(library, nullptr, this, nullptr);
+}
+
+void LWCalendarViewController::addressBookWasAddedOrRemoved(
+    const QString& notificationName, QKLibrary* library)
+{
+    if (!library || !(library->modelSupportMask() & QKCalendarsModelMask))
+        return;
+    const bool removed = notificationName == QKLibraryManagerDidRemoveLibraryNotification;
+    if (notificationName == QKLibraryManagerDidAddLibraryNotification) {
+        observeLibrary(library);
+    } else if (removed) {
+        stopObservingLibrary(library);
+        _statusButtonCells.remove(library->persistentLibraryID());
+        _libraryBeingRemoved = library;
+    }
     showOrHideStatusTableColumn();
     loadUIForCurrentDay();
     reloadCalendarsTable();
+    _libraryBeingRemoved = nullptr;
+    if (removed) {
+        // The outline no longer shows the library's rows: its items can go.
+        for (auto it = _calendarTableItemsById.begin(); it != _calendarTableItemsById.end();) {
+            if (it.value()->library == library) {
+                _spinnerAnimation->removeCellForItem(it.value().get());
+                it = _calendarTableItemsById.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (!removed && _calendarsTable)
+        if (const auto item = _calendarTableItemsById.value(library->persistentLibraryID());
+            item && item->library == library)
+            _calendarsTable->expandItem(item.get());
+    reloadGrids();
     if (_calendarsTable)
         outlineViewSelectionIsChanging(_calendarsTable);
 }

@@ -2,15 +2,22 @@
 // check boxes, the selection and the tab state of the outline.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKAppKit/QKGradientOutlineView.h"
+#include "frameworks/QKAppKit/QKProgressIndicatorCell.h"
+#include "frameworks/QKAppKit/QKProgressIndicatorCellAnimation.h"
+#include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/SegmentedControl.h"
+#include "platform/graphics/ImageResources.h"
 
 #include <QSet>
 
@@ -18,6 +25,7 @@ namespace {
 
 const QString calendarTableEnabledColumn = QStringLiteral("enabled");
 const QString calendarTableTitleColumn = QStringLiteral("calendar");
+const QString calendarTableStatusColumn = QStringLiteral("status");
 
 const LWCalendarTableItem* calendarTableItem(platform::OutlineItem item)
 {
@@ -56,6 +64,7 @@ void LWCalendarViewController::reloadCalendarsTable()
 {
     QList<QKLibrary*> libraries
         = QKLibraryManager::sharedManager().librariesSupportingModelMask(QKCalendarsModelMask);
+    libraries.removeAll(_libraryBeingRemoved);
     std::stable_sort(libraries.begin(), libraries.end(), [](QKLibrary* a, QKLibrary* b) {
         const bool aLocal = a == QKLibraryManager::sharedManager().localLibrary();
         const bool bLocal = b == QKLibraryManager::sharedManager().localLibrary();
@@ -158,6 +167,10 @@ QVariant LWCalendarViewController::objectValue(
         return checkStateOfItem(calendarTableItem(item));
     if (column->identifier() == calendarTableTitleColumn)
         return calendarTableItem(item)->title;
+    if (column->identifier() == calendarTableStatusColumn)
+        return statusOfTableItem(calendarTableItem(item)).cell == LWCalendarLibraryStatus::Spinner
+            ? QVariant(true)
+            : QVariant();
     return {};
 }
 
@@ -180,11 +193,21 @@ void LWCalendarViewController::setObjectValue(platform::OutlineView* outlineView
         calendar->setTitle(title);
     else if (const auto group = std::dynamic_pointer_cast<QKDMCalendarGroup>(entry->record))
         group->setTitle(title);
-    if (QKLibrary* library = entry->record->library()) {
-        library->updateRecord(entry->record);
-        library->save();
-    }
-    reloadCalendarsTable();
+    // Stored on the next pass: the outline is still committing the edit and a
+    // reload now would take the edited row from under it.
+    const QKRecordRef record = entry->record;
+    QMetaObject::invokeMethod(
+        this,
+        [this, record] {
+            if (QKLibrary* library = record->library()) {
+                library->updateRecord(record);
+                platform::Error error;
+                if (!library->save(&error))
+                    platform::Alert::presentError(error);
+            }
+            reloadCalendarsTable();
+        },
+        Qt::QueuedConnection);
 }
 
 void LWCalendarViewController::willDisplayCell(platform::OutlineView* outlineView,
@@ -209,9 +232,89 @@ bool LWCalendarViewController::isGroupItem(platform::OutlineView* outlineView, p
         && calendarTableItem(item)->kind == LWCalendarTableItem::Library;
 }
 
-QAbstractItemDelegate* LWCalendarViewController::dataCellForTableColumn(
-    platform::OutlineView*, platform::TableColumn*, platform::OutlineItem)
+LWCalendarLibraryStatus::RowStatus LWCalendarViewController::statusOfTableItem(
+    const LWCalendarTableItem* item) const
 {
+    if (!item)
+        return {};
+    switch (item->kind) {
+    case LWCalendarTableItem::Library:
+        return item->library ? LWCalendarLibraryStatus::statusOfLibrary(*item->library)
+                             : LWCalendarLibraryStatus::RowStatus();
+    case LWCalendarTableItem::Calendar:
+        return LWCalendarLibraryStatus::statusOfCalendar(item->library, item->record,
+            item->record
+                && LWCalendarPublishSubscribeUpdater::sharedUpdater().isUpdatingCalendar(
+                    item->record->uniqueId()),
+            _searchSession && _searchSession->isQuerying());
+    case LWCalendarTableItem::Group:
+        break;
+    }
+    return {};
+}
+
+LWBackgroundlessButtonCell* LWCalendarViewController::statusButtonCell(
+    QKLibrary* library, const LWCalendarLibraryStatus::RowStatus& status)
+{
+    std::shared_ptr<LWBackgroundlessButtonCell>& cell = _statusButtonCells[library->persistentLibraryID()];
+    if (!cell)
+        cell = std::make_shared<LWBackgroundlessButtonCell>();
+    cell->setImage(platform::imageNamed(status.imageName));
+    const QPointer<QKLibrary> target(library);
+    const LWCalendarLibraryStatus::Action action = status.action;
+    cell->setAction([this, target, action](const QModelIndex&) {
+        if (!target)
+            return;
+        switch (action) {
+        case LWCalendarLibraryStatus::DisplayConnectError:
+            displayConnectError(target);
+            break;
+        case LWCalendarLibraryStatus::DisplayFetchError:
+            displayFetchError(target);
+            break;
+        case LWCalendarLibraryStatus::DisplaySaveError:
+            displaySaveError(target);
+            break;
+        case LWCalendarLibraryStatus::DisplayOnlineError:
+            displayOnlineError(target);
+            break;
+        case LWCalendarLibraryStatus::OfferToGoOnline:
+            offerToGoOnline(target);
+            break;
+        case LWCalendarLibraryStatus::NoAction:
+            break;
+        }
+    });
+    return cell.get();
+}
+
+QAbstractItemDelegate* LWCalendarViewController::dataCellForTableColumn(
+    platform::OutlineView* outlineView, platform::TableColumn* column, platform::OutlineItem item)
+{
+    if (outlineView != _calendarsTable || !column || column->identifier() != calendarTableStatusColumn
+        || !item)
+        return nullptr;
+    const LWCalendarTableItem* entry = calendarTableItem(item);
+    const LWCalendarLibraryStatus::RowStatus status = statusOfTableItem(entry);
+    if (status.cell == LWCalendarLibraryStatus::Spinner) {
+        if (!_spinnerCell) {
+            auto* spinner = new QKProgressIndicatorCell(_spinnerAnimation, this);
+            spinner->setDisplayedWhenStopped(false);
+            _spinnerCell = spinner;
+        }
+        if (!_spinnerAnimation->hasCellForItem(entry))
+            _spinnerAnimation->addCell(entry, [this](int) {
+                if (_calendarsTable)
+                    _calendarsTable->viewport()->update();
+            });
+        if (!_spinnerAnimation->isAnimating())
+            _spinnerAnimation->startAnimation();
+        return _spinnerCell;
+    }
+    // The row no longer spins.
+    _spinnerAnimation->removeCellForItem(entry);
+    if (status.cell == LWCalendarLibraryStatus::Button && entry->library)
+        return statusButtonCell(entry->library, status);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 
 #include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
+#include "frameworks/QKAppKit/QKProgressIndicatorCell.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -184,24 +185,7 @@ bool LWContactGroupOutline::isSpinnerAnimating() const
 
 QImage LWContactGroupOutline::spinnerImage(int frame)
 {
-    // Twelve spokes, the one at the frame's position darkest and the ones
-    // behind it fading.
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(8, 8);
-    for (int spoke = 0; spoke < 12; ++spoke) {
-        const int behind = (frame - spoke + 12) % 12;
-        QColor color(Qt::black);
-        color.setAlphaF(std::max(0.15, 1.0 - behind / 8.0));
-        painter.save();
-        painter.rotate(spoke * 30.0);
-        painter.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -3.5), QPointF(0, -7));
-        painter.restore();
-    }
-    return image;
+    return QKProgressIndicatorCell::spinnerImage(frame);
 }
 
 const LWGroupOutlineItem* LWContactGroupOutline::libraryItem(QKLibrary* library)
