@@ -5,6 +5,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 
@@ -16,6 +17,12 @@ QKCompImageButton::QKCompImageButton(const QString& title, QWidget* parent)
 void QKCompImageButton::setTitleColor(const QColor& color)
 {
     _titleColor = color;
+    update();
+}
+
+void QKCompImageButton::setLook(Look look)
+{
+    _look = look;
     update();
 }
 
@@ -53,6 +60,16 @@ void QKCompImageButton::paintEvent(QPaintEvent*)
             icon().paint(&painter, rect());
         painter.setPen(_titleColor);
         painter.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    if (_look == Look::HeaderStrip) {
+        QStyleOptionHeader header;
+        header.initFrom(this);
+        header.rect = rect();
+        header.text = text();
+        header.textAlignment = Qt::AlignCenter;
+        header.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        style()->drawControl(QStyle::CE_Header, &header, &painter, this);
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);

@@ -18,6 +18,11 @@ public:
     // names it cannot find leave its own rounded look.
     void setComponentImageString(const QString& names);
     QString componentImageString() const { return _componentImageString; }
+    // What the button looks like without its images: the dark rounded look,
+    // or a light strip like a table header's.
+    enum class Look { Rounded, HeaderStrip };
+    void setLook(Look look);
+    Look look() const { return _look; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -25,5 +30,6 @@ protected:
 private:
     QColor _titleColor = Qt::black;
     QString _componentImageString;
+    Look _look = Look::Rounded;
     QList<QImage> _components;
 };

@@ -49,6 +49,14 @@ constexpr double calendarTabInitialHeight = 700;
 constexpr double calendarTabSidebarWidth = 180;
 constexpr double calendarTabTasksWidth = 200;
 
+// A button strip drawn like a table header while its artwork is missing.
+QKCompImageButton* calendarTabHeaderStrip(QWidget* parent)
+{
+    auto* strip = new QKCompImageButton(QString(), parent);
+    strip->setLook(QKCompImageButton::Look::HeaderStrip);
+    return strip;
+}
+
 QWidget* calendarTabSpace(const char* name)
 {
     auto* space = new QWidget;
@@ -222,7 +230,8 @@ void LWCalendarViewController::buildInterface()
     auto* sidebarLayout = new QVBoxLayout(_calendarsTableSuperview);
     sidebarLayout->setContentsMargins(0, 0, 0, 0);
     sidebarLayout->setSpacing(0);
-    _calendarsHeaderButton = new QKCompImageButton(QString(), _calendarsTableSuperview);
+    _calendarsHeaderButton = calendarTabHeaderStrip(_calendarsTableSuperview);
+    _calendarsHeaderButton->setFixedHeight(17);
     sidebarLayout->addWidget(_calendarsHeaderButton);
     _calendarsTableSplitView = new LWEnhancedSplitView(false, _calendarsTableSuperview);
     sidebarLayout->addWidget(_calendarsTableSplitView, 1);
@@ -233,8 +242,8 @@ void LWCalendarViewController::buildInterface()
     auto* miniLayout = new QVBoxLayout(_miniCalendarView);
     miniLayout->setContentsMargins(0, 0, 0, 0);
     miniLayout->setSpacing(0);
-    _miniCalendarMatrixGoUpButton = new QKCompImageButton(QString(), _miniCalendarView);
-    _miniCalendarMatrixGoToTodayButton = new QKCompImageButton(QString(), _miniCalendarView);
+    _miniCalendarMatrixGoUpButton = calendarTabHeaderStrip(_miniCalendarView);
+    _miniCalendarMatrixGoToTodayButton = calendarTabHeaderStrip(_miniCalendarView);
     miniLayout->addWidget(_miniCalendarMatrixGoUpButton);
     miniLayout->addWidget(_miniCalendarMatrixGoToTodayButton);
     _miniCalendarMatrix = new LWMiniCalendarMatrix(_miniCalendarView);
@@ -272,7 +281,7 @@ void LWCalendarViewController::buildInterface()
     auto* tasksLayout = new QVBoxLayout(_tasksTableSuperview);
     tasksLayout->setContentsMargins(0, 0, 0, 0);
     tasksLayout->setSpacing(0);
-    _tasksHeaderButton = new QKCompImageButton(QString(), _tasksTableSuperview);
+    _tasksHeaderButton = calendarTabHeaderStrip(_tasksTableSuperview);
     tasksLayout->addWidget(_tasksHeaderButton);
     _tasksSortingPopUp = new QKTransparentPopUpButton(_tasksHeaderButton);
     auto* tasksTable = new LWTaskTableView(_tasksTableSuperview);
@@ -334,7 +343,7 @@ void LWCalendarViewController::buildInterface()
     auto* dayEventsLayout = new QVBoxLayout(dayEvents);
     dayEventsLayout->setContentsMargins(0, 0, 0, 0);
     dayEventsLayout->setSpacing(0);
-    _dayViewHeaderButton = new QKCompImageButton(QString(), dayEvents);
+    _dayViewHeaderButton = calendarTabHeaderStrip(dayEvents);
     dayEventsLayout->addWidget(_dayViewHeaderButton);
     _dayViewMultidayView = new QKMultidayView(dayEvents);
     _dayViewMultidayView->setObjectName(QStringLiteral("DayMultidayView"));
