@@ -3,10 +3,14 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
 #include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarThemeExtensions.h"
 #include "Organizer/Source/calendar/LWCalendarOutlineView.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/calendar/LWTaskTableView.h"
+#include "Organizer/Source/calendar/LWWeekViewCornerView.h"
+#include "Organizer/Source/calendar/LWWeekViewHeaderCell.h"
 #include "Organizer/Source/calendar/LWYearViewMatrix.h"
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "Organizer/Source/shell/controls/LWSplitViewSizeButton.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
@@ -28,9 +32,11 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ProcessTimeZone.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/WallClockTimer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScrollArea>
@@ -48,6 +54,34 @@ constexpr double calendarTabInitialWidth = 1000;
 constexpr double calendarTabInitialHeight = 700;
 constexpr double calendarTabSidebarWidth = 180;
 constexpr double calendarTabTasksWidth = 200;
+
+// The week grid's column titles: the theme's selected-day and today fills and
+// grid colour, in the user font of 10 points.
+std::function<void(QPainter&, const QRectF&, int, bool)> calendarTabWeekHeaderCell(QKMultidayView* grid)
+{
+    auto cell = std::make_shared<LWWeekViewHeaderCell>();
+    QFont font = QApplication::font();
+    font.setPointSizeF(10);
+    cell->setFont(font);
+    cell->setColorSource([] {
+        LWWeekViewHeaderCell::Colors colors;
+        if (const auto theme = LWPreferences::sharedPreferences().currentCalendarTheme()) {
+            if (const QColor selected = lwGridColor(theme->daySelectedDayBackgroundColor()); selected.alpha() > 0)
+                colors.selectedDay = selected;
+            if (const QColor today = lwGridColor(theme->dayTodayBackgroundColor()); today.alpha() > 0)
+                colors.today = today;
+            if (const QColor gridColor = lwGridColor(theme->dayGridColor()); gridColor.alpha() > 0)
+                colors.grid = gridColor;
+        }
+        return colors;
+    });
+    return [grid, cell](QPainter& painter, const QRectF& frame, int column, bool selected) {
+        const QDate day = grid->dateForColumn(column).toTimeZone(platform::processTimeZone()).date();
+        cell->setTitle(QLocale().toString(day, QStringLiteral("ddd d")));
+        cell->setState(selected);
+        cell->highlight(day == platform::Clock::now().toTimeZone(platform::processTimeZone()).date(), painter, frame);
+    };
+}
 
 // A button strip drawn like a table header while its artwork is missing.
 QKCompImageButton* calendarTabHeaderStrip(QWidget* parent)
@@ -366,6 +400,8 @@ void LWCalendarViewController::buildInterface()
     _weekViewMultidayView = new QKMultidayView;
     _weekViewMultidayView->setObjectName(QStringLiteral("WeekMultidayView"));
     _weekViewMultidayView->setNumberOfDays(7);
+    _weekViewMultidayView->setHeaderCell(calendarTabWeekHeaderCell(_weekViewMultidayView));
+    _weekViewMultidayView->setCornerView(new LWWeekViewCornerView);
     _monthScrollView = new QScrollArea;
     _monthScrollView->setWidgetResizable(true);
     _monthViewMonthView = new QKMonthView;

@@ -3,6 +3,9 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarThemeExtensions.h"
+#include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "Organizer/Source/calendar/LWYearViewMatrix.h"
 #include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
@@ -60,12 +63,25 @@ void LWCalendarViewController::loadThemeIntoAllViews(const LWCalendarTheme& them
     _weekViewFirstWeekday = theme.firstWeekday();
     if (!_dayView)
         return;
-    for (QKMultidayView* grid : { _dayViewMultidayView, _weekViewMultidayView }) {
-        grid->setDayStartHour(int(theme.hourOfDayStart()), int(theme.hourOfDayEnd()));
-        grid->setDragIncrementInMinutes(int(theme.eventDragIncrement()));
-        grid->scrollHourToVisible(int(theme.hourOfDayStart()));
-    }
+    for (QKTransparentPopUpButton* popUp :
+        { _dayViewTimeZonePopUp, _weekViewTimeZonePopUp, _monthViewTimeZonePopUp })
+        if (popUp)
+            popUp->setVisible(theme.showTimeZones());
+    setTableFont();
     setDayViewTableViewVisible(theme.dayViewUsesTableView());
+    applySettingsFromTheme(*_weekViewMultidayView, theme);
+    applySettingsFromTheme(*_dayViewMultidayView, theme);
+    _dayViewMultidayView->setNumberOfDays(1);
+    applySettingsFromTheme(*_monthViewMonthView, theme);
+    const bool weekNumbers = _monthViewMonthView->drawsWeekInYearNumbers();
+    _miniCalendarMatrix->setDrawsWeekInYearNumbers(weekNumbers);
+    if (_yearMatrix)
+        _yearMatrix->setDrawsWeekInYearNumbers(weekNumbers);
+    for (QKMultidayView* grid : { _dayViewMultidayView, _weekViewMultidayView })
+        grid->scrollHourToVisible(int(theme.hourOfDayStart()));
+    _dayViewMultidayView->reloadData();
+    _weekViewMultidayView->reloadData();
+    _monthViewMonthView->reloadData();
     loadUIForCurrentDay();
 }
 

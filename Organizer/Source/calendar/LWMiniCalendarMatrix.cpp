@@ -32,6 +32,14 @@ void LWMiniCalendarMatrix::renewRows(int count)
     update();
 }
 
+void LWMiniCalendarMatrix::setDrawsWeekInYearNumbers(bool draws)
+{
+    _prototype.setDrawsWeekInYearNumbers(draws);
+    for (LWMiniCalendarCell& cell : _cells)
+        cell.setDrawsWeekInYearNumbers(draws);
+    update();
+}
+
 QRectF LWMiniCalendarMatrix::cellFrameAtRow(int row) const
 {
     const QSizeF size = LWMiniCalendarCell::cellSize();

@@ -23,6 +23,8 @@ public:
     int numberOfRows() const { return int(_cells.size()); }
     LWMiniCalendarCell& cellAtRow(int row) { return _cells.at(size_t(row)); }
     // The rectangle of a row's cell.
+    // Week numbers in every cell (and the cells made later).
+    void setDrawsWeekInYearNumbers(bool draws);
     QRectF cellFrameAtRow(int row) const;
 
     void setBackButton(QKCompImageButton* button) { _lwBackButton = button; }

@@ -14,8 +14,18 @@ void LWYearViewMatrix::renewRows(int rows, int columns)
     _rows = std::max(0, rows);
     _columns = std::max(0, columns);
     _cells.assign(size_t(_rows * _columns), LWMiniCalendarCell());
-    for (LWMiniCalendarCell& cell : _cells)
+    for (LWMiniCalendarCell& cell : _cells) {
         cell.setControlView(this);
+        cell.setDrawsWeekInYearNumbers(_drawsWeekInYearNumbers);
+    }
+    update();
+}
+
+void LWYearViewMatrix::setDrawsWeekInYearNumbers(bool draws)
+{
+    _drawsWeekInYearNumbers = draws;
+    for (LWMiniCalendarCell& cell : _cells)
+        cell.setDrawsWeekInYearNumbers(draws);
     update();
 }
 

@@ -18,6 +18,8 @@ public:
     int numberOfColumns() const { return _columns; }
     LWMiniCalendarCell& cellAtRow(int row, int column);
     const LWMiniCalendarCell& cellAtRow(int row, int column) const;
+    // Week numbers in every cell (and the cells made later).
+    void setDrawsWeekInYearNumbers(bool draws);
     QRectF cellFrameAtRow(int row, int column) const;
     static QSizeF cellSize() { return LWMiniCalendarCell::cellSize(); }
 
@@ -29,4 +31,5 @@ private:
     int _rows = 0;
     int _columns = 0;
     std::vector<LWMiniCalendarCell> _cells;
+    bool _drawsWeekInYearNumbers = false;
 };

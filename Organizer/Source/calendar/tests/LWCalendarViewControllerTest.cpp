@@ -1,6 +1,9 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWCalendarPageDates.h"
 #include "Organizer/Source/calendar/LWMiniCalendarCell.h"
+#include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -15,6 +18,7 @@
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SplitView.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Color.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessTimeZone.h"
 #include "platform/ipc/PrivateSessionBus.h"
@@ -611,3 +615,26 @@ TEST_F(LWCalendarViewControllerTest, TheMiniMonthsCollapseAndComeBack)
     controller.setNumberOfMiniCalendarsInMatrix(0);
     EXPECT_TRUE(controller.isMiniCalendarMatrixHidden());
 }
+
+namespace {
+
+// A theme reaches every grid of the tab: the week's day count and grid colour,
+// the day grid kept at one day, the month's week numbers in the mini months.
+TEST_F(LWCalendarViewControllerTest, ALoadedThemeReachesEveryGrid)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    LWCalendarTheme theme(QStringLiteral("Five days"));
+    theme.setNumberOfDaysInWeek(5);
+    theme.setDayGridColor(platform::Color::colorWithDeviceRed(1, 0, 0, 1));
+    theme.setMonthShowWeekOfYear(false);
+    controller.loadThemeIntoAllViews(theme);
+    EXPECT_EQ(controller.weekMultidayView()->numberOfDays(), 5);
+    EXPECT_EQ(controller.weekMultidayView()->gridColor(), QColor(Qt::red));
+    EXPECT_EQ(controller.dayMultidayView()->numberOfDays(), 1);
+    EXPECT_EQ(controller.dayMultidayView()->gridColor(), QColor(Qt::red));
+    EXPECT_FALSE(controller.monthView()->drawsWeekInYearNumbers());
+    EXPECT_FALSE(controller.miniCalendarMatrix()->cellAtRow(0).drawsWeekInYearNumbers());
+}
+
+} // namespace
