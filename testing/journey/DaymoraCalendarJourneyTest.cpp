@@ -1,6 +1,7 @@
 // The calendar tab as a user meets it: Daymora starts on its contacts, the
 // View menu turns the tab into a calendar week, and the week shows the event
-// saved in the local library, counted in the window's title.
+// saved in the local library, counted in the window's title; the month and
+// the day follow from the same menu.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -46,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekWithTheSavedEvent)
+TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekAMonthAndADayWithTheSavedEvent)
 {
     saveTodaysEvent();
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("calendar"));
@@ -65,6 +66,14 @@ TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekWithTheSavedEvent)
             return windows.first();
         });
     shot(QStringLiteral("calendar-week"));
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Month"), QStringLiteral("action")));
+    needObject(QStringLiteral("MonthGrid"));
+    shot(QStringLiteral("calendar-month"));
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Day"), QStringLiteral("action")));
+    needObject(QStringLiteral("DayMultidayView"));
+    shot(QStringLiteral("calendar-day"));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }

@@ -88,7 +88,17 @@ void QKCalendarGridPainter::drawActivity(const QKCalendarActivity& activity, boo
         if (!location.isEmpty())
             title += QStringLiteral("\n") + location;
     }
-    _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, title);
+    const QFontMetricsF metrics(_font, _painter.device());
+    _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, textForFrame(title, text, metrics));
+}
+
+QString QKCalendarGridPainter::textForFrame(const QString& title, const QRectF& frame, const QFontMetricsF& metrics)
+{
+    if (frame.height() >= 2 * metrics.lineSpacing())
+        return title;
+    // A one-line piece (a month day's entry) keeps the start of its title on
+    // that line instead of wrapping the rest out of sight.
+    return metrics.elidedText(title.section(u'\n', 0, 0), Qt::ElideRight, frame.width());
 }
 
 void QKCalendarGridPainter::drawOverflowMark(const QRectF& frame, int count)

@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRectF>
 
@@ -24,6 +25,9 @@ public:
     void setTitlePrefix(const QString& prefix) { _prefix = prefix; }
     void drawActivity(const QKCalendarActivity& activity, bool isTask, const QRectF& frame, bool selected,
         bool continuesBefore, bool continuesAfter, const QRectF& checkBox);
+    // The text drawn in a frame: a frame of less than two lines holds the
+    // first line, cut with an ellipsis; a taller one the whole text, wrapped.
+    static QString textForFrame(const QString& title, const QRectF& frame, const QFontMetricsF& metrics);
     // "+N": that many left out.
     void drawOverflowMark(const QRectF& frame, int count);
 

@@ -1,3 +1,4 @@
+#include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridPainting.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthLayout.h"
 #include "frameworks/QKAppKit/CalendarGrids/tests/CalendarGridTestSupport.h"
 #include "testing/MouseGestures.h"
@@ -193,3 +194,23 @@ TEST(QKMonthView, ThemeSettingsAreKept)
     view.resize(400, 300);
     EXPECT_FALSE(view.grab().isNull());
 }
+
+namespace {
+
+// A month day's one-line entry keeps the time and the start of the title on
+// its line; a piece of several lines keeps the whole text to wrap.
+TEST(QKMonthView, AOneLineEntryKeepsTheTitleAfterItsTime)
+{
+    const QFont font;
+    const QFontMetricsF metrics(font);
+    const QString title = QStringLiteral("12:00 Piano lesson with the new teacher");
+    const QRectF oneLine(0, 0, metrics.horizontalAdvance(QStringLiteral("12:00 Piano")) + 1, metrics.height());
+    const QString drawn = QKCalendarGridPainter::textForFrame(title, oneLine, metrics);
+    EXPECT_TRUE(drawn.startsWith(QStringLiteral("12:00 Pi"))) << drawn.toStdString();
+    EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(drawn), oneLine.width());
+    const QRectF tall(0, 0, oneLine.width(), 4 * metrics.lineSpacing());
+    EXPECT_EQ(QKCalendarGridPainter::textForFrame(title, tall, metrics), title);
+}
+
+} // namespace
