@@ -1,6 +1,7 @@
 // The organizer's library at size: 10,000 people and 20,000 events (1,000 of
 // them recurring). Connecting, a month's and a year's occurrences (asked
-// again, first after a change, and a month after another connection's save),
+// again, afresh, a month after a saved change of two events and after another
+// connection's save),
 // 500 steps back on a rule every four minutes, reading and listing 1 MB and
 // 10 MB iCalendar files, a save until another connection has taken it in, and
 // the three-process bar at 500 rounds.
@@ -52,8 +53,38 @@ void BM_MonthOfOccurrences(benchmark::State& state)
 }
 BENCHMARK(BM_MonthOfOccurrences)->Unit(benchmark::kMillisecond);
 
-// Each iteration first, as after a change of the library.
+// Each iteration after a saved change of an event of the month and of a weekly series.
 void BM_MonthOfOccurrencesAfterAChange(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
+    qsizetype found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+    QKRecordList changed;
+    for (const QKRecordRef& record :
+        library.activitiesMeeting(QStringLiteral("QKDMCalendarEvent"), from, from.addMonths(1))) {
+        const auto event = qkRecordCast<QKDMCalendarEvent>(record);
+        if (changed.size() < 2 && event && event->recurrenceRule().isValid() == changed.isEmpty())
+            changed.append(record);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QKRecordRef& record : changed) {
+            record->setValue(QStringLiteral("Changed %1").arg(++round), QKCalendarSummaryProperty);
+            library.updateRecord(record);
+        }
+        library.save();
+        state.ResumeTiming();
+        found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_MonthOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+
+// Each iteration with nothing kept from before.
+void BM_MonthOfOccurrencesAskedAfresh(benchmark::State& state)
 {
     QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
     library.connectWithError(nullptr);
@@ -66,7 +97,7 @@ void BM_MonthOfOccurrencesAfterAChange(benchmark::State& state)
     }
     state.counters["occurrences"] = double(found);
 }
-BENCHMARK(BM_MonthOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthOfOccurrencesAskedAfresh)->Unit(benchmark::kMillisecond);
 
 // Each iteration after another connection saved: nothing read before can be trusted.
 void BM_MonthOfOccurrencesAfterAnotherConnectionSaved(benchmark::State& state)

@@ -470,6 +470,64 @@ void QKLibrary::forgetCachedQueries()
     QMutexLocker lock(&_mutex);
     _cachedQueries.clear();
     _ownedRead.clear();
+    lock.unlock();
+    _occurrenceCache.clear();
+}
+
+namespace {
+
+bool isOccurringActivityClass(const QString& className)
+{
+    return className == QLatin1String("QKDMCalendarEvent") || className == QLatin1String("QKDMCalendarTask");
+}
+
+// Records that no occurrence list depends on.
+bool isOutsideOccurrences(const QString& className)
+{
+    static const QSet<QString> classes { QStringLiteral("QKPerson"), QStringLiteral("QKGroup"),
+        QStringLiteral("QKSmartGroup"), QStringLiteral("QKPersonFileAttachment"), QStringLiteral("QKNote"),
+        QStringLiteral("QKNoteAlarm"), QStringLiteral("QKNoteColor"), QStringLiteral("QKNoteFolder"),
+        QStringLiteral("QKNoteIcon"), QStringLiteral("QKNoteKeyword"), QStringLiteral("QKNoteLabel"),
+        QStringLiteral("QKNoteSmartFolder"), QStringLiteral("QKNoteSmartFolderRule"),
+        QStringLiteral("QKFormDefinition") };
+    return classes.contains(className);
+}
+
+} // namespace
+
+void QKLibrary::touchOccurrences(const QKRecordList& records)
+{
+    QStringList series;
+    for (const QKRecordRef& changed : records) {
+        if (!changed || isOutsideOccurrences(changed->className()))
+            continue;
+        // Up the owners to the event or task (a detached occurrence: to its series).
+        QKRecordRef record = changed;
+        QKRecordRef activity;
+        for (int depth = 0; record && depth < 8; ++depth) {
+            if (isOccurringActivityClass(record->className())) {
+                activity = record;
+                const QKRecordRef owner = cached(record->ownerId());
+                if (!owner || !isOccurringActivityClass(owner->className()))
+                    break;
+            } else if (activity) {
+                break;
+            }
+            record = record->ownerId().isEmpty() ? nullptr : recordWithUniqueId(record->ownerId());
+        }
+        if (!activity) {
+            // A calendar, or a child whose event is not known: any series may be reached.
+            forgetCachedQueries();
+            return;
+        }
+        series.append(key(activity->uniqueId()));
+    }
+    {
+        QMutexLocker lock(&_mutex);
+        _cachedQueries.clear();
+        _ownedRead.clear();
+    }
+    _occurrenceCache.touch(series);
 }
 
 bool QKLibrary::addRecord(const QKRecordRef& record)
@@ -478,9 +536,9 @@ bool QKLibrary::addRecord(const QKRecordRef& record)
         return false;
     if (!qkRecordClass(record->className()))
         return false;
-    forgetCachedQueries();
     registerLoaded(record);
     _staged.adds.append(record);
+    touchOccurrences({ record });
     return true;
 }
 
@@ -499,8 +557,8 @@ bool QKLibrary::updateRecord(const QKRecordRef& record)
 {
     if (!record || (record->_library && record->_library != this))
         return false;
-    forgetCachedQueries();
     const QKRecordRef target = canonical(record);
+    touchOccurrences({ target });
     if (_staged.adds.contains(target) || _staged.updates.contains(target))
         return true;
     target->_library = this;
@@ -519,7 +577,7 @@ bool QKLibrary::removeRecord(const QKRecordRef& record)
     const QKRecordRef target = cached(record->uniqueId());
     if (!target)
         return false;
-    forgetCachedQueries();
+    touchOccurrences({ target });
     if (_staged.adds.removeAll(target) > 0) {
         QMutexLocker lock(&_mutex);
         _records.remove(key(target->uniqueId()));
@@ -734,8 +792,9 @@ bool QKLibrary::save(platform::Error* error)
             record->_versions = store.versions(record->uniqueId());
         }
     }
+    // Edits made after staging are written too.
+    touchOccurrences(_staged.adds + _staged.updates + deletedRecords);
     _staged = {};
-    forgetCachedQueries();
     setLastSaveError(QString());
     postChanges(QKLibraryRecordsDidChangeNotification, added, modified, deletedRecords);
     if (_monitor)
