@@ -139,6 +139,16 @@ void BM_YearOfOccurrencesAfterAChange(benchmark::State& state)
 }
 BENCHMARK(BM_YearOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
 
+// A UID no event has: every event would be looked at without an index.
+void BM_ActivityByICalendarUid(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(library.calendarActivityWithVCalUID(QStringLiteral("no-such-uid")));
+}
+BENCHMARK(BM_ActivityByICalendarUid)->Unit(benchmark::kMicrosecond);
+
 void BM_FiveHundredStepsBackEveryFourMinutes(benchmark::State& state)
 {
     QKDMCalendarEvent event;

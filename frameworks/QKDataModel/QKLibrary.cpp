@@ -993,14 +993,20 @@ QKRecordRef QKLibrary::keywordWithUniqueID(const QString& uniqueId)
 
 QKRecordRef QKLibrary::calendarActivityWithVCalUID(const QString& uid)
 {
-    if (uid.isEmpty())
+    if (uid.isEmpty() || !isConnected())
         return nullptr;
-    for (const QKRecordList& list : { calendarEvents(), calendarTasks() }) {
-        for (const QKRecordRef& record : list) {
-            if (record->valueForProperty(QStringLiteral("vCalUID")).toString() == uid
-                && !record->valueForProperty(QStringLiteral("recurrenceId")).isValid())
-                return record;
-        }
+    const auto isTheSeries = [&uid](const QKRecordRef& record) {
+        return record->valueForProperty(QStringLiteral("vCalUID")).toString() == uid
+            && !record->valueForProperty(QStringLiteral("recurrenceId")).isValid();
+    };
+    for (const QKRecordRef& record :
+        recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOfActivitiesWithVCalUID(uid))) {
+        if (isTheSeries(record))
+            return record;
+    }
+    for (const QKRecordRef& record : std::as_const(_staged.adds)) {
+        if (isOccurringActivityClass(record->className()) && isTheSeries(record))
+            return record;
     }
     return nullptr;
 }
