@@ -18,6 +18,7 @@
 #include "platform/ipc/PrivateSessionBus.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -219,6 +220,38 @@ void BM_ReadAndListCalendarFile(benchmark::State& state)
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_ReadAndListCalendarFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// One save of that many new events into a fresh library: linear in them.
+void BM_SaveNewEvents(benchmark::State& state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file
+            = folder().filePath(QStringLiteral("New%1-%2.qkdb").arg(state.range(0)).arg(++round));
+        auto library = std::make_unique<QKLibrary>(file, QStringLiteral("Bench"), 7);
+        library->connectWithError(nullptr);
+        auto calendar = std::make_shared<QKDMCalendar>();
+        library->addRecord(calendar);
+        const QDateTime first(QDate(2026, 1, 1), QTime(9, 0), QTimeZone::utc());
+        for (int i = 0; i < state.range(0); ++i) {
+            auto event = std::make_shared<QKDMCalendarEvent>();
+            event->setSummary(QStringLiteral("Event %1").arg(i));
+            event->setStartDate(first.addSecs(qint64(i) * 3600));
+            event->setEndDate(first.addSecs(qint64(i) * 3600 + 1800));
+            calendar->addEvent(event);
+            library->addRecord(event);
+        }
+        state.ResumeTiming();
+        if (!library->save())
+            state.SkipWithError("the save failed");
+        state.PauseTiming();
+        library.reset();
+        QFile::remove(file);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveNewEvents)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_SaveUntilAnotherConnectionHasIt(benchmark::State& state)
 {

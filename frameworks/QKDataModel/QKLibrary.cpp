@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -66,11 +67,27 @@ QString joined(const QStringList& ids)
     return ids.join(QLatin1Char('\n'));
 }
 
-void appendUnique(QStringList& list, const QString& id)
-{
-    if (!list.contains(id, Qt::CaseInsensitive))
-        list.append(id);
-}
+// Appends ids to a list once each in any letter case, without a scan of the list per id.
+class UniqueIdAppender {
+public:
+    explicit UniqueIdAppender(QStringList& list)
+        : _list(list)
+    {
+        for (const QString& id : std::as_const(list))
+            _seen.insert(id.toUpper());
+    }
+    void append(const QString& id)
+    {
+        if (!_seen.contains(id.toUpper())) {
+            _seen.insert(id.toUpper());
+            _list.append(id);
+        }
+    }
+
+private:
+    QStringList& _list;
+    QSet<QString> _seen;
+};
 
 } // namespace
 
@@ -676,6 +693,7 @@ bool QKLibrary::writeStaged(
     QKRecordStore store(_database);
     const qint64 stamp
         = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) + 1 FROM qk_journal")).toLongLong();
+    UniqueIdAppender addedOnce(*added), modifiedOnce(*modified), deletedOnce(*deleted);
     for (const QKRecordRef& record : _staged.removes) {
         if (!store.contains(record->uniqueId()))
             continue;
@@ -692,7 +710,7 @@ bool QKLibrary::writeStaged(
         if (!store.remove(record->uniqueId(), error))
             return false;
         for (const QString& uniqueId : all)
-            appendUnique(*deleted, uniqueId);
+            deletedOnce.append(uniqueId);
     }
     // Owners go in before what they own; members named among the new records
     // are written once all of them are in.
@@ -717,7 +735,7 @@ bool QKLibrary::writeStaged(
             return false;
         if (_postingChangeRecords && !recordChanges(*record, QKSyncChangeLog::Add, stamp, error))
             return false;
-        appendUnique(*added, record->uniqueId());
+        addedOnce.append(record->uniqueId());
     }
     for (const QKRecordRef& record : adds) {
         if (!store.writeMembers(*record, error))
@@ -730,7 +748,7 @@ bool QKLibrary::writeStaged(
             return false;
         if (!store.update(*record, error))
             return false;
-        appendUnique(*modified, record->uniqueId());
+        modifiedOnce.append(record->uniqueId());
     }
     QKStatement journal = _database.prepare(
         QStringLiteral("INSERT INTO qk_journal(process, added, modified, deleted) VALUES (?, ?, ?, ?)"));
