@@ -5,6 +5,7 @@ namespace {
 
 // A few views' ranges at a time.
 constexpr qsizetype keptOccurrenceRanges = 32;
+constexpr qsizetype staleSeriesBeforeAskingAfresh = 256;
 
 QKRecordList joinedOccurrenceParts(
     const QStringList& order, const QHash<QString, QKOccurrenceCache::Part>& parts)
@@ -70,9 +71,14 @@ void QKOccurrenceCache::touch(const QStringList& seriesKeys)
     if (seriesKeys.isEmpty())
         return;
     QMutexLocker lock(&_mutex);
-    for (Range& range : _ranges) {
+    for (auto range = _ranges.begin(); range != _ranges.end();) {
         for (const QString& seriesKey : seriesKeys)
-            range.stale.insert(seriesKey);
+            range->stale.insert(seriesKey);
+        // Series by series costs a few statements each: past a few hundred, asking afresh is cheaper.
+        if (range->stale.size() > staleSeriesBeforeAskingAfresh)
+            range = _ranges.erase(range);
+        else
+            ++range;
     }
 }
 

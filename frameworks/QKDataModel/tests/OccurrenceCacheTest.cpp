@@ -118,6 +118,12 @@ const KeptOccurrencesChange keptOccurrencesChanges[] = {
         } },
     { "EventRemoved", [](KeptOccurrences& t) { t.library->removeRecord(t.single); } },
     { "EventAdded", [](KeptOccurrences& t) { t.event(*t.library, "Added", inMarch(31, 23)); } },
+    // More than are worth recomputing one by one.
+    { "ManyEventsAdded",
+        [](KeptOccurrences& t) {
+            for (int i = 0; i < 300; ++i)
+                t.event(*t.library, "Many", inMarch(1, 0).addSecs(i * 3600));
+        } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, KeptOccurrencesAfterAChange, ::testing::ValuesIn(keptOccurrencesChanges),
