@@ -1,10 +1,10 @@
 // The organizer's library at size: 10,000 people and 20,000 events (1,000 of
 // them recurring). Connecting, a month's and a year's occurrences (asked
 // again, afresh, a month after a saved change of two events and after another
-// connection's save),
-// 500 steps back on a rule every four minutes, reading and listing 1 MB and
-// 10 MB iCalendar files, a save until another connection has taken it in, and
-// the three-process bar at 500 rounds.
+// connection's save), an event looked up by its iCalendar UID, 500 steps back
+// on a rule every four minutes, reading and listing 1 MB and 10 MB iCalendar
+// files, one save of 5,000 and 20,000 new events, a save until another
+// connection has taken it in, and the three-process bar at 500 rounds.
 #include "bench/BenchmarkMain.h"
 #include "bench/FilledLibrary.h"
 #include "frameworks/QKDataModel/QKCalendarImporter.h"
