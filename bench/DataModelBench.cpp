@@ -1,9 +1,10 @@
 // The organizer's library at size: 10,000 people and 20,000 events (1,000 of
 // them recurring). Connecting, a month's and a year's occurrences (asked
-// again, first after a change, and a month after another connection's save),
-// 500 steps back on a rule every four minutes, reading and listing 1 MB and
-// 10 MB iCalendar files, a save until another connection has taken it in, and
-// the three-process bar at 500 rounds.
+// again, afresh, a month after a saved change of two events and after another
+// connection's save), an event looked up by its iCalendar UID, 500 steps back
+// on a rule every four minutes, reading and listing 1 MB and 10 MB iCalendar
+// files, one save of 5,000 and 20,000 new events, a save until another
+// connection has taken it in, and the three-process bar at 500 rounds.
 #include "bench/BenchmarkMain.h"
 #include "bench/FilledLibrary.h"
 #include "frameworks/QKDataModel/QKCalendarImporter.h"
@@ -17,6 +18,7 @@
 #include "platform/ipc/PrivateSessionBus.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -52,8 +54,38 @@ void BM_MonthOfOccurrences(benchmark::State& state)
 }
 BENCHMARK(BM_MonthOfOccurrences)->Unit(benchmark::kMillisecond);
 
-// Each iteration first, as after a change of the library.
+// Each iteration after a saved change of an event of the month and of a weekly series.
 void BM_MonthOfOccurrencesAfterAChange(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0), QTimeZone::utc());
+    qsizetype found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+    QKRecordList changed;
+    for (const QKRecordRef& record :
+        library.activitiesMeeting(QStringLiteral("QKDMCalendarEvent"), from, from.addMonths(1))) {
+        const auto event = qkRecordCast<QKDMCalendarEvent>(record);
+        if (changed.size() < 2 && event && event->recurrenceRule().isValid() == changed.isEmpty())
+            changed.append(record);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QKRecordRef& record : changed) {
+            record->setValue(QStringLiteral("Changed %1").arg(++round), QKCalendarSummaryProperty);
+            library.updateRecord(record);
+        }
+        library.save();
+        state.ResumeTiming();
+        found = qkEventsOccurringBetween(library, from, from.addMonths(1)).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_MonthOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+
+// Each iteration with nothing kept from before.
+void BM_MonthOfOccurrencesAskedAfresh(benchmark::State& state)
 {
     QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
     library.connectWithError(nullptr);
@@ -66,7 +98,7 @@ void BM_MonthOfOccurrencesAfterAChange(benchmark::State& state)
     }
     state.counters["occurrences"] = double(found);
 }
-BENCHMARK(BM_MonthOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthOfOccurrencesAskedAfresh)->Unit(benchmark::kMillisecond);
 
 // Each iteration after another connection saved: nothing read before can be trusted.
 void BM_MonthOfOccurrencesAfterAnotherConnectionSaved(benchmark::State& state)
@@ -107,6 +139,16 @@ void BM_YearOfOccurrencesAfterAChange(benchmark::State& state)
     state.counters["occurrences"] = double(found);
 }
 BENCHMARK(BM_YearOfOccurrencesAfterAChange)->Unit(benchmark::kMillisecond);
+
+// A UID no event has: every event would be looked at without an index.
+void BM_ActivityByICalendarUid(benchmark::State& state)
+{
+    QKLibrary library(filledLibrary(), QStringLiteral("Bench"), 7);
+    library.connectWithError(nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(library.calendarActivityWithVCalUID(QStringLiteral("no-such-uid")));
+}
+BENCHMARK(BM_ActivityByICalendarUid)->Unit(benchmark::kMicrosecond);
 
 void BM_FiveHundredStepsBackEveryFourMinutes(benchmark::State& state)
 {
@@ -178,6 +220,38 @@ void BM_ReadAndListCalendarFile(benchmark::State& state)
     state.counters["bytes"] = double(text.size());
 }
 BENCHMARK(BM_ReadAndListCalendarFile)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// One save of that many new events into a fresh library: linear in them.
+void BM_SaveNewEvents(benchmark::State& state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString file
+            = folder().filePath(QStringLiteral("New%1-%2.qkdb").arg(state.range(0)).arg(++round));
+        auto library = std::make_unique<QKLibrary>(file, QStringLiteral("Bench"), 7);
+        library->connectWithError(nullptr);
+        auto calendar = std::make_shared<QKDMCalendar>();
+        library->addRecord(calendar);
+        const QDateTime first(QDate(2026, 1, 1), QTime(9, 0), QTimeZone::utc());
+        for (int i = 0; i < state.range(0); ++i) {
+            auto event = std::make_shared<QKDMCalendarEvent>();
+            event->setSummary(QStringLiteral("Event %1").arg(i));
+            event->setStartDate(first.addSecs(qint64(i) * 3600));
+            event->setEndDate(first.addSecs(qint64(i) * 3600 + 1800));
+            calendar->addEvent(event);
+            library->addRecord(event);
+        }
+        state.ResumeTiming();
+        if (!library->save())
+            state.SkipWithError("the save failed");
+        state.PauseTiming();
+        library.reset();
+        QFile::remove(file);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveNewEvents)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_SaveUntilAnotherConnectionHasIt(benchmark::State& state)
 {

@@ -23,6 +23,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSysInfo>
 #include <QThread>
 
@@ -66,11 +67,27 @@ QString joined(const QStringList& ids)
     return ids.join(QLatin1Char('\n'));
 }
 
-void appendUnique(QStringList& list, const QString& id)
-{
-    if (!list.contains(id, Qt::CaseInsensitive))
-        list.append(id);
-}
+// Appends ids to a list once each in any letter case, without a scan of the list per id.
+class UniqueIdAppender {
+public:
+    explicit UniqueIdAppender(QStringList& list)
+        : _list(list)
+    {
+        for (const QString& id : std::as_const(list))
+            _seen.insert(id.toUpper());
+    }
+    void append(const QString& id)
+    {
+        if (!_seen.contains(id.toUpper())) {
+            _seen.insert(id.toUpper());
+            _list.append(id);
+        }
+    }
+
+private:
+    QStringList& _list;
+    QSet<QString> _seen;
+};
 
 } // namespace
 
@@ -470,6 +487,64 @@ void QKLibrary::forgetCachedQueries()
     QMutexLocker lock(&_mutex);
     _cachedQueries.clear();
     _ownedRead.clear();
+    lock.unlock();
+    _occurrenceCache.clear();
+}
+
+namespace {
+
+bool isOccurringActivityClass(const QString& className)
+{
+    return className == QLatin1String("QKDMCalendarEvent") || className == QLatin1String("QKDMCalendarTask");
+}
+
+// Records that no occurrence list depends on.
+bool isOutsideOccurrences(const QString& className)
+{
+    static const QSet<QString> classes { QStringLiteral("QKPerson"), QStringLiteral("QKGroup"),
+        QStringLiteral("QKSmartGroup"), QStringLiteral("QKPersonFileAttachment"), QStringLiteral("QKNote"),
+        QStringLiteral("QKNoteAlarm"), QStringLiteral("QKNoteColor"), QStringLiteral("QKNoteFolder"),
+        QStringLiteral("QKNoteIcon"), QStringLiteral("QKNoteKeyword"), QStringLiteral("QKNoteLabel"),
+        QStringLiteral("QKNoteSmartFolder"), QStringLiteral("QKNoteSmartFolderRule"),
+        QStringLiteral("QKFormDefinition") };
+    return classes.contains(className);
+}
+
+} // namespace
+
+void QKLibrary::touchOccurrences(const QKRecordList& records)
+{
+    QStringList series;
+    for (const QKRecordRef& changed : records) {
+        if (!changed || isOutsideOccurrences(changed->className()))
+            continue;
+        // Up the owners to the event or task (a detached occurrence: to its series).
+        QKRecordRef record = changed;
+        QKRecordRef activity;
+        for (int depth = 0; record && depth < 8; ++depth) {
+            if (isOccurringActivityClass(record->className())) {
+                activity = record;
+                const QKRecordRef owner = cached(record->ownerId());
+                if (!owner || !isOccurringActivityClass(owner->className()))
+                    break;
+            } else if (activity) {
+                break;
+            }
+            record = record->ownerId().isEmpty() ? nullptr : recordWithUniqueId(record->ownerId());
+        }
+        if (!activity) {
+            // A calendar, or a child whose event is not known: any series may be reached.
+            forgetCachedQueries();
+            return;
+        }
+        series.append(key(activity->uniqueId()));
+    }
+    {
+        QMutexLocker lock(&_mutex);
+        _cachedQueries.clear();
+        _ownedRead.clear();
+    }
+    _occurrenceCache.touch(series);
 }
 
 bool QKLibrary::addRecord(const QKRecordRef& record)
@@ -478,9 +553,9 @@ bool QKLibrary::addRecord(const QKRecordRef& record)
         return false;
     if (!qkRecordClass(record->className()))
         return false;
-    forgetCachedQueries();
     registerLoaded(record);
     _staged.adds.append(record);
+    touchOccurrences({ record });
     return true;
 }
 
@@ -499,8 +574,8 @@ bool QKLibrary::updateRecord(const QKRecordRef& record)
 {
     if (!record || (record->_library && record->_library != this))
         return false;
-    forgetCachedQueries();
     const QKRecordRef target = canonical(record);
+    touchOccurrences({ target });
     if (_staged.adds.contains(target) || _staged.updates.contains(target))
         return true;
     target->_library = this;
@@ -519,7 +594,7 @@ bool QKLibrary::removeRecord(const QKRecordRef& record)
     const QKRecordRef target = cached(record->uniqueId());
     if (!target)
         return false;
-    forgetCachedQueries();
+    touchOccurrences({ target });
     if (_staged.adds.removeAll(target) > 0) {
         QMutexLocker lock(&_mutex);
         _records.remove(key(target->uniqueId()));
@@ -618,6 +693,7 @@ bool QKLibrary::writeStaged(
     QKRecordStore store(_database);
     const qint64 stamp
         = _database.scalar(QStringLiteral("SELECT coalesce(max(seq), 0) + 1 FROM qk_journal")).toLongLong();
+    UniqueIdAppender addedOnce(*added), modifiedOnce(*modified), deletedOnce(*deleted);
     for (const QKRecordRef& record : _staged.removes) {
         if (!store.contains(record->uniqueId()))
             continue;
@@ -634,7 +710,7 @@ bool QKLibrary::writeStaged(
         if (!store.remove(record->uniqueId(), error))
             return false;
         for (const QString& uniqueId : all)
-            appendUnique(*deleted, uniqueId);
+            deletedOnce.append(uniqueId);
     }
     // Owners go in before what they own; members named among the new records
     // are written once all of them are in.
@@ -659,7 +735,7 @@ bool QKLibrary::writeStaged(
             return false;
         if (_postingChangeRecords && !recordChanges(*record, QKSyncChangeLog::Add, stamp, error))
             return false;
-        appendUnique(*added, record->uniqueId());
+        addedOnce.append(record->uniqueId());
     }
     for (const QKRecordRef& record : adds) {
         if (!store.writeMembers(*record, error))
@@ -672,7 +748,7 @@ bool QKLibrary::writeStaged(
             return false;
         if (!store.update(*record, error))
             return false;
-        appendUnique(*modified, record->uniqueId());
+        modifiedOnce.append(record->uniqueId());
     }
     QKStatement journal = _database.prepare(
         QStringLiteral("INSERT INTO qk_journal(process, added, modified, deleted) VALUES (?, ?, ?, ?)"));
@@ -734,8 +810,9 @@ bool QKLibrary::save(platform::Error* error)
             record->_versions = store.versions(record->uniqueId());
         }
     }
+    // Edits made after staging are written too.
+    touchOccurrences(_staged.adds + _staged.updates + deletedRecords);
     _staged = {};
-    forgetCachedQueries();
     setLastSaveError(QString());
     postChanges(QKLibraryRecordsDidChangeNotification, added, modified, deletedRecords);
     if (_monitor)
@@ -934,14 +1011,20 @@ QKRecordRef QKLibrary::keywordWithUniqueID(const QString& uniqueId)
 
 QKRecordRef QKLibrary::calendarActivityWithVCalUID(const QString& uid)
 {
-    if (uid.isEmpty())
+    if (uid.isEmpty() || !isConnected())
         return nullptr;
-    for (const QKRecordList& list : { calendarEvents(), calendarTasks() }) {
-        for (const QKRecordRef& record : list) {
-            if (record->valueForProperty(QStringLiteral("vCalUID")).toString() == uid
-                && !record->valueForProperty(QStringLiteral("recurrenceId")).isValid())
-                return record;
-        }
+    const auto isTheSeries = [&uid](const QKRecordRef& record) {
+        return record->valueForProperty(QStringLiteral("vCalUID")).toString() == uid
+            && !record->valueForProperty(QStringLiteral("recurrenceId")).isValid();
+    };
+    for (const QKRecordRef& record :
+        recordsWithUniqueIDs(QKRecordStore(_database).uniqueIdsOfActivitiesWithVCalUID(uid))) {
+        if (isTheSeries(record))
+            return record;
+    }
+    for (const QKRecordRef& record : std::as_const(_staged.adds)) {
+        if (isOccurringActivityClass(record->className()) && isTheSeries(record))
+            return record;
     }
     return nullptr;
 }

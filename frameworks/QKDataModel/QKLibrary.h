@@ -5,6 +5,7 @@
 #pragma once
 
 #include "frameworks/QKDataModel/QKDatabase.h"
+#include "frameworks/QKDataModel/QKOccurrenceCache.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 #include "platform/foundation/Error.h"
 
@@ -246,7 +247,10 @@ public:
     // The answer of a query by its key, kept until the library changes
     // (staged, saved, discarded or taken in from another process).
     QKRecordList cachedQuery(const QString& key, const std::function<QKRecordList()>& compute);
+    // Drops every kept answer, occurrences included.
     void forgetCachedQueries();
+    // Occurrences of ranges, kept until a change reaches their series.
+    QKOccurrenceCache& occurrenceCache() { return _occurrenceCache; }
 
 signals:
     void onlineChanged();
@@ -280,6 +284,9 @@ private:
         platform::Error* error);
     bool recordChanges(const QKRecord& record, int kind, qint64 stamp, platform::Error* error);
     void setLastSaveError(const QString& text);
+    // Marks the series the records' changes reach in the kept occurrences;
+    // a change whose reach is not known drops them all.
+    void touchOccurrences(const QKRecordList& records);
     void postChanges(const QString& name, const QStringList& added, const QStringList& modified,
         const QKRecordList& deletedRecords);
 
@@ -307,6 +314,7 @@ private:
     mutable QRecursiveMutex _mutex;
     QHash<QString, std::weak_ptr<QKRecord>> _records;
     QHash<QString, QKRecordList> _cachedQueries;
+    QKOccurrenceCache _occurrenceCache;
     QHash<QString, QStringList> _ownedRead;
     // What records read before hold in the file, so that reading one again
     // takes no statement. A save drops what it wrote; when the file's data

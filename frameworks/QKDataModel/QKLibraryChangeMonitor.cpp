@@ -90,7 +90,8 @@ bool QKLibraryChangeMonitor::readJournal()
     // Entries this process never read were trimmed: everything it holds may have changed.
     const qint64 oldest
         = database.scalar(QStringLiteral("SELECT coalesce(min(seq), 0) FROM qk_journal")).toLongLong();
-    if (oldest > last + 1) {
+    const bool trimmed = oldest > last + 1;
+    if (trimmed) {
         QMutexLocker lock(&_library->_mutex);
         for (const std::weak_ptr<QKRecord>& weak : _library->_records) {
             if (const QKRecordRef record = weak.lock())
@@ -123,7 +124,9 @@ bool QKLibraryChangeMonitor::readJournal()
     _dataVersion = version;
     if (added.isEmpty() && modified.isEmpty() && deleted.isEmpty())
         return true;
-    _library->forgetCachedQueries();
+    // Records not in memory may have moved into a kept range too.
+    if (trimmed)
+        _library->forgetCachedQueries();
 
     QKRecordStore store(database);
     QKRecordList addedRecords, modifiedRecords, deletedRecords;
@@ -142,6 +145,14 @@ bool QKLibraryChangeMonitor::readJournal()
         if (record)
             modifiedRecords.append(record);
     }
+    // A removed record this process does not hold is in no kept range: the
+    // ranges hold the series they list and what those own.
+    QKRecordList reached = addedRecords + modifiedRecords;
+    for (const QString& id : deleted) {
+        if (QKRecordRef record = _library->cached(id))
+            reached.append(record);
+    }
+    _library->touchOccurrences(reached);
     for (const QString& id : deleted) {
         QMutexLocker lock(&_library->_mutex);
         if (QKRecordRef record = _library->_records.take(id.toUpper()).lock())

@@ -9,7 +9,7 @@
 
 namespace {
 
-QKRecordList occurring(
+QList<QKOccurrenceCache::Part> occurringParts(
     QKLibrary& library, const QKRecordList& records, const QDateTime& start, const QDateTime& end)
 {
     // A detached occurrence moved into the range comes with its series, whose
@@ -31,15 +31,41 @@ QKRecordList occurring(
         seriesIds.append(record->uniqueId());
     const QKRecordList owned = library.readOwnedRecords(seriesIds);
     const auto forget = qScopeGuard([&library] { library.forgetOwnedRecords(); });
-    QKRecordList result;
+    QHash<QString, QKRecordList> ownedBySeries;
+    for (const QKRecordRef& record : owned)
+        ownedBySeries[record->ownerId().toUpper()].append(record);
+    QList<QKOccurrenceCache::Part> parts;
+    parts.reserve(series.size());
     // One budget for the whole query, so that many rules that never match still answer soon.
     platform::RecurrenceBudget budget;
     for (const QKRecordRef& record : series) {
         const auto activity = qkRecordCast<QKCalendarActivity>(record);
-        if (activity && !activity->isDetachedOccurrence())
-            result.append(activity->occurrencesBetween(start, end, &budget));
+        if (!activity || activity->isDetachedOccurrence())
+            continue;
+        QKOccurrenceCache::Part part { record->uniqueId().toUpper(),
+            activity->occurrencesBetween(start, end, &budget),
+            ownedBySeries.value(record->uniqueId().toUpper()) };
+        part.held.append(record);
+        parts.append(std::move(part));
     }
-    return result;
+    return parts;
+}
+
+// One series again after a change of it (or of what it owns).
+QKOccurrenceCache::Part occurringPartOfSeries(QKLibrary& library, const QString& className,
+    const QString& seriesKey, const QDateTime& start, const QDateTime& end)
+{
+    QKOccurrenceCache::Part part { seriesKey, {}, {} };
+    const QKRecordRef record = library.recordWithUniqueId(seriesKey);
+    const auto activity = qkRecordCast<QKCalendarActivity>(record);
+    if (!activity || activity->className() != className || activity->isDetachedOccurrence())
+        return part;
+    part.held = library.readOwnedRecords({ activity->uniqueId() });
+    const auto forget = qScopeGuard([&library] { library.forgetOwnedRecords(); });
+    part.held.append(record);
+    platform::RecurrenceBudget budget;
+    part.occurrences = activity->occurrencesBetween(start, end, &budget);
+    return part;
 }
 
 } // namespace
@@ -70,16 +96,20 @@ std::optional<QDateTime> qkPreviousOccurrenceOfRecordBeforeDate(
 
 namespace {
 
-// Answers are kept until the library changes: a month view asks again and again.
+// Answers are kept until a change reaches them: a month view asks again and again.
 QKRecordList occurringInLibrary(
     QKLibrary& library, const QString& className, const QDateTime& start, const QDateTime& end)
 {
-    const QString key = QStringLiteral("occurrences %1 %2 %3")
+    const QString key = QStringLiteral("%1 %2 %3")
                             .arg(className)
                             .arg(start.toMSecsSinceEpoch())
                             .arg(end.toMSecsSinceEpoch());
-    return library.cachedQuery(key,
-        [&] { return occurring(library, library.activitiesMeeting(className, start, end), start, end); });
+    return library.occurrenceCache().answer(
+        key,
+        [&] { return occurringParts(library, library.activitiesMeeting(className, start, end), start, end); },
+        [&](const QString& seriesKey) {
+            return occurringPartOfSeries(library, className, seriesKey, start, end);
+        });
 }
 
 } // namespace

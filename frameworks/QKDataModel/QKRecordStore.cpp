@@ -331,6 +331,16 @@ QStringList QKRecordStore::uniqueIdsOfActivitiesMeeting(
     return column(statement);
 }
 
+QStringList QKRecordStore::uniqueIdsOfActivitiesWithVCalUID(const QString& uid) const
+{
+    QKStatement statement = _database.prepare(
+        QStringLiteral("SELECT r.uid FROM qk_values v CROSS JOIN qk_records r ON r.uid = v.uid WHERE "
+                       "v.name = 'vCalUID' AND v.value = ? AND r.class IN ('QKDMCalendarEvent', "
+                       "'QKDMCalendarTask') ORDER BY r.rowid"));
+    statement.bind(1, qkEncodeValue(uid));
+    return column(statement);
+}
+
 bool QKRecordStore::writeMembers(const QKRecord& record, platform::Error* error)
 {
     QKStatement add = _database.prepare(

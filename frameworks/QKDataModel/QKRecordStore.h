@@ -42,6 +42,8 @@ public:
     // its last occurrence's end) may meet [start, end).
     QStringList uniqueIdsOfActivitiesMeeting(
         const QString& className, const QDateTime& start, const QDateTime& end) const;
+    // Events and tasks (series and detached occurrences) stored with that iCalendar UID.
+    QStringList uniqueIdsOfActivitiesWithVCalUID(const QString& uid) const;
 
     // The stored version of each value, after a write.
     QHash<QString, qint64> versions(const QString& uniqueId) const;

@@ -42,6 +42,8 @@ const QStringList& migrationSteps()
             "CREATE INDEX qk_spans_start ON qk_spans(start);"
             "INSERT INTO qk_spans(uid, start, end, recurring) SELECT uid, NULL, NULL, 1 FROM qk_records"
             "  WHERE class IN ('QKDMCalendarEvent', 'QKDMCalendarTask');"),
+        // Events and tasks found by their iCalendar UID without a scan.
+        QStringLiteral("CREATE INDEX qk_values_vcaluid ON qk_values(value) WHERE name = 'vCalUID';"),
     };
     return steps;
 }

@@ -298,7 +298,11 @@ std::optional<QDateTime> RecurrenceExpander::instantOf(const QDateTime& wall, bo
 {
     if (_series.zone.isValid())
         return _series.zone.instantOfWallTime(wall, literal);
-    return QDateTime(wall.date(), wall.time(), Qt::LocalTime);
+    // A floating time in the local zone's gap is skipped as a zoned one is.
+    const QDateTime local(wall.date(), wall.time(), Qt::LocalTime);
+    if (!literal && (!local.isValid() || local.time() != wall.time() || local.date() != wall.date()))
+        return std::nullopt;
+    return local;
 }
 
 bool RecurrenceExpander::isException(const QDateTime& start) const

@@ -280,6 +280,15 @@ TEST_F(Calendars, ActivitiesAreFoundByTheirICalendarUid)
     EXPECT_FALSE(qkRecordCast<QKCalendarActivity>(series)->isDetachedOccurrence());
     EXPECT_TRUE(library->calendarActivityWithVCalUID(QStringLiteral("task-1")));
     EXPECT_FALSE(library->calendarActivityWithVCalUID(QStringLiteral("nothing")));
+    ASSERT_TRUE(library->save());
+    auto reopened = open();
+    const QKRecordRef stored = reopened->calendarActivityWithVCalUID(QStringLiteral("event-1"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->uniqueId(), series->uniqueId());
+    auto staged = std::make_shared<QKDMCalendarTask>();
+    staged->setValue(QStringLiteral("staged-1"), QKDMCalendarVCalUIDProperty);
+    ASSERT_TRUE(reopened->addRecord(staged));
+    EXPECT_EQ(reopened->calendarActivityWithVCalUID(QStringLiteral("staged-1")), staged);
     // The file's procedure alarm is not taken in: imported data never runs programs.
     EXPECT_EQ(library->calendarAlarms().size(), 3);
     EXPECT_TRUE(library->recordsOfClass(QStringLiteral("QKCalendarExecuteAlarm")).isEmpty());

@@ -1,6 +1,7 @@
 // Walks the reference files: each NAME.ics has NAME.ics.ref beside it, whose
-// "# " line (if any) holds the tool's arguments and whose other lines are
-// the expected output. A file read from its first occurrence is also read
+// "# " line (if any) holds the tool's arguments, whose "#TZ " line the local
+// zone the tool runs in (UTC without one), and whose other lines are the
+// expected output. A file read from its first occurrence is also read
 // backwards from just after its last expected start, which must give the
 // same starts in reverse.
 #include <QDateTime>
@@ -22,6 +23,7 @@ struct Case {
     QString name;
     QStringList arguments;
     QStringList expected;
+    QString zone = QStringLiteral("UTC");
 };
 
 const QDir& folder()
@@ -39,7 +41,9 @@ QList<Case> referenceCases()
                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         Case c { name, {}, {} };
         for (const QString& line : reference) {
-            if (line.startsWith(QLatin1String("# ")))
+            if (line.startsWith(QLatin1String("#TZ ")))
+                c.zone = line.mid(4).trimmed();
+            else if (line.startsWith(QLatin1String("# ")))
                 c.arguments.append(line.mid(2).split(QLatin1Char(' '), Qt::SkipEmptyParts));
             else
                 c.expected.append(line);
@@ -66,10 +70,10 @@ QString justAfter(const QString& start)
 void expectOutputs(const QList<Case>& cases)
 {
     ASSERT_FALSE(cases.isEmpty());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
     std::vector<std::unique_ptr<QProcess>> tools;
     for (const Case& c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), c.zone);
         tools.push_back(std::make_unique<QProcess>());
         tools.back()->setProcessEnvironment(environment);
         tools.back()->start(
@@ -107,7 +111,7 @@ TEST(OccurrenceReferenceFiles, WalkingBackGivesTheForwardStartsReversed)
         backwards.append({ c.name,
             { QStringLiteral("--before"), justAfter(c.expected.last()), QStringLiteral("--count"),
                 QString::number(c.expected.size()) },
-            reversed });
+            reversed, c.zone });
     }
     expectOutputs(backwards);
 }
