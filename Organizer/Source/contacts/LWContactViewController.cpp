@@ -1,8 +1,8 @@
 // The contacts tab: its views, tab label and title, layout, zoom and keyboard loop.
 #include "Organizer/Source/contacts/LWContactViewController.h"
 
+#include "Organizer/Source/calendar-exchange/printing/LWContactPrintWindowController.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
-#include "Organizer/Source/contacts/LWContactPrintWindowController.h"
 #include "Organizer/Source/contacts/LWContactZoom.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
@@ -13,6 +13,7 @@
 #include "frameworks/QKAppKit/QKImageTextCell.h"
 #include "frameworks/QKAppKit/QKTabView.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
+#include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
@@ -350,7 +351,7 @@ void LWContactViewController::updateStatusLine()
 
 void LWContactViewController::print()
 {
-    LWContactPrintWindowController printWindow(QStringLiteral("ContactPrintWindow"));
+    LWContactPrintWindowController printWindow;
     printWindow.setSelectedContacts(_selectedPeople);
     QKGroupRef group = _groupOutline->selectedGroup();
     if (!group)

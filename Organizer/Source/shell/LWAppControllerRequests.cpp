@@ -1,6 +1,7 @@
 // The application controller's answers to the outside world: "daymora" and
 // "webcal" addresses, metadata files, opened vCard, iCalendar and backup
 // files, and cards other programs put into the address book.
+#include "Organizer/Source/calendar-exchange/LWCalendarSubscribeWindowController.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
@@ -113,8 +114,11 @@ void LWAppController::handleGURLPart2(const QString& address)
         }
         return;
     }
-    if (scheme == QLatin1String("webcal"))
-        frontmostOrNewWindow()->window()->show();
+    if (scheme == QLatin1String("webcal")) {
+        LWOrganizerWinController* window = frontmostOrNewWindow();
+        window->window()->show();
+        LWCalendarSubscribeWindowController::runSheetInWindow(window->window(), QUrl(address));
+    }
 }
 
 void LWAppController::openMetadataAtPath(const QString& path)
