@@ -33,6 +33,7 @@
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -340,6 +341,37 @@ TEST_F(LWCommandWindowsTest, AWebcalAddressAndTheSubscribeCommandOpenTheSubscrip
         EXPECT_EQ(LWCalendarSubscribeWindowController::liveControllerCount(), before) << c.name;
     }
     EXPECT_EQ(controller->winControllers().size(), 1) << "the frontmost window takes the sheet";
+}
+
+TEST_F(LWCommandWindowsTest, TheFileMenuReachesThePrintWindowTheArchiverAndTheSubscriptionSheet)
+{
+    ASSERT_NE(calendarTab(&LWOrganizerWinController::activateCalendarDayViewType), nullptr);
+    const auto trigger = [this](const QString& title) {
+        for (QAction* item : window->window()->menuBar()->findChildren<QAction*>()) {
+            if (item->text() == title) {
+                item->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    const PrintWindowSettings printed
+        = printWith([&] { EXPECT_TRUE(trigger(QStringLiteral("Print\u2026"))); });
+    EXPECT_TRUE(printed.opened);
+    EXPECT_EQ(printed.kind, LWCalendarPrintWindowController::DayKind);
+
+    bool archiverOpened = false;
+    answerNextModalRun<LWActivityArchiverWindowController>(
+        [&archiverOpened](LWActivityArchiverWindowController*) { archiverOpened = true; });
+    EXPECT_TRUE(trigger(QStringLiteral("Archive Old Events and Tasks\u2026")));
+    EXPECT_TRUE(archiverOpened);
+
+    EXPECT_TRUE(trigger(QStringLiteral("Subscribe\u2026")));
+    QDialog* sheet = platform::Sheet::attachedSheet(window->window());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), QStringLiteral("CalendarSubscribeWindow"));
+    platform::Sheet::endSheet(sheet, 0);
+    QCoreApplication::processEvents();
 }
 
 } // namespace
