@@ -1,6 +1,7 @@
 // The calendar tab as a user meets it: Daymora starts on its contacts, the
 // View menu turns the tab into a calendar week, and the week shows the event
-// saved in the local library, counted in the window's title.
+// saved in the local library, counted in the window's title; the print
+// pop-up opens the print window on the view it names.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace journey {
 namespace {
@@ -65,6 +67,34 @@ TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekWithTheSavedEvent)
             return windows.first();
         });
     shot(QStringLiteral("calendar-week"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarJourney, ThePrintPopUpOpensThePrintWindowOnTheChosenView)
+{
+    saveTodaysEvent();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("print"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+    needObject(QStringLiteral("WeekMultidayView"));
+    click(needObject(QStringLiteral("PrintFormsPopUp")));
+    click(needText(QStringLiteral("Month"), QStringLiteral("action")));
+    needWindow(QStringLiteral("Print"));
+    // Months from the tab's date, with a page of preview.
+    need(QStringLiteral("the month units"),
+        [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("month(s)")); });
+    const QString thisMonth
+        = QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM yyyy"));
+    need(QStringLiteral("the start month ") + thisMonth,
+        [&](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(thisMonth); });
+    need(QStringLiteral("a page of preview"),
+        [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("1 page")); });
+    shot(QStringLiteral("print-window"));
+    click(need(QStringLiteral("the print window's Cancel"),
+        [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("Cancel")); }));
+    EXPECT_TRUE(app().waitUntilGone([](const WidgetMap& m) { return m.window(QStringLiteral("Print")); }));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }
