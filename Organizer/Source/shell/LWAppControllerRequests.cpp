@@ -43,6 +43,9 @@ LWOrganizerWinController* LWAppController::frontmostOrNewWindow()
 {
     if (LWOrganizerWinController* front = _frontmostOWC.data())
         return front;
+    // At launch no window has been key yet: the one opened last is in front.
+    if (!_winControllerArray.isEmpty())
+        return _winControllerArray.last();
     return newOrganizerWindow();
 }
 
