@@ -153,8 +153,14 @@ void startWidgetProbeIfAsked()
     const QString path = qEnvironmentVariable("SUITE_WIDGET_PROBE");
     if (path.isEmpty())
         return;
-    // The programs this one starts have probes of their own only when asked.
-    qunsetenv("SUITE_WIDGET_PROBE");
+    // The programs this one starts have probes of their own only when asked:
+    // SUITE_WIDGET_PROBE_OF_STARTED names their socket, which the latest one takes.
+    const QByteArray started = qgetenv("SUITE_WIDGET_PROBE_OF_STARTED");
+    qunsetenv("SUITE_WIDGET_PROBE_OF_STARTED");
+    if (started.isEmpty())
+        qunsetenv("SUITE_WIDGET_PROBE");
+    else
+        qputenv("SUITE_WIDGET_PROBE", started);
     auto* server = new QLocalServer(qApp);
     QLocalServer::removeServer(path);
     if (!server->listen(path))

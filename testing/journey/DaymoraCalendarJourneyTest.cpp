@@ -1,7 +1,8 @@
 // The calendar tab as a user meets it: Daymora starts on its contacts, the
 // View menu turns the tab into a calendar week, and the week shows the event
 // saved in the local library, counted in the window's title; the month and
-// the day follow from the same menu.
+// the day follow from the same menu; the print pop-up opens the print window
+// on the view it names; a "webcal" address opens the subscription sheet.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace journey {
 namespace {
@@ -74,6 +76,62 @@ TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekAMonthAndADayWithTheSavedEve
     click(needText(QStringLiteral("Day"), QStringLiteral("action")));
     needObject(QStringLiteral("DayMultidayView"));
     shot(QStringLiteral("calendar-day"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarJourney, ThePrintPopUpOpensThePrintWindowOnTheChosenView)
+{
+    saveTodaysEvent();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("print"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+    needObject(QStringLiteral("WeekMultidayView"));
+    click(needObject(QStringLiteral("PrintFormsPopUp")));
+    click(needText(QStringLiteral("Month"), QStringLiteral("action")));
+    needWindow(QStringLiteral("Print"));
+    // Months from the tab's date, with a page of preview.
+    need(QStringLiteral("the month units"),
+        [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("month(s)")); });
+    const QString thisMonth
+        = QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM yyyy"));
+    need(QStringLiteral("the start month ") + thisMonth,
+        [&](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(thisMonth); });
+    need(QStringLiteral("a page of preview"),
+        [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("1 page")); });
+    shot(QStringLiteral("print-window"));
+    click(need(QStringLiteral("the print window's Cancel"),
+        [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("Cancel")); }));
+    EXPECT_TRUE(app().waitUntilGone([](const WidgetMap& m) { return m.window(QStringLiteral("Print")); }));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarJourney, AWebcalAddressOpensTheSubscriptionSheetWithIt)
+{
+    const QString address = QStringLiteral("webcal://calendars.example.org/talks.ics");
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("webcal"), { address });
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    const WidgetEntry field = needObject(QStringLiteral("_urlTxt"));
+    EXPECT_EQ(field.text, address);
+    EXPECT_EQ(app()
+                  .map()
+                  ->findAll([](const WidgetEntry& e) {
+                      return e.kind == QLatin1String("window")
+                          && e.objectName == QLatin1String("OrganizerWindow");
+                  })
+                  .size(),
+        1)
+        << "the sheet comes on the window the launch opened";
+    shot(QStringLiteral("subscription-sheet"));
+    click(need(QStringLiteral("the sheet's Cancel"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QPushButton") && e.text == QLatin1String("Cancel");
+        });
+    }));
+    EXPECT_TRUE(
+        app().waitUntilGone([](const WidgetMap& m) { return m.byObjectName(QStringLiteral("_urlTxt")); }));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }

@@ -28,6 +28,13 @@ void XInput::click(QPoint point, int button) const
     run({ QStringLiteral("click"), QString::number(button) });
 }
 
+void XInput::clickHolding(QPoint point, const QString& modifier) const
+{
+    moveTo(point);
+    run({ QStringLiteral("keydown"), modifier, QStringLiteral("click"), QStringLiteral("1"),
+        QStringLiteral("keyup"), modifier });
+}
+
 void XInput::doubleClick(QPoint point) const
 {
     moveTo(point);

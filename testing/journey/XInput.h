@@ -16,6 +16,8 @@ public:
     }
 
     void click(QPoint point, int button = 1) const;
+    // A click with the modifier key ("ctrl", "shift") held down.
+    void clickHolding(QPoint point, const QString& modifier) const;
     void doubleClick(QPoint point) const;
     // Press at from, move there in steps, release at to.
     void drag(QPoint from, QPoint to) const;

@@ -82,10 +82,6 @@ void LWCalendarViewController::updateStatusLine()
         shown->window()->setWindowTitle(windowTitle());
 }
 
-void LWCalendarViewController::print()
-{
-}
-
 void LWCalendarViewController::setCurrentDate(const QDateTime& date)
 {
     if (_contentWasEdited)

@@ -13,6 +13,7 @@
 #include "frameworks/QKAppKit/QKImageTextCell.h"
 #include "frameworks/QKAppKit/QKTabView.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
+#include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
@@ -350,7 +351,7 @@ void LWContactViewController::updateStatusLine()
 
 void LWContactViewController::print()
 {
-    LWContactPrintWindowController printWindow(view() ? view()->window() : nullptr);
+    LWContactPrintWindowController printWindow;
     printWindow.setSelectedContacts(_selectedPeople);
     QKGroupRef group = _groupOutline->selectedGroup();
     if (!group)

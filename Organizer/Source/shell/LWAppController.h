@@ -83,7 +83,13 @@ public:
     void showFrontmostWindow();
 
     // The preferences window, built on first use; the Accounts action shows its Accounts pane.
+    // With Shift, Control, Alt and Meta all held it runs the test-activity maker instead.
     void showPreferencesWindow();
+    void showPreferencesWindowWithModifiers(Qt::KeyboardModifiers modifiers);
+    // The test-activity maker, modal, on the frontmost calendar tab's selected calendar.
+    void runActivityMaker();
+    // The archiver, modal, on the frontmost window's selected library when it holds calendars.
+    void archiveOldActivities();
     void showAccountsPreferencesWindow();
     QKPreferencesWindowController* preferencesWindowController() const { return _preferencesWindow.get(); }
     // Connects or disconnects the Bluetooth phone (device 0) or the modem

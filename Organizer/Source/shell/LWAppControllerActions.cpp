@@ -1,7 +1,11 @@
 // The application controller's actions for the menus and the toolbar: the
-// preferences window, the dialing lines and the suite's sibling programs.
+// preferences window (or the test-activity maker), the archiver, the dialing
+// lines and the suite's sibling programs.
 #include "Organizer/Source/shell/LWAppController.h"
 
+#include "Organizer/Source/calendar/LWActivityArchiverWindowController.h"
+#include "Organizer/Source/calendar/LWActivityMakerWindowController.h"
+#include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
 #include "Organizer/Source/shell/LWPreferencesWindow.h"
 #include "Organizer/Source/telephony/LWBluetoothSerial.h"
@@ -9,8 +13,12 @@
 #include "Organizer/Source/telephony/LWSerialManager.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/ModalWindow.h"
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/workspace/DesktopLauncher.h"
 
@@ -44,14 +52,53 @@ bool LWAppController::launchQUOMApplication(qint64 tag)
 
 void LWAppController::showPreferencesWindow()
 {
+    showPreferencesWindowWithModifiers(QGuiApplication::queryKeyboardModifiers());
+}
+
+void LWAppController::showPreferencesWindowWithModifiers(Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers all
+        = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if ((modifiers & all) == all) {
+        runActivityMaker();
+        return;
+    }
     if (!_preferencesWindow)
         _preferencesWindow = LWPreferencesWindow::makeWindowController();
     _preferencesWindow->showWindow();
 }
 
+void LWAppController::runActivityMaker()
+{
+    LWActivityMakerWindowController maker;
+    if (_frontmostOWC) {
+        if (auto* calendar = qobject_cast<LWCalendarViewController*>(_frontmostOWC->selectedViewController()))
+            maker.setCalendar(calendar->selectedCalendar());
+    }
+    platform::placeWindow(&maker, nullptr);
+    platform::ModalWindow::runModalForWindow(&maker);
+    maker.close();
+}
+
+void LWAppController::archiveOldActivities()
+{
+    LWActivityArchiverWindowController archiver;
+    // The archiver works on a library that holds calendars; a contacts-only
+    // selection leaves it to the user's choice.
+    if (LWOrganizerViewController* selected
+        = _frontmostOWC ? _frontmostOWC->selectedViewController() : nullptr) {
+        QKLibrary* library = selected->selectedLibrary();
+        if (library && (library->modelSupportMask() & QKCalendarsModelMask))
+            archiver.setLibrary(library);
+    }
+    platform::placeWindow(&archiver, nullptr);
+    platform::ModalWindow::runModalForWindow(&archiver);
+    archiver.close();
+}
+
 void LWAppController::showAccountsPreferencesWindow()
 {
-    showPreferencesWindow();
+    showPreferencesWindowWithModifiers({});
     _preferencesWindow->selectPaneNamed(QStringLiteral("LWAccountsPreferencePane"));
 }
 

@@ -1,6 +1,7 @@
 // The application controller's answers to the outside world: "daymora" and
 // "webcal" addresses, metadata files, opened vCard, iCalendar and backup
 // files, and cards other programs put into the address book.
+#include "Organizer/Source/calendar-exchange/LWCalendarSubscribeWindowController.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
@@ -42,6 +43,9 @@ LWOrganizerWinController* LWAppController::frontmostOrNewWindow()
 {
     if (LWOrganizerWinController* front = _frontmostOWC.data())
         return front;
+    // At launch no window has been key yet: the one opened last is in front.
+    if (!_winControllerArray.isEmpty())
+        return _winControllerArray.last();
     return newOrganizerWindow();
 }
 
@@ -113,8 +117,11 @@ void LWAppController::handleGURLPart2(const QString& address)
         }
         return;
     }
-    if (scheme == QLatin1String("webcal"))
-        frontmostOrNewWindow()->window()->show();
+    if (scheme == QLatin1String("webcal")) {
+        LWOrganizerWinController* window = frontmostOrNewWindow();
+        window->window()->show();
+        LWCalendarSubscribeWindowController::runSheetInWindow(window->window(), QUrl(address));
+    }
 }
 
 void LWAppController::openMetadataAtPath(const QString& path)

@@ -97,6 +97,20 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
             window->close();
     });
     file->addSeparator();
+    addItem(file, "Print\u2026", 0, [controller] {
+        if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
+            window->performAction(QStringLiteral("print:"), nullptr);
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addItem(file, "Subscribe\u2026", 0, [controller] {
+        if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
+            window->performAction(QStringLiteral("subscribe:"), nullptr);
+    });
+    addItem(
+        file, "Archive Old Events and Tasks\u2026", 0, [controller] { controller->archiveOldActivities(); });
+    addItem(file, "Preferences\u2026", 0, [controller] {
+        controller->showPreferencesWindow();
+    })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    file->addSeparator();
     addItem(file, "Back Up Database\u2026", 0, [controller] { controller->backupDatabase(); });
     addItem(file, "Restore Database\u2026", 0, [controller] { controller->restoreDatabase(); });
     file->addSeparator();

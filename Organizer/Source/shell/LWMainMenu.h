@@ -1,5 +1,6 @@
-// The menus of an organizer window: File (windows, tabs, backups, Quit) and
-// View (the eight view types and the list-view column toggles, whose items
+// The menus of an organizer window: File (windows, tabs, printing, the
+// subscription sheet, the archiver, preferences, backups, Quit) and View (the
+// eight view types and the list-view column toggles, whose items
 // carry the column identifier found by their tag).
 #pragma once
 

@@ -160,6 +160,10 @@ public:
 
     // The print pop-up's menu for the selected tab.
     void menuNeedsUpdate(QMenu* menu);
+    // The calendar print window for the view type (2 day .. 5 year, 6 the
+    // report) from the calendar tab's date with its events and tasks switches;
+    // nothing without a calendar tab.
+    void printCalendarView(qint32 viewType);
     // The print menu's contact forms: a work order for Labelora.
     void launchJVWithOrderType(qint64 orderType);
     QVariantMap jvWorkOrderDictionaryForSelectedContactsUsingOrderType(qint64 orderType);

@@ -1,5 +1,8 @@
 // The organizer window's toolbar: its items and their controls, the search
-// field with its wait after typing, and the print pop-up's work orders.
+// field with its wait after typing, and the print pop-up's print window and
+// work orders.
+#include "Organizer/Source/calendar-exchange/LWCalendarSubscribeWindowController.h"
+#include "Organizer/Source/calendar-exchange/printing/LWCalendarPrintWindowController.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWFindWinController.h"
@@ -104,6 +107,17 @@ void LWOrganizerWinController::registerActions()
     for (const LWPrintMenuRow& row : contactPrintMenuRows)
         addAction(QString::fromUtf8(row.action),
             [this, orderType = row.orderType](QObject*) { launchJVWithOrderType(orderType); });
+    for (const LWPrintMenuRow& row : calendarPrintMenuRows) {
+        if (row.orderType == 0 && row.viewType <= LWCalendarYearViewType)
+            addAction(QString::fromUtf8(row.action),
+                [this, viewType = row.viewType](QObject*) { printCalendarView(viewType); });
+    }
+    addAction(QStringLiteral("print:"), [this](QObject*) {
+        if (LWOrganizerViewController* selected = selectedViewController())
+            selected->print();
+    });
+    addAction(QStringLiteral("subscribe:"),
+        [this](QObject*) { LWCalendarSubscribeWindowController::runSheetInWindow(_window); });
     addAction(QStringLiteral("createActivityWorkOrderForAllOrSelectedEventsAndTasks:"),
         [this](QObject*) { createActivityWorkOrderForAllOrSelectedEventsAndTasks(); });
     addAction(QStringLiteral("search:"), [this](QObject*) { search(); });
@@ -407,6 +421,19 @@ void LWOrganizerWinController::menuNeedsUpdate(QMenu* menu)
     }
 }
 
+void LWOrganizerWinController::printCalendarView(qint32 viewType)
+{
+    auto* calendar = selectedCalendarTab(selectedViewController());
+    if (!calendar)
+        return;
+    LWCalendarPrintWindowController printWindow;
+    printWindow.setViewToShow(viewType);
+    printWindow.setStartDate(calendar->currentDate());
+    printWindow.setShowEvents(calendar->dayWeekMonthListViewsShowEvents());
+    printWindow.setShowTasks(calendar->dayWeekMonthListViewsShowTasks());
+    printWindow.runModal();
+}
+
 QVariantMap LWOrganizerWinController::jvWorkOrderDictionaryForSelectedContactsUsingOrderType(qint64 orderType)
 {
     auto* contacts = selectedContactsTab(selectedViewController());
@@ -467,10 +494,10 @@ void LWOrganizerWinController::createActivityWorkOrderForAllOrSelectedEventsAndT
         return;
     const qsizetype events = calendar->selectedCalendarEvents().size();
     const qsizetype tasks = calendar->selectedCalendarTasks().size();
-    // 2. Nothing selected: the report of everything in view. This build has
-    //    no calendar print window, so the order goes to Labelora at once.
+    // 2. Nothing selected: the print window on its report (the list view type)
+    //    of everything in view.
     if (events + tasks == 0) {
-        launchJVWithOrderType(LWWorkOrder::AllActivitiesOrderType);
+        printCalendarView(LWCalendarListViewType);
         return;
     }
     // 1.
@@ -497,5 +524,5 @@ void LWOrganizerWinController::createActivityWorkOrderForAllOrSelectedEventsAndT
     if (answer == platform::AlertFirstButtonReturn)
         launchJVWithOrderType(LWWorkOrder::SelectedActivitiesOrderType);
     else if (answer == platform::AlertThirdButtonReturn)
-        launchJVWithOrderType(LWWorkOrder::AllActivitiesOrderType);
+        printCalendarView(LWCalendarListViewType);
 }

@@ -7,6 +7,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ipc/PrivateSessionBus.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 namespace daymora_testing {
 
 void useDaymoraResources()
@@ -23,6 +26,12 @@ void emptySettingsDomain()
     const QVariantMap stored = defaults.dictionaryRepresentation();
     for (auto it = stored.begin(); it != stored.end(); ++it)
         defaults.removeObjectForKey(it.key());
+}
+
+void clearPendingQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 } // namespace daymora_testing

@@ -12,5 +12,8 @@ namespace daymora_testing {
 void useDaymoraResources();
 // Removes every stored key of the standard domain.
 void emptySettingsDomain();
+// A quit that an earlier test asked for ends every later modal run at once;
+// one pass of the application's own loop takes it back.
+void clearPendingQuit();
 
 } // namespace daymora_testing

@@ -3,6 +3,7 @@
 // byte-order mark or by the encoding the user chooses.
 #include "DaymoraTestSupport.h"
 
+#include "Organizer/Source/calendar-exchange/printing/LWCalendarPrintWindowController.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
@@ -228,7 +229,17 @@ TEST_F(LWAppControllerRequestsTest, AReportWithNothingSelectedCoversTheWholeView
     entry.close();
     LWOrganizerWinController* window = controller->winControllers().first();
     window->activateCalendarWeekViewType();
+    // The print window opens on its report; Continue hands the report over.
+    bool onReport = false;
+    QTimer::singleShot(0, [&onReport] {
+        auto* printWindow
+            = qobject_cast<LWCalendarPrintWindowController*>(platform::ModalWindow::modalWindow());
+        ASSERT_NE(printWindow, nullptr);
+        onReport = printWindow->viewType() == LWCalendarPrintWindowController::ReportKind;
+        printWindow->continueClicked();
+    });
     window->createActivityWorkOrderForAllOrSelectedEventsAndTasks();
+    EXPECT_TRUE(onReport);
     entry.remove();
     platform::DesktopLauncher::setRunnerForTesting(previousRunner);
     EXPECT_TRUE(alerts.isEmpty()) << "no question, no notice once switched off";

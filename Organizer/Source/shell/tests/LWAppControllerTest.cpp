@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -37,6 +38,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,13 @@ TEST_F(LWAppControllerTest, AddressesWaitForTheEndOfLaunching)
     LWAppController::initialize();
     controller = std::make_unique<LWAppController>();
     controller->setUpdater(std::make_unique<FakeUpdater>());
+    // The subscription sheets of the webcal addresses are cancelled as they come.
+    QTimer cancelSheets;
+    QObject::connect(&cancelSheets, &QTimer::timeout, [] {
+        if (auto* sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            sheet->reject();
+    });
+    cancelSheets.start(10);
     controller->openAddresses({ "daymora://show?person=p1", "webcal://example.org/a.ics" });
     EXPECT_TRUE(controller->handledAddresses().isEmpty());
     controller->applicationDidFinishLaunching();
