@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QToolTip>
 
@@ -273,11 +274,14 @@ QString QKMonthView::timeTextOfItem(const Item& item) const
     if (item.isTask || record.isAllDay() || _eventTimeFormat == 1 || !item.start.isValid())
         return {};
     const QLocale locale;
-    const QString start = locale.toString(item.start.toTimeZone(processZone()).time(), QLocale::ShortFormat);
+    // Hours and minutes only, also where the locale's short form has seconds.
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    const QString start = locale.toString(item.start.toTimeZone(processZone()).time(), format);
     if (_eventTimeFormat != 2 || !record.endDate().isValid())
         return start;
     return start + QStringLiteral("\u2013")
-        + locale.toString(record.endDate().toTimeZone(processZone()).time(), QLocale::ShortFormat);
+        + locale.toString(record.endDate().toTimeZone(processZone()).time(), format);
 }
 
 void QKMonthView::layOut()
