@@ -9,6 +9,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -735,8 +736,10 @@ void QKMonthView::paintEvent(QPaintEvent* event)
             painter.setPen(_look.weekInYear);
             const WeekOfYear week
                 = weekOfYearForDate(*calendar, QDateTime(dayAt(r, 0), QTime(12, 0), processZone()));
-            painter.drawText(QRectF(0, y + 2, weekNumberWidth() - 2, 14), Qt::AlignRight | Qt::AlignTop,
-                QString::number(week.week));
+            // As tall as the week font's line, which the theme may make large.
+            painter.drawText(
+                QRectF(0, y + 2, weekNumberWidth() - 2, QFontMetricsF(_look.weekInYearFont).height() + 1),
+                Qt::AlignRight | Qt::AlignTop, QString::number(week.week));
         }
         for (int c = 0; c < numberOfColumns(); ++c) {
             const QDate day = dayAt(r, c);
