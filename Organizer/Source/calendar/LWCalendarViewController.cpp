@@ -382,6 +382,7 @@ void LWCalendarViewController::buildInterface()
     _dayViewMultidayView = new QKMultidayView(dayEvents);
     _dayViewMultidayView->setObjectName(QStringLiteral("DayMultidayView"));
     _dayViewMultidayView->setNumberOfDays(1);
+    _dayViewMultidayView->setHeaderViewHidden(true);
     dayEventsLayout->addWidget(_dayViewMultidayView, 1);
     _dayViewEventsTableSuperview = new QWidget(dayEvents);
     auto* dayTableLayout = new QVBoxLayout(_dayViewEventsTableSuperview);

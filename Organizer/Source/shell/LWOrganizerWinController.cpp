@@ -254,6 +254,8 @@ void LWOrganizerWinController::observeViewController(LWOrganizerViewController* 
     connect(controller, &LWOrganizerViewController::viewDidChange, this, [this, controller](QWidget* view) {
         if (QKTabViewItem* item = tabViewItemForViewController(controller))
             item->setView(view);
+        if (controller == selectedViewController())
+            updateViewTypeControls();
     });
 }
 
@@ -291,6 +293,7 @@ void LWOrganizerWinController::activateViewType(qint32 type)
         calendar->setViewType(type);
     }
     _searchFieldEnabled = type != LWCalendarYearViewType && type != LWCalendarJournalViewType;
+    updateViewTypeControls();
 }
 
 void LWOrganizerWinController::swapCurrentViewControllers()
@@ -394,6 +397,7 @@ void LWOrganizerWinController::tabViewDidSelectTabViewItem(QKTabView*, QKTabView
     }
     if (_window->isVisible())
         _window->setWindowTitle(selected->windowTitle() + QStringLiteral("[*]"));
+    updateViewTypeControls();
     updateSearchFieldForSelectedTab();
 }
 

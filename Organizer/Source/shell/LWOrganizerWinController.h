@@ -128,6 +128,8 @@ public:
     // Every item of the toolbar takes its validation now.
     void forceToolbarToValidate();
     void changeViewTypeAction(qint32 viewType);
+    // The view switches and the view pop-up show the selected tab's view type.
+    void updateViewTypeControls();
 
     // Search
     void search();

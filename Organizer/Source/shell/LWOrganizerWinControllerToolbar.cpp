@@ -246,6 +246,13 @@ void LWOrganizerWinController::forceToolbarToValidate()
 void LWOrganizerWinController::changeViewTypeAction(qint32 viewType)
 {
     activateViewType(viewType);
+    updateViewTypeControls();
+    updateSearchFieldForSelectedTab();
+    forceToolbarToValidate();
+}
+
+void LWOrganizerWinController::updateViewTypeControls()
+{
     const qint32 shown = selectedViewController() ? selectedViewController()->viewType() : -1;
     for (const auto& [control, identifier] :
         { std::pair { _viewSwitcher.data(), LWToolbarViewTypeSegmentedIdentifier },
@@ -260,8 +267,6 @@ void LWOrganizerWinController::changeViewTypeAction(qint32 viewType)
                 entry->setChecked(entry->property("tag").toInt() == shown);
         }
     }
-    updateSearchFieldForSelectedTab();
-    forceToolbarToValidate();
 }
 
 // Search

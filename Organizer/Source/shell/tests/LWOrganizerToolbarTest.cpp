@@ -19,6 +19,7 @@
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/SearchField.h"
+#include "platform/appkit/SegmentedControl.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ipc/DistributedNotificationCenter.h"
 
@@ -195,6 +196,26 @@ TEST_F(LWOrganizerToolbarTest, ThePrintMenuFollowsTheSelectedTab)
     const auto print = window->itemForItemIdentifier(window->toolbar(), LWToolbarPrintFormsIdentifier, false);
     EXPECT_FALSE(print->view()->isEnabled()) << "made disabled in the journal view";
     EXPECT_FALSE(window->validateToolbarItem(*print));
+}
+
+TEST_F(LWOrganizerToolbarTest, TheViewSwitchShowsTheViewOfTheSelectedTab)
+{
+    platform::SegmentedControl* control = nullptr;
+    for (const auto& item : window->toolbar()->items())
+        if (item->itemIdentifier() == LWToolbarViewTypeSegmentedIdentifier)
+            control = dynamic_cast<platform::SegmentedControl*>(item->view());
+    ASSERT_NE(control, nullptr);
+    const auto segmentOf = [](qint32 type) {
+        return LWOrganizerToolbarItems::segmentForViewType(LWToolbarViewTypeSegmentedIdentifier, type);
+    };
+    // The View menu's path, not the switch's own action.
+    window->activateCalendarWeekViewType();
+    EXPECT_EQ(control->selectedSegment(), segmentOf(LWCalendarWeekViewType));
+    window->newTabAction();
+    window->activateContactListViewType();
+    EXPECT_EQ(control->selectedSegment(), segmentOf(LWContactListViewType));
+    window->selectTabViewItem(window->tabViewItems().first());
+    EXPECT_EQ(control->selectedSegment(), segmentOf(LWCalendarWeekViewType)) << "the tab's own view";
 }
 
 TEST_F(LWOrganizerToolbarTest, TheSyncItemSaysSyncingOnlyBetweenTandrelsBeginAndEnd)
