@@ -2,6 +2,7 @@
 
 #include "platform/text/AttributedString.h"
 #include "platform/text/ParagraphLayout.h"
+#include "platform/text/TextAttachment.h"
 
 #include <QHash>
 #include <QString>
@@ -28,8 +29,10 @@ struct SharedParagraphLayouts {
 
 std::shared_ptr<ParagraphLayout> sharedParagraphLayout(const AttributedString& text, Range paragraph)
 {
-    // An empty paragraph takes its style from the one before it.
-    if (paragraph.length <= 0)
+    // An empty paragraph takes its style from the one before it; a picture
+    // may change its size without changing the attributes that hold it.
+    if (paragraph.length <= 0
+        || QStringView(text.string()).mid(paragraph.location, paragraph.length).contains(QChar(AttachmentCharacter)))
         return std::make_shared<ParagraphLayout>(text, paragraph);
     thread_local SharedParagraphLayouts shared;
     AttributedString characters = text.attributedSubstringFromRange(paragraph);
