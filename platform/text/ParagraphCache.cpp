@@ -32,11 +32,14 @@ std::shared_ptr<ParagraphLayout> sharedParagraphLayout(const AttributedString& t
     // An empty paragraph takes its style from the one before it; a picture
     // may change its size without changing the attributes that hold it.
     if (paragraph.length <= 0
-        || QStringView(text.string()).mid(paragraph.location, paragraph.length).contains(QChar(AttachmentCharacter)))
+        || QStringView(text.string())
+               .mid(paragraph.location, paragraph.length)
+               .contains(QChar(AttachmentCharacter)))
         return std::make_shared<ParagraphLayout>(text, paragraph);
     thread_local SharedParagraphLayouts shared;
     AttributedString characters = text.attributedSubstringFromRange(paragraph);
-    if (const auto found = shared.byCharacters.find(characters.string()); found != shared.byCharacters.end()) {
+    if (const auto found = shared.byCharacters.find(characters.string());
+        found != shared.byCharacters.end()) {
         for (SharedParagraphLayouts::Entry& entry : *found) {
             if (entry.layout.use_count() == 1 && entry.text == characters) {
                 entry.layout->moveBy(paragraph.location - entry.layout->characters().location);
