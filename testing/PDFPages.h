@@ -29,4 +29,25 @@ inline QByteArray pdfPage(QSizeF size, const std::function<void(QPainter&)>& dra
     return data;
 }
 
+// Every compressed stream of the document inflated, one after the other: the
+// drawing of its pages among them.
+inline QByteArray pdfPageContent(const QByteArray& pdf)
+{
+    QByteArray content;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("/FlateDecode", at)) >= 0) {
+        const qsizetype start = pdf.indexOf("stream\n", at);
+        const qsizetype end = start < 0 ? -1 : pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        // qUncompress reads the inflated size (a bound is enough) before the zlib data.
+        QByteArray packed(4, '\0');
+        packed[1] = '\x10';
+        packed.append(pdf.mid(start + 7, end - start - 7));
+        content.append(qUncompress(packed));
+        at = end;
+    }
+    return content;
+}
+
 } // namespace testing_support

@@ -12,18 +12,19 @@ namespace {
 // The point mirrored through the centre of the frame.
 QPointF mirroredThroughCenter(const QPointF& p, const QRectF& r)
 {
-    return {2 * r.x() + r.width() - p.x(), 2 * r.y() + r.height() - p.y()};
+    return { 2 * r.x() + r.width() - p.x(), 2 * r.y() + r.height() - p.y() };
 }
 
 platform::ShadingComponents rgba(const platform::ColorRef& color)
 {
-    const platform::ColorRef rgb = color ? color->colorUsingColorSpaceName(platform::CalibratedRGBColorSpace) : nullptr;
+    const platform::ColorRef rgb
+        = color ? color->colorUsingColorSpaceName(platform::CalibratedRGBColorSpace) : nullptr;
     if (!rgb)
-        return {0, 0, 0, 0};
-    return {rgb->redComponent(), rgb->greenComponent(), rgb->blueComponent(), rgb->alphaComponent()};
+        return { 0, 0, 0, 0 };
+    return { rgb->redComponent(), rgb->greenComponent(), rgb->blueComponent(), rgb->alphaComponent() };
 }
 
-}  // namespace
+} // namespace
 
 void RBGradientFill::setGradientType(qint64 type, double center, double centerSize, double angle)
 {
@@ -40,8 +41,8 @@ void RBGradientFill::setStartColor(const platform::ColorRef& start, const platfo
     _endColor = end;
 }
 
-void RBGradientFill::calculateGradientStartPoint(QPointF* start, QPointF* centerPoint, double* radius,
-                                                 double center, const QRectF& rect) const
+void RBGradientFill::calculateGradientStartPoint(
+    QPointF* start, QPointF* centerPoint, double* radius, double center, const QRectF& rect) const
 {
     // Angle normalisation: a signed working angle g, and for the angles that
     // run against the axis the centre position reversed.
@@ -122,8 +123,8 @@ void RBGradientFill::drawGradientInRect(const QRectF& rect) const
                 const double c2 = s > 0 ? std::min(1.0, (1 - linearCenter) - s / 2) : 1 - linearCenter;
                 calculateGradientStartPoint(&start, &centerPoint, &radius, c2, rect);
             }
-            drawGradientFromStartPoint(mirroredThroughCenter(start, rect), mirroredThroughCenter(centerPoint, rect),
-                                       radius);
+            drawGradientFromStartPoint(
+                mirroredThroughCenter(start, rect), mirroredThroughCenter(centerPoint, rect), radius);
         }
         return;
     }
@@ -136,8 +137,8 @@ void RBGradientFill::drawGradientInRect(const QRectF& rect) const
     }
 }
 
-void RBGradientFill::drawGradientFromStartPoint(const QPointF& start, const QPointF& centerPoint,
-                                                double radius) const
+void RBGradientFill::drawGradientFromStartPoint(
+    const QPointF& start, const QPointF& centerPoint, double radius) const
 {
     platform::GraphicsContext* context = platform::GraphicsContext::current();
     if (!context)
@@ -147,21 +148,14 @@ void RBGradientFill::drawGradientFromStartPoint(const QPointF& start, const QPoi
     const platform::ShadingComponents from = rgba(_startColor);
     const platform::ShadingComponents to = rgba(_endColor);
 
-    // 2. Each component mixed linearly.
-    const platform::ShadingFunction function = [from, to](double t) {
-        platform::ShadingComponents mixed;
-        for (size_t i = 0; i < mixed.size(); ++i)
-            mixed[i] = (1 - t) * from[i] + t * to[i];
-        return mixed;
-    };
+    // 2. Each component mixed linearly. Axial shadings paint only between
+    // their points; radial ones carry their end colours on outside the outer
+    // and inside the inner circle.
+    const platform::Shading shading = _gradientType == 2
+        ? platform::Shading::axialBlend(start, centerPoint, from, to, false, false)
+        : platform::Shading::radialBlend(
+            centerPoint, radius, radius * _gradientCenterSize, from, to, true, true);
 
-    // 3. Axial shadings paint only between their points; radial ones carry
-    // their end colours on outside the outer and inside the inner circle.
-    const platform::Shading shading =
-        _gradientType == 2
-            ? platform::Shading::axial(start, centerPoint, function, false, false)
-            : platform::Shading::radial(centerPoint, radius, radius * _gradientCenterSize, function, true, true);
-
-    // 4. The shading fills the current clip.
+    // 3. The shading fills the current clip.
     shading.draw(*context->painter());
 }

@@ -312,6 +312,16 @@ qint64 RBTextArea::lengthFittingBox() const
     if (!text || text->length() == 0)
         return 0;
     // The lines the box's height holds, as the layout of a container of the box's size keeps them.
+    if (!isInTextFlow() && text == _contents) {
+        // The box's own layout manager: the paragraphs it shapes here serve the drawing that follows.
+        const std::shared_ptr<LayoutManager> lm = ownLayoutManager();
+        TextContainer& container = *lm->textContainers().front();
+        const QSizeF drawingSize = container.containerSize();
+        container.setContainerSize(bounds().size());
+        const Range characters = lm->characterRangeForGlyphRange(lm->glyphRangeForTextContainer(&container));
+        container.setContainerSize(drawingSize);
+        return std::min<qint64>(text->length(), characters.location + characters.length);
+    }
     TextContainer& container = sharedTextContainer();
     container.setContainerSize(bounds().size());
     SharedAttachment attach(*text);

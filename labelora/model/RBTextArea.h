@@ -179,9 +179,11 @@ public:
     // ---- Drawing ----
 
     void drawInView(RBGraphicView* view, bool isSelected) override;
-    // Fills the glyphs of every line of the range with the fill picture or gradient.
-    void drawFillImageForGlyphRange(
-        platform::Range glyphRange, platform::LayoutManager& layoutManager, platform::TextStorage& text);
+    // Fills the glyphs of every line of the range with the fill picture or
+    // gradient. With clipLinesToBox, a line whose glyphs reach out of the box
+    // is clipped to it (the caller set no clip to the box).
+    void drawFillImageForGlyphRange(platform::Range glyphRange, platform::LayoutManager& layoutManager,
+        platform::TextStorage& text, bool clipLinesToBox = false);
     QRectF textTabBounds() const;
     void drawTab();
     void drawAddressPopup();

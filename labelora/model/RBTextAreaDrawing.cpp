@@ -238,11 +238,15 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
 
     // 10.2 Clipped to the box. Plain text of a box of its own is clipped only
     // when its lines reach out of the box: a clip that cuts nothing costs output.
+    // Filled glyphs that are all the box draws are clipped line by line, only
+    // the lines that reach out of the box.
     platform::GraphicsStateGuard guard(context);
     const bool standAlone = !isInTextFlow();
-    const bool plainText = standAlone && !_isCurved && imageOfType(0).isNull() && fillType() == NoFill &&
-                           (_drawsBackgroundColor || shadowType() <= 0 || !shadow()) && !mayDrawOutsideLines(*text);
-    if (!plainText)
+    const bool filled = !imageOfType(0).isNull() || fillType() != NoFill;
+    const bool glyphsAlone = standAlone && !_isCurved
+        && (_drawsBackgroundColor || shadowType() <= 0 || !shadow()) && !mayDrawOutsideLines(*text);
+    const bool linesClipThemselves = glyphsAlone && filled;
+    if (!glyphsAlone)
         context->clipToRect(b);
 
     // 10.3 The glyphs that fall in this box. A box's own layout follows its
@@ -276,7 +280,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
             lm->removeTemporaryAttribute(platform::ForegroundColorAttributeName, charRange);
         if (!imageOfType(0).isNull() || fillType() != NoFill) {
             lm->drawBackgroundForGlyphRange(glyphs, b.topLeft(), *context->painter());
-            drawFillImageForGlyphRange(glyphs, *lm, *text);
+            drawFillImageForGlyphRange(glyphs, *lm, *text, linesClipThemselves);
         } else {
             // 10.7 The x of left- or right-set blocks of centred or right-aligned text.
             double x = b.x();
@@ -311,7 +315,7 @@ void RBTextArea::drawTextBody(RBGraphicView*, const QRectF& b)
                 y = b.y() + (b.height() - h) / 2;
             else if (!_isCurved && standAlone && _verticalAlignment == 2)
                 y = b.y() + b.height() - h;
-            if (plainText && !b.contains(lm->usedRectForTextContainer(container.get()).translated(x, y)))
+            if (glyphsAlone && !b.contains(lm->usedRectForTextContainer(container.get()).translated(x, y)))
                 context->clipToRect(b);
             lm->drawBackgroundForGlyphRange(glyphs, b.topLeft(), *context->painter());
             if (_isCurved) {
@@ -381,7 +385,8 @@ void RBTextArea::drawCurvedText(LayoutManager& lm, TextContainer& container, Ran
     }
 }
 
-void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& layoutManager, TextStorage& text)
+void RBTextArea::drawFillImageForGlyphRange(
+    Range glyphRange, LayoutManager& layoutManager, TextStorage& text, bool clipLinesToBox)
 {
     GraphicsContext* context = GraphicsContext::current();
     if (!context || glyphRange.length <= 0)
@@ -430,10 +435,20 @@ void RBTextArea::drawFillImageForGlyphRange(Range glyphRange, LayoutManager& lay
         linePaths.push_back(std::move(path));
     }
 
-    // Each line filled on its own, the gradient spread over its glyphs.
+    // Each line filled on its own, the gradient spread over its glyphs. A
+    // line kept two device units inside the box needs no clip to it: a clip
+    // that cuts nothing costs output. Turned boxes are always clipped.
+    const QTransform toDevice = context->painter()->combinedTransform();
+    const auto reachesOutOfBox = [&](const BezierPath& path) {
+        if (toDevice.type() > QTransform::TxScale)
+            return true;
+        return !toDevice.mapRect(b).adjusted(2, 2, -2, -2).contains(toDevice.mapRect(path.bounds()));
+    };
     const QImage picture = imageOfType(0);
     for (const BezierPath& path : linePaths) {
         platform::GraphicsStateGuard guard(context);
+        if (clipLinesToBox && reachesOutOfBox(path))
+            context->clipToRect(b);
         if (shadowType() > 0)
             fillPath(path, Color::colorWithCalibratedWhite(1, graphicAlpha()));
         context->clipToPath(path);

@@ -87,8 +87,11 @@ std::shared_ptr<RBTextArea> RBRenderingView::textKeptInBox(
     }
     while (kept > 0 && text.string()[kept - 1].isSpace())
         --kept;
-    text.deleteCharactersInRange(platform::Range { kept, text.length() - kept });
-    drawn->setContents(text);
+    // A text that loses nothing keeps its storage and the layout made of it.
+    if (kept < text.length()) {
+        text.deleteCharactersInRange(platform::Range { kept, text.length() - kept });
+        drawn->setContents(text);
+    }
     _labelsNotFitting.insert(_counter);
     return drawn;
 }

@@ -14,6 +14,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace platform {
 
@@ -172,26 +174,37 @@ QString countryCodeForName(const QString& name)
     return {};
 }
 
+// The multi-values of one card by property: a card has a handful, so they
+// are looked up along a short list rather than kept in a hash table each.
 class MultiValues {
 public:
     void add(const QString& property, const QVariant& value, const QString& label, bool preferred)
     {
-        ABMultiValue& multi = _values[property];
-        const QString identifier = multi.addValue(value, label);
-        if (preferred && !_preferred.contains(property)) {
-            multi.setPrimaryIdentifier(identifier);
-            _preferred.insert(property);
+        auto found = std::find_if(
+            _values.begin(), _values.end(), [&](const Entry& entry) { return entry.property == property; });
+        if (found == _values.end()) {
+            _values.push_back({ property, ABMultiValue(), false });
+            found = std::prev(_values.end());
+        }
+        const QString identifier = found->values.addValue(value, label);
+        if (preferred && !found->preferred) {
+            found->values.setPrimaryIdentifier(identifier);
+            found->preferred = true;
         }
     }
     void storeInto(ABPerson& person) const
     {
-        for (auto it = _values.cbegin(); it != _values.cend(); ++it)
-            person.setValue(QVariant::fromValue(it.value()), it.key());
+        for (const Entry& entry : _values)
+            person.setValue(QVariant::fromValue(entry.values), entry.property);
     }
 
 private:
-    QHash<QString, ABMultiValue> _values;
-    QSet<QString> _preferred;
+    struct Entry {
+        QString property;
+        ABMultiValue values;
+        bool preferred = false;
+    };
+    std::vector<Entry> _values;
 };
 
 const QHash<QString, QString>& instantMessagingProperties()

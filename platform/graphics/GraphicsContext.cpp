@@ -17,11 +17,13 @@ namespace {
 // Innermost last; contexts are made and destroyed on the thread that draws.
 thread_local std::vector<GraphicsContext*> currentContexts;
 
-// A clip path for a document writer, its points on whole device units (a
-// PDF's are 1/1200 inch): the writer puts every point of a clip into the page
-// in device units, and whole numbers take a third of the room of fractions. A
-// hair (far below what the writer prints) away from zero keeps the mapping
-// back to device units from landing just below the whole number.
+// A clip path for a document writer, its points on whole device units: the
+// writer puts every point of a clip into the page in device units, and whole
+// numbers take a third of the room of fractions. Segments that the rounding
+// left without length go, and curves that it laid flat on a straight line
+// become lines: the area the clip holds stays the same. A hair (far below
+// what the writer prints) away from zero keeps the mapping back to device
+// units from landing just below the whole number.
 QPainterPath clipPathOnDeviceUnits(const QPainterPath& path, const QTransform& toDevice)
 {
     bool invertible = false;
@@ -29,14 +31,47 @@ QPainterPath clipPathOnDeviceUnits(const QPainterPath& path, const QTransform& t
     if (!invertible)
         return path;
     constexpr double Hair = 2e-10;
-    QPainterPath onUnits = toDevice.map(path);
-    for (int i = 0; i < onUnits.elementCount(); ++i) {
-        const QPainterPath::Element element = onUnits.elementAt(i);
-        const auto unit = [](double v) {
-            const double whole = std::round(v);
-            return whole + (whole < 0 ? -Hair : Hair);
-        };
-        onUnits.setElementPositionAt(i, unit(element.x), unit(element.y));
+    const auto whole = [](double x, double y) { return QPointF(std::round(x), std::round(y)); };
+    const auto haired = [](const QPointF& p) {
+        const auto away = [](double v) { return v + (v < 0 ? -Hair : Hair); };
+        return QPointF(away(p.x()), away(p.y()));
+    };
+    const QPainterPath onDevice = toDevice.map(path);
+    QPainterPath onUnits;
+    onUnits.setFillRule(onDevice.fillRule());
+    QPointF current;
+    const int count = onDevice.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element element = onDevice.elementAt(i);
+        const QPointF point = whole(element.x, element.y);
+        if (element.isMoveTo()) {
+            onUnits.moveTo(haired(point));
+        } else if (element.isLineTo()) {
+            if (point != current)
+                onUnits.lineTo(haired(point));
+        } else if (element.isCurveTo() && i + 2 < count) {
+            const QPainterPath::Element second = onDevice.elementAt(i + 1);
+            const QPainterPath::Element third = onDevice.elementAt(i + 2);
+            const QPointF control2 = whole(second.x, second.y);
+            const QPointF end = whole(third.x, third.y);
+            i += 2;
+            const QPointF chord = end - current;
+            const auto onChord = [&](const QPointF& q) {
+                const QPointF offset = q - current;
+                return chord.x() * offset.y() == chord.y() * offset.x();
+            };
+            if (end == current) {
+                if (point != current || control2 != current)
+                    onUnits.cubicTo(haired(point), haired(control2), haired(end));
+            } else if (onChord(point) && onChord(control2)) {
+                onUnits.lineTo(haired(end));
+            } else {
+                onUnits.cubicTo(haired(point), haired(control2), haired(end));
+            }
+            current = end;
+            continue;
+        }
+        current = point;
     }
     return toUser.map(onUnits);
 }

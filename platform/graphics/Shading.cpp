@@ -81,6 +81,24 @@ Samples samples(const ShadingFunction& function)
     return kept;
 }
 
+// A straight blend keeps its two ends: every sample between lies on it. Ends
+// outside the unit range are clamped along the way, so they are sampled.
+Samples blendSamples(const ShadingComponents& from, const ShadingComponents& to)
+{
+    const auto inUnitRange = [](const ShadingComponents& c) {
+        return std::all_of(c.begin(), c.end(), [](double v) { return v >= 0.0 && v <= 1.0; });
+    };
+    if (!inUnitRange(from) || !inUnitRange(to)) {
+        return samples([from, to](double t) {
+            ShadingComponents mixed;
+            for (size_t i = 0; i < mixed.size(); ++i)
+                mixed[i] = (1 - t) * from[i] + t * to[i];
+            return mixed;
+        });
+    }
+    return { { 0.0, colorFromComponents(from) }, { 1.0, colorFromComponents(to) } };
+}
+
 // The area to paint, in user coordinates.
 bool paintArea(const QPainter& painter, QRectF& area)
 {
@@ -148,19 +166,43 @@ bool writesDocument(const QPainter& painter)
 Shading Shading::axial(const QPointF& start, const QPointF& end, const ShadingFunction& function,
     bool extendStart, bool extendEnd)
 {
+    return axialWithSamples(start, end, samples(function), extendStart, extendEnd);
+}
+
+Shading Shading::axialBlend(const QPointF& start, const QPointF& end, const ShadingComponents& from,
+    const ShadingComponents& to, bool extendStart, bool extendEnd)
+{
+    return axialWithSamples(start, end, blendSamples(from, to), extendStart, extendEnd);
+}
+
+Shading Shading::radial(const QPointF& center, double startRadius, double endRadius,
+    const ShadingFunction& function, bool extendStart, bool extendEnd)
+{
+    return radialWithSamples(center, startRadius, endRadius, samples(function), extendStart, extendEnd);
+}
+
+Shading Shading::radialBlend(const QPointF& center, double startRadius, double endRadius,
+    const ShadingComponents& from, const ShadingComponents& to, bool extendStart, bool extendEnd)
+{
+    return radialWithSamples(center, startRadius, endRadius, blendSamples(from, to), extendStart, extendEnd);
+}
+
+Shading Shading::axialWithSamples(const QPointF& start, const QPointF& end,
+    const std::vector<std::pair<double, QColor>>& list, bool extendStart, bool extendEnd)
+{
     Shading shading;
     shading._kind = Kind::Axial;
     shading._start = start;
     shading._end = end;
     shading._extendStart = extendStart;
     shading._extendEnd = extendEnd;
-    for (const auto& [t, color] : samples(function))
+    for (const auto& [t, color] : list)
         shading._stops.append({ t, color });
     return shading;
 }
 
-Shading Shading::radial(const QPointF& center, double startRadius, double endRadius,
-    const ShadingFunction& function, bool extendStart, bool extendEnd)
+Shading Shading::radialWithSamples(const QPointF& center, double startRadius, double endRadius,
+    const std::vector<std::pair<double, QColor>>& list, bool extendStart, bool extendEnd)
 {
     Shading shading;
     shading._kind = Kind::Radial;
@@ -175,7 +217,6 @@ Shading Shading::radial(const QPointF& center, double startRadius, double endRad
         return shading;
     // Gradient positions run from the centre (0) to the larger circle (1).
     const double outer = std::max(startRadius, endRadius);
-    auto list = samples(function);
     QGradientStops stops;
     for (const auto& [t, color] : list)
         stops.append({ (startRadius + t * (endRadius - startRadius)) / outer, color });

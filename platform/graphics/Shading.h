@@ -7,17 +7,20 @@
 // cut away geometrically.
 #pragma once
 
+#include <QColor>
 #include <QGradientStops>
 #include <QPointF>
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 
 namespace platform {
 
-using ShadingComponents = std::array<double, 4>;  // red, green, blue, alpha
+using ShadingComponents = std::array<double, 4>; // red, green, blue, alpha
 using ShadingFunction = std::function<ShadingComponents(double t)>;
 
 class Shading {
@@ -26,12 +29,20 @@ public:
     // without extension paints nothing beyond the line perpendicular to the
     // axis there.
     static Shading axial(const QPointF& start, const QPointF& end, const ShadingFunction& function,
-                         bool extendStart = false, bool extendEnd = false);
+        bool extendStart = false, bool extendEnd = false);
     // Concentric circles about center: t is 0 on the start circle and 1 on the
     // end circle; an extended end carries its colour on across the plane
     // (outwards for the larger circle, to the centre for the smaller one).
     static Shading radial(const QPointF& center, double startRadius, double endRadius,
-                          const ShadingFunction& function, bool extendStart = true, bool extendEnd = true);
+        const ShadingFunction& function, bool extendStart = true, bool extendEnd = true);
+
+    // A straight blend from one colour to the other: the shading of the
+    // function that mixes them linearly, without sampling it.
+    static Shading axialBlend(const QPointF& start, const QPointF& end, const ShadingComponents& from,
+        const ShadingComponents& to, bool extendStart = false, bool extendEnd = false);
+    static Shading radialBlend(const QPointF& center, double startRadius, double endRadius,
+        const ShadingComponents& from, const ShadingComponents& to, bool extendStart = true,
+        bool extendEnd = true);
 
     // Paints the shading into the painter's clip (its whole device without
     // one). A shading without extent (equal points or radii) paints nothing.
@@ -43,6 +54,10 @@ public:
 private:
     enum class Kind { Axial, Radial };
     Shading() = default;
+    static Shading axialWithSamples(const QPointF& start, const QPointF& end,
+        const std::vector<std::pair<double, QColor>>& samples, bool extendStart, bool extendEnd);
+    static Shading radialWithSamples(const QPointF& center, double startRadius, double endRadius,
+        const std::vector<std::pair<double, QColor>>& samples, bool extendStart, bool extendEnd);
     // An axial shading for a document writer: the band from origin along the
     // axis (from and to measured along it, length its length) and across width.
     void drawAxialRamp(QPainter& painter, const QPointF& axis, const QPointF& width, const QPointF& origin,
@@ -58,4 +73,4 @@ private:
     QGradientStops _stops;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -1,7 +1,9 @@
 // Shaped paragraphs of one text, kept until an edit touches them, so that a
 // relayout after a change of containers or an invalidation without an edit
 // does not shape the text again. Glyphs depend only on the characters and
-// their attributes; the text storage reports every edit of either.
+// their attributes; the text storage reports every edit of either. A new
+// paragraph is taken from the layouts of equal paragraphs that no layout
+// manager holds any more, when there is one.
 #pragma once
 
 #include "platform/foundation/Range.h"

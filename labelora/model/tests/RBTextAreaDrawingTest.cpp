@@ -6,16 +6,21 @@
 
 #include "labelora/model/BezierPathGeometry.h"
 
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/LayoutManagerDelegate.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
+#include "testing/PDFPages.h"
+
+#include <poppler-qt6.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 using graphic_test::render;
 using platform::AttributedString;
@@ -282,6 +287,34 @@ TEST(RBTextAreaDrawingTest, GradientFillPaintsEveryLine)
         EXPECT_GT(second.inside, first.inside / 2);
         // Nothing beyond the two lines.
         EXPECT_EQ(countInk(image, QRectF(0, 2 * lineHeight + 4, 200, 100), coloured).inside, 0);
+    }
+}
+
+// A filled line that reaches out of its box is cut at the box's edge, in
+// pixels and in a PDF; the lines inside it are filled whole.
+TEST(RBTextAreaDrawingTest, GradientFilledLinesStopAtTheBoxEdge)
+{
+    const double lineHeight
+        = platform::Font::fontWithName(QStringLiteral("Helvetica"), 30).defaultLineHeight();
+    RBTextArea area;
+    area.setBounds(QRectF(0, 0, 200, lineHeight * 1.5));
+    area.setContents(AttributedString(QStringLiteral("MMMM\nMMMM"), fontAttributes(30)));
+    area.setFillColor(Color::redColor());
+    area.setFillColor1(Color::blueColor());
+    area.setFillType(RBGraphic::LinearGradientFill);
+    const auto coloured = [](QColor c) { return c != QColor(Qt::white); };
+    const QImage pixels = render(QSize(200, 100), [&] { area.drawInView(nullptr, false); });
+    const QByteArray pdf = testing_support::pdfPage(QSizeF(200, 100), [&](QPainter& painter) {
+        platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Automatic);
+        area.drawInView(nullptr, false);
+    });
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    const QImage page = document->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    for (const QImage& image : { pixels, page }) {
+        EXPECT_GT(countInk(image, QRectF(0, 0, 200, lineHeight), coloured).inside, 50);
+        EXPECT_GT(countInk(image, QRectF(0, lineHeight + 1, 200, lineHeight * 0.5 - 2), coloured).inside, 10);
+        EXPECT_EQ(countInk(image, QRectF(0, lineHeight * 1.5 + 1, 200, 100), coloured).inside, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/BezierPath.h"
 #include "platform/graphics/GraphicsStateGuard.h"
+#include "testing/PDFPages.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,8 +10,11 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <poppler-qt6.h>
+
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 using platform::CompositingOperation;
@@ -38,7 +42,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(GraphicsContext, DrawingToScreenDependsOnTheDestination)
 {
@@ -88,15 +92,15 @@ TEST(GraphicsContext, SaveAndRestoreBracketClipsAndTransforms)
     QPainter painter(&image);
     {
         GraphicsContext context(painter);
-        context.restoreGraphicsState();  // nothing saved: ignored
+        context.restoreGraphicsState(); // nothing saved: ignored
         {
             platform::GraphicsStateGuard guard;
-            context.clipToRect({0, 0, 10, 20});
-            context.clipToPath(platform::BezierPath::bezierPathWithRect({5, 0, 15, 20}));
+            context.clipToRect({ 0, 0, 10, 20 });
+            context.clipToPath(platform::BezierPath::bezierPathWithRect({ 5, 0, 15, 20 }));
             platform::AffineTransform shift;
             shift.translateXBy(1, 0);
             context.concatTransform(shift);
-            context.saveGraphicsState();  // left open: the guard restores it too
+            context.saveGraphicsState(); // left open: the guard restores it too
             context.painter()->fillRect(QRectF(-1, 0, 20, 10), Qt::black);
         }
         EXPECT_EQ(context.savedStateCount(), 0);
@@ -105,10 +109,38 @@ TEST(GraphicsContext, SaveAndRestoreBracketClipsAndTransforms)
         context.painter()->fillRect(QRectF(0, 15, 20, 5), Qt::blue);
     }
     painter.end();
-    EXPECT_EQ(image.pixel(3, 5), qRgb(255, 255, 255));   // outside the path
-    EXPECT_EQ(image.pixel(7, 5), qRgb(0, 0, 0));         // inside both
-    EXPECT_EQ(image.pixel(12, 5), qRgb(255, 255, 255));  // outside the rectangle
-    EXPECT_EQ(image.pixel(12, 17), qRgb(0, 0, 255));     // unclipped again
+    EXPECT_EQ(image.pixel(3, 5), qRgb(255, 255, 255)); // outside the path
+    EXPECT_EQ(image.pixel(7, 5), qRgb(0, 0, 0)); // inside both
+    EXPECT_EQ(image.pixel(12, 5), qRgb(255, 255, 255)); // outside the rectangle
+    EXPECT_EQ(image.pixel(12, 17), qRgb(0, 0, 255)); // unclipped again
+}
+
+// A clip into a PDF goes on whole points without the segments that the
+// rounding leaves without length or lays flat, and clips the same area.
+TEST(GraphicsContext, PDFClipsDropSegmentsTheRoundingFlattens)
+{
+    platform::BezierPath path;
+    path.moveToPoint({ 10.2, 10.1 });
+    path.lineToPoint({ 10.4, 9.9 }); // no length once rounded
+    path.curveToPoint({ 40, 10 }, { 20.1, 10.2 }, { 30.3, 9.8 }); // flat along the top edge
+    path.curveToPoint({ 40, 40 }, { 50, 15 }, { 50, 35 }); // a real bulge to the right
+    path.lineToPoint({ 10, 40 });
+    path.closePath();
+    const QByteArray pdf = testing_support::pdfPage(QSizeF(60, 50), [&](QPainter& painter) {
+        GraphicsContext context(painter);
+        context.clipToPath(path);
+        painter.fillRect(QRectF(0, 0, 60, 50), Qt::black);
+    });
+    const QByteArray content = testing_support::pdfPageContent(pdf);
+    EXPECT_TRUE(content.contains("10 10 m\n40 10 l\n")) << content.constData();
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    const QImage image = document->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(image.pixel(25, 25), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(45, 25), qRgb(0, 0, 0)); // inside the bulge
+    EXPECT_EQ(image.pixel(25, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(55, 25), qRgb(255, 255, 255));
 }
 
 TEST(GraphicsContext, DrawsImagesWithOperationAndFraction)
@@ -126,15 +158,15 @@ TEST(GraphicsContext, DrawsImagesWithOperationAndFraction)
     QPainter painter(&image);
     {
         GraphicsContext context(painter);
-        context.drawImage(source, {0, 0, 10, 10}, {}, CompositingOperation::SourceOver, 0.5);
-        context.drawImage(source, {10, 0, 10, 10}, {}, CompositingOperation::SourceAtop, 1.0);
+        context.drawImage(source, { 0, 0, 10, 10 }, {}, CompositingOperation::SourceOver, 0.5);
+        context.drawImage(source, { 10, 0, 10, 10 }, {}, CompositingOperation::SourceAtop, 1.0);
     }
     painter.end();
     const QRgb half = image.pixel(5, 5);
     EXPECT_NEAR(qRed(half), 128, 2);
     EXPECT_NEAR(qGreen(half), 127, 2);
     EXPECT_EQ(image.pixel(12, 5), qRgb(255, 0, 0));
-    EXPECT_EQ(qAlpha(image.pixel(17, 5)), 0);  // atop paints only where there is backdrop
+    EXPECT_EQ(qAlpha(image.pixel(17, 5)), 0); // atop paints only where there is backdrop
 }
 
 TEST(GraphicsContext, StateCarriesCompositingAndInterpolation)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using platform::Shading;
 using platform::ShadingComponents;
@@ -79,6 +80,32 @@ TEST(Shading, StraightBlendsKeepOnlyTheStopsTheyNeed)
     const QGradientStops plain = Shading::axial({ 0, 0 }, { 100, 0 }, redToBlue, true, true).stops();
     ASSERT_EQ(plain.size(), 2);
     EXPECT_EQ(plain.back().second, QColor(0, 0, 255));
+}
+
+// A blend of two colours gives the stops of the function that mixes them,
+// ends outside the unit range (clamped on the way) included.
+TEST(Shading, BlendsGiveTheStopsOfTheirMixingFunction)
+{
+    const std::pair<ShadingComponents, ShadingComponents> ends[] = {
+        { { 1, 0, 0, 1 }, { 0, 0, 1, 1 } },
+        { { 0, 0, 0, 1 }, { 1, 1, 1, 0.25 } },
+        { { 0.3, 0.6, 0.9, 1 }, { 0.3, 0.6, 0.9, 1 } },
+        { { -0.5, 0, 1.5, 1 }, { 1, 0.5, 0, 1 } },
+    };
+    for (const auto& end : ends) {
+        const ShadingComponents from = end.first;
+        const ShadingComponents to = end.second;
+        const auto mix = [from, to](double t) {
+            ShadingComponents mixed;
+            for (size_t i = 0; i < mixed.size(); ++i)
+                mixed[i] = (1 - t) * from[i] + t * to[i];
+            return mixed;
+        };
+        EXPECT_EQ(Shading::axialBlend({ 0, 0 }, { 100, 0 }, from, to).stops(),
+            Shading::axial({ 0, 0 }, { 100, 0 }, mix).stops());
+        EXPECT_EQ(Shading::radialBlend({ 50, 50 }, 40, 10, from, to).stops(),
+            Shading::radial({ 50, 50 }, 40, 10, mix).stops());
+    }
 }
 
 TEST(Shading, AxialExtendsWhereAsked)

@@ -104,6 +104,38 @@ TEST(LayoutManagerTest, LinesTakeTheWidthOfTheirContainer)
     EXPECT_EQ(system.recorder.calls, QStringList({ "1", "2 end" }));
 }
 
+// Texts of the same characters and attributes, in layout managers one after
+// another or side by side, each get the lines of their own containers, and an
+// edit of one leaves the others as they were.
+TEST(LayoutManagerTest, EqualTextsOfOtherStoragesKeepTheirOwnLines)
+{
+    const QString text = QStringLiteral("aaaa bbbb cccc dddd\neeee ffff");
+    {
+        TextSystem first(text, { sizeFor(10, 5) });
+        EXPECT_EQ(glyphRanges(first), QStringList({ "0+29" }));
+    }
+    TextSystem wide(text, { sizeFor(20, 5) });
+    TextSystem narrow(text, { sizeFor(5, 10) });
+    EXPECT_EQ(glyphRanges(wide), QStringList({ "0+29" }));
+    EXPECT_EQ(glyphRanges(narrow), QStringList({ "0+29" }));
+    Range line;
+    wide.manager->lineFragmentRectForGlyphAtIndex(0, &line);
+    EXPECT_EQ(line, makeRange(0, 20));
+    narrow.manager->lineFragmentRectForGlyphAtIndex(0, &line);
+    EXPECT_EQ(line, makeRange(0, 5));
+    narrow.manager->lineFragmentRectForGlyphAtIndex(22, &line);
+    EXPECT_EQ(line, makeRange(20, 5));
+
+    narrow.storage->replaceCharactersInRange(makeRange(0, 4), QStringLiteral("zz"));
+    EXPECT_EQ(glyphRanges(narrow), QStringList({ "0+27" }));
+    narrow.manager->lineFragmentRectForGlyphAtIndex(0, &line);
+    EXPECT_EQ(line, makeRange(0, 3));
+    wide.manager->lineFragmentRectForGlyphAtIndex(0, &line);
+    EXPECT_EQ(line, makeRange(0, 20));
+    wide.manager->lineFragmentRectForGlyphAtIndex(22, &line);
+    EXPECT_EQ(line, makeRange(20, 9));
+}
+
 TEST(LayoutManagerTest, EditsRelayTheTextFromTheEditedParagraphOn)
 {
     TextSystem system(paragraphs(6), { sizeFor(20, 3), sizeFor(20, 3) });
