@@ -32,6 +32,11 @@ public:
     virtual void endDocument() { }
     // The job's name: the PDF's Title, the printer's document name.
     virtual QString jobTitle() const { return {}; }
+    // Device units an inch of the output. A renderer that sets its text in
+    // fonts of point sizes asks for 72, so that the page transform does not
+    // scale that text a second time; one that draws its glyphs at their own
+    // sizes keeps the default of 1,200, which keeps clips and pictures fine.
+    virtual int outputResolution() const { return 1200; }
 };
 
 } // namespace platform

@@ -211,6 +211,8 @@ bool PrintOperation::prepare(Error* error)
 
 bool PrintOperation::print(Error* error)
 {
+    if (_renderer->outputResolution() < _printer->resolution())
+        _printer->setResolution(_renderer->outputResolution());
     const int copies = _printer->supportsMultipleCopies() ? 1 : _printer->copyCount();
     if (const QString title = _renderer->jobTitle(); !title.isEmpty())
         _printer->setDocName(title);
@@ -238,9 +240,7 @@ bool PrintOperation::writePDF(Error* error)
         QPdfWriter writer(&file);
         writer.setPageLayout(_printInfo->pageLayout());
         writer.setTitle(_renderer->jobTitle());
-        // One device unit per point: fonts given in points keep their size
-        // under the page transform instead of being scaled twice.
-        writer.setResolution(72);
+        writer.setResolution(_renderer->outputResolution());
         if (!renderPages(writer, 1, error)) {
             file.cancelWriting();
             return false;

@@ -267,6 +267,8 @@ public:
     void beginDocument() override { _events->append(QStringLiteral("begin")); }
     void endDocument() override { _events->append(QStringLiteral("end")); }
     QString jobTitle() const override { return QStringLiteral("Daymora Month"); }
+    // Its text is set in a font of a point size.
+    int outputResolution() const override { return 72; }
 
 private:
     QStringList* _events;
@@ -283,7 +285,7 @@ TEST_F(PrintOperationTest, DocumentHooksSurroundThePagesAndTheJobTitleNamesThePD
     const auto document = Poppler::Document::load(path);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->info(QStringLiteral("Title")), QStringLiteral("Daymora Month"));
-    // A 20 point font stays 20 points on the page whatever the writer's resolution.
+    // A 20 point font stays 20 points on the page of a renderer asking for 72 units an inch.
     const auto boxes = document->page(0)->textList();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.front()->text(), QStringLiteral("Probe"));

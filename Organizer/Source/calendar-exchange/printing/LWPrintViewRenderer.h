@@ -17,6 +17,8 @@ public:
     void drawPage(int index, QPainter& painter, const QRectF& rect) override;
     void endDocument() override;
     QString jobTitle() const override;
+    // The print views set their text in fonts of point sizes.
+    int outputResolution() const override { return 72; }
 
 private:
     QPointer<LWPrintableView> _view;
