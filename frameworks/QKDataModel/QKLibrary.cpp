@@ -1223,7 +1223,8 @@ void QKLibrary::goOnlineInBackground()
         return;
     setGoingOnline(true);
     // The file is opened on the library's own thread once the caller returns.
-    QMetaObject::invokeMethod(this, [this] { finishGoingOnline(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { finishGoingOnline(); }, Qt::QueuedConnection);
 }
 
 void QKLibrary::finishGoingOnline()

@@ -20,10 +20,12 @@ QRect CheckBoxCell::boxRect(const QStyleOptionViewItem& option) const
     QStyleOptionButton button;
     const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &button, option.widget);
     return QRect(option.rect.x() + (option.rect.width() - indicator.width()) / 2,
-        option.rect.y() + (option.rect.height() - indicator.height()) / 2, indicator.width(), indicator.height());
+        option.rect.y() + (option.rect.height() - indicator.height()) / 2, indicator.width(),
+        indicator.height());
 }
 
-void CheckBoxCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CheckBoxCell::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);

@@ -66,7 +66,8 @@ std::function<void(QPainter&, const QRectF&, int, bool)> calendarTabWeekHeaderCe
     cell->setColorSource([] {
         LWWeekViewHeaderCell::Colors colors;
         if (const auto theme = LWPreferences::sharedPreferences().currentCalendarTheme()) {
-            if (const QColor selected = lwGridColor(theme->daySelectedDayBackgroundColor()); selected.alpha() > 0)
+            if (const QColor selected = lwGridColor(theme->daySelectedDayBackgroundColor());
+                selected.alpha() > 0)
                 colors.selectedDay = selected;
             if (const QColor today = lwGridColor(theme->dayTodayBackgroundColor()); today.alpha() > 0)
                 colors.today = today;
@@ -79,7 +80,8 @@ std::function<void(QPainter&, const QRectF&, int, bool)> calendarTabWeekHeaderCe
         const QDate day = grid->dateForColumn(column).toTimeZone(platform::processTimeZone()).date();
         cell->setTitle(QLocale().toString(day, QStringLiteral("ddd d")));
         cell->setState(selected);
-        cell->highlight(day == platform::Clock::now().toTimeZone(platform::processTimeZone()).date(), painter, frame);
+        cell->highlight(
+            day == platform::Clock::now().toTimeZone(platform::processTimeZone()).date(), painter, frame);
     };
 }
 

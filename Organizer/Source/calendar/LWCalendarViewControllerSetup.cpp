@@ -4,9 +4,9 @@
 
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarThemeExtensions.h"
+#include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/calendar/LWYearViewMatrix.h"
-#include "Organizer/Source/calendar/LWCalendarTabTexts.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"

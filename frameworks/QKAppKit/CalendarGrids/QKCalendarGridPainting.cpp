@@ -89,10 +89,12 @@ void QKCalendarGridPainter::drawActivity(const QKCalendarActivity& activity, boo
             title += QStringLiteral("\n") + location;
     }
     const QFontMetricsF metrics(_font, _painter.device());
-    _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, textForFrame(title, text, metrics));
+    _painter.drawText(
+        text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, textForFrame(title, text, metrics));
 }
 
-QString QKCalendarGridPainter::textForFrame(const QString& title, const QRectF& frame, const QFontMetricsF& metrics)
+QString QKCalendarGridPainter::textForFrame(
+    const QString& title, const QRectF& frame, const QFontMetricsF& metrics)
 {
     if (frame.height() >= 2 * metrics.lineSpacing())
         return title;

@@ -7,9 +7,9 @@
 #include "frameworks/RUDazizodazi/PaintingState.h"
 #include "platform/foundation/StringTable.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -812,7 +812,7 @@ void LWCalendarPrintWindowController::windowDidBecomeMain()
 namespace {
 // A preview PDF of a year of busy pages stays far below this.
 constexpr qint64 calendarPreviewMaximumSize = 512LL * 1024 * 1024;
-}
+} // namespace
 
 QByteArray LWCalendarPrintWindowController::previewData(int kind, const QList<QKDMCalendarRef>& calendars)
 {
@@ -839,7 +839,8 @@ QByteArray LWCalendarPrintWindowController::previewData(int kind, const QList<QK
         return {};
     const QString path = QDir(folder).filePath(calendarPrintTempFileName);
     platform::PrintOperation::pdfOperation(view->pageRenderer(), path, _printInfo)->runOperation();
-    const QByteArray data = platform::readRegularFile(path, calendarPreviewMaximumSize).value_or(QByteArray());
+    const QByteArray data
+        = platform::readRegularFile(path, calendarPreviewMaximumSize).value_or(QByteArray());
     QFile::remove(path);
     return data;
 }

@@ -2,6 +2,7 @@
 #include "Organizer/Source/calendar/LWActivityDeleter.h"
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
 #include "Organizer/Source/calendar/LWCalendarOccurrableRecordSpinoffMaker.h"
+#include "Organizer/Source/calendar/tests/ActivityLibraryTest.h"
 
 #include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -23,26 +24,13 @@ QDateTime deleteTime(int month, int day, int hour)
     return QDateTime(QDate(2024, month, day), QTime(hour, 0), deleteZone);
 }
 
-class Deleting : public ::testing::Test {
+class Deleting : public ActivityLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        library = std::make_unique<QKLibrary>(folder.filePath("Library.qkdb"), QStringLiteral("Test"), 7);
-        platform::Error error;
-        ASSERT_TRUE(library->connectWithError(&error));
+        ActivityLibraryTest::SetUp();
         calendar = std::make_shared<QKDMCalendar>();
         library->addRecord(calendar);
-        previousRequester
-            = LWActivityLibrarySaver::setSyncRequesterForTesting([this](QKLibrary&) { ++syncs; });
-        previousResponder = platform::Alert::setResponderForTesting(
-            [](platform::Alert&) { return qint64(platform::AlertFirstButtonReturn); });
-    }
-
-    void TearDown() override
-    {
-        LWActivityLibrarySaver::setSyncRequesterForTesting(previousRequester);
-        platform::Alert::setResponderForTesting(previousResponder);
     }
 
     QKDMCalendarEventRef addSeries(const QString& rule)
@@ -71,13 +59,8 @@ protected:
         return int(series.occurrenceStartsBetween(deleteTime(5, 1, 0), deleteTime(8, 1, 0)).size());
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<QKLibrary> library;
     QKDMCalendarRef calendar;
     LWActivityDeleter deleter { nullptr };
-    int syncs = 0;
-    LWActivityLibrarySaver::SyncRequester previousRequester;
-    platform::Alert::Responder previousResponder;
 };
 
 TEST_F(Deleting, TheFirstOccurrenceOfACountedSeriesLowersTheCount)

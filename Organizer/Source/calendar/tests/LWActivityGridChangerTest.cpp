@@ -3,6 +3,7 @@
 #include "Organizer/Source/calendar/LWActivityGridChanger.h"
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
 #include "Organizer/Source/calendar/LWModifyRecurringRecordSheetController.h"
+#include "Organizer/Source/calendar/tests/ActivityLibraryTest.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -27,29 +28,14 @@ QDateTime gridTime(int month, int day, int hour, int minute = 0)
     return QDateTime(QDate(2024, month, day), QTime(hour, minute), gridZone);
 }
 
-class GridChanges : public ::testing::Test {
+class GridChanges : public ActivityLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        library = std::make_unique<QKLibrary>(folder.filePath("Library.qkdb"), QStringLiteral("Test"), 7);
-        platform::Error error;
-        ASSERT_TRUE(library->connectWithError(&error));
+        ActivityLibraryTest::SetUp();
         calendar = std::make_shared<QKDMCalendar>();
         library->addRecord(calendar);
         window.show();
-        previousRequester
-            = LWActivityLibrarySaver::setSyncRequesterForTesting([this](QKLibrary&) { ++syncs; });
-        previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
-    }
-
-    void TearDown() override
-    {
-        LWActivityLibrarySaver::setSyncRequesterForTesting(previousRequester);
-        platform::Alert::setResponderForTesting(previousResponder);
     }
 
     template <typename T>
@@ -85,17 +71,11 @@ protected:
         QApplication::processEvents();
     }
 
-    QTemporaryDir folder;
-    std::unique_ptr<QKLibrary> library;
     QKDMCalendarRef calendar;
     QWidget window;
     platform::UndoManager undo;
     LWActivityGridChanger changer { &window, &undo };
-    int syncs = 0;
     int reloads = 0;
-    QStringList alerts;
-    LWActivityLibrarySaver::SyncRequester previousRequester;
-    platform::Alert::Responder previousResponder;
     std::function<void()> reload = [this] { ++reloads; };
 };
 

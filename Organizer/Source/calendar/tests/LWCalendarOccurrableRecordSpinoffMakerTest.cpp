@@ -2,6 +2,7 @@
 // and redo, and the split reference cases written by make_expected.py.
 #include "Organizer/Source/calendar/LWCalendarOccurrableRecordSpinoffMaker.h"
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
+#include "Organizer/Source/calendar/tests/ActivityLibraryTest.h"
 
 #include "frameworks/QKDataModel/QKCalendarExporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -21,34 +22,13 @@
 
 namespace {
 
-class SpinoffMaker : public ::testing::Test {
+class SpinoffMaker : public ActivityLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        library = open();
+        ActivityLibraryTest::SetUp();
         calendar = std::make_shared<QKDMCalendar>();
         ASSERT_TRUE(library->addRecord(calendar));
-        previousRequester
-            = LWActivityLibrarySaver::setSyncRequesterForTesting([this](QKLibrary&) { ++syncs; });
-        previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
-    }
-
-    void TearDown() override
-    {
-        LWActivityLibrarySaver::setSyncRequesterForTesting(previousRequester);
-        platform::Alert::setResponderForTesting(previousResponder);
-    }
-
-    std::unique_ptr<QKLibrary> open()
-    {
-        auto opened = std::make_unique<QKLibrary>(folder.filePath("Library.qkdb"), QStringLiteral("Test"), 7);
-        platform::Error error;
-        EXPECT_TRUE(opened->connectWithError(&error)) << error.localizedDescription().toStdString();
-        return opened;
     }
 
     QKDMCalendarEventRef addSeries(const QDateTime& start, const QString& rule)
@@ -97,14 +77,8 @@ protected:
     }
 
     LWCalendarOccurrableRecordSpinoffMaker& maker = LWCalendarOccurrableRecordSpinoffMaker::sharedMaker();
-    QTemporaryDir folder;
-    std::unique_ptr<QKLibrary> library;
     QKDMCalendarRef calendar;
     platform::UndoManager undo;
-    int syncs = 0;
-    QStringList alerts;
-    LWActivityLibrarySaver::SyncRequester previousRequester;
-    platform::Alert::Responder previousResponder;
 };
 
 const QTimeZone berlin("Europe/Berlin");
@@ -315,7 +289,7 @@ TEST_F(SpinoffMaker, SplitsCutTheSeriesWhereDateutilDoes)
         ASSERT_TRUE(changed);
         ASSERT_TRUE(maker.moveAllFutureInstancesOfRecord(changed, c.cut, &undo));
 
-        auto reopened = open();
+        auto reopened = openLibrary();
         QList<QKCalendarActivityRef> both;
         for (const QKRecordRef& record : reopened->calendarEvents())
             both.append(qkRecordCast<QKCalendarActivity>(record));

@@ -1,6 +1,7 @@
 // New events and tasks: the checks in order and the record made and saved.
 #include "Organizer/Source/calendar/LWNewActivityMaker.h"
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
+#include "Organizer/Source/calendar/tests/ActivityLibraryTest.h"
 
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
@@ -24,26 +25,12 @@ QDateTime newTime(int day, int hour, int minute = 0)
     return QDateTime(QDate(2024, 6, day), QTime(hour, minute), newZone);
 }
 
-class NewActivities : public ::testing::Test {
+class NewActivities : public ActivityLibraryTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        library = std::make_unique<QKLibrary>(folder.filePath("Library.qkdb"), QStringLiteral("Work"), 7);
-        platform::Error error;
-        ASSERT_TRUE(library->connectWithError(&error));
-        previousRequester
-            = LWActivityLibrarySaver::setSyncRequesterForTesting([this](QKLibrary&) { ++syncs; });
-        previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
-    }
-
-    void TearDown() override
-    {
-        LWActivityLibrarySaver::setSyncRequesterForTesting(previousRequester);
-        platform::Alert::setResponderForTesting(previousResponder);
+        ActivityLibraryTest::SetUp();
+        library = openLibrary(QStringLiteral("Work"));
     }
 
     QKDMCalendarRef addCalendar()
@@ -54,13 +41,6 @@ protected:
         EXPECT_TRUE(library->save());
         return calendar;
     }
-
-    QTemporaryDir folder;
-    std::unique_ptr<QKLibrary> library;
-    int syncs = 0;
-    QStringList alerts;
-    LWActivityLibrarySaver::SyncRequester previousRequester;
-    platform::Alert::Responder previousResponder;
 };
 
 TEST_F(NewActivities, TheChecksRunInOrderWithTheirAlerts)

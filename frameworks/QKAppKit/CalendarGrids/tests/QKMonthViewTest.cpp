@@ -204,7 +204,8 @@ TEST(QKMonthView, AOneLineEntryKeepsTheTitleAfterItsTime)
     const QFont font;
     const QFontMetricsF metrics(font);
     const QString title = QStringLiteral("12:00 Piano lesson with the new teacher");
-    const QRectF oneLine(0, 0, metrics.horizontalAdvance(QStringLiteral("12:00 Piano")) + 1, metrics.height());
+    const QRectF oneLine(
+        0, 0, metrics.horizontalAdvance(QStringLiteral("12:00 Piano")) + 1, metrics.height());
     const QString drawn = QKCalendarGridPainter::textForFrame(title, oneLine, metrics);
     EXPECT_TRUE(drawn.startsWith(QStringLiteral("12:00 Pi"))) << drawn.toStdString();
     EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
