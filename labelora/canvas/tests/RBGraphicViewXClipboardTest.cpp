@@ -9,11 +9,13 @@
 
 #include "testing/TestFiles.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -55,16 +57,27 @@ std::optional<QByteArray> xclip(const QStringList& arguments, const QByteArray& 
     return process.readAllStandardOutput();
 }
 
-// xclip -i stays behind to serve the selection; the clipboard follows it once it is there.
+// xclip -i stays behind to serve the selection; it is set once xclip offers
+// the type and our clipboard has heard of the new owner (which can come later
+// on a busy machine).
 bool xclipSets(const QString& type, const QByteArray& data)
 {
     if (!xclip({ QStringLiteral("-t"), type, QStringLiteral("-i") }, data))
         return false;
+    const auto ours = [&type] {
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        if (!offered || QGuiApplication::clipboard()->ownsClipboard())
+            return false;
+        return type == QLatin1String("UTF8_STRING")
+            ? offered->hasText() && !offered->hasUrls() && !offered->hasImage()
+            : offered->formats().contains(type);
+    };
     for (int i = 0; i < 100; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         if (xclip({ QStringLiteral("-t"), QStringLiteral("TARGETS"), QStringLiteral("-o") })
                 .value_or("")
-                .contains(type.toLatin1()))
+                .contains(type.toLatin1())
+            && ours())
             return true;
     }
     return false;
