@@ -8,6 +8,7 @@
 
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
+#include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "platform/appkit/Responder.h"
 #include "platform/appkit/TableView.h"
@@ -62,9 +63,9 @@ public:
     void goBackwardClicked() override { selectPrevious(); }
     void setAuxiliaryViewHidden(bool hidden) override;
     bool isAuxiliaryViewHidden() const override;
-    void removeSelectedObjects() override { }
-    void duplicateSelectedObjects() override { }
-    bool canDuplicateOrRemove() const override { return false; }
+    void removeSelectedObjects() override;
+    void duplicateSelectedObjects() override;
+    bool canDuplicateOrRemove() const override;
     void selectNext() override;
     bool canSelectNext() const override;
     void selectPrevious() override;
@@ -126,6 +127,22 @@ public:
     // Runs the selection handler as a table's selection change would.
     void tableSelectionDidChange(platform::TableView* table, bool madeUp);
 
+    // Contact actions. Deleting asks first (in a plain group: delete or only
+    // remove from the group); every answer, Cancel included, saves the library.
+    void addNewContact() { addNewContactThatIsCompany(false); }
+    void addNewOrganization() { addNewContactThatIsCompany(true); }
+    void addNewContactThatIsCompany(bool company);
+    void removeSelectedContacts();
+    // code 1 deletes (removes from the group when one is given), -1 deletes from a group, 0 only saves.
+    void removeContactsSheetDidEnd(qint64 code, const QKGroupRef& group);
+    void toggleSelectedContactsAsOrganization();
+    void makeSelectedContactMe();
+    void sendEmailToSelectedContacts();
+    void chooseCustomImageForSelectedContact();
+    // False, after an alert, when the file is no readable image.
+    bool setCustomImageFromFile(const QString& path);
+    void clearCustomImageInSelectedContact();
+
     // Group outline
     QString uniqueIDOfSelectedGroup() const;
     void selectGroupWithUniqueID(const QString& uniqueID);
@@ -148,8 +165,13 @@ public:
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
     void setSearchCriteria(qint32 criteria, const QString& text);
-    // Contact editing is not built yet: imports are dropped and every group takes changes.
-    void importContacts(const QList<std::shared_ptr<QKPerson>>&) { }
+    // Imported (unsaved) people: the duplicate check, then a sheet asking to
+    // add the new ones and replace the ones they match. On "OK" each matched
+    // person takes the values of the import that matched it.
+    void importContacts(const QList<std::shared_ptr<QKPerson>>& people);
+    // Dropped vCard data: UTF-16 by its byte-order mark, else in the encoding
+    // the user chooses. False when nothing was imported.
+    bool importVCardData(const QByteArray& data);
     bool selectedGroupCanBeModified() const { return true; }
     // Whether the selected library is another than the local one.
     bool remoteDatabaseIsSelected() const;
@@ -207,6 +229,12 @@ private:
     double constrainMinCoordinate(platform::SplitView* splitView, double proposed, int dividerIndex) override;
 
     void loadView();
+    QWidget* tabWindow() const;
+    bool groupOutlineHasFocus() const;
+    void refreshPictureAndSave();
+    bool addImportedPeople(const QList<std::shared_ptr<QKPerson>>& people);
+    bool replaceMatchedPeople(
+        const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);
     void observeNotifications();
     void observeLibraryState(QKLibrary* library);
     platform::TableView* contactTableViewForViewType() const;

@@ -1,0 +1,311 @@
+#include "Organizer/Source/contacts/LWContactEmailLink.h"
+#include "Organizer/Source/contacts/LWContactImportPlan.h"
+#include "Organizer/Source/contacts/LWContactPicture.h"
+#include "Organizer/Source/contacts/LWContactViewController.h"
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModel/QKVCardConverter.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/ModalWindow.h"
+#include "platform/workspace/DesktopLauncher.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+QKPersonRef contactEditingPerson(const QString& first, const QString& last, const QString& email = {})
+{
+    auto person = std::make_shared<QKPerson>();
+    person->setValue(first, QKFirstNameProperty);
+    person->setValue(last, QKLastNameProperty);
+    if (!email.isEmpty()) {
+        QKMultiValue emails;
+        emails.addValue(email, QKLabelWork);
+        person->setValue(QVariant::fromValue(emails), QKEmailAddressesProperty);
+    }
+    return person;
+}
+
+QStringList contactEditingNames(const QList<QKPersonRef>& people)
+{
+    QStringList names;
+    for (const QKPersonRef& person : people)
+        names.append(person->fullName());
+    return names;
+}
+
+// Keeps the encoding the chooser offers first (UTF-8) once it runs.
+void contactEditingAnswerEncodingChooser()
+{
+    QTimer::singleShot(0, [] {
+        if (QWidget* chooser = platform::ModalWindow::modalWindow())
+            chooser->findChild<QPushButton*>("_okButton")->click();
+    });
+}
+
+// The local library emptied; alerts are answered by `answer` and kept.
+class ContactEditing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library = QKLibraryManager::sharedManager().localLibrary();
+        platform::Error error;
+        if (!library->isConnected())
+            ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
+        for (const QKRecordRef& person : library->people())
+            library->removeRecord(person);
+        for (const QKRecordRef& group : library->groups())
+            if (qkRecordCast<QKGroup>(group)->groupType() != QKGroup::AllContacts)
+                library->removeRecord(group);
+        ASSERT_TRUE(library->save(&error));
+        previous = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
+            alerts.append(alert.messageText());
+            buttons.append(alert.buttons());
+            return answer;
+        });
+    }
+    void TearDown() override { platform::Alert::setResponderForTesting(previous); }
+
+    QKPersonRef stored(const QString& first, const QString& last, const QString& email = {})
+    {
+        QKPersonRef person = contactEditingPerson(first, last, email);
+        library->addRecord(person);
+        EXPECT_TRUE(library->save());
+        return person;
+    }
+
+    QStringList storedNames()
+    {
+        QStringList names;
+        for (const QKRecordRef& person : library->people())
+            names.append(qkRecordCast<QKPerson>(person)->fullName());
+        names.sort();
+        return names;
+    }
+
+    QKLibrary* library = nullptr;
+    qint64 answer = platform::AlertFirstButtonReturn;
+    QStringList alerts;
+    QList<QStringList> buttons;
+    platform::Alert::Responder previous;
+};
+
+TEST(ContactEmailLink, EachAddressIsEncodedAndFollowedByASeparatorButTheLast)
+{
+    const struct {
+        QStringList addresses; // "" for a person without one
+        QString link;
+    } cases[] = {
+        { { "a@x.org", "b@y.org", "" }, "mailto:a@x.org,%20b@y.org,%20" },
+        { { "a@x.org", "", "b@y.org" }, "mailto:a@x.org,%20b@y.org" },
+        { { "x?bcc=y@z" }, "mailto:x%3Fbcc%3Dy@z" },
+        { { "a&cc=b@c", "50%@d.org" }, "mailto:a%26cc%3Db@c,%2050%25@d.org" },
+        { { "", "" }, "" },
+    };
+    for (const auto& c : cases) {
+        QKRecordList people;
+        for (const QString& address : c.addresses)
+            people.append(contactEditingPerson("A", "B", address));
+        const QUrl link = LWContactEmailLink::mailtoURLForPeople(people);
+        EXPECT_EQ(QString::fromLatin1(link.toEncoded()), c.link) << c.addresses.join(u'|').toStdString();
+        EXPECT_TRUE(link.query().isEmpty());
+    }
+}
+
+TEST(ContactPicture, LargePicturesFitInto256Points)
+{
+    const struct {
+        QSize in, out;
+    } cases[]
+        = { { { 1000, 500 }, { 256, 128 } }, { { 300, 600 }, { 128, 256 } }, { { 512, 512 }, { 256, 256 } },
+              { { 256, 256 }, { 256, 256 } }, { { 100, 40 }, { 100, 40 } }, { { 257, 1000 }, { 65, 256 } } };
+    for (const auto& c : cases)
+        EXPECT_EQ(LWContactPicture::scaledSize(c.in), c.out) << c.in.width() << "x" << c.in.height();
+
+    QTemporaryDir folder;
+    const QString picture = folder.filePath("wide.png");
+    QImage(1000, 500, QImage::Format_RGB32).save(picture);
+    const std::optional<QByteArray> data = LWContactPicture::imageDataFromFile(picture);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(QImage::fromData(*data).size(), QSize(256, 128));
+    QFile text(folder.filePath("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    EXPECT_FALSE(LWContactPicture::imageDataFromFile(text.fileName()));
+}
+
+TEST_F(ContactEditing, AnImportReplacesThePersonItMatchedAndASecondMatchIsNew)
+{
+    const QKPersonRef zoe = stored("Zoe", "Adams", "z@x.org");
+    const QKPersonRef yan = stored("Yan", "Baker");
+    // Sorted by name the imports are Baker, Baker, Zulu; the stored people Adams, Baker.
+    const QKPersonRef yanAgain = contactEditingPerson("Yan", "Baker", "yan@x.org");
+    const QKPersonRef yanThird = contactEditingPerson("Yan", "Baker");
+    const QKPersonRef aaron = contactEditingPerson("Aaron", "Zulu", "Z@X.org");
+    const LWContactImportPlan plan(*library, { aaron, yanAgain, yanThird });
+    EXPECT_EQ(contactEditingNames(plan.matchedPeople()), QStringList({ "Zoe Adams", "Yan Baker" }));
+    EXPECT_EQ(plan.replacements(), QList<QKPersonRef>({ aaron, yanAgain }));
+    EXPECT_EQ(plan.newPeople(), QList<QKPersonRef> { yanThird });
+    EXPECT_EQ(plan.sortedImports().size(), 3);
+}
+
+TEST_F(ContactEditing, ExportedContactsImportedBackReplaceThemselves)
+{
+    stored("Ada", "Lovelace", "ada@x.org");
+    stored("Bob", "Young", "bob@x.org");
+    stored("Cy", "Zed", "cy@x.org");
+    QList<QKPersonRef> people;
+    for (const QKRecordRef& person : library->people())
+        people.append(qkRecordCast<QKPerson>(person));
+    const QByteArray cards = qkVCardRepresentation(people);
+    EXPECT_EQ(cards.count("BEGIN:VCARD"), 3);
+
+    LWContactViewController tab;
+    contactEditingAnswerEncodingChooser();
+    EXPECT_TRUE(tab.importVCardData(cards));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0],
+        "3 contacts already exist in your personal database. Would you like to replace them with the "
+        "imported "
+        "contacts?");
+    EXPECT_EQ(buttons[0], QStringList({ "OK", "Cancel", "Review Changes\u2026" }));
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "Bob Young", "Cy Zed" }));
+    tab.disconnectViewDelegates();
+}
+
+TEST_F(ContactEditing, ImportingNewAndKnownPeopleAddsAndReplacesOnOK)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace", "ada@x.org");
+    LWContactViewController tab;
+    const QKPersonRef newAda = contactEditingPerson("Ada", "Byron", "ada@x.org");
+    tab.importContacts({ newAda, contactEditingPerson("New", "Person") });
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0],
+        "1 new contact and 1 existing contact will be imported into your personal database. Would you like "
+        "to "
+        "add the new contacts and replace the duplicate contacts?");
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Byron", "New Person" }));
+    EXPECT_EQ(library->recordWithUniqueId(ada->uniqueId()), ada) << "the stored person keeps its identity";
+
+    answer = platform::AlertSecondButtonReturn;
+    tab.importContacts({ contactEditingPerson("Other", "One") });
+    EXPECT_EQ(alerts.last(), "The contact \u201COther One\u201D will be added to your personal database.");
+    EXPECT_EQ(storedNames().size(), 2) << "Cancel adds nothing";
+    tab.disconnectViewDelegates();
+}
+
+TEST_F(ContactEditing, BadVCardDataIsReportedAndImportsNothing)
+{
+    stored("Ada", "Lovelace");
+    LWContactViewController tab;
+    contactEditingAnswerEncodingChooser();
+    EXPECT_FALSE(tab.importVCardData("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half\r\n"));
+    ASSERT_FALSE(alerts.isEmpty());
+    EXPECT_EQ(alerts.last(), "Could not import the dragged contacts.");
+    EXPECT_EQ(storedNames(), QStringList { "Ada Lovelace" });
+    tab.disconnectViewDelegates();
+}
+
+TEST_F(ContactEditing, DeletingInAGroupOffersRemovalAndEveryAnswerSaves)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    const QKPersonRef bob = stored("Bob", "Young");
+    auto group = std::make_shared<QKGroup>();
+    group->setValue(QStringLiteral("Friends"), QKGroupNameProperty);
+    library->addRecord(group);
+    group->addMember(ada);
+    group->addMember(bob);
+    library->updateRecord(group);
+    ASSERT_TRUE(library->save());
+
+    LWContactViewController tab;
+    tab.selectGroupWithUniqueID(group->uniqueId());
+    tab.selectPersonWithUniqueID(ada->uniqueId());
+    tab.removeSelectedContacts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0],
+        "Do you want to delete \u201CAda Lovelace\u201D or simply remove it from the group "
+        "\u201CFriends\u201D?");
+    EXPECT_EQ(buttons[0], QStringList({ "Remove from Group", "Cancel", "Delete" }));
+    EXPECT_EQ(group->members().size(), 1);
+    EXPECT_EQ(storedNames().size(), 2) << "removed from the group only";
+    EXPECT_FALSE(library->hasStagedChanges());
+
+    tab.selectPersonWithUniqueID(bob->uniqueId());
+    answer = platform::AlertSecondButtonReturn;
+    tab.removeSelectedContacts();
+    EXPECT_EQ(storedNames().size(), 2) << "Cancel deletes nothing";
+    answer = platform::AlertThirdButtonReturn;
+    tab.removeSelectedContacts();
+    EXPECT_EQ(storedNames(), QStringList { "Ada Lovelace" });
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+TEST_F(ContactEditing, DuplicatesJoinTheGroupsOfTheirSource)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    auto group = std::make_shared<QKGroup>();
+    group->setValue(QStringLiteral("Friends"), QKGroupNameProperty);
+    library->addRecord(group);
+    group->addMember(ada);
+    library->updateRecord(group);
+    ASSERT_TRUE(library->save());
+
+    LWContactViewController tab;
+    tab.selectPersonWithUniqueID(ada->uniqueId());
+    tab.duplicateSelectedObjects();
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "Ada Lovelace" }));
+    EXPECT_EQ(group->members().size(), 2);
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+TEST_F(ContactEditing, AMixedSelectionBecomesOrganizationsWhenTheFirstIsAPerson)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    const QKPersonRef firm = stored("Bob", "Young");
+    firm->setValue(true, QKIsCompanyProperty);
+    library->updateRecord(firm);
+    ASSERT_TRUE(library->save());
+    LWContactViewController tab;
+    tab.selectPeopleWithUniqueIDs(QStringList { ada->uniqueId(), firm->uniqueId() });
+    ASSERT_EQ(tab.selectedPeople().size(), 2);
+    tab.toggleSelectedContactsAsOrganization();
+    EXPECT_TRUE(ada->isCompany());
+    EXPECT_TRUE(firm->isCompany());
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+TEST_F(ContactEditing, EmailGoesToTheSelectedPeople)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace", "ada@x.org");
+    const QKPersonRef bob = stored("Bob", "Young", "x?bcc=y@z");
+    const QKPersonRef cy = stored("Cy", "Zed");
+    QStringList opened;
+    const auto runner
+        = platform::DesktopLauncher::setRunnerForTesting([&](const QString&, const QStringList& arguments) {
+              opened += arguments;
+              return true;
+          });
+    LWContactViewController tab;
+    tab.selectPeopleWithUniqueIDs(QStringList { ada->uniqueId(), bob->uniqueId(), cy->uniqueId() });
+    tab.sendEmailToSelectedContacts();
+    tab.selectPersonWithUniqueID(cy->uniqueId());
+    tab.sendEmailToSelectedContacts();
+    platform::DesktopLauncher::setRunnerForTesting(runner);
+    EXPECT_EQ(opened, QStringList { "mailto:ada@x.org,%20x%3Fbcc%3Dy@z,%20" });
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
