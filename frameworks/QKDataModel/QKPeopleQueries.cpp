@@ -172,9 +172,5 @@ bool qkCompareNamesAscending(const QKPerson& a, const QKPerson& b)
         b.fullNameRegardlessOfCompany(true).toCaseFolded());
     if (byName != 0)
         return byName < 0;
-    const int byDisplayed
-        = QString::localeAwareCompare(a.fullName().toCaseFolded(), b.fullName().toCaseFolded());
-    if (byDisplayed != 0)
-        return byDisplayed < 0;
-    return a.uniqueId() < b.uniqueId();
+    return QString::localeAwareCompare(a.fullName().toCaseFolded(), b.fullName().toCaseFolded()) < 0;
 }
