@@ -216,6 +216,11 @@ void LWContactViewController::loadView()
     _listTable->setAllowsMultipleSelection(true);
     _listTable->setDelegate(this);
     _listTable->setAction([this](platform::TableView& table) { tableViewClicked(table); });
+    for (LWTableView* table : { _personTable, _listTable }) {
+        table->setDragEnabled(true);
+        table->setAcceptDrops(true);
+        table->setDragDropMode(QAbstractItemView::DragDrop);
+    }
     _listViewSplitView = new LWEnhancedSplitView(true);
     _listViewSplitView->setLWDividerThickness(1.0);
     _listViewSplitView->addSubview(_listViewGroupSpace);

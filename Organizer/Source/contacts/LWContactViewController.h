@@ -223,6 +223,11 @@ private:
     bool shouldEditTableColumn(platform::TableView* table, platform::TableColumn* column, int row) override;
     void didClickTableColumn(platform::TableView* table, platform::TableColumn* column) override;
     void tableViewSelectionDidChange(platform::TableView* table) override;
+    // Drags out of and drops on the person and list tables.
+    bool tableViewWriteRows(
+        platform::TableView* table, const QList<int>& rows, platform::Pasteboard& pasteboard) override;
+    int tableViewValidateDrop(platform::TableView* table, const QMimeData& data, int row) override;
+    bool tableViewAcceptDrop(platform::TableView* table, const QMimeData& data, int row) override;
 
     // Split-view delegate
     bool resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize) override;

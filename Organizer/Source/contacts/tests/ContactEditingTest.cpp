@@ -1,3 +1,4 @@
+#include "Organizer/Source/contacts/LWContactDragProvider.h"
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
@@ -8,11 +9,16 @@
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKVCardConverter.h"
+#include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/ModalWindow.h"
+#include "platform/appkit/PasteboardTypes.h"
+#include "platform/foundation/StandardFolders.h"
 #include "platform/workspace/DesktopLauncher.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -147,7 +153,8 @@ TEST_F(ContactEditing, AnImportReplacesThePersonItMatchedAndASecondMatchIsNew)
 {
     const QKPersonRef zoe = stored("Zoe", "Adams", "z@x.org");
     const QKPersonRef yan = stored("Yan", "Baker");
-    // Sorted by name the imports are Baker, Baker, Zulu; the stored people Adams, Baker.
+    // Sorted by name the imports are Baker, Baker, Zulu (equal names in import
+    // order); the stored people Adams, Baker.
     const QKPersonRef yanAgain = contactEditingPerson("Yan", "Baker", "yan@x.org");
     const QKPersonRef yanThird = contactEditingPerson("Yan", "Baker");
     const QKPersonRef aaron = contactEditingPerson("Aaron", "Zulu", "Z@X.org");
@@ -305,6 +312,66 @@ TEST_F(ContactEditing, EmailGoesToTheSelectedPeople)
     tab.sendEmailToSelectedContacts();
     platform::DesktopLauncher::setRunnerForTesting(runner);
     EXPECT_EQ(opened, QStringList { "mailto:ada@x.org,%20x%3Fbcc%3Dy@z,%20" });
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContactVCardFileName, NamesComeFromThePeopleWithoutSlashesOrLeadingDots)
+{
+    const struct {
+        QStringList lastNames;
+        QString name;
+    } cases[] = {
+        { { "Lovelace" }, "A Lovelace.vcf" },
+        { { "AC/DC" }, "A AC-DC.vcf" },
+        { { "x", "y", "z" }, "3 vCards.vcf" },
+    };
+    for (const auto& c : cases) {
+        QList<QKPersonRef> people;
+        for (const QString& last : c.lastNames)
+            people.append(contactEditingPerson("A", last));
+        EXPECT_EQ(qkVCardSuggestedFileName(people), c.name);
+    }
+    EXPECT_EQ(qkVCardSuggestedFileName({ contactEditingPerson("", "../..") }), "__-...vcf");
+}
+
+TEST(ContactDragProvider, DataIsMadeWhenAskedAndTheFileIsNew)
+{
+    const QList<QKPersonRef> people { contactEditingPerson("Ada", "Lovelace", "ada@x.org"),
+        contactEditingPerson("Bob", "Young") };
+    auto provider = std::make_shared<LWContactDragProvider>(people);
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes(LWContactDragProvider::draggedTypes(), provider);
+    EXPECT_EQ(pasteboard.types(), LWContactDragProvider::draggedTypes());
+
+    EXPECT_EQ(qkPeopleWithVCardRepresentation(pasteboard.dataForType(platform::VCardPboardType)).size(), 2);
+    const QStringList paths = pasteboard.propertyListForType(platform::FilenamesPboardType).toStringList();
+    ASSERT_EQ(paths.size(), 1);
+    EXPECT_EQ(QFileInfo(paths[0]).fileName(), "2 vCards.vcf");
+    EXPECT_TRUE(paths[0].startsWith(platform::temporaryFolder()));
+    QFile file(paths[0]);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qkPeopleWithVCardRepresentation(file.readAll()).size(), 2);
+    EXPECT_EQ(QUrl(pasteboard.stringForType(platform::FileURLPboardType)).toLocalFile(), paths[0]);
+    EXPECT_EQ(provider->vCardFilePath(), paths[0]) << "one file per drag";
+    EXPECT_NE(LWContactDragProvider(people).vCardFilePath(), paths[0]) << "another drag never reuses a file";
+}
+
+TEST_F(ContactEditing, TablesTakeVCardsButNotOtherFiles)
+{
+    stored("Ada", "Lovelace");
+    LWContactViewController tab;
+    platform::TableViewDelegate* delegate = tab.personTable()->delegate();
+    QMimeData vcf, text, cards;
+    vcf.setUrls({ QUrl::fromLocalFile("/nowhere/a.txt"), QUrl::fromLocalFile("/nowhere/b.VCF") });
+    text.setUrls({ QUrl::fromLocalFile("/nowhere/a.txt") });
+    cards.setData(platform::mimeTypeForPasteboardType(platform::VCardPboardType), "BEGIN:VCARD\r\n");
+    EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), vcf, 0), 1);
+    EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), cards, -1), 1);
+    EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), text, 0), 0);
     tab.disconnectViewDelegates();
 }
 

@@ -1,0 +1,75 @@
+// The contacts tab's person and list tables as drag sources and drop
+// targets: people leave as records, vCards and a vCard file; vCard data and
+// files come in through the import road.
+#include "Organizer/Source/contacts/LWContactDragProvider.h"
+#include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/LWAppController.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
+#include "frameworks/QKDataModelGUI/LWTableView.h"
+#include "platform/appkit/PasteboardTypes.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QStringList contactDragVCardPaths(const platform::Pasteboard& pasteboard)
+{
+    QStringList paths;
+    for (const QVariant& path : pasteboard.propertyListForType(platform::FilenamesPboardType).toList()) {
+        if (QFileInfo(path.toString()).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0)
+            paths.append(path.toString());
+    }
+    return paths;
+}
+
+} // namespace
+
+bool LWContactViewController::tableViewWriteRows(
+    platform::TableView* table, const QList<int>& rows, platform::Pasteboard& pasteboard)
+{
+    if (table != _personTable && table != _listTable)
+        return false;
+    const QKRecordList shown = personArrayForTableView(table);
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end());
+    QList<QKPersonRef> people;
+    for (int row : sorted) {
+        if (row >= 0 && row < shown.size())
+            if (auto person = qkRecordCast<QKPerson>(shown[row]))
+                people.append(person);
+    }
+    if (people.isEmpty())
+        return false;
+    pasteboard.declareTypes(
+        LWContactDragProvider::draggedTypes(), std::make_shared<LWContactDragProvider>(people));
+    return true;
+}
+
+int LWContactViewController::tableViewValidateDrop(platform::TableView* table, const QMimeData& data, int row)
+{
+    if (table != _personTable && table != _listTable)
+        return 0;
+    const platform::Pasteboard pasteboard(data);
+    const QStringList types = pasteboard.types();
+    if (types.contains(QKPersonPboardType) || types.contains(QKDMCalendarEventPboardType)
+        || types.contains(QKDMCalendarTaskPboardType))
+        return 0; // Relationships and attendees by drops are not taken yet.
+    if (types.contains(platform::VCardPboardType)
+        || (types.contains(platform::FilenamesPboardType) && !contactDragVCardPaths(pasteboard).isEmpty()))
+        return 1;
+    Q_UNUSED(row);
+    return 0;
+}
+
+bool LWContactViewController::tableViewAcceptDrop(platform::TableView* table, const QMimeData& data, int row)
+{
+    if (tableViewValidateDrop(table, data, row) == 0)
+        return false;
+    const platform::Pasteboard pasteboard(data);
+    if (pasteboard.types().contains(platform::VCardPboardType))
+        return importVCardData(pasteboard.dataForType(platform::VCardPboardType));
+    const QStringList paths = contactDragVCardPaths(pasteboard);
+    if (LWAppController* controller = LWAppController::sharedController(); controller && !paths.isEmpty())
+        controller->openFiles(paths);
+    return false;
+}
