@@ -143,6 +143,11 @@ public:
     bool setCustomImageFromFile(const QString& path);
     void clearCustomImageInSelectedContact();
 
+    // Group editing: a new group (a sub-group of a selected plain group),
+    // and deleting the selected group or taking it out of its shown parent.
+    void addNewGroupNamed(const QString& name);
+    void removeSelectedGroup();
+
     // Group outline
     QString uniqueIDOfSelectedGroup() const;
     void selectGroupWithUniqueID(const QString& uniqueID);

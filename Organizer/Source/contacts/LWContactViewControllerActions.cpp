@@ -2,6 +2,7 @@
 // contacts: new contact, delete or remove from a group, duplicate, the
 // organization flag, the own card, the picture and e-mail.
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
+#include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
@@ -121,8 +122,9 @@ void LWContactViewController::addNewContactThatIsCompany(bool company)
 void LWContactViewController::removeSelectedObjects()
 {
     if (groupOutlineHasFocus())
-        return;
-    removeSelectedContacts();
+        removeSelectedGroup();
+    else
+        removeSelectedContacts();
 }
 
 void LWContactViewController::removeSelectedContacts()
@@ -428,4 +430,76 @@ void LWContactViewController::refreshPictureAndSave()
     _blockHolderView->setRecord(_editingPerson);
     _firstSelectedPersonWasUpdated = true;
     forceSelectedUserToBeSaved();
+}
+
+void LWContactViewController::addNewGroupNamed(const QString& name)
+{
+    QKLibrary* library = selectedLibrary();
+    if (!library)
+        return;
+    const QKGroupRef selected = _groupOutline->selectedGroup();
+    platform::Error error;
+    const QKGroupRef group = LWContactGroupEditing(*library).addGroup(name,
+        contactActionIsPlainGroup(selected) && selected->groupType() == QKGroup::Plain ? selected : nullptr,
+        &error);
+    if (!group) {
+        if (!error.isNull())
+            platform::Alert::presentError(error);
+        return;
+    }
+    reloadGroupTable();
+    if (selected)
+        _groupTable->expandItem(_groupTable->itemAtRow(_groupTable->selectedRow()));
+}
+
+void LWContactViewController::removeSelectedGroup()
+{
+    const LWGroupOutlineItem* item = _groupOutline->selectedItem();
+    if (!item || !item->group || !item->library || item->group->groupType() == QKGroup::AllContacts)
+        return;
+    const QKGroupRef group = item->group;
+    // The parent the group is shown under, if any.
+    QKGroupRef parent;
+    if (const auto* above = static_cast<const LWGroupOutlineItem*>(
+            _groupTable->parentForItem(_groupTable->itemAtRow(_groupTable->selectedRow())));
+        above && above->group && above->kind == LWGroupOutlineItem::Group)
+        parent = above->group;
+    platform::Alert alert;
+    if (parent) {
+        alert.setMessageText(platform::fillPlaceholders(
+            contactActionText(
+                QStringLiteral("Do you want to delete the group \u201C%@\u201D, or would you like the "
+                               "group to be removed from the parent group \u201C%@\u201D?")),
+            { group->name(), parent->name() }));
+        alert.setInformativeText(contactActionText(QStringLiteral(
+            "This action cannot be undone. Removing a group from its parent will not delete the group, but "
+            "if it "
+            "has been removed from all of its parent groups, then it will be moved to the top of the "
+            "database\u2019s group hierarchy.")));
+        alert.addButtonWithTitle(contactActionText(QStringLiteral("Remove from Parent")));
+        alert.addButtonWithTitle(contactActionText(QStringLiteral("Cancel")));
+        alert.addButtonWithTitle(contactActionText(QStringLiteral("Delete")));
+    } else {
+        alert.setMessageText(platform::fillPlaceholders(
+            contactActionText(QStringLiteral("Are you sure you want to delete the group \u201C%@\u201D?")),
+            { group->name() }));
+        alert.setInformativeText(contactActionText(QStringLiteral(
+            "This action cannot be undone. The people that belong to this group will not be deleted.")));
+        alert.addButtonWithTitle(contactActionText(QStringLiteral("Delete")));
+        alert.addButtonWithTitle(contactActionText(QStringLiteral("Cancel")));
+    }
+    const qint64 answer = alert.runModal();
+    LWContactGroupEditing editing(*item->library);
+    platform::Error error;
+    bool saved = true;
+    if ((!parent && answer == platform::AlertFirstButtonReturn)
+        || (parent && answer == platform::AlertThirdButtonReturn))
+        saved = editing.deleteGroup(group, &error);
+    else if (parent && answer == platform::AlertFirstButtonReturn)
+        saved = editing.removeGroupFromParent(group, parent, &error);
+    else
+        return;
+    if (!saved && !error.isNull())
+        platform::Alert::presentError(error);
+    reloadGroupTable();
 }

@@ -1,5 +1,6 @@
 #include "Organizer/Source/contacts/LWContactDragProvider.h"
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
+#include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
@@ -8,6 +9,7 @@
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModel/QKVCardConverter.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "platform/appkit/Alert.h"
@@ -372,6 +374,75 @@ TEST_F(ContactEditing, TablesTakeVCardsButNotOtherFiles)
     EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), vcf, 0), 1);
     EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), cards, -1), 1);
     EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), text, 0), 0);
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, ADraggedPersonJoinsAGroupAsItself)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    auto group = std::make_shared<QKGroup>();
+    group->setValue(QStringLiteral("Friends"), QKGroupNameProperty);
+    library->addRecord(group);
+    ASSERT_TRUE(library->save());
+    // The archive claims other values; the library's own record counts.
+    const QByteArray data = qkPasteboardDataWithRecords({ ada, contactEditingPerson("New", "Comer") });
+
+    LWContactGroupEditing editing(*library);
+    platform::Error error;
+    ASSERT_TRUE(editing.dropPeopleOnGroup(data, group, &error)) << error.localizedDescription().toStdString();
+    ASSERT_EQ(group->members().size(), 2);
+    EXPECT_EQ(group->members()[0], ada);
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "New Comer" }));
+    EXPECT_FALSE(editing.dropPeopleOnGroup("not an archive", group));
+    EXPECT_EQ(group->members().size(), 2);
+
+    const std::optional<QList<QKPersonRef>> duplicates = editing.dropPeopleOnLibrary(
+        qkPasteboardDataWithRecords({ ada, contactEditingPerson("Third", "One") }));
+    ASSERT_TRUE(duplicates);
+    EXPECT_EQ(*duplicates, QList<QKPersonRef> { ada });
+    EXPECT_EQ(storedNames().size(), 3);
+}
+
+TEST_F(ContactEditing, GroupsAreMadeRenamedAndDeletedWithTheirSaves)
+{
+    LWContactGroupEditing editing(*library);
+    const QKGroupRef parent = editing.addGroup(QString(), nullptr);
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->name(), "Group Name");
+    const QKGroupRef child = editing.addGroup("Child", parent);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(parent->subgroups(), QKRecordList { child });
+    EXPECT_TRUE(editing.renameGroup(parent, "Family"));
+    EXPECT_EQ(parent->name(), "Family");
+    EXPECT_FALSE(library->hasStagedChanges());
+
+    EXPECT_TRUE(editing.removeGroupFromParent(child, parent));
+    EXPECT_TRUE(parent->subgroups().isEmpty());
+    EXPECT_TRUE(library->recordWithUniqueId(child->uniqueId())) << "taken out, not deleted";
+    EXPECT_TRUE(editing.deleteGroup(child));
+    EXPECT_FALSE(library->recordWithUniqueId(child->uniqueId()));
+    EXPECT_FALSE(editing.deleteGroup(library->allContactsGroup())) << "the all-contacts group stays";
+    EXPECT_FALSE(library->hasStagedChanges());
+}
+
+TEST_F(ContactEditing, DeletingTheSelectedGroupAsksFirst)
+{
+    LWContactGroupEditing editing(*library);
+    const QKGroupRef group = editing.addGroup("Club", nullptr);
+    LWContactViewController tab;
+    tab.selectGroupWithUniqueID(group->uniqueId());
+    answer = platform::AlertSecondButtonReturn;
+    tab.removeSelectedGroup();
+    EXPECT_TRUE(library->recordWithUniqueId(group->uniqueId()));
+    answer = platform::AlertFirstButtonReturn;
+    tab.removeSelectedGroup();
+    ASSERT_EQ(alerts.size(), 2);
+    EXPECT_EQ(alerts[1], "Are you sure you want to delete the group \u201CClub\u201D?");
+    EXPECT_FALSE(library->recordWithUniqueId(group->uniqueId()));
     tab.disconnectViewDelegates();
 }
 
