@@ -4,6 +4,8 @@
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWOrganizerVExporter.h"
+#include "Organizer/Source/contacts/LWRecordFetchOperation.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -18,6 +20,7 @@
 #include "platform/foundation/StandardFolders.h"
 #include "platform/workspace/DesktopLauncher.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -444,6 +447,60 @@ TEST_F(ContactEditing, DeletingTheSelectedGroupAsksFirst)
     EXPECT_EQ(alerts[1], "Are you sure you want to delete the group \u201CClub\u201D?");
     EXPECT_FALSE(library->recordWithUniqueId(group->uniqueId()));
     tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, FetchesReportProgressInStepsAndSkipMissingRecords)
+{
+    QStringList ids;
+    for (int i = 0; i < 3; ++i)
+        ids.append(stored("P", QString::number(i))->uniqueId());
+    ids.insert(1, QStringLiteral("missing"));
+    LWRecordFetchOperation fetch;
+    fetch.setLibrary(library);
+    fetch.setRecordIDs(ids);
+    QList<double> reported;
+    fetch.setProgressCallback([&](double value) { reported.append(value); });
+    fetch.main();
+    EXPECT_EQ(fetch.result().size(), 3);
+    EXPECT_EQ(reported, QList<double>({ 0.25, 0.5, 0.75, 1.0 }));
+
+    LWRecordFetchOperation cancelled;
+    cancelled.setLibrary(library);
+    cancelled.setRecordIDs(ids);
+    cancelled.setProgressCallback([&](double) { cancelled.cancel(); });
+    cancelled.main();
+    EXPECT_EQ(cancelled.result().size(), 1) << "what was fetched before the cancel stays";
+}
+
+TEST_F(ContactEditing, SeveralContactsExportIntoOneFileWrittenAtomically)
+{
+    QStringList ids;
+    for (const char* name : { "Ada", "Bob", "Cy" })
+        ids.append(stored(name, "Smith", QString::fromLatin1(name).toLower() + "@x.org")->uniqueId());
+    QTemporaryDir folder;
+    const QString path = folder.filePath("out.vcf");
+    {
+        LWOrganizerVExporter exporter(*library, ids);
+        EXPECT_EQ(exporter.proposedFileName(), "3 vCards");
+        platform::Error error;
+        ASSERT_TRUE(exporter.writeVCards(path, &error)) << error.localizedDescription().toStdString();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QKPersonRef> read = qkPeopleWithVCardRepresentation(file.readAll());
+    EXPECT_EQ(contactEditingNames(read), QStringList({ "Ada Smith", "Bob Smith", "Cy Smith" }));
+
+    LWOrganizerVExporter one(*library, { ids[1] });
+    EXPECT_EQ(one.proposedFileName(), "Bob Smith");
+    platform::Error error;
+    EXPECT_FALSE(one.writeVCards(folder.filePath("no/such/folder/x.vcf"), &error));
+    EXPECT_FALSE(error.isNull());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList { "out.vcf" })
+        << "nothing half written";
 }
 
 } // namespace
