@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -501,6 +502,42 @@ TEST_F(ContactEditing, SeveralContactsExportIntoOneFileWrittenAtomically)
     EXPECT_FALSE(error.isNull());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList { "out.vcf" })
         << "nothing half written";
+}
+
+} // namespace
+
+namespace {
+
+// Three exported contacts read by an independent strict parser (python3-vobject).
+TEST_F(ContactEditing, ExportedContactsPassAStrictIndependentParser)
+{
+    QStringList ids;
+    for (const char* name : { "Ada", "Bob", "Cy" }) {
+        const QKPersonRef person = stored(name, "Smith", QString::fromLatin1(name).toLower() + "@x.org");
+        QKMultiValue phones;
+        phones.addValue(QStringLiteral("+44 20 %1").arg(ids.size()), QKLabelWork);
+        person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
+        library->updateRecord(person);
+        ids.append(person->uniqueId());
+    }
+    ASSERT_TRUE(library->save());
+    QTemporaryDir folder(QDir::home().filePath(QStringLiteral("export-XXXXXX")));
+    const QString path = folder.filePath("three.vcf");
+    ASSERT_TRUE(LWOrganizerVExporter(*library, ids).writeVCards(path));
+
+    const char* script = R"(
+import sys, vobject
+for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read(), validate=True):
+    print(card.version.value, card.fn.value, card.tel.value, card.email.value, sep='|')
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", { "-c", script, path });
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).toStdString(),
+        "3.0|Ada Smith|+44 20 0|ada@x.org\n"
+        "3.0|Bob Smith|+44 20 1|bob@x.org\n"
+        "3.0|Cy Smith|+44 20 2|cy@x.org\n");
 }
 
 } // namespace
