@@ -1,6 +1,7 @@
 #include "platform/appkit/OutlineView.h"
 
 #include <QAbstractItemModel>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -572,6 +573,38 @@ void OutlineView::drawBranches(QPainter* painter, const QRect& rect, const QMode
     if (frameOfOutlineCellAtRow(row).isEmpty())
         return;
     QTreeView::drawBranches(painter, rect, index);
+}
+
+void OutlineView::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void OutlineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
+    const int operation = _delegate && event->mimeData()
+        ? _delegate->outlineViewValidateDropOnItem(this, *event->mimeData(), item)
+        : 0;
+    if (operation == 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(operation == 16 ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void OutlineView::dropEvent(QDropEvent* event)
+{
+    const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
+    const QMimeData* data = event->mimeData();
+    const int operation = _delegate && data ? _delegate->outlineViewValidateDropOnItem(this, *data, item) : 0;
+    if (operation != 0 && _delegate->outlineViewAcceptDropOnItem(this, *data, item)) {
+        event->setDropAction(operation == 16 ? Qt::MoveAction : Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void OutlineView::mousePressEvent(QMouseEvent* event)
