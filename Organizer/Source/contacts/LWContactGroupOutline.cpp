@@ -4,8 +4,10 @@
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/DragSession.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
@@ -473,4 +475,24 @@ void LWContactGroupOutline::forgetLibrary(QKLibrary* library)
         else
             ++it;
     }
+}
+
+int LWContactGroupOutline::outlineViewValidateDropOnItem(
+    platform::OutlineView*, const QMimeData& data, platform::OutlineItem item)
+{
+    const LWGroupOutlineItem* row = itemOf(item);
+    if (!row || !row->library || !_peopleDropHandler
+        || !platform::Pasteboard(data).types().contains(QKPersonPboardType))
+        return 0;
+    if (row->group && row->group->groupType() == QKGroup::Smart)
+        return 0;
+    return platform::DragOperationCopy;
+}
+
+bool LWContactGroupOutline::outlineViewAcceptDropOnItem(
+    platform::OutlineView* outline, const QMimeData& data, platform::OutlineItem item)
+{
+    if (outlineViewValidateDropOnItem(outline, data, item) == 0)
+        return false;
+    return _peopleDropHandler(*itemOf(item), platform::Pasteboard(data).dataForType(QKPersonPboardType));
 }

@@ -96,6 +96,14 @@ public:
     QAbstractItemDelegate* dataCellForTableColumn(
         platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item) override;
     void outlineViewSelectionDidChange(platform::OutlineView*) override;
+    // People dragged onto a group or library row go to the handler with the
+    // row and their pasteboard data; it answers whether it took them.
+    using PeopleDropHandler = std::function<bool(const LWGroupOutlineItem& item, const QByteArray& data)>;
+    void setPeopleDropHandler(PeopleDropHandler handler) { _peopleDropHandler = std::move(handler); }
+    int outlineViewValidateDropOnItem(
+        platform::OutlineView*, const QMimeData& data, platform::OutlineItem item) override;
+    bool outlineViewAcceptDropOnItem(
+        platform::OutlineView*, const QMimeData& data, platform::OutlineItem item) override;
 
 private:
     static const LWGroupOutlineItem* itemOf(platform::OutlineItem item)
@@ -111,6 +119,7 @@ private:
     QHash<QString, std::shared_ptr<LWGroupOutlineItem>> _proxyObjectsForGroupTable;
     QList<std::shared_ptr<LWGroupOutlineItem>> _groupProxyPool;
     std::function<void()> _selectionHandler;
+    PeopleDropHandler _peopleDropHandler;
     QColor _textColor;
     QImage _groupImage;
     QImage _allGroupImage;

@@ -141,6 +141,11 @@ void LWContactViewController::loadView()
     _groupOutline->setSelectionHandler([this] { groupSelectionDidChange(); });
     _groupTable->setDelegate(_groupOutline.get());
     _groupTable->setDataSource(_groupOutline.get());
+    _groupTable->setAcceptDrops(true);
+    _groupTable->setDragDropMode(QAbstractItemView::DropOnly);
+    _groupOutline->setPeopleDropHandler([this](const LWGroupOutlineItem& item, const QByteArray& data) {
+        return dropPeopleOnOutlineItem(item, data);
+    });
     _groupTableSuperview = contactFillingPane(_groupTable);
     _contactViewGroupSpace = contactFillingPane(nullptr);
     _listViewGroupSpace = contactFillingPane(nullptr);

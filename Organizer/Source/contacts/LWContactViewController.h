@@ -25,6 +25,7 @@
 
 class LWBlockHolderView;
 class LWContactGroupOutline;
+struct LWGroupOutlineItem;
 class LWOrganizationSynchronizerPanelController;
 class LWOrganizerBlockHolderViewController;
 class LWOutlineView;
@@ -147,6 +148,9 @@ public:
     // and deleting the selected group or taking it out of its shown parent.
     void addNewGroupNamed(const QString& name);
     void removeSelectedGroup();
+    // People dragged onto a group row join the group as the library's own
+    // records; onto a library row they are added unless already there.
+    bool dropPeopleOnOutlineItem(const LWGroupOutlineItem& item, const QByteArray& data);
 
     // Group outline
     QString uniqueIDOfSelectedGroup() const;

@@ -503,3 +503,22 @@ void LWContactViewController::removeSelectedGroup()
         platform::Alert::presentError(error);
     reloadGroupTable();
 }
+
+bool LWContactViewController::dropPeopleOnOutlineItem(const LWGroupOutlineItem& item, const QByteArray& data)
+{
+    if (!item.library)
+        return false;
+    LWContactGroupEditing editing(*item.library);
+    platform::Error error;
+    bool taken = false;
+    if (item.group && item.group->groupType() == QKGroup::Plain)
+        taken = editing.dropPeopleOnGroup(data, item.group, &error);
+    else
+        // People the library holds already are its own records: nothing to replace.
+        taken = editing.dropPeopleOnLibrary(data, &error).has_value();
+    if (!taken && !error.isNull())
+        platform::Alert::presentError(error);
+    reloadPersonTable();
+    reloadListTable();
+    return taken;
+}

@@ -1,11 +1,13 @@
 #include "Organizer/Source/contacts/LWContactDragProvider.h"
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
 #include "Organizer/Source/contacts/LWContactGroupEditing.h"
+#include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWOrganizerVExporter.h"
 #include "Organizer/Source/contacts/LWRecordFetchOperation.h"
+#include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -15,6 +17,7 @@
 #include "frameworks/QKDataModel/QKVCardConverter.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/DragSession.h"
 #include "platform/appkit/ModalWindow.h"
 #include "platform/appkit/PasteboardTypes.h"
 #include "platform/foundation/StandardFolders.h"
@@ -538,6 +541,37 @@ for card in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read(), v
         "3.0|Ada Smith|+44 20 0|ada@x.org\n"
         "3.0|Bob Smith|+44 20 1|bob@x.org\n"
         "3.0|Cy Smith|+44 20 2|cy@x.org\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, AContactDroppedOnAGroupRowJoinsItAsTheSamePerson)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    LWContactGroupEditing editing(*library);
+    const QKGroupRef group = editing.addGroup("Club", nullptr);
+    LWContactViewController tab;
+    platform::OutlineView* outline = tab.groupTable();
+    platform::OutlineItem groupRow = nullptr;
+    for (int row = 0; row < outline->numberOfRows(); ++row) {
+        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
+        if (item && item->group && item->group->uniqueId() == group->uniqueId())
+            groupRow = outline->itemAtRow(row);
+    }
+    ASSERT_TRUE(groupRow);
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ QKPersonPboardType });
+    pasteboard.setData(qkPasteboardDataWithRecords({ ada }), QKPersonPboardType);
+    const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
+    platform::OutlineViewDelegate* delegate = outline->delegate();
+    EXPECT_EQ(delegate->outlineViewValidateDropOnItem(outline, *data, groupRow), platform::DragOperationCopy);
+    EXPECT_EQ(delegate->outlineViewValidateDropOnItem(outline, *data, nullptr), 0) << "between rows";
+    EXPECT_TRUE(delegate->outlineViewAcceptDropOnItem(outline, *data, groupRow));
+    EXPECT_EQ(group->members(), QKRecordList { ada });
+    EXPECT_EQ(storedNames(), QStringList { "Ada Lovelace" }) << "no copy was added";
+    tab.disconnectViewDelegates();
 }
 
 } // namespace
