@@ -136,6 +136,8 @@ public:
     void removeSelectedContacts();
     // code 1 deletes (removes from the group when one is given), -1 deletes from a group, 0 only saves.
     void removeContactsSheetDidEnd(qint64 code, const QKGroupRef& group);
+    // Adds an entry to the card block of that identifier (1 to 10) while it is hidden.
+    void addFieldToSelectedContact(int blockID);
     void toggleSelectedContactsAsOrganization();
     void makeSelectedContactMe();
     void sendEmailToSelectedContacts();

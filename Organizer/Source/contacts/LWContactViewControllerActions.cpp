@@ -2,12 +2,14 @@
 // contacts: new contact, delete or remove from a group, duplicate, the
 // organization flag, the own card, the picture and e-mail.
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
+#include "Organizer/Source/contacts/LWContactFieldTemplates.h"
 #include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKGroup.h"
@@ -521,4 +523,20 @@ bool LWContactViewController::dropPeopleOnOutlineItem(const LWGroupOutlineItem& 
     reloadPersonTable();
     reloadListTable();
     return taken;
+}
+
+void LWContactViewController::addFieldToSelectedContact(int blockID)
+{
+    if (blockID < 1 || blockID > 10) {
+        qWarning("Warning: Unknown property tag in -addFieldToSelectedContact: (%u)", unsigned(blockID));
+        return;
+    }
+    if (_viewType != LWContactCardViewType || !isContactSelected() || !_editingPerson
+        || !isBlockWithIDHidden(blockID))
+        return;
+    LWContactFieldTemplates::addField(
+        *_editingPerson, blockID, LWPreferences::sharedPreferences().blockDefaults());
+    _firstSelectedPersonWasUpdated = true;
+    _blockHolderView->setRecord(_editingPerson);
+    _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
 }

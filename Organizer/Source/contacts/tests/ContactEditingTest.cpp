@@ -1,5 +1,6 @@
 #include "Organizer/Source/contacts/LWContactDragProvider.h"
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
+#include "Organizer/Source/contacts/LWContactFieldTemplates.h"
 #include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
@@ -572,6 +573,55 @@ TEST_F(ContactEditing, AContactDroppedOnAGroupRowJoinsItAsTheSamePerson)
     EXPECT_EQ(group->members(), QKRecordList { ada });
     EXPECT_EQ(storedNames(), QStringList { "Ada Lovelace" }) << "no copy was added";
     tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContactFieldTemplates, FieldsGetTheBlockLabelOrTheTemplateLabels)
+{
+    const QVariantList defaults {
+        QVariantMap { { "ID", 2 }, { "LabelTemplate", QVariantList { "*$*Home*$*", "*$*Mobile*$*" } } },
+        QVariantMap { { "ID", 5 },
+            { "LabelTemplate",
+                QVariantList { QVariantMap { { "service", 2 }, { "label", "*$*Home*$*" } } } } },
+        QVariantMap { { "ID", 9 }, { "LabelTemplate", QVariantList { "*$*Other*$*" } } },
+    };
+    const auto labels = [](const QKPerson& person, const QString& property) {
+        QStringList result;
+        const QKMultiValue multi = person.valueForProperty(property).value<QKMultiValue>();
+        for (int i = 0; i < multi.count(); ++i)
+            result.append(multi.labelAtIndex(i));
+        return result;
+    };
+    const struct {
+        int blockID;
+        QString property;
+        QStringList labels;
+    } cases[] = {
+        { 2, QKPhoneNumbersProperty, { "*$*Home*$*", "*$*Mobile*$*" } },
+        { 3, QKEmailAddressesProperty, { QKLabelWork } },
+        { 5, QKIMJabberProperty, { "*$*Home*$*" } },
+        { 9, QKCustomFieldProperty, { QKLabelKeyword } },
+        { 10, QKCustomFieldProperty, { QKLabelBirthplace } },
+    };
+    for (const auto& c : cases) {
+        QKPerson person;
+        ASSERT_TRUE(LWContactFieldTemplates::addField(person, c.blockID, defaults));
+        EXPECT_EQ(labels(person, c.property), c.labels) << c.blockID;
+    }
+    QKPerson withPhone;
+    ASSERT_TRUE(LWContactFieldTemplates::addField(withPhone, 2, defaults));
+    ASSERT_TRUE(LWContactFieldTemplates::addField(withPhone, 2, defaults));
+    EXPECT_EQ(
+        labels(withPhone, QKPhoneNumbersProperty), QStringList({ "*$*Home*$*", "*$*Mobile*$*", QKLabelWork }))
+        << "the template only fills an empty field";
+    QKPerson notes;
+    ASSERT_TRUE(LWContactFieldTemplates::addField(notes, 8, defaults));
+    EXPECT_EQ(notes.valueForProperty(QKNotesProperty), QVariant(QString("")));
+    EXPECT_FALSE(LWContactFieldTemplates::addField(notes, 11, defaults));
+    EXPECT_FALSE(LWContactFieldTemplates::addField(notes, 0, defaults));
 }
 
 } // namespace
