@@ -136,6 +136,16 @@ public:
     void removeSelectedContacts();
     // code 1 deletes (removes from the group when one is given), -1 deletes from a group, 0 only saves.
     void removeContactsSheetDidEnd(qint64 code, const QKGroupRef& group);
+    // Attachments of the edited person; a library that cannot hold them
+    // refuses with an alert. A failed save of file links is reported.
+    void newNoteForSelectedContact(int windowType = 0, int communicationType = 0);
+    void newIncomingCall() { newNoteForSelectedContact(0, 1); }
+    void newOutgoingCall() { newNoteForSelectedContact(0, 2); }
+    void newCalendarEvent() { newCalendarActivityForSelectedContact(false); }
+    void newCalendarTask() { newCalendarActivityForSelectedContact(true); }
+    void newCalendarActivityForSelectedContact(bool task);
+    void newFileAttachment();
+    bool attachFilesToSelectedContact(const QStringList& paths);
     // Adds an entry to the card block of that identifier (1 to 10) while it is hidden.
     void addFieldToSelectedContact(int blockID);
     void toggleSelectedContactsAsOrganization();
@@ -248,6 +258,9 @@ private:
     QWidget* tabWindow() const;
     bool groupOutlineHasFocus() const;
     void refreshPictureAndSave();
+    // The edited person's library when it may hold attachments of that kind
+    // (2 events and tasks, 4 notes), after saving the person; else null.
+    QKLibrary* attachLibraryAllowing(int capability);
     bool addImportedPeople(const QList<std::shared_ptr<QKPerson>>& people);
     bool replaceMatchedPeople(
         const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);

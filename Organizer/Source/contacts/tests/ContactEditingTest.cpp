@@ -13,6 +13,7 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKPersonFileAttachment.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModel/QKVCardConverter.h"
@@ -31,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <gmock/gmock.h>
@@ -622,6 +624,47 @@ TEST(ContactFieldTemplates, FieldsGetTheBlockLabelOrTheTemplateLabels)
     EXPECT_EQ(notes.valueForProperty(QKNotesProperty), QVariant(QString("")));
     EXPECT_FALSE(LWContactFieldTemplates::addField(notes, 11, defaults));
     EXPECT_FALSE(LWContactFieldTemplates::addField(notes, 0, defaults));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, AttachmentsNeedALibraryThatHoldsThemAndReportFailedSaves)
+{
+    QTemporaryDir folder;
+    auto owned = std::make_unique<QKLibrary>(folder.filePath("Cards.qkdb"), QStringLiteral("Cards"), 1);
+    platform::Error error;
+    ASSERT_TRUE(owned->connectWithError(&error));
+    QKLibrary* cards = owned.get();
+    QKLibraryManager::sharedManager().addLibrary(std::move(owned));
+    const QKPersonRef ann = contactEditingPerson("Ann", "Other");
+    cards->addRecord(ann);
+    ASSERT_TRUE(cards->save(&error));
+    {
+        LWContactViewController tab;
+        tab.selectLibraryWithID(cards->libraryID());
+        tab.selectPersonWithUniqueID(ann->uniqueId());
+        ASSERT_EQ(tab.editingPerson(), ann);
+        tab.newNoteForSelectedContact();
+        tab.newCalendarEvent();
+        EXPECT_EQ(alerts,
+            QStringList(
+                { "You cannot attach items to this contact.", "You cannot attach items to this contact." }));
+        EXPECT_TRUE(cards->notes().isEmpty());
+
+        QTemporaryFile linked;
+        ASSERT_TRUE(linked.open());
+        EXPECT_TRUE(tab.attachFilesToSelectedContact({ linked.fileName() }));
+        EXPECT_EQ(qkFileAttachmentsOfPerson(*ann).size(), 1);
+        EXPECT_FALSE(cards->hasStagedChanges());
+        cards->disconnect();
+        alerts.clear();
+        EXPECT_FALSE(tab.attachFilesToSelectedContact({ linked.fileName() }));
+        EXPECT_EQ(alerts.size(), 1) << "a failed save is reported";
+        tab.disconnectViewDelegates();
+    }
+    QKLibraryManager::sharedManager().removeLibrary(cards);
 }
 
 } // namespace
