@@ -24,6 +24,7 @@
 #include <optional>
 
 class LWBlockHolderView;
+class LWConflictResolutionWindowController;
 class LWContactGroupOutline;
 struct LWGroupOutlineItem;
 class LWOrganizationSynchronizerPanelController;
@@ -193,6 +194,8 @@ public:
     // Dropped vCard data: UTF-16 by its byte-order mark, else in the encoding
     // the user chooses. False when nothing was imported.
     bool importVCardData(const QByteArray& data);
+    // The review window "Review Changes…" opened last, while it is open.
+    LWConflictResolutionWindowController* conflictReview() const;
     bool selectedGroupCanBeModified() const { return true; }
     // Whether the selected library is another than the local one.
     bool remoteDatabaseIsSelected() const;
@@ -261,6 +264,8 @@ private:
     // The edited person's library when it may hold attachments of that kind
     // (2 events and tasks, 4 notes), after saving the person; else null.
     QKLibrary* attachLibraryAllowing(int capability);
+    LWConflictResolutionWindowController* reviewMatchedPeople(
+        const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);
     bool addImportedPeople(const QList<std::shared_ptr<QKPerson>>& people);
     bool replaceMatchedPeople(
         const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);
@@ -317,6 +322,7 @@ private:
     QKLibrary* _newPersonLibrary = nullptr;
     bool _firstSelectedPersonWasUpdated = false;
     std::shared_ptr<LWOrganizationSynchronizerPanelController> _organizationSheet;
+    QPointer<QWidget> _conflictReview;
     bool _collapsed = true;
     int _cardLoads = 0;
     QColor _tableTextColor = Qt::black;

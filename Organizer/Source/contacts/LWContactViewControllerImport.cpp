@@ -1,9 +1,11 @@
 // The contacts tab's import road, shared by dropped vCard data and opened
 // files: the duplicate check, the confirmation sheet, and adding the new
 // people and replacing the ones the imports matched.
+#include "Organizer/Source/contacts/LWConflictResolutionWindowController.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/shell/LWAppController.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -169,14 +171,37 @@ void LWContactViewController::importContacts(const QList<std::shared_ptr<QKPerso
     }
     alert.setInformativeText({});
     const qint64 answer = alert.runModal();
-    if (answer != platform::AlertFirstButtonReturn)
-        return; // Cancel; reviewing the changes is not offered yet.
+    if (answer != platform::AlertFirstButtonReturn && answer != platform::AlertThirdButtonReturn)
+        return;
     if (!added.isEmpty() && !addImportedPeople(added))
         return;
-    if (!matched.isEmpty())
-        replaceMatchedPeople(matched, plan.replacements());
+    if (!matched.isEmpty()) {
+        if (answer == platform::AlertFirstButtonReturn)
+            replaceMatchedPeople(matched, plan.replacements());
+        else
+            reviewMatchedPeople(matched, plan.replacements());
+    }
     reloadPersonTable();
     reloadListTable();
+}
+
+LWConflictResolutionWindowController* LWContactViewController::conflictReview() const
+{
+    return qobject_cast<LWConflictResolutionWindowController*>(_conflictReview.data());
+}
+
+LWConflictResolutionWindowController* LWContactViewController::reviewMatchedPeople(
+    const QList<QKPersonRef>& stored, const QList<QKPersonRef>& replacements)
+{
+    auto* review = new LWConflictResolutionWindowController(tabWindow());
+    review->setAttribute(Qt::WA_DeleteOnClose);
+    review->setLibrary(selectedLibrary());
+    review->setOldPeople(stored, replacements);
+    _conflictReview = review;
+    if (LWAppController* controller = LWAppController::sharedController())
+        controller->registerOtherWindowController(review);
+    review->show();
+    return review;
 }
 
 bool LWContactViewController::addImportedPeople(const QList<QKPersonRef>& people)

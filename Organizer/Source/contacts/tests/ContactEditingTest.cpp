@@ -1,3 +1,4 @@
+#include "Organizer/Source/contacts/LWConflictResolutionWindowController.h"
 #include "Organizer/Source/contacts/LWContactDragProvider.h"
 #include "Organizer/Source/contacts/LWContactEmailLink.h"
 #include "Organizer/Source/contacts/LWContactFieldTemplates.h"
@@ -665,6 +666,44 @@ TEST_F(ContactEditing, AttachmentsNeedALibraryThatHoldsThemAndReportFailedSaves)
         tab.disconnectViewDelegates();
     }
     QKLibraryManager::sharedManager().removeLibrary(cards);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, ReviewingChangesAppliesEachChoiceToItsPair)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace", "ada@x.org");
+    const QKPersonRef bob = stored("Bob", "Young", "bob@x.org");
+    const QKPersonRef cy = stored("Cy", "Zed", "cy@x.org");
+    const QKPersonRef newAda = contactEditingPerson("Ada", "Byron", "ada@x.org");
+    newAda->setValue("Countess", QKJobTitleProperty);
+    const QKPersonRef newBob = contactEditingPerson("Robert", "Young", "bob@x.org");
+    const QKPersonRef newCy = contactEditingPerson("Cyrus", "Zed", "cy@x.org");
+
+    LWContactViewController tab;
+    answer = platform::AlertThirdButtonReturn; // "Review Changes…"
+    tab.importContacts({ newAda, newBob, newCy });
+    LWConflictResolutionWindowController* review = tab.conflictReview();
+    ASSERT_TRUE(review);
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "Bob Young", "Cy Zed" }))
+        << "nothing changes before";
+    EXPECT_EQ(review->windowTitle(), "Reviewing Changes: Contact 1 of 3");
+    EXPECT_EQ(review->okButton()->text(), "Next");
+
+    review->setOption(LWConflictResolutionWindowController::Merge);
+    review->okClicked();
+    EXPECT_EQ(ada->fullName(), "Ada Byron");
+    EXPECT_EQ(ada->valueForProperty(QKJobTitleProperty), "Countess");
+    review->setOption(LWConflictResolutionWindowController::KeepBoth);
+    review->setApplyToAll(true);
+    review->okClicked();
+    EXPECT_FALSE(tab.conflictReview() && tab.conflictReview()->isVisible()) << "closed after the last pair";
+    EXPECT_EQ(
+        storedNames(), QStringList({ "Ada Byron", "Bob Young", "Cy Zed", "Cyrus Zed", "Robert Young" }));
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
 }
 
 } // namespace
