@@ -252,6 +252,8 @@ private:
         platform::TableView* table, const QList<int>& rows, platform::Pasteboard& pasteboard) override;
     int tableViewValidateDrop(platform::TableView* table, const QMimeData& data, int row) override;
     bool tableViewAcceptDrop(platform::TableView* table, const QMimeData& data, int row) override;
+    // Dropped events or tasks get the person at the row as an attendee; failed saves are shown.
+    bool addDroppedActivitiesToPersonAtRow(const QByteArray& data, platform::TableView* table, int row);
 
     // Split-view delegate
     bool resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize) override;

@@ -2,10 +2,17 @@
 // targets: people leave as records, vCards and a vCard file; vCard data and
 // files come in through the import road.
 #include "Organizer/Source/contacts/LWContactDragProvider.h"
+#include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "frameworks/QKDataModel/QKCalendarAttendee.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
+#include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
+#include "platform/appkit/Alert.h"
+#include "platform/appkit/DragSession.h"
 #include "platform/appkit/PasteboardTypes.h"
 
 #include <QFileInfo>
@@ -51,13 +58,15 @@ int LWContactViewController::tableViewValidateDrop(platform::TableView* table, c
         return 0;
     const platform::Pasteboard pasteboard(data);
     const QStringList types = pasteboard.types();
-    if (types.contains(QKPersonPboardType) || types.contains(QKDMCalendarEventPboardType)
-        || types.contains(QKDMCalendarTaskPboardType))
-        return 0; // Relationships and attendees by drops are not taken yet.
+    if (types.contains(QKPersonPboardType))
+        return 0; // Relationships by drops are not taken yet.
+    if (types.contains(QKDMCalendarEventPboardType) || types.contains(QKDMCalendarTaskPboardType)) {
+        const LWGroupOutlineItem* item = _groupOutline->selectedItem();
+        return row >= 0 && item && item->library ? platform::DragOperationLink : 0;
+    }
     if (types.contains(platform::VCardPboardType)
         || (types.contains(platform::FilenamesPboardType) && !contactDragVCardPaths(pasteboard).isEmpty()))
         return 1;
-    Q_UNUSED(row);
     return 0;
 }
 
@@ -66,10 +75,49 @@ bool LWContactViewController::tableViewAcceptDrop(platform::TableView* table, co
     if (tableViewValidateDrop(table, data, row) == 0)
         return false;
     const platform::Pasteboard pasteboard(data);
+    for (const QString& type : { QKDMCalendarEventPboardType, QKDMCalendarTaskPboardType }) {
+        if (pasteboard.types().contains(type))
+            return addDroppedActivitiesToPersonAtRow(pasteboard.dataForType(type), table, row);
+    }
     if (pasteboard.types().contains(platform::VCardPboardType))
         return importVCardData(pasteboard.dataForType(platform::VCardPboardType));
     const QStringList paths = contactDragVCardPaths(pasteboard);
     if (LWAppController* controller = LWAppController::sharedController(); controller && !paths.isEmpty())
         controller->openFiles(paths);
     return false;
+}
+
+bool LWContactViewController::addDroppedActivitiesToPersonAtRow(
+    const QByteArray& data, platform::TableView* table, int row)
+{
+    const QKRecordList rows = personArrayForTableView(table);
+    const auto contact = row >= 0 && row < rows.size() ? qkRecordCast<QKPerson>(rows[row]) : nullptr;
+    if (!contact || !contact->library())
+        return false;
+    QList<QKLibrary*> libraries;
+    for (const QKRecordRef& record :
+        qkOriginalRecordsWithPasteboardData(data, LWContactGroupOutline::contactLibraries())) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        if (!activity || !activity->library())
+            continue;
+        auto attendee = std::make_shared<QKCalendarAttendee>();
+        attendee->setLocalRecord(contact);
+        activity->library()->addRecord(attendee);
+        activity->addAttendee(attendee);
+        activity->library()->updateRecord(activity);
+        if (!libraries.contains(activity->library()))
+            libraries.append(activity->library());
+    }
+    bool saved = !libraries.isEmpty();
+    for (QKLibrary* library : libraries) {
+        platform::Error error;
+        if (library->save(&error)) {
+            QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
+            continue;
+        }
+        saved = false;
+        if (!error.isNull())
+            platform::Alert::presentError(error);
+    }
+    return saved;
 }

@@ -10,6 +10,8 @@
 #include "Organizer/Source/contacts/LWOrganizerVExporter.h"
 #include "Organizer/Source/contacts/LWRecordFetchOperation.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
+#include "frameworks/QKDataModel/QKCalendarAttendee.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -702,6 +704,33 @@ TEST_F(ContactEditing, ReviewingChangesAppliesEachChoiceToItsPair)
     EXPECT_FALSE(tab.conflictReview() && tab.conflictReview()->isVisible()) << "closed after the last pair";
     EXPECT_EQ(
         storedNames(), QStringList({ "Ada Byron", "Bob Young", "Cy Zed", "Cyrus Zed", "Robert Young" }));
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, AnEventDroppedOnAContactGetsItAsAnAttendee)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Lecture"));
+    library->addRecord(event);
+    ASSERT_TRUE(library->save());
+    LWContactViewController tab;
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ QKDMCalendarEventPboardType });
+    pasteboard.setData(qkPasteboardDataWithRecords({ event }), QKDMCalendarEventPboardType);
+    const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
+    platform::TableViewDelegate* delegate = tab.personTable()->delegate();
+    EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), *data, -1), 0) << "between rows";
+    ASSERT_EQ(delegate->tableViewValidateDrop(tab.personTable(), *data, 0), platform::DragOperationLink);
+    EXPECT_TRUE(delegate->tableViewAcceptDrop(tab.personTable(), *data, 0));
+    const QKRecordList attendees = event->attendees();
+    ASSERT_EQ(attendees.size(), 1);
+    EXPECT_EQ(qkRecordCast<QKCalendarAttendee>(attendees[0])->localRecord(), ada);
     EXPECT_FALSE(library->hasStagedChanges());
     tab.disconnectViewDelegates();
 }
