@@ -26,6 +26,7 @@
 class LWBlockHolderView;
 class LWConflictResolutionWindowController;
 class LWContactGroupOutline;
+class LWContactMergeWindowController;
 struct LWGroupOutlineItem;
 class LWOrganizationSynchronizerPanelController;
 class LWOrganizerBlockHolderViewController;
@@ -147,6 +148,10 @@ public:
     void newCalendarActivityForSelectedContact(bool task);
     void newFileAttachment();
     bool attachFilesToSelectedContact(const QStringList& paths);
+    // Duplicates: asks to review the library's duplicate sets, or merges the
+    // selected people; answers the window opened, if any.
+    LWContactMergeWindowController* checkForDuplicateContacts();
+    LWContactMergeWindowController* mergeSelectedContacts();
     // Adds an entry to the card block of that identifier (1 to 10) while it is hidden.
     void addFieldToSelectedContact(int blockID);
     void toggleSelectedContactsAsOrganization();
@@ -266,6 +271,8 @@ private:
     // The edited person's library when it may hold attachments of that kind
     // (2 events and tasks, 4 notes), after saving the person; else null.
     QKLibrary* attachLibraryAllowing(int capability);
+    LWContactMergeWindowController* openMergeWindow(
+        QKLibrary& library, const QList<QList<std::shared_ptr<QKPerson>>>& sets, bool exclusive);
     LWConflictResolutionWindowController* reviewMatchedPeople(
         const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);
     bool addImportedPeople(const QList<std::shared_ptr<QKPerson>>& people);

@@ -5,16 +5,19 @@
 #include "Organizer/Source/contacts/LWContactFieldTemplates.h"
 #include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
+#include "Organizer/Source/contacts/LWContactMergeWindowController.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
+#include "Organizer/Source/shell/LWAppController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "frameworks/QKAppKit/QKProgressWindow.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKPeopleQueries.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
@@ -539,4 +542,70 @@ void LWContactViewController::addFieldToSelectedContact(int blockID)
     _firstSelectedPersonWasUpdated = true;
     _blockHolderView->setRecord(_editingPerson);
     _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
+}
+
+LWContactMergeWindowController* LWContactViewController::checkForDuplicateContacts()
+{
+    QKLibrary* library = selectedLibrary();
+    if (!library)
+        return nullptr;
+    if (_firstSelectedPersonWasUpdated)
+        forceSelectedUserToBeSaved();
+    QList<QList<QKPersonRef>> sets;
+    for (const QKRecordList& found : qkDuplicatePeople(*library)) {
+        QList<QKPersonRef> set;
+        for (const QKRecordRef& person : found)
+            set.append(qkRecordCast<QKPerson>(person));
+        sets.append(set);
+    }
+    platform::Alert alert;
+    if (sets.isEmpty()) {
+        alert.setMessageText(contactActionText(QStringLiteral("No duplicate contacts were found.")));
+        alert.addButtonWithTitle(contactActionText(QStringLiteral("OK")));
+        alert.runModal();
+        return nullptr;
+    }
+    const QString phrase = library == QKLibraryManager::sharedManager().localLibrary()
+        ? contactActionText(QStringLiteral("your personal database"))
+        : platform::fillPlaceholders(
+            contactActionText(QStringLiteral("the database \u201C%@\u201D")), { library->name() });
+    alert.setMessageText(platform::fillPlaceholders(
+        contactActionText(
+            QStringLiteral("%@ duplicate contact(s) were found in %@. Would you like to review them?")),
+        { QString::number(sets.size()), phrase }));
+    alert.addButtonWithTitle(contactActionText(QStringLiteral("Review Changes\u2026")));
+    alert.addButtonWithTitle(contactActionText(QStringLiteral("Cancel")));
+    if (alert.runModal() != platform::AlertFirstButtonReturn)
+        return nullptr;
+    return openMergeWindow(*library, sets, false);
+}
+
+LWContactMergeWindowController* LWContactViewController::mergeSelectedContacts()
+{
+    buildSelectedPeopleArray();
+    QKLibrary* library = selectedLibrary();
+    QList<QKPersonRef> people;
+    for (const QKRecordRef& person : _selectedPeople)
+        if (person->library() == library)
+            people.append(qkRecordCast<QKPerson>(person));
+    if (!library || people.size() < 2)
+        return nullptr;
+    forceSelectedUserToBeSaved();
+    return openMergeWindow(*library, { people }, true);
+}
+
+LWContactMergeWindowController* LWContactViewController::openMergeWindow(
+    QKLibrary& library, const QList<QList<QKPersonRef>>& sets, bool exclusive)
+{
+    auto* window = new LWContactMergeWindowController(library, sets, tabWindow());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setPerformExclusiveMerge(exclusive);
+    connect(window, &QObject::destroyed, _groupTable, [this] {
+        reloadPersonTable();
+        reloadListTable();
+    });
+    if (LWAppController* controller = LWAppController::sharedController())
+        controller->registerOtherWindowController(window);
+    window->show();
+    return window;
 }

@@ -5,6 +5,8 @@
 #include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactImportPlan.h"
+#include "Organizer/Source/contacts/LWContactMerge.h"
+#include "Organizer/Source/contacts/LWContactMergeWindowController.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWOrganizerVExporter.h"
@@ -731,6 +733,78 @@ TEST_F(ContactEditing, AnEventDroppedOnAContactGetsItAsAnAttendee)
     const QKRecordList attendees = event->attendees();
     ASSERT_EQ(attendees.size(), 1);
     EXPECT_EQ(qkRecordCast<QKCalendarAttendee>(attendees[0])->localRecord(), ada);
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, MergingDuplicatesKeepsTheirGroupsAndFileLinks)
+{
+    const QKPersonRef older = stored("Ada", "Lovelace", "ada@x.org");
+    older->setValue("Analyst", QKJobTitleProperty);
+    older->setValue(QDateTime(QDate(2020, 1, 1), QTime(9, 0)), QKModificationDateProperty);
+    auto link = std::make_shared<QKPersonFileAttachment>();
+    link->setURL("file:///notes/ada.txt");
+    library->addRecord(link);
+    older->addChild(link);
+    library->updateRecord(older);
+    const QKPersonRef newer = stored("Ada", "Lovelace", "countess@y.org");
+    newer->setValue("Countess", QKJobTitleProperty);
+    newer->setValue(QDateTime(QDate(2024, 1, 1), QTime(9, 0)), QKModificationDateProperty);
+    library->updateRecord(newer);
+    auto group = std::make_shared<QKGroup>();
+    group->setValue(QStringLiteral("Club"), QKGroupNameProperty);
+    library->addRecord(group);
+    group->addMember(newer);
+    library->updateRecord(group);
+    ASSERT_TRUE(library->save());
+
+    EXPECT_EQ(LWContactMerge::mergedPerson({ older, newer }, false)->valueForProperty(QKJobTitleProperty),
+        "Analyst");
+    const QKPersonRef merged = LWContactMerge::merge(*library, { older, newer }, true);
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(merged->valueForProperty(QKJobTitleProperty), "Countess") << "the newest values win";
+    EXPECT_EQ(merged->valueForProperty(QKEmailAddressesProperty).value<QKMultiValue>().count(), 2);
+    EXPECT_EQ(storedNames(), QStringList { "Ada Lovelace" });
+    EXPECT_EQ(group->members(), QKRecordList { merged });
+    ASSERT_EQ(qkFileAttachmentsOfPerson(*merged).size(), 1);
+    EXPECT_EQ(qkRecordCast<QKPersonFileAttachment>(qkFileAttachmentsOfPerson(*merged)[0])->URL(),
+        "file:///notes/ada.txt");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, CheckingForDuplicatesReviewsEachSet)
+{
+    LWContactViewController tab;
+    EXPECT_FALSE(tab.checkForDuplicateContacts());
+    EXPECT_EQ(alerts.last(), "No duplicate contacts were found.");
+
+    stored("Ada", "Lovelace", "ada@x.org");
+    const QKPersonRef keep = stored("Ada", "Lovelace");
+    stored("Bob", "Young", "bob@x.org");
+    stored("Robert", "Young", "BOB@x.org");
+    stored("Cy", "Zed");
+    LWContactMergeWindowController* window = tab.checkForDuplicateContacts();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(alerts.last(),
+        "2 duplicate contact(s) were found in your personal database. Would you like to review them?");
+    EXPECT_EQ(window->windowTitle(), "Reviewing Changes: Contact 1 of 2");
+    EXPECT_EQ(window->okButton()->text(), "Next");
+    window->setOption(LWContactMergeWindowController::KeepSelected);
+    window->setKeptIndex(1);
+    window->okClicked();
+    EXPECT_EQ(library->people().size(), 4);
+    EXPECT_TRUE(library->recordWithUniqueId(keep->uniqueId()));
+    EXPECT_EQ(window->okButton()->text(), "OK");
+    window->setOption(LWContactMergeWindowController::Merge);
+    window->okClicked();
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "Cy Zed", "Robert Young" }));
     EXPECT_FALSE(library->hasStagedChanges());
     tab.disconnectViewDelegates();
 }
