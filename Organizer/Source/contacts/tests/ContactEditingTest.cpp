@@ -8,9 +8,11 @@
 #include "Organizer/Source/contacts/LWContactMerge.h"
 #include "Organizer/Source/contacts/LWContactMergeWindowController.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
+#include "Organizer/Source/contacts/LWContactPreferencePane.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWOrganizerVExporter.h"
 #include "Organizer/Source/contacts/LWRecordFetchOperation.h"
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -27,12 +29,16 @@
 #include "platform/appkit/DragSession.h"
 #include "platform/appkit/ModalWindow.h"
 #include "platform/appkit/PasteboardTypes.h"
+#include "platform/appkit/RadioMatrix.h"
 #include "platform/foundation/StandardFolders.h"
 #include "platform/workspace/DesktopLauncher.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -807,6 +813,38 @@ TEST_F(ContactEditing, CheckingForDuplicatesReviewsEachSet)
     EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "Cy Zed", "Robert Young" }));
     EXPECT_FALSE(library->hasStagedChanges());
     tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST(ContactPreferencePane, SizesStayBetween9And100AndControlsWriteAtOnce)
+{
+    const struct {
+        const char* typed;
+        int size;
+    } cases[] = { { "12", 12 }, { "12.7", 12 }, { "0", 9 }, { "-3", 9 }, { "big", 9 }, { "250", 100 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(LWContactPreferencePane::correctedFontSize(c.typed), c.size) << c.typed;
+
+    LWPreferences& preferences = LWPreferences::sharedPreferences();
+    const qint32 ordering = preferences.defaultNameOrdering();
+    const QFont font = preferences.contactListFont();
+    LWContactPreferencePane pane;
+    pane.loadMainView();
+    const bool bold = LWPreferences::sharedPreferences().showsSortKeyInBold();
+    pane.showSortKeyInBoldBox()->click();
+    EXPECT_EQ(LWPreferences::sharedPreferences().showsSortKeyInBold(), !bold);
+    pane.nameOrderMatrix()->performClickOnRow(1);
+    EXPECT_EQ(LWPreferences::sharedPreferences().defaultNameOrdering(), 1);
+    pane.listViewFontSizeBox()->setEditText("0");
+    pane.listViewFontSizeBox()->lineEdit()->editingFinished();
+    EXPECT_EQ(LWPreferences::sharedPreferences().contactListFont().pointSize(), 9);
+    EXPECT_EQ(pane.listViewFontSizeBox()->currentText(), "9");
+    preferences.setDefaultNameOrdering(ordering);
+    preferences.setShowsSortKeyInBold(bold);
+    preferences.setContactListFont(font);
 }
 
 } // namespace
