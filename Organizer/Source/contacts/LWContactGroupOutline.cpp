@@ -1,5 +1,6 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 
+#include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
@@ -495,4 +496,17 @@ bool LWContactGroupOutline::outlineViewAcceptDropOnItem(
     if (outlineViewValidateDropOnItem(outline, data, item) == 0)
         return false;
     return _peopleDropHandler(*itemOf(item), platform::Pasteboard(data).dataForType(QKPersonPboardType));
+}
+
+void LWContactGroupOutline::setObjectValue(
+    platform::OutlineView*, const QVariant& value, platform::TableColumn*, platform::OutlineItem item)
+{
+    const LWGroupOutlineItem* row = itemOf(item);
+    if (!row || row->kind != LWGroupOutlineItem::Group || !row->group || !row->library
+        || value.typeId() != QMetaType::QString)
+        return;
+    platform::Error error;
+    if (!LWContactGroupEditing(*row->library).renameGroup(row->group, value.toString(), &error)
+        && !error.isNull())
+        platform::Alert::presentError(error);
 }

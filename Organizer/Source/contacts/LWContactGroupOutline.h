@@ -88,6 +88,9 @@ public:
         platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item) override;
     void willDisplayCell(platform::OutlineView*, platform::CellDisplay& cell, platform::TableColumn* column,
         platform::OutlineItem item) override;
+    // A group row's new name is saved into its library; a failed save is shown.
+    void setObjectValue(platform::OutlineView*, const QVariant& value, platform::TableColumn* column,
+        platform::OutlineItem item) override;
     bool shouldSelectItem(platform::OutlineView*, platform::OutlineItem item) override;
     bool shouldEditTableColumn(
         platform::OutlineView*, platform::TableColumn*, platform::OutlineItem item) override;

@@ -848,3 +848,22 @@ TEST(ContactPreferencePane, SizesStayBetween9And100AndControlsWriteAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactEditing, RenamingAGroupRowSavesTheName)
+{
+    const QKGroupRef group = LWContactGroupEditing(*library).addGroup("Club", nullptr);
+    LWContactViewController tab;
+    platform::OutlineView* outline = tab.groupTable();
+    for (int row = 0; row < outline->numberOfRows(); ++row) {
+        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
+        if (item && item->group && item->group->uniqueId() == group->uniqueId())
+            outline->dataSource()->setObjectValue(outline, QStringLiteral("Society"), nullptr, item);
+    }
+    EXPECT_EQ(group->name(), "Society");
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
