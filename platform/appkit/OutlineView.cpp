@@ -1,6 +1,9 @@
 #include "platform/appkit/OutlineView.h"
 
+#include "platform/appkit/Pasteboard.h"
+
 #include <QAbstractItemModel>
+#include <QDrag>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -605,6 +608,20 @@ void OutlineView::dropEvent(QDropEvent* event)
     } else {
         event->ignore();
     }
+}
+
+void OutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    QList<OutlineItem> items;
+    for (int row : selectedRowIndexes())
+        items.append(itemAtRow(row));
+    Pasteboard pasteboard;
+    if (!_delegate || items.isEmpty()
+        || !_delegate->outlineViewWriteItemsToPasteboard(this, items, pasteboard))
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(pasteboard.copyMimeData().release());
+    drag->exec(supportedActions | Qt::MoveAction);
 }
 
 void OutlineView::mousePressEvent(QMouseEvent* event)

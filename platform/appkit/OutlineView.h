@@ -77,6 +77,12 @@ public:
     {
         return false;
     }
+    // Writes the dragged items; false starts no drag.
+    virtual bool outlineViewWriteItemsToPasteboard(
+        OutlineView* outlineView, const QList<OutlineItem>& items, Pasteboard& pasteboard)
+    {
+        return false;
+    }
 };
 
 class OutlineView : public QTreeView {
@@ -149,6 +155,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     friend class OutlineViewModel;
