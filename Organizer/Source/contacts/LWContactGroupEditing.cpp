@@ -117,3 +117,28 @@ std::optional<QList<QKPersonRef>> LWContactGroupEditing::dropPeopleOnLibrary(
         return std::nullopt;
     return duplicates;
 }
+
+bool LWContactGroupEditing::moveGroup(
+    const QString& groupID, const QKGroupRef& target, const QString& fromParentID, platform::Error* error)
+{
+    const QKGroupRef group = qkRecordCast<QKGroup>(_library.recordWithUniqueId(groupID));
+    if (!group || group->groupType() == QKGroup::AllContacts)
+        return false;
+    if (target) {
+        const QKGroupRef own = qkRecordCast<QKGroup>(_library.recordWithUniqueId(target->uniqueId()));
+        if (!own || own->groupType() != QKGroup::Plain || !own->addSubgroup(group))
+            return false;
+        _library.updateRecord(own);
+        return save(error);
+    }
+    QKRecordList parents;
+    if (const QKRecordRef from = _library.recordWithUniqueId(fromParentID))
+        parents = { from };
+    else
+        parents = group->parentGroups();
+    for (const QKRecordRef& record : parents) {
+        if (const QKGroupRef parent = qkRecordCast<QKGroup>(record); parent && parent->removeSubgroup(group))
+            _library.updateRecord(parent);
+    }
+    return save(error);
+}

@@ -38,6 +38,12 @@ public:
     std::optional<QList<QKPersonRef>> dropPeopleOnLibrary(
         const QByteArray& data, platform::Error* error = nullptr);
 
+    // A dragged group moves under the target group, or with no target to the
+    // top: out of the parent it was dragged from, else out of every parent.
+    // False, saving nothing, when the target would hold itself.
+    bool moveGroup(const QString& groupID, const QKGroupRef& target, const QString& fromParentID,
+        platform::Error* error = nullptr);
+
 private:
     // Each dragged person: the library's own record, or null with the copy to add.
     QList<std::pair<QKPersonRef, QKPersonRef>> resolveDraggedPeople(

@@ -478,16 +478,49 @@ void LWContactGroupOutline::forgetLibrary(QKLibrary* library)
     }
 }
 
+const QString LWContactGroupOutline::draggedGroupParentPboardType
+    = QStringLiteral("LWContactGroupDragParent");
+
+bool LWContactGroupOutline::outlineViewWriteItemsToPasteboard(platform::OutlineView* outline,
+    const QList<platform::OutlineItem>& items, platform::Pasteboard& pasteboard)
+{
+    const LWGroupOutlineItem* row = items.size() == 1 ? itemOf(items.front()) : nullptr;
+    if (!row || row->kind != LWGroupOutlineItem::Group || !row->group
+        || row->group->groupType() == QKGroup::AllContacts)
+        return false;
+    const LWGroupOutlineItem* parent = itemOf(outline->parentForItem(items.front()));
+    const bool fromParent = parent && parent->kind == LWGroupOutlineItem::Group && parent->group;
+    pasteboard.declareTypes(fromParent ? QStringList { QKGroupPboardType, draggedGroupParentPboardType }
+                                       : QStringList { QKGroupPboardType });
+    pasteboard.setData(qkPasteboardDataWithRecords({ row->group }), QKGroupPboardType);
+    if (fromParent)
+        pasteboard.setString(parent->group->uniqueId(), draggedGroupParentPboardType);
+    return true;
+}
+
 int LWContactGroupOutline::outlineViewValidateDropOnItem(
     platform::OutlineView*, const QMimeData& data, platform::OutlineItem item)
 {
     const LWGroupOutlineItem* row = itemOf(item);
-    if (!row || !row->library || !_peopleDropHandler
-        || !platform::Pasteboard(data).types().contains(QKPersonPboardType))
+    if (!row || !row->library)
         return 0;
-    if (row->group && row->group->groupType() == QKGroup::Smart)
+    const platform::Pasteboard pasteboard(data);
+    const QStringList types = pasteboard.types();
+    if (types.contains(QKPersonPboardType)) {
+        if (!_peopleDropHandler || (row->group && row->group->groupType() == QKGroup::Smart))
+            return 0;
+        return platform::DragOperationCopy;
+    }
+    if (!types.contains(QKGroupPboardType))
         return 0;
-    return platform::DragOperationCopy;
+    const QList<QKPasteboardRecordIdentity> dragged
+        = qkRecordIdentitiesWithPasteboardData(pasteboard.dataForType(QKGroupPboardType));
+    if (dragged.size() != 1 || dragged.front().persistentLibraryID != row->library->persistentLibraryID())
+        return 0;
+    if (row->group
+        && (row->group->groupType() == QKGroup::Smart || row->group->uniqueId() == dragged.front().uniqueId))
+        return 0;
+    return platform::DragOperationMove;
 }
 
 bool LWContactGroupOutline::outlineViewAcceptDropOnItem(
@@ -495,7 +528,22 @@ bool LWContactGroupOutline::outlineViewAcceptDropOnItem(
 {
     if (outlineViewValidateDropOnItem(outline, data, item) == 0)
         return false;
-    return _peopleDropHandler(*itemOf(item), platform::Pasteboard(data).dataForType(QKPersonPboardType));
+    const LWGroupOutlineItem& row = *itemOf(item);
+    const platform::Pasteboard pasteboard(data);
+    if (pasteboard.types().contains(QKPersonPboardType))
+        return _peopleDropHandler(row, pasteboard.dataForType(QKPersonPboardType));
+    const QString groupID
+        = qkRecordIdentitiesWithPasteboardData(pasteboard.dataForType(QKGroupPboardType)).front().uniqueId;
+    const QKGroupRef target = row.group && row.group->groupType() == QKGroup::Plain ? row.group : nullptr;
+    platform::Error error;
+    const bool moved
+        = LWContactGroupEditing(*row.library)
+              .moveGroup(groupID, target, pasteboard.stringForType(draggedGroupParentPboardType), &error);
+    if (!moved && !error.isNull())
+        platform::Alert::presentError(error);
+    if (moved)
+        reload();
+    return moved;
 }
 
 void LWContactGroupOutline::setObjectValue(

@@ -103,6 +103,10 @@ public:
     // row and their pasteboard data; it answers whether it took them.
     using PeopleDropHandler = std::function<bool(const LWGroupOutlineItem& item, const QByteArray& data)>;
     void setPeopleDropHandler(PeopleDropHandler handler) { _peopleDropHandler = std::move(handler); }
+    // The parent a group was dragged out from, beside the group on the pasteboard.
+    static const QString draggedGroupParentPboardType; // "LWContactGroupDragParent"
+    bool outlineViewWriteItemsToPasteboard(platform::OutlineView* outline,
+        const QList<platform::OutlineItem>& items, platform::Pasteboard& pasteboard) override;
     int outlineViewValidateDropOnItem(
         platform::OutlineView*, const QMimeData& data, platform::OutlineItem item) override;
     bool outlineViewAcceptDropOnItem(

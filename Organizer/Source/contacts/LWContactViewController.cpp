@@ -142,7 +142,8 @@ void LWContactViewController::loadView()
     _groupTable->setDelegate(_groupOutline.get());
     _groupTable->setDataSource(_groupOutline.get());
     _groupTable->setAcceptDrops(true);
-    _groupTable->setDragDropMode(QAbstractItemView::DropOnly);
+    _groupTable->setDragEnabled(true);
+    _groupTable->setDragDropMode(QAbstractItemView::DragDrop);
     _groupOutline->setPeopleDropHandler([this](const LWGroupOutlineItem& item, const QByteArray& data) {
         return dropPeopleOnOutlineItem(item, data);
     });

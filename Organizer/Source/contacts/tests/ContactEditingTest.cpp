@@ -867,3 +867,56 @@ TEST_F(ContactEditing, RenamingAGroupRowSavesTheName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactEditing, AGroupDraggedOntoAnotherOrItsLibraryMoves)
+{
+    LWContactGroupEditing editing(*library);
+    const QKGroupRef family = editing.addGroup("Family", nullptr);
+    const QKGroupRef friends = editing.addGroup("Friends", nullptr);
+    const QKGroupRef cousins = editing.addGroup("Cousins", family);
+    LWContactViewController tab;
+    platform::OutlineView* outline = tab.groupTable();
+    const auto rowOf = [&](const QString& uniqueID) -> platform::OutlineItem {
+        for (int row = 0; row < outline->numberOfRows(); ++row) {
+            const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
+            if (item && item->group && item->group->uniqueId() == uniqueID)
+                return item;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(rowOf(family->uniqueId()));
+    outline->expandItem(rowOf(family->uniqueId()));
+    ASSERT_TRUE(rowOf(cousins->uniqueId()));
+    platform::OutlineViewDelegate* delegate = outline->delegate();
+    platform::Pasteboard pasteboard;
+    ASSERT_TRUE(
+        delegate->outlineViewWriteItemsToPasteboard(outline, { rowOf(cousins->uniqueId()) }, pasteboard));
+    EXPECT_EQ(
+        pasteboard.stringForType(LWContactGroupOutline::draggedGroupParentPboardType), family->uniqueId());
+    platform::Pasteboard twoGroups;
+    EXPECT_FALSE(delegate->outlineViewWriteItemsToPasteboard(
+        outline, { rowOf(family->uniqueId()), rowOf(friends->uniqueId()) }, twoGroups));
+    const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
+    EXPECT_EQ(delegate->outlineViewValidateDropOnItem(outline, *data, rowOf(cousins->uniqueId())), 0);
+    ASSERT_TRUE(delegate->outlineViewAcceptDropOnItem(outline, *data, rowOf(friends->uniqueId())));
+    EXPECT_EQ(friends->subgroups(), QKRecordList { cousins });
+    EXPECT_EQ(family->subgroups(), QKRecordList { cousins }) << "a drop on a group adds it there";
+
+    // Onto the library row: out of the parent it was dragged from only.
+    platform::OutlineItem libraryRow = nullptr;
+    for (int row = 0; row < outline->numberOfRows(); ++row) {
+        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
+        if (item && item->kind == LWGroupOutlineItem::Library && item->library == library)
+            libraryRow = item;
+    }
+    ASSERT_TRUE(libraryRow);
+    ASSERT_TRUE(delegate->outlineViewAcceptDropOnItem(outline, *data, libraryRow));
+    EXPECT_TRUE(family->subgroups().isEmpty());
+    EXPECT_EQ(friends->subgroups(), QKRecordList { cousins });
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
