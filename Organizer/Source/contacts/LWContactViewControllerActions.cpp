@@ -105,7 +105,6 @@ void LWContactViewController::addNewContactThatIsCompany(bool company)
     QKLibrary* library = selectedLibrary();
     if (!library)
         return;
-    const QKGroupRef group = _groupOutline->selectedGroup();
     _collapsed = false;
     forceSelectedUserToBeSavedAndPerformSave(false);
     platform::Error error;
@@ -121,7 +120,6 @@ void LWContactViewController::addNewContactThatIsCompany(bool company)
     selectPersonWithUniqueID(person->uniqueId());
     buildSelectedPeopleArray();
     beginEditingFirstSelectedPerson();
-    Q_UNUSED(group);
 }
 
 void LWContactViewController::removeSelectedObjects()

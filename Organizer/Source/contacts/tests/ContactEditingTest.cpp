@@ -920,3 +920,26 @@ TEST_F(ContactEditing, AGroupDraggedOntoAnotherOrItsLibraryMoves)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactEditing, ANewContactIsStoredWithItsFirstSave)
+{
+    stored("Ada", "Lovelace");
+    LWContactViewController tab;
+    tab.addNewOrganization();
+    const std::shared_ptr<QKPerson> person = tab.editingPerson();
+    ASSERT_TRUE(person);
+    EXPECT_FALSE(person->library());
+    EXPECT_TRUE(person->isCompany());
+    tab.addNewContact();
+    EXPECT_EQ(tab.editingPerson(), person) << "an untouched new contact is not replaced";
+    person->setValue(QStringLiteral("Analytical Engines"), QKOrganizationProperty);
+    tab.setSelectedPersonWasUpdated(true);
+    tab.forceSelectedUserToBeSaved();
+    EXPECT_EQ(person->library(), library);
+    EXPECT_EQ(storedNames(), QStringList({ "Ada Lovelace", "Analytical Engines" }));
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
