@@ -258,6 +258,8 @@ private:
     int tableViewValidateDrop(platform::TableView* table, const QMimeData& data, int row) override;
     bool tableViewAcceptDrop(platform::TableView* table, const QMimeData& data, int row) override;
     // Dropped events or tasks get the person at the row as an attendee; failed saves are shown.
+    // Dropped people of the row's library are related to its person through the relationship panel.
+    bool relateDroppedPeopleToPersonAtRow(const QByteArray& data, platform::TableView* table, int row);
     bool addDroppedActivitiesToPersonAtRow(const QByteArray& data, platform::TableView* table, int row);
 
     // Split-view delegate

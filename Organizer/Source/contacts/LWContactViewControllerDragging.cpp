@@ -4,11 +4,16 @@
 #include "Organizer/Source/contacts/LWContactDragProvider.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWRelatedNamesPanel.h"
 #include "Organizer/Source/shell/LWAppController.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
@@ -59,7 +64,7 @@ int LWContactViewController::tableViewValidateDrop(platform::TableView* table, c
     const platform::Pasteboard pasteboard(data);
     const QStringList types = pasteboard.types();
     if (types.contains(QKPersonPboardType))
-        return 0; // Relationships by drops are not taken yet.
+        return row >= 0 ? platform::DragOperationLink : 0;
     if (types.contains(QKDMCalendarEventPboardType) || types.contains(QKDMCalendarTaskPboardType)) {
         const LWGroupOutlineItem* item = _groupOutline->selectedItem();
         return row >= 0 && item && item->library ? platform::DragOperationLink : 0;
@@ -75,6 +80,8 @@ bool LWContactViewController::tableViewAcceptDrop(platform::TableView* table, co
     if (tableViewValidateDrop(table, data, row) == 0)
         return false;
     const platform::Pasteboard pasteboard(data);
+    if (pasteboard.types().contains(QKPersonPboardType))
+        return relateDroppedPeopleToPersonAtRow(pasteboard.dataForType(QKPersonPboardType), table, row);
     for (const QString& type : { QKDMCalendarEventPboardType, QKDMCalendarTaskPboardType }) {
         if (pasteboard.types().contains(type))
             return addDroppedActivitiesToPersonAtRow(pasteboard.dataForType(type), table, row);
@@ -120,4 +127,43 @@ bool LWContactViewController::addDroppedActivitiesToPersonAtRow(
             platform::Alert::presentError(error);
     }
     return saved;
+}
+
+bool LWContactViewController::relateDroppedPeopleToPersonAtRow(
+    const QByteArray& data, platform::TableView* table, int row)
+{
+    const QKRecordList rows = personArrayForTableView(table);
+    const auto target = row >= 0 && row < rows.size() ? qkRecordCast<QKPerson>(rows[row]) : nullptr;
+    QKLibrary* library = target ? target->library() : nullptr;
+    if (!library)
+        return false;
+    const auto addRelation = [](QKPerson& person, const QString& name, const QString& label) {
+        QKMultiValue related = person.valueForProperty(QKRelatedNamesProperty).value<QKMultiValue>();
+        related.addValue(name, label);
+        person.setValue(QVariant::fromValue(related), QKRelatedNamesProperty);
+    };
+    LWRelatedNamesPanel panel(tabWindow());
+    // Only the target library's own people count; archived values are not read.
+    for (const QKRecordRef& record : qkOriginalRecordsWithPasteboardData(data, { library })) {
+        const auto dragged = qkRecordCast<QKPerson>(record);
+        if (!dragged || dragged->uniqueId() == target->uniqueId())
+            continue;
+        panel.setNames(target->fullName(), dragged->fullName());
+        if (const auto labels = panel.runModal()) {
+            addRelation(*dragged, target->fullName(), labels->first);
+            addRelation(*target, dragged->fullName(), labels->second);
+            library->updateRecord(dragged);
+        }
+    }
+    library->updateRecord(target);
+    platform::Error error;
+    if (library->save(&error)) {
+        if (library == QKLibraryManager::sharedManager().localLibrary())
+            QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
+        _blockHolderView->setRecord(_editingPerson);
+        return true;
+    }
+    if (!error.isNull())
+        platform::Alert::presentError(error);
+    return false;
 }

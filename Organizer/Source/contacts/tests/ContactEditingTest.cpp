@@ -943,3 +943,40 @@ TEST_F(ContactEditing, ANewContactIsStoredWithItsFirstSave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContactEditing, AContactDroppedOnAContactRelatesThem)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    const QKPersonRef byron = stored("George", "Byron");
+    LWContactViewController tab;
+    const QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    const int adaRow = rows.indexOf(ada);
+    ASSERT_GE(adaRow, 0);
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ QKPersonPboardType });
+    pasteboard.setData(qkPasteboardDataWithRecords({ byron }), QKPersonPboardType);
+    const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
+    platform::TableViewDelegate* delegate = tab.personTable()->delegate();
+    EXPECT_EQ(delegate->tableViewValidateDrop(tab.personTable(), *data, -1), 0) << "between rows";
+    ASSERT_EQ(delegate->tableViewValidateDrop(tab.personTable(), *data, adaRow), platform::DragOperationLink);
+    QTimer::singleShot(0, [] {
+        QWidget* panel = platform::ModalWindow::modalWindow();
+        ASSERT_TRUE(panel);
+        panel->findChildren<QComboBox*>()[1]->setCurrentIndex(1); // the second line: Byron is ... of Ada
+        panel->findChild<QPushButton*>("okButton")->click();
+    });
+    EXPECT_TRUE(delegate->tableViewAcceptDrop(tab.personTable(), *data, adaRow));
+    const auto related = [](const QKPersonRef& person) {
+        const QKMultiValue multi = person->valueForProperty(QKRelatedNamesProperty).value<QKMultiValue>();
+        return multi.count() == 1 ? multi.valueAtIndex(0).toString() + "|" + multi.labelAtIndex(0)
+                                  : QString();
+    };
+    EXPECT_EQ(related(byron), "Ada Lovelace|" + QKLabelFather);
+    EXPECT_EQ(related(ada), "George Byron|" + QKLabelMother);
+    EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
