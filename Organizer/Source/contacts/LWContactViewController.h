@@ -164,6 +164,8 @@ public:
 
     // Group editing: a new group (a sub-group of a selected plain group),
     // and deleting the selected group or taking it out of its shown parent.
+    // Asks for the name in the new-group panel.
+    void addNewGroup();
     void addNewGroupNamed(const QString& name);
     void removeSelectedGroup();
     // People dragged onto a group row join the group as the library's own

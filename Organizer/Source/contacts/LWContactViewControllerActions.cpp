@@ -8,6 +8,7 @@
 #include "Organizer/Source/contacts/LWContactMergeWindowController.h"
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWNewGroupPanel.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/shell/LWAppController.h"
@@ -606,4 +607,18 @@ LWContactMergeWindowController* LWContactViewController::openMergeWindow(
         controller->registerOtherWindowController(window);
     window->show();
     return window;
+}
+
+void LWContactViewController::addNewGroup()
+{
+    QKLibrary* library = selectedLibrary();
+    if (!library)
+        return;
+    const QKGroupRef selected = _groupOutline->selectedGroup();
+    const bool sub = contactActionIsPlainGroup(selected) && selected->groupType() == QKGroup::Plain;
+    LWNewGroupPanel panel(tabWindow());
+    panel.setPlace(sub ? selected->name() : QString(),
+        library == QKLibraryManager::sharedManager().localLibrary() ? QString() : library->name());
+    if (const std::optional<QString> name = panel.runModal())
+        addNewGroupNamed(*name);
 }

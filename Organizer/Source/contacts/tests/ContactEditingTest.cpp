@@ -10,6 +10,7 @@
 #include "Organizer/Source/contacts/LWContactPicture.h"
 #include "Organizer/Source/contacts/LWContactPreferencePane.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWNewGroupPanel.h"
 #include "Organizer/Source/contacts/LWOrganizerVExporter.h"
 #include "Organizer/Source/contacts/LWRecordFetchOperation.h"
 #include "Organizer/Source/shell/LWPreferences.h"
@@ -976,6 +977,32 @@ TEST_F(ContactEditing, AContactDroppedOnAContactRelatesThem)
     EXPECT_EQ(related(byron), "Ada Lovelace|" + QKLabelFather);
     EXPECT_EQ(related(ada), "George Byron|" + QKLabelMother);
     EXPECT_FALSE(library->hasStagedChanges());
+    tab.disconnectViewDelegates();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ContactEditing, TheNewGroupPanelMakesASubgroupOfTheSelectedGroup)
+{
+    const QKGroupRef club = LWContactGroupEditing(*library).addGroup("Club", nullptr);
+    LWContactViewController tab;
+    tab.selectGroupWithUniqueID(club->uniqueId());
+    QString description;
+    QTimer::singleShot(0, [&description] {
+        QWidget* panel = platform::ModalWindow::modalWindow();
+        ASSERT_TRUE(panel);
+        description = static_cast<LWNewGroupPanel*>(panel)->description();
+        panel->findChild<QLineEdit*>("_groupNameTxt")->clear();
+        panel->findChild<QPushButton*>("okButton")->click();
+    });
+    tab.addNewGroup();
+    EXPECT_EQ(description,
+        "Enter the name of the new group to be created as a subgroup of \u201C" + QString("Club")
+            + "\u201D.");
+    ASSERT_EQ(club->subgroups().size(), 1);
+    EXPECT_EQ(qkRecordCast<QKGroup>(club->subgroups()[0])->name(), "Group Name");
     tab.disconnectViewDelegates();
 }
 
