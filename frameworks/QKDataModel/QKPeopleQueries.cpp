@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -93,6 +94,24 @@ QKRecordList qkPeopleWithOrganizationStartingWith(QKLibrary& library, const QStr
     return found;
 }
 
+namespace {
+
+// What makes two people likely the same: the full name, each e-mail address.
+QStringList duplicateKeysOfPerson(const QKPerson& person)
+{
+    QStringList keys;
+    const QString name = person.fullName().simplified().toCaseFolded();
+    if (!name.isEmpty())
+        keys.append(QStringLiteral("n:") + name);
+    for (const QString& address : entries(person, QKEmailAddressesProperty)) {
+        if (!address.trimmed().isEmpty())
+            keys.append(QStringLiteral("e:") + address.trimmed().toCaseFolded());
+    }
+    return keys;
+}
+
+} // namespace
+
 QList<QKRecordList> qkDuplicatePeople(QKLibrary& library)
 {
     const QKRecordList people = library.people();
@@ -102,15 +121,7 @@ QList<QKRecordList> qkDuplicatePeople(QKLibrary& library)
     std::function<int(int)> root = [&](int i) { return parent[i] == i ? i : parent[i] = root(parent[i]); };
     QHash<QString, int> firstWithKey;
     for (int i = 0; i < people.size(); ++i) {
-        QStringList keys;
-        const QString name = qkRecordCast<QKPerson>(people[i])->fullName().simplified().toCaseFolded();
-        if (!name.isEmpty())
-            keys.append(QStringLiteral("n:") + name);
-        for (const QString& address : entries(*people[i], QKEmailAddressesProperty)) {
-            if (!address.trimmed().isEmpty())
-                keys.append(QStringLiteral("e:") + address.trimmed().toCaseFolded());
-        }
-        for (const QString& key : keys) {
+        for (const QString& key : duplicateKeysOfPerson(*qkRecordCast<QKPerson>(people[i]))) {
             const auto it = firstWithKey.constFind(key);
             if (it == firstWithKey.constEnd())
                 firstWithKey.insert(key, i);
@@ -127,4 +138,39 @@ QList<QKRecordList> qkDuplicatePeople(QKLibrary& library)
             result.append(group);
     }
     return result;
+}
+
+QList<QKRecordList> qkDuplicatesOfPeople(QKLibrary& library, const QList<QKPersonRef>& people)
+{
+    const QKRecordList stored = library.people();
+    QHash<QString, QList<int>> storedWithKey;
+    for (int i = 0; i < stored.size(); ++i) {
+        for (const QString& key : duplicateKeysOfPerson(*qkRecordCast<QKPerson>(stored[i])))
+            storedWithKey[key].append(i);
+    }
+    QList<QKRecordList> result;
+    result.reserve(people.size());
+    for (const QKPersonRef& person : people) {
+        QList<int> matches;
+        for (const QString& key : duplicateKeysOfPerson(*person))
+            matches.append(storedWithKey.value(key));
+        std::sort(matches.begin(), matches.end());
+        matches.erase(std::unique(matches.begin(), matches.end()), matches.end());
+        QKRecordList found;
+        for (int index : matches) {
+            if (stored[index]->uniqueId() != person->uniqueId())
+                found.append(stored[index]);
+        }
+        result.append(found);
+    }
+    return result;
+}
+
+bool qkCompareNamesAscending(const QKPerson& a, const QKPerson& b)
+{
+    const int byName = QString::localeAwareCompare(a.fullNameRegardlessOfCompany(true).toCaseFolded(),
+        b.fullNameRegardlessOfCompany(true).toCaseFolded());
+    if (byName != 0)
+        return byName < 0;
+    return QString::localeAwareCompare(a.fullName().toCaseFolded(), b.fullName().toCaseFolded()) < 0;
 }

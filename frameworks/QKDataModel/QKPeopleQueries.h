@@ -16,3 +16,9 @@ QKRecordList qkPeopleWithFullNameBeginningWith(QKLibrary& library, const QString
 QKRecordList qkPeopleWithOrganizationStartingWith(QKLibrary& library, const QString& start);
 // Groups of two or more people each.
 QList<QKRecordList> qkDuplicatePeople(QKLibrary& library);
+// For each of the people (imported, not stored), the library's people that
+// share its full name or an e-mail address, in library order.
+QList<QKRecordList> qkDuplicatesOfPeople(QKLibrary& library, const QList<QKPersonRef>& people);
+// Last name first, then the shown name (case folded); equal names are
+// equivalent, so a stable sort keeps their order.
+bool qkCompareNamesAscending(const QKPerson& a, const QKPerson& b);

@@ -101,14 +101,18 @@ const QString QKCalendarAttachmentDataProperty = QStringLiteral("data");
 const QString QKCalendarAttachmentFormatProperty = QStringLiteral("format");
 const QString QKDMCalendarURLProperty = QStringLiteral("url");
 const QString QKDMCalendarPublishSubscribeURLProperty = QStringLiteral("publishSubscribeURL");
-const QString QKDMCalendarPublishSubscribeRefreshIntervalProperty = QStringLiteral("publishSubscribeRefreshInterval");
-const QString QKDMCalendarPublishSubscribeLastRefreshDateProperty = QStringLiteral("publishSubscribeLastRefreshDate");
+const QString QKDMCalendarPublishSubscribeRefreshIntervalProperty
+    = QStringLiteral("publishSubscribeRefreshInterval");
+const QString QKDMCalendarPublishSubscribeLastRefreshDateProperty
+    = QStringLiteral("publishSubscribeLastRefreshDate");
 const QString QKDMCalendarPublishSubscribeEncodingProperty = QStringLiteral("publishSubscribeEncoding");
 const QString QKDMCalendarPublishSubscribeExcludeMaskProperty = QStringLiteral("publishSubscribeExcludeMask");
 const QString QKDMCalendarPublishSubscribeTitleProperty = QStringLiteral("publishSubscribeTitle");
-const QString QKDMCalendarLastPublishSubscribeOperationWorkedProperty = QStringLiteral("lastPublishSubscribeOperationWorked");
+const QString QKDMCalendarLastPublishSubscribeOperationWorkedProperty
+    = QStringLiteral("lastPublishSubscribeOperationWorked");
 const QString QKDMCalendarPublishSubscribeETagProperty = QStringLiteral("publishSubscribeETag");
-const QString QKDMCalendarPublishSubscribeLastModifiedProperty = QStringLiteral("publishSubscribeLastModified");
+const QString QKDMCalendarPublishSubscribeLastModifiedProperty
+    = QStringLiteral("publishSubscribeLastModified");
 const QString QKVCalGeneratedUIDKey = QStringLiteral("vCalGeneratedUID");
 const QString QKVCalUntitledKey = QStringLiteral("vCalUntitled");
 const QString QKCalendarAlarmRepeatCountProperty = QStringLiteral("repeatCount");
@@ -135,6 +139,7 @@ const QString QKLabelPager = QStringLiteral("*$*Pager*$*");
 const QString QKLabelBirthdate = QStringLiteral("*$*Birthdate*$*");
 const QString QKLabelAnniversary = QStringLiteral("*$*Anniversary*$*");
 const QString QKLabelBirthplace = QStringLiteral("*$*Birthplace*$*");
+const QString QKLabelKeyword = QStringLiteral("*$*Keyword*$*");
 const QString QKLabelSchoolAttended = QStringLiteral("*$*SchoolAttended*$*");
 const QString QKLabelStudentID = QStringLiteral("*$*StudentID*$*");
 const QString QKLabelFavoriteFood = QStringLiteral("*$*FavoriteFood*$*");

@@ -550,6 +550,18 @@ QByteArray qkVCardRepresentation(const QList<std::shared_ptr<QKPerson>>& people)
     return out;
 }
 
+QString qkVCardSuggestedFileName(const QList<std::shared_ptr<QKPerson>>& people)
+{
+    QString name = people.size() == 1 ? people.front()->fullName().trimmed()
+                                      : QStringLiteral("%1 vCards").arg(people.size());
+    if (name.isEmpty())
+        name = QStringLiteral("vCard");
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    for (qsizetype i = 0; i < name.size() && name[i] == QLatin1Char('.'); ++i)
+        name[i] = QLatin1Char('_');
+    return name + QStringLiteral(".vcf");
+}
+
 QList<QKPersonRef> qkPeopleWithVCardRepresentation(
     const QByteArray& data, QStringList* warnings, platform::Error* error)
 {

@@ -1,6 +1,10 @@
 #include "platform/appkit/OutlineView.h"
 
+#include "platform/appkit/Pasteboard.h"
+
 #include <QAbstractItemModel>
+#include <QDrag>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -578,6 +582,52 @@ void OutlineView::drawBranches(QPainter* painter, const QRect& rect, const QMode
     if (frameOfOutlineCellAtRow(row).isEmpty())
         return;
     QTreeView::drawBranches(painter, rect, index);
+}
+
+void OutlineView::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void OutlineView::dragMoveEvent(QDragMoveEvent* event)
+{
+    const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
+    const int operation = _delegate && event->mimeData()
+        ? _delegate->outlineViewValidateDropOnItem(this, *event->mimeData(), item)
+        : 0;
+    if (operation == 0) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(operation == 16 ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void OutlineView::dropEvent(QDropEvent* event)
+{
+    const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
+    const QMimeData* data = event->mimeData();
+    const int operation = _delegate && data ? _delegate->outlineViewValidateDropOnItem(this, *data, item) : 0;
+    if (operation != 0 && _delegate->outlineViewAcceptDropOnItem(this, *data, item)) {
+        event->setDropAction(operation == 16 ? Qt::MoveAction : Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void OutlineView::startDrag(Qt::DropActions supportedActions)
+{
+    QList<OutlineItem> items;
+    for (int row : selectedRowIndexes())
+        items.append(itemAtRow(row));
+    Pasteboard pasteboard;
+    if (!_delegate || items.isEmpty()
+        || !_delegate->outlineViewWriteItemsToPasteboard(this, items, pasteboard))
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(pasteboard.copyMimeData().release());
+    drag->exec(supportedActions | Qt::MoveAction);
 }
 
 void OutlineView::mousePressEvent(QMouseEvent* event)

@@ -65,6 +65,24 @@ public:
     virtual void outlineViewSelectionDidChange(OutlineView* outlineView) { }
     virtual void outlineViewItemDidExpand(OutlineView* outlineView, OutlineItem item) { }
     virtual void outlineViewItemDidCollapse(OutlineView* outlineView, OutlineItem item) { }
+    // Drops on a row's item (null: below the rows), once drops are enabled:
+    // the operation offered (0 refuses, 1 copy, 16 move), then carrying it out.
+    virtual int outlineViewValidateDropOnItem(
+        OutlineView* outlineView, const QMimeData& data, OutlineItem item)
+    {
+        return 0;
+    }
+    virtual bool outlineViewAcceptDropOnItem(
+        OutlineView* outlineView, const QMimeData& data, OutlineItem item)
+    {
+        return false;
+    }
+    // Writes the dragged items; false starts no drag.
+    virtual bool outlineViewWriteItemsToPasteboard(
+        OutlineView* outlineView, const QList<OutlineItem>& items, Pasteboard& pasteboard)
+    {
+        return false;
+    }
 };
 
 class OutlineView : public QTreeView {
@@ -134,6 +152,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     friend class OutlineViewModel;

@@ -19,6 +19,8 @@ const QString PostScriptPboardType = QStringLiteral("NeXT Encapsulated PostScrip
 const QString ColorPboardType = QStringLiteral("NSColor pasteboard type");
 const QString RTFDPboardType = QStringLiteral("NeXT RTFD pasteboard type");
 const QString HTMLPboardType = QStringLiteral("Apple HTML pasteboard type");
+const QString VCardPboardType = QStringLiteral("NSVCardPboardType");
+const QString FileURLPboardType = QStringLiteral("CorePasteboardFlavorType 0x6675726C");
 
 namespace {
 
@@ -26,9 +28,9 @@ const QString privatePrefix = QStringLiteral("application/x-varimel-pasteboard."
 const QString graphicsType = QStringLiteral("QUOM Print Line");
 const QString oldGraphicsType = QStringLiteral("QUOM Print Line 1");
 
-const std::array<std::pair<const QString*, QString>, 13>& standardTypes()
+const std::array<std::pair<const QString*, QString>, 14>& standardTypes()
 {
-    static const std::array<std::pair<const QString*, QString>, 13> table { {
+    static const std::array<std::pair<const QString*, QString>, 14> table { {
         { &FilenamesPboardType, QStringLiteral("text/uri-list") },
         { &StringPboardType, QStringLiteral("text/plain") },
         { &TIFFPboardType, QStringLiteral("image/tiff") },
@@ -40,6 +42,7 @@ const std::array<std::pair<const QString*, QString>, 13>& standardTypes()
         { &ColorPboardType, QStringLiteral("application/x-color") },
         { &RTFDPboardType, QStringLiteral("application/x-attributed-string-archive") },
         { &HTMLPboardType, QStringLiteral("text/html") },
+        { &VCardPboardType, QStringLiteral("text/vcard") },
         { &graphicsType, QStringLiteral("application/x-quom-print-line") },
         { &oldGraphicsType, QStringLiteral("application/x-quom-print-line-1") },
     } };

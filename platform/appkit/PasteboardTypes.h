@@ -20,6 +20,9 @@ extern const QString ColorPboardType; // "NSColor pasteboard type", as "applicat
 extern const QString
     RTFDPboardType; // "NeXT RTFD pasteboard type", as "application/x-attributed-string-archive"
 extern const QString HTMLPboardType; // "Apple HTML pasteboard type", as "text/html"
+extern const QString VCardPboardType; // "NSVCardPboardType", as "text/vcard"
+// A file's address as a string: "CorePasteboardFlavorType 0x6675726C".
+extern const QString FileURLPboardType;
 // Labelora's graphics data "QUOM Print Line" and "QUOM Print Line 1" travel as
 // "application/x-quom-print-line" and "application/x-quom-print-line-1".
 

@@ -1,12 +1,15 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 
+#include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "frameworks/QKAppKit/QKProgressIndicatorCell.h"
 #include "frameworks/QKDataModel/QKDAVLibrary.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/DragSession.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
 
@@ -457,4 +460,85 @@ void LWContactGroupOutline::forgetLibrary(QKLibrary* library)
         else
             ++it;
     }
+}
+
+const QString LWContactGroupOutline::draggedGroupParentPboardType
+    = QStringLiteral("LWContactGroupDragParent");
+
+bool LWContactGroupOutline::outlineViewWriteItemsToPasteboard(platform::OutlineView* outline,
+    const QList<platform::OutlineItem>& items, platform::Pasteboard& pasteboard)
+{
+    const LWGroupOutlineItem* row = items.size() == 1 ? itemOf(items.front()) : nullptr;
+    if (!row || row->kind != LWGroupOutlineItem::Group || !row->group
+        || row->group->groupType() == QKGroup::AllContacts)
+        return false;
+    const LWGroupOutlineItem* parent = itemOf(outline->parentForItem(items.front()));
+    const bool fromParent = parent && parent->kind == LWGroupOutlineItem::Group && parent->group;
+    pasteboard.declareTypes(fromParent ? QStringList { QKGroupPboardType, draggedGroupParentPboardType }
+                                       : QStringList { QKGroupPboardType });
+    pasteboard.setData(qkPasteboardDataWithRecords({ row->group }), QKGroupPboardType);
+    if (fromParent)
+        pasteboard.setString(parent->group->uniqueId(), draggedGroupParentPboardType);
+    return true;
+}
+
+int LWContactGroupOutline::outlineViewValidateDropOnItem(
+    platform::OutlineView*, const QMimeData& data, platform::OutlineItem item)
+{
+    const LWGroupOutlineItem* row = itemOf(item);
+    if (!row || !row->library)
+        return 0;
+    const platform::Pasteboard pasteboard(data);
+    const QStringList types = pasteboard.types();
+    if (types.contains(QKPersonPboardType)) {
+        if (!_peopleDropHandler || (row->group && row->group->groupType() == QKGroup::Smart))
+            return 0;
+        return platform::DragOperationCopy;
+    }
+    if (!types.contains(QKGroupPboardType))
+        return 0;
+    const QList<QKPasteboardRecordIdentity> dragged
+        = qkRecordIdentitiesWithPasteboardData(pasteboard.dataForType(QKGroupPboardType));
+    if (dragged.size() != 1 || dragged.front().persistentLibraryID != row->library->persistentLibraryID())
+        return 0;
+    if (row->group
+        && (row->group->groupType() == QKGroup::Smart || row->group->uniqueId() == dragged.front().uniqueId))
+        return 0;
+    return platform::DragOperationMove;
+}
+
+bool LWContactGroupOutline::outlineViewAcceptDropOnItem(
+    platform::OutlineView* outline, const QMimeData& data, platform::OutlineItem item)
+{
+    if (outlineViewValidateDropOnItem(outline, data, item) == 0)
+        return false;
+    const LWGroupOutlineItem& row = *itemOf(item);
+    const platform::Pasteboard pasteboard(data);
+    if (pasteboard.types().contains(QKPersonPboardType))
+        return _peopleDropHandler(row, pasteboard.dataForType(QKPersonPboardType));
+    const QString groupID
+        = qkRecordIdentitiesWithPasteboardData(pasteboard.dataForType(QKGroupPboardType)).front().uniqueId;
+    const QKGroupRef target = row.group && row.group->groupType() == QKGroup::Plain ? row.group : nullptr;
+    platform::Error error;
+    const bool moved
+        = LWContactGroupEditing(*row.library)
+              .moveGroup(groupID, target, pasteboard.stringForType(draggedGroupParentPboardType), &error);
+    if (!moved && !error.isNull())
+        platform::Alert::presentError(error);
+    if (moved)
+        reload();
+    return moved;
+}
+
+void LWContactGroupOutline::setObjectValue(
+    platform::OutlineView*, const QVariant& value, platform::TableColumn*, platform::OutlineItem item)
+{
+    const LWGroupOutlineItem* row = itemOf(item);
+    if (!row || row->kind != LWGroupOutlineItem::Group || !row->group || !row->library
+        || value.typeId() != QMetaType::QString)
+        return;
+    platform::Error error;
+    if (!LWContactGroupEditing(*row->library).renameGroup(row->group, value.toString(), &error)
+        && !error.isNull())
+        platform::Alert::presentError(error);
 }

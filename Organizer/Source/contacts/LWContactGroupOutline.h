@@ -88,6 +88,9 @@ public:
         platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item) override;
     void willDisplayCell(platform::OutlineView*, platform::CellDisplay& cell, platform::TableColumn* column,
         platform::OutlineItem item) override;
+    // A group row's new name is saved into its library; a failed save is shown.
+    void setObjectValue(platform::OutlineView*, const QVariant& value, platform::TableColumn* column,
+        platform::OutlineItem item) override;
     bool shouldSelectItem(platform::OutlineView*, platform::OutlineItem item) override;
     bool shouldEditTableColumn(
         platform::OutlineView*, platform::TableColumn*, platform::OutlineItem item) override;
@@ -96,6 +99,18 @@ public:
     QAbstractItemDelegate* dataCellForTableColumn(
         platform::OutlineView*, platform::TableColumn* column, platform::OutlineItem item) override;
     void outlineViewSelectionDidChange(platform::OutlineView*) override;
+    // People dragged onto a group or library row go to the handler with the
+    // row and their pasteboard data; it answers whether it took them.
+    using PeopleDropHandler = std::function<bool(const LWGroupOutlineItem& item, const QByteArray& data)>;
+    void setPeopleDropHandler(PeopleDropHandler handler) { _peopleDropHandler = std::move(handler); }
+    // The parent a group was dragged out from, beside the group on the pasteboard.
+    static const QString draggedGroupParentPboardType; // "LWContactGroupDragParent"
+    bool outlineViewWriteItemsToPasteboard(platform::OutlineView* outline,
+        const QList<platform::OutlineItem>& items, platform::Pasteboard& pasteboard) override;
+    int outlineViewValidateDropOnItem(
+        platform::OutlineView*, const QMimeData& data, platform::OutlineItem item) override;
+    bool outlineViewAcceptDropOnItem(
+        platform::OutlineView*, const QMimeData& data, platform::OutlineItem item) override;
 
 private:
     static const LWGroupOutlineItem* itemOf(platform::OutlineItem item)
@@ -111,6 +126,7 @@ private:
     QHash<QString, std::shared_ptr<LWGroupOutlineItem>> _proxyObjectsForGroupTable;
     QList<std::shared_ptr<LWGroupOutlineItem>> _groupProxyPool;
     std::function<void()> _selectionHandler;
+    PeopleDropHandler _peopleDropHandler;
     QColor _textColor;
     QImage _groupImage;
     QImage _allGroupImage;

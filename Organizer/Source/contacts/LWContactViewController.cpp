@@ -142,6 +142,12 @@ void LWContactViewController::loadView()
     _groupOutline->setSelectionHandler([this] { groupSelectionDidChange(); });
     _groupTable->setDelegate(_groupOutline.get());
     _groupTable->setDataSource(_groupOutline.get());
+    _groupTable->setAcceptDrops(true);
+    _groupTable->setDragEnabled(true);
+    _groupTable->setDragDropMode(QAbstractItemView::DragDrop);
+    _groupOutline->setPeopleDropHandler([this](const LWGroupOutlineItem& item, const QByteArray& data) {
+        return dropPeopleOnOutlineItem(item, data);
+    });
     _groupTableSuperview = contactFillingPane(_groupTable);
     _contactViewGroupSpace = contactFillingPane(nullptr);
     _listViewGroupSpace = contactFillingPane(nullptr);
@@ -217,6 +223,11 @@ void LWContactViewController::loadView()
     _listTable->setAllowsMultipleSelection(true);
     _listTable->setDelegate(this);
     _listTable->setAction([this](platform::TableView& table) { tableViewClicked(table); });
+    for (LWTableView* table : { _personTable, _listTable }) {
+        table->setDragEnabled(true);
+        table->setAcceptDrops(true);
+        table->setDragDropMode(QAbstractItemView::DragDrop);
+    }
     _listViewSplitView = new LWEnhancedSplitView(true);
     _listViewSplitView->setLWDividerThickness(1.0);
     _listViewSplitView->addSubview(_listViewGroupSpace);

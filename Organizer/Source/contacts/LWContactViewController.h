@@ -8,6 +8,7 @@
 
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
+#include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "platform/appkit/Responder.h"
 #include "platform/appkit/TableView.h"
@@ -23,7 +24,10 @@
 #include <optional>
 
 class LWBlockHolderView;
+class LWConflictResolutionWindowController;
 class LWContactGroupOutline;
+class LWContactMergeWindowController;
+struct LWGroupOutlineItem;
 class LWOrganizationSynchronizerPanelController;
 class LWOrganizerBlockHolderViewController;
 class LWOutlineView;
@@ -62,9 +66,9 @@ public:
     void goBackwardClicked() override { selectPrevious(); }
     void setAuxiliaryViewHidden(bool hidden) override;
     bool isAuxiliaryViewHidden() const override;
-    void removeSelectedObjects() override { }
-    void duplicateSelectedObjects() override { }
-    bool canDuplicateOrRemove() const override { return false; }
+    void removeSelectedObjects() override;
+    void duplicateSelectedObjects() override;
+    bool canDuplicateOrRemove() const override;
     void selectNext() override;
     bool canSelectNext() const override;
     void selectPrevious() override;
@@ -126,6 +130,48 @@ public:
     // Runs the selection handler as a table's selection change would.
     void tableSelectionDidChange(platform::TableView* table, bool madeUp);
 
+    // Contact actions. Deleting asks first (in a plain group: delete or only
+    // remove from the group); every answer, Cancel included, saves the library.
+    void addNewContact() { addNewContactThatIsCompany(false); }
+    void addNewOrganization() { addNewContactThatIsCompany(true); }
+    void addNewContactThatIsCompany(bool company);
+    void removeSelectedContacts();
+    // code 1 deletes (removes from the group when one is given), -1 deletes from a group, 0 only saves.
+    void removeContactsSheetDidEnd(qint64 code, const QKGroupRef& group);
+    // Attachments of the edited person; a library that cannot hold them
+    // refuses with an alert. A failed save of file links is reported.
+    void newNoteForSelectedContact(int windowType = 0, int communicationType = 0);
+    void newIncomingCall() { newNoteForSelectedContact(0, 1); }
+    void newOutgoingCall() { newNoteForSelectedContact(0, 2); }
+    void newCalendarEvent() { newCalendarActivityForSelectedContact(false); }
+    void newCalendarTask() { newCalendarActivityForSelectedContact(true); }
+    void newCalendarActivityForSelectedContact(bool task);
+    void newFileAttachment();
+    bool attachFilesToSelectedContact(const QStringList& paths);
+    // Duplicates: asks to review the library's duplicate sets, or merges the
+    // selected people; answers the window opened, if any.
+    LWContactMergeWindowController* checkForDuplicateContacts();
+    LWContactMergeWindowController* mergeSelectedContacts();
+    // Adds an entry to the card block of that identifier (1 to 10) while it is hidden.
+    void addFieldToSelectedContact(int blockID);
+    void toggleSelectedContactsAsOrganization();
+    void makeSelectedContactMe();
+    void sendEmailToSelectedContacts();
+    void chooseCustomImageForSelectedContact();
+    // False, after an alert, when the file is no readable image.
+    bool setCustomImageFromFile(const QString& path);
+    void clearCustomImageInSelectedContact();
+
+    // Group editing: a new group (a sub-group of a selected plain group),
+    // and deleting the selected group or taking it out of its shown parent.
+    // Asks for the name in the new-group panel.
+    void addNewGroup();
+    void addNewGroupNamed(const QString& name);
+    void removeSelectedGroup();
+    // People dragged onto a group row join the group as the library's own
+    // records; onto a library row they are added unless already there.
+    bool dropPeopleOnOutlineItem(const LWGroupOutlineItem& item, const QByteArray& data);
+
     // Group outline
     QString uniqueIDOfSelectedGroup() const;
     void selectGroupWithUniqueID(const QString& uniqueID);
@@ -148,8 +194,15 @@ public:
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
     void setSearchCriteria(qint32 criteria, const QString& text);
-    // Contact editing is not built yet: imports are dropped and every group takes changes.
-    void importContacts(const QList<std::shared_ptr<QKPerson>>&) { }
+    // Imported (unsaved) people: the duplicate check, then a sheet asking to
+    // add the new ones and replace the ones they match. On "OK" each matched
+    // person takes the values of the import that matched it.
+    void importContacts(const QList<std::shared_ptr<QKPerson>>& people);
+    // Dropped vCard data: UTF-16 by its byte-order mark, else in the encoding
+    // the user chooses. False when nothing was imported.
+    bool importVCardData(const QByteArray& data);
+    // The review window "Review Changes…" opened last, while it is open.
+    LWConflictResolutionWindowController* conflictReview() const;
     bool selectedGroupCanBeModified() const { return true; }
     // Whether the selected library is another than the local one.
     bool remoteDatabaseIsSelected() const;
@@ -201,12 +254,34 @@ private:
     bool shouldEditTableColumn(platform::TableView* table, platform::TableColumn* column, int row) override;
     void didClickTableColumn(platform::TableView* table, platform::TableColumn* column) override;
     void tableViewSelectionDidChange(platform::TableView* table) override;
+    // Drags out of and drops on the person and list tables.
+    bool tableViewWriteRows(
+        platform::TableView* table, const QList<int>& rows, platform::Pasteboard& pasteboard) override;
+    int tableViewValidateDrop(platform::TableView* table, const QMimeData& data, int row) override;
+    bool tableViewAcceptDrop(platform::TableView* table, const QMimeData& data, int row) override;
+    // Dropped events or tasks get the person at the row as an attendee; failed saves are shown.
+    // Dropped people of the row's library are related to its person through the relationship panel.
+    bool relateDroppedPeopleToPersonAtRow(const QByteArray& data, platform::TableView* table, int row);
+    bool addDroppedActivitiesToPersonAtRow(const QByteArray& data, platform::TableView* table, int row);
 
     // Split-view delegate
     bool resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize) override;
     double constrainMinCoordinate(platform::SplitView* splitView, double proposed, int dividerIndex) override;
 
     void loadView();
+    QWidget* tabWindow() const;
+    bool groupOutlineHasFocus() const;
+    void refreshPictureAndSave();
+    // The edited person's library when it may hold attachments of that kind
+    // (2 events and tasks, 4 notes), after saving the person; else null.
+    QKLibrary* attachLibraryAllowing(int capability);
+    LWContactMergeWindowController* openMergeWindow(
+        QKLibrary& library, const QList<QList<std::shared_ptr<QKPerson>>>& sets, bool exclusive);
+    LWConflictResolutionWindowController* reviewMatchedPeople(
+        const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);
+    bool addImportedPeople(const QList<std::shared_ptr<QKPerson>>& people);
+    bool replaceMatchedPeople(
+        const QList<std::shared_ptr<QKPerson>>& stored, const QList<std::shared_ptr<QKPerson>>& replacements);
     void observeNotifications();
     void observeLibraryState(QKLibrary* library);
     platform::TableView* contactTableViewForViewType() const;
@@ -260,6 +335,7 @@ private:
     QKLibrary* _newPersonLibrary = nullptr;
     bool _firstSelectedPersonWasUpdated = false;
     std::shared_ptr<LWOrganizationSynchronizerPanelController> _organizationSheet;
+    QPointer<QWidget> _conflictReview;
     bool _collapsed = true;
     int _cardLoads = 0;
     QColor _tableTextColor = Qt::black;

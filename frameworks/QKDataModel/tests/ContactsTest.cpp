@@ -2,6 +2,7 @@
 
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKPersonMerge.h"
 #include "frameworks/QKDataModel/QKPredicate.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
@@ -332,4 +333,31 @@ TEST_F(Contacts, BirthdayIsOneValueWhicheverWayItWasStored)
     person.setBirthday(QDateTime());
     EXPECT_FALSE(person.birthday().isValid());
     EXPECT_FALSE(person.valueForProperty(QKBirthdayProperty).isValid());
+}
+
+TEST(PersonMerge, OverridingValuesWinAndEntriesAreJoined)
+{
+    QKPerson old;
+    old.setValue("Ada", QKFirstNameProperty);
+    old.setValue("King", QKLastNameProperty);
+    QKMultiValue oldMails;
+    oldMails.addValue("ada@x.org", QKLabelWork);
+    old.setValue(QVariant::fromValue(oldMails), QKEmailAddressesProperty);
+    QKPerson imported;
+    imported.setValue("Ada", QKFirstNameProperty);
+    imported.setValue("Lovelace", QKLastNameProperty);
+    imported.setValue("Analyst", QKJobTitleProperty);
+    QKMultiValue newMails;
+    newMails.addValue("ada@x.org", QKLabelHome);
+    newMails.addValue("countess@y.org", QKLabelHome);
+    imported.setValue(QVariant::fromValue(newMails), QKEmailAddressesProperty);
+
+    const QString id = old.uniqueId();
+    const QKPersonMergeChanges changes = qkMergeWithOverridingRecord(old, imported);
+    EXPECT_EQ(old.uniqueId(), id);
+    EXPECT_EQ(old.fullName(), "Ada Lovelace");
+    EXPECT_EQ(old.valueForProperty(QKJobTitleProperty), "Analyst");
+    EXPECT_EQ(old.valueForProperty(QKEmailAddressesProperty).value<QKMultiValue>().count(), 2);
+    EXPECT_EQ(changes.addedProperties, QStringList { QKJobTitleProperty });
+    EXPECT_EQ(changes.overwrittenProperties, QStringList({ QKLastNameProperty, QKEmailAddressesProperty }));
 }

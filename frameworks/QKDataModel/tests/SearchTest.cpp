@@ -135,3 +135,42 @@ TEST_F(Searches, CalendarSessionsSearchTheGivenLibraries)
     byCalendar->startInternalEventQuery();
     EXPECT_EQ(byCalendar->eventResults().size(), 2);
 }
+
+TEST_F(Searches, ImportedPeopleFindTheirDuplicatesByNameOrEmail)
+{
+    const auto imported = [](const QString& first, const QString& last, const QString& email) {
+        auto person = std::make_shared<QKPerson>();
+        person->setValue(first, QKFirstNameProperty);
+        person->setValue(last, QKLastNameProperty);
+        if (!email.isEmpty()) {
+            QKMultiValue multi;
+            multi.addValue(email, QKLabelHome);
+            person->setValue(QVariant::fromValue(multi), QKEmailAddressesProperty);
+        }
+        return person;
+    };
+    const QList<QKPersonRef> people { imported("ada", "LOVELACE", ""),
+        imported("Sonja", "K.", "SOFIA@example.org"), imported("Nobody", "Here", "nobody@example.org"),
+        imported("", "", "") };
+    const QList<QKRecordList> matches = qkDuplicatesOfPeople(*library, people);
+    ASSERT_EQ(matches.size(), 4);
+    EXPECT_EQ(names(matches[0]), QStringList({ "Ada Lovelace", "Ada Lovelace" }));
+    EXPECT_EQ(names(matches[1]), QStringList { "Σοφία Kovalevskaya" });
+    EXPECT_TRUE(matches[2].isEmpty());
+    EXPECT_TRUE(matches[3].isEmpty()) << "an empty name matches nobody";
+}
+
+TEST_F(Searches, NamesSortByLastNameThenFirst)
+{
+    QKPerson a, b, c;
+    a.setValue("Zed", QKFirstNameProperty);
+    a.setValue("Adams", QKLastNameProperty);
+    b.setValue("Amy", QKFirstNameProperty);
+    b.setValue("Baker", QKLastNameProperty);
+    c.setValue("Bob", QKFirstNameProperty);
+    c.setValue("adams", QKLastNameProperty);
+    EXPECT_TRUE(qkCompareNamesAscending(c, a));
+    EXPECT_TRUE(qkCompareNamesAscending(a, b));
+    EXPECT_FALSE(qkCompareNamesAscending(b, a));
+    EXPECT_FALSE(qkCompareNamesAscending(a, a));
+}
