@@ -191,13 +191,14 @@ TEST_F(TandrelTest, EntriesWithoutOwnerAndEntriesThePersonLacksAreRefused)
     ASSERT_TRUE(database().save());
     ASSERT_EQ(runTandrel(), 0);
     ASSERT_TRUE(phone().sync());
-    const QString orphan = phone().add(phoneEntity, { { "type", "work" }, { "value", "999" } });
+    const QString orphan = phone().add(phoneEntity, { { "type", "work" }, { "value", "555 0199" } });
     ASSERT_TRUE(phone().sync());
     ASSERT_EQ(runTandrel(), 0);
     EXPECT_TRUE(
         logText().contains(QStringLiteral("Warning: Change raised exception when processing. Refusing.")));
     EXPECT_TRUE(logText().contains(orphan) || logText().contains("com.apple.contacts.Phone Number"));
     for (const QKRecordRef& record : people())
-        EXPECT_FALSE(values(*record, QKPhoneNumbersProperty).contains("999"));
-    EXPECT_FALSE(logText().contains("999")) << "values never reach the log";
+        EXPECT_FALSE(values(*record, QKPhoneNumbersProperty).contains("555 0199"));
+    // A value with a space, which no record identifier holds.
+    EXPECT_FALSE(logText().contains("555 0199")) << "values never reach the log";
 }
