@@ -2,7 +2,9 @@
 // View menu turns the tab into a calendar week, and the week shows the event
 // saved in the local library, counted in the window's title; the month and
 // the day follow from the same menu; the print pop-up opens the print window
-// on the view it names; a "webcal" address opens the subscription sheet.
+// on the view it names; with a calendar chosen, the File menu's New Event adds
+// an event to the week and opens its window; a "webcal" address opens the
+// subscription sheet.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -104,6 +106,37 @@ TEST_F(DaymoraCalendarJourney, ThePrintPopUpOpensThePrintWindowOnTheChosenView)
     click(need(QStringLiteral("the print window's Cancel"),
         [](const WidgetMap& m) { return m.in(QStringLiteral("Print")).byText(QStringLiteral("Cancel")); }));
     EXPECT_TRUE(app().waitUntilGone([](const WidgetMap& m) { return m.window(QStringLiteral("Print")); }));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarJourney, TheFileMenusNewEventAddsAnEventAndOpensItsWindow)
+{
+    saveTodaysEvent();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("new-event"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+    needObject(QStringLiteral("WeekMultidayView"));
+    click(needText(QStringLiteral("Home"), QStringLiteral("row")));
+    click(needText(QStringLiteral("File"), QStringLiteral("action")));
+    click(needText(QStringLiteral("New Event"), QStringLiteral("action")));
+    need(QStringLiteral("a window title counting the new event"),
+        [](const WidgetMap& map) -> std::optional<WidgetEntry> {
+            return map.find([](const WidgetEntry& entry) {
+                return entry.kind == QLatin1String("window")
+                    && entry.text.contains(QLatin1String("(2 events, 0 tasks)"));
+            });
+        });
+    need(QStringLiteral("a second window, the event's"), [](const WidgetMap& map) -> std::optional<WidgetEntry> {
+        const QList<WidgetEntry> windows = map.findAll([](const WidgetEntry& entry) {
+            return entry.kind == QLatin1String("window") && entry.objectName != QLatin1String("OrganizerWindow");
+        });
+        if (windows.isEmpty())
+            return std::nullopt;
+        return windows.first();
+    });
+    shot(QStringLiteral("new-event"));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }

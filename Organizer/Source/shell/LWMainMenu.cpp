@@ -5,6 +5,7 @@
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/appkit/Application.h"
+#include "platform/appkit/Responder.h"
 #include "platform/foundation/StringTable.h"
 
 #include <QApplication>
@@ -33,6 +34,32 @@ LWOrganizerWinController* keyOrganizerWindow(LWAppController* controller)
             return window;
     }
     return controller->frontmostWinController();
+}
+
+// An item that sends its action to the key organizer window, which enables
+// it each time its menu opens.
+QAction* addCommand(QMenu* menu, const char* title, const char* action, LWAppController* controller)
+{
+    QAction* item = menu->addAction(menuText(title));
+    platform::ValidatedItem::setAction(item, QString::fromUtf8(action));
+    QObject::connect(item, &QAction::triggered, item, [controller, item] {
+        if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
+            window->performAction(platform::ValidatedItem(item).action(), item);
+    });
+    return item;
+}
+
+void validateCommandsWhenShown(QMenu* menu, LWAppController* controller)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, controller] {
+        LWOrganizerWinController* window = keyOrganizerWindow(controller);
+        for (QAction* item : menu->actions()) {
+            if (platform::ValidatedItem(item).action().isEmpty())
+                continue;
+            platform::ValidatedItem validated(item);
+            item->setEnabled(window && window->validateUserInterfaceItem(validated));
+        }
+    });
 }
 
 } // namespace
@@ -88,6 +115,12 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
         if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
             window->newTabAction();
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    file->addSeparator();
+    addCommand(file, "New Contact", "addNewContact:", controller);
+    addCommand(file, "New Group", "addNewGroup:", controller);
+    addCommand(file, "New Event", "newCalendarEvent:", controller);
+    addCommand(file, "New Task", "newCalendarTask:", controller);
+    file->addSeparator();
     addItem(file, "Close Tab", closeTabTag, [controller] {
         if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
             window->closeTabAction();
@@ -101,6 +134,7 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
         if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
             window->performAction(QStringLiteral("print:"), nullptr);
     })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    addCommand(file, "Export\u2026", "exportVData:", controller);
     addItem(file, "Subscribe\u2026", 0, [controller] {
         if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
             window->performAction(QStringLiteral("subscribe:"), nullptr);
@@ -120,6 +154,17 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
     QObject::connect(file, &QMenu::aboutToShow, menuBar, [menuBar] { updateCloseKeyEquivalents(menuBar); });
     updateCloseKeyEquivalents(menuBar);
 
+    validateCommandsWhenShown(file, controller);
+
+    QMenu* edit = menuBar->addMenu(menuText("Edit"));
+    edit->setObjectName(QStringLiteral("_editMenu"));
+    addCommand(edit, "Duplicate", "duplicate:", controller);
+    addCommand(edit, "Delete", "delete:", controller);
+    edit->addSeparator();
+    addCommand(edit, "Check for Duplicates\u2026", "checkForDuplicateRecords:", controller);
+    addCommand(edit, "Merge Selected Contacts", "mergeSelectedContacts:", controller);
+    validateCommandsWhenShown(edit, controller);
+
     QMenu* view = menuBar->addMenu(menuText("View"));
     view->setObjectName(QStringLiteral("_viewMenu"));
     static const char* const viewTypes[]
@@ -130,6 +175,9 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
                 window->activateViewType(type);
         });
     }
+    view->addSeparator();
+    addCommand(view, "Go to Today", "goToToday:", controller);
+    validateCommandsWhenShown(view, controller);
     view->addSeparator();
     QMenu* columns = view->addMenu(menuText("Columns"));
     columns->setObjectName(QStringLiteral("_listColumnsMenuItem"));

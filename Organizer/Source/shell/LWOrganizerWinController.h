@@ -203,6 +203,7 @@ private:
     void swapCurrentViewControllers();
     void buildToolbar();
     void registerActions();
+    void registerTabCommands();
     bool validateToolbarIdentifier(
         const QString& identifier, platform::ToolbarItem* item, platform::ValidatedItem* validated);
     void updateSearchFieldForSelectedTab();

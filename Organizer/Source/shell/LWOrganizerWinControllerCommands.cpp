@@ -1,8 +1,10 @@
 // Commands of the organizer window that act on the selected tab or the
-// focused text: the date and time inserted as text, the auxiliary view, the
-// list-view columns, and making room for the search field.
+// focused text: the commands forwarded to the tab's controller, the date and
+// time inserted as text, the auxiliary view, the list-view columns, and
+// making room for the search field.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWOrganizerVExporter.h"
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "platform/appkit/SearchField.h"
@@ -34,6 +36,78 @@ QTextCharFormat insertedTextFormat(const QTextEdit& textView, bool withColour)
 }
 
 } // namespace
+
+void LWOrganizerWinController::registerTabCommands()
+{
+    const auto contactsTab = [this] { return qobject_cast<LWContactViewController*>(selectedViewController()); };
+    const auto calendarTab = [this] { return qobject_cast<LWCalendarViewController*>(selectedViewController()); };
+    // A new event or task: the calendar tab's own, or one for the edited
+    // person; the journal view makes it in the day view.
+    for (const bool event : { true, false }) {
+        const auto create = [this, event, contactsTab, calendarTab](QObject*) {
+            if (LWCalendarViewController* calendar = calendarTab()) {
+                if (calendar->viewType() == LWCalendarJournalViewType)
+                    activateViewType(LWCalendarDayViewType);
+                event ? calendar->newCalendarEvent() : calendar->newCalendarTask();
+            } else if (LWContactViewController* contacts = contactsTab()) {
+                event ? contacts->newCalendarEvent() : contacts->newCalendarTask();
+            }
+        };
+        addAction(event ? QStringLiteral("newCalendarEvent:") : QStringLiteral("newCalendarTask:"), create);
+        addAction(event ? QStringLiteral("newCalendarEventAttachment:")
+                        : QStringLiteral("newCalendarTaskAttachment:"),
+            create);
+    }
+    addAction(QStringLiteral("newNote:"), [contactsTab](QObject* sender) {
+        if (LWContactViewController* contacts = contactsTab()) {
+            auto* item = qobject_cast<QAction*>(sender);
+            contacts->newNoteForSelectedContact(item ? int(platform::ValidatedItem(item).tag()) : 0);
+        }
+    });
+    addAction(QStringLiteral("newIncomingCall:"), [contactsTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->newIncomingCall();
+    });
+    addAction(QStringLiteral("newOutgoingCall:"), [contactsTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->newOutgoingCall();
+    });
+    // A new contact or group from a calendar tab turns the tab to contacts.
+    addAction(QStringLiteral("addNewContact:"), [this, contactsTab](QObject*) {
+        if (!contactsTab())
+            activateViewType(LWContactCardViewType);
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->addNewContact();
+    });
+    addAction(QStringLiteral("addNewGroup:"), [this, contactsTab](QObject*) {
+        if (!contactsTab())
+            activateViewType(LWContactCardViewType);
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->addNewGroup();
+    });
+    addAction(QStringLiteral("checkForDuplicateRecords:"), [contactsTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->checkForDuplicateContacts();
+    });
+    addAction(QStringLiteral("mergeSelectedContacts:"), [contactsTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->mergeSelectedContacts();
+    });
+    addAction(QStringLiteral("exportVData:"), [this, contactsTab, calendarTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            LWOrganizerVExporter::exportSelectedContacts(*contacts, _window);
+        else if (LWCalendarViewController* calendar = calendarTab(); calendar && calendar->selectedCalendar())
+            LWOrganizerVExporter::exportCalendar(*calendar->selectedCalendar(), _window);
+    });
+    addAction(QStringLiteral("goToToday:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->goToTodayClicked();
+    });
+    addAction(QStringLiteral("goToDate:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->goToDayClicked();
+    });
+}
 
 void LWOrganizerWinController::insertDateOrTime(bool date)
 {

@@ -162,6 +162,7 @@ void LWOrganizerWinController::registerActions()
         auto* item = qobject_cast<QAction*>(sender);
         LWAppController::launchQUOMApplication(item ? platform::ValidatedItem(item).tag() : 0);
     });
+    registerTabCommands();
 }
 
 // Toolbar delegate

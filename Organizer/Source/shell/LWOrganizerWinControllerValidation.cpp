@@ -195,7 +195,7 @@ bool LWOrganizerWinController::validateMenuItem(platform::ValidatedItem& item)
         }
         if (calendar) {
             item.setTitle(defaultTableText("Export vCal\u2026"));
-            return false; // the calendar tab has no selected calendar yet
+            return calendar->selectedCalendar() != nullptr;
         }
         return true;
     }
@@ -216,5 +216,12 @@ bool LWOrganizerWinController::validateMenuItem(platform::ValidatedItem& item)
     if (action == QLatin1String("selectPreviousTabViewItem:")
         || action == QLatin1String("selectNextTabViewItem:"))
         return tabCount() > 1;
+    static const QStringList contactCommands { QStringLiteral("newNote:"), QStringLiteral("newIncomingCall:"),
+        QStringLiteral("newOutgoingCall:"), QStringLiteral("checkForDuplicateRecords:"),
+        QStringLiteral("mergeSelectedContacts:") };
+    if (contactCommands.contains(action))
+        return contacts && contacts->validateMenuItem(item);
+    if (action == QLatin1String("newCalendarEvent:") || action == QLatin1String("newCalendarTask:"))
+        return calendar || (contacts && contacts->isContactSelected());
     return true;
 }

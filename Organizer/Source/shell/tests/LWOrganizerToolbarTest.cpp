@@ -218,6 +218,35 @@ TEST_F(LWOrganizerToolbarTest, TheViewSwitchShowsTheViewOfTheSelectedTab)
     EXPECT_EQ(control->selectedSegment(), segmentOf(LWCalendarWeekViewType)) << "the tab's own view";
 }
 
+TEST_F(LWOrganizerToolbarTest, EveryItemThatCanBeShownHasAReceiver)
+{
+    // The recorder needs a recording framework the organizer does not have.
+    const QStringList unbuilt { QStringLiteral("openRecorderWindow:") };
+    for (const QString& identifier : window->toolbarAllowedItemIdentifiers(window->toolbar())) {
+        const auto item = window->itemForItemIdentifier(window->toolbar(), identifier, false);
+        // Items with a control of their own answer it themselves.
+        if (item && !item->view() && !item->action().isEmpty() && !unbuilt.contains(item->action()))
+            EXPECT_TRUE(window->respondsToAction(item->action())) << item->action().toStdString();
+    }
+}
+
+TEST_F(LWOrganizerToolbarTest, NewContactFromACalendarTabTurnsItToContacts)
+{
+    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
+    const bool wasConnected = library->isConnected();
+    ASSERT_TRUE(wasConnected || library->connectWithError(nullptr));
+    const auto disconnect = qScopeGuard([&] {
+        if (!wasConnected)
+            library->disconnect();
+    });
+    window->activateCalendarWeekViewType();
+    ASSERT_TRUE(window->performAction(QStringLiteral("addNewContact:"), nullptr));
+    ASSERT_NE(contacts(), nullptr);
+    const std::shared_ptr<QKPerson> person = contacts()->editingPerson();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->library(), nullptr) << "a new person, kept until it is edited";
+}
+
 TEST_F(LWOrganizerToolbarTest, TheSyncItemSaysSyncingOnlyBetweenTandrelsBeginAndEnd)
 {
     QKSyncLauncher& launcher = QKSyncLauncher::sharedLauncher();
