@@ -1,5 +1,7 @@
 #include "Organizer/Source/contacts/LWContactPicture.h"
 
+#include "platform/foundation/FileOperations.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -21,7 +23,14 @@ QSize LWContactPicture::scaledSize(QSize size)
 
 std::optional<QByteArray> LWContactPicture::imageDataFromFile(const QString& path)
 {
-    QImageReader reader(path);
+    // Larger files are no picture a user would choose for a card.
+    constexpr qint64 maximumFileSize = qint64(64) << 20;
+    std::optional<QByteArray> bytes = platform::readRegularFile(path, maximumFileSize);
+    if (!bytes)
+        return std::nullopt;
+    QBuffer file(&*bytes);
+    file.open(QIODevice::ReadOnly);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
