@@ -96,6 +96,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        // The view starts a drag only from rows that say they can be dragged.
+        if (index.isValid() && _outline->dragEnabled())
+            flags |= Qt::ItemIsDragEnabled;
         if (index.isValid() && !_outline->_columns.empty()
             && _outline->_columns[size_t(index.column())]->isEditable())
             flags |= Qt::ItemIsEditable;
@@ -589,12 +592,44 @@ void OutlineView::dragEnterEvent(QDragEnterEvent* event)
     dragMoveEvent(event);
 }
 
+QRect OutlineView::rectOfRow(int row) const
+{
+    const QModelIndex index = indexForItem(itemAtRow(row));
+    if (row < 0 || !index.isValid())
+        return {};
+    const QRect frame = visualRect(index);
+    return { 0, frame.top(), viewport()->width(), frame.height() };
+}
+
+std::pair<OutlineItem, int> OutlineView::proposedDropAt(const QPoint& point) const
+{
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return { nullptr, _model->rowCount(QModelIndex()) };
+    const OutlineItem item = _model->itemOf(index);
+    const QRect row = visualRect(index);
+    const int edge = std::max(2, row.height() / 4);
+    if (point.y() < row.top() + edge)
+        return { parentForItem(item), index.row() };
+    if (point.y() > row.bottom() - edge
+        && !(isExpanded(index) && _model->rowCount(index.siblingAtColumn(0)) > 0))
+        return { parentForItem(item), index.row() + 1 };
+    return { item, -1 };
+}
+
 void OutlineView::dragMoveEvent(QDragMoveEvent* event)
 {
-    const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
-    const int operation = _delegate && event->mimeData()
-        ? _delegate->outlineViewValidateDropOnItem(this, *event->mimeData(), item)
-        : 0;
+    const QMimeData* data = event->mimeData();
+    int operation = 0;
+    if (_delegate && data) {
+        if (_dropsBetweenRows) {
+            const auto [item, childIndex] = proposedDropAt(event->position().toPoint());
+            operation = _delegate->outlineViewValidateDrop(this, *data, item, childIndex);
+        } else {
+            operation = _delegate->outlineViewValidateDropOnItem(
+                this, *data, _model->itemOf(indexAt(event->position().toPoint())));
+        }
+    }
     if (operation == 0) {
         event->ignore();
         return;
@@ -605,10 +640,21 @@ void OutlineView::dragMoveEvent(QDragMoveEvent* event)
 
 void OutlineView::dropEvent(QDropEvent* event)
 {
-    const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
     const QMimeData* data = event->mimeData();
-    const int operation = _delegate && data ? _delegate->outlineViewValidateDropOnItem(this, *data, item) : 0;
-    if (operation != 0 && _delegate->outlineViewAcceptDropOnItem(this, *data, item)) {
+    bool accepted = false;
+    int operation = 0;
+    if (_delegate && data) {
+        if (_dropsBetweenRows) {
+            const auto [item, childIndex] = proposedDropAt(event->position().toPoint());
+            operation = _delegate->outlineViewValidateDrop(this, *data, item, childIndex);
+            accepted = operation != 0 && _delegate->outlineViewAcceptDrop(this, *data, item, childIndex);
+        } else {
+            const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
+            operation = _delegate->outlineViewValidateDropOnItem(this, *data, item);
+            accepted = operation != 0 && _delegate->outlineViewAcceptDropOnItem(this, *data, item);
+        }
+    }
+    if (accepted) {
         event->setDropAction(operation == 16 ? Qt::MoveAction : Qt::CopyAction);
         event->accept();
     } else {

@@ -77,6 +77,19 @@ public:
     {
         return false;
     }
+    // With drops between rows: the proposed parent (null: the root) and the
+    // index among its children the drop would take, or -1 for a drop on the
+    // item itself; below the last row is the root's end.
+    virtual int outlineViewValidateDrop(
+        OutlineView* outlineView, const QMimeData& data, OutlineItem item, int childIndex)
+    {
+        return 0;
+    }
+    virtual bool outlineViewAcceptDrop(
+        OutlineView* outlineView, const QMimeData& data, OutlineItem item, int childIndex)
+    {
+        return false;
+    }
     // Writes the dragged items; false starts no drag.
     virtual bool outlineViewWriteItemsToPasteboard(
         OutlineView* outlineView, const QList<OutlineItem>& items, Pasteboard& pasteboard)
@@ -116,6 +129,8 @@ public:
     int numberOfRows() const;
     OutlineItem itemAtRow(int row) const;
     int rowForItem(OutlineItem item) const; // -1 when not shown
+    // The row's frame across the view, in viewport coordinates; empty when not shown.
+    QRect rectOfRow(int row) const;
     OutlineItem parentForItem(OutlineItem item) const;
     int levelForItem(OutlineItem item) const; // -1 when unknown
 
@@ -139,6 +154,13 @@ public:
     virtual void textDidEndEditing(int textMovement);
 
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+    // Off: drops go to the item under the pointer (the delegate's on-item
+    // hooks). On: near a row's top or bottom edge they go between rows.
+    void setDropsBetweenRows(bool between) { _dropsBetweenRows = between; }
+    // Where a drop at the point goes: the parent and child index, or the item
+    // and -1 for a drop on it.
+    std::pair<OutlineItem, int> proposedDropAt(const QPoint& point) const;
 
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
@@ -173,6 +195,7 @@ private:
     CellClickHandler _cellClick;
     bool _applyingSelection = false;
     int _editedRow = -1;
+    bool _dropsBetweenRows = false;
 };
 
 } // namespace platform

@@ -308,6 +308,12 @@ void LWCalendarViewController::buildInterface()
     _calendarsTable->setTableColumnHidden(statusColumn, true);
     _calendarsTable->setDataSource(this);
     _calendarsTable->setDelegate(this);
+    // Calendars are dragged between rows to reorder; events, tasks and
+    // calendar files are dropped on a row.
+    _calendarsTable->setDragEnabled(true);
+    _calendarsTable->setAcceptDrops(true);
+    _calendarsTable->setDragDropMode(QAbstractItemView::DragDrop);
+    _calendarsTable->setDropsBetweenRows(true);
     showOrHideStatusTableColumn();
     _calendarsSizeButton = new LWSplitViewSizeButton(_calendarsTableSuperview);
 

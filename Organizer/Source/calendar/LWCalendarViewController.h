@@ -394,12 +394,12 @@ public:
     void newEventOrTaskCalendarSheetDidEnd(int returnCode);
     void calInspectorWindowSheetDidEnd(int returnCode);
     void removeCalendarsSheetDidEnd(int returnCode);
-    bool outlineViewWriteItems(platform::OutlineView* outlineView, const QList<platform::OutlineItem>& items,
-        platform::Pasteboard& pasteboard);
+    bool outlineViewWriteItemsToPasteboard(platform::OutlineView* outlineView,
+        const QList<platform::OutlineItem>& items, platform::Pasteboard& pasteboard) override;
     int outlineViewValidateDrop(platform::OutlineView* outlineView, const QMimeData& data,
-        platform::OutlineItem proposedItem, int proposedChildIndex);
+        platform::OutlineItem proposedItem, int proposedChildIndex) override;
     bool outlineViewAcceptDrop(platform::OutlineView* outlineView, const QMimeData& data,
-        platform::OutlineItem item, int childIndex);
+        platform::OutlineItem item, int childIndex) override;
     void showOrHideStatusTableColumn();
     // A library's observed key changed ("isGoingOnline", "isFetching", ...).
     void observeValueForKeyPath(const QString& keyPath, QKLibrary* library, const QVariant& newValue);

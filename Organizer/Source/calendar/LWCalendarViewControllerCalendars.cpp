@@ -479,14 +479,14 @@ void LWCalendarViewController::displayConnectError(QKLibrary* library)
         library->goOnlineInBackground();
 }
 
-bool LWCalendarViewController::outlineViewWriteItems(platform::OutlineView* outlineView,
+bool LWCalendarViewController::outlineViewWriteItemsToPasteboard(platform::OutlineView* outlineView,
     const QList<platform::OutlineItem>& items, platform::Pasteboard& pasteboard)
 {
     if (outlineView != _calendarsTable || items.isEmpty())
         return false;
     const auto* item = static_cast<const LWCalendarTableItem*>(items.first());
     if (!item || item->kind == LWCalendarTableItem::Library)
-        return true;
+        return false;
     pasteboard.declareTypes({ QKDMCalendarPboardType });
     pasteboard.setData(qkPasteboardDataWithRecords({ item->record }), QKDMCalendarPboardType);
     return true;

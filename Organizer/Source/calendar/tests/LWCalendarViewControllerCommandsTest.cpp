@@ -15,12 +15,14 @@
 #include "frameworks/QKDataModelGUI/LWCalendarInspectorWindowController.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/DragSession.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/PasteboardTypes.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/ipc/PrivateSessionBus.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -230,6 +232,57 @@ TEST_F(CalendarCommandsTab, anEventDroppedOnAnotherCalendarMovesWithItsIdAndAlar
     EXPECT_TRUE(qkRecordCast<QKDMCalendar>(local->recordWithUniqueId(from->uniqueId()))->events().isEmpty());
     ASSERT_NE(controller.selectedCalendar(), nullptr);
     EXPECT_EQ(controller.selectedCalendar()->uniqueId(), to->uniqueId());
+}
+
+// The sidebar as the pointer reaches it: drop events sent to its viewport.
+TEST_F(CalendarCommandsTab, theSidebarTakesAnEventOnACalendarRowAndACalendarBetweenRows)
+{
+    const auto from = calendar(QStringLiteral("From"));
+    const auto to = calendar(QStringLiteral("To"));
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Dentist"));
+    event->setStartDate(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    event->setEndDate(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+    from->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view()->show();
+    QKGradientOutlineView* outline = controller.calendarsTable();
+    const auto rowFrame = [&](const QString& uniqueId) {
+        return outline->rectOfRow(outline->rowForItem(findItem(controller.calendarTableRoots(), uniqueId)));
+    };
+    const auto drop = [&](const QPoint& at, const QMimeData& data) {
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(outline->viewport(), &enter);
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(outline->viewport(), &dropped);
+        return dropped.isAccepted();
+    };
+
+    QMimeData events;
+    events.setData(platform::mimeTypeForPasteboardType(QKDMCalendarEventPboardType),
+        qkPasteboardDataWithRecords({ event }));
+    const QRect toRow = rowFrame(to->uniqueId());
+    ASSERT_FALSE(toRow.isEmpty());
+    ASSERT_TRUE(drop(toRow.center(), events));
+    QCoreApplication::processEvents();
+    const auto moved = qkRecordCast<QKDMCalendarEvent>(local->recordWithUniqueId(event->uniqueId()));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->calendar()->uniqueId(), to->uniqueId());
+
+    const QStringList before = sidebarTitles(controller);
+    ASSERT_GT(before.indexOf(QStringLiteral("To")), before.indexOf(QStringLiteral("From")));
+    platform::Pasteboard dragged;
+    ASSERT_TRUE(controller.outlineViewWriteItemsToPasteboard(
+        outline, { findItem(controller.calendarTableRoots(), to->uniqueId()) }, dragged));
+    const std::unique_ptr<QMimeData> calendars = dragged.copyMimeData();
+    EXPECT_FALSE(drop(rowFrame(from->uniqueId()).center(), *calendars))
+        << "a calendar is not dropped into one";
+    ASSERT_TRUE(drop(rowFrame(from->uniqueId()).topLeft() + QPoint(20, 1), *calendars));
+    const QStringList titles = sidebarTitles(controller);
+    EXPECT_LT(titles.indexOf(QStringLiteral("To")), titles.indexOf(QStringLiteral("From")));
 }
 
 TEST_F(CalendarCommandsTab, importedCalendarsGoToTheImportWindowAndNoneOpenNothing)
