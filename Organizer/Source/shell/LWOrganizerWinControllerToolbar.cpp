@@ -104,6 +104,9 @@ void LWOrganizerWinController::registerActions()
               { "activateCalendarListViewType:", 6 }, { "activateCalendarJournalViewType:", 7 } };
     for (const auto& [action, type] : activations)
         addAction(QString::fromUtf8(action), [this, type = type](QObject*) { changeViewTypeAction(type); });
+    // The view switches and the view pop-up change the view themselves; the
+    // toolbar enables them only where their action has a receiver.
+    addAction(QStringLiteral("changeViewTypeAction:"), [](QObject*) {});
     for (const LWPrintMenuRow& row : contactPrintMenuRows)
         addAction(QString::fromUtf8(row.action),
             [this, orderType = row.orderType](QObject*) { launchJVWithOrderType(orderType); });

@@ -224,8 +224,8 @@ TEST_F(LWOrganizerToolbarTest, EveryItemThatCanBeShownHasAReceiver)
     const QStringList unbuilt { QStringLiteral("openRecorderWindow:") };
     for (const QString& identifier : window->toolbarAllowedItemIdentifiers(window->toolbar())) {
         const auto item = window->itemForItemIdentifier(window->toolbar(), identifier, false);
-        // Items with a control of their own answer it themselves.
-        if (item && !item->view() && !item->action().isEmpty() && !unbuilt.contains(item->action()))
+        // The toolbar enables an item, a control of its own too, only where its action has a receiver.
+        if (item && !item->action().isEmpty() && !unbuilt.contains(item->action()))
             EXPECT_TRUE(window->respondsToAction(item->action())) << item->action().toStdString();
     }
 }
