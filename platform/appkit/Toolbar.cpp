@@ -4,7 +4,9 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace platform {
@@ -25,6 +27,27 @@ bool isStandardIdentifier(const QString& identifier)
 {
     return identifier == ToolbarSeparatorItemIdentifier || identifier == ToolbarSpaceItemIdentifier
         || identifier == ToolbarFlexibleSpaceItemIdentifier;
+}
+
+// A view with its label under it, as the buttons have theirs; a view
+// without a label stands alone.
+QWidget* toolbarViewWithCaption(ToolbarItem& item, QWidget* view, QToolBar* bar)
+{
+    if (item.label().isEmpty())
+        return view;
+    auto* box = new QWidget(bar);
+    box->setObjectName(item.itemIdentifier());
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addStretch(1);
+    layout->addWidget(view, 0, Qt::AlignHCenter);
+    auto* caption = new QLabel(item.label(), box);
+    caption->setAlignment(Qt::AlignHCenter);
+    caption->setFont(bar->font());
+    layout->addWidget(caption, 0, Qt::AlignHCenter);
+    item.setCaption(caption);
+    return box;
 }
 
 } // namespace
@@ -108,7 +131,7 @@ void Toolbar::build(const QStringList& identifiers)
                 if (item->maxSize().isValid())
                     view->setMaximumSize(item->maxSize());
                 view->setToolTip(item->toolTip());
-                action = _bar->addWidget(view);
+                action = _bar->addWidget(toolbarViewWithCaption(*item, view, _bar));
             } else {
                 action = _bar->addAction(item->image(), item->label());
                 action->setToolTip(item->toolTip());

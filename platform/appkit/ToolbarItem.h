@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QLabel>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -25,7 +26,12 @@ public:
 
     const QString& itemIdentifier() const { return _identifier; }
     const QString& label() const { return _label; }
-    void setLabel(const QString& label) { _label = label; }
+    void setLabel(const QString& label)
+    {
+        _label = label;
+        if (_caption)
+            _caption->setText(label);
+    }
     const QString& toolTip() const { return _toolTip; }
     void setToolTip(const QString& toolTip) { _toolTip = toolTip; }
     const QIcon& image() const { return _image; }
@@ -43,6 +49,8 @@ public:
     void setMinSize(QSize size) { _minSize = size; }
     QSize maxSize() const { return _maxSize; }
     void setMaxSize(QSize size) { _maxSize = size; }
+    // The text under a view, kept by the toolbar that shows the item.
+    void setCaption(QLabel* caption) { _caption = caption; }
 
 private:
     QString _identifier;
@@ -52,6 +60,7 @@ private:
     QString _action;
     qint64 _tag = 0;
     QPointer<QWidget> _view;
+    QPointer<QLabel> _caption;
     QSize _minSize;
     QSize _maxSize;
 };

@@ -4,6 +4,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QWidget>
@@ -80,7 +81,13 @@ TEST_F(ToolbarTest, DefaultItemsThenTheSavedConfigurationSharedByIdentifier)
             toolbar.itemIdentifiers(), ElementsAre("Mode", "NSToolbarSeparatorItem", "Print", "Search"));
         QWidget* search = toolbar.items()[3]->view();
         ASSERT_NE(search, nullptr);
-        EXPECT_EQ(search->parentWidget(), toolbar.qToolBar());
+        EXPECT_TRUE(toolbar.qToolBar()->isAncestorOf(search));
+        // A view has its label under it, as a button has; a new label shows there.
+        QLabel* caption = search->parentWidget()->findChild<QLabel*>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), "Search");
+        toolbar.items()[3]->setLabel("Find");
+        EXPECT_EQ(caption->text(), "Find");
         EXPECT_EQ(search->minimumSize(), QSize(60, 22));
         EXPECT_EQ(search->maximumSize(), QSize(200, 22));
         EXPECT_EQ(toolbar.actionForItem(0)->toolTip(), "Tip Mode");
