@@ -26,11 +26,9 @@ QKCalendarGridView::QKCalendarGridView(QWidget* parent)
 
 QKCalendarGridView::~QKCalendarGridView()
 {
-    // The view below is gone by now: an open field ends without a word.
-    if (_titleEditor) {
-        _titleEditor->disconnect(this);
-        delete _titleEditor;
-    }
+    // An open field goes while this part of the view stands, so that focus
+    // leaving it later cannot hand its text to a view half gone.
+    delete _titleEditor;
 }
 
 void QKCalendarGridView::setCalendar(std::shared_ptr<icu::Calendar> calendar)

@@ -304,6 +304,34 @@ TEST(QKMonthView, AnEventTheDelegateKeepsFromChangeIsNotRenamed)
     EXPECT_TRUE(month.source.modifications.isEmpty());
 }
 
+TEST(QKMonthView, AGridClosedWhileRenamingAsksNothing)
+{
+    ZoneScope zone("Europe/Berlin");
+    FakeGridSource source;
+    auto view = std::make_unique<QKMonthView>();
+    view->resize(28 * 7 * 4 + 24, 600);
+    view->setCalendar(sundayFirst());
+    view->setDataSource(&source);
+    view->setDelegate(&source);
+    view->show();
+    view->activateWindow();
+    QCoreApplication::processEvents();
+    view->setEra(1, 2024, 5);
+    const auto meeting
+        = event("meeting", at("Europe/Berlin", 2024, 5, 8, 10), at("Europe/Berlin", 2024, 5, 8, 11));
+    source.events = { meeting };
+    view->reloadData();
+    const QPointF title = view->frameForEvent(meeting).center();
+    testing_support::click(view.get(), title);
+    auto* editor = clickToRename(view.get(), title);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Planning"));
+    EXPECT_TRUE(editor->hasFocus()) << "the field ends through its focus";
+    view.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(source.modifications.isEmpty());
+}
+
 TEST(QKMonthView, ADoubleClickOpensTheEventInsteadOfRenamingIt)
 {
     ZoneScope zone("Europe/Berlin");
