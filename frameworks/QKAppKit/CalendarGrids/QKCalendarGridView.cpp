@@ -4,17 +4,32 @@
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 
 #include <QDragEnterEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QSet>
+#include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 QKCalendarGridView::QKCalendarGridView(QWidget* parent)
     : QWidget(parent)
+    , _renamingTimer(new QTimer(this))
 {
+    _renamingTimer->setObjectName(QStringLiteral("QKCalendarGridRenamingTimer"));
+    _renamingTimer->setSingleShot(true);
+    connect(_renamingTimer, &QTimer::timeout, this, &QKCalendarGridView::startScheduledRenaming);
 }
 
-QKCalendarGridView::~QKCalendarGridView() = default;
+QKCalendarGridView::~QKCalendarGridView()
+{
+    // An open field goes while this part of the view stands, so that focus
+    // leaving it later cannot hand its text to a view half gone.
+    delete _titleEditor;
+}
 
 void QKCalendarGridView::setCalendar(std::shared_ptr<icu::Calendar> calendar)
 {
@@ -43,6 +58,121 @@ void QKCalendarGridView::dragEnterEvent(QDragEnterEvent* event)
             return;
         }
     event->ignore();
+}
+
+void QKCalendarGridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        qsizetype only = -1;
+        for (qsizetype i = 0; i < _items.size(); ++i) {
+            if (!_items[i].selected)
+                continue;
+            if (only >= 0) {
+                only = -1;
+                break;
+            }
+            only = i;
+        }
+        if (only >= 0 && beginRenaming(only, QPointF(-1, -1))) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void QKCalendarGridView::scheduleRenaming(qsizetype index, const QPointF& point)
+{
+    const Item& item = _items[index];
+    _scheduledRenaming = { item.record, item.isTask, item.start, point };
+    _renamingTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void QKCalendarGridView::cancelScheduledRenaming()
+{
+    _renamingTimer->stop();
+    _scheduledRenaming = {};
+}
+
+void QKCalendarGridView::startScheduledRenaming()
+{
+    const Renaming scheduled = std::exchange(_scheduledRenaming, {});
+    if (!scheduled.record)
+        return;
+    const qsizetype index = indexOfItem(scheduled.record->uniqueId(), scheduled.start, scheduled.isTask);
+    if (index >= 0 && _items[index].selected)
+        beginRenaming(index, scheduled.point);
+}
+
+bool QKCalendarGridView::beginRenaming(qsizetype index, const QPointF& point)
+{
+    cancelScheduledRenaming();
+    if (index < 0 || index >= _items.size())
+        return false;
+    const Item chosen = _items[index];
+    // One field at a time; ending the last one may change what is shown.
+    finishRenaming();
+    index = indexOfItem(chosen.record->uniqueId(), chosen.start, chosen.isTask);
+    if (index < 0 || !ownerAllowsChangeOf(_items[index]))
+        return false;
+    const QRect frame = titleFrameOfItem(index, point).toAlignedRect().intersected(rect());
+    if (frame.isEmpty())
+        return false;
+    const Item& item = _items[index];
+    auto* editor = new QKCalendarGridTitleEditor(this);
+    editor->setFont(_eventCellFont);
+    editor->setText(item.record->summary());
+    // A month day's line may be lower than the font needs.
+    const int height = std::max(std::min(frame.height(), 18), QFontMetrics(_eventCellFont).height() + 2);
+    editor->setGeometry(QRect(frame.left(), frame.top(), frame.width(), height).intersected(rect()));
+    editor->selectAll();
+    _renaming = { item.record, item.isTask, item.start, point };
+    _titleEditor = editor;
+    connect(editor, &QKCalendarGridTitleEditor::committed, this,
+        [this](const QString& text) { endRenaming(text, true); });
+    connect(editor, &QKCalendarGridTitleEditor::cancelled, this, [this]() { endRenaming({}, false); });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void QKCalendarGridView::finishRenaming()
+{
+    if (_titleEditor)
+        _titleEditor->commit();
+}
+
+void QKCalendarGridView::endRenaming(const QString& text, bool commit)
+{
+    QKCalendarGridTitleEditor* editor = _titleEditor;
+    _titleEditor = nullptr;
+    const Renaming renaming = std::exchange(_renaming, {});
+    if (editor) {
+        // The keys go back to the grid.
+        if (editor->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        editor->hide();
+        editor->deleteLater();
+    }
+    // An emptied title is taken back rather than saved as none.
+    if (!commit || !renaming.record || text.trimmed().isEmpty())
+        return;
+    const QString uniqueId = renaming.record->uniqueId();
+    qsizetype index = indexOfItem(uniqueId, renaming.start, renaming.isTask);
+    // What a reload left out is still renamed.
+    const Item item = index >= 0 ? _items[index] : Item { renaming.record, renaming.isTask, renaming.start };
+    if (text == item.record->summary() || !ownerTakesTitle(item, text))
+        return;
+    // The owner may have shown the change already, or reloaded.
+    index = indexOfItem(uniqueId, renaming.start, renaming.isTask);
+    if (index < 0 || _items[index].record->summary() == text)
+        return;
+    const auto shown = qkRecordCast<QKCalendarActivity>(_items[index].record->copy());
+    if (!shown)
+        return;
+    shown->setSummary(text);
+    _items[index].record = shown;
+    itemsDidChange();
 }
 
 void QKCalendarGridView::loadAdditionOfEvents(const QKRecordList& records)

@@ -1,15 +1,17 @@
 // What the day, week and month grids share: the calendar they lay out in,
 // the selected date, the occurrences they show (told apart by unique id and
-// start), their selection, incremental updates and the settings a theme gives
-// both.
+// start), their selection, incremental updates, renaming a title in place and
+// the settings a theme gives both.
 #pragma once
 
+#include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridTitleEditor.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
@@ -19,6 +21,8 @@
 #include <unicode/calendar.h>
 
 #include <memory>
+
+class QTimer;
 
 class QKCalendarGridView : public QWidget {
     Q_OBJECT
@@ -73,6 +77,8 @@ public:
 protected:
     // A drag of a registered type goes on as a move over the view.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    // Return or Enter renames the one selected occurrence.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // One shown occurrence.
     struct Item {
@@ -103,10 +109,39 @@ protected:
     virtual QDateTime rangeStart() const = 0;
     virtual QDateTime rangeEnd() const = 0;
 
+    // Renaming in place. A click on a selected occurrence's title opens the
+    // field once the double-click interval has passed, so that a double click
+    // opens the occurrence instead; a press, a double click or a scroll drops
+    // a start not yet made.
+    void scheduleRenaming(qsizetype item, const QPointF& point);
+    void cancelScheduledRenaming();
+    // Opens the field over the item's title at once, if the owner lets it
+    // change; true when it opened.
+    bool beginRenaming(qsizetype item, const QPointF& point);
+    // An open field hands its text on, as when it loses focus.
+    void finishRenaming();
+    // Where the field goes: the title of the item's piece under the point, or
+    // of its first piece in view; empty when none is drawn.
+    virtual QRectF titleFrameOfItem(qsizetype item, const QPointF& point) const = 0;
+    // Whether the owner lets the occurrence change.
+    virtual bool ownerAllowsChangeOf(const Item& item) = 0;
+    // Offers the owner a new title; true when it took it.
+    virtual bool ownerTakesTitle(const Item& item, const QString& title) = 0;
+
 private:
     void loadAddition(const QKRecordList& records, bool tasks);
     void loadModification(const QKRecordList& records, bool tasks);
     void loadDeletion(const QKRecordList& records, bool tasks);
+    void startScheduledRenaming();
+    void endRenaming(const QString& text, bool commit);
+
+    // The occurrence a field is for, or about to be for.
+    struct Renaming {
+        QKCalendarActivityRef record;
+        bool isTask = false;
+        QDateTime start;
+        QPointF point;
+    };
 
     std::shared_ptr<icu::Calendar> _calendar;
     QDateTime _selectedDate;
@@ -114,6 +149,10 @@ private:
     QList<Item> _items;
     QTimeZone _zone = QTimeZone::systemTimeZone();
     QList<QPair<QString, QDateTime>> _reloadSelection;
+    QTimer* _renamingTimer = nullptr;
+    Renaming _scheduledRenaming;
+    Renaming _renaming;
+    QPointer<QKCalendarGridTitleEditor> _titleEditor;
     QSet<int> _businessDays { 2, 3, 4, 5, 6 };
     int _showSymbolsMask = 15;
     QColor _gridColor = QColor::fromRgbF(2.0 / 3, 2.0 / 3, 2.0 / 3);

@@ -382,8 +382,12 @@ void QKMonthView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
+    cancelScheduledRenaming();
+    finishRenaming();
+    setFocus();
     _pressPoint = event->position();
     _gestureItem = -1;
+    _gestureItemWasSelected = false;
     _moving = false;
     const int segment = segmentAt(_pressPoint);
     if (segment >= 0) {
@@ -403,6 +407,7 @@ void QKMonthView::mousePressEvent(QMouseEvent* event)
             }
             return;
         }
+        _gestureItemWasSelected = item.selected;
         selectItem(index, event->modifiers() & Qt::ShiftModifier, 1);
         const bool draggable = !_delegate
             || (item.isTask ? _delegate->monthViewShouldAllowDragOfTask(this, item.record)
@@ -429,6 +434,7 @@ void QKMonthView::mousePressEvent(QMouseEvent* event)
 
 void QKMonthView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    cancelScheduledRenaming();
     const int segment = segmentAt(event->position());
     if (segment >= 0) {
         selectItem(_layout->segments()[segment].entry, false, 2);
@@ -502,6 +508,10 @@ void QKMonthView::mouseReleaseEvent(QMouseEvent* event)
     _moving = false;
     _ghost = {};
     update();
+    if (!moving && index >= 0 && _gestureItemWasSelected && !(event->modifiers() & Qt::ShiftModifier)) {
+        scheduleRenaming(index, _pressPoint);
+        return;
+    }
     if (!moving || index < 0 || !_delegate)
         return;
     const QDateTime from = dateAtPoint(_pressPoint);
@@ -563,8 +573,57 @@ void QKMonthView::moveItem(qsizetype index, int days, bool duplicate)
     itemsDidChange();
 }
 
+QRectF QKMonthView::titleFrameOfItem(qsizetype index, const QPointF& point) const
+{
+    const QKMonthLayout::Segment* chosen = nullptr;
+    for (const auto& segment : _layout->segments()) {
+        if (segment.entry != index)
+            continue;
+        const QRectF piece = viewFrame(segment.frame);
+        if (piece.contains(point)) {
+            chosen = &segment;
+            break;
+        }
+        if (!chosen && piece.intersects(QRectF(0, gridTop(), width(), height() - gridTop())))
+            chosen = &segment;
+    }
+    if (!chosen)
+        return {};
+    const Item& item = items()[index];
+    QRectF frame = viewFrame(chosen->frame);
+    if (item.isTask)
+        frame.setLeft(checkBoxRect(frame).right() + 2);
+    // A day's entry keeps its time in sight when the title still has room.
+    const QString time = chosen->bar ? QString() : timeTextOfItem(item);
+    if (!time.isEmpty()) {
+        const double advance = QFontMetricsF(eventCellFont()).horizontalAdvance(time + u' ') + 3;
+        if (frame.width() - advance >= frame.width() / 2)
+            frame.setLeft(frame.left() + advance);
+    }
+    return frame;
+}
+
+bool QKMonthView::ownerAllowsChangeOf(const Item& item)
+{
+    return _delegate
+        && (item.isTask ? _delegate->monthViewShouldAllowDragOfTask(this, item.record)
+                        : _delegate->monthViewShouldAllowDragOfEvent(this, item.record));
+}
+
+bool QKMonthView::ownerTakesTitle(const Item& item, const QString& title)
+{
+    if (!_delegate)
+        return false;
+    return item.isTask
+        ? _delegate->monthViewModifyTask(
+            this, item.record, item.start, QDateTime(), QDateTime(), title, std::nullopt)
+        : _delegate->monthViewModifyEvent(this, item.record, item.start, QDateTime(), QDateTime(), title);
+}
+
 void QKMonthView::wheelEvent(QWheelEvent* event)
 {
+    cancelScheduledRenaming();
+    finishRenaming();
     const int steps = event->angleDelta().y() / 120;
     if (_numberOfWeeks > 0) {
         setScrollOffset(_scrollOffset - steps * rowHeight());

@@ -145,6 +145,9 @@ protected:
     QDateTime rangeStart() const override;
     QDateTime rangeEnd() const override;
     void itemsDidChange() override;
+    QRectF titleFrameOfItem(qsizetype item, const QPointF& point) const override;
+    bool ownerAllowsChangeOf(const Item& item) override;
+    bool ownerTakesTitle(const Item& item, const QString& title) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -189,6 +192,7 @@ private:
     QList<const QKCalendarActivity*> _entryRecords;
     QPointF _pressPoint;
     qsizetype _gestureItem = -1;
+    bool _gestureItemWasSelected = false;
     bool _moving = false;
     QRectF _ghost;
     QKMonthViewDataSource* _dataSource = nullptr;

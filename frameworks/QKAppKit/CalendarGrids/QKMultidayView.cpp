@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimeZone>
@@ -346,8 +345,8 @@ void QKMultidayView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (_editor)
-        _editor->clearFocus();
+    cancelScheduledRenaming();
+    finishRenaming();
     setFocus();
     _pressPoint = _currentPoint = event->position();
     _gesture = Gesture::None;
@@ -395,6 +394,7 @@ void QKMultidayView::mousePressEvent(QMouseEvent* event)
 
 void QKMultidayView::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    cancelScheduledRenaming();
     const int segment = segmentAt(event->position());
     if (segment < 0) {
         mousePressEvent(event);
@@ -495,7 +495,7 @@ void QKMultidayView::finishGesture(const QPointF& point, Qt::KeyboardModifiers m
     update();
     if (gesture == Gesture::Pending && index >= 0 && _gestureItemWasSelected
         && !(modifiers & Qt::ShiftModifier)) {
-        beginRenaming(index);
+        scheduleRenaming(index, _pressPoint);
         return;
     }
     if (!_delegate)
@@ -553,7 +553,7 @@ void QKMultidayView::finishGesture(const QPointF& point, Qt::KeyboardModifiers m
                 this, item.record, item.start, start, end, std::nullopt, std::nullopt)
             : _delegate->multidayViewModifyEvent(this, item.record, item.start, start, end, std::nullopt);
         if (taken)
-            showChange(index, start, end, std::nullopt);
+            showChange(index, start, end);
         return;
     }
     if (gesture == Gesture::Resize) {
@@ -562,12 +562,11 @@ void QKMultidayView::finishGesture(const QPointF& point, Qt::KeyboardModifiers m
         if (end == item.record->endDate())
             return;
         if (_delegate->multidayViewModifyEvent(this, item.record, item.start, QDateTime(), end, std::nullopt))
-            showChange(index, QDateTime(), end, std::nullopt);
+            showChange(index, QDateTime(), end);
     }
 }
 
-void QKMultidayView::showChange(
-    qsizetype index, const QDateTime& start, const QDateTime& end, const std::optional<QString>& summary)
+void QKMultidayView::showChange(qsizetype index, const QDateTime& start, const QDateTime& end)
 {
     Item& item = items()[index];
     const auto shown = qkRecordCast<QKCalendarActivity>(item.record->copy());
@@ -586,8 +585,6 @@ void QKMultidayView::showChange(
         else
             shown->setEndDate(end);
     }
-    if (summary)
-        shown->setSummary(*summary);
     item.record = shown;
     itemsDidChange();
 }
@@ -607,46 +604,43 @@ void QKMultidayView::toggleTask(qsizetype index)
     update();
 }
 
-void QKMultidayView::beginRenaming(qsizetype index)
+QRectF QKMultidayView::titleFrameOfItem(qsizetype index, const QPointF& point) const
+{
+    QRectF frame;
+    for (const auto& segment : _segments) {
+        if (segment.entry != index)
+            continue;
+        const QRectF piece = viewFrame(segment);
+        if (piece.contains(point)) {
+            frame = piece;
+            break;
+        }
+        if (frame.isEmpty() && piece.intersects(rect()))
+            frame = piece;
+    }
+    if (frame.isEmpty())
+        return {};
+    frame.adjust(1, 1, -1, 0);
+    if (items()[index].isTask)
+        frame.setLeft(checkBoxRect(frame).right() + 2);
+    return frame;
+}
+
+bool QKMultidayView::ownerAllowsChangeOf(const Item& item)
+{
+    return _delegate
+        && (item.isTask ? _delegate->multidayViewShouldAllowDragOfTask(this, item.record)
+                        : _delegate->multidayViewShouldAllowDragOfEvent(this, item.record));
+}
+
+bool QKMultidayView::ownerTakesTitle(const Item& item, const QString& title)
 {
     if (!_delegate)
-        return;
-    const QRectF frame = frameForEvent(items()[index].record).isEmpty()
-        ? frameForTask(items()[index].record)
-        : frameForEvent(items()[index].record);
-    if (frame.isEmpty())
-        return;
-    auto* editor = new QLineEdit(this);
-    editor->setObjectName(QStringLiteral("QKMultidayViewRenameEditor"));
-    editor->setFrame(false);
-    editor->setText(items()[index].record->summary());
-    editor->setGeometry(frame.toAlignedRect().adjusted(1, 1, -1, 0).intersected(rect()).adjusted(0, 0, 0, 0));
-    editor->setFixedHeight(int(std::min(frame.height(), 18.0)));
-    editor->selectAll();
-    editor->show();
-    editor->setFocus();
-    _editor = editor;
-    const QString uniqueId = items()[index].record->uniqueId();
-    const QDateTime start = items()[index].start;
-    const bool isTask = items()[index].isTask;
-    connect(editor, &QLineEdit::editingFinished, this, [this, editor, uniqueId, start, isTask]() {
-        if (editor->property("finished").toBool())
-            return;
-        editor->setProperty("finished", true);
-        const qsizetype i = indexOfItem(uniqueId, start, isTask);
-        const QString text = editor->text();
-        editor->hide();
-        editor->deleteLater();
-        if (i < 0 || text == items()[i].record->summary())
-            return;
-        const Item item = items()[i];
-        const bool taken = item.isTask ? _delegate->multidayViewModifyTask(
-                               this, item.record, item.start, QDateTime(), QDateTime(), text, std::nullopt)
-                                       : _delegate->multidayViewModifyEvent(
-                                           this, item.record, item.start, QDateTime(), QDateTime(), text);
-        if (taken)
-            showChange(i, QDateTime(), QDateTime(), text);
-    });
+        return false;
+    return item.isTask
+        ? _delegate->multidayViewModifyTask(
+            this, item.record, item.start, QDateTime(), QDateTime(), title, std::nullopt)
+        : _delegate->multidayViewModifyEvent(this, item.record, item.start, QDateTime(), QDateTime(), title);
 }
 
 void QKMultidayView::startDragOut(qsizetype index)
@@ -698,22 +692,20 @@ QRectF QKMultidayView::ghostFrame(const QDateTime& start, const QDateTime& end, 
 
 void QKMultidayView::wheelEvent(QWheelEvent* event)
 {
+    cancelScheduledRenaming();
+    finishRenaming();
     setScrollRectOfTimeView(QRectF(0, _scrollY - event->angleDelta().y() / 120.0 * hourHeight(), 1, 1));
     event->accept();
 }
 
 void QKMultidayView::keyPressEvent(QKeyEvent* event)
 {
-    if (!_delegate) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    if (event->key() == Qt::Key_Left)
+    if (_delegate && event->key() == Qt::Key_Left)
         _delegate->multidayViewWantsToGoBackward(this);
-    else if (event->key() == Qt::Key_Right)
+    else if (_delegate && event->key() == Qt::Key_Right)
         _delegate->multidayViewWantsToGoForward(this);
     else
-        QWidget::keyPressEvent(event);
+        QKCalendarGridView::keyPressEvent(event);
 }
 
 bool QKMultidayView::event(QEvent* event)
@@ -793,7 +785,7 @@ void QKMultidayView::dropEvent(QDropEvent* event)
         ? start.addSecs(activity->startDate().secsTo(activity->endDate()))
         : QDateTime();
     if (!validation.isNew && existing >= 0) {
-        showChange(existing, start, end, std::nullopt);
+        showChange(existing, start, end);
     } else {
         const auto shown = qkRecordCast<QKCalendarActivity>(activity->copy());
         shown->setStartDate(start);

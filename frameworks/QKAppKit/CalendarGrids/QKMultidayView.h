@@ -12,7 +12,6 @@
 #include <QPointer>
 
 #include <functional>
-#include <optional>
 
 class QKMultidayView : public QKCalendarGridView {
     Q_OBJECT
@@ -95,6 +94,9 @@ protected:
     QDateTime rangeStart() const override { return dateForColumn(0); }
     QDateTime rangeEnd() const override { return _dayStarts.isEmpty() ? QDateTime() : _dayStarts.last(); }
     void itemsDidChange() override;
+    QRectF titleFrameOfItem(qsizetype item, const QPointF& point) const override;
+    bool ownerAllowsChangeOf(const Item& item) override;
+    bool ownerTakesTitle(const Item& item, const QString& title) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -125,10 +127,8 @@ private:
     void finishGesture(const QPointF& point, Qt::KeyboardModifiers modifiers);
     QPair<QDateTime, QDateTime> movedDates(const Item& item, const QPointF& point) const;
     // Shows the delegate's accepted change on the item itself.
-    void showChange(
-        qsizetype item, const QDateTime& start, const QDateTime& end, const std::optional<QString>& summary);
+    void showChange(qsizetype item, const QDateTime& start, const QDateTime& end);
     void toggleTask(qsizetype item);
-    void beginRenaming(qsizetype item);
     void startDragOut(qsizetype item);
     QRectF ghostFrame(const QDateTime& start, const QDateTime& end, bool allDay) const;
     void paintEvents(QPainter& painter, bool printing);
@@ -144,7 +144,6 @@ private:
     QPointF _currentPoint;
     QRectF _ghost;
     QColor _ghostColor;
-    QPointer<QWidget> _editor;
     QPointer<QWidget> _cornerView;
     QKMultidayViewDataSource* _dataSource = nullptr;
     QKMultidayViewDelegate* _delegate = nullptr;

@@ -6,7 +6,11 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "testing/MouseGestures.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QStyleHints>
 #include <QTimeZone>
 
 #include <cstdlib>
@@ -80,6 +84,8 @@ public:
     QList<QPair<QDateTime, QDateTime>> eventRanges;
     bool canCreate = true;
     bool accept = true;
+    // Drag permission, which a writable calendar gives.
+    bool allowsChanges = true;
     struct Modification {
         QKRecordRef record;
         QDateTime originalStart;
@@ -131,6 +137,20 @@ public:
     {
         selectionClickCounts.append(clickCount);
     }
+    void monthViewEventsWereSelected(QKMonthView*, const QKRecordList&, int clickCount) override
+    {
+        selectionClickCounts.append(clickCount);
+    }
+    bool multidayViewShouldAllowDragOfEvent(QKMultidayView*, const QKRecordRef&) override
+    {
+        return allowsChanges;
+    }
+    bool multidayViewShouldAllowDragOfTask(QKMultidayView*, const QKRecordRef&) override
+    {
+        return allowsChanges;
+    }
+    bool monthViewShouldAllowDragOfEvent(QKMonthView*, const QKRecordRef&) override { return allowsChanges; }
+    bool monthViewShouldAllowDragOfTask(QKMonthView*, const QKRecordRef&) override { return allowsChanges; }
     bool multidayViewCanCreateEvent(QKMultidayView*) override { return canCreate; }
     QKRecordRef multidayViewCreateEvent(QKMultidayView*, const QDateTime& start, const QDateTime& end,
         const QString& summary, bool allDay) override
@@ -169,6 +189,33 @@ public:
         modifications.append({ e, original, start, end, summary, std::nullopt });
         return accept;
     }
+    bool monthViewModifyTask(QKMonthView*, const QKRecordRef& t, const QDateTime& original,
+        const QDateTime& start, const QDateTime& due, const std::optional<QString>& summary,
+        std::optional<int> status) override
+    {
+        modifications.append({ t, original, start, due, summary, status });
+        return accept;
+    }
 };
+
+// A click on a selected occurrence's title, without waiting out the
+// double-click interval; the title field it opened, or none.
+inline QKCalendarGridTitleEditor* clickToRename(QWidget* view, const QPointF& point)
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int interval = hints->mouseDoubleClickInterval();
+    hints->setMouseDoubleClickInterval(0);
+    testing_support::click(view, point);
+    for (int pass = 0; pass < 3 && !view->findChild<QKCalendarGridTitleEditor*>(); ++pass)
+        QCoreApplication::processEvents();
+    hints->setMouseDoubleClickInterval(interval);
+    return view->findChild<QKCalendarGridTitleEditor*>();
+}
+
+inline void pressKey(QWidget* widget, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+}
 
 } // namespace grid_testing

@@ -3,6 +3,8 @@
 #include "frameworks/QKAppKit/CalendarGrids/tests/CalendarGridTestSupport.h"
 #include "testing/MouseGestures.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <unicode/gregocal.h>
@@ -178,6 +180,176 @@ TEST(QKMonthView, DraggingToAnotherDayMovesTheEvent)
     EXPECT_EQ(month.source.modifications[0].end, at("Europe/Berlin", 2024, 5, 17, 11));
     EXPECT_EQ(month.view.selectedEvents().size(), 1);
     EXPECT_EQ(month.view.startDatesOfSelectedEvents().value(0), at("Europe/Berlin", 2024, 5, 17, 10));
+}
+
+namespace {
+
+QString shownTitle(const QKMonthView& view)
+{
+    const QKRecordList selected = view.selectedEvents();
+    return selected.isEmpty() ? QString() : qkRecordCast<QKCalendarActivity>(selected.first())->summary();
+}
+
+struct MonthRenameCase {
+    const char* name;
+    QString typed;
+    Qt::Key key;
+    bool accept;
+    bool asked;
+    QString shown;
+};
+
+class QKMonthViewRename : public testing::TestWithParam<MonthRenameCase> { };
+
+} // namespace
+
+// A second click on a selected entry opens the field over its title; the
+// title changes only as the delegate takes it.
+TEST_P(QKMonthViewRename, TheEntryShowsOnlyWhatTheDelegateTakes)
+{
+    const MonthRenameCase& c = GetParam();
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    month.view.show();
+    month.view.setEra(1, 2024, 5);
+    const auto meeting = event("meeting", at("Europe/Berlin", 2024, 5, 8, 10),
+        at("Europe/Berlin", 2024, 5, 8, 11), QStringLiteral("Standup"));
+    month.load({ meeting });
+    month.source.accept = c.accept;
+    const QRectF frame = month.view.frameForEvent(meeting);
+    testing_support::click(&month.view, frame.center());
+    auto* editor = clickToRename(&month.view, frame.center());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("Standup"));
+    EXPECT_TRUE(frame.toAlignedRect().contains(editor->geometry().center()));
+    editor->setText(c.typed);
+    pressKey(editor, c.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(month.view.findChild<QKCalendarGridTitleEditor*>(), nullptr);
+    if (c.asked) {
+        ASSERT_EQ(month.source.modifications.size(), 1);
+        const auto& asked = month.source.modifications[0];
+        EXPECT_EQ(asked.record->uniqueId(), QStringLiteral("meeting"));
+        EXPECT_EQ(asked.originalStart, at("Europe/Berlin", 2024, 5, 8, 10));
+        EXPECT_FALSE(asked.newStart.isValid());
+        EXPECT_FALSE(asked.end.isValid());
+        EXPECT_EQ(asked.summary, std::optional<QString>(c.typed));
+    } else {
+        EXPECT_TRUE(month.source.modifications.isEmpty());
+    }
+    EXPECT_EQ(shownTitle(month.view), c.shown);
+    EXPECT_EQ(meeting->summary(), QStringLiteral("Standup")); // the delegate's to change
+    EXPECT_EQ(month.view.frameForEvent(meeting), frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, QKMonthViewRename,
+    testing::Values(MonthRenameCase { "Taken", QStringLiteral("Planning"), Qt::Key_Return, true, true,
+                        QStringLiteral("Planning") },
+        MonthRenameCase { "TakenWithEnter", QStringLiteral("Planning"), Qt::Key_Enter, true, true,
+            QStringLiteral("Planning") },
+        MonthRenameCase {
+            "Refused", QStringLiteral("Planning"), Qt::Key_Return, false, true, QStringLiteral("Standup") },
+        MonthRenameCase {
+            "Escaped", QStringLiteral("Planning"), Qt::Key_Escape, true, false, QStringLiteral("Standup") },
+        MonthRenameCase {
+            "Emptied", QStringLiteral("  "), Qt::Key_Return, true, false, QStringLiteral("Standup") },
+        MonthRenameCase {
+            "Unchanged", QStringLiteral("Standup"), Qt::Key_Return, true, false, QStringLiteral("Standup") }),
+    [](const testing::TestParamInfo<MonthRenameCase>& info) { return std::string(info.param.name); });
+
+TEST(QKMonthView, ReturnRenamesTheSelectedTaskAndAClickElsewhereCommits)
+{
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    month.view.show();
+    month.view.setEra(1, 2024, 5);
+    auto task = std::make_shared<QKDMCalendarTask>(QStringLiteral("task"));
+    task->setSummary(QStringLiteral("Call"));
+    task->setDueDate(at("Europe/Berlin", 2024, 5, 8, 12));
+    month.source.tasks = { task };
+    month.view.reloadData();
+    const QRectF frame = month.view.frameForTask(task);
+    ASSERT_FALSE(frame.isEmpty());
+    testing_support::click(&month.view, QPointF(frame.right() - 4, frame.center().y()));
+    ASSERT_EQ(month.view.selectedTasks().size(), 1);
+    pressKey(&month.view, Qt::Key_Return);
+    auto* editor = month.view.findChild<QKCalendarGridTitleEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_GT(editor->geometry().left(), frame.left() + 9); // the check box stays free
+    editor->setText(QStringLiteral("Call back"));
+    // A press on another day ends editing as a loss of focus does.
+    testing_support::click(&month.view, frame.center() + QPointF(0, 2 * month.view.rowHeight()));
+    ASSERT_EQ(month.source.modifications.size(), 1);
+    EXPECT_EQ(month.source.modifications[0].summary, std::optional<QString>(QStringLiteral("Call back")));
+    EXPECT_EQ(month.source.modifications[0].status, std::nullopt);
+    EXPECT_EQ(month.view.findChild<QKCalendarGridTitleEditor*>(), nullptr);
+}
+
+TEST(QKMonthView, AnEventTheDelegateKeepsFromChangeIsNotRenamed)
+{
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    month.view.show();
+    month.view.setEra(1, 2024, 5);
+    const auto meeting
+        = event("meeting", at("Europe/Berlin", 2024, 5, 8, 10), at("Europe/Berlin", 2024, 5, 8, 11));
+    month.load({ meeting });
+    month.source.allowsChanges = false;
+    const QPointF title = month.view.frameForEvent(meeting).center();
+    testing_support::click(&month.view, title);
+    ASSERT_EQ(month.view.selectedEvents().size(), 1);
+    EXPECT_EQ(clickToRename(&month.view, title), nullptr);
+    pressKey(&month.view, Qt::Key_Return);
+    EXPECT_EQ(month.view.findChild<QKCalendarGridTitleEditor*>(), nullptr);
+    EXPECT_TRUE(month.source.modifications.isEmpty());
+}
+
+TEST(QKMonthView, AGridClosedWhileRenamingAsksNothing)
+{
+    ZoneScope zone("Europe/Berlin");
+    FakeGridSource source;
+    auto view = std::make_unique<QKMonthView>();
+    view->resize(28 * 7 * 4 + 24, 600);
+    view->setCalendar(sundayFirst());
+    view->setDataSource(&source);
+    view->setDelegate(&source);
+    view->show();
+    view->activateWindow();
+    QCoreApplication::processEvents();
+    view->setEra(1, 2024, 5);
+    const auto meeting
+        = event("meeting", at("Europe/Berlin", 2024, 5, 8, 10), at("Europe/Berlin", 2024, 5, 8, 11));
+    source.events = { meeting };
+    view->reloadData();
+    const QPointF title = view->frameForEvent(meeting).center();
+    testing_support::click(view.get(), title);
+    auto* editor = clickToRename(view.get(), title);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Planning"));
+    EXPECT_TRUE(editor->hasFocus()) << "the field ends through its focus";
+    view.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(source.modifications.isEmpty());
+}
+
+TEST(QKMonthView, ADoubleClickOpensTheEventInsteadOfRenamingIt)
+{
+    ZoneScope zone("Europe/Berlin");
+    MonthFixture month;
+    month.view.show();
+    month.view.setEra(1, 2024, 5);
+    const auto meeting
+        = event("meeting", at("Europe/Berlin", 2024, 5, 8, 10), at("Europe/Berlin", 2024, 5, 8, 11));
+    month.load({ meeting });
+    const QPointF title = month.view.frameForEvent(meeting).center();
+    testing_support::click(&month.view, title);
+    // The first click of the double click lands on the selected entry.
+    testing_support::doubleClick(&month.view, title);
+    EXPECT_EQ(month.source.selectionClickCounts.value(month.source.selectionClickCounts.size() - 1), 2);
+    auto* timer = month.view.findChild<QTimer*>(QStringLiteral("QKCalendarGridRenamingTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(month.view.findChild<QKCalendarGridTitleEditor*>(), nullptr);
 }
 
 TEST(QKMonthView, ThemeSettingsAreKept)

@@ -3,7 +3,6 @@
 #include "testing/MouseGestures.h"
 
 #include <QImage>
-#include <QLineEdit>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -375,14 +374,16 @@ TEST(QKMultidayView, TaskCheckBoxCompletesAndRenamingChangesTheSummary)
     week.view.loadAdditionOfEvents({ meeting });
     const QPointF title = week.view.frameForEvent(meeting).center();
     testing_support::click(&week.view, title);
-    testing_support::click(&week.view, title);
-    auto* editor = week.view.findChild<QLineEdit*>(QStringLiteral("QKMultidayViewRenameEditor"));
+    auto* editor = clickToRename(&week.view, title);
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("Planning"));
-    emit editor->editingFinished();
+    pressKey(editor, Qt::Key_Return);
     ASSERT_EQ(week.source.modifications.size(), 2);
     EXPECT_EQ(week.source.modifications[1].summary, std::optional<QString>(QStringLiteral("Planning")));
     EXPECT_FALSE(week.source.modifications[1].newStart.isValid());
+    ASSERT_EQ(week.view.selectedEvents().size(), 1);
+    EXPECT_EQ(qkRecordCast<QKCalendarActivity>(week.view.selectedEvents().first())->summary(),
+        QStringLiteral("Planning"));
 }
 
 TEST(QKMultidayView, DropsShowWhereThePreValidatedEventLands)
