@@ -307,6 +307,8 @@ public:
     QKRecordRef multidayViewDuplicateCalendarTask(QKMultidayView* view, const QKRecordRef& task) override;
     bool multidayViewShouldAllowDragOfEvent(QKMultidayView* view, const QKRecordRef& event) override;
     bool multidayViewShouldAllowDragOfTask(QKMultidayView* view, const QKRecordRef& task) override;
+    bool monthViewShouldAllowDragOfEvent(QKMonthView* view, const QKRecordRef& event) override;
+    bool monthViewShouldAllowDragOfTask(QKMonthView* view, const QKRecordRef& task) override;
     bool multidayViewModifyEvent(QKMultidayView* view, const QKRecordRef& event,
         const QDateTime& originalStartDate, const QDateTime& newStartDate, const QDateTime& endDate,
         const std::optional<QString>& summary) override;

@@ -408,6 +408,16 @@ bool LWCalendarViewController::multidayViewShouldAllowDragOfTask(QKMultidayView*
 {
     return lwTabIsTask(task) && lwTabActivityIsWritable(task);
 }
+
+bool LWCalendarViewController::monthViewShouldAllowDragOfEvent(QKMonthView*, const QKRecordRef& event)
+{
+    return multidayViewShouldAllowDragOfEvent(nullptr, event);
+}
+
+bool LWCalendarViewController::monthViewShouldAllowDragOfTask(QKMonthView*, const QKRecordRef& task)
+{
+    return multidayViewShouldAllowDragOfTask(nullptr, task);
+}
 // The changer of this tab, made on first use with the tab's window and undo manager.
 static LWActivityGridChanger& lwGridChangerOf(
     std::shared_ptr<LWActivityGridChanger>& changer, QWidget* window, platform::UndoManager* undoManager)

@@ -285,6 +285,29 @@ TEST_F(CalendarCommandsTab, theSidebarTakesAnEventOnACalendarRowAndACalendarBetw
     EXPECT_LT(titles.indexOf(QStringLiteral("To")), titles.indexOf(QStringLiteral("From")));
 }
 
+TEST_F(CalendarCommandsTab, theMonthGridMovesAndRenamesOnlyEventsOfWritableCalendars)
+{
+    const auto locked = calendar(QStringLiteral("Locked"));
+    locked->setReadOnly(true);
+    const auto open = calendar(QStringLiteral("Open"));
+    QKRecordList events;
+    for (const auto& owner : { locked, open }) {
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setSummary(owner->title());
+        event->setStartDate(QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+        event->setEndDate(QDateTime(QDate(2024, 3, 1), QTime(10, 0)));
+        owner->addEvent(event);
+        ASSERT_TRUE(local->addRecordAndChildren(event));
+        events.append(event);
+    }
+    ASSERT_TRUE(local->save());
+    LWCalendarViewController controller;
+    EXPECT_FALSE(controller.monthViewShouldAllowDragOfEvent(controller.monthView(), events[0]));
+    EXPECT_TRUE(controller.monthViewShouldAllowDragOfEvent(controller.monthView(), events[1]));
+    EXPECT_FALSE(controller.monthViewShouldAllowDragOfTask(controller.monthView(), events[1]))
+        << "not a task";
+}
+
 TEST_F(CalendarCommandsTab, importedCalendarsGoToTheImportWindowAndNoneOpenNothing)
 {
     QStringList asked;
