@@ -601,57 +601,88 @@ QRect OutlineView::rectOfRow(int row) const
     return { 0, frame.top(), viewport()->width(), frame.height() };
 }
 
-std::pair<OutlineItem, int> OutlineView::proposedDropAt(const QPoint& point) const
+OutlineView::DropTarget OutlineView::dropTargetAt(const QPoint& point) const
 {
     const QModelIndex index = indexAt(point);
-    if (!index.isValid())
-        return { nullptr, _model->rowCount(QModelIndex()) };
+    if (!index.isValid()) {
+        const int rows = numberOfRows();
+        if (!_dropsBetweenRows)
+            return { nullptr, -1, viewport()->rect(), 0 };
+        return { nullptr, _model->rowCount(QModelIndex()), {},
+            rows > 0 ? rectOfRow(rows - 1).bottom() + 1 : 1 };
+    }
     const OutlineItem item = _model->itemOf(index);
-    const QRect row = visualRect(index);
-    const int edge = std::max(2, row.height() / 4);
-    if (point.y() < row.top() + edge)
-        return { parentForItem(item), index.row() };
-    if (point.y() > row.bottom() - edge
-        && !(isExpanded(index) && _model->rowCount(index.siblingAtColumn(0)) > 0))
-        return { parentForItem(item), index.row() + 1 };
-    return { item, -1 };
+    const QRect row = rectOfRow(rowForItem(item));
+    if (_dropsBetweenRows) {
+        const int edge = std::max(2, row.height() / 4);
+        if (point.y() < row.top() + edge)
+            return { parentForItem(item), index.row(), {}, row.top() };
+        if (point.y() > row.bottom() - edge
+            && !(isExpanded(index) && _model->rowCount(index.siblingAtColumn(0)) > 0))
+            return { parentForItem(item), index.row() + 1, {}, row.bottom() + 1 };
+    }
+    return { item, -1, row, 0 };
+}
+
+std::pair<OutlineItem, int> OutlineView::proposedDropAt(const QPoint& point) const
+{
+    const DropTarget target = dropTargetAt(point);
+    return { target.item, target.childIndex };
+}
+
+void OutlineView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (_dropHighlight.isShown()) {
+        QPainter painter(viewport());
+        _dropHighlight.paint(painter, *viewport());
+    }
 }
 
 void OutlineView::dragMoveEvent(QDragMoveEvent* event)
 {
     const QMimeData* data = event->mimeData();
+    const DropTarget target = dropTargetAt(event->position().toPoint());
     int operation = 0;
     if (_delegate && data) {
-        if (_dropsBetweenRows) {
-            const auto [item, childIndex] = proposedDropAt(event->position().toPoint());
-            operation = _delegate->outlineViewValidateDrop(this, *data, item, childIndex);
-        } else {
-            operation = _delegate->outlineViewValidateDropOnItem(
-                this, *data, _model->itemOf(indexAt(event->position().toPoint())));
-        }
+        operation = _dropsBetweenRows
+            ? _delegate->outlineViewValidateDrop(this, *data, target.item, target.childIndex)
+            : _delegate->outlineViewValidateDropOnItem(this, *data, target.item);
     }
     if (operation == 0) {
+        _dropHighlight.clear(viewport());
         event->ignore();
         return;
     }
+    if (target.frame.isValid())
+        _dropHighlight.showFrame(viewport(), target.frame);
+    else
+        _dropHighlight.showLine(viewport(), target.line);
     event->setDropAction(operation == 16 ? Qt::MoveAction : Qt::CopyAction);
+    event->accept();
+}
+
+void OutlineView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    _dropHighlight.clear(viewport());
     event->accept();
 }
 
 void OutlineView::dropEvent(QDropEvent* event)
 {
+    _dropHighlight.clear(viewport());
     const QMimeData* data = event->mimeData();
+    const DropTarget target = dropTargetAt(event->position().toPoint());
     bool accepted = false;
     int operation = 0;
     if (_delegate && data) {
         if (_dropsBetweenRows) {
-            const auto [item, childIndex] = proposedDropAt(event->position().toPoint());
-            operation = _delegate->outlineViewValidateDrop(this, *data, item, childIndex);
-            accepted = operation != 0 && _delegate->outlineViewAcceptDrop(this, *data, item, childIndex);
+            operation = _delegate->outlineViewValidateDrop(this, *data, target.item, target.childIndex);
+            accepted = operation != 0
+                && _delegate->outlineViewAcceptDrop(this, *data, target.item, target.childIndex);
         } else {
-            const OutlineItem item = _model->itemOf(indexAt(event->position().toPoint()));
-            operation = _delegate->outlineViewValidateDropOnItem(this, *data, item);
-            accepted = operation != 0 && _delegate->outlineViewAcceptDropOnItem(this, *data, item);
+            operation = _delegate->outlineViewValidateDropOnItem(this, *data, target.item);
+            accepted = operation != 0 && _delegate->outlineViewAcceptDropOnItem(this, *data, target.item);
         }
     }
     if (accepted) {

@@ -4,6 +4,7 @@
 // pointers and must stay valid until the next reload; null is the root.
 #pragma once
 
+#include "platform/appkit/DropHighlight.h"
 #include "platform/appkit/TableView.h"
 
 #include <QHash>
@@ -161,6 +162,8 @@ public:
     // Where a drop at the point goes: the parent and child index, or the item
     // and -1 for a drop on it.
     std::pair<OutlineItem, int> proposedDropAt(const QPoint& point) const;
+    // Where the drag in progress would land, while the delegate takes it.
+    const DropHighlight& dropHighlight() const { return _dropHighlight; }
 
     QColor backgroundColor() const;
     void setBackgroundColor(const QColor& color);
@@ -174,8 +177,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
 
@@ -183,6 +188,14 @@ private:
     friend class OutlineViewModel;
     friend class OutlineCellDelegate;
     QModelIndex indexForItem(OutlineItem item, int column = 0) const;
+    // The proposed drop at the point, and where its highlight goes.
+    struct DropTarget {
+        OutlineItem item;
+        int childIndex;
+        QRect frame; // a drop on a row or on the whole view
+        int line; // a drop between rows, when there is no frame
+    };
+    DropTarget dropTargetAt(const QPoint& point) const;
     void applyGroupRowSpans();
     void itemExpanded(const QModelIndex& index);
     void itemCollapsed(const QModelIndex& index);
@@ -196,6 +209,7 @@ private:
     bool _applyingSelection = false;
     int _editedRow = -1;
     bool _dropsBetweenRows = false;
+    DropHighlight _dropHighlight;
 };
 
 } // namespace platform

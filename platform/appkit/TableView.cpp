@@ -682,19 +682,6 @@ Qt::DropAction tableDropAction(int operation)
     return operation == 16 ? Qt::MoveAction : Qt::CopyAction;
 }
 
-void tableAnswerDrag(TableView* table, TableViewDelegate* delegate, QDragMoveEvent* event)
-{
-    const int row = table->rowAt(event->position().toPoint().y());
-    const int operation
-        = delegate && event->mimeData() ? delegate->tableViewValidateDrop(table, *event->mimeData(), row) : 0;
-    if (operation == 0) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(tableDropAction(operation));
-    event->accept();
-}
-
 } // namespace
 
 bool TableView::viewportEvent(QEvent* event)
@@ -714,18 +701,53 @@ bool TableView::viewportEvent(QEvent* event)
     return QTableView::viewportEvent(event);
 }
 
+void TableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (_dropHighlight.isShown()) {
+        QPainter painter(viewport());
+        _dropHighlight.paint(painter, *viewport());
+    }
+}
+
+// A drop on a row frames the row; one below the rows frames the table.
+void TableView::answerDrag(QDragMoveEvent* event)
+{
+    const int row = rowAt(event->position().toPoint().y());
+    const int operation = _delegate && event->mimeData()
+        ? _delegate->tableViewValidateDrop(this, *event->mimeData(), row)
+        : 0;
+    if (operation == 0) {
+        _dropHighlight.clear(viewport());
+        event->ignore();
+        return;
+    }
+    _dropHighlight.showFrame(viewport(),
+        row < 0 ? viewport()->rect()
+                : QRect(0, rowViewportPosition(row), viewport()->width(), QTableView::rowHeight(row)));
+    event->setDropAction(tableDropAction(operation));
+    event->accept();
+}
+
 void TableView::dragEnterEvent(QDragEnterEvent* event)
 {
-    tableAnswerDrag(this, _delegate, event);
+    answerDrag(event);
 }
 
 void TableView::dragMoveEvent(QDragMoveEvent* event)
 {
-    tableAnswerDrag(this, _delegate, event);
+    answerDrag(event);
+}
+
+void TableView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    _dropHighlight.clear(viewport());
+    event->accept();
 }
 
 void TableView::dropEvent(QDropEvent* event)
 {
+    _dropHighlight.clear(viewport());
     const int row = rowAt(event->position().toPoint().y());
     const QMimeData* data = event->mimeData();
     const int operation = _delegate && data ? _delegate->tableViewValidateDrop(this, *data, row) : 0;

@@ -3,6 +3,8 @@
 // for only while they are on screen, so long lists scroll without loading.
 #pragma once
 
+#include "platform/appkit/DropHighlight.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -210,14 +212,18 @@ public:
 
     // The rows written by the delegate for a drag; false when it writes none.
     bool writeRowsToPasteboard(const QList<int>& rows, Pasteboard& pasteboard);
+    // Where the drag in progress would land, while the delegate takes it.
+    const DropHighlight& dropHighlight() const { return _dropHighlight; }
 
 Q_SIGNALS:
     void selectionDidChange();
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -236,6 +242,8 @@ private:
     TableColumn* columnAtLogical(int logicalIndex) const;
     void dataCellChanged(TableColumn* column);
 
+    void answerDrag(QDragMoveEvent* event);
+
     friend class TableColumn;
     friend class TableViewModel;
     friend class TableHeaderView;
@@ -251,6 +259,7 @@ private:
     std::function<void(TableView&)> _doubleAction;
     std::function<void(TableView&)> _action;
     QString _autosaveName;
+    DropHighlight _dropHighlight;
     bool _restoringLayout = false;
     bool _applyingSelection = false;
 };

@@ -149,3 +149,28 @@ TEST_F(OutlineViewDrops, RowsCanBeDraggedOnceDragsAreEnabled)
     outline.setDragEnabled(true);
     EXPECT_TRUE(outline.model()->flags(first) & Qt::ItemIsDragEnabled);
 }
+
+TEST_F(OutlineViewDrops, TheHighlightShowsWhereTheDragWouldLand)
+{
+    outline.setDropsBetweenRows(true);
+    QMimeData text;
+    text.setText(QStringLiteral("calendar"));
+    const auto move = [&](const QPoint& at, const QMimeData& data) {
+        QDragMoveEvent event(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(outline.viewport(), &event);
+    };
+    QDragEnterEvent enter(inRow(3, 0.5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &enter);
+    EXPECT_EQ(outline.dropHighlight().frame(), outline.rectOfRow(3)) << "on a row: the row";
+    move(inRow(3, 0.05), text);
+    EXPECT_EQ(outline.dropHighlight().line(), outline.rectOfRow(3).top()) << "between rows: a line";
+    EXPECT_FALSE(outline.dropHighlight().frame().isValid());
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-other"), "x");
+    move(inRow(2, 0.5), other);
+    EXPECT_FALSE(outline.dropHighlight().isShown()) << "nothing where the drop is refused";
+    move(inRow(2, 0.5), text);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(outline.viewport(), &leave);
+    EXPECT_FALSE(outline.dropHighlight().isShown());
+}

@@ -59,6 +59,9 @@ TEST(TableViewDrops, TheDelegateDecidesAndTakesDrops)
     QCoreApplication::sendEvent(table.viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
     EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    EXPECT_EQ(
+        table.dropHighlight().frame(), QRect(0, table.rowViewportPosition(1), table.viewport()->width(), 20))
+        << "the row taking the drop is framed";
 
     QDropEvent below(
         QPointF(10, 190), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
@@ -66,6 +69,7 @@ TEST(TableViewDrops, TheDelegateDecidesAndTakesDrops)
     EXPECT_TRUE(below.isAccepted());
     EXPECT_EQ(below.dropAction(), Qt::MoveAction);
     EXPECT_EQ(delegate.accepted, QList<int> { -1 });
+    EXPECT_FALSE(table.dropHighlight().isShown()) << "gone with the drop";
 
     QMimeData other;
     other.setData(QStringLiteral("application/x-other"), "x");
