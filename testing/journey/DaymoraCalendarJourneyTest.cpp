@@ -3,8 +3,8 @@
 // saved in the local library, counted in the window's title; the month and
 // the day follow from the same menu; the print pop-up opens the print window
 // on the view it names; with a calendar chosen, the File menu's New Event adds
-// an event to the week and opens its window; a "webcal" address opens the
-// subscription sheet.
+// an event to the week and opens its window; a calendar dragged in the
+// sidebar moves there; a "webcal" address opens the subscription sheet.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -47,6 +47,18 @@ protected:
         event->setEndDate(start.addSecs(3600));
         calendar->addEvent(event);
         ASSERT_TRUE(library.addRecordAndChildren(event));
+        ASSERT_TRUE(library.save());
+    }
+
+    // An empty calendar of the local library, after those saved before it.
+    static void saveCalendar(const QString& title)
+    {
+        QKLibrary library(
+            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
+        ASSERT_TRUE(library.connectWithError(nullptr));
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(title);
+        ASSERT_TRUE(library.addRecord(calendar));
         ASSERT_TRUE(library.save());
     }
 };
@@ -128,15 +140,48 @@ TEST_F(DaymoraCalendarJourney, TheFileMenusNewEventAddsAnEventAndOpensItsWindow)
                     && entry.text.contains(QLatin1String("(2 events, 0 tasks)"));
             });
         });
-    need(QStringLiteral("a second window, the event's"), [](const WidgetMap& map) -> std::optional<WidgetEntry> {
-        const QList<WidgetEntry> windows = map.findAll([](const WidgetEntry& entry) {
-            return entry.kind == QLatin1String("window") && entry.objectName != QLatin1String("OrganizerWindow");
+    need(QStringLiteral("a second window, the event's"),
+        [](const WidgetMap& map) -> std::optional<WidgetEntry> {
+            const QList<WidgetEntry> windows = map.findAll([](const WidgetEntry& entry) {
+                return entry.kind == QLatin1String("window")
+                    && entry.objectName != QLatin1String("OrganizerWindow");
+            });
+            if (windows.isEmpty())
+                return std::nullopt;
+            return windows.first();
         });
-        if (windows.isEmpty())
-            return std::nullopt;
-        return windows.first();
-    });
     shot(QStringLiteral("new-event"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarJourney, ACalendarDraggedAboveAnotherMovesThereInTheSidebar)
+{
+    saveTodaysEvent();
+    saveCalendar(QStringLiteral("Work"));
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("reorder"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+    const WidgetEntry home = needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home"));
+    const WidgetEntry work = needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Work"));
+    ASSERT_GT(work.rect.top(), home.rect.top());
+    input().drag(work.center(), QPoint(home.center().x(), home.rect.top() + 2));
+    need(QStringLiteral("Work above Home in the sidebar"),
+        [](const WidgetMap& map) -> std::optional<WidgetEntry> {
+            const auto row = [&map](const QString& title) {
+                return map.find([&title](const WidgetEntry& e) {
+                    return e.kind.endsWith(QLatin1String("row"))
+                        && e.objectName == QLatin1String("CalendarsTable") && e.text == title;
+                });
+            };
+            const auto home = row(QStringLiteral("Home"));
+            const auto work = row(QStringLiteral("Work"));
+            if (home && work && work->rect.top() < home->rect.top())
+                return work;
+            return std::nullopt;
+        });
+    shot(QStringLiteral("calendar-moved"));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }
