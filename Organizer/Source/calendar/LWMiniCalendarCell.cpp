@@ -201,10 +201,12 @@ QLinearGradient miniCalendarGradient(const QRectF& rect, const QColor& top, cons
     return gradient;
 }
 
+// Sizes in the cell's own units, as its fixed 120 by 152 geometry is: a
+// point size would grow with the screen's resolution and overrun the columns.
 QFont miniCalendarFont(double size, bool bold)
 {
     QFont font = QApplication::font();
-    font.setPointSizeF(size);
+    font.setPixelSize(qRound(size));
     font.setBold(bold);
     return font;
 }
