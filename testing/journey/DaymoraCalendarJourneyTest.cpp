@@ -4,7 +4,8 @@
 // the day follow from the same menu; the print pop-up opens the print window
 // on the view it names; with a calendar chosen, the File menu's New Event adds
 // an event to the week and opens its window; a calendar dragged in the
-// sidebar moves there; a "webcal" address opens the subscription sheet.
+// sidebar moves there; the weeks panel turns the month into three weeks; a
+// "webcal" address opens the subscription sheet.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -182,6 +183,34 @@ TEST_F(DaymoraCalendarJourney, ACalendarDraggedAboveAnotherMovesThereInTheSideba
             return std::nullopt;
         });
     shot(QStringLiteral("calendar-moved"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarJourney, TheWeeksPanelTurnsTheMonthIntoThreeWeeks)
+{
+    saveTodaysEvent();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("weeks"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Month"), QStringLiteral("action")));
+    click(needObject(QStringLiteral("NumberOfWeeksButton")));
+    click(needText(QStringLiteral("Show a number of weeks:")));
+    shot(QStringLiteral("weeks-panel"));
+    click(need(QStringLiteral("the panel's OK"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QPushButton") && e.text == QLatin1String("OK");
+        });
+    }));
+    EXPECT_TRUE(app().waitUntilGone(
+        [](const WidgetMap& m) { return m.byObjectName(QStringLiteral("NumberOfWeeksPanel")); }));
+    // The month's title names the range of the weeks shown.
+    need(QStringLiteral("a title naming a range"), [](const WidgetMap& map) -> std::optional<WidgetEntry> {
+        return map.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QLabel") && e.text.contains(QLatin1String(" to "));
+        });
+    });
+    shot(QStringLiteral("three-weeks"));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }

@@ -81,6 +81,34 @@ QDateTime LWCalendarPageDates::startOfWeek(const QDateTime& date) const
     return add(day, UCAL_DATE, -back);
 }
 
+QDateTime LWCalendarPageDates::lastDayOfWeek(const QDateTime& date) const
+{
+    return add(startOfWeek(date), UCAL_DATE, 6);
+}
+
+QDateTime LWCalendarPageDates::startOfWeek(const LWWeekOfYear& week) const
+{
+    _calendar->clear();
+    _calendar->set(UCAL_ERA, week.era);
+    _calendar->set(UCAL_YEAR_WOY, week.year);
+    _calendar->set(UCAL_WEEK_OF_YEAR, week.week);
+    _calendar->set(UCAL_DAY_OF_WEEK, _calendar->getFirstDayOfWeek());
+    _calendar->set(UCAL_HOUR_OF_DAY, 12);
+    return startOfDay(date());
+}
+
+int LWCalendarPageDates::weeksBetween(const QDateTime& from, const QDateTime& to) const
+{
+    const QDateTime first = startOfWeek(from);
+    const QDateTime last = startOfWeek(to);
+    setDate(first);
+    UErrorCode status = U_ZERO_ERROR;
+    // Whole days apart, so a clock change between the two cannot cut a week short.
+    const int weeks = _calendar->fieldDifference(
+        UDate(last.addSecs(12 * 3600).toMSecsSinceEpoch()), UCAL_WEEK_OF_YEAR, status);
+    return U_SUCCESS(status) ? weeks : 0;
+}
+
 QDateTime LWCalendarPageDates::startOfMonth(const QDateTime& date) const
 {
     const QDateTime day = startOfDay(date);

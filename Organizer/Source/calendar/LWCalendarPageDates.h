@@ -36,6 +36,13 @@ public:
     QDateTime endOfDay(const QDateTime& date) const;
     // The first day of the date's week, at its start.
     QDateTime startOfWeek(const QDateTime& date) const;
+    // The last day of the date's week, at its start: in week 1 the day before
+    // week 2 begins, also for a late-December day of week 1.
+    QDateTime lastDayOfWeek(const QDateTime& date) const;
+    // The first day of the week, at its start.
+    QDateTime startOfWeek(const LWWeekOfYear& week) const;
+    // Whole weeks from the week of one date to the week of another.
+    int weeksBetween(const QDateTime& from, const QDateTime& to) const;
     QDateTime startOfMonth(const QDateTime& date) const;
     QDateTime startOfYear(const QDateTime& date) const;
     // The date moved by whole calendar units (UCAL_DATE, UCAL_WEEK_OF_YEAR, UCAL_MONTH, UCAL_YEAR).

@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QSlider>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 const QString LWUpdateTabLabelsNotification = QStringLiteral("LWUpdateTabLabels");
@@ -504,6 +505,14 @@ void LWCalendarViewController::buildInterface()
     fillSwitcher(_monthViewSwitcherSuperview, &_monthViewCalendarSegmentedControl,
         &_monthViewEventSegmentedControl, &_monthViewZoomSlider, &_monthViewTimeZonePopUp,
         &_monthViewTimeTxt);
+    auto* weeksButton = new QToolButton(_monthViewSwitcherSuperview);
+    weeksButton->setObjectName(QStringLiteral("NumberOfWeeksButton"));
+    weeksButton->setText(platform::localizedString(QStringLiteral("Weeks\u2026"), {}));
+    weeksButton->setToolTip(platform::localizedString(QStringLiteral("Show a number of weeks"), {}));
+    weeksButton->setAutoRaise(true);
+    static_cast<QHBoxLayout*>(_monthViewSwitcherSuperview->layout())->insertWidget(2, weeksButton);
+    connect(weeksButton, &QToolButton::clicked, this, [this] { numberOfWeeksClicked(); });
+    _monthViewNumberOfWeeksButton = weeksButton;
     fillSwitcher(_yearViewSwitcherSuperview, &_yearViewCalendarSegmentedControl, nullptr, nullptr, nullptr,
         &_yearViewTimeTxt);
     fillSwitcher(_listViewSwitcherSuperview, &_listViewCalendarSegmentedControl,

@@ -35,8 +35,9 @@ class LWCalendarPageDates;
 class LWCalendarTheme;
 class LWActivityGridChanger;
 namespace platform {
+class RadioMatrix;
 class UndoManager;
-}
+} // namespace platform
 class LWCalendarNotePage;
 class LWEnhancedSplitView;
 class LWMiniCalendarMatrix;
@@ -517,9 +518,11 @@ public:
     void sheetCancelClicked();
     void goToSheetDidEnd(int returnCode);
     void numberOfWeeksClicked();
-    void noWeeksControlClicked();
-    void noWeeksSegmentClicked();
+    // The panel's controls kept consistent after the sender changed.
+    void noWeeksControlClicked(QObject* sender);
+    void noWeeksSegmentClicked(platform::SegmentedControl* sender);
     void noWeeksPanelDidEnd(int returnCode);
+    QWidget* numberOfWeeksPanel() const { return _noWeeksPanel; }
     void goUpInMiniMonthMatrixClicked();
     void goDownInMiniMonthMatrixClicked();
     void refreshMiniCalendarMatrix();
@@ -557,6 +560,7 @@ signals:
     void contentWasEditedChanged(bool edited);
 
 private:
+    void makeNumberOfWeeksPanel();
     void awakeFromNib();
     void turnPage(int sign);
     bool isOfSelectedCalendar(const QKRecordRef& record) const;
@@ -683,17 +687,18 @@ private:
     QMenu* _taskStatusMenu = nullptr;
 
     // Sheets and panels.
-    QWidget* _goToSheet = nullptr;
+    // Sheets go into the window while shown and may go with it.
+    QPointer<QWidget> _goToSheet;
     platform::DatePicker* _goToDatePicker = nullptr;
     platform::DatePicker* _goToCalendarDatePicker = nullptr;
-    QWidget* _noWeeksPanel = nullptr;
-    platform::SegmentedControl* _noWeeksShowMatrix = nullptr;
+    QPointer<QWidget> _noWeeksPanel;
+    platform::RadioMatrix* _noWeeksShowMatrix = nullptr;
     LWMiniCalendarView* _noWeeksFromView = nullptr;
     LWMiniCalendarView* _noWeeksToView = nullptr;
     platform::SegmentedControl* _noWeeksFromSegment = nullptr;
     platform::SegmentedControl* _noWeeksToSegment = nullptr;
     QAbstractButton* _noWeeksFitToWindow = nullptr;
-    QWidget* _deleteRecurringSheet = nullptr;
+    QPointer<QWidget> _deleteRecurringSheet;
     QLabel* _deleteRecurringMessageTxt = nullptr;
     QLabel* _deleteRecurringInformationalTxt = nullptr;
     platform::SegmentedControl* _deleteRecurringChoiceRdo = nullptr;

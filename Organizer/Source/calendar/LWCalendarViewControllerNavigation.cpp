@@ -1,21 +1,28 @@
 // The calendar tab's navigation: turning the page, back and forward, today,
-// the week grid's day steps and the mini-month strip.
+// the week grid's day steps, the mini-month strip and the number-of-weeks
+// panel.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWCalendarPageDates.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "Organizer/Source/calendar/LWMiniCalendarView.h"
 #include "Organizer/Source/calendar/LWYearViewMatrix.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "platform/appkit/DatePicker.h"
+#include "platform/appkit/RadioMatrix.h"
+#include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StringTable.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -153,7 +160,7 @@ void LWCalendarViewController::goToDayClicked()
     QWidget* shown = viewOfType(_viewType);
     QPointer<LWCalendarViewController> self(this);
     platform::Sheet::beginSheet(
-        static_cast<QDialog*>(_goToSheet), shown ? shown->window() : nullptr, [self](qint64 code) {
+        static_cast<QDialog*>(_goToSheet.data()), shown ? shown->window() : nullptr, [self](qint64 code) {
             if (self)
                 self->goToSheetDidEnd(int(code));
         });
@@ -162,13 +169,13 @@ void LWCalendarViewController::goToDayClicked()
 void LWCalendarViewController::sheetOKClicked()
 {
     if (_goToSheet)
-        platform::Sheet::endSheet(static_cast<QDialog*>(_goToSheet), 1);
+        platform::Sheet::endSheet(static_cast<QDialog*>(_goToSheet.data()), 1);
 }
 
 void LWCalendarViewController::sheetCancelClicked()
 {
     if (_goToSheet)
-        platform::Sheet::endSheet(static_cast<QDialog*>(_goToSheet), 0);
+        platform::Sheet::endSheet(static_cast<QDialog*>(_goToSheet.data()), 0);
 }
 
 void LWCalendarViewController::goToSheetDidEnd(int returnCode)
@@ -180,17 +187,147 @@ void LWCalendarViewController::goToSheetDidEnd(int returnCode)
         _miniCalendarMatrix->cellAtRow(0).setDateValue(date);
     setCurrentDate(date);
 }
+void LWCalendarViewController::makeNumberOfWeeksPanel()
+{
+    auto* panel = new QDialog;
+    panel->setObjectName(QStringLiteral("NumberOfWeeksPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    _noWeeksShowMatrix = new platform::RadioMatrix(
+        { platform::localizedString(QStringLiteral("Show the whole month"), {}),
+            platform::localizedString(QStringLiteral("Show a number of weeks:"), {}) },
+        panel);
+    _noWeeksShowMatrix->setAction([this](platform::RadioMatrix* matrix) { noWeeksControlClicked(matrix); });
+    layout->addWidget(_noWeeksShowMatrix);
+    auto* weeks = new QHBoxLayout;
+    const auto addWeekColumn = [this, panel, weeks](const QString& title, LWMiniCalendarView** view,
+                                   platform::SegmentedControl** segment, const QString& name) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(title, panel), 0, Qt::AlignHCenter);
+        *view = new LWMiniCalendarView(panel);
+        (*view)->setObjectName(name);
+        (*view)->setFixedSize(LWMiniCalendarCell::cellSize().toSize());
+        (*view)->cell().setStateGranularity(1);
+        (*view)->cell().setState(true);
+        (*view)->setDrawsBackground(false);
+        (*view)->setAction([this](QWidget* sender) { noWeeksControlClicked(sender); });
+        column->addWidget(*view);
+        *segment = new platform::SegmentedControl(panel);
+        (*segment)->setObjectName(name + QStringLiteral("Arrows"));
+        (*segment)->setSegmentCount(2);
+        (*segment)->setLabel(QStringLiteral("\u25C0"), 0);
+        (*segment)->setLabel(QStringLiteral("\u25B6"), 1);
+        (*segment)->setAction([this](platform::SegmentedControl& sender) { noWeeksSegmentClicked(&sender); });
+        column->addWidget(*segment, 0, Qt::AlignHCenter);
+        weeks->addLayout(column);
+    };
+    addWeekColumn(platform::localizedString(QStringLiteral("From the week of"), {}), &_noWeeksFromView,
+        &_noWeeksFromSegment, QStringLiteral("NumberOfWeeksFrom"));
+    addWeekColumn(platform::localizedString(QStringLiteral("To the week of"), {}), &_noWeeksToView,
+        &_noWeeksToSegment, QStringLiteral("NumberOfWeeksTo"));
+    layout->addLayout(weeks);
+    _noWeeksFitToWindow
+        = new QCheckBox(platform::localizedString(QStringLiteral("Fit to window"), {}), panel);
+    layout->addWidget(_noWeeksFitToWindow);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, panel);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [panel] { platform::Sheet::endSheet(panel, 1); });
+    connect(buttons, &QDialogButtonBox::rejected, this, [panel] { platform::Sheet::endSheet(panel, 0); });
+    _noWeeksPanel = panel;
+}
+
 void LWCalendarViewController::numberOfWeeksClicked()
 {
+    if (!_noWeeksPanel)
+        makeNumberOfWeeksPanel();
+    _noWeeksShowMatrix->selectCellAtRow(_monthViewSMVWeekLength > 0 ? 1 : 0);
+    noWeeksControlClicked(_noWeeksShowMatrix);
+    // The weeks start on the month grid's first weekday.
+    const LWCalendarPageDates dates = pageDates();
+    _noWeeksFromView->setCalendar(dates.sharedCalendar());
+    _noWeeksToView->setCalendar(dates.sharedCalendar());
+    if (_monthViewSMVWeekLength == 0) {
+        _noWeeksFromView->setDateValue(_currentDate);
+        // Two weeks by the calendar, not in seconds: a clock change keeps the week.
+        _noWeeksToView->setDateValue(dates.add(_currentDate, UCAL_WEEK_OF_YEAR, 2));
+        noWeeksControlClicked(_noWeeksFromView);
+        noWeeksControlClicked(_noWeeksToView);
+    } else {
+        const LWWeekOfYear origin { _monthViewSMVDateOrigin.value(QStringLiteral("era")).toInt(),
+            _monthViewSMVDateOrigin.value(QStringLiteral("year")).toInt(),
+            _monthViewSMVDateOrigin.value(QStringLiteral("weekOfYear")).toInt() };
+        const QDateTime first = dates.lastDayOfWeek(dates.startOfWeek(origin));
+        _noWeeksFromView->setDateValue(first);
+        _noWeeksToView->setDateValue(dates.add(first, UCAL_WEEK_OF_YEAR, int(_monthViewSMVWeekLength)));
+    }
+    QWidget* shown = viewOfType(_viewType);
+    QPointer<LWCalendarViewController> self(this);
+    platform::Sheet::beginSheet(
+        static_cast<QDialog*>(_noWeeksPanel.data()), shown ? shown->window() : nullptr, [self](qint64 code) {
+            if (self)
+                self->noWeeksPanelDidEnd(int(code));
+        });
 }
-void LWCalendarViewController::noWeeksControlClicked()
+
+void LWCalendarViewController::noWeeksControlClicked(QObject* sender)
 {
+    if (!_noWeeksPanel)
+        return;
+    if (sender == _noWeeksShowMatrix) {
+        const bool weeks = _noWeeksShowMatrix->selectedRow() == 1;
+        for (QWidget* control : std::initializer_list<QWidget*> { _noWeeksFromView, _noWeeksToView,
+                 _noWeeksFromSegment, _noWeeksToSegment, _noWeeksFitToWindow })
+            control->setEnabled(weeks);
+        return;
+    }
+    if (sender != _noWeeksFromView && sender != _noWeeksToView)
+        return;
+    const LWCalendarPageDates dates(*_noWeeksFromView->calendar());
+    const QDateTime first = _noWeeksFromView->dateValue();
+    const QDateTime last = _noWeeksToView->dateValue();
+    // The two weeks stay in order: each is held at the other.
+    if (sender == _noWeeksFromView) {
+        const QDateTime snapped = dates.lastDayOfWeek(first);
+        _noWeeksFromView->setDateValue(snapped > last ? last : snapped);
+    } else {
+        const QDateTime snapped = dates.lastDayOfWeek(last);
+        _noWeeksToView->setDateValue(first > snapped ? first : snapped);
+    }
 }
-void LWCalendarViewController::noWeeksSegmentClicked()
+
+void LWCalendarViewController::noWeeksSegmentClicked(platform::SegmentedControl* sender)
 {
+    LWMiniCalendarView* view = sender == _noWeeksFromSegment ? _noWeeksFromView
+        : sender == _noWeeksToSegment                        ? _noWeeksToView
+                                                             : nullptr;
+    // The arrows act as buttons: the segment clicked is the one meant.
+    const int tag = !sender             ? -1
+        : sender->clickedSegment() >= 0 ? sender->clickedSegment()
+                                        : sender->selectedSegment();
+    if (!view || (tag != 0 && tag != 1))
+        return;
+    const LWCalendarPageDates dates(*view->calendar());
+    view->setDateValue(dates.add(view->dateValue(), UCAL_MONTH, tag == 0 ? -1 : 1));
+    noWeeksControlClicked(view);
 }
-void LWCalendarViewController::noWeeksPanelDidEnd(int)
+
+void LWCalendarViewController::noWeeksPanelDidEnd(int returnCode)
 {
+    if (returnCode != 1 || !_noWeeksPanel)
+        return;
+    LWSuperMonthViewPlace place;
+    if (_noWeeksShowMatrix->selectedRow() == 1) {
+        const LWCalendarPageDates dates(*_noWeeksFromView->calendar());
+        const LWWeekOfYear week = dates.weekOfDate(_noWeeksFromView->dateValue());
+        place.dateOrigin = { { QStringLiteral("era"), week.era }, { QStringLiteral("year"), week.year },
+            { QStringLiteral("weekOfYear"), week.week } };
+        place.weekLength = quint64(
+            std::max(0, dates.weeksBetween(_noWeeksFromView->dateValue(), _noWeeksToView->dateValue())));
+    }
+    place.inScrollView = _noWeeksFitToWindow->isEnabled() && !_noWeeksFitToWindow->isChecked();
+    place.zoomFactor = _monthViewSMVZoomFactor;
+    setSuperMonthViewDateOrigin(place);
+    _monthViewForceReload = true;
+    loadUIForCurrentDay();
 }
 
 void LWCalendarViewController::goUpInMiniMonthMatrixClicked()

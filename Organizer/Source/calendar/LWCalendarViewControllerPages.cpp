@@ -5,6 +5,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWCalendarPageDates.h"
 #include "Organizer/Source/calendar/LWCalendarTabTexts.h"
+#include "Organizer/Source/calendar/LWDateRangeFormatter.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/calendar/LWYearViewMatrix.h"
 #include "Organizer/Source/shell/LWPreferences.h"
@@ -218,8 +219,21 @@ void LWCalendarViewController::loadUIForCurrentDay()
 
 void LWCalendarViewController::loadMonthPage(const LWCalendarPageDates& dates)
 {
-    _monthViewTimeTxt->setText(
-        LWCalendarTabTexts::dateTitle(LWCalendarMonthViewType, _currentDate, dates.calendar()));
+    if (_monthViewSMVWeekLength == 0) {
+        _monthViewTimeTxt->setText(
+            LWCalendarTabTexts::dateTitle(LWCalendarMonthViewType, _currentDate, dates.calendar()));
+    } else {
+        // A run of weeks is titled by the months it spans.
+        LWDateRangeFormatter range;
+        range.setCalendar(dates.sharedCalendar());
+        range.setIncludesDayNumbers(false);
+        const QDateTime origin
+            = dates.startOfWeek(LWWeekOfYear { _monthViewSMVDateOrigin.value(QStringLiteral("era")).toInt(),
+                _monthViewSMVDateOrigin.value(QStringLiteral("year")).toInt(),
+                _monthViewSMVDateOrigin.value(QStringLiteral("weekOfYear")).toInt() });
+        _monthViewTimeTxt->setText(range.stringForObjectValue(
+            QVariantList { origin, dates.add(origin, UCAL_WEEK_OF_YEAR, int(_monthViewSMVWeekLength)) }));
+    }
     if (_monthViewDontUpdate) {
         _monthViewDontUpdate = false;
     } else {

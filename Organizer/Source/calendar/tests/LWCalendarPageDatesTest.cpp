@@ -93,6 +93,22 @@ TEST(LWCalendarPageDates, WeeksStartOnTheFirstWeekday)
         QDateTime(QDate(2024, 10, 31), QTime(0, 0)));
 }
 
+TEST(LWCalendarPageDates, AWeeksLastDayAndWholeWeeksBetweenWeeks)
+{
+    ZoneScope zone("Europe/Berlin");
+    const LWCalendarPageDates us(*pageCalendar("en_US"));
+    const auto day = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); };
+    // Week 1 of 2025 in en_US runs from Sunday 29 December 2024 to Saturday 4 January.
+    EXPECT_EQ(us.lastDayOfWeek(QDateTime(QDate(2024, 12, 30), QTime(15, 0))), day(2025, 1, 4));
+    EXPECT_EQ(us.lastDayOfWeek(day(2025, 1, 1)), day(2025, 1, 4));
+    EXPECT_EQ(us.startOfWeek(LWWeekOfYear { 1, 2025, 1 }), day(2024, 12, 29));
+    EXPECT_EQ(us.startOfWeek(us.weekOfDate(day(2024, 3, 31))), day(2024, 3, 31));
+    // Across the spring clock change, whole weeks by the calendar.
+    EXPECT_EQ(us.weeksBetween(day(2024, 3, 23), day(2024, 4, 6)), 2);
+    EXPECT_EQ(us.weeksBetween(day(2024, 3, 24), day(2024, 3, 30)), 0);
+    EXPECT_EQ(us.weeksBetween(day(2024, 12, 28), day(2025, 1, 4)), 1);
+}
+
 TEST(LWCalendarPageDates, ThePageTurnsAtTheNextOneMinutePastMidnight)
 {
     ZoneScope zone("Europe/Berlin");

@@ -3,6 +3,7 @@
 #include "Organizer/Source/calendar/LWCalendarPageDates.h"
 #include "Organizer/Source/calendar/LWMiniCalendarCell.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
+#include "Organizer/Source/calendar/LWMiniCalendarView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -15,6 +16,8 @@
 #include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/DatePicker.h"
+#include "platform/appkit/RadioMatrix.h"
+#include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SplitView.h"
 #include "platform/foundation/Clock.h"
@@ -509,6 +512,56 @@ TEST_F(LWCalendarViewControllerTest, TheGoToSheetTakesThePickedDate)
     controller.sheetOKClicked();
     QCoreApplication::processEvents();
     EXPECT_EQ(controller.currentDate().date(), QDate(2025, 7, 14));
+}
+
+TEST_F(LWCalendarViewControllerTest, TheWeeksPanelProposesThreeWeeksAndTheMonthShowsThem)
+{
+    LWCalendarViewController controller;
+    controller.view()->show();
+    controller.setViewType(LWCalendarMonthViewType);
+    // The clocks change on 31 March within the proposed weeks.
+    const QDateTime now(QDate(2024, 3, 20), QTime(9, 0));
+    controller.setCurrentDate(now);
+    controller.numberOfWeeksClicked();
+    QWidget* panel = controller.numberOfWeeksPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* from = panel->findChild<LWMiniCalendarView*>(QStringLiteral("NumberOfWeeksFrom"));
+    auto* to = panel->findChild<LWMiniCalendarView*>(QStringLiteral("NumberOfWeeksTo"));
+    auto* show = panel->findChild<platform::RadioMatrix*>();
+    ASSERT_TRUE(from && to && show);
+    const LWCalendarPageDates dates = controller.pageDates();
+    EXPECT_EQ(from->dateValue(), dates.lastDayOfWeek(now));
+    EXPECT_EQ(to->dateValue(), dates.lastDayOfWeek(dates.add(now, UCAL_WEEK_OF_YEAR, 2)));
+    EXPECT_EQ(show->selectedRow(), 0);
+    EXPECT_FALSE(from->isEnabled()) << "the whole month is chosen";
+    show->performClickOnRow(1);
+    EXPECT_TRUE(from->isEnabled());
+
+    // A month on, the first week would pass the last: it is held there, and back again.
+    auto* arrows = panel->findChild<platform::SegmentedControl*>(QStringLiteral("NumberOfWeeksFromArrows"));
+    ASSERT_NE(arrows, nullptr);
+    arrows->performClick(1);
+    EXPECT_EQ(from->dateValue(), to->dateValue());
+    from->setDateValue(now);
+    controller.noWeeksControlClicked(from);
+
+    platform::Sheet::endSheet(static_cast<QDialog*>(panel), 1);
+    QCoreApplication::processEvents();
+    const auto place = controller.superMonthViewPlace();
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->weekLength, 2u);
+    EXPECT_EQ(place->dateOrigin.value(QStringLiteral("weekOfYear")).toInt(), dates.weekOfDate(now).week);
+    EXPECT_EQ(controller.monthView()->numberOfRows(), 3) << "three weeks shown";
+
+    // Reopened, it shows the range; the whole month removes it.
+    controller.numberOfWeeksClicked();
+    EXPECT_EQ(show->selectedRow(), 1);
+    EXPECT_EQ(from->dateValue(), dates.lastDayOfWeek(now));
+    EXPECT_EQ(to->dateValue(), dates.lastDayOfWeek(dates.add(now, UCAL_WEEK_OF_YEAR, 2)));
+    show->performClickOnRow(0);
+    platform::Sheet::endSheet(static_cast<QDialog*>(panel), 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(controller.superMonthViewPlace());
 }
 
 TEST_F(LWCalendarViewControllerTest, EveryViewTypeDraws)
