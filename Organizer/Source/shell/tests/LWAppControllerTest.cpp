@@ -136,6 +136,9 @@ protected:
     void SetUp() override
     {
         LWAppControllerTest::SetUp();
+        // Earlier tests may have ended the one application already.
+        platform::Application::sharedApplication().resetTerminationForTesting();
+        daymora_testing::clearPendingQuit();
         launch();
         platform::Application::sharedApplication().setDelegate(controller.get());
         person = std::make_shared<QKPerson>();
