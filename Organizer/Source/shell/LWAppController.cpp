@@ -546,7 +546,7 @@ void LWAppController::applicationWillTerminate()
     _terminating = true;
     if (const qsizetype unsaved = LWSaveableWindowController::editedWindows().size())
         platform::logWarning(
-            QStringLiteral("Warning: %1 windows with unsaved changes end without saving.").arg(unsaved));
+            QStringLiteral("Warning: the unsaved changes of %1 window(s) are dropped at quit.").arg(unsaved));
     const qsizetype count = _winControllerArray.size();
     if (_finishedLaunching)
         LWPreferences::sharedPreferences().setNumberOfContactWindowsVisibleAtStartup(count);
