@@ -75,8 +75,8 @@ private:
     bool _finishedLaunching = false;
     bool _terminating = false;
     bool _awaitingReply = false;
+    bool _asking = false; // the delegate is being asked
     // A reply that came while the delegate was still being asked.
-    bool _asking = false;
     std::optional<bool> _replyWhileAsking;
     bool _updateScheduled = false;
 };

@@ -504,7 +504,6 @@ void LWAppController::showFrontmostWindow()
 void LWAppController::terminateApplication()
 {
     // A quit the user cancels, or one that waits for the sheets, leaves us running.
-    _terminating = true;
     _terminating = platform::Application::sharedApplication().terminate();
 }
 
