@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace platform {
 
 const QString WindowDidUpdateNotification = QStringLiteral("NSWindowDidUpdateNotification");
@@ -97,13 +99,65 @@ bool Application::terminate()
 {
     if (_terminating)
         return true;
-    if (_delegate && !_delegate->applicationShouldTerminate())
+    if (_awaitingReply || _asking)
         return false;
+    TerminateReply reply = TerminateReply::Now;
+    if (_delegate) {
+        _asking = true;
+        _replyWhileAsking.reset();
+        reply = _delegate->applicationShouldTerminateReply();
+        _asking = false;
+    }
+    // The delegate's alerts run the loop, and a signal may have ended us meanwhile.
+    if (_terminating)
+        return true;
+    if (reply == TerminateReply::Later) {
+        if (!_replyWhileAsking) {
+            _awaitingReply = true;
+            return false;
+        }
+        reply
+            = *std::exchange(_replyWhileAsking, std::nullopt) ? TerminateReply::Now : TerminateReply::Cancel;
+    }
+    if (reply == TerminateReply::Cancel)
+        return false;
+    proceedWithTermination();
+    return true;
+}
+
+void Application::replyToApplicationShouldTerminate(bool shouldTerminate)
+{
+    if (_asking) {
+        _replyWhileAsking = shouldTerminate;
+        return;
+    }
+    if (!_awaitingReply || _terminating)
+        return;
+    _awaitingReply = false;
+    if (shouldTerminate)
+        proceedWithTermination();
+}
+
+void Application::terminateWithoutAsking()
+{
+    if (_terminating)
+        return;
+    _awaitingReply = false;
+    proceedWithTermination();
+}
+
+void Application::resetTerminationForTesting()
+{
+    _terminating = false;
+    _awaitingReply = false;
+}
+
+void Application::proceedWithTermination()
+{
     _terminating = true;
     if (_delegate)
         _delegate->applicationWillTerminate();
     QCoreApplication::exit(0);
-    return true;
 }
 
 void Application::lastWindowClosed()

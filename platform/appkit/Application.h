@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <optional>
+
 class QWidget;
 
 namespace platform {
@@ -26,7 +28,8 @@ public:
     // The files named on a command line (the program's own name first):
     // options are skipped, the rest made absolute; addresses of the given
     // schemes ("webcal:…") stay as they are.
-    static QStringList pathsFromArguments(const QStringList& arguments, const QStringList& addressSchemes = {});
+    static QStringList pathsFromArguments(
+        const QStringList& arguments, const QStringList& addressSchemes = {});
 
     // will-finish; the paths (when any) to openFiles; did-finish; then the
     // untitled file when no path was given and the delegate wants one.
@@ -36,10 +39,24 @@ public:
     // Passes the paths to the delegate; an empty list is nothing.
     void openFiles(const QStringList& paths);
 
-    // Asks the delegate, then tells it the program ends and leaves the event
-    // loop. Answers whether termination goes ahead.
+    // Asks the delegate; on Now tells it the program ends and leaves the event
+    // loop. Answers true only when termination went ahead (or already runs).
+    // False means it did not happen now: cancelled, or deferred by Later, in
+    // which case the program keeps running until the delegate's reply
+    // (isAwaitingTerminateReply() tells which). While a reply is awaited,
+    // another terminate asks nothing and answers false.
     bool terminate();
     bool isTerminating() const { return _terminating; }
+    bool isAwaitingTerminateReply() const { return _awaitingReply; }
+    // The deferred answer: true goes on with will-terminate and leaves the
+    // loop, false cancels, so that a later terminate asks again. Nothing while
+    // no answer is awaited.
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+    // Ends without asking the delegate, for requests nobody can answer (a
+    // signal): will-terminate, then leaving the loop; an awaited reply is dropped.
+    void terminateWithoutAsking();
+    // Tests end the one application more than once.
+    void resetTerminationForTesting();
 
     // Windows get their did-update notification on the next pass.
     void setWindowsNeedUpdate();
@@ -52,10 +69,15 @@ protected:
 private:
     explicit Application(QObject* parent);
     void lastWindowClosed();
+    void proceedWithTermination();
 
     ApplicationDelegate* _delegate = nullptr;
     bool _finishedLaunching = false;
     bool _terminating = false;
+    bool _awaitingReply = false;
+    bool _asking = false; // the delegate is being asked
+    // A reply that came while the delegate was still being asked.
+    std::optional<bool> _replyWhileAsking;
     bool _updateScheduled = false;
 };
 

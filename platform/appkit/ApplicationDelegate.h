@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// The answer to whether the program should end: Later leaves it open until
+// Application::replyToApplicationShouldTerminate() gives it.
+enum class TerminateReply { Cancel, Now, Later };
+
 class ApplicationDelegate {
 public:
     virtual ~ApplicationDelegate() = default;
@@ -20,6 +24,12 @@ public:
     virtual bool applicationShouldOpenUntitledFile() { return true; }
     virtual void openUntitledFile() { }
     virtual bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    // The full question. By default the yes-or-no form below answers it with
+    // Now or Cancel; a delegate that must ask the user in sheets answers Later.
+    virtual TerminateReply applicationShouldTerminateReply()
+    {
+        return applicationShouldTerminate() ? TerminateReply::Now : TerminateReply::Cancel;
+    }
     virtual bool applicationShouldTerminate() { return true; }
     virtual void applicationWillTerminate() { }
 };

@@ -136,6 +136,11 @@ void LWSaveableWindowController::askToSave(bool continueQuit)
     if (_sheetShown)
         return;
     _sheetShown = true;
+    // During a quit the window asked comes to the front, so that the user sees what is asked about.
+    if (continueQuit) {
+        raise();
+        activateWindow();
+    }
     auto sheet = std::make_shared<platform::Alert>();
     sheet->setMessageText(localizedSaveChangesConfirmationString());
     sheet->setInformativeText(

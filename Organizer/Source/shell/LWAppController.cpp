@@ -7,6 +7,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/notes/LWSaveableWindowController.h"
 #include "Organizer/Source/shell/LWOrganizerCardNavigation.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
@@ -502,17 +503,49 @@ void LWAppController::showFrontmostWindow()
 
 void LWAppController::terminateApplication()
 {
-    _terminating = true;
-    platform::Application::sharedApplication().terminate();
+    // A quit the user cancels, or one that waits for the sheets, leaves us running.
+    _terminating = platform::Application::sharedApplication().terminate();
 }
 
-bool LWAppController::applicationShouldTerminate()
+platform::TerminateReply LWAppController::applicationShouldTerminateReply()
 {
-    return true;
+    qsizetype edited = 0;
+    for (LWSaveableWindowController* window : LWSaveableWindowController::editedWindows()) {
+        if (window->isVisible())
+            ++edited;
+    }
+    if (edited == 1)
+        return reviewUnsavedWindows();
+    if (edited > 1) {
+        const qint64 answer = runAlert(
+            appText(QStringLiteral("You have %d windows with unsaved changes. Do you want to review these "
+                                   "changes before quitting?"))
+                .replace(QStringLiteral("%d"), QString::number(edited)),
+            appText(QStringLiteral("If you don\u2019t review your changes, all your changes will be lost.")),
+            { appText(QStringLiteral("Review Changes\u2026")), appText(QStringLiteral("Discard Changes")),
+                appText(QStringLiteral("Cancel")) });
+        if (answer == platform::AlertFirstButtonReturn)
+            return reviewUnsavedWindows();
+        if (answer != platform::AlertSecondButtonReturn)
+            return platform::TerminateReply::Cancel;
+    }
+    return platform::TerminateReply::Now;
+}
+
+platform::TerminateReply LWAppController::reviewUnsavedWindows()
+{
+    LWSaveableWindowController::reviewChangesAndQuit([](bool terminate) {
+        platform::Application::sharedApplication().replyToApplicationShouldTerminate(terminate);
+    });
+    return platform::TerminateReply::Later;
 }
 
 void LWAppController::applicationWillTerminate()
 {
+    _terminating = true;
+    if (const qsizetype unsaved = LWSaveableWindowController::editedWindows().size())
+        platform::logWarning(
+            QStringLiteral("Warning: the unsaved changes of %1 window(s) are dropped at quit.").arg(unsaved));
     const qsizetype count = _winControllerArray.size();
     if (_finishedLaunching)
         LWPreferences::sharedPreferences().setNumberOfContactWindowsVisibleAtStartup(count);

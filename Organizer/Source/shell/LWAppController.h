@@ -66,7 +66,10 @@ public:
     bool applicationShouldOpenUntitledFile() override { return false; }
     void openUntitledFile() override;
     void openFiles(const QStringList& paths) override;
-    bool applicationShouldTerminate() override;
+    // With unsaved editor windows the answer is Later: each edited window asks
+    // in its sheet and the last answer replies; several first ask whether to
+    // review them at all.
+    platform::TerminateReply applicationShouldTerminateReply() override;
     void applicationWillTerminate() override;
     bool finishedLaunching() const { return _finishedLaunching; }
 
@@ -153,6 +156,7 @@ private:
     void handleAddress(const QString& address);
     LWOrganizerWinController* frontmostOrNewWindow();
     void terminateApplication();
+    platform::TerminateReply reviewUnsavedWindows();
     void windowWillClose(LWOrganizerWinController* controller);
     void observeRestoreNotifications(bool observe);
     void endBackupRestoreProgress();

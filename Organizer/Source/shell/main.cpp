@@ -1,6 +1,7 @@
 // Daymora's start: a second launch hands its files and addresses to the
 // running Daymora and ends; the first serves later launches, quits on
-// SIGTERM as Quit would, and runs the application with its controller.
+// SIGTERM as Quit would but without questions, and runs the application with
+// its controller.
 #include "Organizer/Source/shell/LWAppController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "platform/appkit/Application.h"
@@ -72,7 +73,11 @@ int main(int argc, char** argv)
         handOver(handed);
     });
     channel.listen();
-    platform::setTerminationSignalHandler([] { platform::Application::sharedApplication().terminate(); });
+    // Nobody may be there to answer a save sheet: a signal quits as Quit does
+    // (window states are saved) but asks nothing, so unsaved editor windows
+    // end without being stored.
+    platform::setTerminationSignalHandler(
+        [] { platform::Application::sharedApplication().terminateWithoutAsking(); });
 
     platform::Application& application = platform::Application::sharedApplication();
     application.setDelegate(&controller);

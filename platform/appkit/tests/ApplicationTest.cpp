@@ -6,11 +6,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 #include <gmock/gmock.h>
 
 using platform::Application;
+using platform::TerminateReply;
 using testing::ElementsAre;
 
 namespace {
@@ -21,6 +26,9 @@ public:
     bool untitled = true;
     bool mayTerminate = true;
     bool quitAfterLastWindow = false;
+    // The full answer, when set, in place of the yes-or-no one.
+    std::optional<TerminateReply> reply;
+    std::function<void()> whileAsking;
 
     void applicationWillFinishLaunching() override { calls.push_back("will finish"); }
     void openFiles(const QStringList& paths) override { calls.push_back("open " + paths.join(',')); }
@@ -33,6 +41,15 @@ public:
         calls.push_back("should terminate");
         return mayTerminate;
     }
+    TerminateReply applicationShouldTerminateReply() override
+    {
+        if (!reply)
+            return ApplicationDelegate::applicationShouldTerminateReply();
+        calls.push_back("should terminate");
+        if (whileAsking)
+            whileAsking();
+        return *reply;
+    }
     void applicationWillTerminate() override { calls.push_back("will terminate"); }
 };
 
@@ -41,7 +58,19 @@ public:
 class ApplicationTest : public testing::Test {
 protected:
     void SetUp() override { app.setDelegate(&delegate); }
-    void TearDown() override { app.setDelegate(nullptr); }
+    void TearDown() override
+    {
+        app.setDelegate(nullptr);
+        app.resetTerminationForTesting();
+    }
+    // Runs the application's own loop until it is left (status 0) or a
+    // timeout leaves it (status 1).
+    static int runLoopAfter(const std::function<void()>& step)
+    {
+        QTimer::singleShot(0, step);
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+        return QCoreApplication::exec();
+    }
 
     RecordingDelegate delegate;
     Application& app = Application::sharedApplication();
@@ -73,8 +102,8 @@ TEST_F(ApplicationTest, CommandLinePathsSkipOptionsAndBecomeAbsolute)
 TEST_F(ApplicationTest, AddressesOfTheNamedSchemesStayAddresses)
 {
     const QString here = QDir::currentPath();
-    EXPECT_THAT(Application::pathsFromArguments({ "Daymora", "daymora:show?id=1", "WEBCAL://host/a.ics",
-                                                    "mailto:a@b", "webcal" },
+    EXPECT_THAT(Application::pathsFromArguments(
+                    { "Daymora", "daymora:show?id=1", "WEBCAL://host/a.ics", "mailto:a@b", "webcal" },
                     { "daymora", "webcal" }),
         ElementsAre("daymora:show?id=1", "WEBCAL://host/a.ics", here + "/mailto:a@b", here + "/webcal"));
 }
@@ -85,6 +114,72 @@ TEST_F(ApplicationTest, TerminationAsksTheDelegateFirst)
     EXPECT_FALSE(app.terminate());
     EXPECT_FALSE(app.isTerminating());
     EXPECT_THAT(delegate.calls, ElementsAre("should terminate"));
+}
+
+TEST_F(ApplicationTest, ALaterAnswerWaitsAndNoCancelsSoThatTheNextTerminateAsksAgain)
+{
+    delegate.reply = TerminateReply::Later;
+    EXPECT_FALSE(app.terminate()) << "deferred, not ended";
+    EXPECT_TRUE(app.isAwaitingTerminateReply());
+    EXPECT_FALSE(app.isTerminating());
+    EXPECT_FALSE(app.terminate()) << "a second quit while one waits";
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate"));
+
+    app.replyToApplicationShouldTerminate(false);
+    EXPECT_FALSE(app.isAwaitingTerminateReply());
+    EXPECT_FALSE(app.isTerminating());
+    app.replyToApplicationShouldTerminate(true);
+    EXPECT_FALSE(app.isTerminating()) << "a reply nobody waits for is nothing";
+
+    EXPECT_FALSE(app.terminate());
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "should terminate"));
+    EXPECT_TRUE(app.isAwaitingTerminateReply());
+}
+
+TEST_F(ApplicationTest, ALaterAnswerRepliedYesEndsTheProgramFromTheRunningLoop)
+{
+    delegate.reply = TerminateReply::Later;
+    std::optional<bool> terminated;
+    const int status = runLoopAfter([&] {
+        terminated = app.terminate();
+        QTimer::singleShot(20, [&] {
+            delegate.calls.push_back("reply");
+            app.replyToApplicationShouldTerminate(true);
+        });
+    });
+    EXPECT_EQ(status, 0) << "the loop was left";
+    EXPECT_EQ(terminated, false);
+    EXPECT_TRUE(app.isTerminating());
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "reply", "will terminate"));
+}
+
+TEST_F(ApplicationTest, AReplyGivenWhileTheDelegateIsStillAskedCounts)
+{
+    delegate.reply = TerminateReply::Later;
+    delegate.whileAsking = [this] { app.replyToApplicationShouldTerminate(false); };
+    EXPECT_FALSE(app.terminate());
+    EXPECT_FALSE(app.isAwaitingTerminateReply());
+    EXPECT_FALSE(app.isTerminating());
+
+    delegate.whileAsking = [this] { app.replyToApplicationShouldTerminate(true); };
+    const int status = runLoopAfter([&] { EXPECT_TRUE(app.terminate()); });
+    EXPECT_EQ(status, 0);
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "should terminate", "will terminate"));
+}
+
+TEST_F(ApplicationTest, TerminatingWithoutAskingEndsEvenWhileAReplyIsAwaited)
+{
+    delegate.reply = TerminateReply::Later;
+    const int status = runLoopAfter([&] {
+        app.terminate();
+        app.terminateWithoutAsking();
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(app.isTerminating());
+    EXPECT_FALSE(app.isAwaitingTerminateReply());
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "will terminate"));
+    app.replyToApplicationShouldTerminate(true);
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "will terminate")) << "ends once";
 }
 
 TEST_F(ApplicationTest, ClosingTheLastWindowAsksToTerminateWhenTheDelegateWantsIt)

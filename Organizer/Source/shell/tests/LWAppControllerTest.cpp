@@ -5,6 +5,7 @@
 
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/notes/LWNoteWindowController.h"
 #include "Organizer/Source/shell/LWAppController.h"
 #include "Organizer/Source/shell/LWMainMenu.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
@@ -13,6 +14,7 @@
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "frameworks/QKDataModel/QKDBBackup.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
+#include "frameworks/QKDataModel/QKNote.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
@@ -20,6 +22,7 @@
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIScheduler.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/Application.h"
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/Processes.h"
@@ -37,10 +40,15 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -80,7 +88,7 @@ protected:
         LWSetChimewellExecutablePath(QStringLiteral("/nonexistent/Chimewell"));
         previousResponder = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
             alerts.append(alert.messageText());
-            return answer;
+            return answers.isEmpty() ? answer : answers.takeFirst();
         });
     }
     void TearDown() override
@@ -117,7 +125,82 @@ protected:
     FakeUpdater* updater = nullptr;
     QStringList alerts;
     qint64 answer = platform::AlertFirstButtonReturn;
+    // Answers of the next alerts, before `answer`.
+    QList<qint64> answers;
     platform::Alert::Responder previousResponder;
+};
+
+// The quit as the menu asks it, through the application and this controller.
+class LWAppControllerQuitTest : public LWAppControllerTest {
+protected:
+    void SetUp() override
+    {
+        LWAppControllerTest::SetUp();
+        // Earlier tests may have ended the one application already.
+        platform::Application::sharedApplication().resetTerminationForTesting();
+        daymora_testing::clearPendingQuit();
+        launch();
+        platform::Application::sharedApplication().setDelegate(controller.get());
+        person = std::make_shared<QKPerson>();
+        person->setValue(QStringLiteral("Ada"), QKFirstNameProperty);
+        ASSERT_TRUE(library()->addRecord(person));
+        ASSERT_TRUE(library()->save());
+        for (const QKRecordRef& note : library()->notes())
+            notesBefore.insert(note->uniqueId());
+    }
+    void TearDown() override
+    {
+        for (const QPointer<LWNoteWindowController>& window : std::as_const(notes)) {
+            if (window)
+                window->closeWithoutAsking();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        platform::Application& application = platform::Application::sharedApplication();
+        application.setDelegate(nullptr);
+        const bool quitAlready = application.isTerminating();
+        application.resetTerminationForTesting();
+        daymora_testing::clearPendingQuit();
+        // The library is shared by the tests that follow; a quit disconnected it.
+        ASSERT_TRUE(library()->connectWithError(nullptr));
+        for (const QKRecordRef& note : library()->notes()) {
+            if (!notesBefore.contains(note->uniqueId()))
+                library()->removeRecord(note);
+        }
+        library()->removeRecord(person);
+        library()->save();
+        if (quitAlready) {
+            library()->disconnect();
+            controller.reset();
+        }
+        LWAppControllerTest::TearDown();
+    }
+    static QKLibrary* library() { return QKLibraryManager::sharedManager().localLibrary(); }
+    // A new note's window, typed into as a user would.
+    LWNoteWindowController* editedNote(const QString& title)
+    {
+        auto note = std::make_shared<QKNote>();
+        note->setTitle(title);
+        LWNoteWindowController* window = LWNoteWindowController::noteWindowWithNote(note, person, true);
+        controller->registerOtherWindowController(window);
+        QTest::keyClicks(window->noteTextView(), "minutes");
+        EXPECT_TRUE(window->isWindowModified());
+        notes.append(window);
+        return window;
+    }
+    static QString question(const QString& title)
+    {
+        return QStringLiteral("Do you want to save changes to \u201C%1\u201D which is attached to Ada?")
+            .arg(title);
+    }
+    static void settle()
+    {
+        for (int pass = 0; pass < 20; ++pass)
+            QCoreApplication::processEvents();
+    }
+
+    std::shared_ptr<QKPerson> person;
+    QList<QPointer<LWNoteWindowController>> notes;
+    QSet<QString> notesBefore;
 };
 
 TEST_F(LWAppControllerTest, ANewUserGetsOneWindowInCardViewWithNobodySelected)
@@ -495,6 +578,97 @@ TEST_F(LWAppControllerTest, CommandWClosesTheTabOfAKeyOrganizerWindowElseTheWind
     EXPECT_EQ(LWMainMenu::columnIdentifierForTag(5504), QKLastNameProperty);
     EXPECT_EQ(LWMainMenu::itemWithTag(menus, 5605)->data().toString(), "endDateForRecurrence");
     EXPECT_TRUE(LWMainMenu::columnIdentifierForTag(5522).isEmpty());
+}
+
+TEST_F(LWAppControllerQuitTest, CancelOnTheSecondOfThreeEditedNotesKeepsTheProgramRunning)
+{
+    editedNote("One");
+    editedNote("Two");
+    editedNote("Three");
+    answers = { platform::AlertFirstButtonReturn, platform::AlertSecondButtonReturn,
+        platform::AlertThirdButtonReturn };
+    platform::Application& application = platform::Application::sharedApplication();
+    EXPECT_FALSE(application.terminate()) << "the sheets answer later";
+    settle();
+    ASSERT_EQ(alerts.size(), 3) << alerts.join('\n').toStdString();
+    EXPECT_EQ(alerts[0],
+        "You have 3 windows with unsaved changes. Do you want to review these changes before quitting?");
+    EXPECT_EQ(alerts[1], question("Three")) << "from the last window";
+    EXPECT_EQ(alerts[2], question("Two"));
+    EXPECT_FALSE(application.isAwaitingTerminateReply()) << "Cancel answered the quit";
+    EXPECT_FALSE(application.isTerminating());
+    EXPECT_TRUE(notes[0] && notes[0]->isVisible() && notes[0]->isWindowModified());
+    EXPECT_TRUE(notes[1] && notes[1]->isVisible() && notes[1]->isWindowModified());
+    EXPECT_FALSE(notes[2] && notes[2]->isVisible()) << "dropped with Don't Save";
+    ASSERT_EQ(windows().size(), 1) << "the organizer window stays";
+    EXPECT_TRUE(windows().first()->window()->isVisible());
+
+    // The program goes on, and a later quit asks again.
+    alerts.clear();
+    answers = { platform::AlertThirdButtonReturn };
+    EXPECT_FALSE(application.terminate());
+    EXPECT_EQ(alerts,
+        QStringList { "You have 2 windows with unsaved changes. Do you want to review these "
+                      "changes before quitting?" });
+    EXPECT_FALSE(application.isAwaitingTerminateReply());
+}
+
+TEST_F(LWAppControllerQuitTest, DontSaveOnEveryEditedNoteQuitsWithoutStoringThem)
+{
+    editedNote("One");
+    editedNote("Two");
+    const qsizetype stored = library()->notes().size();
+    answers = { platform::AlertFirstButtonReturn, platform::AlertSecondButtonReturn,
+        platform::AlertSecondButtonReturn };
+    platform::Application& application = platform::Application::sharedApplication();
+    QTimer::singleShot(0, [&] { application.terminate(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the quit left the loop";
+    EXPECT_TRUE(application.isTerminating());
+    ASSERT_EQ(alerts.size(), 3) << alerts.join('\n').toStdString();
+    EXPECT_EQ(alerts[1], question("Two"));
+    EXPECT_EQ(alerts[2], question("One"));
+    ASSERT_TRUE(library()->connectWithError(nullptr)) << "the quit disconnected it";
+    EXPECT_EQ(library()->notes().size(), stored);
+    EXPECT_EQ(LWPreferences::sharedPreferences().numberOfContactWindowsVisibleAtStartup(), 1)
+        << "the quit sequence ran";
+}
+
+TEST_F(LWAppControllerQuitTest, OneEditedNoteIsAskedAtOnceAndSaveQuits)
+{
+    editedNote("Only");
+    answers = { platform::AlertFirstButtonReturn };
+    platform::Application& application = platform::Application::sharedApplication();
+    QTimer::singleShot(0, [&] { application.terminate(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(alerts.join('\n').toStdString(), question("Only").toStdString())
+        << "no counting alert for one window";
+    EXPECT_TRUE(application.isTerminating());
+    ASSERT_TRUE(notes[0].isNull() || !notes[0]->isVisible());
+    ASSERT_TRUE(library()->connectWithError(nullptr)) << "the quit disconnected it";
+    const QKRecordList stored = library()->notes();
+    EXPECT_TRUE(std::any_of(stored.begin(), stored.end(), [](const QKRecordRef& record) {
+        const auto note = qkRecordCast<QKNote>(record);
+        return note && note->title() == QStringLiteral("Only");
+    }));
+}
+
+TEST_F(LWAppControllerQuitTest, WithNothingEditedTheQuitIsAtOnce)
+{
+    LWNoteWindowController* saved = editedNote("Kept");
+    saved->setWindowModified(false);
+    EXPECT_TRUE(platform::Application::sharedApplication().terminate());
+    EXPECT_TRUE(alerts.isEmpty());
+}
+
+TEST_F(LWAppControllerQuitTest, DiscardChangesQuitsAtOnceWithoutAskingTheWindows)
+{
+    editedNote("A");
+    editedNote("B");
+    answers = { platform::AlertSecondButtonReturn };
+    EXPECT_TRUE(platform::Application::sharedApplication().terminate());
+    EXPECT_EQ(alerts.size(), 1) << alerts.join('\n').toStdString();
 }
 
 TEST_F(LWAppControllerTest, AccountStatusTexts)
