@@ -115,9 +115,7 @@ TEST_F(DaymoraQuitJourney, AnEditedNoteIsAskedAboutAtQuitCancelKeepsItAndDontSav
     openAnEditedNote();
     shot(QStringLiteral("edited-note"));
 
-    // Ctrl+Q belongs to the organizer window's menus.
-    click(needText(QStringLiteral("File"), QStringLiteral("action")));
-    key(QStringLiteral("Escape"));
+    // Ctrl+Q in the note window itself.
     key(QStringLiteral("ctrl+q"));
     const WidgetEntry cancel = needSheetButton(QStringLiteral("Cancel"));
     needSheetButton(QStringLiteral("Don't Save"));

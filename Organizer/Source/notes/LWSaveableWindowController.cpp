@@ -3,8 +3,10 @@
 
 #include "Organizer/Source/notes/LWNoteStrings.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/Application.h"
 #include "platform/foundation/Log.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -50,6 +52,12 @@ LWSaveableWindowController::LWSaveableWindowController(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     saveableWindows().append(this);
+    // These windows have no menu bar; the program still quits from them.
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcutContext(Qt::WindowShortcut);
+    connect(quit, &QAction::triggered, this, [] { platform::Application::sharedApplication().terminate(); });
+    addAction(quit);
 }
 
 LWSaveableWindowController::~LWSaveableWindowController()
