@@ -6,8 +6,8 @@
 #include "platform/appkit/Application.h"
 #include "platform/foundation/Log.h"
 
-#include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -52,12 +52,17 @@ LWSaveableWindowController::LWSaveableWindowController(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     saveableWindows().append(this);
-    // These windows have no menu bar; the program still quits from them.
-    auto* quit = new QAction(this);
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setShortcutContext(Qt::WindowShortcut);
-    connect(quit, &QAction::triggered, this, [] { platform::Application::sharedApplication().terminate(); });
-    addAction(quit);
+}
+
+void LWSaveableWindowController::keyPressEvent(QKeyEvent* event)
+{
+    // A window whose owner's menus take the key never sees it here.
+    if (event->matches(QKeySequence::Quit)) {
+        event->accept();
+        platform::Application::sharedApplication().terminate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 LWSaveableWindowController::~LWSaveableWindowController()
