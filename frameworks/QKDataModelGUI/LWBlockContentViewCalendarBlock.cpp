@@ -1,0 +1,87 @@
+// The base of the activity window's blocks.
+#include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarBlock.h"
+
+#include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderViewController.h"
+#include "frameworks/QKDataModelGUI/LWBlockView.h"
+#include "frameworks/QKDataModelGUI/LWFrameworkBundle.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+
+const QString LWBlockContentViewCalendarWasUpdatedNotification
+    = QStringLiteral("LWBlockContentViewCalendarWasUpdatedNotification");
+const QString LWBlockContentViewControlChangedNotification
+    = QStringLiteral("LWBlockContentViewControlChangedNotification");
+
+LWBlockContentViewCalendarBlock::LWBlockContentViewCalendarBlock(QObject* parent)
+    : LWBlockContentViewController(parent)
+{
+}
+
+QKCalendarActivityRef LWBlockContentViewCalendarBlock::activity() const
+{
+    return qkRecordCast<QKCalendarActivity>(representedObject());
+}
+
+bool LWBlockContentViewCalendarBlock::isTask() const
+{
+    const QKRecordRef& record = representedObject();
+    return record && record->className() == QLatin1String("QKDMCalendarTask");
+}
+
+LWBlockContentViewActivity* LWBlockContentViewCalendarBlock::activityBlock() const
+{
+    LWBlockHolderView* holder = blockHolderView();
+    if (!holder || holder->blockViewArray().isEmpty())
+        return nullptr;
+    return qobject_cast<LWBlockContentViewActivity*>(
+        holder->blockViewArray().first()->contentViewController());
+}
+
+void LWBlockContentViewCalendarBlock::setEditable(bool editable)
+{
+    LWBlockContentViewController::setEditable(editable);
+    applyControlState();
+}
+
+void LWBlockContentViewCalendarBlock::setEnabled(bool enabled)
+{
+    LWBlockContentViewController::setEnabled(enabled);
+    applyControlState();
+}
+
+void LWBlockContentViewCalendarBlock::applyControlState()
+{
+    if (!isViewLoaded())
+        return;
+    const bool on = isEditable() && isEnabled();
+    for (QComboBox* box : view()->findChildren<QComboBox*>())
+        box->setEnabled(on);
+    for (QAbstractSpinBox* box : view()->findChildren<QAbstractSpinBox*>())
+        box->setEnabled(on);
+    updateDependentControls();
+}
+
+QString LWBlockContentViewCalendarBlock::blockString(const QString& key)
+{
+    return lwLocalizedString(key, QStringLiteral("CalendarBlocks"));
+}
+
+bool LWBlockContentViewCalendarBlock::acceptsEdits() const
+{
+    return !_loading && representedObject() && isEditable() && isEnabled();
+}
+
+void LWBlockContentViewCalendarBlock::recordChanged(const QString& property)
+{
+    postRecordWasUpdated(property);
+}
+
+void LWBlockContentViewCalendarBlock::relayoutStack()
+{
+    LWBlockHolderView* holder = blockHolderView();
+    if (holder && holder->controller())
+        holder->controller()->layoutBlockViews();
+}
