@@ -196,7 +196,8 @@ bool LWBlockContentViewCalendarAttendees::addAttendeesFromText(const QString& te
                     && addresses.contains(attendee.address, Qt::CaseInsensitive);
                 if (byName || byAddress) {
                     attendee.person = person;
-                    if (attendee.name.isEmpty())
+                    // The contact's own spelling of its name.
+                    if (attendee.name.isEmpty() || byName)
                         attendee.name = person->fullName();
                     if (attendee.address.isEmpty())
                         attendee.address = addresses.value(0);
