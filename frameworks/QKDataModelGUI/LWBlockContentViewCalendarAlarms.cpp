@@ -172,18 +172,27 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         auto* remove = new QPushButton(QStringLiteral("\u2212"), line);
         remove->setObjectName(QStringLiteral("removeAlarm"));
         remove->setFixedWidth(28);
-        top->addWidget(row.kind);
-        top->addWidget(row.amount);
-        top->addWidget(row.unit);
-        top->addWidget(row.when);
+        top->addWidget(row.kind, 1);
         top->addWidget(remove);
+        auto* timing = new QWidget(_rowsHolder);
+        auto* middle = new QHBoxLayout(timing);
+        middle->setContentsMargins(0, 0, 0, 0);
+        row.amount->setParent(timing);
+        row.unit->setParent(timing);
+        row.when->setParent(timing);
+        middle->addWidget(row.amount);
+        middle->addWidget(row.unit, 1);
+        middle->addWidget(row.when, 1);
         row.detail = new QLineEdit(_rowsHolder);
         row.detail->setText(lwAlarmDetail(*alarm, row.kind->currentIndex()));
         row.detail->setPlaceholderText(
             blockString(QStringList { "Message", "Sound name", "E-mail addresses", "File to open" }.at(
                 row.kind->currentIndex())));
         _rowsLayout->addWidget(line);
+        _rowsLayout->addWidget(timing);
         _rowsLayout->addWidget(row.detail);
+        for (QWidget* part : { line, timing, static_cast<QWidget*>(row.detail) })
+            part->show();
         _rows.append(row);
         connect(row.kind, &QComboBox::currentIndexChanged, this,
             [this, index](int kind) { setKindAtRow(index, kind); });

@@ -124,6 +124,7 @@ void LWBlockContentViewCalendarAttachments::rebuildRows()
         layout->addWidget(label, 1);
         layout->addWidget(remove);
         _rowsLayout->addWidget(line);
+        line->show();
         connect(remove, &QPushButton::clicked, this, [this, row] { removeAttachmentAtRow(row); });
     }
     setEditable(isEditable());

@@ -2,6 +2,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarAttendees.h"
 
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKPerson.h"
@@ -76,6 +77,20 @@ QKLibrary* LWBlockContentViewCalendarAttendees::contactLibrary() const
     return record && record->library() ? record->library() : lastLibrary();
 }
 
+bool LWBlockContentViewCalendarAttendees::mayAddAttendees() const
+{
+    const QKCalendarActivityRef record = activity();
+    const auto calendar = record ? record->calendar() : nullptr;
+    QKLibrary* library = calendar ? calendar->library() : nullptr;
+    return !library || (library->userAccessLevelForCalendar(calendar) & QKAccessMayAddAttendees);
+}
+
+void LWBlockContentViewCalendarAttendees::updateDependentControls()
+{
+    if (_address)
+        _address->setReadOnly(!(isEditable() && isEnabled() && mayAddAttendees()));
+}
+
 QStringList LWBlockContentViewCalendarAttendees::completions() const
 {
     QStringList names;
@@ -103,6 +118,7 @@ void LWBlockContentViewCalendarAttendees::loadRecordIntoView()
     delete _address->completer();
     _address->setCompleter(completer);
     _error->hide();
+    updateDependentControls();
 }
 
 bool LWBlockContentViewCalendarAttendees::hasContent() const
@@ -149,6 +165,7 @@ void LWBlockContentViewCalendarAttendees::rebuildRows()
         layout->addWidget(label, 1);
         layout->addWidget(remove);
         _rowsLayout->addWidget(line);
+        line->show();
         connect(remove, &QPushButton::clicked, this, [this, row] { removeAttendeeAtRow(row); });
     }
     setEditable(isEditable());
@@ -158,7 +175,7 @@ void LWBlockContentViewCalendarAttendees::rebuildRows()
 bool LWBlockContentViewCalendarAttendees::addAttendeesFromText(const QString& text)
 {
     LWBlockContentViewActivity* owner = activityBlock();
-    if (!acceptsEdits() || !owner)
+    if (!acceptsEdits() || !owner || !mayAddAttendees())
         return false;
     QKLibrary* library = contactLibrary();
     static const QRegularExpression named(QStringLiteral("^(.*)<([^<>]+)>$"));

@@ -25,11 +25,14 @@ public:
     int rowCount() const;
     QLineEdit* addressField() const { return _address; }
     QLabel* errorLabel() const { return _error; }
+    // The calendar's library lets the user invite (always, for a record of no library yet).
+    bool mayAddAttendees() const;
     // "Name <address>", the name or the address of the attendee.
     static QString displayName(const QKRecord& attendee);
 
 protected:
     void loadView(QWidget* view) override;
+    void updateDependentControls() override;
 
 private:
     void rebuildRows();

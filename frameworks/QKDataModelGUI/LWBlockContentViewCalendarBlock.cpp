@@ -9,6 +9,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QLayout>
 
 const QString LWBlockContentViewCalendarWasUpdatedNotification
     = QStringLiteral("LWBlockContentViewCalendarWasUpdatedNotification");
@@ -81,6 +82,11 @@ void LWBlockContentViewCalendarBlock::recordChanged(const QString& property)
 
 void LWBlockContentViewCalendarBlock::relayoutStack()
 {
+    // Rows shown or hidden count before their layout requests arrive.
+    if (isViewLoaded() && view()->layout())
+        view()->layout()->invalidate();
+    if (blockView() && blockView()->layout())
+        blockView()->layout()->invalidate();
     LWBlockHolderView* holder = blockHolderView();
     if (holder && holder->controller())
         holder->controller()->layoutBlockViews();

@@ -12,9 +12,20 @@
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
 #include "frameworks/QKDataModelGUI/LWBlockView.h"
 
+#include <QEvent>
+
 LWBlockHolderViewCalendarController::LWBlockHolderViewCalendarController(LWBlockHolderView* blockHolderView)
     : LWBlockHolderViewController(blockHolderView)
 {
+    if (blockHolderView)
+        blockHolderView->installEventFilter(this);
+}
+
+bool LWBlockHolderViewCalendarController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == blockHolderView() && event->type() == QEvent::LayoutRequest)
+        layoutBlockViews();
+    return LWBlockHolderViewController::eventFilter(watched, event);
 }
 
 bool LWBlockHolderViewCalendarController::recordIsTask() const

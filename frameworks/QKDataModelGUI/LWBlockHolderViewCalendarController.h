@@ -26,6 +26,10 @@ public:
     void title(QString* title, std::unique_ptr<LWBlockContentViewController>* controller, int* columnsSpanned,
         int blockID) override;
 
+protected:
+    // A block whose rows changed asks the stack for a new layout.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     bool recordIsTask() const;
 
