@@ -164,11 +164,32 @@ void LWBlockContentViewActivity::removeSubRecord(const QKRecordRef& record)
     recordChanged(record->className());
 }
 
-QTimeZone LWBlockContentViewActivity::editingZone() const
+QDateTime LWBlockContentViewActivity::atWallClock(const QDate& date, const QTime& time) const
+{
+    // In the start's own kind of time: its zone, UTC, an offset, or floating.
+    const QKCalendarActivityRef record = activity();
+    const QDateTime start = record ? record->startDate() : QDateTime();
+    if (!start.isValid())
+        return QDateTime(date, time);
+    switch (start.timeSpec()) {
+    case Qt::TimeZone:
+        return QDateTime(date, time, start.timeZone());
+    case Qt::UTC:
+        return QDateTime(date, time, Qt::UTC);
+    case Qt::OffsetFromUTC:
+        return QDateTime(date, time, Qt::OffsetFromUTC, start.offsetFromUtc());
+    default:
+        return QDateTime(date, time);
+    }
+}
+
+QString LWBlockContentViewActivity::zoneName() const
 {
     const QKCalendarActivityRef record = activity();
     const QDateTime start = record ? record->startDate() : QDateTime();
-    return start.isValid() ? start.timeZone() : QTimeZone::systemTimeZone();
+    if (start.isValid() && start.timeSpec() == Qt::TimeZone)
+        return QString::fromUtf8(start.timeZone().id());
+    return start.isValid() && start.timeSpec() == Qt::UTC ? QStringLiteral("UTC") : QString();
 }
 
 QDateTime LWBlockContentViewActivity::wallClock(const QDateTime& date)
@@ -178,7 +199,7 @@ QDateTime LWBlockContentViewActivity::wallClock(const QDateTime& date)
 
 QDateTime LWBlockContentViewActivity::zoned(const QDateTimeEdit* editor) const
 {
-    return QDateTime(editor->date(), editor->time(), editingZone());
+    return atWallClock(editor->date(), editor->time());
 }
 
 void LWBlockContentViewActivity::loadRecordIntoView()
@@ -216,9 +237,8 @@ void LWBlockContentViewActivity::loadDates()
         end = end.addDays(-1);
     _start->setDateTime(wallClock(start));
     _end->setDateTime(wallClock(end));
-    const QTimeZone zone = editingZone();
-    _zone->setText(allDay ? QString() : QString::fromUtf8(zone.id()));
-    _zone->setVisible(!allDay);
+    _zone->setText(allDay ? QString() : zoneName());
+    _zone->setVisible(!allDay && !_zone->text().isEmpty());
 }
 
 void LWBlockContentViewActivity::loadCalendars()
@@ -290,7 +310,7 @@ void LWBlockContentViewActivity::startEdited()
     const bool allDay = record->isAllDay();
     QDateTime start = zoned(_start);
     if (allDay)
-        start = QDateTime(start.date(), QTime(0, 0), editingZone());
+        start = atWallClock(start.date(), QTime(0, 0));
     if (start == record->startDate())
         return;
     // The end moves with the start: the length stays.
@@ -315,7 +335,7 @@ void LWBlockContentViewActivity::endEdited()
     const bool allDay = record->isAllDay();
     QDateTime end = zoned(_end);
     if (allDay)
-        end = QDateTime(end.date().addDays(1), QTime(0, 0), editingZone());
+        end = atWallClock(end.date().addDays(1), QTime(0, 0));
     // An end before the start is taken as the start.
     if (record->startDate().isValid() && end < record->startDate())
         end = allDay ? record->startDate().addDays(1) : record->startDate();
@@ -339,16 +359,17 @@ void LWBlockContentViewActivity::allDayToggled(bool allDay)
     if (!acceptsEdits() || allDay == activity()->isAllDay())
         return;
     const QKCalendarActivityRef record = activity();
-    const QTimeZone zone = editingZone();
     const QDate first = _start->date();
     const QDate last = std::max(first, _end->date());
     record->setAllDay(allDay);
+    const QDateTime dayStart = atWallClock(first, QTime(0, 0));
+    const QDateTime dayEnd = atWallClock(last.addDays(1), QTime(0, 0));
     if (allDay) {
-        record->setStartDate(QDateTime(first, QTime(0, 0), zone));
-        record->setEndDate(QDateTime(last.addDays(1), QTime(0, 0), zone));
+        record->setStartDate(dayStart);
+        record->setEndDate(dayEnd);
     } else {
         // A timed event made from a day lasts an hour.
-        const QDateTime start(first, QTime(9, 0), zone);
+        const QDateTime start = atWallClock(first, QTime(9, 0));
         record->setStartDate(start);
         record->setEndDate(start.addSecs(3600));
     }

@@ -9,7 +9,6 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarBlock.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 
 class QCheckBox;
 class QComboBox;
@@ -63,8 +62,10 @@ protected:
     // The rows between the all-day flag and the status.
     virtual void addDateRows(QFormLayout* form, QWidget* view);
     virtual void loadDates();
-    // The zone the wall clocks of the editors are in.
-    QTimeZone editingZone() const;
+    // The moment of a wall clock in the zone (or floating time) of the start.
+    QDateTime atWallClock(const QDate& date, const QTime& time) const;
+    // The start's zone, for the label under the dates; empty for floating times.
+    QString zoneName() const;
     static QDateTime wallClock(const QDateTime& date);
     QDateTime zoned(const QDateTimeEdit* editor) const;
     void dateEdited() { _userDidChangeDate = true; }

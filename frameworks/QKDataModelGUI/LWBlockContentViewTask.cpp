@@ -121,7 +121,7 @@ void LWBlockContentViewTask::dueEdited()
             time = QTime(0, 0);
         else if (task->dueDateIsDateOnly() || !task->dueDate().isValid())
             time = time == QTime(0, 0) ? QTime(12, 0) : time;
-        due = QDateTime(_end->date(), time, editingZone());
+        due = atWallClock(_end->date(), time);
     }
     if (due == task->dueDate() && dateOnly == task->dueDateIsDateOnly())
         return;
@@ -140,8 +140,7 @@ void LWBlockContentViewTask::completionEdited()
     const bool wasDone = task->completionDate().isValid();
     QDateTime done;
     if (_completed->isChecked())
-        done = wasDone ? QDateTime(_completion->date(), _completion->time(), editingZone())
-                       : QDateTime::currentDateTime().toTimeZone(editingZone());
+        done = wasDone ? atWallClock(_completion->date(), _completion->time()) : QDateTime::currentDateTime();
     if (done == task->completionDate())
         return;
     task->setCompletionDate(done);

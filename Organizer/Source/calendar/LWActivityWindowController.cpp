@@ -471,9 +471,12 @@ void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
         _closeAfterSave = false;
         return;
     }
-    // Sub-record edits belong to the series.
+    // Edits of the series' own sub-records change every occurrence; a
+    // split-off one takes the new sub-records along with the copy.
     if (answer == LWModifyRecurringRecordSheetController::AllOccurrences)
         stageSubRecords();
+    else if (_nonretainedRecordController)
+        _nonretainedRecordController->drainAttributesToTrash();
     LWActivityGridChanger::Change change;
     change.originalStartDate = _recurringRecordOriginalStartDate;
     const bool task = activityWindowIsTask(*_record);

@@ -16,6 +16,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockView.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -137,6 +138,31 @@ TEST_F(CalendarBlocks, AnotherKindOfAStoredAlarmTrashesItAndAddsANewOne)
     alarms->removeAlarmAtRow(1);
     EXPECT_EQ(activity->attributesToTrash().size(), 1);
     EXPECT_EQ(activity->alarms().size(), 1);
+}
+
+TEST_F(CalendarBlocks, EditedTimesKeepTheKindOfTimeTheStartHas)
+{
+    struct Case {
+        const char* name;
+        QDateTime start;
+    };
+    const QList<Case> cases {
+        { "a zone", QDateTime(QDate(2024, 6, 10), QTime(9, 0), QTimeZone("America/New_York")) },
+        { "floating", QDateTime(QDate(2024, 6, 10), QTime(9, 0)) },
+        { "UTC", QDateTime(QDate(2024, 6, 10), QTime(9, 0), Qt::UTC) },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setStartDate(test.start);
+        event->setEndDate(test.start.addSecs(3600));
+        show(event);
+        controller->activityBlock()->startField()->setDateTime(QDateTime(QDate(2024, 6, 11), QTime(14, 0)));
+        EXPECT_EQ(event->startDate().timeSpec(), test.start.timeSpec());
+        EXPECT_EQ(event->startDate().timeZone(), test.start.timeZone());
+        EXPECT_EQ(event->startDate().time(), QTime(14, 0));
+        EXPECT_EQ(event->endDate(), event->startDate().addSecs(3600));
+    }
 }
 
 } // namespace
