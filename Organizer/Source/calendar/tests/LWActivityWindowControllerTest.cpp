@@ -652,4 +652,25 @@ TEST_F(ActivityWindows, AReadOnlyRecordsBlocksDoNotEdit)
     EXPECT_FALSE(window->isWindowModified());
 }
 
+TEST_F(ActivityWindows, AnAlarmAddedToAnOccurrenceForAllOccurrencesReachesTheSeries)
+{
+    const auto series = storedEvent("FREQ=DAILY;COUNT=5");
+    const auto third = series->occurrencesBetween(windowTime(12, 0), windowTime(13, 0)).first();
+    auto* window = open(third);
+    ASSERT_TRUE(window);
+    windowBlock<LWBlockContentViewCalendarAlarms>(window, LWCalendarBlockID::Alarms)->addAlarm();
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(window->saveDocument());
+    auto* sheet
+        = qobject_cast<LWModifyRecurringRecordSheetController*>(platform::Sheet::attachedSheet(window));
+    ASSERT_TRUE(sheet);
+    sheet->selectRow(2);
+    sheet->okClicked();
+    QApplication::processEvents();
+    const auto stored = reread(series);
+    ASSERT_EQ(stored->alarms().size(), 1);
+    EXPECT_EQ(qkRecordCast<QKCalendarAlarm>(stored->alarms().first())->triggerDuration(), -15 * 60);
+    EXPECT_EQ(stored->startDate(), windowTime(10, 9));
+}
+
 } // namespace
