@@ -9,6 +9,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +159,16 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         row.when = new QComboBox(line);
         row.when->addItem(blockString(QStringLiteral("before")));
         row.when->addItem(blockString(QStringLiteral("after")));
+        row.when->addItem(blockString(QStringLiteral("on date")));
+        row.date = new QDateTimeEdit(line);
+        row.date->setCalendarPopup(true);
+        row.date->setDisplayFormat(QStringLiteral("d MMM yyyy  HH:mm"));
+        const QDateTime fixed = alarm->triggerDate();
+        const QKCalendarActivityRef owner = activity();
+        const QDateTime shown = fixed.isValid()     ? fixed
+            : owner && owner->startDate().isValid() ? owner->startDate()
+                                                    : QDateTime::currentDateTime();
+        row.date->setDateTime(QDateTime(shown.date(), shown.time()));
         const qint64 seconds = alarm->triggerDuration();
         int unit = Minutes;
         for (int candidate = Days; candidate > Minutes; --candidate) {
@@ -168,7 +179,7 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         }
         row.amount->setValue(int(std::llabs(seconds) / lwAlarmUnitSeconds[unit]));
         row.unit->setCurrentIndex(unit);
-        row.when->setCurrentIndex(seconds > 0 ? 1 : 0);
+        row.when->setCurrentIndex(fixed.isValid() ? OnDate : seconds > 0 ? After : Before);
         auto* remove = new QPushButton(QStringLiteral("\u2212"), line);
         remove->setObjectName(QStringLiteral("removeAlarm"));
         remove->setFixedWidth(28);
@@ -183,6 +194,8 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         middle->addWidget(row.amount);
         middle->addWidget(row.unit, 1);
         middle->addWidget(row.when, 1);
+        row.date->setParent(timing);
+        middle->addWidget(row.date, 2);
         row.detail = new QLineEdit(_rowsHolder);
         row.detail->setText(lwAlarmDetail(*alarm, row.kind->currentIndex()));
         row.detail->setPlaceholderText(
@@ -193,6 +206,7 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         _rowsLayout->addWidget(row.detail);
         for (QWidget* part : { line, timing, static_cast<QWidget*>(row.detail) })
             part->show();
+        showTriggerControls(row);
         _rows.append(row);
         connect(row.kind, &QComboBox::currentIndexChanged, this,
             [this, index](int kind) { setKindAtRow(index, kind); });
@@ -200,6 +214,7 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         connect(row.amount, &QSpinBox::valueChanged, this, trigger);
         connect(row.unit, &QComboBox::currentIndexChanged, this, trigger);
         connect(row.when, &QComboBox::currentIndexChanged, this, trigger);
+        connect(row.date, &QDateTimeEdit::dateTimeChanged, this, trigger);
         connect(row.detail, &QLineEdit::textEdited, this,
             [this, index](const QString& text) { setDetailAtRow(index, text); });
         connect(remove, &QPushButton::clicked, this, [this, index] { removeAlarmAtRow(index); });
@@ -256,9 +271,28 @@ void LWBlockContentViewCalendarAlarms::setTriggerAtRow(int row, int amount, int 
     _loading = true;
     _rows[row].amount->setValue(amount);
     _rows[row].unit->setCurrentIndex(std::clamp(unit, int(Minutes), int(Days)));
-    _rows[row].when->setCurrentIndex(before ? 0 : 1);
+    _rows[row].when->setCurrentIndex(before ? Before : After);
     _loading = false;
     applyTrigger(row);
+}
+
+void LWBlockContentViewCalendarAlarms::setTriggerDateAtRow(int row, const QDateTime& date)
+{
+    if (row < 0 || row >= _rows.size())
+        return;
+    _loading = true;
+    _rows[row].when->setCurrentIndex(OnDate);
+    _rows[row].date->setDateTime(QDateTime(date.date(), date.time()));
+    _loading = false;
+    applyTrigger(row);
+}
+
+void LWBlockContentViewCalendarAlarms::showTriggerControls(const Row& row)
+{
+    const bool fixed = row.when->currentIndex() == OnDate;
+    row.amount->setVisible(!fixed);
+    row.unit->setVisible(!fixed);
+    row.date->setVisible(fixed);
 }
 
 void LWBlockContentViewCalendarAlarms::applyTrigger(int row)
@@ -267,12 +301,26 @@ void LWBlockContentViewCalendarAlarms::applyTrigger(int row)
     if (!acceptsEdits() || !alarm || row >= _rows.size())
         return;
     const Row& controls = _rows.at(row);
-    const qint64 seconds = qint64(controls.amount->value())
-        * lwAlarmUnitSeconds[std::clamp(controls.unit->currentIndex(), 0, 2)]
-        * (controls.when->currentIndex() == 1 ? 1 : -1);
-    if (lwAlarm(alarm)->triggerInterval().isValid() && lwAlarm(alarm)->triggerDuration() == seconds)
-        return;
-    lwAlarm(alarm)->setTriggerInterval(seconds);
+    showTriggerControls(controls);
+    QKCalendarAlarm* target = lwAlarm(alarm);
+    if (controls.when->currentIndex() == OnDate) {
+        // The moment in the zone of the activity's start.
+        const QKCalendarActivityRef owner = activity();
+        const QDateTime start = owner ? owner->startDate() : QDateTime();
+        const QDateTime date = start.isValid() && start.timeSpec() == Qt::TimeZone
+            ? QDateTime(controls.date->date(), controls.date->time(), start.timeZone())
+            : QDateTime(controls.date->date(), controls.date->time());
+        if (target->triggerDate() == date)
+            return;
+        target->setTriggerDate(date);
+    } else {
+        const qint64 seconds = qint64(controls.amount->value())
+            * lwAlarmUnitSeconds[std::clamp(controls.unit->currentIndex(), 0, 2)]
+            * (controls.when->currentIndex() == After ? 1 : -1);
+        if (target->triggerInterval().isValid() && target->triggerDuration() == seconds)
+            return;
+        target->setTriggerInterval(seconds);
+    }
     recordChanged(alarm->className());
 }
 

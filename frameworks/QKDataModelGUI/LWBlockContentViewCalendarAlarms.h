@@ -6,6 +6,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarBlock.h"
 
 class QComboBox;
+class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -16,6 +17,8 @@ class LWBlockContentViewCalendarAlarms : public LWBlockContentViewCalendarBlock 
 public:
     enum Kind { Message = 0, Sound = 1, Email = 2, OpenFile = 3 };
     enum Unit { Minutes = 0, Hours = 1, Days = 2 };
+    // The trigger pop-up.
+    enum When { Before = 0, After = 1, OnDate = 2 };
 
     explicit LWBlockContentViewCalendarAlarms(QObject* parent = nullptr);
 
@@ -29,6 +32,8 @@ public:
     void setKindAtRow(int row, int kind);
     // Minutes, hours or days; before (negative) or after the start.
     void setTriggerAtRow(int row, int amount, int unit, bool before);
+    // A fixed moment instead.
+    void setTriggerDateAtRow(int row, const QDateTime& date);
     // The sound, the addresses (comma-separated) or the file.
     void setDetailAtRow(int row, const QString& detail);
     int rowCount() const;
@@ -46,10 +51,12 @@ private:
         QSpinBox* amount;
         QComboBox* unit;
         QComboBox* when;
+        QDateTimeEdit* date;
         QLineEdit* detail;
     };
     void rebuildRows();
     void applyTrigger(int row);
+    void showTriggerControls(const Row& row);
     QKRecordRef alarmAtRow(int row) const;
 
     QVBoxLayout* _rowsLayout = nullptr;

@@ -346,6 +346,19 @@ TEST_F(ActivityWindows, AnEditInEachBlockReachesTheSavedRecord)
                 EXPECT_EQ(alarm->file(), QUrl::fromLocalFile("/home/me/agenda.txt"));
                 EXPECT_EQ(alarm->triggerDuration(), -15 * 60);
             } },
+        { "an alarm at a fixed moment",
+            [](auto* window) {
+                auto* alarms
+                    = windowBlock<LWBlockContentViewCalendarAlarms>(window, LWCalendarBlockID::Alarms);
+                alarms->addAlarm();
+                alarms->setTriggerDateAtRow(0, QDateTime(QDate(2024, 6, 9), QTime(18, 0)));
+            },
+            [](const auto& stored) {
+                ASSERT_EQ(stored.alarms().size(), 1);
+                const auto alarm = qkRecordCast<QKCalendarAlarm>(stored.alarms().first());
+                EXPECT_EQ(alarm->relativity(), 0);
+                EXPECT_EQ(alarm->triggerDate(), windowTime(9, 18));
+            } },
         { "attendees typed and from a contact",
             [](auto* window) {
                 auto* attendees
