@@ -132,10 +132,7 @@ QKRecordRef LWBlockContentViewCalendarAlarms::alarmAtRow(int row) const
 void LWBlockContentViewCalendarAlarms::rebuildRows()
 {
     _loading = true;
-    while (QLayoutItem* item = _rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearRows(_rowsLayout);
     _rows.clear();
     const LWBlockContentViewActivity* owner = activityBlock();
     const QKRecordList alarms = owner ? owner->alarms() : QKRecordList();
@@ -180,9 +177,7 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         row.amount->setValue(int(std::llabs(seconds) / lwAlarmUnitSeconds[unit]));
         row.unit->setCurrentIndex(unit);
         row.when->setCurrentIndex(fixed.isValid() ? OnDate : seconds > 0 ? After : Before);
-        auto* remove = new QPushButton(QStringLiteral("\u2212"), line);
-        remove->setObjectName(QStringLiteral("removeAlarm"));
-        remove->setFixedWidth(28);
+        QPushButton* remove = newRemoveButton(line);
         top->addWidget(row.kind, 1);
         top->addWidget(remove);
         auto* timing = new QWidget(_rowsHolder);

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,28 +103,15 @@ int LWBlockContentViewCalendarAttachments::rowCount() const
 
 void LWBlockContentViewCalendarAttachments::rebuildRows()
 {
-    while (QLayoutItem* item = _rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearRows(_rowsLayout);
     _rows = 0;
     const LWBlockContentViewActivity* owner = activityBlock();
     const QKRecordList attachments = owner ? owner->attachments() : QKRecordList();
     for (const QKRecordRef& attachment : attachments) {
         const int row = _rows++;
-        auto* line = new QWidget(_rowsHolder);
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(lwAttachmentTitle(*attachment), line);
-        label->setToolTip(attachment->valueForProperty(QKCalendarAttachmentURLProperty).toString());
-        auto* remove = new QPushButton(QStringLiteral("\u2212"), line);
-        remove->setObjectName(QStringLiteral("removeAttachment"));
-        remove->setFixedWidth(28);
-        layout->addWidget(label, 1);
-        layout->addWidget(remove);
-        _rowsLayout->addWidget(line);
-        line->show();
-        connect(remove, &QPushButton::clicked, this, [this, row] { removeAttachmentAtRow(row); });
+        addRemovableRow(_rowsLayout, _rowsHolder, lwAttachmentTitle(*attachment),
+            attachment->valueForProperty(QKCalendarAttachmentURLProperty).toString(),
+            [this, row] { removeAttachmentAtRow(row); });
     }
     setEditable(isEditable());
     relayoutStack();

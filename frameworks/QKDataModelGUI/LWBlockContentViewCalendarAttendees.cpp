@@ -10,10 +10,8 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
 
 #include <QCompleter>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringListModel>
 #include <QVBoxLayout>
@@ -145,28 +143,14 @@ QString LWBlockContentViewCalendarAttendees::displayName(const QKRecord& record)
 
 void LWBlockContentViewCalendarAttendees::rebuildRows()
 {
-    while (QLayoutItem* item = _rowsLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearRows(_rowsLayout);
     _rows = 0;
     const LWBlockContentViewActivity* owner = activityBlock();
     const QKRecordList attendees = owner ? owner->attendees() : QKRecordList();
     for (const QKRecordRef& attendee : attendees) {
         const int row = _rows++;
-        auto* line = new QWidget(_rowsHolder);
-        auto* layout = new QHBoxLayout(line);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* label = new QLabel(displayName(*attendee), line);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        auto* remove = new QPushButton(QStringLiteral("\u2212"), line);
-        remove->setObjectName(QStringLiteral("removeAttendee"));
-        remove->setFixedWidth(28);
-        layout->addWidget(label, 1);
-        layout->addWidget(remove);
-        _rowsLayout->addWidget(line);
-        line->show();
-        connect(remove, &QPushButton::clicked, this, [this, row] { removeAttendeeAtRow(row); });
+        addRemovableRow(_rowsLayout, _rowsHolder, displayName(*attendee), QString(),
+            [this, row] { removeAttendeeAtRow(row); });
     }
     setEditable(isEditable());
     relayoutStack();

@@ -9,7 +9,10 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 
 const QString LWBlockContentViewCalendarWasUpdatedNotification
     = QStringLiteral("LWBlockContentViewCalendarWasUpdatedNotification");
@@ -90,4 +93,40 @@ void LWBlockContentViewCalendarBlock::relayoutStack()
     LWBlockHolderView* holder = blockHolderView();
     if (holder && holder->controller())
         holder->controller()->layoutBlockViews();
+}
+
+void LWBlockContentViewCalendarBlock::clearRows(QLayout* rows)
+{
+    while (QLayoutItem* item = rows->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QPushButton* LWBlockContentViewCalendarBlock::newRemoveButton(QWidget* parent)
+{
+    auto* remove = new QPushButton(QStringLiteral("\u2212"), parent);
+    remove->setObjectName(QStringLiteral("removeRow"));
+    remove->setToolTip(blockString(QStringLiteral("Remove")));
+    remove->setFixedWidth(28);
+    return remove;
+}
+
+QWidget* LWBlockContentViewCalendarBlock::addRemovableRow(
+    QLayout* rows, QWidget* holder, const QString& text, const QString& toolTip, std::function<void()> remove)
+{
+    auto* line = new QWidget(holder);
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(text, line);
+    label->setToolTip(toolTip);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton* button = newRemoveButton(line);
+    layout->addWidget(label, 1);
+    layout->addWidget(button);
+    rows->addWidget(line);
+    // Rows made while the block shows are shown at once, so that they count in its size.
+    line->show();
+    connect(button, &QPushButton::clicked, this, std::move(remove));
+    return line;
 }

@@ -5,7 +5,11 @@
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
 
+#include <functional>
+
 class LWBlockContentViewActivity;
+class QLayout;
+class QPushButton;
 
 // Posted by the activity block when the chosen calendar changed (object: the block).
 extern const QString LWBlockContentViewCalendarWasUpdatedNotification;
@@ -50,6 +54,13 @@ protected:
     virtual void updateDependentControls() { }
     // The stack lays its blocks out again (after rows were added or removed).
     void relayoutStack();
+    // Deletes the rows of a list.
+    static void clearRows(QLayout* rows);
+    // A row of a list: its text and a remove button that calls back.
+    QWidget* addRemovableRow(QLayout* rows, QWidget* holder, const QString& text, const QString& toolTip,
+        std::function<void()> remove);
+    // The small "−" button of a row.
+    static QPushButton* newRemoveButton(QWidget* parent);
     bool _loading = false;
 
 private:
