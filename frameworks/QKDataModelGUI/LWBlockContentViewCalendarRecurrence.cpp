@@ -57,7 +57,7 @@ void LWBlockContentViewCalendarRecurrence::loadView(QWidget* view)
     layout->addWidget(_intervalRow);
 
     _weeklyRow = new QWidget(view);
-    auto* weekly = new QHBoxLayout(_weeklyRow);
+    auto* weekly = new QGridLayout(_weeklyRow);
     weekly->setContentsMargins(0, 0, 0, 0);
     for (int day = 1; day <= 7; ++day) {
         // Sunday first, as the rule counts.
@@ -65,8 +65,12 @@ void LWBlockContentViewCalendarRecurrence::loadView(QWidget* view)
         auto* box = new QCheckBox(locale.dayName(qtDay, QLocale::ShortFormat), _weeklyRow);
         _weekdays.append(box);
     }
-    for (int qtDay = 1; qtDay <= 7; ++qtDay)
-        weekly->addWidget(_weekdays.at(lwRecurrenceRuleDay(qtDay) - 1));
+    // In the locale's order of the week, four to a line.
+    const int firstDay = locale.firstDayOfWeek();
+    for (int index = 0; index < 7; ++index) {
+        const int qtDay = (firstDay - 1 + index) % 7 + 1;
+        weekly->addWidget(_weekdays.at(lwRecurrenceRuleDay(qtDay) - 1), index / 4, index % 4);
+    }
     layout->addWidget(_weeklyRow);
 
     _monthlyRows = new QWidget(view);
