@@ -5,28 +5,36 @@
 #include "Organizer/Source/calendar/LWActivityStrings.h"
 #include "Organizer/Source/calendar/LWCORWCExtensions.h"
 #include "Organizer/Source/calendar/LWModifyRecurringRecordSheetController.h"
+#include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarNotes.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewTask.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
+#include "frameworks/QKDataModelGUI/LWBlockHolderViewCalendarController.h"
+#include "frameworks/QKDataModelGUI/LWBlockView.h"
+#include "frameworks/QKDataModelGUI/LWRaisedTextView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Sheet.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSpinBox>
+#include <QScrollArea>
 #include <QTimeZone>
 #include <QVBoxLayout>
 
@@ -54,12 +62,6 @@ QString activityWindowKey(const QKRecordRef& record)
     const QDateTime start
         = activity->occurrenceStartDate().isValid() ? activity->occurrenceStartDate() : activity->startDate();
     return activity->uniqueId().toUpper() + QLatin1Char('|') + QString::number(start.toMSecsSinceEpoch());
-}
-
-QString activityWindowDescriptionProperty(const QKRecord& record)
-{
-    return activityWindowIsTask(record) ? QKCalendarTaskDescriptionProperty
-                                        : QKCalendarEventDescriptionProperty;
 }
 
 // "{w, h}" as size strings are written; each side at least 100.
@@ -100,6 +102,7 @@ LWActivityWindowController::LWActivityWindowController()
 
 LWActivityWindowController::~LWActivityWindowController()
 {
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
     openActivityWindows().remove(_tableKey);
 }
 
@@ -178,7 +181,7 @@ void LWActivityWindowController::setRecord(const QKCalendarActivityRef& record, 
     if (_recordIsRecurring)
         _recurringRecordOriginalStartDate
             = record->occurrenceStartDate().isValid() ? record->occurrenceStartDate() : record->startDate();
-    loadRecordIntoFields();
+    buildBlocks();
     // A new record is an edit of its own: closing asks before it is dropped.
     makeWindowDirty(isNewRecord);
 }
@@ -200,25 +203,13 @@ void LWActivityWindowController::buildContent()
     bold.setBold(true);
     _summaryTxt->setFont(bold);
     layout->addWidget(_summaryTxt);
-    auto* form = new QFormLayout();
-    _locationTxt = new QLineEdit(this);
-    _allDayBox = new QCheckBox(activityString(QStringLiteral("all-day")), this);
-    _startDate = new QDateTimeEdit(this);
-    _endDate = new QDateTimeEdit(this);
-    _statusPopUp = new QComboBox(this);
-    _priorityField = new QSpinBox(this);
-    _priorityField->setRange(0, 9);
-    _calendarPopUp = new QComboBox(this);
-    _notesView = new QPlainTextEdit(this);
-    form->addRow(activityString(QStringLiteral("location")), _locationTxt);
-    form->addRow(QString(), _allDayBox);
-    form->addRow(activityString(QStringLiteral("from")), _startDate);
-    form->addRow(activityString(QStringLiteral("to")), _endDate);
-    form->addRow(activityString(QStringLiteral("status")), _statusPopUp);
-    form->addRow(activityString(QStringLiteral("priority")), _priorityField);
-    form->addRow(activityString(QStringLiteral("calendar")), _calendarPopUp);
-    form->addRow(activityString(QStringLiteral("notes")), _notesView);
-    layout->addLayout(form);
+    _blockHolderScrollViewView = new QScrollArea(this);
+    // The stack sets its own height; its width follows the window.
+    _blockHolderScrollViewView->setWidgetResizable(false);
+    _blockHolderScrollViewView->setFrameShape(QFrame::NoFrame);
+    _blockHolderScrollViewView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(_blockHolderScrollViewView, 1);
+    _blockHolderScrollViewView->viewport()->installEventFilter(this);
     auto* buttons = new QHBoxLayout();
     _keepOpenBox = new QCheckBox(activityString(QStringLiteral("Keep open")), this);
     _cancelButton = new QPushButton(activityString(QStringLiteral("Cancel")), this);
@@ -233,22 +224,70 @@ void LWActivityWindowController::buildContent()
     connect(_keepOpenBox, &QCheckBox::toggled, this, [this](bool on) { _keepWindowOpen = on; });
     connect(_cancelButton, &QPushButton::clicked, this, [this] { cancelOrSaveButtonAction(1); });
     connect(_doneButton, &QPushButton::clicked, this, [this] { cancelOrSaveButtonAction(0); });
-    const auto edited = [this] {
-        if (_loading)
+    connect(_summaryTxt, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!_record || !isEditable() || text == _record->summary())
             return;
-        applyFieldsToRecord();
+        _record->setSummary(text);
         updateWindowTitleWithSummary();
         makeWindowDirty(true);
-    };
-    connect(_summaryTxt, &QLineEdit::textEdited, this, edited);
-    connect(_locationTxt, &QLineEdit::textEdited, this, edited);
-    connect(_allDayBox, &QCheckBox::toggled, this, edited);
-    connect(_startDate, &QDateTimeEdit::dateTimeChanged, this, edited);
-    connect(_endDate, &QDateTimeEdit::dateTimeChanged, this, edited);
-    connect(_statusPopUp, &QComboBox::currentIndexChanged, this, edited);
-    connect(_priorityField, &QSpinBox::valueChanged, this, edited);
-    connect(_calendarPopUp, &QComboBox::currentIndexChanged, this, edited);
-    connect(_notesView, &QPlainTextEdit::textChanged, this, edited);
+    });
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(
+        this, LWBlockViewRecordWasUpdatedNotification, nullptr, [this](const platform::Notification& note) {
+            if (!_blockHolderView || note.object != _blockHolderView)
+                return;
+            updateWindowTitleWithSummary();
+            makeWindowDirty(true);
+        });
+    center.addObserver(this, LWBlockContentViewControlChangedNotification, nullptr,
+        [this](const platform::Notification& note) {
+            if (_nonretainedRecordController && note.object == _nonretainedRecordController)
+                makeWindowDirty(true);
+        });
+}
+
+void LWActivityWindowController::buildBlocks()
+{
+    if (_blockHolderView) {
+        _blockHolderScrollViewView->takeWidget();
+        delete _blockHolderView;
+        _blockHolderView = nullptr;
+        _bhvController = nullptr;
+        _nonretainedRecordController = nullptr;
+    }
+    _blockHolderView = new LWBlockHolderView(nullptr, true);
+    _bhvController = new LWBlockHolderViewCalendarController(_blockHolderView);
+    _bhvController->setWritableCalendars(_library ? writableCalendars(*_library) : QKRecordList());
+    _blockHolderView->setRecord(_record);
+    _bhvController->setupBlockViewsWithLibrary(_library);
+    _nonretainedRecordController = _bhvController->activityBlock();
+    _blockHolderView->loadRecordIntoViews();
+    _blockHolderScrollViewView->setWidget(_blockHolderView);
+    fitBlockHolderToWidth();
+    const bool editable = isEditable();
+    _blockHolderView->setEditable(editable);
+    for (LWBlockView* block : _blockHolderView->blockViewArray())
+        block->setEnabled(editable);
+    _summaryTxt->setText(_record->summary());
+    _summaryTxt->setReadOnly(!editable);
+    _bhvController->layoutBlockViews();
+    _blockHolderView->scrollPoint(QPoint(0, 0));
+    if (_nonretainedRecordController)
+        setTabOrder(_summaryTxt, _nonretainedRecordController->initialKeyView());
+    updateWindowTitleWithSummary();
+}
+
+void LWActivityWindowController::fitBlockHolderToWidth()
+{
+    if (_blockHolderView)
+        _blockHolderView->resize(_blockHolderScrollViewView->viewport()->width(), _blockHolderView->height());
+}
+
+bool LWActivityWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _blockHolderScrollViewView->viewport() && event->type() == QEvent::Resize)
+        fitBlockHolderToWidth();
+    return LWSaveableWindowController::eventFilter(watched, event);
 }
 
 bool LWActivityWindowController::isEditable() const
@@ -257,79 +296,52 @@ bool LWActivityWindowController::isEditable() const
     return !calendar || lwCalendarIsWritable(calendar);
 }
 
-void LWActivityWindowController::loadRecordIntoFields()
+QLineEdit* LWActivityWindowController::locationField() const
 {
-    if (!_record)
-        return;
-    _loading = true;
-    const bool task = activityWindowIsTask(*_record);
-    _summaryTxt->setText(_record->summary());
-    _locationTxt->setText(_record->valueForProperty(QKCalendarLocationProperty).toString());
-    _allDayBox->setChecked(_record->isAllDay());
-    _allDayBox->setVisible(!task);
-    // The editors show wall clocks of the record's own zone.
-    const auto wallClock = [](const QDateTime& date) { return QDateTime(date.date(), date.time()); };
-    const QDateTime start
-        = _record->startDate().isValid() ? _record->startDate() : QDateTime::currentDateTime();
-    _startDate->setDateTime(wallClock(start));
-    const QDateTime end = task ? _record->dueDate() : _record->endDate();
-    _endDate->setDateTime(wallClock(end.isValid() ? end : start));
-    _statusPopUp->clear();
-    for (const QString& status : qkCalendarStatusNames(task))
-        _statusPopUp->addItem(status.isEmpty() ? activityString(QStringLiteral("None")) : status.toLower());
-    _statusPopUp->setCurrentIndex(_record->status());
-    _priorityField->setValue(_record->priority());
-    _calendarPopUp->clear();
-    const auto own = _record->calendar();
-    QKRecordList calendars = _library ? writableCalendars(*_library) : QKRecordList();
-    if (own && !calendars.contains(own))
-        calendars.prepend(own);
-    for (const QKRecordRef& calendar : calendars)
-        _calendarPopUp->addItem(qkRecordCast<QKDMCalendar>(calendar)->title(), calendar->uniqueId());
-    _calendarPopUp->setCurrentIndex(own ? int(calendars.indexOf(own)) : 0);
-    // A spin-off's series is not edited through it.
-    _calendarPopUp->setEnabled(!_record->isDetachedOccurrence());
-    _notesView->setPlainText(
-        _record->valueForProperty(activityWindowDescriptionProperty(*_record)).toString());
-    const bool editable = isEditable();
-    for (QWidget* field : std::initializer_list<QWidget*> { _summaryTxt, _locationTxt, _allDayBox, _startDate,
-             _endDate, _statusPopUp, _priorityField, _notesView })
-        field->setEnabled(editable);
-    updateWindowTitleWithSummary();
-    _loading = false;
+    return _nonretainedRecordController ? _nonretainedRecordController->locationField() : nullptr;
 }
 
-void LWActivityWindowController::applyFieldsToRecord()
+QDateTimeEdit* LWActivityWindowController::startField() const
 {
-    // Only what differs is set: an occurrence copy saves its changes, not its times.
-    const auto setIfChanged = [this](const QVariant& value, const QString& property) {
-        const QVariant old = _record->valueForProperty(property);
-        const bool empty
-            = !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-        if ((empty && !old.isValid()) || old == value)
-            return;
-        _record->setValue(empty ? QVariant() : value, property);
-    };
-    const bool task = activityWindowIsTask(*_record);
-    setIfChanged(_summaryTxt->text(), QKCalendarSummaryProperty);
-    setIfChanged(_locationTxt->text(), QKCalendarLocationProperty);
-    setIfChanged(_notesView->toPlainText(), activityWindowDescriptionProperty(*_record));
-    if (!task && _allDayBox->isChecked() != _record->isAllDay())
-        _record->setAllDay(_allDayBox->isChecked());
-    const QTimeZone zone
-        = _record->startDate().isValid() ? _record->startDate().timeZone() : QTimeZone::systemTimeZone();
-    const QDateTime start(_startDate->date(), _startDate->time(), zone);
-    const QDateTime end(_endDate->date(), _endDate->time(), zone);
-    if (start != _record->startDate())
-        _record->setStartDate(start);
-    if (task && end != _record->dueDate())
-        _record->setDueDate(end);
-    if (!task && end != _record->endDate())
-        _record->setEndDate(end);
-    if (_statusPopUp->currentIndex() >= 0 && _statusPopUp->currentIndex() != _record->status())
-        _record->setStatus(_statusPopUp->currentIndex());
-    if (_priorityField->value() != _record->priority())
-        _record->setPriority(_priorityField->value());
+    return _nonretainedRecordController ? _nonretainedRecordController->startField() : nullptr;
+}
+
+QDateTimeEdit* LWActivityWindowController::endField() const
+{
+    return _nonretainedRecordController ? _nonretainedRecordController->endField() : nullptr;
+}
+
+QCheckBox* LWActivityWindowController::allDayBox() const
+{
+    return _nonretainedRecordController ? _nonretainedRecordController->allDayBox() : nullptr;
+}
+
+QComboBox* LWActivityWindowController::calendarPopUp() const
+{
+    return _nonretainedRecordController ? _nonretainedRecordController->calendarPopUp() : nullptr;
+}
+
+QPlainTextEdit* LWActivityWindowController::notesView() const
+{
+    if (!_blockHolderView)
+        return nullptr;
+    const QList<LWBlockView*> blocks = _blockHolderView->blockViewsWithBlockID(LWCalendarBlockID::Notes);
+    const auto* notes = blocks.isEmpty()
+        ? nullptr
+        : qobject_cast<LWBlockContentViewCalendarNotes*>(blocks.first()->contentViewController());
+    return notes ? notes->textView() : nullptr;
+}
+
+bool LWActivityWindowController::displaysRecurringStatusSymbol() const
+{
+    const auto* task = qobject_cast<LWBlockContentViewTask*>(_nonretainedRecordController);
+    return task && task->displaysRecurringStatusSymbol();
+}
+
+void LWActivityWindowController::setDisplaysRecurringStatusSymbol(bool displays)
+{
+    if (auto* task = qobject_cast<LWBlockContentViewTask*>(_nonretainedRecordController))
+        task->setDisplaysRecurringStatusSymbol(displays);
 }
 
 void LWActivityWindowController::updateWindowTitleWithSummary()
@@ -367,16 +379,18 @@ bool LWActivityWindowController::saveDocument()
 {
     if (!_record || hasPendingSheet() || !isEditable())
         return false;
-    applyFieldsToRecord();
+    // The field being typed in hands its text over first.
+    if (QWidget* focus = focusWidget()) {
+        focus->clearFocus();
+        focus->setFocus();
+    }
     if (!_library) {
         platform::Alert::presentError(platform::Error::withDescription(QStringLiteral("LWActivityWindow"), 1,
             activityString(QStringLiteral("The event or task belongs to no database."))));
         return false;
     }
-    const int index = _calendarPopUp->currentIndex();
-    const auto chosen = index >= 0
-        ? qkRecordCast<QKDMCalendar>(_library->recordWithUniqueId(_calendarPopUp->itemData(index).toString()))
-        : nullptr;
+    const auto chosen = qkRecordCast<QKDMCalendar>(
+        _nonretainedRecordController ? _nonretainedRecordController->changedCalendarIfAny() : nullptr);
     if (_isNew) {
         if (!chosen) {
             platform::Alert::presentError(platform::Error::withDescription(QStringLiteral("LWActivityWindow"),
@@ -384,7 +398,16 @@ bool LWActivityWindowController::saveDocument()
             return false;
         }
         activityWindowIsTask(*_record) ? chosen->addTask(_record) : chosen->addEvent(_record);
-        _library->addRecordAndChildren(_record);
+        _library->addRecord(_record);
+        for (const QKRecordList& list : { _nonretainedRecordController->alarms(),
+                 _nonretainedRecordController->attendees(), _nonretainedRecordController->attachments() }) {
+            for (const QKRecordRef& child : list)
+                _library->addRecord(child);
+        }
+        for (const QKRecordRef& child : _record->children()) {
+            if (!_library->recordWithUniqueId(child->uniqueId()))
+                _library->addRecordAndChildren(child);
+        }
         const bool saved = LWActivityLibrarySaver::save(*_library, this);
         if (saved)
             _isNew = false;
@@ -392,27 +415,54 @@ bool LWActivityWindowController::saveDocument()
         return saved;
     }
     const auto own = _record->calendar();
-    if (chosen && own && chosen->uniqueId() != own->uniqueId() && !_record->isDetachedOccurrence())
+    const bool moved = chosen && own && !_record->isDetachedOccurrence();
+    if (moved)
         _record->setOwnerId(chosen->uniqueId());
     if (_recordIsRecurring) {
         LWModifyRecurringRecordSheetController::beginSheetWithRecord(
             _record, this, [this](QDialog*, qint64 answer) { recurringSaveDidEnd(answer); });
         return false;
     }
-    const bool saved = saveChangedRecord();
+    _library->updateRecord(_record);
+    stageSubRecords();
+    if (moved) {
+        if (const QKRecordRef stored = _library->recordWithUniqueId(_record->uniqueId()))
+            stored->setRecordWasMoved(true);
+        _library->updateRecord(own);
+        _library->updateRecord(chosen);
+    }
+    const bool saved = LWActivityLibrarySaver::save(*_library, this);
     afterSave(saved);
     return saved;
 }
 
-bool LWActivityWindowController::saveChangedRecord()
+void LWActivityWindowController::stageSubRecords()
 {
-    // Sub-records made in the window are new to the library.
+    if (!_nonretainedRecordController)
+        return;
+    const QKRecordList trash = _nonretainedRecordController->attributesToTrash();
+    for (const QKRecordList& list : { _nonretainedRecordController->alarms(),
+             _nonretainedRecordController->attendees(), _nonretainedRecordController->attachments() }) {
+        for (const QKRecordRef& child : list) {
+            if (!child->library())
+                _library->addRecord(child);
+            else if (!trash.contains(child))
+                _library->updateRecord(child);
+        }
+    }
+    // Other sub-records made for the copy (none of the blocks') are new too.
     for (const QKRecordRef& child : _record->children()) {
-        if (!_library->recordWithUniqueId(child->uniqueId()))
+        if (!child->library() && !_library->recordWithUniqueId(child->uniqueId()))
             _library->addRecordAndChildren(child);
     }
-    _library->updateRecord(_record);
-    return LWActivityLibrarySaver::save(*_library, this);
+    for (const QKRecordRef& child : trash) {
+        if (auto* alarm = dynamic_cast<QKCalendarAlarm*>(child.get()))
+            _record->removeAlarm(alarm);
+        else
+            _record->removeChild(child);
+        _library->removeRecord(child);
+    }
+    _nonretainedRecordController->drainAttributesToTrash();
 }
 
 void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
@@ -421,6 +471,12 @@ void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
         _closeAfterSave = false;
         return;
     }
+    // Edits of the series' own sub-records change every occurrence; a
+    // split-off one takes the new sub-records along with the copy.
+    if (answer == LWModifyRecurringRecordSheetController::AllOccurrences)
+        stageSubRecords();
+    else if (_nonretainedRecordController)
+        _nonretainedRecordController->drainAttributesToTrash();
     LWActivityGridChanger::Change change;
     change.originalStartDate = _recurringRecordOriginalStartDate;
     const bool task = activityWindowIsTask(*_record);

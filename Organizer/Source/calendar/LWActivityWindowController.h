@@ -1,7 +1,8 @@
-// The editor window of one event or task: it edits a copy of the record
-// (summary, location, all day, start and end or due date, status, priority,
-// calendar, notes) and writes it back only when saved. One window per record
-// (an occurrence by its id and start).
+// The editor window of one event or task: the summary above a stack of
+// blocks that edit a copy of the record (dates, calendar, alarms, attendees,
+// recurrence, attachments, notes); the copy and its sub-records are written
+// back only when saved. One window per record (an occurrence by its id and
+// start).
 #pragma once
 
 #include "Organizer/Source/notes/LWSaveableWindowController.h"
@@ -11,6 +12,9 @@
 
 #include <memory>
 
+class LWBlockContentViewActivity;
+class LWBlockHolderView;
+class LWBlockHolderViewCalendarController;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -18,7 +22,7 @@ class QKPerson;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
+class QScrollArea;
 
 class LWActivityWindowController : public LWSaveableWindowController {
     Q_OBJECT
@@ -59,22 +63,34 @@ public:
 
     // The editors, for the window's users and tests.
     QLineEdit* summaryField() const { return _summaryTxt; }
-    QLineEdit* locationField() const { return _locationTxt; }
-    QDateTimeEdit* startField() const { return _startDate; }
-    QDateTimeEdit* endField() const { return _endDate; }
-    QCheckBox* allDayBox() const { return _allDayBox; }
-    QComboBox* calendarPopUp() const { return _calendarPopUp; }
-    QPlainTextEdit* notesView() const { return _notesView; }
+    LWBlockHolderView* blockHolderView() const { return _blockHolderView; }
+    // The first block: dates, calendar, and the sub-records being edited.
+    LWBlockContentViewActivity* activityBlock() const { return _nonretainedRecordController; }
+    QLineEdit* locationField() const;
+    QDateTimeEdit* startField() const;
+    QDateTimeEdit* endField() const;
+    // Null for a task.
+    QCheckBox* allDayBox() const;
+    QComboBox* calendarPopUp() const;
+    QPlainTextEdit* notesView() const;
+    // Whether the task block shows the recurring symbol (tasks only).
+    bool displaysRecurringStatusSymbol() const;
+    void setDisplaysRecurringStatusSymbol(bool displays);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The block stack follows the width of its scroll area.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void windowWillClose() override;
 
 private:
     LWActivityWindowController();
     void buildContent();
-    void loadRecordIntoFields();
-    void applyFieldsToRecord();
+    // The block stack for the record, made anew.
+    void buildBlocks();
+    void fitBlockHolderToWidth();
+    // Stages the sub-records: new ones added, edited ones updated, removed ones removed.
+    void stageSubRecords();
     void updateWindowTitleWithSummary();
     void makeWindowDirty(bool dirty);
     bool isEditable() const;
@@ -83,14 +99,10 @@ private:
     void afterSave(bool saved);
 
     QLineEdit* _summaryTxt = nullptr;
-    QLineEdit* _locationTxt = nullptr;
-    QCheckBox* _allDayBox = nullptr;
-    QDateTimeEdit* _startDate = nullptr;
-    QDateTimeEdit* _endDate = nullptr;
-    QComboBox* _statusPopUp = nullptr;
-    QSpinBox* _priorityField = nullptr;
-    QComboBox* _calendarPopUp = nullptr;
-    QPlainTextEdit* _notesView = nullptr;
+    QScrollArea* _blockHolderScrollViewView = nullptr;
+    LWBlockHolderView* _blockHolderView = nullptr;
+    LWBlockHolderViewCalendarController* _bhvController = nullptr;
+    LWBlockContentViewActivity* _nonretainedRecordController = nullptr;
     QCheckBox* _keepOpenBox = nullptr;
     QPushButton* _cancelButton = nullptr;
     QPushButton* _doneButton = nullptr;
@@ -101,7 +113,6 @@ private:
     bool _recordIsRecurring = false;
     QDateTime _recurringRecordOriginalStartDate;
     bool _keepWindowOpen = false;
-    bool _loading = false;
     bool _closeAfterSave = false;
     QString _tableKey;
 };

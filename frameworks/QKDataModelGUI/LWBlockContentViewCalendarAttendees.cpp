@@ -1,0 +1,237 @@
+// The attendees block.
+#include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarAttendees.h"
+
+#include "frameworks/QKDataModel/QKCalendarAttendee.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKMultiValue.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
+
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace {
+
+struct LWTypedAttendee {
+    QString name;
+    QString address;
+    std::shared_ptr<QKPerson> person;
+};
+
+bool lwLooksLikeAddress(const QString& text)
+{
+    static const QRegularExpression address(QStringLiteral("^[^@\\s<>,]+@[^@\\s<>,]+$"));
+    return address.match(text).hasMatch();
+}
+
+QStringList lwPersonAddresses(const QKPerson& person)
+{
+    QStringList addresses;
+    const QKMultiValue emails = person.valueForProperty(QKEmailAddressesProperty).value<QKMultiValue>();
+    for (int index = 0; index < emails.count(); ++index)
+        addresses.append(emails.valueAtIndex(index).toString());
+    return addresses;
+}
+
+} // namespace
+
+LWBlockContentViewCalendarAttendees::LWBlockContentViewCalendarAttendees(QObject* parent)
+    : LWBlockContentViewCalendarBlock(parent)
+{
+}
+
+void LWBlockContentViewCalendarAttendees::loadView(QWidget* view)
+{
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    _rowsHolder = new QWidget(view);
+    _rowsLayout = new QVBoxLayout(_rowsHolder);
+    _rowsLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_rowsHolder);
+    _address = new QLineEdit(view);
+    _address->setObjectName(QStringLiteral("attendeeAddress"));
+    _address->setPlaceholderText(blockString(QStringLiteral("Add Attendees…")));
+    layout->addWidget(_address);
+    _error = new QLabel(view);
+    _error->setObjectName(QStringLiteral("attendeeError"));
+    _error->setWordWrap(true);
+    _error->hide();
+    layout->addWidget(_error);
+    connect(_address, &QLineEdit::returnPressed, this, [this] {
+        if (addAttendeesFromText(_address->text()))
+            _address->clear();
+    });
+}
+
+QKLibrary* LWBlockContentViewCalendarAttendees::contactLibrary() const
+{
+    const QKRecordRef& record = representedObject();
+    return record && record->library() ? record->library() : lastLibrary();
+}
+
+bool LWBlockContentViewCalendarAttendees::mayAddAttendees() const
+{
+    const QKCalendarActivityRef record = activity();
+    const auto calendar = record ? record->calendar() : nullptr;
+    QKLibrary* library = calendar ? calendar->library() : nullptr;
+    return !library || (library->userAccessLevelForCalendar(calendar) & QKAccessMayAddAttendees);
+}
+
+void LWBlockContentViewCalendarAttendees::updateDependentControls()
+{
+    if (_address)
+        _address->setReadOnly(!(isEditable() && isEnabled() && mayAddAttendees()));
+}
+
+QStringList LWBlockContentViewCalendarAttendees::completions() const
+{
+    QStringList names;
+    QKLibrary* library = contactLibrary();
+    if (!library)
+        return names;
+    for (const QKRecordRef& record : library->people()) {
+        const auto person = qkRecordCast<QKPerson>(record);
+        if (!person || person->fullName().isEmpty())
+            continue;
+        names.append(person->fullName());
+        for (const QString& address : lwPersonAddresses(*person))
+            names.append(QStringLiteral("%1 <%2>").arg(person->fullName(), address));
+    }
+    return names;
+}
+
+void LWBlockContentViewCalendarAttendees::loadRecordIntoView()
+{
+    view();
+    rebuildRows();
+    auto* completer = new QCompleter(completions(), _address);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    delete _address->completer();
+    _address->setCompleter(completer);
+    _error->hide();
+    updateDependentControls();
+}
+
+bool LWBlockContentViewCalendarAttendees::hasContent() const
+{
+    return activityBlock() && !activityBlock()->attendees().isEmpty();
+}
+
+int LWBlockContentViewCalendarAttendees::rowCount() const
+{
+    return _rows;
+}
+
+QString LWBlockContentViewCalendarAttendees::displayName(const QKRecord& record)
+{
+    const auto* attendee = dynamic_cast<const QKCalendarPersonRecord*>(&record);
+    if (!attendee)
+        return {};
+    const QString name = attendee->commonName();
+    const QString address = attendee->emailAddress();
+    if (!name.isEmpty() && !address.isEmpty())
+        return QStringLiteral("%1 <%2>").arg(name, address);
+    return name.isEmpty() ? address : name;
+}
+
+void LWBlockContentViewCalendarAttendees::rebuildRows()
+{
+    clearRows(_rowsLayout);
+    _rows = 0;
+    const LWBlockContentViewActivity* owner = activityBlock();
+    const QKRecordList attendees = owner ? owner->attendees() : QKRecordList();
+    for (const QKRecordRef& attendee : attendees) {
+        const int row = _rows++;
+        addRemovableRow(_rowsLayout, _rowsHolder, displayName(*attendee), QString(),
+            [this, row] { removeAttendeeAtRow(row); });
+    }
+    setEditable(isEditable());
+    relayoutStack();
+}
+
+bool LWBlockContentViewCalendarAttendees::addAttendeesFromText(const QString& text)
+{
+    LWBlockContentViewActivity* owner = activityBlock();
+    if (!acceptsEdits() || !owner || !mayAddAttendees())
+        return false;
+    QKLibrary* library = contactLibrary();
+    static const QRegularExpression named(QStringLiteral("^(.*)<([^<>]+)>$"));
+    QList<LWTypedAttendee> typed;
+    for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString part = piece.trimmed();
+        if (part.isEmpty())
+            continue;
+        LWTypedAttendee attendee;
+        const QRegularExpressionMatch match = named.match(part);
+        if (match.hasMatch()) {
+            attendee.name = match.captured(1).trimmed();
+            attendee.address = match.captured(2).trimmed();
+        } else if (lwLooksLikeAddress(part)) {
+            attendee.address = part;
+        } else {
+            attendee.name = part;
+        }
+        if (!attendee.address.isEmpty() && !lwLooksLikeAddress(attendee.address)) {
+            _error->setText(blockString(QStringLiteral("Not an e-mail address: %1")).arg(attendee.address));
+            _error->show();
+            relayoutStack();
+            return false;
+        }
+        // A contact of the library by its name or one of its addresses.
+        if (library) {
+            for (const QKRecordRef& record : library->people()) {
+                const auto person = qkRecordCast<QKPerson>(record);
+                if (!person)
+                    continue;
+                const QStringList addresses = lwPersonAddresses(*person);
+                const bool byName = !attendee.name.isEmpty()
+                    && person->fullName().compare(attendee.name, Qt::CaseInsensitive) == 0;
+                const bool byAddress = !attendee.address.isEmpty()
+                    && addresses.contains(attendee.address, Qt::CaseInsensitive);
+                if (byName || byAddress) {
+                    attendee.person = person;
+                    // The contact's own spelling of its name.
+                    if (attendee.name.isEmpty() || byName)
+                        attendee.name = person->fullName();
+                    if (attendee.address.isEmpty())
+                        attendee.address = addresses.value(0);
+                    break;
+                }
+            }
+        }
+        if (attendee.address.isEmpty() && !attendee.person) {
+            _error->setText(blockString(QStringLiteral("No contact or e-mail address: %1")).arg(part));
+            _error->show();
+            relayoutStack();
+            return false;
+        }
+        typed.append(attendee);
+    }
+    _error->hide();
+    for (const LWTypedAttendee& entry : std::as_const(typed)) {
+        auto attendee = std::make_shared<QKCalendarAttendee>();
+        attendee->setCommonName(entry.name);
+        attendee->setEmailAddress(entry.address);
+        if (entry.person)
+            attendee->setLocalRecord(entry.person);
+        owner->addSubRecord(attendee);
+    }
+    rebuildRows();
+    return !typed.isEmpty();
+}
+
+void LWBlockContentViewCalendarAttendees::removeAttendeeAtRow(int row)
+{
+    LWBlockContentViewActivity* owner = activityBlock();
+    if (!acceptsEdits() || !owner || row < 0 || row >= owner->attendees().size())
+        return;
+    owner->removeSubRecord(owner->attendees().at(row));
+    rebuildRows();
+}
