@@ -49,7 +49,11 @@ QString widgetText(const QWidget* widget)
         return edit->text();
     if (const auto* combo = qobject_cast<const QComboBox*>(widget))
         return combo->currentText();
-    return widget->isWindow() ? widget->windowTitle() : QString();
+    if (!widget->isWindow())
+        return {};
+    // The title as the window shows it: the placeholder becomes the edited mark.
+    QString title = widget->windowTitle();
+    return title.replace(QStringLiteral("[*]"), widget->isWindowModified() ? QStringLiteral("*") : QString());
 }
 
 // kind, class, object name, accessible name, tool tip, text, x, y, width, height

@@ -123,7 +123,7 @@ TEST_F(DaymoraCalendarJourney, ThePrintPopUpOpensThePrintWindowOnTheChosenView)
     expectCleanExit(app());
 }
 
-TEST_F(DaymoraCalendarJourney, TheFileMenusNewEventAddsAnEventAndOpensItsWindow)
+TEST_F(DaymoraCalendarJourney, TheFileMenusNewEventOpensAWindowThatNamesItAndGivesItAnAlarm)
 {
     saveTodaysEvent();
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("new-event"));
@@ -152,8 +152,30 @@ TEST_F(DaymoraCalendarJourney, TheFileMenusNewEventAddsAnEventAndOpensItsWindow)
             return windows.first();
         });
     shot(QStringLiteral("new-event"));
+
+    // Named and given an alarm in its window, the event is stored with both.
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("Dentist"));
+    click(needText(QStringLiteral("Add Alarm")));
+    shot(QStringLiteral("alarm-added"));
+    click(needText(QStringLiteral("Done")));
+    EXPECT_TRUE(app().waitUntilGone([](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("window") && e.text == QLatin1String("Dentist");
+        });
+    }));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
+
+    QKLibrary library(QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
+    ASSERT_TRUE(library.connectWithError(nullptr));
+    std::shared_ptr<QKDMCalendarEvent> dentist;
+    for (const QKRecordRef& record : library.calendarEvents())
+        if (auto event = qkRecordCast<QKDMCalendarEvent>(record);
+            event && event->summary() == QLatin1String("Dentist"))
+            dentist = event;
+    ASSERT_TRUE(dentist) << "the named event was stored";
+    EXPECT_EQ(dentist->alarms().size(), 1);
 }
 
 TEST_F(DaymoraCalendarJourney, ACalendarDraggedAboveAnotherMovesThereInTheSidebar)

@@ -350,7 +350,8 @@ void LWActivityWindowController::updateWindowTitleWithSummary()
                                                              : activityString(QStringLiteral("Untitled"));
     if (!isEditable())
         title += activityString(QStringLiteral(" (Read-Only)"));
-    setWindowTitle(title);
+    // The placeholder is where an edited window shows its mark.
+    setWindowTitle(title + QStringLiteral("[*]"));
 }
 
 void LWActivityWindowController::makeWindowDirty(bool dirty)

@@ -135,12 +135,12 @@ TEST_F(ActivityWindows, OneWindowPerRecordTitledByItsSummaryAtTheDefaultSize)
     ASSERT_TRUE(window);
     EXPECT_EQ(LWActivityWindowController::activityWindowWithRecord(event, nullptr, false, QRect(), nullptr),
         window);
-    EXPECT_EQ(window->windowTitle(), "Dentist");
+    EXPECT_EQ(window->windowTitle(), "Dentist[*]");
     EXPECT_EQ(window->size(), QSize(360, 420));
     EXPECT_FALSE(window->isWindowModified());
     window->summaryField()->setText("");
     emit window->summaryField()->textEdited("");
-    EXPECT_EQ(window->windowTitle(), "Untitled");
+    EXPECT_EQ(window->windowTitle(), "Untitled[*]");
     EXPECT_TRUE(window->isWindowModified());
 
     calendar->setReadOnly(true);
@@ -150,7 +150,7 @@ TEST_F(ActivityWindows, OneWindowPerRecordTitledByItsSummaryAtTheDefaultSize)
     QApplication::processEvents();
     auto* readOnly
         = LWActivityWindowController::activityWindowWithRecord(event, nullptr, false, QRect(), nullptr);
-    EXPECT_EQ(readOnly->windowTitle(), "Dentist (Read-Only)");
+    EXPECT_EQ(readOnly->windowTitle(), "Dentist (Read-Only)[*]");
     EXPECT_FALSE(readOnly->saveDocument());
 }
 
