@@ -141,6 +141,41 @@ bool moveItemNoReplace(const QString& from, const QString& to, Error* error)
     return true;
 }
 
+std::optional<QString> moveFileToUniqueName(
+    const QString& from, const QString& folder, const QString& name, const QString& extension, Error* error)
+{
+    const QString dot = extension.isEmpty() ? QString() : QStringLiteral(".") + extension;
+    for (int n = 1; n < 1000; ++n) {
+        const QString target
+            = QDir(folder).filePath((n == 1 ? name : QStringLiteral("%1 %2").arg(name).arg(n)) + dot);
+        Error moveError;
+        if (moveItemNoReplace(from, target, &moveError))
+            return target;
+        if (moveError.code() == EEXIST)
+            continue;
+        if (moveError.code() != EXDEV) {
+            setError(error, moveError);
+            return std::nullopt;
+        }
+        // Another file system: a copy into a file made exclusively.
+        constexpr qint64 largestCopy = qint64(2000) * 1024 * 1024;
+        const std::optional<QByteArray> data = readRegularFile(from, largestCopy, error, FollowLinks::No);
+        if (!data)
+            return std::nullopt;
+        Error writeError;
+        if (writeNewFile(target, *data, &writeError, FileAccess::Shared)) {
+            removeItemAtPath(from);
+            return target;
+        }
+        if (writeError.code() == EEXIST)
+            continue;
+        setError(error, writeError);
+        return std::nullopt;
+    }
+    setError(error, posixError(EEXIST, QStringLiteral("No free name for %2 was found: %1"), from));
+    return std::nullopt;
+}
+
 std::optional<QString> moveItemAside(const QString& path, const QString& suffix, Error* error)
 {
     for (int n = 1; n < 1000; ++n) {

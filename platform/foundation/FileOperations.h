@@ -30,6 +30,13 @@ bool itemExists(const QString& path);
 // nothing at to is ever replaced.
 bool moveItemNoReplace(const QString& from, const QString& to, Error* error = nullptr);
 
+// Moves the file into the folder as "name.extension", or "name 2.extension"
+// and so on when that is taken; nothing there is replaced. Across file systems
+// the file is copied into a new file and the original removed. Answers the
+// path it took.
+std::optional<QString> moveFileToUniqueName(const QString& from, const QString& folder, const QString& name,
+    const QString& extension, Error* error = nullptr);
+
 // Swaps the items at the two paths (both must exist) with RENAME_EXCHANGE;
 // where the flag is unsupported, with three renames through a hidden path
 // beside b, undone on failure so that each path always holds one whole item.

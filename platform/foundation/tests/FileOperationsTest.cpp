@@ -110,6 +110,38 @@ TEST_P(RenameTest, MoveWithoutReplacingLeavesWhatIsThere)
     EXPECT_EQ(entries().size(), 6);
 }
 
+TEST_P(RenameTest, MoveToAUniqueNameTakesTheFirstFreeOne)
+{
+    writeBytes(path("recorded.mov"), "take");
+    ASSERT_TRUE(QDir().mkdir(path("Movies")));
+    writeBytes(path("Movies/Recording.mov"), "old");
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("Movies/Recording 2.mov")));
+    Error error;
+    const std::optional<QString> moved
+        = moveFileToUniqueName(path("recorded.mov"), path("Movies"), "Recording", "mov", &error);
+    ASSERT_TRUE(moved) << error.localizedDescription().toStdString();
+    EXPECT_EQ(*moved, path("Movies/Recording 3.mov"));
+    EXPECT_EQ(readBytes(*moved), "take");
+    EXPECT_EQ(readBytes(path("Movies/Recording.mov")), "old");
+    EXPECT_TRUE(QFileInfo(path("Movies/Recording 2.mov")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(path("recorded.mov")));
+}
+
+TEST(MoveFileToUniqueName, CopiesAcrossFileSystems)
+{
+    QTemporaryDir home;
+    QTemporaryDir other(QStringLiteral("/dev/shm/move-test-XXXXXX"));
+    if (!other.isValid())
+        GTEST_SKIP() << "no second file system here";
+    writeBytes(other.filePath("recorded.m4a"), "sound");
+    Error error;
+    const std::optional<QString> moved
+        = moveFileToUniqueName(other.filePath("recorded.m4a"), home.path(), "Recording", "m4a", &error);
+    ASSERT_TRUE(moved) << error.localizedDescription().toStdString();
+    EXPECT_EQ(readBytes(*moved), "sound");
+    EXPECT_FALSE(QFileInfo::exists(other.filePath("recorded.m4a")));
+}
+
 TEST_P(RenameTest, ExchangeSwapsTwoItems)
 {
     makeFolder("a", "first");
