@@ -28,6 +28,7 @@
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIScheduler.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "frameworks/QKDataModelGUI/QKSynchronizeConnectedServers.h"
+#include "frameworks/QKQTKit/QKRecorderWinController.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/WindowFrameAutosave.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -215,6 +217,9 @@ LWAppController::~LWAppController()
     observeRestoreNotifications(false);
     for (LWOrganizerWinController* controller : std::as_const(_winControllerArray))
         delete controller;
+    platform::NotificationCenter::defaultCenter().removeObserver(this);
+    delete _recorderController.data();
+    delete _peoplePickerSheet.data();
     if (runningController == this) {
         runningController = nullptr;
         LWCalendarPaneServices::setWindowRegistrar(nullptr);

@@ -42,6 +42,10 @@ bool launchChimewellIfNeeded(platform::Error* error = nullptr);
 QString LWChimewellExecutablePath();
 void LWSetChimewellExecutablePath(const QString& path);
 
+class LWPeoplePickerView;
+class QDialog;
+class QKRecorderWinController;
+
 class LWAppController : public QObject,
                         public platform::ApplicationDelegate,
                         public RBSoftwareUpdaterDelegate,
@@ -106,6 +110,16 @@ public:
     // A program that does not start is told in an alert; answers whether it started.
     static bool launchQUOMApplication(qint64 tag);
 
+    // The recorder; a finished recording becomes a note of a contact the user picks.
+    void openRecorderWindow();
+    void recorderWindowWillClose();
+    void createNoteWithRecordedContent(const QVariantMap& recording);
+    void peoplePickerSheetButtonPressed(qint64 tag);
+    void peoplePickerSheetDidEnd(int returnCode);
+    void copyOrLinkPromptDidEnd(int returnCode);
+    QWidget* recorderWindow() const;
+    QDialog* peoplePickerSheet() const;
+
     // Organizer windows
     LWOrganizerWinController* newOrganizerWindow();
     LWOrganizerWinController* createNewOrganizerWindow();
@@ -160,10 +174,16 @@ private:
     void windowWillClose(LWOrganizerWinController* controller);
     void observeRestoreNotifications(bool observe);
     void endBackupRestoreProgress();
+    void removeRecording();
 
     QList<LWOrganizerWinController*> _winControllerArray;
     QPointer<LWOrganizerWinController> _frontmostOWC;
     QSet<QWidget*> _otherWindowControllers;
+    QPointer<QKRecorderWinController> _recorderController;
+    QPointer<QDialog> _peoplePickerSheet;
+    LWPeoplePickerView* _peoplePickerView = nullptr;
+    std::shared_ptr<QKPerson> _personForRecording;
+    QVariantMap _recordingInfo;
     std::unique_ptr<QKProgressWindow> _backupRestoreProgressWindow;
     std::unique_ptr<QKProgressWindow> _startUpProgress;
     std::unique_ptr<RBSoftwareUpdater> _updater;

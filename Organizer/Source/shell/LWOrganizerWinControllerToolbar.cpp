@@ -161,6 +161,10 @@ void LWOrganizerWinController::registerActions()
             if (LWAppController* app = LWAppController::sharedController())
                 app->enableDisableSerialDevice(device);
         });
+    addAction(QStringLiteral("openRecorderWindow:"), [](QObject*) {
+        if (LWAppController* app = LWAppController::sharedController())
+            app->openRecorderWindow();
+    });
     addAction(QStringLiteral("launchQUOMApplication:"), [](QObject* sender) {
         auto* item = qobject_cast<QAction*>(sender);
         LWAppController::launchQUOMApplication(item ? platform::ValidatedItem(item).tag() : 0);

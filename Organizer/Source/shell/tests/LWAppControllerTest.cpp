@@ -18,13 +18,16 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWPeoplePickerView.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIFacilitator.h"
 #include "frameworks/QKDataModelGUI/QKDBBackupGUIScheduler.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
+#include "frameworks/QKQTKit/QKRecorderWinController.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/WindowFrameAutosave.h"
 #include "platform/appkit/WindowPlacement.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Processes.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -36,6 +39,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
@@ -669,6 +673,91 @@ TEST_F(LWAppControllerQuitTest, DiscardChangesQuitsAtOnceWithoutAskingTheWindows
     answers = { platform::AlertSecondButtonReturn };
     EXPECT_TRUE(platform::Application::sharedApplication().terminate());
     EXPECT_EQ(alerts.size(), 1) << alerts.join('\n').toStdString();
+}
+
+// A finished recording as the recorder hands it over, from a file of its own.
+class LWAppControllerRecorderTest : public LWAppControllerQuitTest {
+protected:
+    QString record(const QString& name, int mediaType)
+    {
+        const QString path = recorded.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("recorded sound");
+        file.close();
+        platform::NotificationCenter::defaultCenter().postNotification(
+            QKCreateNoteWithRecordedContentNotification, controller->recorderWindow(),
+            { { QKRecordingMediaTypeKey, mediaType }, { QKRecordingTemporaryFilePathKey, path } });
+        return path;
+    }
+    // Picks Ada in the picker's sheet, as the user would, and ends it with OK.
+    void pickAda()
+    {
+        QDialog* sheet = controller->peoplePickerSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* picker = sheet->findChild<LWPeoplePickerView*>();
+        ASSERT_NE(picker, nullptr);
+        picker->selectRecord(person, false);
+        ASSERT_EQ(picker->selectedRecords().size(), 1);
+        controller->peoplePickerSheetButtonPressed(1);
+        settle();
+    }
+    QList<LWNoteWindowController*> noteWindows() const
+    {
+        QList<LWNoteWindowController*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<LWNoteWindowController*>(widget); window && window->isVisible())
+                found.append(window);
+        return found;
+    }
+    QTemporaryDir recorded;
+};
+
+TEST_F(LWAppControllerRecorderTest, ALinkedRecordingMovesToMoviesUnderAFreeNameAndOpensANoteForTheContact)
+{
+    emit windows().first()->windowDidBecomeKey(windows().first());
+    controller->openRecorderWindow();
+    ASSERT_NE(controller->recorderWindow(), nullptr);
+    const QString folder = QDir::home().filePath(QStringLiteral("Movies/Varimel"));
+    QDir(folder).removeRecursively();
+    for (const QString& expected : { QStringLiteral("Recording.m4a"), QStringLiteral("Recording 2.m4a") }) {
+        const qsizetype before = noteWindows().size();
+        alerts.clear();
+        answers = { platform::AlertSecondButtonReturn }; // Link
+        const QString path = record(QStringLiteral("take.m4a"), 2);
+        pickAda();
+        EXPECT_EQ(alerts, QStringList { QStringLiteral("Do you want to COPY or LINK the recording?") });
+        EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(expected))) << expected.toStdString();
+        const QList<LWNoteWindowController*> windows = noteWindows();
+        ASSERT_EQ(windows.size(), before + 1);
+        for (LWNoteWindowController* window : windows)
+            notes.append(window);
+    }
+    QDir(folder).removeRecursively();
+}
+
+TEST_F(LWAppControllerRecorderTest, ACancelledPickerDropsTheRecording)
+{
+    emit windows().first()->windowDidBecomeKey(windows().first());
+    controller->openRecorderWindow();
+    const QString path = record(QStringLiteral("take.mov"), 1);
+    ASSERT_NE(controller->peoplePickerSheet(), nullptr);
+    controller->peoplePickerSheetButtonPressed(0);
+    settle();
+    EXPECT_TRUE(alerts.isEmpty()) << "no copy-or-link question";
+    EXPECT_TRUE(noteWindows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path)) << "nothing keeps a recording no note takes";
+}
+
+TEST_F(LWAppControllerRecorderTest, WithoutAFrontmostLibraryTheUserIsToldToSelectOne)
+{
+    controller->openRecorderWindow();
+    record(QStringLiteral("take.jpg"), 3);
+    EXPECT_EQ(alerts,
+        QStringList { QStringLiteral("You must first select the database containing the contact to which you "
+                                     "want to attach this recording.") });
+    EXPECT_EQ(controller->peoplePickerSheet(), nullptr);
 }
 
 TEST_F(LWAppControllerTest, AccountStatusTexts)

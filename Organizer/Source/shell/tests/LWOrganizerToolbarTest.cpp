@@ -220,12 +220,10 @@ TEST_F(LWOrganizerToolbarTest, TheViewSwitchShowsTheViewOfTheSelectedTab)
 
 TEST_F(LWOrganizerToolbarTest, EveryItemThatCanBeShownHasAReceiver)
 {
-    // The recorder needs a recording framework the organizer does not have.
-    const QStringList unbuilt { QStringLiteral("openRecorderWindow:") };
     for (const QString& identifier : window->toolbarAllowedItemIdentifiers(window->toolbar())) {
         const auto item = window->itemForItemIdentifier(window->toolbar(), identifier, false);
         // The toolbar enables an item, a control of its own too, only where its action has a receiver.
-        if (item && !item->action().isEmpty() && !unbuilt.contains(item->action()))
+        if (item && !item->action().isEmpty())
             EXPECT_TRUE(window->respondsToAction(item->action())) << item->action().toStdString();
     }
 }
