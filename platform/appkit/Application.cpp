@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,6 +36,13 @@ bool isInput(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// The platform's quit key, or Ctrl+Q where the platform names none.
+bool isQuitKey(const QKeyEvent& key)
+{
+    return key.matches(QKeySequence::Quit)
+        || key.keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
 }
 
 } // namespace
@@ -192,6 +200,13 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
 {
     if (isInput(event->type()))
         setWindowsNeedUpdate();
+    // A quit key that no menu took, in a window without a menu bar, still quits.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && isQuitKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        terminate();
+        return true;
+    }
     // Qt tells of the last window only inside its own exec(); this works in any loop.
     if (event->type() == QEvent::Close && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->isWindow())

@@ -1,6 +1,7 @@
 // The application object: runs the launch through its delegate, delivers
 // files opened from outside, posts every window's did-update notification once
-// per pass of the event loop after input, and terminates.
+// per pass of the event loop after input, and terminates, also on a quit key
+// that no menu took.
 #pragma once
 
 #include "platform/appkit/ApplicationDelegate.h"

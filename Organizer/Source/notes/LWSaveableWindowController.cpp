@@ -3,11 +3,9 @@
 
 #include "Organizer/Source/notes/LWNoteStrings.h"
 #include "platform/appkit/Alert.h"
-#include "platform/appkit/Application.h"
 #include "platform/foundation/Log.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -52,17 +50,6 @@ LWSaveableWindowController::LWSaveableWindowController(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     saveableWindows().append(this);
-}
-
-void LWSaveableWindowController::keyPressEvent(QKeyEvent* event)
-{
-    // A window whose owner's menus take the key never sees it here.
-    if (event->matches(QKeySequence::Quit)) {
-        event->accept();
-        platform::Application::sharedApplication().terminate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 LWSaveableWindowController::~LWSaveableWindowController()

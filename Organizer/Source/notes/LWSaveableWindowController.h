@@ -47,8 +47,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The quit key reaches a window without a menu bar as a key press.
-    void keyPressEvent(QKeyEvent* event) override;
     // The window is about to close for good.
     virtual void windowWillClose() { }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -180,6 +181,18 @@ TEST_F(ApplicationTest, TerminatingWithoutAskingEndsEvenWhileAReplyIsAwaited)
     EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "will terminate"));
     app.replyToApplicationShouldTerminate(true);
     EXPECT_THAT(delegate.calls, ElementsAre("should terminate", "will terminate")) << "ends once";
+}
+
+TEST_F(ApplicationTest, AQuitKeyNoMenuTookAsksToTerminate)
+{
+    delegate.mayTerminate = false;
+    QWidget window;
+    QKeyEvent quit(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&window, &quit);
+    EXPECT_THAT(delegate.calls, ElementsAre("should terminate"));
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&window, &other);
+    EXPECT_EQ(delegate.calls.size(), 1u);
 }
 
 TEST_F(ApplicationTest, ClosingTheLastWindowAsksToTerminateWhenTheDelegateWantsIt)
