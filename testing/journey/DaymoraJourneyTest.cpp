@@ -117,5 +117,26 @@ TEST_F(DaymoraJourney, DaymoraStartsOneChimewellAndASecondLaunchNoOther)
     expectCleanExit(app());
 }
 
+TEST_F(DaymoraJourney, TheToolbarsRecordOpensTheRecorderWhichSaysWhatItLacks)
+{
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("recorder"));
+    needObject(organizerWindow, 60000);
+    click(need(QStringLiteral("the toolbar's Record"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QToolButton") && e.text == QLatin1String("Record");
+        });
+    }));
+    needWindow(QStringLiteral("Recorder"));
+    // The test display has neither camera nor microphone.
+    need(QStringLiteral("the recorder's word on the missing device"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QLabel") && e.text.contains(QLatin1String("is connected"));
+        });
+    });
+    shot(QStringLiteral("recorder"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
 } // namespace
 } // namespace journey
