@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace platform {
 
@@ -60,13 +61,23 @@ void ContinuousSpellChecker::setEnabled(bool enabled)
     if (enabled == _enabled)
         return;
     _enabled = enabled;
-    // Formats change, not text: the view must not report an edit.
-    const QSignalBlocker quiet(_view);
-    if (enabled && !_checker.hasDictionary())
+    if (!enabled) {
+        // Formats change, not text: the view must not report an edit.
+        const QSignalBlocker quiet(_view);
+        _highlighter->setDocument(nullptr);
         return;
-    _highlighter->setDocument(enabled ? document() : nullptr);
-    if (enabled)
-        _highlighter->rehighlight();
+    }
+    // The dictionary loads on the next turn of the event loop, not while views are built.
+    QTimer::singleShot(0, this, [this] { attachHighlighter(); });
+}
+
+void ContinuousSpellChecker::attachHighlighter()
+{
+    if (!_enabled || _highlighter->document() || !_checker.hasDictionary())
+        return;
+    const QSignalBlocker quiet(_view);
+    _highlighter->setDocument(document());
+    _highlighter->rehighlight();
 }
 
 QTextCursor ContinuousSpellChecker::cursorForPosition(const QPoint& viewportPosition) const

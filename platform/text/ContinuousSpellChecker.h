@@ -28,7 +28,8 @@ public:
     ~ContinuousSpellChecker() override;
 
     bool isEnabled() const { return _enabled; }
-    // Off removes every underline. Neither way edits the text.
+    // Underlines appear once the event loop turns; off removes them at once.
+    // Neither way edits the text.
     void setEnabled(bool enabled);
 
     // The view's standard context menu at a point of its viewport, led by at
@@ -42,6 +43,7 @@ protected:
 private:
     static SpellChecker& defaultChecker();
     QTextDocument* document() const;
+    void attachHighlighter();
     QTextCursor cursorForPosition(const QPoint& viewportPosition) const;
     QMenu* standardContextMenu(const QPoint& viewportPosition) const;
     // The misspelled word around the cursor, selected; a null cursor when there is none.

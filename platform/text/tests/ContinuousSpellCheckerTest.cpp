@@ -80,6 +80,10 @@ TYPED_TEST(ContinuousSpellCheckerTest, UnderlinesOnlyMisspelledWordsWhileOn)
         underlinedRanges(*this->view->document()), (QList<Range> { makeRange(6, 3), makeRange(20, 5) }));
 
     this->checker->setEnabled(false);
+    EXPECT_TRUE(underlinedRanges(*this->view->document()).isEmpty());
+    // Turned off before the event loop turned: nothing is underlined later.
+    this->checker->setEnabled(true);
+    this->checker->setEnabled(false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(underlinedRanges(*this->view->document()).isEmpty());
 
@@ -95,6 +99,8 @@ TYPED_TEST(ContinuousSpellCheckerTest, ContextMenuSuggestionReplacesTheWordAsOne
     this->view->resize(400, 200);
     this->view->show();
     this->checker->setEnabled(true);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(underlinedRanges(*this->view->document()), QList<Range> { makeRange(6, 3) });
 
     std::unique_ptr<QMenu> menu(this->checker->contextMenuForPosition(this->pointOfCharacter(7)));
     ASSERT_FALSE(menu->actions().isEmpty());
