@@ -10,7 +10,6 @@ LWRaisedTextView::LWRaisedTextView(QWidget* parent)
     , _spellChecker(new platform::ContinuousSpellChecker(this))
 {
     setTabChangesFocus(true);
-    _spellChecker->setEnabled(true);
 }
 
 LWRaisedTextView::~LWRaisedTextView() = default;

@@ -29,6 +29,7 @@ public:
     // Completions for the word before the cursor.
     QStringList completionsForPartialWord() const;
 
+    // Off until the owner turns it on from its settings.
     bool isContinuousSpellCheckingEnabled() const;
     void setContinuousSpellCheckingEnabled(bool enabled);
 

@@ -52,13 +52,16 @@ TEST_F(CardSpelling, NotesAreCheckedWhileTheSettingIsOnAndNotEdited)
     }
 }
 
-TEST(RaisedTextView, TurningSpellCheckingOffRemovesTheUnderlines)
+TEST(RaisedTextView, SpellCheckingIsOffUntilTurnedOnAndTurningItOffRemovesTheUnderlines)
 {
     REQUIRE_SHARED_DICTIONARY();
     LWRaisedTextView text;
     text.setPlainText(QStringLiteral("teh end"));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(text.isContinuousSpellCheckingEnabled());
+    EXPECT_FALSE(text.isContinuousSpellCheckingEnabled());
+    EXPECT_TRUE(underlinedWords(*text.document()).isEmpty());
+    text.setContinuousSpellCheckingEnabled(true);
+    QCoreApplication::processEvents();
     EXPECT_EQ(underlinedWords(*text.document()), QStringList { "teh" });
     text.setContinuousSpellCheckingEnabled(false);
     EXPECT_TRUE(underlinedWords(*text.document()).isEmpty());
