@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <memory>
+
 namespace platform {
 
 namespace {
