@@ -1,10 +1,13 @@
 // The card's text editor.
 #include "frameworks/QKDataModelGUI/LWRaisedTextView.h"
 
+#include "platform/text/ContinuousSpellChecker.h"
+
 #include <QTextCursor>
 
 LWRaisedTextView::LWRaisedTextView(QWidget* parent)
     : QPlainTextEdit(parent)
+    , _spellChecker(new platform::ContinuousSpellChecker(this))
 {
     setTabChangesFocus(true);
 }
@@ -19,6 +22,16 @@ QStringList LWRaisedTextView::completionsForPartialWord() const
     cursor.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
     const QString partial = cursor.selectedText();
     return partial.isEmpty() ? QStringList() : _source(partial);
+}
+
+bool LWRaisedTextView::isContinuousSpellCheckingEnabled() const
+{
+    return _spellChecker->isEnabled();
+}
+
+void LWRaisedTextView::setContinuousSpellCheckingEnabled(bool enabled)
+{
+    _spellChecker->setEnabled(enabled);
 }
 
 void LWRaisedTextView::setDrawsBackground(bool draws)

@@ -10,6 +10,10 @@
 
 #include <functional>
 
+namespace platform {
+class ContinuousSpellChecker;
+}
+
 class LWRaisedTextView : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -25,8 +29,9 @@ public:
     // Completions for the word before the cursor.
     QStringList completionsForPartialWord() const;
 
-    bool isContinuousSpellCheckingEnabled() const { return _spellChecking; }
-    void setContinuousSpellCheckingEnabled(bool enabled) { _spellChecking = enabled; }
+    // Off until the owner turns it on from its settings.
+    bool isContinuousSpellCheckingEnabled() const;
+    void setContinuousSpellCheckingEnabled(bool enabled);
 
     QWidget* superviewForShadow() const { return _shadowView; }
     void setSuperviewForShadow(QWidget* view) { _shadowView = view; }
@@ -38,7 +43,7 @@ public:
 private:
     CompletionSource _source;
     bool _autocompletionSetting = true;
-    bool _spellChecking = true;
+    platform::ContinuousSpellChecker* _spellChecker;
     bool _drawsBackground = true;
     QPointer<QWidget> _shadowView;
 };

@@ -30,6 +30,7 @@
 #include "platform/appkit/PopUpButton.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/text/ContinuousSpellChecker.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -97,9 +98,15 @@ LWNoteWindowController::LWNoteWindowController(QWidget* parent)
     , _contentArea(new QVBoxLayout)
     , _readOnlyImg(new QLabel(noteWindowString(QStringLiteral("Read-Only"))))
     , _folderPopUp(new platform::PopUpButton)
+    , _spellChecker(new platform::ContinuousSpellChecker(_noteTxt))
 {
     _noteTxt->setAcceptRichText(false);
     _noteTxt->setUndoRedoEnabled(true);
+    updateSpellChecking();
+    // The setting has no notice of its own; its store announces each change.
+    _settingsObserver.observe(platform::UserDefaultsDidChangeNotification,
+        &platform::UserDefaults::standardUserDefaults(),
+        [this](const platform::Notification&) { updateSpellChecking(); });
     _readOnlyImg->hide();
     auto* layout = new QVBoxLayout(this);
     _toolbar = std::make_unique<platform::Toolbar>(LWNoteWindowToolbarIdentifier, this);
@@ -298,6 +305,13 @@ void LWNoteWindowController::showPlaceholder(const QString& text)
     _noteTxt->setPlainText(text);
     _noteTxt->setReadOnly(true);
     _noteTxt->setTextInteractionFlags(Qt::NoTextInteraction);
+    updateSpellChecking();
+}
+
+void LWNoteWindowController::updateSpellChecking()
+{
+    _spellChecker->setEnabled(
+        LWPreferences::sharedPreferences().continuousSpellCheckingEnabled() && !_noteTxt->isReadOnly());
 }
 
 void LWNoteWindowController::replaceContentView(QWidget* view)
@@ -335,6 +349,7 @@ void LWNoteWindowController::showContentsOfKind(int windowType, const QByteArray
         _noteTxt->setPlainText(QString::fromUtf8(contents));
         _noteTxt->setReadOnly(!editable);
         _noteTxt->setTextInteractionFlags(editable ? Qt::TextEditorInteraction : Qt::TextSelectableByMouse);
+        updateSpellChecking();
         break;
     case 3: {
         auto* view = new QKPDFBrowserView;

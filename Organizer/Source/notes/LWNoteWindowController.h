@@ -32,8 +32,9 @@ class QTextEdit;
 class QVBoxLayout;
 
 namespace platform {
+class ContinuousSpellChecker;
 class PopUpButton;
-}
+} // namespace platform
 
 extern const QString LWNoteWindowToolbarIdentifier; // "NoteWindowToolbar"
 extern const QString LWSaveToolbarIdentifier; // "SaveToolbarIdentifier"
@@ -129,6 +130,8 @@ private:
     void showPlaceholder(const QString& text);
     void replaceContentView(QWidget* view);
     void markEdited();
+    // Editable text is checked while the setting is on.
+    void updateSpellChecking();
     std::shared_ptr<QKNoteFolder> chosenFolder() const;
     // Stores the kind's content; a private note's sealed, after its key was
     // had (NO when the user gave no password: nothing is stored).
@@ -159,4 +162,6 @@ private:
     bool _loading = false;
     bool _askingAboutExternalChange = false;
     platform::ScopedObserver _libraryObserver;
+    platform::ContinuousSpellChecker* _spellChecker;
+    platform::ScopedObserver _settingsObserver;
 };
