@@ -2,6 +2,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarNotes.h"
 
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWCardSettings.h"
 #include "frameworks/QKDataModelGUI/LWRaisedTextView.h"
 
 #include <QFontMetrics>
@@ -19,6 +20,7 @@ void LWBlockContentViewCalendarNotes::loadView(QWidget* view)
     _text = new LWRaisedTextView(view);
     _text->setObjectName(QStringLiteral("calendarNotes"));
     _text->setFixedHeight(QFontMetrics(_text->font()).lineSpacing() * 4 + 8);
+    _text->setContinuousSpellCheckingEnabled(settings().continuousSpellCheckingEnabled);
     layout->addWidget(_text);
     connect(_text, &QPlainTextEdit::textChanged, this, &LWBlockContentViewCalendarNotes::textEdited);
 }

@@ -39,6 +39,7 @@ LWCardSettings LWBlockHolderViewCalendarController::cardSettings() const
     LWCardSettings settings;
     settings.minColumns = 1;
     settings.maxColumns = 1;
+    settings.continuousSpellCheckingEnabled = _spellChecking;
     LWBlockHolderView* holder = blockHolderView();
     const auto activity = holder ? qkRecordCast<QKCalendarActivity>(holder->record()) : nullptr;
     // A split-off occurrence repeats as its series does.

@@ -17,6 +17,8 @@ public:
     LWCardSettings cardSettings() const override;
     // The calendars the activity block offers.
     void setWritableCalendars(const QKRecordList& calendars) { _calendars = calendars; }
+    // Whether the notes block checks spelling while the user types (the user's setting).
+    void setContinuousSpellCheckingEnabled(bool enabled) { _spellChecking = enabled; }
     // Builds the blocks for the stack's record, whose sub-records and
     // contacts come from the library.
     void setupBlockViewsWithLibrary(QKLibrary* library);
@@ -34,4 +36,5 @@ private:
     bool recordIsTask() const;
 
     QKRecordList _calendars;
+    bool _spellChecking = false;
 };

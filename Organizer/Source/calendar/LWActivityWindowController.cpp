@@ -5,6 +5,7 @@
 #include "Organizer/Source/calendar/LWActivityStrings.h"
 #include "Organizer/Source/calendar/LWCORWCExtensions.h"
 #include "Organizer/Source/calendar/LWModifyRecurringRecordSheetController.h"
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -258,6 +259,8 @@ void LWActivityWindowController::buildBlocks()
     _blockHolderView = new LWBlockHolderView(nullptr, true);
     _bhvController = new LWBlockHolderViewCalendarController(_blockHolderView);
     _bhvController->setWritableCalendars(_library ? writableCalendars(*_library) : QKRecordList());
+    _bhvController->setContinuousSpellCheckingEnabled(
+        LWPreferences::sharedPreferences().continuousSpellCheckingEnabled());
     _blockHolderView->setRecord(_record);
     _bhvController->setupBlockViewsWithLibrary(_library);
     _nonretainedRecordController = _bhvController->activityBlock();
