@@ -69,7 +69,11 @@ protected:
     static int runLoopAfter(const std::function<void()>& step)
     {
         QTimer::singleShot(0, step);
-        QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+        // Stopped when the loop is left, so that it ends no later test's loop.
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        timeout.start(10000);
         return QCoreApplication::exec();
     }
 

@@ -626,7 +626,9 @@ TEST_F(LWAppControllerQuitTest, DontSaveOnEveryEditedNoteQuitsWithoutStoringThem
         platform::AlertSecondButtonReturn };
     platform::Application& application = platform::Application::sharedApplication();
     QTimer::singleShot(0, [&] { application.terminate(); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    // Bound to this test: a timeout left running would end a later test's loop.
+    QObject timeoutScope;
+    QTimer::singleShot(20000, &timeoutScope, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the quit left the loop";
     EXPECT_TRUE(application.isTerminating());
     ASSERT_EQ(alerts.size(), 3) << alerts.join('\n').toStdString();
@@ -644,7 +646,9 @@ TEST_F(LWAppControllerQuitTest, OneEditedNoteIsAskedAtOnceAndSaveQuits)
     answers = { platform::AlertFirstButtonReturn };
     platform::Application& application = platform::Application::sharedApplication();
     QTimer::singleShot(0, [&] { application.terminate(); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    // Bound to this test: a timeout left running would end a later test's loop.
+    QObject timeoutScope;
+    QTimer::singleShot(20000, &timeoutScope, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(alerts.join('\n').toStdString(), question("Only").toStdString())
         << "no counting alert for one window";
