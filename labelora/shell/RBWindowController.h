@@ -205,6 +205,7 @@ public:
     void setupToolbars();
     platform::Toolbar* toolbar() const { return _toolbar.get(); }
     QStringList toolbarAllowedItemIdentifiers(platform::Toolbar* toolbar) override;
+    QStringList toolbarUnofferedItemIdentifiers(platform::Toolbar* toolbar) override;
     QStringList toolbarDefaultItemIdentifiers(platform::Toolbar* toolbar) override;
     std::unique_ptr<platform::ToolbarItem> itemForItemIdentifier(
         platform::Toolbar* toolbar, const QString& identifier, bool willBeInserted) override;

@@ -44,6 +44,7 @@ void RBWindowController::installToolbar(qint64 mode)
     }
     auto toolbar = std::make_unique<platform::Toolbar>(identifier, _window.get());
     toolbar->setAutosavesConfiguration(customizable);
+    toolbar->setAllowsUserCustomization(customizable);
     toolbar->setFirstResponderProvider([this]() -> platform::Responder* { return this; });
     toolbar->setDelegate(this);
     _window->addToolBar(Qt::TopToolBarArea, toolbar->qToolBar());
@@ -70,6 +71,11 @@ void RBWindowController::installToolbar(qint64 mode)
 QStringList RBWindowController::toolbarAllowedItemIdentifiers(platform::Toolbar*)
 {
     return RBWindowToolbarItems::allowedItemIdentifiers();
+}
+
+QStringList RBWindowController::toolbarUnofferedItemIdentifiers(platform::Toolbar*)
+{
+    return RBWindowToolbarItems::unofferedItemIdentifiers();
 }
 
 QStringList RBWindowController::toolbarDefaultItemIdentifiers(platform::Toolbar* toolbar)

@@ -129,16 +129,21 @@ QString toolbarString(const QString& key)
 
 QStringList allowedItemIdentifiers()
 {
-    // Beyond the customisable items, those the default sets show.
-    return { QStringLiteral("RBSearchID"), QStringLiteral("RBPrintID"), QStringLiteral("RBUnlockTextID"),
-        QStringLiteral("RBPostalGuidelinesID"), QStringLiteral("RBDesignPreviewID"),
-        QStringLiteral("RBInsertTextID"), QStringLiteral("RBInsertCurvedTextID"), QStringLiteral("RBCropID"),
+    return { QStringLiteral("RBDesignPreviewID"), QStringLiteral("RBInsertTextID"),
+        QStringLiteral("RBInsertCurvedTextID"), QStringLiteral("RBCropID"),
         QStringLiteral("RBBringForwardID"), QStringLiteral("RBSendBackwardID"),
         QStringLiteral("RBBringToFrontID"), QStringLiteral("RBSendToBackID"), QStringLiteral("RBGroupID"),
         QStringLiteral("RBUngroupID"), QStringLiteral("RBLockID"), QStringLiteral("RBUnlockID"),
         QStringLiteral("RBShowRulersID"), QStringLiteral("RBShowGridID"), QStringLiteral("RBTrimToPageID"),
         platform::ToolbarSeparatorItemIdentifier, platform::ToolbarSpaceItemIdentifier,
         platform::ToolbarFlexibleSpaceItemIdentifier };
+}
+
+QStringList unofferedItemIdentifiers()
+{
+    // Shown by the default sets, not offered for customisation.
+    return { QStringLiteral("RBSearchID"), QStringLiteral("RBPrintID"), QStringLiteral("RBUnlockTextID"),
+        QStringLiteral("RBPostalGuidelinesID") };
 }
 
 QStringList defaultItemIdentifiers(const QString& toolbarIdentifier)

@@ -19,6 +19,7 @@ extern const QString viewModeToolbarPrefix; // "RBViewModeToolbarID"
 extern const QString editModeToolbarIdentifier; // "RBEditModeToolbarID2"
 
 QStringList allowedItemIdentifiers();
+QStringList unofferedItemIdentifiers();
 // Preview toolbars are those whose identifier begins with the view-mode prefix.
 QStringList defaultItemIdentifiers(const QString& toolbarIdentifier);
 

@@ -1,10 +1,14 @@
 #include "platform/appkit/Toolbar.h"
 
 #include "platform/appkit/Application.h"
+#include "platform/appkit/ToolbarCustomizationPalette.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
+#include <QMenu>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,16 +18,18 @@ namespace platform {
 const QString ToolbarSeparatorItemIdentifier = QStringLiteral("NSToolbarSeparatorItem");
 const QString ToolbarSpaceItemIdentifier = QStringLiteral("NSToolbarSpaceItem");
 const QString ToolbarFlexibleSpaceItemIdentifier = QStringLiteral("NSToolbarFlexibleSpaceItem");
+const QString ToolbarCustomizeToolbarItemIdentifier = QStringLiteral("NSToolbarCustomizeToolbarItem");
 
 namespace {
 
 const QString identifiersKey = QStringLiteral("TB Item Identifiers");
 const QString sizeModeKey = QStringLiteral("TB Size Mode");
+const QString displayModeKey = QStringLiteral("TB Display Mode");
 constexpr int regularIconSize = 32;
 constexpr int smallIconSize = 24;
 constexpr int spaceWidth = 8;
 
-bool isStandardIdentifier(const QString& identifier)
+bool isSpacerIdentifier(const QString& identifier)
 {
     return identifier == ToolbarSeparatorItemIdentifier || identifier == ToolbarSpaceItemIdentifier
         || identifier == ToolbarFlexibleSpaceItemIdentifier;
@@ -59,11 +65,17 @@ Toolbar::Toolbar(const QString& identifier, QWidget* window)
     _bar->setObjectName(identifier);
     _bar->setMovable(false);
     _bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    _bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(_bar, &QWidget::customContextMenuRequested, _bar,
+        [this](const QPoint& position) { showContextMenu(position); });
     _updates.observe(
         WindowDidUpdateNotification, window, [this](const Notification&) { validateVisibleItems(); });
 }
 
-Toolbar::~Toolbar() = default;
+Toolbar::~Toolbar()
+{
+    delete _palette.data();
+}
 
 QString Toolbar::configurationKey() const
 {
@@ -93,10 +105,23 @@ void Toolbar::setDelegate(ToolbarDelegate* delegate)
         const qint64 mode = configuration.value(sizeModeKey).toLongLong();
         if (mode >= 0 && mode <= qint64(ToolbarSizeMode::Small))
             _sizeMode = ToolbarSizeMode(mode);
+        const qint64 display = configuration.value(displayModeKey).toLongLong();
+        if (display >= 0 && display <= qint64(ToolbarDisplayMode::LabelOnly))
+            _displayMode = ToolbarDisplayMode(display);
     }
     const QStringList saved = savedIdentifiers();
     build(saved.isEmpty() ? _delegate->toolbarDefaultItemIdentifiers(this) : saved);
     applySizeMode();
+}
+
+QStringList Toolbar::offeredItemIdentifiers() const
+{
+    return _delegate ? _delegate->toolbarAllowedItemIdentifiers(const_cast<Toolbar*>(this)) : QStringList();
+}
+
+QStringList Toolbar::defaultItemIdentifiers() const
+{
+    return _delegate ? _delegate->toolbarDefaultItemIdentifiers(const_cast<Toolbar*>(this)) : QStringList();
 }
 
 void Toolbar::build(const QStringList& identifiers)
@@ -105,16 +130,22 @@ void Toolbar::build(const QStringList& identifiers)
     _bar->clear();
     _items.clear();
     _actions.clear();
-    const QStringList allowed = _delegate->toolbarAllowedItemIdentifiers(this);
+    const QStringList allowed
+        = _delegate->toolbarAllowedItemIdentifiers(this) + _delegate->toolbarUnofferedItemIdentifiers(this);
     _selectable = _delegate->toolbarSelectableItemIdentifiers(this);
     for (const QString& identifier : identifiers) {
-        if (!allowed.contains(identifier) && !isStandardIdentifier(identifier))
+        if (!allowed.contains(identifier) && !isSpacerIdentifier(identifier))
             continue; // a saved item this version no longer has
         QAction* action = nullptr;
         std::unique_ptr<ToolbarItem> item;
         if (identifier == ToolbarSeparatorItemIdentifier) {
             action = _bar->addSeparator();
-        } else if (isStandardIdentifier(identifier)) {
+        } else if (identifier == ToolbarCustomizeToolbarItemIdentifier) {
+            item = ToolbarCustomizationPalette::makeCustomizeItem(_bar->style());
+            action = _bar->addAction(item->image(), item->label());
+            action->setToolTip(item->toolTip());
+            QObject::connect(action, &QAction::triggered, _bar, [this] { runCustomizationPalette(); });
+        } else if (isSpacerIdentifier(identifier)) {
             auto* space = new QWidget(_bar);
             if (identifier == ToolbarFlexibleSpaceItemIdentifier)
                 space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -151,6 +182,7 @@ void Toolbar::build(const QStringList& identifiers)
         _actions.push_back(action);
     }
     setSelectedItemIdentifier(selected);
+    applyDisplayMode();
 }
 
 QString Toolbar::selectedItemIdentifier() const
@@ -197,6 +229,79 @@ void Toolbar::applySizeMode()
     _bar->setIconSize(QSize(size, size));
 }
 
+void Toolbar::setDisplayMode(ToolbarDisplayMode mode)
+{
+    _displayMode = mode;
+    applyDisplayMode();
+    saveConfiguration();
+}
+
+void Toolbar::applyDisplayMode()
+{
+    switch (_displayMode) {
+    case ToolbarDisplayMode::IconOnly:
+        _bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        break;
+    case ToolbarDisplayMode::LabelOnly:
+        _bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        break;
+    default:
+        _bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    }
+    // A view keeps its control in every mode; its label goes with the buttons' labels.
+    for (const auto& item : _items) {
+        if (QLabel* caption = item->caption())
+            caption->setVisible(_displayMode != ToolbarDisplayMode::IconOnly);
+    }
+}
+
+void Toolbar::runCustomizationPalette()
+{
+    if (!_delegate)
+        return;
+    if (!_palette)
+        _palette = new ToolbarCustomizationPalette(this, _bar->window());
+    _palette->show();
+    _palette->raise();
+    _palette->activateWindow();
+}
+
+ToolbarCustomizationPalette* Toolbar::customizationPalette() const
+{
+    return _palette;
+}
+
+void Toolbar::showContextMenu(const QPoint& position)
+{
+    // A bar the user may not change has no menu of its own.
+    if (!_allowsCustomization)
+        return;
+    QMenu menu(_bar);
+    auto* modes = new QActionGroup(&menu);
+    const std::pair<const char*, ToolbarDisplayMode> displayRows[]
+        = { { "Icon and Text", ToolbarDisplayMode::IconAndLabel },
+              { "Icon Only", ToolbarDisplayMode::IconOnly }, { "Text Only", ToolbarDisplayMode::LabelOnly } };
+    const ToolbarDisplayMode shown
+        = _displayMode == ToolbarDisplayMode::Default ? ToolbarDisplayMode::IconAndLabel : _displayMode;
+    for (const auto& [title, mode] : displayRows) {
+        QAction* action = menu.addAction(QString::fromUtf8(title));
+        action->setCheckable(true);
+        action->setChecked(mode == shown);
+        action->setActionGroup(modes);
+        QObject::connect(action, &QAction::triggered, _bar, [this, mode = mode] { setDisplayMode(mode); });
+    }
+    menu.addSeparator();
+    QAction* small = menu.addAction(QStringLiteral("Use Small Size"));
+    small->setCheckable(true);
+    small->setChecked(_sizeMode == ToolbarSizeMode::Small);
+    QObject::connect(small, &QAction::toggled, _bar,
+        [this](bool on) { setSizeMode(on ? ToolbarSizeMode::Small : ToolbarSizeMode::Regular); });
+    menu.addSeparator();
+    QAction* customize = menu.addAction(QStringLiteral("Customize Toolbar\u2026"));
+    QObject::connect(customize, &QAction::triggered, _bar, [this] { runCustomizationPalette(); });
+    menu.exec(_bar->mapToGlobal(position));
+}
+
 void Toolbar::saveConfiguration() const
 {
     if (!_autosaves)
@@ -205,7 +310,8 @@ void Toolbar::saveConfiguration() const
     for (const QString& identifier : itemIdentifiers())
         identifiers.append(identifier);
     UserDefaults::standardUserDefaults().setObject(
-        QVariantMap { { identifiersKey, identifiers }, { sizeModeKey, qint64(_sizeMode) } },
+        QVariantMap { { identifiersKey, identifiers }, { sizeModeKey, qint64(_sizeMode) },
+            { displayModeKey, qint64(_displayMode) } },
         configurationKey());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/appkit/ToolbarItem.h"
 #include "platform/foundation/NotificationCenter.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -34,9 +35,15 @@ public:
         = 0;
     // Items that stay selected once clicked, one at a time; none by default.
     virtual QStringList toolbarSelectableItemIdentifiers(Toolbar* toolbar) { return {}; }
+    // Items built when a saved configuration names them, though the palette
+    // does not offer them; none by default.
+    virtual QStringList toolbarUnofferedItemIdentifiers(Toolbar* toolbar) { return {}; }
 };
 
 enum class ToolbarSizeMode : qint64 { Default = 0, Regular = 1, Small = 2 };
+enum class ToolbarDisplayMode : qint64 { Default = 0, IconAndLabel = 1, IconOnly = 2, LabelOnly = 3 };
+
+class ToolbarCustomizationPalette;
 
 class Toolbar {
 public:
@@ -61,6 +68,20 @@ public:
 
     ToolbarSizeMode sizeMode() const { return _sizeMode; }
     void setSizeMode(ToolbarSizeMode mode);
+    ToolbarDisplayMode displayMode() const { return _displayMode; }
+    void setDisplayMode(ToolbarDisplayMode mode);
+
+    // With customisation on, the bar has a context menu (shown mode, size,
+    // the palette); off by default. The customise item opens the palette.
+    void setAllowsUserCustomization(bool allows) { _allowsCustomization = allows; }
+    bool allowsUserCustomization() const { return _allowsCustomization; }
+    // Opens the palette window-modal on the bar's window, once at a time.
+    void runCustomizationPalette();
+    ToolbarCustomizationPalette* customizationPalette() const;
+    ToolbarDelegate* delegate() const { return _delegate; }
+    // The items the delegate makes for the palette and default set; empty without a delegate.
+    QStringList offeredItemIdentifiers() const;
+    QStringList defaultItemIdentifiers() const;
 
     // The responder chain of the window at the moment an item is used or validated.
     void setFirstResponderProvider(std::function<Responder*()> provider);
@@ -82,12 +103,17 @@ private:
     void build(const QStringList& identifiers);
     void saveConfiguration() const;
     void applySizeMode();
+    void applyDisplayMode();
+    void showContextMenu(const QPoint& position);
 
     QString _identifier;
     QToolBar* _bar;
     ToolbarDelegate* _delegate = nullptr;
     bool _autosaves = false;
     ToolbarSizeMode _sizeMode = ToolbarSizeMode::Default;
+    ToolbarDisplayMode _displayMode = ToolbarDisplayMode::Default;
+    bool _allowsCustomization = false;
+    QPointer<ToolbarCustomizationPalette> _palette;
     std::vector<std::unique_ptr<ToolbarItem>> _items;
     std::vector<QAction*> _actions;
     QStringList _selectable;

@@ -14,6 +14,7 @@ namespace platform {
 extern const QString ToolbarSeparatorItemIdentifier; // "NSToolbarSeparatorItem"
 extern const QString ToolbarSpaceItemIdentifier; // "NSToolbarSpaceItem"
 extern const QString ToolbarFlexibleSpaceItemIdentifier; // "NSToolbarFlexibleSpaceItem"
+extern const QString ToolbarCustomizeToolbarItemIdentifier; // "NSToolbarCustomizeToolbarItem"
 
 class ToolbarItem {
 public:
@@ -32,6 +33,9 @@ public:
         if (_caption)
             _caption->setText(label);
     }
+    // The palette's name of the item; its label unless set.
+    const QString& paletteLabel() const { return _paletteLabel.isEmpty() ? _label : _paletteLabel; }
+    void setPaletteLabel(const QString& label) { _paletteLabel = label; }
     const QString& toolTip() const { return _toolTip; }
     void setToolTip(const QString& toolTip) { _toolTip = toolTip; }
     const QIcon& image() const { return _image; }
@@ -51,10 +55,12 @@ public:
     void setMaxSize(QSize size) { _maxSize = size; }
     // The text under a view, kept by the toolbar that shows the item.
     void setCaption(QLabel* caption) { _caption = caption; }
+    QLabel* caption() const { return _caption; }
 
 private:
     QString _identifier;
     QString _label;
+    QString _paletteLabel;
     QString _toolTip;
     QIcon _image;
     QString _action;

@@ -138,5 +138,37 @@ TEST_F(DaymoraJourney, TheToolbarsRecordOpensTheRecorderWhichSaysWhatItLacks)
     expectCleanExit(app());
 }
 
+TEST_F(DaymoraJourney, TheToolbarTakesAnItemFromItsCustomizationPaletteAndKeepsIt)
+{
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("customize"));
+    needObject(organizerWindow, 60000);
+    const WidgetEntry record = need(QStringLiteral("the toolbar's Record"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QToolButton") && e.text == QLatin1String("Record");
+        });
+    });
+    // The bar's own menu, below its buttons.
+    input().click(QPoint(record.rect.right() + 40, record.rect.center().y()), 3);
+    click(needText(QStringLiteral("Customize Toolbar\u2026"), QStringLiteral("action")));
+    needWindow(QStringLiteral("Customize Toolbar"));
+    doubleClick(needRow(QStringLiteral("offeredItems"), QStringLiteral("Sync")));
+    needRow(QStringLiteral("toolbarItems"), QStringLiteral("Sync"));
+    shot(QStringLiteral("palette"));
+    click(needText(QStringLiteral("Done")));
+    // The Sync button is a control of its own, with its label under it.
+    const auto syncButton
+        = [](const WidgetMap& m) { return m.byObjectName(QStringLiteral("LWToolbarSyncIdentifier")); };
+    need(QStringLiteral("the toolbar's new Sync"), syncButton);
+    shot(QStringLiteral("toolbar with sync"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("customize again"));
+    needObject(organizerWindow, 60000);
+    need(QStringLiteral("Sync kept in the toolbar"), syncButton);
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
 } // namespace
 } // namespace journey

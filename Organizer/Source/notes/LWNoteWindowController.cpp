@@ -111,6 +111,7 @@ LWNoteWindowController::LWNoteWindowController(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     _toolbar = std::make_unique<platform::Toolbar>(LWNoteWindowToolbarIdentifier, this);
     _toolbar->setAutosavesConfiguration(true);
+    _toolbar->setAllowsUserCustomization(true);
     _toolbar->setFirstResponderProvider([this]() -> platform::Responder* { return this; });
     _toolbar->setDelegate(this);
     layout->setMenuBar(_toolbar->qToolBar());

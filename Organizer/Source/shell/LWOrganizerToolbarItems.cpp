@@ -390,8 +390,9 @@ QStringList LWOrganizerToolbarItems::allowedItemIdentifiers()
         LWToolbarCalendarViewTypeSegmentedIdentifier, LWToolbarBluetoothIdentifier, LWToolbarModemIdentifier,
         LWToolbarPrintFormsIdentifier, LWToolbarSearchIdentifier, LWToolbarAccountsIdentifier,
         LWToolbarRecorderIdentifier, LWToolbarLaunchNotesIdentifier, LWToolbarLaunchLabeloraIdentifier,
-        LWToolbarSyncIdentifier, platform::ToolbarFlexibleSpaceItemIdentifier,
-        platform::ToolbarSpaceItemIdentifier, platform::ToolbarSeparatorItemIdentifier };
+        LWToolbarSyncIdentifier, platform::ToolbarCustomizeToolbarItemIdentifier,
+        platform::ToolbarFlexibleSpaceItemIdentifier, platform::ToolbarSpaceItemIdentifier,
+        platform::ToolbarSeparatorItemIdentifier };
 }
 
 QStringList LWOrganizerToolbarItems::knownItemIdentifiers()

@@ -117,6 +117,7 @@ public:
 
     // Toolbar delegate
     QStringList toolbarAllowedItemIdentifiers(platform::Toolbar* toolbar) override;
+    QStringList toolbarUnofferedItemIdentifiers(platform::Toolbar* toolbar) override;
     QStringList toolbarDefaultItemIdentifiers(platform::Toolbar* toolbar) override;
     std::unique_ptr<platform::ToolbarItem> itemForItemIdentifier(
         platform::Toolbar* toolbar, const QString& identifier, bool willBeInserted) override;

@@ -90,6 +90,7 @@ void LWOrganizerWinController::buildToolbar()
 
     _toolbar = std::make_unique<platform::Toolbar>(LWOrganizer7ToolbarIdentifier, _window);
     _toolbar->setAutosavesConfiguration(true);
+    _toolbar->setAllowsUserCustomization(true);
     _toolbar->setFirstResponderProvider([this]() -> platform::Responder* { return this; });
     _window->addToolBar(_toolbar->qToolBar());
     _toolbar->setDelegate(this);
@@ -176,10 +177,16 @@ void LWOrganizerWinController::registerActions()
 
 QStringList LWOrganizerWinController::toolbarAllowedItemIdentifiers(platform::Toolbar*)
 {
-    // Items not offered are still built when a saved configuration names them.
-    QStringList identifiers = LWOrganizerToolbarItems::allowedItemIdentifiers();
+    return LWOrganizerToolbarItems::allowedItemIdentifiers();
+}
+
+QStringList LWOrganizerWinController::toolbarUnofferedItemIdentifiers(platform::Toolbar*)
+{
+    // Still built when a saved configuration names them.
+    const QStringList offered = LWOrganizerToolbarItems::allowedItemIdentifiers();
+    QStringList identifiers;
     for (const QString& identifier : LWOrganizerToolbarItems::knownItemIdentifiers()) {
-        if (!identifiers.contains(identifier))
+        if (!offered.contains(identifier))
             identifiers.append(identifier);
     }
     return identifiers;

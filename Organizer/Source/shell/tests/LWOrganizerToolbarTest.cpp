@@ -96,7 +96,8 @@ TEST_F(LWOrganizerToolbarTest, TheDefaultToolbarHoldsItsItemsAndUnknownIdentifie
     EXPECT_EQ(window->toolbar()->itemIdentifiers(), LWOrganizerToolbarItems::defaultItemIdentifiers());
     EXPECT_NE(window->searchField(), nullptr);
     const QStringList allowed = LWOrganizerToolbarItems::allowedItemIdentifiers();
-    EXPECT_EQ(allowed.size(), 15) << "twelve items, the flexible space, the space and the separator";
+    EXPECT_EQ(allowed.size(), 16)
+        << "twelve items, the customise item, the flexible space, the space and the separator";
     EXPECT_EQ(LWOrganizerToolbarItems::knownItemIdentifiers().size(), 28);
     for (const QString& identifier : LWOrganizerToolbarItems::knownItemIdentifiers()) {
         const auto item = window->itemForItemIdentifier(window->toolbar(), identifier, false);
@@ -220,7 +221,8 @@ TEST_F(LWOrganizerToolbarTest, TheViewSwitchShowsTheViewOfTheSelectedTab)
 
 TEST_F(LWOrganizerToolbarTest, EveryItemThatCanBeShownHasAReceiver)
 {
-    for (const QString& identifier : window->toolbarAllowedItemIdentifiers(window->toolbar())) {
+    for (const QString& identifier : window->toolbarAllowedItemIdentifiers(window->toolbar())
+            + window->toolbarUnofferedItemIdentifiers(window->toolbar())) {
         const auto item = window->itemForItemIdentifier(window->toolbar(), identifier, false);
         // The toolbar enables an item, a control of its own too, only where its action has a receiver.
         if (item && !item->action().isEmpty())
