@@ -6,24 +6,13 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/text/SpellChecker.h"
+#include "testing/SpellingUnderlines.h"
 
 #include <QCoreApplication>
-#include <QTextBlock>
-#include <QTextLayout>
 
 namespace {
 
 using CardSpelling = CardFixture;
-
-QStringList underlinedWords(const QTextDocument& document)
-{
-    QStringList words;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                words.append(block.text().mid(range.start, range.length));
-    return words;
-}
 
 #define REQUIRE_SHARED_DICTIONARY()                                                                          \
     if (!platform::SpellChecker::sharedSpellChecker().hasDictionary())                                       \
@@ -47,7 +36,9 @@ TEST_F(CardSpelling, NotesAreCheckedWhileTheSettingIsOnAndNotEdited)
         LWRaisedTextView* text = block<LWBlockContentViewNotes>(LWBlockLabels::NotesBlock)->textView();
         platform::NotificationCenter::defaultCenter().removeObserver(&updates);
         EXPECT_EQ(text->isContinuousSpellCheckingEnabled(), on);
-        EXPECT_EQ(underlinedWords(*text->document()), on ? QStringList { "teh" } : QStringList()) << on;
+        EXPECT_EQ(testing_support::spellingUnderlinedWords(*text->document()),
+            on ? QStringList { "teh" } : QStringList())
+            << on;
         EXPECT_EQ(updates, 0) << on;
     }
 }
@@ -59,11 +50,11 @@ TEST(RaisedTextView, SpellCheckingIsOffUntilTurnedOnAndTurningItOffRemovesTheUnd
     text.setPlainText(QStringLiteral("teh end"));
     QCoreApplication::processEvents();
     EXPECT_FALSE(text.isContinuousSpellCheckingEnabled());
-    EXPECT_TRUE(underlinedWords(*text.document()).isEmpty());
+    EXPECT_TRUE(testing_support::spellingUnderlinedWords(*text.document()).isEmpty());
     text.setContinuousSpellCheckingEnabled(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(underlinedWords(*text.document()), QStringList { "teh" });
+    EXPECT_EQ(testing_support::spellingUnderlinedWords(*text.document()), QStringList { "teh" });
     text.setContinuousSpellCheckingEnabled(false);
-    EXPECT_TRUE(underlinedWords(*text.document()).isEmpty());
+    EXPECT_TRUE(testing_support::spellingUnderlinedWords(*text.document()).isEmpty());
     EXPECT_FALSE(text.document()->isUndoAvailable());
 }

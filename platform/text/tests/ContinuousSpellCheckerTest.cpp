@@ -1,14 +1,13 @@
 #include "platform/text/ContinuousSpellChecker.h"
 #include "platform/text/SpellChecker.h"
+#include "testing/SpellingUnderlines.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -30,10 +29,8 @@ SpellChecker& fixtureChecker()
 QList<Range> underlinedRanges(const QTextDocument& document)
 {
     QList<Range> ranges;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                ranges.append(makeRange(block.position() + range.start, range.length));
+    for (const testing_support::SpellingUnderline& underline : testing_support::spellingUnderlines(document))
+        ranges.append(makeRange(underline.position, underline.length));
     return ranges;
 }
 

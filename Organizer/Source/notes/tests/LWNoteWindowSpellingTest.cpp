@@ -8,26 +8,15 @@
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/text/SpellChecker.h"
+#include "testing/SpellingUnderlines.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextEdit>
-#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList underlinedWords(const QTextDocument& document)
-{
-    QStringList words;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        for (const QTextLayout::FormatRange& range : block.layout()->formats())
-            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
-                words.append(block.text().mid(range.start, range.length));
-    return words;
-}
 
 // A library whose folders are all closed to writing when asked.
 class ReadOnlyCapableLibrary : public QKLibrary {
@@ -88,14 +77,16 @@ TEST_F(NoteWindowSpelling, FollowsTheSettingWhileOpenWithoutMarkingTheNoteEdited
     LWPreferences::sharedPreferences().setContinuousSpellCheckingEnabled(true);
     auto window = openWindow();
     ASSERT_TRUE(window->noteTextView());
-    EXPECT_EQ(underlinedWords(*window->noteTextView()->document()), QStringList { "teh" });
+    EXPECT_EQ(
+        testing_support::spellingUnderlinedWords(*window->noteTextView()->document()), QStringList { "teh" });
 
     LWPreferences::sharedPreferences().setContinuousSpellCheckingEnabled(false);
-    EXPECT_TRUE(underlinedWords(*window->noteTextView()->document()).isEmpty());
+    EXPECT_TRUE(testing_support::spellingUnderlinedWords(*window->noteTextView()->document()).isEmpty());
 
     LWPreferences::sharedPreferences().setContinuousSpellCheckingEnabled(true);
     QCoreApplication::processEvents();
-    EXPECT_EQ(underlinedWords(*window->noteTextView()->document()), QStringList { "teh" });
+    EXPECT_EQ(
+        testing_support::spellingUnderlinedWords(*window->noteTextView()->document()), QStringList { "teh" });
     EXPECT_FALSE(window->isWindowModified());
 }
 
@@ -104,7 +95,7 @@ TEST_F(NoteWindowSpelling, IsOffWhileTheSettingIsOff)
     LWPreferences::sharedPreferences().setContinuousSpellCheckingEnabled(false);
     auto window = openWindow();
     ASSERT_TRUE(window->noteTextView());
-    EXPECT_TRUE(underlinedWords(*window->noteTextView()->document()).isEmpty());
+    EXPECT_TRUE(testing_support::spellingUnderlinedWords(*window->noteTextView()->document()).isEmpty());
 }
 
 TEST_F(NoteWindowSpelling, ReadOnlyTextIsNotChecked)
@@ -115,5 +106,5 @@ TEST_F(NoteWindowSpelling, ReadOnlyTextIsNotChecked)
     ASSERT_TRUE(window->isReadOnly());
     ASSERT_TRUE(window->noteTextView());
     EXPECT_EQ(window->noteTextView()->toPlainText(), "Call teh office");
-    EXPECT_TRUE(underlinedWords(*window->noteTextView()->document()).isEmpty());
+    EXPECT_TRUE(testing_support::spellingUnderlinedWords(*window->noteTextView()->document()).isEmpty());
 }
