@@ -129,6 +129,11 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
         if (QWidget* window = QApplication::activeWindow())
             window->close();
     });
+    // Titled by the selected tab when the menu opens: "Save Contact", "Save Daily Note", ...
+    QAction* save = addCommand(file, "Save", "saveDocument:", controller);
+    save->setShortcut(QKeySequence::Save);
+    // The key saves whatever was edited since the menu was last open; saving nothing does nothing.
+    QObject::connect(file, &QMenu::aboutToHide, save, [save] { save->setEnabled(true); });
     file->addSeparator();
     addItem(file, "Print\u2026", 0, [controller] {
         if (LWOrganizerWinController* window = keyOrganizerWindow(controller))
