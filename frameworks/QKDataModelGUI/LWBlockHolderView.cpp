@@ -7,6 +7,8 @@
 #include "frameworks/QKDataModelGUI/LWTheme.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -23,6 +25,7 @@ void LWBlockHolderView::setRecord(const QKRecordRef& record)
     _record = record;
     if (record && record->library())
         _library = record->library();
+    loadRecordIntoViews();
 }
 
 void LWBlockHolderView::loadRecordIntoViews()
@@ -39,6 +42,15 @@ void LWBlockHolderView::loadRecordIntoViews()
     }
     if (_controller)
         _controller->layoutBlockViews();
+}
+
+void LWBlockHolderView::commitEditing()
+{
+    // A line field hands its text to the record when editing ends; a save
+    // while one is still being typed in ends it first.
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (field && isAncestorOf(field))
+        emit field->editingFinished();
 }
 
 void LWBlockHolderView::setZoomFactor(double zoom)
@@ -181,4 +193,23 @@ void LWBlockHolderView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (_controller)
         _controller->layoutBlockViews();
+}
+
+bool LWBlockHolderView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    else if (event->type() == QEvent::ParentChange && _isPageHolder && parentWidget())
+        parentWidget()->installEventFilter(this);
+    return QWidget::event(event);
+}
+
+bool LWBlockHolderView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        const int viewWidth = parentWidget()->width();
+        if (width() != viewWidth)
+            resize(viewWidth, height()); // lays the blocks out again
+    }
+    return QWidget::eventFilter(watched, event);
 }

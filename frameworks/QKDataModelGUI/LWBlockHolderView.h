@@ -29,6 +29,8 @@ public:
     QKLibrary* library() const { return _library; }
     void setLibrary(QKLibrary* library) { _library = library; }
     // Hands the record to every block and lets each show it.
+    // Ends the typing in a field of the card, so that the record holds it.
+    void commitEditing();
     void loadRecordIntoViews();
 
     double zoomFactor() const { return _zoomFactor; }
@@ -72,6 +74,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A page holder is as wide as the view it is shown in, and lays its blocks
+    // out again when that view's width changes.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool _isPageHolder;

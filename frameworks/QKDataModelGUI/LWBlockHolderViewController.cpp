@@ -263,9 +263,10 @@ void LWBlockHolderViewController::layoutBlockViews()
     const int columnWidth = std::max(1, int(std::floor(zoom * lwBaseColumnWidth)));
     const int minColumns = int(std::clamp<qint64>(_settings.minColumns, 1, 15));
     const int maxColumns = int(std::clamp<qint64>(_settings.maxColumns, minColumns, 15));
+    // A page holder takes the width of the view it is shown in.
     int available = _blockHolderView->width();
     if (QWidget* parent = _blockHolderView->parentWidget(); parent && _blockHolderView->isPageHolder())
-        available = std::max(available, parent->width());
+        available = parent->width();
     _numberOfColumns = std::clamp(std::max(1, available) / columnWidth, minColumns, maxColumns);
     const int width = std::max(available, _numberOfColumns * columnWidth);
     const double each = double(width) / _numberOfColumns;
@@ -294,8 +295,8 @@ void LWBlockHolderViewController::layoutBlockViews()
     const int total = *std::max_element(bottoms.begin(), bottoms.end()) + gap;
     if (_blockHolderView->isPageHolder()) {
         _blockHolderView->setMinimumSize(minColumns * columnWidth, total);
-        if (_blockHolderView->height() != total || _blockHolderView->width() < width)
-            _blockHolderView->resize(std::max(_blockHolderView->width(), width), total);
+        if (_blockHolderView->height() != total || _blockHolderView->width() != width)
+            _blockHolderView->resize(width, total);
     }
 }
 

@@ -107,24 +107,35 @@ bool JourneyFixture::waitForScreenWindow(const QString& title, int milliseconds)
 
 void JourneyFixture::saveMap(const QString& name)
 {
+    saveMapOf(*_app, name);
+}
+
+void JourneyFixture::saveMapOf(const AppUnderTest& app, const QString& name)
+{
     QFile file(QDir(_output).filePath(name + QStringLiteral(".widgets.txt")));
-    if (const std::optional<WidgetMap> map = _app->map(); map && file.open(QIODevice::WriteOnly))
+    if (const std::optional<WidgetMap> map = app.map(); map && file.open(QIODevice::WriteOnly))
         file.write(map->describe().toUtf8());
 }
 
 WidgetEntry JourneyFixture::need(const QString& what,
     const std::function<std::optional<WidgetEntry>(const WidgetMap&)>& find, int milliseconds)
 {
-    if (std::optional<WidgetEntry> found = _app->waitFor(find, milliseconds))
+    return needIn(*_app, what, find, milliseconds);
+}
+
+WidgetEntry JourneyFixture::needIn(const AppUnderTest& app, const QString& what,
+    const std::function<std::optional<WidgetEntry>(const WidgetMap&)>& find, int milliseconds)
+{
+    if (std::optional<WidgetEntry> found = app.waitFor(find, milliseconds))
         return *found;
     const QString name = QStringLiteral("missing-")
         + QString(what).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
     shot(name);
-    if (_app->isRunning())
-        saveMap(name);
+    if (app.isRunning())
+        saveMapOf(app, name);
     ADD_FAILURE() << "not shown: " << what.toStdString()
-                  << (_app->isRunning() ? "" : " (the program has ended)") << "\nstandard error:\n"
-                  << _app->standardError().right(4000).toStdString();
+                  << (app.isRunning() ? "" : " (the program has ended)") << "\nstandard error:\n"
+                  << app.standardError().right(4000).toStdString();
     throw std::runtime_error("journey stopped");
 }
 

@@ -34,9 +34,13 @@ protected:
     bool waitForScreenWindow(const QString& title, int milliseconds = 30000) const;
     // Saves the probe's listing beside the screenshots.
     void saveMap(const QString& name);
+    void saveMapOf(const AppUnderTest& app, const QString& name);
 
     // Waits for an entry; fails the test (with a screenshot) when it does not come.
     WidgetEntry need(const QString& what,
+        const std::function<std::optional<WidgetEntry>(const WidgetMap&)>& find, int milliseconds = 15000);
+    // The same for another program that runs beside the launch.
+    WidgetEntry needIn(const AppUnderTest& app, const QString& what,
         const std::function<std::optional<WidgetEntry>(const WidgetMap&)>& find, int milliseconds = 15000);
     WidgetEntry needText(const QString& text, const QString& kind = {}, int milliseconds = 15000);
     WidgetEntry needObject(const QString& objectName, int milliseconds = 15000);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace journey {
@@ -340,6 +341,58 @@ TEST_F(LabeloraJourney, MainRoad)
     key(QStringLiteral("ctrl+w"));
     click(needText(QStringLiteral("Don't Save"), QStringLiteral("widget")));
     expectCleanExit(app());
+}
+
+// One address book: a person typed into Daymora's card reaches a Labelora
+// window left open, by Daymora's sync after ten idle seconds, Tandrel and the
+// address-book folder's own client, which writes the card Labelora reads.
+TEST_F(LabeloraJourney, APersonAddedInDaymoraReachesTheOpenLabeloraWindow)
+{
+    const auto endStarted = qScopeGuard([this] {
+        for (const char* name : { "Daymora", "Tandrel", "FolderSync", "Chimewell" })
+            quitProcesses(QString::fromLatin1(name));
+    });
+    launch(QStringLiteral("one-address-book"));
+    chooseAvery5160(QStringLiteral("Smart Templates"), QStringLiteral("Merge Address"));
+    switchToPreview();
+    selectGroup(QStringLiteral("All"));
+    const QString ada = QStringLiteral("Ada Lovelace");
+    ASSERT_FALSE(app().map()->row(QStringLiteral("personTable"), ada));
+
+    AppUnderTest daymora(
+        QStringLiteral(DAYMORA_STAGED_EXECUTABLE), displayName(), outputFolder(), QStringLiteral("daymora"));
+    ASSERT_TRUE(daymora.start());
+    const auto inDaymora
+        = [&](const QString& what, const auto& find) { return needIn(daymora, what, find, 60000); };
+    inDaymora(QStringLiteral("the organizer window"),
+        [](const WidgetMap& m) { return m.byObjectName(QStringLiteral("OrganizerWindow")); });
+    click(inDaymora(QStringLiteral("File"),
+        [](const WidgetMap& m) { return m.byText(QStringLiteral("File"), QStringLiteral("action")); }));
+    click(inDaymora(QStringLiteral("New Contact"), [](const WidgetMap& m) {
+        return m.byText(QStringLiteral("New Contact"), QStringLiteral("action"));
+    }));
+    click(inDaymora(QStringLiteral("the first name"),
+        [](const WidgetMap& m) { return m.byObjectName(QStringLiteral("firstName")); }));
+    type(QStringLiteral("Ada"));
+    click(inDaymora(QStringLiteral("the last name"),
+        [](const WidgetMap& m) { return m.byObjectName(QStringLiteral("lastName")); }));
+    type(QStringLiteral("Lovelace"));
+    key(QStringLiteral("ctrl+s"));
+    inDaymora(QStringLiteral("Ada in Daymora's list"), [&](const WidgetMap& m) {
+        return m.find([&](const WidgetEntry& e) {
+            return e.kind.endsWith(QLatin1String("row")) && e.objectName == QLatin1String("PersonTable")
+                && e.text.contains(QLatin1String("Ada")) && e.text.contains(QLatin1String("Lovelace"));
+        });
+    });
+    shot(QStringLiteral("daymora-ada"));
+
+    // No input from here: the idle sync runs by itself.
+    need(
+        QStringLiteral("Ada under All in Labelora"),
+        [&](const WidgetMap& m) { return m.row(QStringLiteral("personTable"), ada); }, 120000);
+    shot(QStringLiteral("labelora-ada"));
+    expectCleanStandardError(app());
+    expectCleanStandardError(daymora);
 }
 
 } // namespace

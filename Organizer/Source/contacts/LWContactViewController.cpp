@@ -186,6 +186,7 @@ void LWContactViewController::loadView()
     _blockHolderView = new LWBlockHolderView(nullptr, true);
     _bhvController = std::make_unique<LWOrganizerBlockHolderViewController>(_blockHolderView);
     _bhvController->setContactViewController(this);
+    _bhvController->setupBlockViews();
     _contactViewBlockHolderScrollView = new QScrollArea;
     _contactViewBlockHolderScrollView->setWidget(_blockHolderView);
     _contactViewBlockHolderScrollView->setWidgetResizable(false);
@@ -423,14 +424,9 @@ double LWContactViewController::zoomAction(double value)
     value = std::min(LWContactZoom::snappedValue(value), contactHighestZoomValue);
     _zoomValue = value;
     _zoomFactor = LWContactZoom::zoomFactor(value);
-    if (_blockHolderView) {
+    // The card lays its scaled blocks out again and takes their size.
+    if (_blockHolderView)
         _blockHolderView->setZoomFactor(_zoomFactor);
-        const QSize bounds
-            = _blockHolderView->sizeHint().isValid() ? _blockHolderView->sizeHint() : QSize(400, 600);
-        const int width = std::max(_contactViewBlockHolderScrollView->viewport()->width(),
-            int(std::floor(_zoomFactor * bounds.width())));
-        _blockHolderView->resize(width, int(std::floor(_zoomFactor * bounds.height())));
-    }
     platform::UserDefaults::standardUserDefaults().setObject(value, contactZoomSettingKey);
     if (_zoomSlider) {
         const QSignalBlocker quiet(_zoomSlider);

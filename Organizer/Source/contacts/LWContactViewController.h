@@ -289,6 +289,8 @@ private:
     void offerOrganizationUpdate(const std::shared_ptr<QKPerson>& person);
     void groupSelectionDidChange();
     void uiNeedsUpdating(const platform::Notification& notification);
+    // The card rebuilt after its layout settings changed.
+    void reinitializeBlockHolderView();
     void updateUIForSearchResults(const platform::Notification& notification);
     void addListViewColumnsWithIdentifiers(const QStringList& identifiers);
     QVariant personTableName(const QKPerson& person) const;

@@ -175,6 +175,8 @@ void LWContactViewController::beginEditingFirstSelectedPerson()
 
 void LWContactViewController::forceSelectedUserToBeSavedAndPerformSave(bool performSave)
 {
+    if (_blockHolderView)
+        _blockHolderView->commitEditing();
     if (!_firstSelectedPersonWasUpdated || !_editingPerson)
         return;
     _firstSelectedPersonWasUpdated = false;
@@ -427,6 +429,11 @@ void LWContactViewController::observeNotifications()
                 }
         });
     _observer.observe(
+        LWReinitializeBlockHolderView, nullptr, [this](const auto&) { reinitializeBlockHolderView(); });
+    _observer.observe(LWReloadBlockHolderView, nullptr, [this](const auto&) {
+        _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
+    });
+    _observer.observe(
         QKLibraryManagerDidAddLibraryNotification, nullptr, [this](const auto&) { reloadGroupTable(); });
     _observer.observe(QKLibraryDidConnectNotification, nullptr, [this](const auto&) {
         reloadGroupTable();
@@ -443,6 +450,30 @@ void LWContactViewController::observeNotifications()
         QKLibraryWillDisconnectNotification, nullptr, [this](const platform::Notification& notification) {
             _groupOutline->forgetLibrary(static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
         });
+}
+
+void LWContactViewController::reinitializeBlockHolderView()
+{
+    // Blocks of a kind shown once keep their expanded state across the rebuild.
+    QHash<int, bool> expanded;
+    QSet<int> repeated;
+    for (const LWBlockView* block : _blockHolderView->blockViewArray()) {
+        if (expanded.contains(block->blockID()))
+            repeated.insert(block->blockID());
+        expanded.insert(block->blockID(), block->isExpanded());
+    }
+    _bhvController->setupBlockViews();
+    _blockHolderView->setRecord(_editingPerson);
+    const bool editable = !_editingPerson || !_editingPerson->library()
+        || (_editingPerson->library()->userAccessLevelForContacts() & QKAccessMayWrite);
+    _blockHolderView->setEditable(editable);
+    _blockHolderView->setEnabled(editable);
+    for (LWBlockView* block : _blockHolderView->blockViewArray()) {
+        if (const auto noted = expanded.constFind(block->blockID());
+            noted != expanded.cend() && !repeated.contains(block->blockID()))
+            block->setExpanded(*noted);
+    }
+    _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
 }
 
 void LWContactViewController::uiNeedsUpdating(const platform::Notification& notification)

@@ -68,7 +68,6 @@ void LWMultipleResultsChooserWindowController::tableViewSelectionDidChange()
 {
     LWBlockHolderView* card = blockHolderView();
     card->setRecord(selectedPerson());
-    card->loadRecordIntoViews();
     blockHolderViewController()->setupBlockViewsVisibilityHidingEmptyBlocks(true);
 }
 

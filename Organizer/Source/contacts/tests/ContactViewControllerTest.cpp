@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <thread>
@@ -132,6 +133,40 @@ TEST_F(ContactTabTest, SavingTheEditedPersonWhenTheSelectionMoves)
     EXPECT_FALSE(library->hasStagedChanges());
     EXPECT_EQ(library->recordWithUniqueId(rows[0]->uniqueId())->valueForProperty(QKFirstNameProperty),
         QStringLiteral("Edited"));
+}
+
+TEST_F(ContactTabTest, TheCardShowsTheSelectedPersonAndTypingThereEditsHer)
+{
+    addPerson(QStringLiteral("Ada"), QStringLiteral("Lovelace"));
+    addPerson(QStringLiteral("Grace"), QStringLiteral("Hopper"));
+    ASSERT_TRUE(library->save(nullptr));
+    LWContactViewController tab;
+    const QKRecordList rows = tab.personArrayForTableView(tab.personTable());
+    ASSERT_EQ(rows.size(), 2);
+    const auto firstName = [&] { return tab.blockHolderView()->findChild<QLineEdit*>(QKFirstNameProperty); };
+    for (const QKRecordRef& row : rows) {
+        tab.selectPersonWithUniqueID(row->uniqueId());
+        ASSERT_NE(firstName(), nullptr) << "the card has its name block";
+        EXPECT_TRUE(firstName()->isVisibleTo(tab.blockHolderView()));
+        EXPECT_EQ(firstName()->text(), row->valueForProperty(QKFirstNameProperty).toString());
+    }
+    EXPECT_GT(tab.blockHolderView()->height(), 40) << "the card is laid out, not collapsed to nothing";
+
+    // Saved while still typing in the field: the save takes the typed text.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(tab.view());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    firstName()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), firstName());
+    firstName()->selectAll();
+    QTest::keyClicks(firstName(), QStringLiteral("Gracie"));
+    tab.forceSelectedUserToBeSaved();
+    EXPECT_EQ(library->recordWithUniqueId(rows.last()->uniqueId())->valueForProperty(QKFirstNameProperty),
+        QStringLiteral("Gracie"));
+    layout->removeWidget(tab.view());
+    tab.view()->setParent(nullptr);
 }
 
 TEST_F(ContactTabTest, AFailedSaveKeepsTheEditAndSaysSo)
