@@ -23,6 +23,8 @@ void LWBlockHolderView::setRecord(const QKRecordRef& record)
     _record = record;
     if (record && record->library())
         _library = record->library();
+    // The card shows the record it is given.
+    loadRecordIntoViews();
 }
 
 void LWBlockHolderView::loadRecordIntoViews()

@@ -25,10 +25,11 @@ public:
     bool isPageHolder() const { return _isPageHolder; }
 
     const QKRecordRef& record() const { return _record; }
+    // Shows the record: every block is handed it and loads it.
     void setRecord(const QKRecordRef& record);
     QKLibrary* library() const { return _library; }
     void setLibrary(QKLibrary* library) { _library = library; }
-    // Hands the record to every block and lets each show it.
+    // Hands the record to every block again and lets each show it.
     void loadRecordIntoViews();
 
     double zoomFactor() const { return _zoomFactor; }
