@@ -186,6 +186,7 @@ void LWContactViewController::loadView()
     _blockHolderView = new LWBlockHolderView(nullptr, true);
     _bhvController = std::make_unique<LWOrganizerBlockHolderViewController>(_blockHolderView);
     _bhvController->setContactViewController(this);
+    _bhvController->setupBlockViews();
     _contactViewBlockHolderScrollView = new QScrollArea;
     _contactViewBlockHolderScrollView->setWidget(_blockHolderView);
     _contactViewBlockHolderScrollView->setWidgetResizable(false);
