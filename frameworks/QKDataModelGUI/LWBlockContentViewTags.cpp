@@ -157,15 +157,14 @@ QStringList LWBlockContentViewTags::addTags(const QString& text)
     QStringList refused;
     bool added = false;
     for (const QString& part : text.split(QLatin1Char(','))) {
-        QString tag = part.trimmed();
-        if (tag.isEmpty())
+        const QString typed = part.trimmed();
+        if (typed.isEmpty())
             continue;
         const auto known = std::find_if(keywords.cbegin(), keywords.cend(),
-            [&tag](const QString& keyword) { return keyword.compare(tag, Qt::CaseInsensitive) == 0; });
-        if (known != keywords.cend())
-            tag = *known;
+            [&typed](const QString& keyword) { return keyword.compare(typed, Qt::CaseInsensitive) == 0; });
+        const QString tag = known != keywords.cend() ? *known : typed;
         if (!shown->addTag(tag)) {
-            refused.append(tag);
+            refused.append(typed);
             continue;
         }
         added = true;

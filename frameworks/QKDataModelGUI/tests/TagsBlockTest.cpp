@@ -88,6 +88,10 @@ TEST_F(TagsBlock, AKnownKeywordKeepsItsSpellingAndIsOfferedUntilThePersonHasIt)
     typeTag(QStringLiteral("golf"));
     EXPECT_EQ(person->tags(), QStringList({ "Golf" }));
     EXPECT_EQ(library->keywords(), QStringList({ "Golf", "Gardening", "Chess" }));
+    // Refused, the text stays as it was typed.
+    tags()->addField()->setText(QStringLiteral("GOLF"));
+    emit tags()->addField()->editingFinished();
+    EXPECT_EQ(tags()->addField()->text(), "GOLF");
     EXPECT_EQ(tags()->completionsForPartialWord(QStringLiteral("G")), QStringList({ "Gardening" }));
     EXPECT_EQ(tags()->completionsForPartialWord(QString()), QStringList({ "Gardening", "Chess" }));
 }
