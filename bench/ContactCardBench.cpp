@@ -52,7 +52,6 @@ void BM_StepThroughPeopleOfTwentyFields(benchmark::State& state)
     for (auto _ : state) {
         for (const auto& person : people) {
             card.setRecord(person);
-            card.loadRecordIntoViews();
             controller->setupBlockViewsVisibilityHidingEmptyBlocks(true);
         }
     }
@@ -69,7 +68,6 @@ void BM_ZoomCardOfSixtyFields(benchmark::State& state)
     auto* controller = new LWBlockHolderViewController(&card);
     controller->setupBlockViews();
     card.setRecord(person);
-    card.loadRecordIntoViews();
     bool larger = false;
     for (auto _ : state) {
         larger = !larger;

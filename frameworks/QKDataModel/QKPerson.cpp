@@ -81,3 +81,45 @@ void QKPerson::setImageData(const QByteArray& data)
 {
     setValue(data.isEmpty() ? QVariant() : QVariant(data), QKImageDataProperty);
 }
+
+QStringList QKPerson::tags() const
+{
+    const QKMultiValue fields = valueForProperty(QKCustomFieldProperty).value<QKMultiValue>();
+    QStringList texts;
+    for (int index = 0; index < fields.count(); ++index) {
+        const QString text = fields.valueAtIndex(index).toString().trimmed();
+        if (fields.labelAtIndex(index) == QKLabelKeyword && !text.isEmpty())
+            texts.append(text);
+    }
+    return texts;
+}
+
+bool QKPerson::addTag(const QString& tag)
+{
+    const QString text = tag.trimmed();
+    if (text.isEmpty() || tags().contains(text, Qt::CaseInsensitive))
+        return false;
+    QKMultiValue fields = valueForProperty(QKCustomFieldProperty).value<QKMultiValue>();
+    fields.addValue(text, QKLabelKeyword);
+    setValue(QVariant::fromValue(fields), QKCustomFieldProperty);
+    return true;
+}
+
+bool QKPerson::removeTag(const QString& tag)
+{
+    const QString text = tag.trimmed();
+    if (text.isEmpty())
+        return false;
+    QKMultiValue fields = valueForProperty(QKCustomFieldProperty).value<QKMultiValue>();
+    bool removed = false;
+    for (int index = fields.count() - 1; index >= 0; --index) {
+        if (fields.labelAtIndex(index) == QKLabelKeyword
+            && fields.valueAtIndex(index).toString().trimmed().compare(text, Qt::CaseInsensitive) == 0) {
+            fields.removeValueAndLabelAtIndex(index);
+            removed = true;
+        }
+    }
+    if (removed)
+        setValue(fields.isEmpty() ? QVariant() : QVariant::fromValue(fields), QKCustomFieldProperty);
+    return removed;
+}

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 
 class QKPerson : public QKRecord {
 public:
@@ -27,6 +28,15 @@ public:
     QDateTime birthday() const;
     void setBirthday(const QDateTime& date);
     void setImageData(const QByteArray& data);
+
+    // The tags are the QKCustomFieldProperty entries labelled QKLabelKeyword:
+    // their texts in order, empty ones left out.
+    QStringList tags() const;
+    // Appends the trimmed text; an empty text, or one the person has in any
+    // case, is refused.
+    bool addTag(const QString& tag);
+    // Removes the tag's entries, matched in any case; false when there are none.
+    bool removeTag(const QString& tag);
 };
 
 using QKPersonRef = std::shared_ptr<QKPerson>;

@@ -5,6 +5,7 @@
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/addressbook/VCardReader.h"
 #include "platform/addressbook/VCardWriter.h"
+#include "platform/foundation/ContentLines.h"
 
 #include <QDate>
 #include <QHash>
@@ -288,6 +289,7 @@ QKPersonRef personFromCard(const VCard& card)
     QSet<QString> single;
     const VCardProperty* formattedName = nullptr;
     bool hasName = false;
+    QStringList cardTags;
     for (const VCardProperty& property : card.properties) {
         const QString& name = property.name;
         bool mapped = true;
@@ -331,6 +333,17 @@ QKPersonRef personFromCard(const VCard& card)
             mapped = !property.binary.isEmpty() && person->imageData().isEmpty();
             if (mapped)
                 person->setImageData(property.binary);
+        } else if (name == QLatin1String("CATEGORIES")) {
+            // The person's tags; each once, whatever its case.
+            mapped = false;
+            for (const QString& part : platform::splitContentValue(property.value, QLatin1Char(','))) {
+                const QString tag = platform::vcardUnescape(part).trimmed();
+                if (tag.isEmpty() || cardTags.contains(tag, Qt::CaseInsensitive))
+                    continue;
+                cardTags.append(tag);
+                multi.add(QKCustomFieldProperty, tag, QKLabelKeyword, false);
+                mapped = true;
+            }
         } else if (name == QLatin1String("IMPP")) {
             const QString value = property.value.trimmed();
             const QString target
@@ -512,6 +525,9 @@ VCard cardFromPerson(const QKPerson& person)
     for (const MultiField& field : multiFields()) {
         const QKMultiValue multi = person.valueForProperty(field.property).value<QKMultiValue>();
         for (int i = 0; i < multi.count(); ++i) {
+            // Tags go on the CATEGORIES line.
+            if (field.property == QKCustomFieldProperty && multi.labelAtIndex(i) == QKLabelKeyword)
+                continue;
             const QVariant value = multi.valueAtIndex(i);
             const QString written = value.typeId() == QMetaType::QDateTime ? cardDateText(value.toDateTime())
                                                                            : value.toString();
@@ -529,6 +545,11 @@ VCard cardFromPerson(const QKPerson& person)
         addEntry(card, QStringLiteral("ADR"), parts.join(QLatin1Char(';')), addresses.labelAtIndex(i),
             addresses.count() > 1 && i == addresses.indexOfPrimaryIdentifier(), groups);
     }
+    QStringList tags;
+    for (const QString& tag : person.tags())
+        tags.append(platform::vcardEscape(tag));
+    if (!tags.isEmpty())
+        card.properties.append({ {}, QStringLiteral("CATEGORIES"), {}, tags.join(QLatin1Char(',')), {} });
     if (!person.imageData().isEmpty())
         card.properties.append({ {}, QStringLiteral("PHOTO"), {}, {}, person.imageData() });
     card.properties.append(kept);

@@ -25,6 +25,7 @@ void LWBlockHolderView::setRecord(const QKRecordRef& record)
     _record = record;
     if (record && record->library())
         _library = record->library();
+    // The card shows the record it is given.
     loadRecordIntoViews();
 }
 

@@ -25,12 +25,13 @@ public:
     bool isPageHolder() const { return _isPageHolder; }
 
     const QKRecordRef& record() const { return _record; }
+    // Shows the record: every block is handed it and loads it.
     void setRecord(const QKRecordRef& record);
     QKLibrary* library() const { return _library; }
     void setLibrary(QKLibrary* library) { _library = library; }
-    // Hands the record to every block and lets each show it.
     // Ends the typing in a field of the card, so that the record holds it.
     void commitEditing();
+    // Hands the record to every block again and lets each show it.
     void loadRecordIntoViews();
 
     double zoomFactor() const { return _zoomFactor; }

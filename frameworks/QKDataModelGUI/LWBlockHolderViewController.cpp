@@ -13,6 +13,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockContentViewNotes.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewPhone.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewRelatedNames.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewTags.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewURL.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
 #include "frameworks/QKDataModelGUI/LWBlockLabels.h"
@@ -78,7 +79,7 @@ QVariantList LWBlockHolderViewController::defaultBlockDefaults()
     QVariantList entries;
     for (const auto& [kind, labels] : kinds) {
         QVariantMap entry { { lwIDKey, kind }, { lwActiveKey, true }, { lwExpandedKey, true },
-            { lwAlwaysShowKey, kind <= 3 } };
+            { lwAlwaysShowKey, kind <= LWBlockLabels::EmailBlock || kind == LWBlockLabels::TagsBlock } };
         if (LWBlockLabels::hasDefaultFields(kind))
             entry.insert(lwLabelTemplateKey, QVariant(labels));
         entries.append(entry);
@@ -376,6 +377,9 @@ void LWBlockHolderViewController::title(QString* title,
         break;
     case LWBlockLabels::NotesBlock:
         *controller = C::controller<LWBlockContentViewNotes>();
+        break;
+    case LWBlockLabels::TagsBlock:
+        *controller = C::controller<LWBlockContentViewTags>();
         break;
     case LWBlockLabels::CustomBlock:
         *controller = C::controller<LWBlockContentViewCustom>();

@@ -296,6 +296,46 @@ TEST(VCardFormattedName, AKeptFormattedNameGoesOnceTheNameChanges)
     EXPECT_FALSE(renamed.contains("Professor")) << renamed.toStdString();
 }
 
+TEST(PersonTags, AddedOnceInAnyCaseAndRemovedWithoutTouchingCustomFields)
+{
+    QKPerson person;
+    person.setValue(QVariant::fromValue(multi({ { "Leeds", QKLabelBirthplace } })), QKCustomFieldProperty);
+    EXPECT_TRUE(person.addTag(QStringLiteral("  Chess ")));
+    EXPECT_TRUE(person.addTag(QStringLiteral("Work")));
+    for (const char* refused : { "chess", "WORK", "", "   " })
+        EXPECT_FALSE(person.addTag(QString::fromUtf8(refused))) << refused;
+    EXPECT_EQ(person.tags(), QStringList({ "Chess", "Work" }));
+    EXPECT_TRUE(person.removeTag(QStringLiteral("CHESS")));
+    EXPECT_FALSE(person.removeTag(QStringLiteral("Chess")));
+    EXPECT_FALSE(person.removeTag(QString()));
+    EXPECT_EQ(person.tags(), QStringList({ "Work" }));
+    EXPECT_EQ(entries(person, QKCustomFieldProperty),
+        QList<Entry>({ { "Leeds", QKLabelBirthplace }, { "Work", QKLabelKeyword } }));
+}
+
+TEST(PersonTags, TagsTravelAsCategoriesBothWays)
+{
+    QKPerson person;
+    person.setValue("Ada", QKFirstNameProperty);
+    person.setValue(QVariant::fromValue(multi({ { "Leeds", QKLabelBirthplace } })), QKCustomFieldProperty);
+    for (const char* tag : { "Chess", "Rock, paper", "Back\\slash" })
+        ASSERT_TRUE(person.addTag(QString::fromUtf8(tag)));
+    const QByteArray written = qkVCardRepresentation(person);
+    EXPECT_TRUE(written.contains("CATEGORIES:Chess,Rock\\, paper,Back\\\\slash")) << written.toStdString();
+    EXPECT_EQ(written.count("X-VARIMEL-CUSTOM"), 1) << written.toStdString();
+    const QKPersonRef read = onlyPerson(written);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->tags(), person.tags());
+    EXPECT_EQ(entries(*read, QKCustomFieldProperty), entries(person, QKCustomFieldProperty));
+    EXPECT_FALSE(read->valueForProperty(QKVCardExtrasProperty).isValid());
+
+    // Several lines, blanks and repeats in other case.
+    const QKPersonRef other = onlyPerson("BEGIN:VCARD\nVERSION:3.0\nFN:Bo\nCATEGORIES:Friends, chess "
+                                         ",,\nCATEGORIES:friends,Golf\nEND:VCARD\n");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->tags(), QStringList({ "Friends", "chess", "Golf" }));
+}
+
 TEST_F(Contacts, ParentGroupsAndOwnersOfMultiValueEntries)
 {
     auto parent = added<QKGroup>(*library);

@@ -66,6 +66,26 @@ TEST_F(Card, ThreeEditedFieldsReadBackAfterSaving)
     EXPECT_EQ(phone->valueTextAtRow(0), "(217) 555-0100");
 }
 
+TEST_F(Card, SettingTheRecordShowsIt)
+{
+    controller->setupBlockViews();
+    auto ada = addedPerson();
+    ada->setValue(QStringLiteral("Ada"), QKFirstNameProperty);
+    ada->setValue(QStringLiteral("Met at the conference"), QKNotesProperty);
+    auto bo = addedPerson();
+    bo->setValue(QStringLiteral("Bo"), QKFirstNameProperty);
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    auto* notes = block<LWBlockContentViewNotes>(LWBlockLabels::NotesBlock);
+    ASSERT_TRUE(name && notes);
+    card->setRecord(ada);
+    EXPECT_EQ(name->fieldForProperty(QKFirstNameProperty)->text(), "Ada");
+    EXPECT_EQ(notes->textView()->toPlainText(), "Met at the conference");
+    card->setRecord(bo);
+    EXPECT_EQ(name->fieldForProperty(QKFirstNameProperty)->text(), "Bo");
+    EXPECT_TRUE(notes->textView()->toPlainText().isEmpty());
+    EXPECT_EQ(card->library(), library.get());
+}
+
 TEST_F(Card, AnEmptyPhoneEntryIsPruned)
 {
     auto person = addedPerson();
