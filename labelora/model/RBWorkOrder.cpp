@@ -32,6 +32,7 @@ const QString OrderTypeKey = QStringLiteral("OrderType");
 const QString ContactsKey = QStringLiteral("Contacts");
 const QString EventsKey = QStringLiteral("Events");
 const QString TasksKey = QStringLiteral("Tasks");
+const QString CalendarStartDateKey = QStringLiteral("CalendarStartDate");
 const QString SelectedProjectTypeSetting = QStringLiteral("Layout Sheet Selected Project Type String");
 const QString DesignFilePathSetting = QStringLiteral("Layout Sheet Design File Path String");
 
@@ -367,6 +368,7 @@ RBCalTaskRef RBWorkOrder::taskFromEntry(const QVariantMap& entry)
         colorWithVarimelStringRepresentation(entry.value(QStringLiteral("RecordsCalendarColor")).toString()));
     task->setNextAlarmDate(workOrderDate(entry.value(QStringLiteral("NextAlarmDate"))));
     task->setStartDate(workOrderDate(entry.value(QStringLiteral("startDate"))));
+    task->setCalendarStartDate(workOrderDate(entry.value(CalendarStartDateKey)));
     task->setTitle(entry.value(QStringLiteral("summary")).toString());
     task->setUrl(QUrl(entry.value(QStringLiteral("url")).toString()));
     task->setNotes(entry.value(QStringLiteral("taskDescription")).toString());
@@ -384,8 +386,18 @@ RBWorkOrder::Records RBWorkOrder::records(const QVariantMap& order, const Type& 
         for (const QVariantMap& entry : entriesOfList(order, EventsKey))
             records.events->append(eventFromEntry(entry));
         records.tasks = TaskList();
-        for (const QVariantMap& entry : entriesOfList(order, TasksKey))
-            records.tasks->append(taskFromEntry(entry));
+        // The organizer writes one entry per day a task covers, one after the
+        // other, alike but for the day.
+        QVariantMap previousTask;
+        for (const QVariantMap& entry : entriesOfList(order, TasksKey)) {
+            RBCalTaskRef task = taskFromEntry(entry);
+            QVariantMap withoutDay = entry;
+            withoutDay.remove(CalendarStartDateKey);
+            task->setIsLaterDayCopy(task->calendarStartDate().isValid() && !records.tasks->isEmpty()
+                && withoutDay == previousTask);
+            previousTask = std::move(withoutDay);
+            records.tasks->append(std::move(task));
+        }
     } else {
         records.persons = PersonList();
         for (const QVariantMap& contact : entriesOfList(order, ContactsKey))

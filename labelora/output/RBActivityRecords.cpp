@@ -116,10 +116,11 @@ void RBActivityRecords::loadActivitiesFromWorkOrder(
         return;
     const bool onDays = !settingIsOn(environment, "DontDrawWorkOrderTasksOnDays");
     for (const RBCalTaskRef& task : *document.daymoraTasksArray()) {
-        // A task without a start date has no day: it is listed after the days.
-        if (onDays && task->startDate().isValid())
-            insertEvent(nullptr, task, dayOf(task->startDate(), false, environment));
-        else
+        // Each copy goes onto the day it covers; a task without a day is
+        // listed after the days, and a list shows a task once.
+        if (onDays && task->dayDate().isValid())
+            insertEvent(nullptr, task, dayOf(task->dayDate(), false, environment));
+        else if (!task->isLaterDayCopy())
             insertIntoTaskList(task);
     }
 }
@@ -365,12 +366,17 @@ QString RBActivityRecords::stringForCalendarField(
         _currentTaskCheckoffImage = image.isNull() ? nullptr : platform::Image::imageWithBitmap(image);
         return {};
     }
+    // A task's date is the day its copy stands for; its start date stays its own.
     const auto* workOrderTask = dynamic_cast<const RBCalTask*>(&task);
-    if (property == QLatin1String("kRBARLongDateField")
-        || property == QLatin1String("kRBARLongStartDateField"))
-        return workOrderTask ? formats.longDateString(workOrderTask->startDate()) : QString();
-    if (property == QLatin1String("kRBARShortDateField")
-        || property == QLatin1String("kRBARShortStartDateField"))
-        return workOrderTask ? formats.shortDateString(workOrderTask->startDate()) : QString();
+    if (!workOrderTask)
+        return {};
+    if (property == QLatin1String("kRBARLongDateField"))
+        return formats.longDateString(workOrderTask->dayDate());
+    if (property == QLatin1String("kRBARShortDateField"))
+        return formats.shortDateString(workOrderTask->dayDate());
+    if (property == QLatin1String("kRBARLongStartDateField"))
+        return formats.longDateString(workOrderTask->startDate());
+    if (property == QLatin1String("kRBARShortStartDateField"))
+        return formats.shortDateString(workOrderTask->startDate());
     return {};
 }

@@ -355,8 +355,12 @@ void RBAppController::openFiles(const QStringList& paths)
                 controllers.front()->showWindow();
             continue;
         }
-        if (const std::shared_ptr<RBDocument> design = openDesignFile(path)) {
-            design->setFileName(path);
+        // A work order becomes an untitled design: saving asks for a name and
+        // never writes over the order, which is no recent document either.
+        const bool isWorkOrder = extension == workOrderExtension;
+        if (const std::shared_ptr<RBDocument> design = openDesignFile(path, !isWorkOrder)) {
+            if (!isWorkOrder)
+                design->setFileName(path);
             documentOpened(design);
         }
     }

@@ -1,7 +1,8 @@
 // From Daymora's contacts to labels in Labelora: the user selects people in
 // the contacts tab, picks Label from the toolbar's print pop-up, confirms the
 // notice, and the staged Labelora that Daymora starts opens a new design with
-// exactly those people to merge.
+// exactly those people to merge; the design is untitled, so saving it asks
+// for a name.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -213,6 +214,21 @@ TEST_F(DaymoraLabelsJourney, SelectedPeopleBecomeTheMergeOfANewLabeloraDesign)
     EXPECT_TRUE(waitForScreenWindow(QStringLiteral("Untitled"), 10000))
         << "no Labelora design window on the screen";
     shot(QStringLiteral("labelora-merge"));
+
+    // Saving the design opened from the order asks where; cancelled, nothing is saved.
+    key(QStringLiteral("ctrl+s"));
+    needInStarted(QStringLiteral("the save panel"),
+        [](const WidgetMap& m) { return m.window(QStringLiteral("Save As\u2026")); });
+    shot(QStringLiteral("labelora-save-panel"));
+    key(QStringLiteral("Escape"));
+    needInStarted(
+        QStringLiteral("the save panel gone"), [](const WidgetMap& m) -> std::optional<WidgetEntry> {
+            if (m.window(QStringLiteral("Save As\u2026")))
+                return std::nullopt;
+            return m.find([](const WidgetEntry& e) {
+                return e.kind == QLatin1String("window") && e.text.startsWith(QLatin1String("Untitled"));
+            });
+        });
     expectCleanStandardError(app());
 }
 

@@ -20,6 +20,7 @@ void LWCalendarViewController::print()
     } else {
         printWindow.setStartDate(_currentDate);
     }
+    printWindow.uncheckCalendarsWithUniqueIDs(uniqueIDsOfUncheckedCalendars().toStringList());
     printWindow.setShowEvents(_showEvents);
     printWindow.setShowTasks(_showTasks);
     printWindow.runModal();

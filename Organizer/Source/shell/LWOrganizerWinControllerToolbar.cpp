@@ -449,6 +449,7 @@ void LWOrganizerWinController::printCalendarView(qint32 viewType)
     LWCalendarPrintWindowController printWindow;
     printWindow.setViewToShow(viewType);
     printWindow.setStartDate(calendar->currentDate());
+    printWindow.uncheckCalendarsWithUniqueIDs(calendar->uniqueIDsOfUncheckedCalendars().toStringList());
     printWindow.setShowEvents(calendar->dayWeekMonthListViewsShowEvents());
     printWindow.setShowTasks(calendar->dayWeekMonthListViewsShowTasks());
     printWindow.runModal();

@@ -203,7 +203,10 @@ QVariantMap LWWorkOrder::calendarOrder(qint64 orderType, const QKRecordList& eve
             last = endDate;
         if (!day.isValid() || !last.isValid())
             continue;
-        for (; day <= last; day = day.addSecs(86400)) {
+        // By calendar days: a day across a change of daylight saving time is
+        // not 86,400 seconds long, and each copy must land on its own day.
+        day = day.toLocalTime();
+        for (; day <= last; day = day.addDays(1)) {
             QVariantMap copy = entry;
             copy.insert(QStringLiteral("CalendarStartDate"), day);
             tasks.append(copy);

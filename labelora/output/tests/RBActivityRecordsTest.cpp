@@ -4,6 +4,10 @@
 #include "labelora/model/RBCalTask.h"
 #include "labelora/output/RBRenderingView.h"
 
+#include "Organizer/Source/shell/LWWorkOrder.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+
 #include "platform/foundation/PropertyList.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
@@ -285,4 +289,64 @@ TEST_F(ActivityRecords, WorkOrderTasksGoOntoTheirDaysAndThoseWithoutAStartToTheL
     EXPECT_EQ(lines(),
         QStringList({ "= Saturday, May 9, 2009", "Launch", "= ", "= Tasks", "Print flyers", "Someday" }));
     server().setDocument(&document);
+}
+
+// The organizer writes one copy of a task per day it covers; each copy goes
+// onto its own day, also across the end of daylight saving time.
+TEST_F(ActivityRecords, EachCopyOfAnOrganizerTaskGoesOntoTheDayItCovers)
+{
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle("Work");
+    auto task = std::make_shared<QKDMCalendarTask>();
+    task->setSummary("Paint");
+    task->setStartDate(berlin(10, 23, 9));
+    task->setDueDate(berlin(10, 26, 18));
+    calendar->addTask(task);
+    auto later = std::make_shared<QKDMCalendarTask>();
+    later->setSummary("Varnish");
+    later->setStartDate(berlin(10, 26, 8));
+    calendar->addTask(later);
+
+    struct Case {
+        QDateTime rangeStart;
+        QDateTime rangeEnd;
+        QStringList lines;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        // Three days of a range from Friday to Sunday.
+        { berlin(10, 23, 0), berlin(10, 25, 23, 59),
+            { "= Friday, October 23, 2009", "Paint", "= ", "= Saturday, October 24, 2009", "Paint", "= ",
+                "= Sunday, October 25, 2009", "Paint", "= " },
+            { "= Tasks", "Paint" } },
+        // From the range's first day on, past the change of time on Sunday.
+        { berlin(10, 24, 0), berlin(10, 27, 0),
+            { "= Saturday, October 24, 2009", "Paint", "= ", "= Sunday, October 25, 2009", "Paint", "= ",
+                "= Monday, October 26, 2009", "Paint", "Varnish", "= " },
+            { "= Tasks", "Paint", "Varnish" } },
+    };
+    for (const Case& c : cases) {
+        const QVariantMap order = LWWorkOrder::calendarOrder(
+            LWWorkOrder::AllActivitiesOrderType, { task, later }, c.rangeStart, c.rangeEnd, c.rangeStart);
+        const QString path = QDir(supportFolder()).filePath("QUOMContactsWorkOrder.quomjvwork");
+        platform::Error error;
+        ASSERT_TRUE(LWWorkOrder::writeToPath(order, path, &error))
+            << error.localizedDescription().toStdString();
+        RBDocument workOrder;
+        ASSERT_TRUE(workOrder.initWithWorkOrder(path, &error)) << error.localizedDescription().toStdString();
+        ASSERT_TRUE(workOrder.daymoraTasksArray());
+        workOrder.addPageWithGraphics(document.graphicsArray().first());
+        server().setDocument(&workOrder);
+        server().reloadActivities();
+        EXPECT_EQ(lines(), c.lines) << c.rangeStart.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(value("Date (long)", 4), c.lines[3].mid(2)) << "the day of the copy";
+        EXPECT_EQ(value("Start Date (short)", 4), "10/23/09") << "the task's own start";
+
+        // Listed instead of drawn on the days, the task is there once.
+        defaults.setBool(true, "DontDrawWorkOrderTasksOnDays");
+        server().reloadActivities();
+        EXPECT_EQ(lines(), c.listed);
+        defaults.removeObjectForKey("DontDrawWorkOrderTasksOnDays");
+        server().setDocument(&document);
+    }
 }

@@ -1,7 +1,10 @@
 #include "labelora/shell/RBWindowController.h"
+#include "Organizer/Source/shell/LWWorkOrder.h"
 
 #include "frameworks/QKAppKit/QKControlBar.h"
 #include "frameworks/QKAppKit/QKPreferencesWindowController.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "labelora/canvas/RBCounterController.h"
 #include "labelora/canvas/RBEditController.h"
 #include "labelora/inspector/RBImageButton.h"
@@ -21,9 +24,12 @@
 #include "labelora/shell/RBSettings.h"
 #include "labelora/shell/RBWindowSplitLayout.h"
 #include "platform/addressbook/ABAddressBook.h"
+#include "platform/addressbook/ABGlobals.h"
+#include "platform/addressbook/ABPerson.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Application.h"
 #include "platform/appkit/DocumentController.h"
+#include "platform/appkit/SavePanel.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/RunLoop.h"
@@ -42,10 +48,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QScopeGuard>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +58,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableView>
@@ -370,6 +376,62 @@ TEST_F(RBWindowControllerTest, FirstLaunchShowsOneDesignWindowInPreview)
     EXPECT_EQ(controller->mode(), RBDocumentWindowDelegate::PreviewMode);
     EXPECT_TRUE(wizards.empty());
     EXPECT_TRUE(platform::runUntil([&] { return wizards.size() == 1; }, 5));
+}
+
+// An order as the organizer writes it, into the temporary folder under its one name.
+QString writeOrganizerOrder(const QString& lastName)
+{
+    auto person = std::make_shared<QKPerson>();
+    person->setValue(lastName, QKLastNameProperty);
+    const QString path = LWWorkOrder::workOrderPath();
+    platform::Error error;
+    EXPECT_TRUE(LWWorkOrder::writeToPath(
+        LWWorkOrder::contactOrder(LWWorkOrder::LabelsOrderType, { person }), path, &error))
+        << error.localizedDescription().toStdString();
+    return path;
+}
+
+TEST_F(RBWindowControllerTest, AnOrganizerOrderOpensUntitledAndSaveAsksForAName)
+{
+    const QString order = writeOrganizerOrder("Lind");
+    const QByteArray written = testing_support::readBytes(order);
+    app = std::make_unique<RBAppController>(nullptr);
+    platform::Application::sharedApplication().setDelegate(app.get());
+    platform::Application::sharedApplication().finishLaunching({ order });
+    ASSERT_EQ(documents().documents().size(), 1u);
+    const auto design = std::static_pointer_cast<RBDocument>(documents().documents().front());
+    EXPECT_TRUE(design->hasOrganizerWorkOrder());
+    EXPECT_TRUE(design->fileName().isEmpty()) << design->fileName().toStdString();
+    EXPECT_FALSE(documents().recentDocumentPaths().contains(order));
+    auto* controller = static_cast<RBWindowController*>(design->windowController());
+    ASSERT_TRUE(controller);
+
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&asked] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* panel = dynamic_cast<platform::SavePanel*>(widget);
+            if (panel && panel->isVisible() && asked.isEmpty()) {
+                asked = panel->windowTitle();
+                panel->reject();
+            }
+        }
+    });
+    poll.start(10);
+    platform::sendAction(controller, "saveDocument:");
+    poll.stop();
+    EXPECT_FALSE(asked.isEmpty()) << "Save asks for a name";
+    EXPECT_TRUE(design->fileName().isEmpty());
+    EXPECT_EQ(testing_support::readBytes(order), written) << "the order is never written over";
+
+    // The next order under the same name is a design of its own.
+    writeOrganizerOrder("Moss");
+    app->openFiles({ order });
+    ASSERT_EQ(documents().documents().size(), 2u);
+    const auto second = std::static_pointer_cast<RBDocument>(documents().documents().back());
+    ASSERT_TRUE(second->quomContactsPersonArray());
+    EXPECT_EQ(second->quomContactsPersonArray()->first()->valueForProperty(platform::kABLastNameProperty),
+        QVariant("Moss"));
 }
 
 TEST_F(RBWindowControllerTest, RecoveredDesignsOpenTitledAsRecoveredOrGoToTheTrash)
@@ -696,7 +758,8 @@ TEST_F(RBWindowControllerTest, CardsAddedToTheFolderShowInAnOpenWindow)
     ASSERT_FALSE(path.isEmpty());
     auto design = std::make_shared<RBDocument>();
     platform::Error error;
-    ASSERT_TRUE(design->initWithContentsOfFile(path, {}, &error)) << error.localizedDescription().toStdString();
+    ASSERT_TRUE(design->initWithContentsOfFile(path, {}, &error))
+        << error.localizedDescription().toStdString();
     RBWindowController& controller = openDesign(design);
     platform::runUntil(0.05);
     RBMainWindow* window = controller.mainWindow();
@@ -704,7 +767,8 @@ TEST_F(RBWindowControllerTest, CardsAddedToTheFolderShowInAnOpenWindow)
     const qsizetype before = controller.personArray().size();
 
     testing_support::writeBytes(QDir(platform::ABAddressBook::defaultFolder()).filePath("newcomer.vcf"),
-        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:newcomer\r\nN:Newcomer;Nia;;;\r\nFN:Nia Newcomer\r\nEND:VCARD\r\n");
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:newcomer\r\nN:Newcomer;Nia;;;\r\nFN:Nia "
+        "Newcomer\r\nEND:VCARD\r\n");
     for (int i = 0; i < 100 && controller.personArray().size() == before; ++i)
         platform::runUntil(0.05);
     EXPECT_EQ(controller.personArray().size(), before + 1);

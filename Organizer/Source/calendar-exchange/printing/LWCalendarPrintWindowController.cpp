@@ -784,6 +784,16 @@ void LWCalendarPrintWindowController::calendarsOutlineItemChanged(QTreeWidgetIte
     updatePreview();
 }
 
+void LWCalendarPrintWindowController::uncheckCalendarsWithUniqueIDs(const QStringList& uniqueIDs)
+{
+    if (uniqueIDs.isEmpty())
+        return;
+    for (const QString& id : uniqueIDs)
+        _checkedStateOfCalendars.insert(id, false);
+    reloadCalendarsOutline();
+    updatePreview();
+}
+
 QList<QKDMCalendarRef> LWCalendarPrintWindowController::calendarsForView() const
 {
     QList<QKDMCalendarRef> chosen;
@@ -849,8 +859,8 @@ void LWCalendarPrintWindowController::updatePreview()
 {
     if (!isVisible())
         return;
-    const QByteArray data = previewData(viewType(), calendarsForView());
-    _printPDFViewPreview->setDocumentData(data);
+    _previewPDFData = previewData(viewType(), calendarsForView());
+    _printPDFViewPreview->setDocumentData(_previewPDFData);
     const int pages = _printPDFViewPreview->pageCount();
     _numberOfPagesTxt->setText(pages == 1
             ? calendarPrintText("1 page")

@@ -60,6 +60,9 @@ public:
     void setShowTasks(bool show);
     bool useSuperMonthView() const;
     void setUseSuperMonthView(bool use);
+    // Starts with these calendars unchecked, as the calendar tab's sidebar has
+    // them; checks changed here stay the window's own.
+    void uncheckCalendarsWithUniqueIDs(const QStringList& uniqueIDs);
     // Runs the window until Continue or Cancel; Continue prints or hands the
     // report over and stores the settings. Answers the modal response.
     qint64 runModal();
@@ -98,6 +101,8 @@ public:
     // The interface's parts, for the callers and tests.
     platform::Toolbar* toolbar() const { return _toolbar.get(); }
     LWDraggablePDFView* preview() const { return _printPDFViewPreview; }
+    // The PDF the preview shows; empty before the first preview.
+    const QByteArray& previewPDFData() const { return _previewPDFData; }
     QSlider* zoomSlider() const { return _printPDFViewZoomSlider; }
     QLabel* numberOfPagesText() const { return _numberOfPagesTxt; }
     QComboBox* paperPopUp() const { return _paperPopUp; }
@@ -176,4 +181,5 @@ private:
     qint32 _originalViewToShow = 4;
     bool _loadedOrientationFromUserDefaults = false;
     bool _reloadingOutline = false;
+    QByteArray _previewPDFData;
 };

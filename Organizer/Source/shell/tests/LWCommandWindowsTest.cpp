@@ -18,6 +18,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/QKSoftwareUpdate.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKGroup.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -35,8 +36,10 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
+#include <poppler-qt6.h>
 
 namespace {
 
@@ -224,6 +227,63 @@ TEST_F(LWCommandWindowsTest, FilePrintInTheCalendarTabKeepsItsViewAndTheScrollin
     EXPECT_TRUE(month.superMonth);
     EXPECT_EQ(month.endUnits, 4);
     EXPECT_EQ(month.start, firstShown);
+}
+
+TEST_F(LWCommandWindowsTest, ThePrintWindowStartsWithTheSidebarsTicksAndKeepsItsOwnChanges)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_NE(local, nullptr);
+    QHash<QString, QKDMCalendarRef> calendars;
+    for (const auto& [title, summary] : { std::pair { "Alpha", "Lunch" }, std::pair { "Beta", "Bikes" } }) {
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QString::fromLatin1(title));
+        ASSERT_TRUE(local->addRecord(calendar));
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setSummary(QString::fromLatin1(summary));
+        event->setStartDate(QDateTime(QDate(2026, 3, 12), QTime(12, 0)));
+        event->setEndDate(QDateTime(QDate(2026, 3, 12), QTime(13, 0)));
+        calendar->addEvent(event);
+        ASSERT_TRUE(local->addRecordAndChildren(event));
+        calendars.insert(QString::fromLatin1(title), calendar);
+    }
+    ASSERT_TRUE(local->save());
+    LWCalendarViewController* calendar
+        = calendarTab(&LWOrganizerWinController::activateCalendarMonthViewType);
+    ASSERT_NE(calendar, nullptr);
+    calendar->setCurrentDate(QDateTime(QDate(2026, 3, 11), QTime(9, 30)));
+    const QString beta = calendars.value("Beta")->uniqueId();
+    calendar->uncheckCalendarsWithUniqueIDs(QStringList { beta });
+
+    for (const auto& print : std::initializer_list<std::function<void()>> { [&] { calendar->print(); },
+             [&] { window->performAction(QStringLiteral("printCalendarMonthView:"), nullptr); } }) {
+        QString pages;
+        QStringList printed;
+        QStringList afterTicking;
+        answerNextModalRun<LWCalendarPrintWindowController>(
+            [&](LWCalendarPrintWindowController* printWindow) {
+                const auto pdf = Poppler::Document::loadFromData(printWindow->previewPDFData());
+                ASSERT_TRUE(pdf);
+                for (int i = 0; i < pdf->numPages(); ++i)
+                    pages += pdf->page(i)->text(QRectF());
+                for (const QKDMCalendarRef& chosen : printWindow->calendarsForView())
+                    printed.append(chosen->title());
+                // Ticking it here prints it, and leaves the sidebar alone.
+                const auto found = printWindow->calendarsOutline()->findItems(
+                    QStringLiteral("Beta"), Qt::MatchExactly | Qt::MatchRecursive);
+                ASSERT_EQ(found.size(), 1);
+                EXPECT_EQ(found.first()->checkState(1), Qt::Unchecked);
+                found.first()->setCheckState(1, Qt::Checked);
+                for (const QKDMCalendarRef& chosen : printWindow->calendarsForView())
+                    afterTicking.append(chosen->title());
+            });
+        print();
+        EXPECT_EQ(printed, QStringList { QStringLiteral("Alpha") });
+        EXPECT_TRUE(pages.contains(QStringLiteral("Lunch"))) << pages.toStdString();
+        EXPECT_FALSE(pages.contains(QStringLiteral("Bikes"))) << pages.toStdString();
+        EXPECT_FALSE(pages.contains(QStringLiteral("Beta"))) << "nor in the legend";
+        EXPECT_EQ(afterTicking, QStringList({ QStringLiteral("Alpha"), QStringLiteral("Beta") }));
+        EXPECT_EQ(calendar->uniqueIDsOfUncheckedCalendars().toStringList(), QStringList { beta });
+    }
 }
 
 TEST_F(LWCommandWindowsTest, FilePrintInTheContactsTabHandsOverTheSelectionTheGroupAndTheLibrary)

@@ -1,10 +1,16 @@
-// Both ends of the hand-over: the contact orders this window writes, as
-// Labelora opens them.
+// Both ends of the hand-over: the contact orders the contact print window
+// writes and the reports of the calendar print window, as Labelora opens them.
+#include "Organizer/Source/calendar-exchange/printing/LWCalendarPrintWindowController.h"
 #include "Organizer/Source/calendar-exchange/printing/LWContactPrintWindowController.h"
 #include "Organizer/Source/calendar-exchange/printing/tests/LabeloraProbe.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 #include "frameworks/QKDataModel/QKPerson.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "labelora/model/RBCalTask.h"
 #include "labelora/model/RBDocument.h"
 #include "platform/addressbook/ABGlobals.h"
 #include "platform/addressbook/ABMultiValue.h"
@@ -90,4 +96,48 @@ TEST(LabeloraReadsOurOrders, TwoOrdersInARowEachHoldTheirOwnNames)
     EXPECT_EQ(lastNames(*first), QStringList({ "Lind" }));
     EXPECT_EQ(lastNames(*second), QStringList({ "Moss", "Nash" }));
     EXPECT_EQ(labelora.started.size(), 2);
+}
+
+TEST(LabeloraReadsOurOrders, AThreeDayReportGivesATaskOneCopyForEachDay)
+{
+    QKLibrary* library = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(library);
+    platform::Error error;
+    if (!library->isConnected())
+        ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Chores"));
+    ASSERT_TRUE(library->addRecord(calendar));
+    auto task = std::make_shared<QKDMCalendarTask>();
+    task->setSummary(QStringLiteral("Paint the fence"));
+    task->setStartDate(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
+    task->setDueDate(QDateTime(QDate(2026, 5, 8), QTime(17, 0)));
+    calendar->addTask(task);
+    ASSERT_TRUE(library->addRecordAndChildren(task));
+    ASSERT_TRUE(library->save());
+
+    LabeloraProbe labelora;
+    {
+        LWCalendarPrintWindowController window;
+        // The report of the list view: whole days from the start date.
+        window.setViewToShow(6);
+        window.setStartDate(QDateTime(QDate(2026, 5, 5), QTime(12, 0)));
+        window.setEndUnits(3);
+        QPushButton* button = window.continueButton();
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        window.runModal();
+    }
+    library->removeRecord(calendar);
+    ASSERT_TRUE(library->save());
+    ASSERT_EQ(labelora.started.size(), 1);
+    RBDocument document;
+    ASSERT_TRUE(document.initWithWorkOrder(labelora.started.last().value(0), &error))
+        << error.localizedDescription().toStdString();
+    ASSERT_TRUE(document.daymoraTasksArray());
+    QList<QDate> days;
+    for (const RBCalTaskRef& copy : *document.daymoraTasksArray()) {
+        EXPECT_EQ(copy->title(), QStringLiteral("Paint the fence"));
+        days.append(copy->calendarStartDate().toLocalTime().date());
+    }
+    EXPECT_EQ(days, QList<QDate>({ QDate(2026, 5, 5), QDate(2026, 5, 6), QDate(2026, 5, 7) }));
 }
