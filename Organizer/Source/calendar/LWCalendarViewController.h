@@ -12,6 +12,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDelegate.h"
+#include "frameworks/QKAppKit/QKGradientTableView.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 #include "platform/appkit/OutlineView.h"
 #include "platform/appkit/SplitView.h"
@@ -124,6 +125,7 @@ class LWCalendarViewController : public LWOrganizerViewController,
                                  public platform::OutlineViewDelegate,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate,
+                                 public QKGradientTableViewDelegate,
                                  public platform::SplitViewDelegate,
                                  public LWEnhancedSplitViewDelegate {
     Q_OBJECT
@@ -430,6 +432,8 @@ public:
     QString toolTipForCell(platform::TableView* tableView, platform::TableColumn* column, int row) override;
     QAbstractItemDelegate* dataCellForRow(
         platform::TableView* tableView, platform::TableColumn* column, int row) override;
+    // The list's one selected record's calendar colour.
+    QColor highlightColorForTableView(QKGradientTableView* tableView) override;
     // The columns, cells, status menus and order pop-up of the three tables.
     void setupCalendarTables();
     QVariant calendarListViewColumnIdentifiers() const;

@@ -2,6 +2,7 @@
 // drops on them, and the daily note and journal.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPasteboardDataProvider.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
 #include "Organizer/Source/calendar/LWCVCExtensions.h"
@@ -224,8 +225,44 @@ void LWCalendarViewController::tableViewColumnDidMove(platform::TableView*, int,
 {
 }
 
-void LWCalendarViewController::tableViewSelectionDidChange(platform::TableView*)
+namespace {
+
+QColor listsBlended(const QColor& color, const QColor& towards, double fraction)
 {
+    const auto mix = [fraction](float from, float to) { return from + (to - from) * float(fraction); };
+    return QColor::fromRgbF(mix(color.redF(), towards.redF()), mix(color.greenF(), towards.greenF()),
+        mix(color.blueF(), towards.blueF()), color.alphaF());
+}
+
+} // namespace
+
+void LWCalendarViewController::tableViewSelectionDidChange(platform::TableView* tableView)
+{
+    // One selected row is highlighted in its calendar's colour, several plainly.
+    QKGradientTableView* table = tableView == _listTable ? _listTable
+        : tableView == _dayViewEventsTable               ? _dayViewEventsTable
+                                                         : nullptr;
+    if (!table)
+        return;
+    const QList<int> rows = table->selectedRowIndexes();
+    table->setDrawsGradientHighlights(rows.size() == 1);
+    if (rows.size() != 1)
+        return;
+    const auto activity
+        = listsActivity(table == _listTable ? _listViewEventsAndTasks : _dayViewEvents, rows[0]);
+    const QColor color = activity ? listsCalendarColor(*activity) : QColor();
+    for (const bool focused : { true, false })
+        table->setHighlightColors(color.isValid() ? listsBlended(color, Qt::white, 0.15) : QColor(),
+            color.isValid() ? listsBlended(color, Qt::black, 0.15) : QColor(), focused);
+}
+
+QColor LWCalendarViewController::highlightColorForTableView(QKGradientTableView* tableView)
+{
+    if (tableView != _listTable || !_listTable)
+        return {};
+    const QList<int> rows = _listTable->selectedRowIndexes();
+    const auto activity = rows.size() == 1 ? listsActivity(_listViewEventsAndTasks, rows[0]) : nullptr;
+    return activity ? listsCalendarColor(*activity) : QColor();
 }
 
 QString LWCalendarViewController::toolTipForCell(
@@ -933,8 +970,15 @@ bool LWCalendarViewController::tableViewWriteRows(
         if (row >= 0 && row < source->size())
             records.append(source->at(row));
     }
+    if (records.isEmpty())
+        return false;
+    // The data is made when a receiver asks; the pool keeps the provider for the pasteboard.
+    auto provider = std::make_shared<LWCalendarPasteboardDataProvider>();
+    for (const QKRecordRef& record : std::as_const(records))
+        provider->addCalendarRecord(record);
     const QString type
         = tableView == _tasksTable ? QKDMCalendarTaskPboardType : QKDMCalendarEventAndTaskPboardType;
-    pasteboard.declareTypes({ type });
-    return pasteboard.setData(qkPasteboardDataWithRecords(records), type);
+    pasteboard.declareTypes({ type, platform::ICalendarPboardType }, provider);
+    _dataProviderPool.append(provider);
+    return true;
 }

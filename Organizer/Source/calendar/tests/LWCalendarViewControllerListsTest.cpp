@@ -1,10 +1,14 @@
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
 #include "Organizer/Source/calendar/tests/ActivityLibraryTest.h"
+#include "frameworks/QKDataModel/QKCalendarImporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "platform/appkit/ButtonCell.h"
 #include "platform/appkit/ContextMenu.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QCoreApplication>
@@ -12,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +105,11 @@ protected:
     {
         // A save reloads the page, which knows only the shared libraries.
         controller.reloadTasksTable({ task });
+        return press(table, QStringLiteral("status"), 0, choice);
+    }
+
+    QStringList press(platform::TableView* table, const QString& identifier, int row, const QString& choice)
+    {
         QStringList offered;
         platform::setContextMenuPresenter([&](QMenu& menu, QWidget*, const QPointF&) {
             for (QAction* item : menu.actions()) {
@@ -108,8 +118,8 @@ protected:
                     item->trigger();
             }
         });
-        const int column = table->horizontalHeader()->logicalIndex(table->columnWithIdentifier("status"));
-        const QPoint at(table->columnViewportPosition(column) + 6, table->rowViewportPosition(0) + 6);
+        const int column = table->horizontalHeader()->logicalIndex(table->columnWithIdentifier(identifier));
+        const QPoint at(table->columnViewportPosition(column) + 6, table->rowViewportPosition(row) + 6);
         for (const QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
             QMouseEvent event(type, at, table->viewport()->mapToGlobal(at), Qt::LeftButton,
                 type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -119,6 +129,18 @@ protected:
     }
 
     QString previousImages;
+    std::shared_ptr<QKDMCalendarEvent> addEvent(const QString& summary)
+    {
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setSummary(summary);
+        event->setStartDate(QDateTime(QDate(2026, 3, 9), QTime(10, 30), QTimeZone("Europe/Berlin")));
+        event->setEndDate(QDateTime(QDate(2026, 3, 9), QTime(11, 15), QTimeZone("Europe/Berlin")));
+        calendar->addEvent(event);
+        EXPECT_TRUE(library->addRecordAndChildren(event));
+        EXPECT_TRUE(library->save());
+        return event;
+    }
+
     std::shared_ptr<QKDMCalendar> calendar;
     std::shared_ptr<QKDMCalendarTask> task;
     LWCalendarViewController controller;
@@ -183,4 +205,71 @@ TEST_F(TasksPaneTest, ARecurringTaskShowsTheButtonAndItsWarningAndKeepsItsStatus
     controller.setObjectValue(table, 3, table->tableColumnWithIdentifier("status"), 0);
     EXPECT_EQ(task->status(), 0);
     EXPECT_EQ(syncs, 0);
+}
+
+TEST_F(TasksPaneTest, TheListChangesAnEventsStatusInPlace)
+{
+    const auto event = addEvent(QStringLiteral("Review"));
+    controller.setViewType(LWCalendarListViewType);
+    controller.reloadListViewRows({ event });
+    QKGradientTableView* list = controller.listTable();
+    ASSERT_EQ(list->numberOfRows(), 1);
+    EXPECT_EQ(press(list, QStringLiteral("type"), 0, QStringLiteral("Confirmed")),
+        (QStringList { "Scheduled", "Tentative", "Confirmed", "Cancelled" }));
+    EXPECT_EQ(event->status(), 2);
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(TasksPaneTest, OneSelectedRowIsHighlightedInItsCalendarsColour)
+{
+    calendar->setColor(QStringLiteral("#336699"));
+    const auto first = addEvent(QStringLiteral("Review"));
+    const auto second = addEvent(QStringLiteral("Lunch"));
+    controller.setViewType(LWCalendarListViewType);
+    controller.reloadListViewRows({ first, second });
+    QKGradientTableView* list = controller.listTable();
+    list->selectRowIndexes({ 0 });
+    EXPECT_TRUE(list->drawsGradientHighlights());
+    const QGradientStops stops = list->highlightGradient(QRectF(0, 0, 100, 17), false).stops();
+    ASSERT_EQ(stops.size(), 2);
+    // 0.15 of the way to white at the top and to black at the bottom.
+    EXPECT_EQ(stops[0].second.name(),
+        QColor::fromRgbF(0.2f + 0.8f * 0.15f, 0.4f + 0.6f * 0.15f, 0.6f + 0.4f * 0.15f).name());
+    EXPECT_EQ(stops[1].second.name(), QColor::fromRgbF(0.2f * 0.85f, 0.4f * 0.85f, 0.6f * 0.85f).name());
+    EXPECT_EQ(list->highlightColor().name(), QStringLiteral("#336699"));
+    list->selectRowIndexes({ 0, 1 });
+    EXPECT_FALSE(list->drawsGradientHighlights());
+}
+
+TEST_F(TasksPaneTest, ADragOutOfTheListGivesICalendarTextOfTheDraggedEvent)
+{
+    const auto event = addEvent(QStringLiteral("Review"));
+    controller.setViewType(LWCalendarListViewType);
+    controller.reloadListViewRows({ event, task });
+    QKGradientTableView* list = controller.listTable();
+    int row = 0;
+    while (row < list->numberOfRows()
+        && controller.objectValue(list, list->tableColumnWithIdentifier("summary"), row).toString()
+            != "Review")
+        ++row;
+    platform::Pasteboard pasteboard;
+    ASSERT_TRUE(controller.tableViewWriteRows(list, { row }, pasteboard));
+    EXPECT_EQ(pasteboard.types(),
+        (QStringList { QKDMCalendarEventAndTaskPboardType, platform::ICalendarPboardType }));
+    const QByteArray text = pasteboard.dataForType(platform::ICalendarPboardType);
+    const QList<QKDMCalendarRef> calendars = qkCalendarsWithVCalString(text, 0);
+    ASSERT_EQ(calendars.size(), 1);
+    const QKRecordList events = calendars[0]->events();
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_TRUE(calendars[0]->tasks().isEmpty());
+    const auto back = qkRecordCast<QKCalendarActivity>(events[0]);
+    EXPECT_EQ(back->summary(), QStringLiteral("Review"));
+    EXPECT_EQ(back->startDate(), event->startDate());
+    EXPECT_EQ(back->endDate(), event->endDate());
+    EXPECT_FALSE(pasteboard.dataForType(QKDMCalendarEventAndTaskPboardType).isEmpty());
+
+    platform::Pasteboard none;
+    controller.reloadDayViewEventsTable({ event });
+    EXPECT_FALSE(controller.tableViewWriteRows(controller.dayViewEventsTable(), { 0 }, none));
+    EXPECT_TRUE(none.types().isEmpty());
 }
