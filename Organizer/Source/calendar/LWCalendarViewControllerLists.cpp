@@ -562,8 +562,13 @@ void LWCalendarViewController::setTableFont()
         _listTable->setRowHeight(height);
         _listTable->reloadData();
     }
-    if (_tasksTable)
+    if (_tasksTable) {
+        // The tasks wrap in the system font at the list font's size.
+        const QFont taskFont = platform::Font::systemFontOfSize(listFont->pointSize()).qfont();
+        if (platform::TableColumn* task = _tasksTable->tableColumnWithIdentifier(QStringLiteral("task")))
+            task->setFont(taskFont);
         _tasksTable->reloadData();
+    }
 }
 
 void LWCalendarViewController::adjustFontSize()
