@@ -32,12 +32,32 @@ public:
             calendar.valueForProperty(QKDMCalendarDescriptionProperty));
         addText(vcalendar, QStringLiteral("X-VARIMEL-CALENDAR-COLOR"),
             calendar.valueForProperty(QKDMCalendarColorProperty));
-        QList<ICalendarComponent> activities;
         QKRecordList records = calendar.events();
         if (!(_excludeMask & QKVCalExcludeTasks))
             records.append(calendar.tasks());
+        addActivities(vcalendar, records);
+        return vcalendar;
+    }
+
+    // A calendar of no calendar's own: the activities alone.
+    ICalendarComponent activitiesCalendar(const QKRecordList& records)
+    {
+        ICalendarComponent vcalendar { QStringLiteral("VCALENDAR"), {}, {} };
+        vcalendar.add(QStringLiteral("VERSION"), QStringLiteral("2.0"));
+        vcalendar.add(QStringLiteral("PRODID"), QStringLiteral("-//Varimel//Daymora//EN"));
+        vcalendar.add(QStringLiteral("CALSCALE"), QStringLiteral("GREGORIAN"));
+        addActivities(vcalendar, records);
+        return vcalendar;
+    }
+
+    // The activities with their detached occurrences, after the zones they use.
+    void addActivities(ICalendarComponent& vcalendar, const QKRecordList& records)
+    {
+        QList<ICalendarComponent> activities;
         for (const QKRecordRef& record : records) {
             const auto activity = qkRecordCast<QKCalendarActivity>(record);
+            if (!activity)
+                continue;
             const QString uid = this->uid(*activity);
             activities.append(component(*activity, uid));
             for (const auto& detached : activity->detachedOccurrences())
@@ -56,7 +76,6 @@ public:
             }
         }
         vcalendar.components.append(activities);
-        return vcalendar;
     }
 
 private:
@@ -268,4 +287,9 @@ QByteArray qkVCalRepresentationWithTitle(const QKDMCalendar& calendar, const QSt
 QByteArray qkVCalRepresentation(const QKDMCalendar& calendar, int excludeMask)
 {
     return qkVCalRepresentationWithTitle(calendar, calendar.title(), excludeMask);
+}
+
+QByteArray qkVCalRepresentationOfActivities(const QKRecordList& activities)
+{
+    return platform::writeICalendar(Exporter(0).activitiesCalendar(activities));
 }

@@ -8,5 +8,8 @@
 #include <QByteArray>
 
 QByteArray qkVCalRepresentation(const QKDMCalendar& calendar, int excludeMask = 0);
+// The events and tasks alone (records of other kinds are left out), as one
+// calendar without a name.
+QByteArray qkVCalRepresentationOfActivities(const QKRecordList& activities);
 QByteArray qkVCalRepresentationWithTitle(
     const QKDMCalendar& calendar, const QString& title, int excludeMask = 0);

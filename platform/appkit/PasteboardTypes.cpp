@@ -21,6 +21,7 @@ const QString RTFDPboardType = QStringLiteral("NeXT RTFD pasteboard type");
 const QString HTMLPboardType = QStringLiteral("Apple HTML pasteboard type");
 const QString VCardPboardType = QStringLiteral("NSVCardPboardType");
 const QString FileURLPboardType = QStringLiteral("CorePasteboardFlavorType 0x6675726C");
+const QString ICalendarPboardType = QStringLiteral("public.calendar-event");
 
 namespace {
 
@@ -28,9 +29,9 @@ const QString privatePrefix = QStringLiteral("application/x-varimel-pasteboard."
 const QString graphicsType = QStringLiteral("QUOM Print Line");
 const QString oldGraphicsType = QStringLiteral("QUOM Print Line 1");
 
-const std::array<std::pair<const QString*, QString>, 14>& standardTypes()
+const std::array<std::pair<const QString*, QString>, 15>& standardTypes()
 {
-    static const std::array<std::pair<const QString*, QString>, 14> table { {
+    static const std::array<std::pair<const QString*, QString>, 15> table { {
         { &FilenamesPboardType, QStringLiteral("text/uri-list") },
         { &StringPboardType, QStringLiteral("text/plain") },
         { &TIFFPboardType, QStringLiteral("image/tiff") },
@@ -43,6 +44,7 @@ const std::array<std::pair<const QString*, QString>, 14>& standardTypes()
         { &RTFDPboardType, QStringLiteral("application/x-attributed-string-archive") },
         { &HTMLPboardType, QStringLiteral("text/html") },
         { &VCardPboardType, QStringLiteral("text/vcard") },
+        { &ICalendarPboardType, QStringLiteral("text/calendar") },
         { &graphicsType, QStringLiteral("application/x-quom-print-line") },
         { &oldGraphicsType, QStringLiteral("application/x-quom-print-line-1") },
     } };

@@ -21,6 +21,8 @@ extern const QString
     RTFDPboardType; // "NeXT RTFD pasteboard type", as "application/x-attributed-string-archive"
 extern const QString HTMLPboardType; // "Apple HTML pasteboard type", as "text/html"
 extern const QString VCardPboardType; // "NSVCardPboardType", as "text/vcard"
+// Events and tasks as iCalendar text: "public.calendar-event", as "text/calendar".
+extern const QString ICalendarPboardType;
 // A file's address as a string: "CorePasteboardFlavorType 0x6675726C".
 extern const QString FileURLPboardType;
 // Labelora's graphics data "QUOM Print Line" and "QUOM Print Line 1" travel as

@@ -536,6 +536,15 @@ int TableView::columnAtX(int x) const
     return logical < 0 ? -1 : horizontalHeader()->visualIndex(logical);
 }
 
+QAbstractItemDelegate* TableView::itemDelegateForIndex(const QModelIndex& index) const
+{
+    if (_delegate && index.isValid())
+        if (QAbstractItemDelegate* cell = _delegate->dataCellForRow(
+                const_cast<TableView*>(this), columnAtLogical(index.column()), index.row()))
+            return cell;
+    return QTableView::itemDelegateForIndex(index);
+}
+
 CellDisplay TableView::displayForCell(int column, int row)
 {
     _model->forget();

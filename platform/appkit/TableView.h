@@ -134,6 +134,12 @@ public:
     virtual std::optional<double> heightOfRow(TableView* tableView, int row) { return std::nullopt; }
     // The tool tip of a cell; empty shows none.
     virtual QString toolTipForCell(TableView* tableView, TableColumn* column, int row) { return {}; }
+    // The cell that draws and edits the row's cell of the column, so rows may
+    // differ; null takes the column's own. The delegate keeps what it returns.
+    virtual QAbstractItemDelegate* dataCellForRow(TableView* tableView, TableColumn* column, int row)
+    {
+        return nullptr;
+    }
     // Drags and drops: the operation a drop on the row (-1: below the rows)
     // would get, 0 refusing it (1 copy, 16 move); carrying it out; writing
     // dragged rows. A table takes drops once drops are enabled on it.
@@ -206,6 +212,9 @@ public:
 
     // The shown column under x (view coordinates), or -1.
     int columnAtX(int x) const;
+
+    // The delegate's cell for the row, else the column's.
+    QAbstractItemDelegate* itemDelegateForIndex(const QModelIndex& index) const override;
 
     // A fresh look at one cell, as it would be drawn now.
     CellDisplay displayForCell(int column, int row);

@@ -1,6 +1,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarPasteboardDataProvider.h"
 
 #include "Organizer/Source/calendar-exchange/LWCalendarFileName.h"
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKCalendarExporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
@@ -10,7 +11,9 @@
 #include "platform/foundation/StandardFolders.h"
 
 #include <QDir>
+
 #include <QUrl>
+#include <algorithm>
 
 const QString LWFileURLPboardType = QStringLiteral("CorePasteboardFlavorType 0x6675726C");
 
@@ -79,6 +82,12 @@ void LWCalendarPasteboardDataProvider::provideDataForType(
     } else if (type == QKDMCalendarEventPboardType || type == QKDMCalendarTaskPboardType
         || type == QKDMCalendarEventAndTaskPboardType) {
         pasteboard.setData(qkPasteboardDataWithRecords(_calendarRecords), type);
+    } else if (type == platform::ICalendarPboardType) {
+        // Calendars go as files; the text holds the events and tasks.
+        if (std::any_of(_calendarRecords.cbegin(), _calendarRecords.cend(), [](const QKRecordRef& record) {
+                return qkRecordCast<QKCalendarActivity>(record) != nullptr;
+            }))
+            pasteboard.setData(qkVCalRepresentationOfActivities(_calendarRecords), type);
     } else if (type == platform::FilenamesPboardType) {
         const QString path = writeCalendarFile();
         if (!path.isEmpty())

@@ -12,6 +12,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthViewDelegate.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDataSource.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayViewDelegate.h"
+#include "frameworks/QKAppKit/QKGradientTableView.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 #include "platform/appkit/OutlineView.h"
 #include "platform/appkit/SplitView.h"
@@ -68,6 +69,8 @@ class QWidget;
 
 namespace platform {
 class Alert;
+class ButtonCell;
+class PopUpButtonCell;
 class DatePicker;
 class PopUpButton;
 class SegmentedControl;
@@ -122,6 +125,7 @@ class LWCalendarViewController : public LWOrganizerViewController,
                                  public platform::OutlineViewDelegate,
                                  public platform::TableViewDataSource,
                                  public platform::TableViewDelegate,
+                                 public QKGradientTableViewDelegate,
                                  public platform::SplitViewDelegate,
                                  public LWEnhancedSplitViewDelegate {
     Q_OBJECT
@@ -426,6 +430,12 @@ public:
     void tableViewColumnDidMove(platform::TableView* tableView, int oldColumn, int newColumn) override;
     void tableViewSelectionDidChange(platform::TableView* tableView) override;
     QString toolTipForCell(platform::TableView* tableView, platform::TableColumn* column, int row) override;
+    QAbstractItemDelegate* dataCellForRow(
+        platform::TableView* tableView, platform::TableColumn* column, int row) override;
+    // The list's one selected record's calendar colour.
+    QColor highlightColorForTableView(QKGradientTableView* tableView) override;
+    // The columns, cells, status menus and order pop-up of the three tables.
+    void setupCalendarTables();
     QVariant calendarListViewColumnIdentifiers() const;
     void setCalendarListViewColumnIdentifiers(const QVariant& columns);
     QVariant calendarListViewSortColumns() const;
@@ -444,6 +454,7 @@ public:
     // The day table's rows and the tasks table's rows for the current page.
     void reloadDayViewEventsTable(const QKRecordList& events);
     void reloadTasksTable();
+    void reloadTasksTable(const QKRecordList& tasks);
     qint64 taskSortOrder() const;
     void setTaskSortOrder(qint64 order);
     void taskSortMethodChanged();
@@ -685,6 +696,9 @@ private:
     QKCompImageButton* _dayViewHeaderButton = nullptr;
     QMenu* _eventStatusMenu = nullptr;
     QMenu* _taskStatusMenu = nullptr;
+    // The tasks table's status cells: a pop-up, or a button for a recurring task.
+    platform::PopUpButtonCell* _taskStatusPopUpCell = nullptr;
+    platform::ButtonCell* _taskRecurrenceButtonCell = nullptr;
 
     // Sheets and panels.
     // Sheets go into the window while shown and may go with it.

@@ -286,7 +286,17 @@ void LWCalendarViewController::edit()
 }
 bool LWCalendarViewController::displayRecurrenceStatusChangeWarning(const QKRecordRef&)
 {
-    return false;
+    // Which occurrence a status change would touch is not clear from the tasks table.
+    auto alert = std::make_shared<platform::Alert>();
+    alert->setMessageText(
+        activityString(QStringLiteral("You cannot modify a recurring task\u2019s status.")));
+    alert->setInformativeText(activityString(QStringLiteral(
+        "This is a recurring task. You cannot change the status of a recurring task from the Tasks sidebar "
+        "since it's not clear which occurrence of the task you\u2019re modifying. Instead, change the status "
+        "of any particular occurrence of the recurring task from a calendar view such as the Month view.")));
+    alert->addButtonWithTitle(activityString(QStringLiteral("OK")));
+    alert->beginSheetModalForWindow(view() ? view()->window() : nullptr, [alert](qint64) {});
+    return true;
 }
 bool LWCalendarViewController::validateMenuItem(const QString&) const
 {

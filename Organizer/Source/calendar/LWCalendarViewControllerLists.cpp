@@ -2,16 +2,22 @@
 // drops on them, and the daily note and journal.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPasteboardDataProvider.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
+#include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
 #include "Organizer/Source/calendar/LWCVCExtensions.h"
 #include "Organizer/Source/calendar/LWCalendarListColumns.h"
 #include "Organizer/Source/calendar/LWCalendarListSorting.h"
 #include "Organizer/Source/calendar/LWCalendarNotePage.h"
 #include "Organizer/Source/calendar/LWCalendarTableDrops.h"
 #include "Organizer/Source/calendar/LWDayEventCells.h"
+#include "Organizer/Source/calendar/LWDayEventTextCell.h"
 #include "Organizer/Source/calendar/LWTaskTableCells.h"
 #include "Organizer/Source/shell/LWPreferences.h"
+#include "Organizer/Source/shell/controls/AutoRowHeightTableColumn.h"
+#include "Organizer/Source/shell/controls/AutoRowHeightTableView.h"
 #include "frameworks/QKAppKit/QKGradientTableView.h"
+#include "frameworks/QKAppKit/QKTransparentPopUpButton.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
@@ -26,7 +32,10 @@
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Beep.h"
+#include "platform/appkit/ButtonCell.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/PopUpButton.h"
+#include "platform/appkit/PopUpButtonCell.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/graphics/ImageResources.h"
@@ -34,6 +43,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextEdit>
@@ -142,13 +152,9 @@ void LWCalendarViewController::setObjectValue(
     activity->setStatus(status);
     if (activity->className() == QLatin1String("QKDMCalendarTask"))
         activity->setCompletionDate(completion);
-    QKLibrary* library = activity->library();
-    platform::Error error;
-    if (library && library->updateRecord(activity) && library->save(&error)) {
-        QKSyncLauncher::sharedLauncher().doSyncWhenIdle();
-    } else if (!error.isNull() && _listTable) {
-        platform::Alert::alertWithError(error).beginSheetModalForWindow(_listTable->window(), {});
-    }
+    // A failed save keeps the changed values in memory and shows its error on the tab's window.
+    if (QKLibrary* library = activity->library(); library && library->updateRecord(activity))
+        LWActivityLibrarySaver::save(*library, tableView->window());
     tableView->reloadData();
 }
 
@@ -173,6 +179,12 @@ void LWCalendarViewController::willDisplayCell(
         image = LWTaskTableCells::statusImageName(*activity, selected);
     if (!image.isEmpty()) {
         cell.image = platform::imageNamed(image);
+        // A pop-up offers the kind's status menu with the record's status selected.
+        const bool task = activity->className() == QLatin1String("QKDMCalendarTask");
+        QMenu* menu = task ? _taskStatusMenu : _eventStatusMenu;
+        if (!(tableView == _tasksTable && activity->recurrenceRule().isValid()))
+            platform::PopUpButtonCell::setMenu(
+                cell, menu, platform::PopUpButtonCell::indexOfItemWithTag(menu, activity->status()));
         return;
     }
     if (selected)
@@ -213,8 +225,44 @@ void LWCalendarViewController::tableViewColumnDidMove(platform::TableView*, int,
 {
 }
 
-void LWCalendarViewController::tableViewSelectionDidChange(platform::TableView*)
+namespace {
+
+QColor listsBlended(const QColor& color, const QColor& towards, double fraction)
 {
+    const auto mix = [fraction](float from, float to) { return from + (to - from) * float(fraction); };
+    return QColor::fromRgbF(mix(color.redF(), towards.redF()), mix(color.greenF(), towards.greenF()),
+        mix(color.blueF(), towards.blueF()), color.alphaF());
+}
+
+} // namespace
+
+void LWCalendarViewController::tableViewSelectionDidChange(platform::TableView* tableView)
+{
+    // One selected row is highlighted in its calendar's colour, several plainly.
+    QKGradientTableView* table = tableView == _listTable ? _listTable
+        : tableView == _dayViewEventsTable               ? _dayViewEventsTable
+                                                         : nullptr;
+    if (!table)
+        return;
+    const QList<int> rows = table->selectedRowIndexes();
+    table->setDrawsGradientHighlights(rows.size() == 1);
+    if (rows.size() != 1)
+        return;
+    const auto activity
+        = listsActivity(table == _listTable ? _listViewEventsAndTasks : _dayViewEvents, rows[0]);
+    const QColor color = activity ? listsCalendarColor(*activity) : QColor();
+    for (const bool focused : { true, false })
+        table->setHighlightColors(color.isValid() ? listsBlended(color, Qt::white, 0.15) : QColor(),
+            color.isValid() ? listsBlended(color, Qt::black, 0.15) : QColor(), focused);
+}
+
+QColor LWCalendarViewController::highlightColorForTableView(QKGradientTableView* tableView)
+{
+    if (tableView != _listTable || !_listTable)
+        return {};
+    const QList<int> rows = _listTable->selectedRowIndexes();
+    const auto activity = rows.size() == 1 ? listsActivity(_listViewEventsAndTasks, rows[0]) : nullptr;
+    return activity ? listsCalendarColor(*activity) : QColor();
 }
 
 QString LWCalendarViewController::toolTipForCell(
@@ -224,6 +272,141 @@ QString LWCalendarViewController::toolTipForCell(
     if (tableView != _tasksTable || row < 0 || row >= _tasks.size())
         return {};
     return multidayViewToolTipForTask(nullptr, _tasks[row]);
+}
+
+QAbstractItemDelegate* LWCalendarViewController::dataCellForRow(
+    platform::TableView* tableView, platform::TableColumn* column, int row)
+{
+    if (tableView != _tasksTable || !column || column->identifier() != QLatin1String("status"))
+        return nullptr;
+    const auto task = listsActivity(_tasks, row);
+    if (!task)
+        return nullptr;
+    if (task->recurrenceRule().isValid())
+        return _taskRecurrenceButtonCell;
+    return _taskStatusPopUpCell;
+}
+
+// --- Set-up of the tables -------------------------------------------------
+
+namespace {
+
+struct ListsStatusItem {
+    const char* title;
+    int status;
+    const char* image;
+};
+
+QMenu* listsStatusMenu(QWidget* owner, std::initializer_list<ListsStatusItem> items)
+{
+    auto* menu = new QMenu(owner);
+    for (const ListsStatusItem& item : items) {
+        QAction* action = menu->addAction(
+            QIcon(QPixmap::fromImage(platform::imageNamed(QString::fromLatin1(item.image)))),
+            platform::localizedString(QString::fromLatin1(item.title), {}));
+        platform::setMenuItemTag(action, item.status);
+    }
+    return menu;
+}
+
+std::unique_ptr<platform::TableColumn> listsTableColumn(bool measured, const QString& identifier)
+{
+    if (measured)
+        return std::make_unique<AutoRowHeightTableColumn>(identifier);
+    return std::make_unique<platform::TableColumn>(identifier);
+}
+
+} // namespace
+
+void LWCalendarViewController::setupCalendarTables()
+{
+    if (!_tasksTable || _taskStatusMenu)
+        return;
+    _eventStatusMenu = listsStatusMenu(_tasksTableSuperview,
+        { { "Scheduled", 0, "Event16" }, { "Tentative", 1, "EventTentative16" },
+            { "Confirmed", 2, "EventConfirmed16" }, { "Cancelled", 3, "EventCancelled16" } });
+    _taskStatusMenu = listsStatusMenu(_tasksTableSuperview,
+        { { "Not Completed", 0, "TaskNotCompleted16" }, { "Needs Action", 1, "TaskNeedsAction16" },
+            { "Underway", 2, "TaskInProcess16" }, { "Completed", 3, "TaskCompleted16" },
+            { "Cancelled", 4, "TaskCancelled16" } });
+
+    // The tasks table: the status icon, then the task's wrapped text.
+    const bool measured = qobject_cast<AutoRowHeightTableView*>(_tasksTable) != nullptr;
+    auto status = listsTableColumn(measured, QStringLiteral("status"));
+    status->setWidth(22);
+    status->setMinWidth(22);
+    status->setMaxWidth(22);
+    status->setEditable(false);
+    _tasksTable->addTableColumn(std::move(status));
+    auto task = listsTableColumn(measured, QStringLiteral("task"));
+    task->setEditable(false);
+    task->setWidth(qMax(60, _tasksTable->viewport()->width() - 22));
+    _tasksTable->addTableColumn(std::move(task));
+    // The text wraps at the pane's width.
+    _tasksTable->horizontalHeader()->hide();
+    _tasksTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    _tasksTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _taskStatusPopUpCell = new platform::PopUpButtonCell(_tasksTable);
+    _taskStatusPopUpCell->setImageAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _taskRecurrenceButtonCell = new platform::ButtonCell(_tasksTable);
+    _taskRecurrenceButtonCell->setImageAlignment(Qt::AlignLeft | Qt::AlignTop);
+    _taskRecurrenceButtonCell->setAction([this](int row) {
+        if (row >= 0 && row < _tasks.size())
+            displayRecurrenceStatusChangeWarning(_tasks[row]);
+    });
+    _tasksTable->setAction([this](platform::TableView& table) { tableViewClicked(&table); });
+
+    // The order pop-up: the four orders, then the three task display commands.
+    if (_tasksSortingPopUp) {
+        _tasksSortingPopUp->clear();
+        for (const char* title :
+            { "Sort by Due Date", "Sort by Priority", "Sort by Title", "Sort by Calendar",
+                "Hide Tasks Outside Calendar View", "Hide Completed Tasks", "Show Tasks in Calendar Views" })
+            _tasksSortingPopUp->addItem(platform::localizedString(QString::fromLatin1(title), {}));
+        _tasksSortingPopUp->setCurrentIndex(int(_taskSortPreference));
+        _tasksSortingPopUp->adjustSize();
+        QObject::connect(_tasksSortingPopUp, &QComboBox::activated, this, [this](int index) {
+            switch (index - LWTaskTableCells::sortOrderCount) {
+            case 0:
+                hideTasksOutsideCalendarViewAction();
+                break;
+            case 1:
+                hideCompletedTasksAction();
+                break;
+            case 2:
+                toggleDayWeekMonthViewsShowTasks();
+                break;
+            default:
+                break;
+            }
+            taskSortMethodChanged();
+        });
+    }
+
+    // The day event table: one two-line column.
+    if (_dayViewEventsTable) {
+        auto event = std::make_unique<platform::TableColumn>(QStringLiteral("event"));
+        event->setEditable(false);
+        event->setDataCell(new LWDayEventTextCell);
+        event->setWidth(qMax(100, _dayViewEventsTable->viewport()->width()));
+        _dayViewEventsTable->addTableColumn(std::move(event));
+        _dayViewEventsTable->horizontalHeader()->hide();
+        _dayViewEventsTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        _dayViewEventsTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _dayViewEventsTable->setRowHeight(LWDayEventTextCell::rowHeight());
+    }
+
+    // Drags out of the list and the tasks table; drops on all three.
+    for (platform::TableView* table : { static_cast<platform::TableView*>(_listTable),
+             static_cast<platform::TableView*>(_dayViewEventsTable), _tasksTable }) {
+        if (!table)
+            continue;
+        table->setAcceptDrops(true);
+        table->setDragEnabled(table != _dayViewEventsTable);
+        table->setDragDropMode(QAbstractItemView::DragDrop);
+    }
+    if (_listTable)
+        _listTable->setAllowsMultipleSelection(true);
 }
 
 // --- Columns and sorting of the list --------------------------------------
@@ -318,6 +501,9 @@ void LWCalendarViewController::addListViewColumnsWithIdentifiers(const QStringLi
         if (known->maximumWidth > 0)
             column->setMaxWidth(known->maximumWidth);
         column->setEditable(known->editable);
+        // The type column's status pop-up.
+        if (known->identifier == QLatin1String("type"))
+            column->setDataCell(new platform::PopUpButtonCell);
         _listTable->addTableColumn(std::move(column));
     }
     _listTable->setAutosaveName(listsAutosaveName);
@@ -376,8 +562,13 @@ void LWCalendarViewController::setTableFont()
         _listTable->setRowHeight(height);
         _listTable->reloadData();
     }
-    if (_tasksTable)
+    if (_tasksTable) {
+        // The tasks wrap in the system font at the list font's size.
+        const QFont taskFont = platform::Font::systemFontOfSize(listFont->pointSize()).qfont();
+        if (platform::TableColumn* task = _tasksTable->tableColumnWithIdentifier(QStringLiteral("task")))
+            task->setFont(taskFont);
         _tasksTable->reloadData();
+    }
 }
 
 void LWCalendarViewController::adjustFontSize()
@@ -399,6 +590,12 @@ void LWCalendarViewController::reloadDayViewEventsTable(const QKRecordList& even
         _dayViewEventsTable->reloadData();
 }
 
+void LWCalendarViewController::reloadTasksTable(const QKRecordList& tasks)
+{
+    _tasks = tasks;
+    reloadTasksTable();
+}
+
 void LWCalendarViewController::reloadTasksTable()
 {
     LWTaskTableCells::sortTasks(_tasks, int(_taskSortPreference));
@@ -417,11 +614,19 @@ void LWCalendarViewController::setTaskSortOrder(qint64 order)
     if (order < 0 || order >= LWTaskTableCells::sortOrderCount)
         return;
     _taskSortPreference = quint64(order);
+    if (_tasksSortingPopUp && order < _tasksSortingPopUp->count())
+        _tasksSortingPopUp->setCurrentIndex(int(order));
     taskSortMethodChanged();
 }
 
 void LWCalendarViewController::taskSortMethodChanged()
 {
+    // Items past the orders only reload.
+    const int index = _tasksSortingPopUp ? _tasksSortingPopUp->currentIndex() : int(_taskSortPreference);
+    if (index >= 0 && index < LWTaskTableCells::sortOrderCount)
+        _taskSortPreference = quint64(index);
+    else if (_tasksSortingPopUp)
+        _tasksSortingPopUp->setCurrentIndex(int(_taskSortPreference));
     reloadTasksTable();
 }
 
@@ -770,8 +975,15 @@ bool LWCalendarViewController::tableViewWriteRows(
         if (row >= 0 && row < source->size())
             records.append(source->at(row));
     }
+    if (records.isEmpty())
+        return false;
+    // The data is made when a receiver asks; the pool keeps the provider for the pasteboard.
+    auto provider = std::make_shared<LWCalendarPasteboardDataProvider>();
+    for (const QKRecordRef& record : std::as_const(records))
+        provider->addCalendarRecord(record);
     const QString type
         = tableView == _tasksTable ? QKDMCalendarTaskPboardType : QKDMCalendarEventAndTaskPboardType;
-    pasteboard.declareTypes({ type });
-    return pasteboard.setData(qkPasteboardDataWithRecords(records), type);
+    pasteboard.declareTypes({ type, platform::ICalendarPboardType }, provider);
+    _dataProviderPool.append(provider);
+    return true;
 }

@@ -36,6 +36,7 @@ void LWCalendarViewController::registerSystemObservers()
 
 void LWCalendarViewController::awakeFromNib()
 {
+    setupCalendarTables();
     const QDateTime now = platform::Clock::now();
     const QByteArray current = platform::processTimeZone().id();
     for (QKTransparentPopUpButton* popUp :

@@ -1,5 +1,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarPasteboardDataProvider.h"
+#include "frameworks/QKDataModel/QKCalendarImporter.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarGroup.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
@@ -7,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -85,4 +88,32 @@ TEST(LWCalendarPasteboardDataProvider, AsTheLazyOwnerWritesTheFileOnlyWhenAsked)
     ASSERT_EQ(paths.size(), 1);
     EXPECT_TRUE(QFileInfo::exists(paths.first()));
     EXPECT_EQ(provider->filePaths(), paths);
+}
+
+TEST(LWCalendarPasteboardDataProvider, EventsAndTasksGoAsICalendarTextACalendarAloneAsNone)
+{
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Review"));
+    event->setStartDate(QDateTime(QDate(2026, 3, 9), QTime(10, 30), QTimeZone("Europe/Berlin")));
+    event->setEndDate(QDateTime(QDate(2026, 3, 9), QTime(11, 15), QTimeZone("Europe/Berlin")));
+    auto task = std::make_shared<QKDMCalendarTask>();
+    task->setSummary(QStringLiteral("Pay rent"));
+    auto provider = std::make_shared<LWCalendarPasteboardDataProvider>();
+    provider->addCalendarRecord(event);
+    provider->addCalendarRecord(task);
+    platform::Pasteboard pasteboard;
+    pasteboard.declareTypes({ platform::ICalendarPboardType }, provider);
+    const QList<QKDMCalendarRef> calendars
+        = qkCalendarsWithVCalString(pasteboard.dataForType(platform::ICalendarPboardType), 0);
+    ASSERT_EQ(calendars.size(), 1);
+    ASSERT_EQ(calendars[0]->events().size(), 1);
+    ASSERT_EQ(calendars[0]->tasks().size(), 1);
+    EXPECT_EQ(qkRecordCast<QKCalendarActivity>(calendars[0]->events()[0])->startDate(), event->startDate());
+    EXPECT_EQ(qkRecordCast<QKCalendarActivity>(calendars[0]->tasks()[0])->summary(), "Pay rent");
+
+    auto calendarOnly = std::make_shared<LWCalendarPasteboardDataProvider>();
+    calendarOnly->addCalendarRecord(std::make_shared<QKDMCalendar>());
+    platform::Pasteboard none;
+    none.declareTypes({ platform::ICalendarPboardType }, calendarOnly);
+    EXPECT_TRUE(none.dataForType(platform::ICalendarPboardType).isEmpty());
 }

@@ -119,3 +119,30 @@ void AutoRowHeightTableView::tableViewSelectionDidChange(platform::TableView*)
     if (_mDelegate)
         _mDelegate->tableViewSelectionDidChange(this);
 }
+
+QString AutoRowHeightTableView::toolTipForCell(platform::TableView*, platform::TableColumn* column, int row)
+{
+    return _mDelegate ? _mDelegate->toolTipForCell(this, column, row) : QString();
+}
+
+QAbstractItemDelegate* AutoRowHeightTableView::dataCellForRow(
+    platform::TableView*, platform::TableColumn* column, int row)
+{
+    return _mDelegate ? _mDelegate->dataCellForRow(this, column, row) : nullptr;
+}
+
+int AutoRowHeightTableView::tableViewValidateDrop(platform::TableView*, const QMimeData& data, int row)
+{
+    return _mDelegate ? _mDelegate->tableViewValidateDrop(this, data, row) : 0;
+}
+
+bool AutoRowHeightTableView::tableViewAcceptDrop(platform::TableView*, const QMimeData& data, int row)
+{
+    return _mDelegate && _mDelegate->tableViewAcceptDrop(this, data, row);
+}
+
+bool AutoRowHeightTableView::tableViewWriteRows(
+    platform::TableView*, const QList<int>& rows, platform::Pasteboard& pasteboard)
+{
+    return _mDelegate && _mDelegate->tableViewWriteRows(this, rows, pasteboard);
+}

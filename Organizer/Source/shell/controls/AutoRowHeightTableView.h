@@ -41,6 +41,13 @@ private:
     void tableViewColumnDidResize(platform::TableView*, platform::TableColumn* column) override;
     void tableViewSelectionDidChange(platform::TableView*) override;
     std::optional<double> heightOfRow(platform::TableView*, int row) override;
+    QString toolTipForCell(platform::TableView*, platform::TableColumn* column, int row) override;
+    QAbstractItemDelegate* dataCellForRow(
+        platform::TableView*, platform::TableColumn* column, int row) override;
+    int tableViewValidateDrop(platform::TableView*, const QMimeData& data, int row) override;
+    bool tableViewAcceptDrop(platform::TableView*, const QMimeData& data, int row) override;
+    bool tableViewWriteRows(
+        platform::TableView*, const QList<int>& rows, platform::Pasteboard& pasteboard) override;
 
     platform::TableViewDelegate* _mDelegate = nullptr;
 };
