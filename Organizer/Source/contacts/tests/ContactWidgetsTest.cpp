@@ -1,7 +1,9 @@
 #include "Organizer/Source/contacts/LWBezeledTextField.h"
+#include "Organizer/Source/contacts/LWContactPreferencePane.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -57,4 +59,52 @@ TEST(LWBezeledTextField, ALabelIsEngravedAndAnEditableFieldDrawsAsAnyField)
     plain.setFrame(false);
     plain.setAttribute(Qt::WA_TranslucentBackground);
     EXPECT_EQ(renderedOnGrey(label), renderedOnGrey(plain));
+}
+
+namespace {
+
+// A sub-pane that notes each time it shows its settings.
+class RecordingSubPane : public QKPreferencePane {
+public:
+    RecordingSubPane(QString name, QStringList& shown)
+        : _name(std::move(name))
+        , _shown(shown)
+    {
+    }
+    QString mainNibName() const override { return _name; }
+
+protected:
+    void buildMainView() override { }
+    void mainViewDidLoad() override { _shown.append(_name); }
+
+private:
+    QString _name;
+    QStringList& _shown;
+};
+
+} // namespace
+
+TEST(LWContactPreferencePane, HoldsTheLayoutAndPhoneSubPanesAndRefreshesThemWithItself)
+{
+    QStringList shown;
+    LWContactPreferencePane pane(
+        std::make_unique<RecordingSubPane>(QStringLiteral("LayoutPreferencePane"), shown),
+        std::make_unique<RecordingSubPane>(QStringLiteral("PhonePreferencePane"), shown));
+    EXPECT_FALSE(pane.layoutPrefs()->isLoaded()) << "nothing is built before the pane's view";
+    pane.loadMainView();
+    ASSERT_EQ(pane.subPaneTabs()->count(), 3);
+    EXPECT_EQ(pane.subPaneTabs()->widget(1), pane.layoutPrefs());
+    EXPECT_EQ(pane.subPaneTabs()->widget(2), pane.phonePrefs());
+    EXPECT_TRUE(pane.phonePrefs()->isLoaded());
+    shown.clear();
+    // Showing the pane again shows the card layout's settings, then the phone's.
+    pane.willSelect();
+    EXPECT_EQ(shown, (QStringList { "LayoutPreferencePane", "PhonePreferencePane" }));
+
+    // Without sub-panes the pane stands alone.
+    LWContactPreferencePane alone;
+    alone.loadMainView();
+    alone.willSelect();
+    EXPECT_EQ(alone.subPaneTabs()->count(), 1);
+    EXPECT_EQ(alone.layoutPrefs(), nullptr);
 }
