@@ -82,6 +82,10 @@ PredicateEditor::Row& PredicateEditor::makeRow(int index)
     add->setObjectName(QStringLiteral("addRow"));
     auto* remove = new QPushButton(QStringLiteral("-"), row->view);
     remove->setObjectName(QStringLiteral("removeRow"));
+    // Square buttons: the field takes the room.
+    for (QPushButton* button : { add, remove })
+        button->setFixedWidth(button->sizeHint().height());
+    row->text->setMinimumWidth(160);
     layout->addWidget(row->criterion);
     layout->addWidget(row->operators);
     layout->addWidget(row->text, 1);

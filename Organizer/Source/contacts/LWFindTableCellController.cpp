@@ -51,6 +51,10 @@ LWFindTableCellController::LWFindTableCellController(QObject* parent, const QStr
     add->setObjectName(QStringLiteral("addCell"));
     auto* remove = new QPushButton(QStringLiteral("-"), _view);
     remove->setObjectName(QStringLiteral("removeCell"));
+    // Square buttons: the field takes the room.
+    for (QPushButton* button : { add, remove })
+        button->setFixedWidth(button->sizeHint().height());
+    _text->setMinimumWidth(160);
     layout->addWidget(_fields);
     layout->addWidget(_operators);
     layout->addWidget(_text, 1);
