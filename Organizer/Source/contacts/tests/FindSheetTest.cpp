@@ -1,11 +1,15 @@
 #include "Organizer/Source/contacts/LWFindTableCellController.h"
 #include "Organizer/Source/contacts/LWFindWinController.h"
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKPerson.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -180,4 +184,34 @@ TEST_F(ContactFindSheet, RowsGrowTheWindowDownwardsAndTheLastRowStays)
     EXPECT_EQ(sheet->height(), start.height());
     find.removeRowWithController(first);
     EXPECT_EQ(find.cellControllers(), QList<LWFindTableCellController*> { first });
+}
+
+TEST_F(ContactFindSheet, ABirthdayRowFindsThePeopleBornBeforeTheTypedDay)
+{
+    QTemporaryDir folder;
+    QKLibrary library(
+        folder.filePath(QStringLiteral("find.qkdb")), QStringLiteral("Find"), QKContactsModelMask);
+    ASSERT_TRUE(library.connectWithError(nullptr));
+    for (const auto& [first, born] :
+        { std::pair { "Early", QDate(1985, 6, 1) }, std::pair { "Late", QDate(1995, 2, 3) } }) {
+        auto person = std::make_shared<QKPerson>();
+        person->setValue(QString::fromLatin1(first), QKFirstNameProperty);
+        person->setValue(QDateTime(born, QTime(12, 0)), QKBirthdayProperty);
+        ASSERT_TRUE(library.addRecord(person));
+    }
+    ASSERT_TRUE(library.save());
+
+    LWFindTableCellController* cell = find.cellControllers().first();
+    cell->setCriteria(16);
+    cell->setOperatorType(QKSearchBefore);
+    field(cell)->setText(QStringLiteral("Jan 1, 1990"));
+    Q_EMIT field(cell)->editingFinished();
+    begin();
+    click("Search");
+    const auto session = find.searchSession();
+    ASSERT_TRUE(session);
+    session->setLibraryForCoreData(&library);
+    session->startCoreDataQuery();
+    ASSERT_EQ(session->results().size(), 1);
+    EXPECT_EQ(session->results()[0]->valueForProperty(QKFirstNameProperty).toString(), "Early");
 }
