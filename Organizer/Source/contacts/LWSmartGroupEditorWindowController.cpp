@@ -112,6 +112,13 @@ void LWSmartGroupEditorWindowController::setLibrary(QKLibrary* library)
     if (library == _lib)
         return;
     _lib = library;
+    // Another library's group names are no choice here.
+    if (_groupNameTemplate) {
+        QList<platform::PredicateEditor::RowTemplate> templates = _groupPredicateEditor->rowTemplates();
+        templates.removeAll(_groupNameTemplate);
+        _groupNameTemplate.reset();
+        _groupPredicateEditor->setRowTemplates(templates);
+    }
     if (!library)
         return;
     QStringList names;
@@ -121,14 +128,14 @@ void LWSmartGroupEditorWindowController::setLibrary(QKLibrary* library)
             names.append(group->name());
     if (names.isEmpty())
         return;
-    auto groupName = std::make_shared<platform::PredicateEditorRowTemplate>(
+    _groupNameTemplate = std::make_shared<platform::PredicateEditorRowTemplate>(
         QList<Choice> { { qkGroupNamesKeyPath, qkGroupNamesKeyPath } },
         QList<Choice> { { QStringLiteral("equals"), smartGroupText("is") },
             { QStringLiteral("notEquals"), smartGroupText("is not") } },
         names);
-    groupName->setModifier(QStringLiteral("any"));
-    groupName->setLeftExpressionTitle(0, smartGroupText("Group Name"));
-    _groupPredicateEditor->addRowTemplate(groupName);
+    _groupNameTemplate->setModifier(QStringLiteral("any"));
+    _groupNameTemplate->setLeftExpressionTitle(0, smartGroupText("Group Name"));
+    _groupPredicateEditor->addRowTemplate(_groupNameTemplate);
 }
 
 void LWSmartGroupEditorWindowController::okClicked()

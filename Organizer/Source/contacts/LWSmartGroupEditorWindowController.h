@@ -19,7 +19,8 @@ class QKSmartGroup;
 
 namespace platform {
 class PredicateEditor;
-}
+class PredicateEditorRowTemplate;
+} // namespace platform
 
 class LWSmartGroupEditorWindowController : public QObject {
     Q_OBJECT
@@ -57,4 +58,6 @@ private:
     platform::PredicateEditor* _groupPredicateEditor = nullptr;
     std::shared_ptr<QKSmartGroup> _group;
     QPointer<QKLibrary> _lib;
+    // The "Group Name" row of the library's plain groups, while it has any.
+    std::shared_ptr<platform::PredicateEditorRowTemplate> _groupNameTemplate;
 };

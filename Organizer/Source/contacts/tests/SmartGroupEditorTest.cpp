@@ -182,6 +182,17 @@ TEST_F(SmartGroupEditor, ALibraryWithoutPlainGroupsOffersNoGroupNameRow)
     editor.setLibrary(library);
     EXPECT_EQ(editor.predicateEditor()->rowTemplates().size(), 2);
     EXPECT_FALSE(editor.predicateEditor()->selectCriterion(0, qkGroupNamesKeyPath));
+
+    // Another library's group names go when the editor moves on to a library without groups.
+    LWContactGroupEditing(*library).addGroup(QStringLiteral("Club"), nullptr);
+    LWSmartGroupEditorWindowController moving;
+    moving.setLibrary(library);
+    EXPECT_EQ(moving.predicateEditor()->rowTemplates().size(), 3);
+    QTemporaryDir folder;
+    QKLibrary empty(folder.filePath(QStringLiteral("empty")), QStringLiteral("Empty"), QKContactsModelMask);
+    moving.setLibrary(&empty);
+    EXPECT_EQ(moving.predicateEditor()->rowTemplates().size(), 2);
+    EXPECT_EQ(moving.predicateEditor()->numberOfRows(), 1);
 }
 
 TEST_F(SmartGroupEditor, EditingAGroupShowsItsConditionsAndKeepsWhatNoRowShows)
