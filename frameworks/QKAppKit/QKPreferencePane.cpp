@@ -10,3 +10,11 @@ QWidget* QKPreferencePane::loadMainView()
     }
     return this;
 }
+
+void QKPreferencePane::reloadMainView()
+{
+    if (_loaded)
+        mainViewDidLoad();
+    else
+        loadMainView();
+}

@@ -18,6 +18,9 @@ public:
     // Builds the view once and runs mainViewDidLoad; answers the pane.
     QWidget* loadMainView();
     bool isLoaded() const { return _loaded; }
+    // Shows the current settings again (loading the view the first time),
+    // for a pane held inside another.
+    void reloadMainView();
 
     virtual void willSelect() { }
     // The window has shown another pane instead.

@@ -1,6 +1,8 @@
 // Evaluation of stored predicates.
 #include "frameworks/QKDataModel/QKPredicate.h"
 
+#include "frameworks/QKDataModel/QKGroup.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
 
 #include <QDateTime>
@@ -52,6 +54,27 @@ QStringList texts(const QVariant& value)
     return value.isValid() ? QStringList { value.toString() } : QStringList();
 }
 
+// The names of the plain groups that hold the record as a member.
+QStringList plainGroupNamesOf(const QKRecord& record)
+{
+    QStringList names;
+    if (!record.library())
+        return names;
+    for (const QKRecordRef& holder :
+        record.library()->recordsHavingMember(record.uniqueId(), QKGroup::membersRelation()))
+        if (const auto* group = dynamic_cast<const QKGroup*>(holder.get());
+            group && group->groupType() == QKGroup::Plain)
+            names.append(group->name());
+    return names;
+}
+
+QStringList predicateValuesOf(const QKRecord& record, const QString& property)
+{
+    if (property == qkGroupNamesKeyPath)
+        return plainGroupNamesOf(record);
+    return texts(record.valueForProperty(property));
+}
+
 bool evaluate(const QVariantMap& predicate, const QKRecord& record, int depth)
 {
     if (depth > maximumDepth)
@@ -75,8 +98,9 @@ bool evaluate(const QVariantMap& predicate, const QKRecord& record, int depth)
     const QString property = predicate.value(QStringLiteral("property")).toString();
     if (!op || property.isEmpty())
         return false;
-    const QStringList values = texts(record.valueForProperty(property));
+    const QStringList values = predicateValuesOf(record, property);
     const QString term = predicate.value(QStringLiteral("value")).toString();
+    const bool anyValue = predicate.value(QStringLiteral("modifier")).toString() == QLatin1String("any");
     const bool negative = *op == QKPredicateOperator::NotContains || *op == QKPredicateOperator::NotEquals;
     if (*op == QKPredicateOperator::IsEmpty || *op == QKPredicateOperator::IsNotEmpty) {
         const bool empty
@@ -84,8 +108,8 @@ bool evaluate(const QVariantMap& predicate, const QKRecord& record, int depth)
         return empty == (*op == QKPredicateOperator::IsEmpty);
     }
     if (values.isEmpty())
-        return negative;
-    if (negative)
+        return negative && !anyValue;
+    if (negative && !anyValue)
         return std::all_of(
             values.begin(), values.end(), [&](const QString& v) { return qkTextMatches(v, *op, term); });
     return std::any_of(
@@ -93,6 +117,8 @@ bool evaluate(const QVariantMap& predicate, const QKRecord& record, int depth)
 }
 
 } // namespace
+
+const QString qkGroupNamesKeyPath = QStringLiteral("groups.name");
 
 std::optional<QKPredicateOperator> qkPredicateOperatorNamed(const QString& name)
 {

@@ -1,7 +1,10 @@
 // Stored predicate trees of smart groups and searches, and our evaluator.
 // A tree is a dictionary: a comparison {"property", "operator", "value"}
 // or a compound {"logic": "and" | "or" | "not", "subpredicates": [...]}.
-// Text compares with Unicode case folding. A malformed tree matches nothing.
+// Over several values a comparison holds when one value meets it, a negative
+// one ("notContains", "notEquals") when every value does; with "modifier":
+// "any" one value is enough for either. Text compares with Unicode case
+// folding. A malformed tree matches nothing.
 #pragma once
 
 #include "frameworks/QKDataModel/QKRecord.h"
@@ -18,6 +21,9 @@ enum class QKPredicateOperator {
     IsEmpty,
     IsNotEmpty
 };
+
+// The key path of the names of the plain groups a person belongs to.
+extern const QString qkGroupNamesKeyPath; // "groups.name"
 
 // "contains", "equals", ... as stored; nullopt for an unknown name.
 std::optional<QKPredicateOperator> qkPredicateOperatorNamed(const QString& name);

@@ -138,6 +138,19 @@ QString DateFormatter::stringFromDate(const QDateTime& date) const
     return fromIcu(text);
 }
 
+QDateTime DateFormatter::dateFromString(const QString& text) const
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !_format)
+        return {};
+    icu::ParsePosition position(0);
+    const UDate date = _format->parse(toIcu(trimmed), position);
+    // The whole text must be a date, not just its start.
+    if (position.getErrorIndex() >= 0 || position.getIndex() != trimmed.size())
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(date));
+}
+
 QString DateFormatter::stringForObjectValue(const QVariant& value) const
 {
     return value.typeId() == QMetaType::QDateTime ? stringFromDate(value.toDateTime()) : QString();

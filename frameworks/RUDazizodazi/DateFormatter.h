@@ -28,6 +28,9 @@ public:
 
     // The date in the formatter's calendar and time zone; empty for an invalid date.
     QString stringFromDate(const QDateTime& date) const;
+    // The date a text in the formatter's pattern names, read leniently; an
+    // invalid date for text that names none.
+    QDateTime dateFromString(const QString& text) const;
     // Dates as stringFromDate; anything else gives an empty text.
     virtual QString stringForObjectValue(const QVariant& value) const;
     // The pattern in the letters of the Unicode locale data standard.

@@ -6,11 +6,6 @@
 
 #include "Organizer/Source/contacts/LWFindWinController.h"
 
-#include <QList>
-
-class QComboBox;
-class QVBoxLayout;
-class LWFindTableCellController;
 class QKCalendarSearchSession;
 
 class LWCalendarFindWinController : public LWFindWinController {
@@ -19,30 +14,19 @@ public:
     explicit LWCalendarFindWinController(QObject* parent = nullptr);
     ~LWCalendarFindWinController() override;
 
-    QDialog* window();
-
     // The session of the last Search; null after Clear or before any.
     std::shared_ptr<QKCalendarSearchSession> calendarSearchSession() const { return _calendarSession; }
     bool shouldSearchEvents() const { return _searchEvents; }
     bool shouldSearchTasks() const { return _searchTasks; }
 
-    // The rows, top to bottom (there is always one).
-    const QList<LWFindTableCellController*>& cellControllers() const { return _cellControllers; }
-    LWFindTableCellController* insertCellAfter(LWFindTableCellController* cell);
-    void removeCell(LWFindTableCellController* cell);
-
     void searchClicked() override;
+    void clearClicked() override;
 
 protected:
-    virtual LWFindTableCellController* autoreleasedCellController();
+    LWFindTableCellController* autoreleasedCellController() override;
 
 private:
-    void clearSearch();
-
     std::shared_ptr<QKCalendarSearchSession> _calendarSession;
-    QList<LWFindTableCellController*> _cellControllers;
-    QVBoxLayout* _rows = nullptr;
-    QComboBox* _searchLogic = nullptr;
     QComboBox* _eventsOrTasks = nullptr;
     bool _searchEvents = true;
     bool _searchTasks = true;

@@ -10,6 +10,8 @@
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -32,9 +34,34 @@ int LWContactPreferencePane::correctedFontSize(const QString& text)
     return std::min(size, largestFontSize);
 }
 
+LWContactPreferencePane::LWContactPreferencePane(std::unique_ptr<QKPreferencePane> layoutPrefs,
+    std::unique_ptr<QKPreferencePane> phonePrefs, QWidget* parent)
+    : QKPreferencePane(parent)
+    , _pendingLayoutPrefs(std::move(layoutPrefs))
+    , _pendingPhonePrefs(std::move(phonePrefs))
+    , _layoutPrefs(_pendingLayoutPrefs.get())
+    , _phonePrefs(_pendingPhonePrefs.get())
+{
+}
+
 void LWContactPreferencePane::buildMainView()
 {
-    auto* layout = new QFormLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    _subPaneTabs = new QTabWidget(this);
+    _subPaneTabs->setObjectName(QStringLiteral("subPanes"));
+    outer->addWidget(_subPaneTabs);
+    auto* general = new QWidget(_subPaneTabs);
+    _subPaneTabs->addTab(general, contactPaneText("General"));
+    const auto addSubPane = [this](std::unique_ptr<QKPreferencePane>& pending, const char* title) {
+        if (!pending)
+            return;
+        QKPreferencePane* pane = pending.release();
+        pane->loadMainView();
+        _subPaneTabs->addTab(pane, contactPaneText(title));
+    };
+    addSubPane(_pendingLayoutPrefs, "Card Layout");
+    addSubPane(_pendingPhonePrefs, "Phone");
+    auto* layout = new QFormLayout(general);
     _nameOrderMatrix
         = new platform::RadioMatrix({ contactPaneText("First Last"), contactPaneText("Last, First") }, this);
     _nameOrderMatrix->setProperty("tag", int(NameOrderTag));
@@ -113,6 +140,9 @@ void LWContactPreferencePane::mainViewDidLoad()
     _listViewFontPopUp->setCurrentIndex(std::max(0, _listViewFontPopUp->findData(font.family())));
     _listViewFontSizeCbo->setEditText(QString::number(int(font.pointSizeF())));
     _listViewColorWell->setColor(preferences.contactListTextColor());
+    for (QKPreferencePane* pane : { _layoutPrefs.data(), _phonePrefs.data() })
+        if (pane)
+            pane->reloadMainView();
 }
 
 void LWContactPreferencePane::setValueForSender(QWidget* sender)

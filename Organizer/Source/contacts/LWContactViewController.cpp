@@ -4,6 +4,7 @@
 #include "Organizer/Source/calendar-exchange/printing/LWContactPrintWindowController.h"
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactZoom.h"
+#include "Organizer/Source/contacts/LWGroupTableView.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
@@ -126,7 +127,7 @@ void LWContactViewController::loadView()
     LWPreferences& settings = LWPreferences::sharedPreferences();
 
     // The group pane: the outline with its two columns.
-    _groupTable = new LWOutlineView;
+    _groupTable = new LWGroupTableView;
     _groupTable->setObjectName(QStringLiteral("GroupOutline"));
     auto group = std::make_unique<platform::TableColumn>(LWContactGroupOutline::groupColumnIdentifier);
     group->setWidth(160);

@@ -27,6 +27,8 @@ class LWBlockHolderView;
 class LWConflictResolutionWindowController;
 class LWContactGroupOutline;
 class LWContactMergeWindowController;
+class LWSmartGroupEditorWindowController;
+class QKSmartGroup;
 struct LWGroupOutlineItem;
 class LWOrganizationSynchronizerPanelController;
 class LWOrganizerBlockHolderViewController;
@@ -168,6 +170,13 @@ public:
     void addNewGroup();
     void addNewGroupNamed(const QString& name);
     void removeSelectedGroup();
+    // The smart-group editor as a sheet on the tab's window, for a new smart
+    // group of the selected library or for the selected smart group; when OK
+    // ends it and a smart group is selected, its people are looked up again.
+    // Answers the editor, open until its window closes (null when there is
+    // nothing to edit).
+    LWSmartGroupEditorWindowController* addNewSmartGroup();
+    LWSmartGroupEditorWindowController* edit();
     // People dragged onto a group row join the group as the library's own
     // records; onto a library row they are added unless already there.
     bool dropPeopleOnOutlineItem(const LWGroupOutlineItem& item, const QByteArray& data);
@@ -288,6 +297,7 @@ private:
     void beginEditingFirstSelectedPerson();
     void offerOrganizationUpdate(const std::shared_ptr<QKPerson>& person);
     void groupSelectionDidChange();
+    LWSmartGroupEditorWindowController* openSmartGroupEditor(const std::shared_ptr<QKSmartGroup>& group);
     void uiNeedsUpdating(const platform::Notification& notification);
     // The card rebuilt after its layout settings changed.
     void reinitializeBlockHolderView();

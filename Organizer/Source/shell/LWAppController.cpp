@@ -7,6 +7,7 @@
 #include "Organizer/Source/calendar-exchange/LWCalendarPublishSubscribeUpdater.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/LWGraphicalContactVersionResolver.h"
 #include "Organizer/Source/notes/LWSaveableWindowController.h"
 #include "Organizer/Source/shell/LWOrganizerCardNavigation.h"
 #include "Organizer/Source/shell/LWOrganizerViewController.h"
@@ -185,6 +186,7 @@ LWAppController* LWAppController::sharedController()
 
 LWAppController::LWAppController()
     : _updater(RBSoftwareUpdater::makeShippedUpdater())
+    , _resolver(std::make_unique<LWGraphicalContactVersionResolver>())
 {
     runningController = this;
     platform::DistributedNotificationCenter& center

@@ -42,6 +42,7 @@ bool launchChimewellIfNeeded(platform::Error* error = nullptr);
 QString LWChimewellExecutablePath();
 void LWSetChimewellExecutablePath(const QString& path);
 
+class LWGraphicalContactVersionResolver;
 class LWPeoplePickerView;
 class QDialog;
 class QKRecorderWinController;
@@ -63,6 +64,8 @@ public:
     // The updater that update checks use; the shipped one never finds one.
     void setUpdater(std::unique_ptr<RBSoftwareUpdater> updater);
     RBSoftwareUpdater* updater() const { return _updater.get(); }
+    // The one resolver of contact version conflicts, kept for the process's lifetime.
+    LWGraphicalContactVersionResolver* resolver() const { return _resolver.get(); }
 
     // Application delegate
     void applicationDidFinishLaunching() override;
@@ -187,6 +190,7 @@ private:
     std::unique_ptr<QKProgressWindow> _backupRestoreProgressWindow;
     std::unique_ptr<QKProgressWindow> _startUpProgress;
     std::unique_ptr<RBSoftwareUpdater> _updater;
+    std::unique_ptr<LWGraphicalContactVersionResolver> _resolver;
     std::unique_ptr<QKPreferencesWindowController> _preferencesWindow;
     bool _finishedLaunching = false;
     bool _finishedCheckingForUpdateInfo = false;

@@ -118,6 +118,7 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
     file->addSeparator();
     addCommand(file, "New Contact", "addNewContact:", controller);
     addCommand(file, "New Group", "addNewGroup:", controller);
+    addCommand(file, "New Smart Group\u2026", "addNewSmartGroup:", controller);
     addCommand(file, "New Event", "newCalendarEvent:", controller);
     addCommand(file, "New Task", "newCalendarTask:", controller);
     file->addSeparator();
@@ -168,6 +169,7 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
     edit->addSeparator();
     addCommand(edit, "Check for Duplicates\u2026", "checkForDuplicateRecords:", controller);
     addCommand(edit, "Merge Selected Contacts", "mergeSelectedContacts:", controller);
+    addCommand(edit, "Edit Smart Group\u2026", "edit:", controller);
     validateCommandsWhenShown(edit, controller);
 
     QMenu* view = menuBar->addMenu(menuText("View"));

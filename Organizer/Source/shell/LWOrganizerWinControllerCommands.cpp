@@ -85,6 +85,14 @@ void LWOrganizerWinController::registerTabCommands()
         if (LWContactViewController* contacts = contactsTab())
             contacts->addNewGroup();
     });
+    addAction(QStringLiteral("addNewSmartGroup:"), [contactsTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->addNewSmartGroup();
+    });
+    addAction(QStringLiteral("edit:"), [contactsTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->edit();
+    });
     addAction(QStringLiteral("checkForDuplicateRecords:"), [contactsTab](QObject*) {
         if (LWContactViewController* contacts = contactsTab())
             contacts->checkForDuplicateContacts();

@@ -218,7 +218,8 @@ bool LWOrganizerWinController::validateMenuItem(platform::ValidatedItem& item)
         return tabCount() > 1;
     static const QStringList contactCommands { QStringLiteral("newNote:"), QStringLiteral("newIncomingCall:"),
         QStringLiteral("newOutgoingCall:"), QStringLiteral("checkForDuplicateRecords:"),
-        QStringLiteral("mergeSelectedContacts:") };
+        QStringLiteral("mergeSelectedContacts:"), QStringLiteral("addNewSmartGroup:"),
+        QStringLiteral("edit:") };
     if (contactCommands.contains(action))
         return contacts && contacts->validateMenuItem(item);
     if (action == QLatin1String("newCalendarEvent:") || action == QLatin1String("newCalendarTask:"))

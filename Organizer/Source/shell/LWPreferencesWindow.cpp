@@ -1,7 +1,10 @@
 // The panes of Daymora's preferences window.
 #include "Organizer/Source/shell/LWPreferencesWindow.h"
 
+#include "Organizer/Source/contacts/LWContactPreferencePane.h"
 #include "Organizer/Source/shell/LWGeneralPreferencePane.h"
+#include "Organizer/Source/shell/LWLayoutPreferencePane.h"
+#include "Organizer/Source/shell/LWPhonePreferencePane.h"
 #include "Organizer/Source/shell/LWTabsPreferencePane.h"
 #include "Organizer/Source/telephony/LWDialingPreferencePane.h"
 #include "frameworks/QKDataModelGUI/LWAccountsPreferencePane.h"
@@ -46,6 +49,11 @@ QHash<QString, LWPreferencesWindow::PaneFactory>& paneFactories()
         { QStringLiteral("LWTabsPreferencePane"), [] { return std::make_unique<LWTabsPreferencePane>(); } },
         { QStringLiteral("LWAccountsPreferencePane"),
             [] { return std::make_unique<LWAccountsPreferencePane>(); } },
+        { QStringLiteral("LWContactPreferencePane"),
+            [] {
+                return std::make_unique<LWContactPreferencePane>(
+                    std::make_unique<LWLayoutPreferencePane>(), std::make_unique<LWPhonePreferencePane>());
+            } },
         { QStringLiteral("LWDialingPreferencePane"),
             [] { return std::make_unique<LWDialingPreferencePane>(); } },
         { QStringLiteral("QKDBBackupPreferencePane"),

@@ -43,7 +43,7 @@ TEST(LWCalendarFindWinController, SearchBuildsASessionOfTheRowsInOrder)
     first->setCriteria(1);
     first->setOperatorType(QKSearchBeginsWith);
     first->setString(QStringLiteral("Review"));
-    LWFindTableCellController* second = sheet.find.insertCellAfter(first);
+    LWFindTableCellController* second = sheet.find.insertRowAfterRowWithController(first);
     second->setCriteria(5);
     second->setOperatorType(QKSearchAfter);
     second->setString(QStringLiteral("5/1/24"));
@@ -104,10 +104,10 @@ TEST(LWCalendarFindWinController, RowsOfferTheOperatorsOfTheirField)
     EXPECT_TRUE(cell->isOperatorEnabled(cell->operatorType()));
 
     // The last row cannot be removed; others can.
-    sheet.find.removeCell(cell);
+    sheet.find.removeRowWithController(cell);
     EXPECT_EQ(sheet.find.cellControllers().size(), 1);
-    sheet.find.insertCellAfter(cell);
-    sheet.find.removeCell(cell);
+    sheet.find.insertRowAfterRowWithController(cell);
+    sheet.find.removeRowWithController(cell);
     ASSERT_EQ(sheet.find.cellControllers().size(), 1);
     EXPECT_NE(sheet.find.cellControllers()[0], cell);
 }
