@@ -21,7 +21,11 @@ int QKGroup::groupType() const
 
 QString QKGroup::name() const
 {
-    return valueForProperty(QKGroupNameProperty).toString();
+    const QString stored = valueForProperty(QKGroupNameProperty).toString();
+    // The built-in group of every library is made without a name.
+    if (stored.isEmpty() && groupType() == AllContacts)
+        return QStringLiteral("All Contacts");
+    return stored;
 }
 
 QKRecordList QKGroup::members() const

@@ -153,6 +153,8 @@ TEST_F(Contacts, GroupsRefuseCyclesAndTheAllContactsGroupComesFirst)
     const QKRecordList top = library->topLevelGroups();
     ASSERT_EQ(top.size(), 2);
     EXPECT_EQ(qkRecordCast<QKGroup>(top.first())->groupType(), QKGroup::AllContacts);
+    EXPECT_EQ(qkRecordCast<QKGroup>(top.first())->name(), QStringLiteral("All Contacts"))
+        << "the built-in group is stored without a name; its row needs one";
     EXPECT_EQ(top.last(), a);
 }
 
