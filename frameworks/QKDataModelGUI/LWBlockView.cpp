@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 LWBlockView::LWBlockView(QWidget* parent)
     : QWidget(parent)
     , _disclosure(new QToolButton(this))
@@ -112,10 +114,29 @@ void LWBlockView::setMark(Mark mark)
 
 void LWBlockView::applyTheme(const LWTheme& theme)
 {
+    // Disabled text stays dimmed towards the block's colour.
+    const QColor background = theme.blockBackgroundColor();
+    const auto dimmed = [&](const QColor& color) {
+        return QColor::fromRgbF((color.redF() + background.redF()) / 2,
+            (color.greenF() + background.greenF()) / 2, (color.blueF() + background.blueF()) / 2);
+    };
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, theme.blockBackgroundColor());
-    palette.setColor(QPalette::WindowText, theme.labelFontColor());
-    palette.setColor(QPalette::Text, theme.fieldFontColor());
+    // White fields unless the theme's field text reads better on the block's colour.
+    const auto lightness = [](const QColor& color) { return color.toHsl().lightnessF(); };
+    const QColor base = std::abs(lightness(theme.fieldFontColor()) - lightness(background))
+            > std::abs(lightness(theme.fieldFontColor()) - 1.0)
+        ? background
+        : QColor(Qt::white);
+    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, background);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(
+            group, QPalette::WindowText, disabled ? dimmed(theme.labelFontColor()) : theme.labelFontColor());
+        palette.setColor(
+            group, QPalette::Text, disabled ? dimmed(theme.fieldFontColor()) : theme.fieldFontColor());
+        palette.setColor(group, QPalette::PlaceholderText, dimmed(theme.fieldFontColor()));
+    }
     setPalette(palette);
     setAutoFillBackground(true);
     QPalette title = _titleLabel->palette();

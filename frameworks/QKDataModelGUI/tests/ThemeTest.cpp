@@ -93,4 +93,9 @@ TEST_F(Themes, BlocksTakeTheThemesColours)
     block.applyTheme(LWTheme("Slate"));
     EXPECT_EQ(block.palette().color(QPalette::Text), QColor("#FFFFFF"));
     EXPECT_EQ(block.grab().toImage().pixelColor(190, 55), QColor("#4A5764"));
+    // White field text needs the block's dark colour under it; disabled text is dimmed.
+    EXPECT_EQ(block.palette().color(QPalette::Base), QColor("#4A5764"));
+    EXPECT_NE(block.palette().color(QPalette::Disabled, QPalette::Text), QColor("#FFFFFF"));
+    block.applyTheme(LWTheme());
+    EXPECT_EQ(block.palette().color(QPalette::Base), QColor(Qt::white)) << "dark text keeps white fields";
 }
