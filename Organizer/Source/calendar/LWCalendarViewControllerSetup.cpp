@@ -50,6 +50,8 @@ void LWCalendarViewController::awakeFromNib()
             popUp->setCurrentIndex(0);
         }
     }
+    showEventAndTaskStateInSegments();
+    showMiniMonthsStateInCalendarSegments();
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
         _calendarsTable->expandItem(library.get());
@@ -67,6 +69,9 @@ void LWCalendarViewController::loadThemeIntoAllViews(const LWCalendarTheme& them
         { _dayViewTimeZonePopUp, _weekViewTimeZonePopUp, _monthViewTimeZonePopUp })
         if (popUp)
             popUp->setVisible(theme.showTimeZones());
+    // The day view's zoom control moves beside or over the pop-up's place now,
+    // the others at their next layout.
+    splitViewDidResizeSubviews(_daySplitView);
     setTableFont();
     setDayViewTableViewVisible(theme.dayViewUsesTableView());
     applySettingsFromTheme(*_weekViewMultidayView, theme);
