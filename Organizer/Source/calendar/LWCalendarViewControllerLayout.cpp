@@ -69,25 +69,29 @@ void LWCalendarViewController::setAuxiliaryViewHidden(bool hidden)
     _auxiliaryViewHidden = hidden;
     collapsePane(_calendarsTableSuperview, true, hidden, &_originalCalendarViewWidth);
 }
-bool LWCalendarViewController::resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize)
+bool LWCalendarViewController::resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize)
 {
     if (!splitView)
         return false;
     std::vector<double> lengths = splitView->subviewLengths();
     if (lengths.empty())
         return false;
+    // The change is measured against the panes as laid out: a split view shown
+    // for the first time reports no old size.
+    double laidOut = splitView->dividerThickness() * double(lengths.size() - 1);
+    for (double length : lengths)
+        laidOut += length;
+    const double change = (splitView->isVertical() ? splitView->width() : splitView->height()) - laidOut;
     if (splitView == static_cast<platform::SplitView*>(_calendarsTableSplitView)) {
         // The outline takes the change; the mini months keep their height.
-        const double dh = splitView->height() - oldSize.height();
-        lengths[0] = std::max(0.0, lengths[0] + dh);
+        lengths[0] = std::max(0.0, lengths[0] + change);
         splitView->setSubviewLengths(lengths);
         return true;
     }
     if (lengths.size() < 2)
         return false;
     // Only the content pane follows the window.
-    const double dw = splitView->width() - oldSize.width();
-    lengths[1] = std::max(0.0, lengths[1] + dw);
+    lengths[1] = std::max(0.0, lengths[1] + change);
     splitView->setSubviewLengths(lengths);
     // The shown view's window cannot get narrower than its side panes.
     if (QWidget* window = splitView->window(); window && window->isVisible() && splitView->isVisible()) {
@@ -177,12 +181,13 @@ void LWCalendarViewController::layOutSwitcherBar(qint32 type)
     QWidget* zoomBox = bar.zoom->parentWidget();
     const int centred = int(std::floor(bar.bar->width() / 2.0 - zoomBox->width() / 2.0));
     zoomBox->move(std::max(centred, anchorEnd), 0);
-    if (bar.title) {
-        const int left = zoomBox->x() + zoomBox->width() + 8;
-        bar.title->setGeometry(left, 0, std::max(0, bar.bar->width() - left - 4), bar.bar->height());
-    }
     // The tasks toggle stays at the right end; the add-task button goes with the tasks pane.
     bar.showHideTasks->move(split->width() - bar.showHideTasks->width() - 4, bar.showHideTasks->y());
+    if (bar.title) {
+        const int left = zoomBox->x() + zoomBox->width() + 8;
+        const int right = std::min(bar.bar->width(), bar.showHideTasks->x() - bar.bar->x()) - 4;
+        bar.title->setGeometry(left, 0, std::max(0, right - left), bar.bar->height());
+    }
     bar.showHideTasks->raise();
     bar.addTask->move(tasks.x(), bar.addTask->y());
     bar.addTask->setVisible(!bar.addTask->geometry().intersects(bar.showHideTasks->geometry()));

@@ -52,9 +52,12 @@ void LWCalendarViewController::awakeFromNib()
     }
     showEventAndTaskStateInSegments();
     showMiniMonthsStateInCalendarSegments();
+    setMultidayViewZoomFactor(_multidayViewZoomFactor);
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
         _calendarsTable->expandItem(library.get());
+    // The calendar controls' segments as the (empty) selection allows.
+    outlineViewSelectionDidChange(_calendarsTable);
     loadThemeIntoAllViews(*LWPreferences::sharedPreferences().currentCalendarTheme());
     setupListView();
     loadUIForCurrentDay();
