@@ -51,7 +51,8 @@ void LWCalendarViewController::awakeFromNib()
         }
     }
     showEventAndTaskStateInSegments();
-    showMiniMonthsStateInCalendarSegments();
+    // Whole mini months from the start.
+    splitViewDidEndDrag(static_cast<platform::SplitView*>(_calendarsTableSplitView));
     setMultidayViewZoomFactor(_multidayViewZoomFactor);
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
