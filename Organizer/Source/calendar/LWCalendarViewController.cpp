@@ -301,6 +301,7 @@ void LWCalendarViewController::buildInterface()
     miniStrip->setFixedHeight(calendarTabMiniMonthStripHeight);
     miniLayout->addWidget(miniStrip);
     _miniCalendarMatrix = new LWMiniCalendarMatrix(_miniCalendarView);
+    _miniCalendarMatrix->setObjectName(QStringLiteral("MiniCalendarMatrix"));
     miniLayout->addWidget(_miniCalendarMatrix, 1);
     _calendarsTableSplitView->addSubview(_miniCalendarView);
     _calendarsTableSplitView->setLWDividerThickness(10);
@@ -502,8 +503,11 @@ void LWCalendarViewController::buildInterface()
         (*calendarControl)->cell().setTrackingMode(platform::SegmentedCell::TrackingMode::SelectAny);
         (*calendarControl)->move(4, 1);
         (*calendarControl)->setAction([this](platform::SegmentedControl& sender) {
+            // The mini months' animation runs events, which may close the tab.
+            const QPointer<LWCalendarViewController> self(this);
             calendarSegmentClicked(sender.clickedSegment());
-            showMiniMonthsStateInCalendarSegments();
+            if (self)
+                showMiniMonthsStateInCalendarSegments();
         });
         int x = 4;
         if (eventControl) {

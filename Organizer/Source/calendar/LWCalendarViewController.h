@@ -571,12 +571,13 @@ private:
     void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);
     // The bottom strip of a day, week or month view laid out on its panes.
     void layOutSwitcherBar(qint32 type);
-    // Whole mini months in the sidebar after a drag or a restore.
-    void snapMiniMonths();
+    // Whole mini months in the sidebar after a drag or a restore. This and
+    // the pane heights answer false when the tab went away during the wait.
+    bool snapMiniMonths();
     // The matrix's rows for the mini-month pane's present height.
     void fitMiniCalendarRows();
     // Sidebar split: the pane sizes, animated while the window shows, and the wait after.
-    void setSidebarPaneHeights(double outline, double miniMonths, bool animate, double extraWait);
+    bool setSidebarPaneHeights(double outline, double miniMonths, bool animate, double extraWait);
     // The strip above the mini months (part of their pane's height).
     double miniCalendarStripHeight() const;
     // Segment 2 of every calendar control is on while the mini months show.

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -25,10 +26,8 @@
 
 namespace {
 
-// Room kept beside the side panes and below the mini months, and the window's own.
+// Room kept beside the side panes.
 constexpr double calendarLayoutSideMargin = 17;
-constexpr double calendarLayoutBottomBorder = 24;
-constexpr double calendarLayoutWindowMargin = 30;
 // The sidebar split's divider while the mini months show.
 constexpr int calendarLayoutMiniMonthsDivider = 10;
 // Animations last this long with Shift held; the waits run after them.
@@ -118,13 +117,13 @@ void LWCalendarViewController::splitViewDidResizeSubviews(platform::SplitView* s
     if (!splitView || !_listViewCalendarSegmentedControl)
         return;
     if (splitView == static_cast<platform::SplitView*>(_calendarsTableSplitView)) {
-        // The window keeps room for the mini months under the outline's header.
+        // The window keeps room for the mini months below whatever it shows
+        // around the sidebar (the outline's header, the bottom bar, toolbars).
         QWidget* window = splitView->window();
         if (_viewType != LWCalendarWeekViewType && window && window->isVisible() && splitView->isVisible()) {
             const std::vector<double> lengths = splitView->subviewLengths();
-            const double height = lengths.back() + calendarLayoutBottomBorder + splitView->dividerThickness()
-                + _calendarsHeaderButton->height() + calendarLayoutWindowMargin;
-            window->setMinimumHeight(int(std::ceil(height)));
+            const double around = window->height() - splitView->height();
+            window->setMinimumHeight(int(std::ceil(lengths.back() + splitView->dividerThickness() + around)));
         }
     } else {
         for (qint32 type : { LWCalendarDayViewType, LWCalendarWeekViewType, LWCalendarMonthViewType })
@@ -221,38 +220,45 @@ double LWCalendarViewController::miniCalendarStripHeight() const
     return _miniCalendarMatrixGoUpButton ? _miniCalendarMatrixGoUpButton->maximumHeight() : 0;
 }
 
-void LWCalendarViewController::setSidebarPaneHeights(
+bool LWCalendarViewController::setSidebarPaneHeights(
     double outline, double miniMonths, bool animate, double extraWait)
 {
-    platform::SplitView* split = _calendarsTableSplitView;
+    QPointer<platform::SplitView> split = _calendarsTableSplitView;
     if (!animate) {
         split->setSubviewLengths({ outline, miniMonths });
-        return;
+        return true;
     }
     const double duration = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)
         ? calendarLayoutSlowAnimation
         : platform::SplitView::defaultAnimationDuration;
     split->animateSubviewLengths({ outline, miniMonths }, duration);
-    // Other events go on meanwhile; the panes have their sizes when this returns.
+    // Other events go on meanwhile, and may close the tab: then nothing more is done.
+    const QPointer<LWCalendarViewController> self(this);
     platform::runUntil(duration + extraWait);
-    if (split->isAnimating())
-        platform::runUntil([split] { return !split->isAnimating(); }, duration);
+    if (split && split->isAnimating())
+        platform::runUntil([split] { return !split || !split->isAnimating(); }, duration);
+    return self && split;
 }
 
-void LWCalendarViewController::snapMiniMonths()
+bool LWCalendarViewController::snapMiniMonths()
 {
     platform::SplitView* split = _calendarsTableSplitView;
     const double month = LWMiniCalendarCell::cellSize().height();
     const double strip = miniCalendarStripHeight();
     const double matrix = std::max(0.0, split->subviewLengths().back() - strip);
     const int rows = std::max(1, int(std::ceil(matrix / month)));
-    const double pane = snappedMiniMonthsHeight(month, matrix, strip, rows);
+    double pane = snappedMiniMonthsHeight(month, matrix, strip, rows);
+    // A month that would not fit in the sidebar is dropped rather than cut.
+    while (pane - month >= month + strip && pane > split->height() - split->dividerThickness())
+        pane -= month;
     QWidget* window = split->window();
-    setSidebarPaneHeights(split->height() - pane - split->dividerThickness(), pane,
-        window && window->isVisible() && split->isVisible(), calendarLayoutSnapWait);
+    if (!setSidebarPaneHeights(split->height() - pane - split->dividerThickness(), pane,
+            window && window->isVisible() && split->isVisible(), calendarLayoutSnapWait))
+        return false;
     fitMiniCalendarRows();
     _numberOfMiniCalendars = _miniCalendarMatrix->numberOfRows();
     showMiniMonthsStateInCalendarSegments();
+    return true;
 }
 
 void LWCalendarViewController::fitMiniCalendarRows()
@@ -383,7 +389,8 @@ void LWCalendarViewController::setMiniCalendarMatrixHidden(bool hidden)
     if (hidden) {
         _originalMiniCalendarMatrixHeight = split->subviewLengths().back();
         split->setLWDividerThickness(0);
-        setSidebarPaneHeights(split->height(), 0, animate, calendarLayoutMiniMonthsWait);
+        if (!setSidebarPaneHeights(split->height(), 0, animate, calendarLayoutMiniMonthsWait))
+            return;
         _numberOfMiniCalendars = 0;
     } else {
         if (_originalMiniCalendarMatrixHeight <= 0)
@@ -391,9 +398,10 @@ void LWCalendarViewController::setMiniCalendarMatrixHidden(bool hidden)
                 = LWMiniCalendarCell::cellSize().height() + miniCalendarStripHeight();
         const double pane = _originalMiniCalendarMatrixHeight;
         split->setLWDividerThickness(calendarLayoutMiniMonthsDivider);
-        setSidebarPaneHeights(std::max(0.0, split->height() - pane - calendarLayoutMiniMonthsDivider), pane,
-            animate, calendarLayoutMiniMonthsWait);
-        snapMiniMonths();
+        if (!setSidebarPaneHeights(std::max(0.0, split->height() - pane - calendarLayoutMiniMonthsDivider),
+                pane, animate, calendarLayoutMiniMonthsWait)
+            || !snapMiniMonths())
+            return;
     }
     showMiniMonthsStateInCalendarSegments();
 }
@@ -413,7 +421,10 @@ void LWCalendarViewController::setNumberOfMiniCalendarsInMatrix(qint32 count)
         return;
     }
     const double pane = count * LWMiniCalendarCell::cellSize().height() + miniCalendarStripHeight();
+    const QPointer<LWCalendarViewController> self(this);
     setMiniCalendarMatrixHidden(false);
+    if (!self || !_calendarsTableSplitView)
+        return;
     // A count too tall for the sidebar keeps what the restore gave.
     LWEnhancedSplitView* split = _calendarsTableSplitView;
     if (split->height() > pane) {

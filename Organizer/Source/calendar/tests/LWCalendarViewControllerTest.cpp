@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -856,10 +857,20 @@ TEST_F(LWCalendarViewControllerTest, TheMiniMonthsSnapToWholeMonthsAnimatedAndCo
         EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), c.months) << c.shown;
         EXPECT_EQ(controller.miniCalendarMatrix()->numberOfRows(), c.months);
         EXPECT_EQ(view->minimumHeight(),
-            int(std::ceil(c.months * month + strip + 24 + sidebar->dividerThickness() + 17 + 30)))
+            int(std::ceil(
+                c.months * month + strip + sidebar->dividerThickness() + view->height() - sidebar->height())))
             << "the window keeps room for the mini months";
         EXPECT_TRUE(segments->isSelectedForSegment(2));
     }
+
+    // 5.66 months over the whole sidebar: a sixth would not fit, so five stay.
+    view->resize(1000, 928);
+    QCoreApplication::processEvents();
+    sidebar->setSubviewLengths({ 0, sidebar->height() - double(sidebar->dividerThickness()) });
+    ASSERT_NEAR((sidebar->subviewLengths().back() - strip) / month, 5.66, 0.01);
+    controller.splitViewDidEndDrag(sidebar);
+    EXPECT_EQ(sidebar->subviewLengths().back(), 5 * month + strip);
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 5);
 
     controller.setMiniCalendarMatrixHidden(true);
     EXPECT_EQ(sidebar->subviewLengths().back(), 0);
@@ -867,7 +878,24 @@ TEST_F(LWCalendarViewControllerTest, TheMiniMonthsSnapToWholeMonthsAnimatedAndCo
     EXPECT_EQ(sidebar->subviewLengths().front(), sidebar->height());
     EXPECT_FALSE(segments->isSelectedForSegment(2));
     controller.setMiniCalendarMatrixHidden(false);
-    EXPECT_EQ(sidebar->subviewLengths().back(), month + strip) << "as it was before";
+    EXPECT_EQ(sidebar->subviewLengths().back(), 5 * month + strip) << "as it was before";
     EXPECT_EQ(sidebar->dividerThickness(), 10);
     EXPECT_TRUE(segments->isSelectedForSegment(2));
+}
+
+TEST_F(LWCalendarViewControllerTest, ATabClosedWhileTheMiniMonthsSettleIsLeftAlone)
+{
+    auto* controller = new LWCalendarViewController;
+    QWidget* view = controller->view();
+    view->resize(1000, 900);
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SplitView* sidebar = sidebarSplit(*controller);
+    ASSERT_NE(sidebar, nullptr);
+    const double pane = std::round(2.4 * LWMiniCalendarCell::cellSize().height() + 17);
+    sidebar->setSubviewLengths({ sidebar->height() - pane - sidebar->dividerThickness(), pane });
+    // The wait after the animation handles events: one of them closes the tab.
+    QTimer::singleShot(50, [controller] { delete controller; });
+    controller->splitViewDidEndDrag(sidebar);
+    QCoreApplication::processEvents();
 }
