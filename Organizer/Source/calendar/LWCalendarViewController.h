@@ -580,6 +580,8 @@ private:
     bool setSidebarPaneHeights(double outline, double miniMonths, bool animate, double extraWait);
     // The strip above the mini months (part of their pane's height).
     double miniCalendarStripHeight() const;
+    // The month grid scrolls, with its zoom control, only for weeks shown in a scroll view.
+    void showMonthScrolling();
     // Segment 2 of every calendar control is on while the mini months show.
     void showMiniMonthsStateInCalendarSegments();
     // The events and tasks segments of every filter control follow the switches.

@@ -484,7 +484,7 @@ void LWCalendarViewController::zoomSliderChanged(QSlider* slider)
         setMultidayViewZoomFactor(value);
     } else if (slider == _monthViewZoomSlider) {
         _monthViewSMVZoomFactor = float(value);
-        if (_monthScrollView && _monthScrollView->verticalScrollBar()->isVisible()) {
+        if (_monthScrollView && _monthScrollView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
             const double z = monthZoom(value);
             const double height = std::max(double(_monthScrollView->viewport()->height()),
                 _monthViewMonthView->titleRegionHeight() + _monthViewMonthView->weekdayRegionHeight()
@@ -550,4 +550,25 @@ void LWCalendarViewController::setSuperMonthViewDateOrigin(const LWSuperMonthVie
     _monthViewSMVWeekLength = place.weekLength;
     _monthViewSMVInScrollView = place.inScrollView;
     _monthViewSMVZoomFactor = place.zoomFactor;
+    showMonthScrolling();
+}
+
+void LWCalendarViewController::showMonthScrolling()
+{
+    if (!_monthScrollView || !_monthViewZoomSlider)
+        return;
+    // Weeks in a scroll view scroll and zoom; a month or weeks fitted to the window do neither.
+    const bool scrolled = _monthViewSMVInScrollView && !_monthViewSMVDateOrigin.isEmpty();
+    _monthScrollView->setVerticalScrollBarPolicy(scrolled ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    _monthViewZoomSlider->parentWidget()->setVisible(scrolled);
+    {
+        const QSignalBlocker block(_monthViewZoomSlider);
+        _monthViewZoomSlider->setValue(int(std::lround(_monthViewSMVZoomFactor * 100)));
+    }
+    if (scrolled) {
+        zoomSliderChanged(_monthViewZoomSlider);
+    } else {
+        _monthViewMonthView->setMinimumHeight(0);
+        _monthViewMonthView->updateGeometry();
+    }
 }

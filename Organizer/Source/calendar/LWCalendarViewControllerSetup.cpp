@@ -54,6 +54,7 @@ void LWCalendarViewController::awakeFromNib()
     // Whole mini months from the start.
     splitViewDidEndDrag(static_cast<platform::SplitView*>(_calendarsTableSplitView));
     setMultidayViewZoomFactor(_multidayViewZoomFactor);
+    showMonthScrolling();
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
         _calendarsTable->expandItem(library.get());

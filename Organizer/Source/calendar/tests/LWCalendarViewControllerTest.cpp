@@ -899,3 +899,28 @@ TEST_F(LWCalendarViewControllerTest, ATabClosedWhileTheMiniMonthsSettleIsLeftAlo
     controller->splitViewDidEndDrag(sidebar);
     QCoreApplication::processEvents();
 }
+
+TEST_F(LWCalendarViewControllerTest, OnlyWeeksInAScrollViewScrollAndZoom)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    controller.setViewType(LWCalendarMonthViewType);
+    view = controller.view();
+    view->resize(1000, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    QWidget* zoom = view->findChild<QWidget*>(QStringLiteral("ZoomControl"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->isHidden()) << "a whole month fits the window";
+
+    const QVariantMap origin { { "era", 1 }, { "year", 2024 }, { "weekOfYear", 10 } };
+    controller.setSuperMonthViewDateOrigin({ origin, 6, true, 1.5f });
+    EXPECT_FALSE(zoom->isHidden());
+    const int zoomed = controller.monthView()->minimumHeight();
+    EXPECT_GE(zoomed, int(controller.monthView()->numberOfRows() * 70 * 4.5))
+        << "rows of 70 points at 2·1.5²";
+
+    controller.setSuperMonthViewDateOrigin({ origin, 6, false, 1.5f });
+    EXPECT_TRUE(zoom->isHidden()) << "weeks fitted to the window";
+    EXPECT_EQ(controller.monthView()->minimumHeight(), 0);
+}
