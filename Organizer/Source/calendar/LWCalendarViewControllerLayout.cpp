@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +35,13 @@ constexpr int calendarLayoutMiniMonthsDivider = 10;
 constexpr double calendarLayoutSlowAnimation = 1.0;
 constexpr double calendarLayoutSnapWait = 0.5;
 constexpr double calendarLayoutMiniMonthsWait = 0.2;
+
+// What the window's own layout needs (toolbars, tab bar): a minimum set for
+// the panes never goes below it.
+QSize calendarLayoutMinimumOfWindow(const QWidget* window)
+{
+    return window->layout() ? window->layout()->totalMinimumSize() : QSize(0, 0);
+}
 
 } // namespace
 
@@ -95,7 +103,8 @@ bool LWCalendarViewController::resizeSubviewsWithOldSize(platform::SplitView* sp
     // The shown view's window cannot get narrower than its side panes.
     if (QWidget* window = splitView->window(); window && window->isVisible() && splitView->isVisible()) {
         const double sides = lengths[0] + (lengths.size() > 2 ? lengths[2] : 0.0);
-        window->setMinimumWidth(int(std::ceil(sides + calendarLayoutSideMargin)));
+        window->setMinimumWidth(std::max(
+            int(std::ceil(sides + calendarLayoutSideMargin)), calendarLayoutMinimumOfWindow(window).width()));
     }
     return true;
 }
@@ -123,7 +132,9 @@ void LWCalendarViewController::splitViewDidResizeSubviews(platform::SplitView* s
         if (_viewType != LWCalendarWeekViewType && window && window->isVisible() && splitView->isVisible()) {
             const std::vector<double> lengths = splitView->subviewLengths();
             const double around = window->height() - splitView->height();
-            window->setMinimumHeight(int(std::ceil(lengths.back() + splitView->dividerThickness() + around)));
+            window->setMinimumHeight(
+                std::max(int(std::ceil(lengths.back() + splitView->dividerThickness() + around)),
+                    calendarLayoutMinimumOfWindow(window).height()));
         }
     } else {
         for (qint32 type : { LWCalendarDayViewType, LWCalendarWeekViewType, LWCalendarMonthViewType })
