@@ -73,6 +73,11 @@ public:
     virtual int userAccessLevelForContacts() const { return QKAccessMayWrite; }
     virtual int userAccessLevelForCalendar(const QKRecordRef& calendar) const;
     virtual int userAccessLevelForFolder(const QKRecordRef& folder) const;
+    // Whether the user administers the library: makes, renames, deletes and
+    // publishes its calendars and groups. A library in the user's own file is
+    // theirs (its calendars' access levels only say who may write activities);
+    // a library whose account says otherwise answers that.
+    virtual bool isAdmin() const { return true; }
 
     bool exists() const;
     void setCreateDatabaseIfNonexistent(bool create) { _createIfNonexistent = create; }

@@ -1,4 +1,4 @@
-// Segments drawn by a cell, with one selected or momentary tracking.
+// Segments drawn by a cell, with one selected, momentary or select-any tracking.
 #include "platform/appkit/SegmentedControl.h"
 
 #include <QMouseEvent>
@@ -53,9 +53,58 @@ QImage SegmentedCell::imageForSegment(int segment) const
     return segment >= 0 && segment < segmentCount() ? _segments.at(segment).image : QImage();
 }
 
+void SegmentedCell::setTag(int tag, int segment)
+{
+    if (segment >= 0 && segment < segmentCount())
+        _segments[segment].tag = tag;
+}
+
+int SegmentedCell::tagForSegment(int segment) const
+{
+    return segment >= 0 && segment < segmentCount() ? _segments.at(segment).tag : 0;
+}
+
 void SegmentedCell::setSelectedSegment(int segment)
 {
     _selectedSegment = segment >= 0 && segment < segmentCount() ? segment : -1;
+    if (_trackingMode == TrackingMode::SelectAny && _selectedSegment >= 0)
+        _segments[_selectedSegment].selected = true;
+}
+
+void SegmentedCell::setSelected(bool selected, int segment)
+{
+    if (segment < 0 || segment >= segmentCount())
+        return;
+    if (_trackingMode == TrackingMode::SelectAny) {
+        _segments[segment].selected = selected;
+        if (selected)
+            _selectedSegment = segment;
+        else if (_selectedSegment == segment)
+            _selectedSegment = -1;
+    } else if (selected) {
+        _selectedSegment = segment;
+    } else if (_selectedSegment == segment) {
+        _selectedSegment = -1;
+    }
+}
+
+bool SegmentedCell::isSelectedForSegment(int segment) const
+{
+    if (segment < 0 || segment >= segmentCount())
+        return false;
+    return _trackingMode == TrackingMode::SelectAny ? _segments.at(segment).selected
+                                                    : segment == _selectedSegment;
+}
+
+void SegmentedCell::setEnabled(bool enabled, int segment)
+{
+    if (segment >= 0 && segment < segmentCount())
+        _segments[segment].enabled = enabled;
+}
+
+bool SegmentedCell::isEnabledForSegment(int segment) const
+{
+    return segment >= 0 && segment < segmentCount() && _segments.at(segment).enabled;
 }
 
 int SegmentedCell::segmentAtX(double x) const
@@ -83,7 +132,10 @@ void SegmentedCell::drawSegment(
     QPainter& painter, int segment, const QRectF& frame, const SegmentedControl& control)
 {
     const QPalette& palette = control.palette();
-    const bool selected = segment == _selectedSegment;
+    const bool selected = isSelectedForSegment(segment);
+    const bool enabled = control.isEnabled() && isEnabledForSegment(segment);
+    painter.save();
+    painter.setOpacity(enabled ? 1.0 : 0.45);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
@@ -103,6 +155,7 @@ void SegmentedCell::drawSegment(
         painter.setPen(palette.color(QPalette::ButtonText));
         painter.drawText(frame, Qt::AlignCenter, data.label);
     }
+    painter.restore();
 }
 
 SegmentedControl::SegmentedControl(QWidget* parent, std::unique_ptr<SegmentedCell> cell)
@@ -144,13 +197,27 @@ void SegmentedControl::setSelectedSegment(int segment)
     update();
 }
 
+void SegmentedControl::setSelected(bool selected, int segment)
+{
+    _cell->setSelected(selected, segment);
+    update();
+}
+
+void SegmentedControl::setEnabled(bool enabled, int segment)
+{
+    _cell->setEnabled(enabled, segment);
+    update();
+}
+
 void SegmentedControl::performClick(int segment)
 {
-    if (segment < 0 || segment >= segmentCount())
+    if (segment < 0 || segment >= segmentCount() || !isEnabled() || !isEnabledForSegment(segment))
         return;
     _clickedSegment = segment;
     if (_cell->trackingMode() == SegmentedCell::TrackingMode::SelectOne)
         setSelectedSegment(segment);
+    else if (_cell->trackingMode() == SegmentedCell::TrackingMode::SelectAny)
+        setSelected(!isSelectedForSegment(segment), segment);
     if (_action)
         _action(*this);
 }
@@ -174,8 +241,11 @@ void SegmentedControl::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !isEnabled())
         return;
     _pressedSegment = _cell->segmentAtX(event->position().x());
+    if (_pressedSegment >= 0 && !isEnabledForSegment(_pressedSegment))
+        _pressedSegment = -1;
     _selectedBeforePress = selectedSegment();
-    if (_pressedSegment >= 0)
+    // A select-any segment changes only when the click ends on it.
+    if (_pressedSegment >= 0 && _cell->trackingMode() != SegmentedCell::TrackingMode::SelectAny)
         setSelectedSegment(_pressedSegment);
 }
 
@@ -188,7 +258,9 @@ void SegmentedControl::mouseReleaseEvent(QMouseEvent* event)
         = rect().contains(event->position().toPoint()) && _cell->segmentAtX(event->position().x()) == pressed;
     if (_cell->trackingMode() == SegmentedCell::TrackingMode::Momentary)
         setSelectedSegment(-1);
-    else if (!inside)
+    else if (_cell->trackingMode() == SegmentedCell::TrackingMode::SelectAny && inside)
+        setSelected(!isSelectedForSegment(pressed), pressed);
+    else if (!inside && _cell->trackingMode() == SegmentedCell::TrackingMode::SelectOne)
         setSelectedSegment(_selectedBeforePress);
     if (!inside)
         return;

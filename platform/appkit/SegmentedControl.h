@@ -1,6 +1,7 @@
-// A row of segments, each with a width, a label or an image, and a selected
-// look; one is selected at a time, or none in momentary tracking. The cell
-// holds the segments and draws them, so a subclass of the cell changes the look.
+// A row of segments, each with a width, a label or an image, a tag and a
+// selected look; one is selected at a time, none in momentary tracking, or
+// each on its own in select-any tracking. The cell holds the segments and
+// draws them, so a subclass of the cell changes the look.
 #pragma once
 
 #include <QFont>
@@ -21,7 +22,7 @@ class SegmentedControl;
 
 class SegmentedCell {
 public:
-    enum class TrackingMode { SelectOne, Momentary };
+    enum class TrackingMode { SelectOne, Momentary, SelectAny };
 
     SegmentedCell();
     virtual ~SegmentedCell();
@@ -34,9 +35,18 @@ public:
     QString labelForSegment(int segment) const;
     void setImage(const QImage& image, int segment);
     QImage imageForSegment(int segment) const;
-    // -1 when none.
+    void setTag(int tag, int segment);
+    int tagForSegment(int segment) const;
+    // -1 when none; in select-any tracking the segment selected last.
     int selectedSegment() const { return _selectedSegment; }
     void setSelectedSegment(int segment);
+    // A segment's own state: in select-any tracking each segment keeps it,
+    // otherwise only the selected segment is on.
+    void setSelected(bool selected, int segment);
+    bool isSelectedForSegment(int segment) const;
+    // A disabled segment is drawn dimmed and takes no clicks.
+    void setEnabled(bool enabled, int segment);
+    bool isEnabledForSegment(int segment) const;
     void setTrackingMode(TrackingMode mode) { _trackingMode = mode; }
     TrackingMode trackingMode() const { return _trackingMode; }
     void setFont(const QFont& font) { _font = font; }
@@ -55,6 +65,9 @@ private:
         double width = 0;
         QString label;
         QImage image;
+        int tag = 0;
+        bool selected = false;
+        bool enabled = true;
     };
     QList<Segment> _segments;
     int _selectedSegment = -1;
@@ -80,6 +93,13 @@ public:
     void setImage(const QImage& image, int segment);
     int selectedSegment() const { return _cell->selectedSegment(); }
     void setSelectedSegment(int segment);
+    void setSelected(bool selected, int segment);
+    bool isSelectedForSegment(int segment) const { return _cell->isSelectedForSegment(segment); }
+    void setEnabled(bool enabled, int segment);
+    bool isEnabledForSegment(int segment) const { return _cell->isEnabledForSegment(segment); }
+    using QWidget::setEnabled;
+    void setTag(int tag, int segment) { _cell->setTag(tag, segment); }
+    int tagForSegment(int segment) const { return _cell->tagForSegment(segment); }
     // The segment of the last click, also in momentary tracking.
     int clickedSegment() const { return _clickedSegment; }
 

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,39 @@ void SplitView::layOut(const std::vector<double>& lengths)
 void SplitView::setSubviewLengths(const std::vector<double>& lengths)
 {
     layOut(lengths);
+}
+
+void SplitView::animateSubviewLengths(const std::vector<double>& lengths, double duration)
+{
+    if (_animation) {
+        _animation->stop();
+        delete _animation;
+    }
+    if (duration <= 0) {
+        layOut(lengths);
+        return;
+    }
+    const std::vector<double> from = subviewLengths();
+    auto* animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(int(std::lround(duration * 1000)));
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, from, lengths](const QVariant& value) {
+        const double t = value.toDouble();
+        std::vector<double> now(lengths.size());
+        for (size_t i = 0; i < lengths.size(); ++i)
+            now[i] = (i < from.size() ? from[i] : 0.0) * (1 - t) + lengths[i] * t;
+        layOut(now);
+    });
+    // The frames end on the asked lengths exactly, whatever the last step's rounding.
+    connect(animation, &QVariantAnimation::finished, this, [this, lengths] { layOut(lengths); });
+    _animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool SplitView::isAnimating() const
+{
+    return _animation && _animation->state() == QAbstractAnimation::Running;
 }
 
 void SplitView::adjustSubviews()

@@ -1,9 +1,10 @@
 // Views side by side (or stacked) with dividers between them, laid out by
-// frames. The delegate may size the subviews itself whenever the split view
-// is resized, limits where each divider may go, and hears every resize of
-// the subviews.
+// frames, set at once or animated. The delegate may size the subviews itself
+// whenever the split view is resized, limits where each divider may go, and
+// hears every resize of the subviews.
 #pragma once
 
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QPainter;
+class QVariantAnimation;
 
 namespace platform {
 
@@ -59,6 +61,14 @@ public:
     double positionOfDivider(int dividerIndex) const;
     // Sets the length of each subview along the split; the last takes the rest.
     void setSubviewLengths(const std::vector<double>& lengths);
+    // The platform's time for an animated pane change, in seconds.
+    static constexpr double defaultAnimationDuration = 0.25;
+    // Moves the subviews to these lengths over duration seconds, laid out
+    // (and the delegate told) at every frame; the last frame sets exactly
+    // these lengths. No duration sets them at once. A newer call goes on from
+    // where a running one has got to. The call returns at once.
+    void animateSubviewLengths(const std::vector<double>& lengths, double duration);
+    bool isAnimating() const;
     // The divider's rectangle across the whole split view.
     QRectF dividerRect(int dividerIndex) const;
 
@@ -89,6 +99,7 @@ private:
     std::vector<QWidget*> _subviews;
     int _draggedDivider = -1;
     int _dividerThickness = 1;
+    QPointer<QVariantAnimation> _animation;
 };
 
 } // namespace platform

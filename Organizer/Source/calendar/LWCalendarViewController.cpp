@@ -28,6 +28,7 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/CheckBoxCell.h"
+#include "platform/appkit/ResizeObserver.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Clock.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QScrollArea>
 #include <QSlider>
@@ -55,6 +57,8 @@ constexpr double calendarTabInitialWidth = 1000;
 constexpr double calendarTabInitialHeight = 700;
 constexpr double calendarTabSidebarWidth = 180;
 constexpr double calendarTabTasksWidth = 200;
+constexpr int calendarTabBottomBarHeight = 24;
+constexpr int calendarTabMiniMonthStripHeight = 17;
 
 // The week grid's column titles: the theme's selected-day and today fills and
 // grid colour, in the user font of 10 points.
@@ -119,8 +123,12 @@ platform::SegmentedControl* calendarTabSegments(QWidget* parent, const QStringLi
 {
     auto* control = new platform::SegmentedControl(parent);
     control->setSegmentCount(int(labels.size()));
-    for (int i = 0; i < labels.size(); ++i)
+    const QFontMetrics metrics(control->font());
+    for (int i = 0; i < labels.size(); ++i) {
         control->setLabel(labels.at(i), i);
+        control->setWidth(std::max(22, metrics.horizontalAdvance(labels.at(i)) + 14), i);
+    }
+    control->resize(control->sizeHint());
     return control;
 }
 
@@ -279,17 +287,30 @@ void LWCalendarViewController::buildInterface()
     auto* miniLayout = new QVBoxLayout(_miniCalendarView);
     miniLayout->setContentsMargins(0, 0, 0, 0);
     miniLayout->setSpacing(0);
-    _miniCalendarMatrixGoUpButton = calendarTabHeaderStrip(_miniCalendarView);
-    _miniCalendarMatrixGoToTodayButton = calendarTabHeaderStrip(_miniCalendarView);
-    miniLayout->addWidget(_miniCalendarMatrixGoUpButton);
-    miniLayout->addWidget(_miniCalendarMatrixGoToTodayButton);
+    // One strip above the months: going up, then today.
+    auto* miniStrip = new QWidget(_miniCalendarView);
+    auto* stripLayout = new QHBoxLayout(miniStrip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(0);
+    _miniCalendarMatrixGoUpButton = calendarTabHeaderStrip(miniStrip);
+    _miniCalendarMatrixGoToTodayButton = calendarTabHeaderStrip(miniStrip);
+    for (QAbstractButton* button : { _miniCalendarMatrixGoUpButton, _miniCalendarMatrixGoToTodayButton })
+        button->setFixedHeight(calendarTabMiniMonthStripHeight);
+    stripLayout->addWidget(_miniCalendarMatrixGoUpButton, 1);
+    stripLayout->addWidget(_miniCalendarMatrixGoToTodayButton);
+    miniStrip->setFixedHeight(calendarTabMiniMonthStripHeight);
+    miniLayout->addWidget(miniStrip);
     _miniCalendarMatrix = new LWMiniCalendarMatrix(_miniCalendarView);
+    _miniCalendarMatrix->setObjectName(QStringLiteral("MiniCalendarMatrix"));
     miniLayout->addWidget(_miniCalendarMatrix, 1);
     _calendarsTableSplitView->addSubview(_miniCalendarView);
+    _calendarsTableSplitView->setLWDividerThickness(10);
     // The outline above one mini month with its button strip.
-    _calendarsTableSuperview->resize(int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - 24);
-    _calendarsTableSplitView->resize(int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - 48);
-    const double miniMonths = LWMiniCalendarCell::cellSize().height() + 40;
+    _calendarsTableSuperview->resize(
+        int(calendarTabSidebarWidth), int(calendarTabInitialHeight) - calendarTabBottomBarHeight);
+    _calendarsTableSplitView->resize(int(calendarTabSidebarWidth),
+        int(calendarTabInitialHeight) - calendarTabBottomBarHeight - calendarTabMiniMonthStripHeight);
+    const double miniMonths = LWMiniCalendarCell::cellSize().height() + calendarTabMiniMonthStripHeight;
     _calendarsTableSplitView->setSubviewLengths(
         { _calendarsTableSplitView->height() - miniMonths - _calendarsTableSplitView->dividerThickness(),
             miniMonths });
@@ -351,9 +372,11 @@ void LWCalendarViewController::buildInterface()
             layout->addWidget(*split, 1);
         }
         if (switcher) {
-            *switcher = new QWidget(view);
-            (*switcher)->setFixedHeight(24);
-            layout->addWidget(*switcher);
+            auto* bottom = new QWidget(view);
+            bottom->setFixedHeight(calendarTabBottomBarHeight);
+            layout->addWidget(bottom);
+            *switcher = new QWidget(bottom);
+            (*switcher)->resize(int(calendarTabInitialWidth), calendarTabBottomBarHeight);
         }
         return view;
     };
@@ -465,75 +488,129 @@ void LWCalendarViewController::buildInterface()
     for (LWEnhancedSplitView* split : { _yearSplitView, _listSplitView })
         split->setSubviewLengths(twoPanes);
 
-    // Switcher bars.
-    const auto fillSwitcher = [this](QWidget* bar, platform::SegmentedControl** calendarControl,
-                                  platform::SegmentedControl** eventControl, QSlider** zoom,
-                                  QKTransparentPopUpButton** zone, QLabel** title) {
-        auto* layout = new QHBoxLayout(bar);
-        layout->setContentsMargins(4, 0, 4, 0);
+    // Bottom strips: the calendar control under the sidebar, the switcher bar
+    // under the content, the task buttons under the tasks pane. Their places
+    // follow the panes (splitViewDidResizeSubviews).
+    const auto fillSwitcher = [this](QWidget* bar, const char* name,
+                                  platform::SegmentedControl** calendarControl,
+                                  platform::SegmentedControl** eventControl, bool newEventSegment,
+                                  QSlider** zoom, QKTransparentPopUpButton** zone, QLabel** title) {
+        QWidget* bottom = bar->parentWidget();
         *calendarControl
-            = calendarTabSegments(bar, { QStringLiteral("+"), QStringLiteral("i"), QStringLiteral("m") });
-        layout->addWidget(*calendarControl);
+            = calendarTabSegments(bottom, { QStringLiteral("+"), QStringLiteral("i"), QStringLiteral("m") });
+        (*calendarControl)
+            ->setObjectName(QString::fromLatin1(name) + QStringLiteral("CalendarSegmentedControl"));
+        (*calendarControl)->cell().setTrackingMode(platform::SegmentedCell::TrackingMode::SelectAny);
+        (*calendarControl)->move(4, 1);
+        (*calendarControl)->setAction([this](platform::SegmentedControl& sender) {
+            // The mini months' animation runs events, which may close the tab.
+            const QPointer<LWCalendarViewController> self(this);
+            calendarSegmentClicked(sender.clickedSegment());
+            if (self)
+                showMiniMonthsStateInCalendarSegments();
+        });
+        int x = 4;
         if (eventControl) {
-            *eventControl = calendarTabSegments(bar, { QStringLiteral("E"), QStringLiteral("T") });
-            layout->addWidget(*eventControl);
-        }
-        if (title) {
-            *title = new QLabel(bar);
-            layout->addWidget(*title, 1);
-        } else {
-            layout->addStretch(1);
+            QStringList labels = { platform::localizedString(QStringLiteral("Events"), {}),
+                platform::localizedString(QStringLiteral("Tasks"), {}) };
+            if (newEventSegment)
+                labels.prepend(QStringLiteral("+"));
+            *eventControl = calendarTabSegments(bar, labels);
+            (*eventControl)
+                ->setObjectName(QString::fromLatin1(name) + QStringLiteral("EventSegmentedControl"));
+            (*eventControl)->cell().setTrackingMode(platform::SegmentedCell::TrackingMode::SelectAny);
+            // Tags: 0 a new event, 1 events shown, 2 tasks shown.
+            for (int segment = 0; segment < labels.size(); ++segment)
+                (*eventControl)->setTag(newEventSegment ? segment : segment + 1, segment);
+            (*eventControl)->move(x, 1);
+            x += (*eventControl)->width() + 6;
+            (*eventControl)->setAction([this](platform::SegmentedControl& sender) {
+                eventSegmentClicked(sender.tagForSegment(sender.clickedSegment()));
+                showEventAndTaskStateInSegments();
+            });
         }
         if (zone) {
             *zone = new QKTransparentPopUpButton(bar);
-            layout->addWidget(*zone);
+            (*zone)->setFixedWidth(150);
+            (*zone)->move(x, 1);
             connect(*zone, &QComboBox::activated, this, [this](int index) { timeZoneChanged(index); });
         }
         if (zoom) {
-            *zoom = new QSlider(Qt::Horizontal, bar);
+            auto* box = new QWidget(bar);
+            box->setObjectName(QStringLiteral("ZoomControl"));
+            box->resize(90, 24);
+            *zoom = new QSlider(Qt::Horizontal, box);
             (*zoom)->setRange(50, 400);
-            (*zoom)->setFixedWidth(80);
-            layout->addWidget(*zoom);
+            (*zoom)->setGeometry(5, 2, 80, 20);
             QSlider* slider = *zoom;
             connect(slider, &QSlider::valueChanged, this, [this, slider] { zoomSliderChanged(slider); });
         }
+        if (title) {
+            *title = new QLabel(bar);
+            (*title)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
     };
-    fillSwitcher(_dayViewSwitcherSuperview, &_dayViewCalendarSegmentedControl, &_dayViewEventSegmentedControl,
-        &_dayViewZoomSlider, &_dayViewTimeZonePopUp, &_dayViewTimeTxt);
-    fillSwitcher(_weekViewSwitcherSuperview, &_weekViewCalendarSegmentedControl,
-        &_weekViewEventSegmentedControl, &_weekViewZoomSlider, &_weekViewTimeZonePopUp, &_weekViewTimeTxt);
-    fillSwitcher(_monthViewSwitcherSuperview, &_monthViewCalendarSegmentedControl,
-        &_monthViewEventSegmentedControl, &_monthViewZoomSlider, &_monthViewTimeZonePopUp,
+    fillSwitcher(_dayViewSwitcherSuperview, "DayView", &_dayViewCalendarSegmentedControl,
+        &_dayViewEventSegmentedControl, true, &_dayViewZoomSlider, &_dayViewTimeZonePopUp, &_dayViewTimeTxt);
+    fillSwitcher(_weekViewSwitcherSuperview, "WeekView", &_weekViewCalendarSegmentedControl,
+        &_weekViewEventSegmentedControl, true, &_weekViewZoomSlider, &_weekViewTimeZonePopUp,
+        &_weekViewTimeTxt);
+    fillSwitcher(_monthViewSwitcherSuperview, "MonthView", &_monthViewCalendarSegmentedControl,
+        &_monthViewEventSegmentedControl, true, &_monthViewZoomSlider, &_monthViewTimeZonePopUp,
         &_monthViewTimeTxt);
     auto* weeksButton = new QToolButton(_monthViewSwitcherSuperview);
     weeksButton->setObjectName(QStringLiteral("NumberOfWeeksButton"));
     weeksButton->setText(platform::localizedString(QStringLiteral("Weeks\u2026"), {}));
     weeksButton->setToolTip(platform::localizedString(QStringLiteral("Show a number of weeks"), {}));
     weeksButton->setAutoRaise(true);
-    static_cast<QHBoxLayout*>(_monthViewSwitcherSuperview->layout())->insertWidget(2, weeksButton);
+    weeksButton->adjustSize();
+    // Between the filter control and the time-zone pop-up.
+    weeksButton->move(_monthViewEventSegmentedControl->geometry().right() + 7, 1);
+    _monthViewTimeZonePopUp->move(weeksButton->geometry().right() + 7, 1);
     connect(weeksButton, &QToolButton::clicked, this, [this] { numberOfWeeksClicked(); });
     _monthViewNumberOfWeeksButton = weeksButton;
-    fillSwitcher(_yearViewSwitcherSuperview, &_yearViewCalendarSegmentedControl, nullptr, nullptr, nullptr,
-        &_yearViewTimeTxt);
-    fillSwitcher(_listViewSwitcherSuperview, &_listViewCalendarSegmentedControl,
-        &_listViewEventSegmentedControl, nullptr, nullptr, nullptr);
+    fillSwitcher(_yearViewSwitcherSuperview, "YearView", &_yearViewCalendarSegmentedControl, nullptr, false,
+        nullptr, nullptr, &_yearViewTimeTxt);
+    fillSwitcher(_listViewSwitcherSuperview, "ListView", &_listViewCalendarSegmentedControl,
+        &_listViewEventSegmentedControl, false, nullptr, nullptr, nullptr);
     _yearViewModeSegmentedControl
         = calendarTabSegments(_yearViewSwitcherSuperview, { QStringLiteral("Year"), QStringLiteral("All") });
-    _yearViewSwitcherSuperview->layout()->addWidget(_yearViewModeSegmentedControl);
+    _yearViewModeSegmentedControl->move(4, 1);
     _yearViewModeSegmentedControl->setAction(
         [this](platform::SegmentedControl& control) { yearSegmentClicked(control.selectedSegment()); });
-    for (platform::SegmentedControl* control :
-        { _dayViewEventSegmentedControl, _weekViewEventSegmentedControl, _monthViewEventSegmentedControl,
-            _listViewEventSegmentedControl })
-        control->setAction(
-            [this](platform::SegmentedControl& sender) { eventSegmentClicked(sender.clickedSegment()); });
-    for (platform::SegmentedControl* control : { _dayViewCalendarSegmentedControl,
-             _weekViewCalendarSegmentedControl, _monthViewCalendarSegmentedControl,
-             _yearViewCalendarSegmentedControl, _listViewCalendarSegmentedControl })
-        control->setAction(
-            [this](platform::SegmentedControl& sender) { calendarSegmentClicked(sender.clickedSegment()); });
+    const auto taskButtons = [this](QWidget* bar, QAbstractButton** add, QAbstractButton** showHide) {
+        QWidget* bottom = bar->parentWidget();
+        auto* addButton = new QToolButton(bottom);
+        addButton->setText(QStringLiteral("+"));
+        addButton->setToolTip(platform::localizedString(QStringLiteral("New Task"), {}));
+        addButton->setAutoRaise(true);
+        addButton->setGeometry(0, 1, 24, 22);
+        connect(addButton, &QToolButton::clicked, this, [this] { addTaskClicked(); });
+        *add = addButton;
+        auto* toggle = new QToolButton(bottom);
+        toggle->setObjectName(QStringLiteral("ShowHideTasksButton"));
+        toggle->setText(QStringLiteral("\u2630"));
+        toggle->setToolTip(platform::localizedString(QStringLiteral("Show or hide the tasks"), {}));
+        toggle->setAutoRaise(true);
+        toggle->setCheckable(true);
+        toggle->setChecked(true);
+        toggle->setGeometry(0, 1, 24, 22);
+        toggle->raise();
+        // The state follows the pane (setTaskViewHidden), not the click.
+        connect(toggle, &QToolButton::clicked, this, [this] { showOrHideTaskView(); });
+        *showHide = toggle;
+    };
+    taskButtons(_dayViewSwitcherSuperview, &_dayViewAddTaskButton, &_dayViewShowHideTasksButton);
+    taskButtons(_weekViewSwitcherSuperview, &_weekViewAddTaskButton, &_weekViewShowHideTasksButton);
+    taskButtons(_monthViewSwitcherSuperview, &_monthViewAddTaskButton, &_monthViewShowHideTasksButton);
     _calendarsSizeButton->setSplitView(_daySplitView);
     _tasksSizeButton->setSplitView(_daySplitView);
+    // Told of the sidebar's panes only once every piece exists.
+    _calendarsTableSplitView->setDelegate(this);
+    platform::observeResize(_miniCalendarMatrix, this, [this] { miniCalendarMatrixFrameDidChange(); });
+    for (LWEnhancedSplitView* split : { _daySplitView, _weekSplitView, _monthSplitView, _yearSplitView,
+             _listSplitView, _calendarsTableSplitView })
+        splitViewDidResizeSubviews(split);
 }
 
 void LWCalendarViewController::moveSharedPanesToType(qint32 type)

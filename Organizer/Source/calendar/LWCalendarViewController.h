@@ -542,7 +542,8 @@ public:
     void stepOnceBackwardOnWeekView();
     void stepOnceForwardOnWeekView();
     void navigationSegmentClicked(int tag);
-    void eventSegmentClicked(int segment);
+    // By the segment's tag: 0 a new event, 1 events shown or not, 2 tasks.
+    void eventSegmentClicked(int tag);
     void yearSegmentClicked(int segment);
 
     // --- Switches and search ----------------------------------------------
@@ -579,6 +580,23 @@ private:
     // Occurrences over the reload window of the changed activities of ticked calendars.
     QKRecordList occurrencesForReload(const QKRecordList& records, bool* sidebarChanged) const;
     void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);
+    // The bottom strip of a day, week or month view laid out on its panes.
+    void layOutSwitcherBar(qint32 type);
+    // Whole mini months in the sidebar after a drag or a restore. This and
+    // the pane heights answer false when the tab went away during the wait.
+    bool snapMiniMonths();
+    // The matrix's rows for the mini-month pane's present height.
+    void fitMiniCalendarRows();
+    // Sidebar split: the pane sizes, animated while the window shows, and the wait after.
+    bool setSidebarPaneHeights(double outline, double miniMonths, bool animate, double extraWait);
+    // The strip above the mini months (part of their pane's height).
+    double miniCalendarStripHeight() const;
+    // The month grid scrolls, with its zoom control, only for weeks shown in a scroll view.
+    void showMonthScrolling();
+    // Segment 2 of every calendar control is on while the mini months show.
+    void showMiniMonthsStateInCalendarSegments();
+    // The events and tasks segments of every filter control follow the switches.
+    void showEventAndTaskStateInSegments();
     std::shared_ptr<LWCalendarTableItem> calendarTableItemFor(
         const QString& id, LWCalendarTableItem::Kind kind);
     void calendarsOfItem(const LWCalendarTableItem* item, QKRecordList* calendars) const;

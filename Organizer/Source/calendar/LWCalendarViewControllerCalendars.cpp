@@ -108,13 +108,14 @@ bool LWCalendarViewController::canPublishSelectedCalendar() const
 {
     const auto calendar = selectedCalendar();
     return calendar && calendar->publishSubscribeStatus() == QKDMCalendar::None && !calendar->isReadOnly()
-        && calendar->library();
+        && calendar->library() && calendar->library()->isAdmin();
 }
 
 bool LWCalendarViewController::canUnpublishSelectedCalendar() const
 {
     const auto calendar = selectedCalendar();
-    return calendar && calendar->publishSubscribeStatus() == QKDMCalendar::Published && calendar->library();
+    return calendar && calendar->publishSubscribeStatus() == QKDMCalendar::Published && calendar->library()
+        && calendar->library()->isAdmin();
 }
 
 void LWCalendarViewController::calendarSegmentClicked(int segment)
@@ -159,7 +160,7 @@ void LWCalendarViewController::newCalOrGroupSheetDidEnd(int returnCode)
 void LWCalendarViewController::addNewCalendar()
 {
     QKLibrary* const library = selectedAddressBook();
-    if (!library)
+    if (!library || !canAddCalendar())
         return;
     const LWCalendarComponentChoice::Decision decision = LWCalendarComponentChoice::decide(*library);
     if (decision.question == LWCalendarComponentChoice::NoQuestion) {
@@ -231,7 +232,7 @@ void LWCalendarViewController::newEventOrTaskCalendarSheetDidEnd(int returnCode)
 void LWCalendarViewController::addNewCalendarGroup()
 {
     QKLibrary* const library = selectedLibrary();
-    if (!library)
+    if (!library || !library->isAdmin())
         return;
     auto* sheet = new LWCalendarGroupInspectorWindowController(view()->window());
     sheet->setLibrary(library);
@@ -249,7 +250,7 @@ void LWCalendarViewController::calInspectorWindowSheetDidEnd(int)
 
 void LWCalendarViewController::renameCalendar()
 {
-    if (!_calendarsTable || _calendarsTable->selectedRow() < 0)
+    if (!_calendarsTable || _calendarsTable->selectedRow() < 0 || !canRenameDeleteOrGetInfoOnCalendar())
         return;
     if (platform::TableColumn* title = _calendarsTable->tableColumnWithIdentifier(QStringLiteral("calendar")))
         _calendarsTable->editColumn(title, _calendarsTable->selectedRow());
@@ -257,6 +258,8 @@ void LWCalendarViewController::renameCalendar()
 
 void LWCalendarViewController::deleteCalendar()
 {
+    if (!canRenameDeleteOrGetInfoOnCalendar())
+        return;
     QString title;
     QString message;
     if (const auto calendar = selectedCalendar()) {
@@ -321,7 +324,7 @@ void LWCalendarViewController::removeCalendarsSheetDidEnd(int returnCode)
 void LWCalendarViewController::getCalendarInfo()
 {
     const LWCalendarTableItem* const item = selectedItem();
-    if (!item)
+    if (!item || !canRenameDeleteOrGetInfoOnCalendar())
         return;
     LWRecordInspectorWindowController* sheet = nullptr;
     if (item->kind == LWCalendarTableItem::Calendar) {
@@ -345,14 +348,14 @@ void LWCalendarViewController::getCalendarInfo()
 
 void LWCalendarViewController::publishSelectedCalendar()
 {
-    if (const auto calendar = selectedCalendar())
+    if (const auto calendar = selectedCalendar(); calendar && canPublishSelectedCalendar())
         LWCalendarPublishWindowController::runSheetInWindow(view()->window(), calendar);
 }
 
 void LWCalendarViewController::unpublishSelectedCalendar()
 {
     const auto calendar = selectedCalendar();
-    if (!calendar || calendar->publishSubscribeStatus() != QKDMCalendar::Published)
+    if (!calendar || !canUnpublishSelectedCalendar())
         return;
     platform::Alert question;
     question.setMessageText(

@@ -7,9 +7,16 @@
 #include "Organizer/Source/shell/controls/LWEnhancedSplitView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKTransparentPopUpButton.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/SplitView.h"
+#include "platform/foundation/RunLoop.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -17,6 +24,26 @@
 #include <QWidget>
 
 #include <cmath>
+
+namespace {
+
+// Room kept beside the side panes.
+constexpr double calendarLayoutSideMargin = 17;
+// The sidebar split's divider while the mini months show.
+constexpr int calendarLayoutMiniMonthsDivider = 10;
+// Animations last this long with Shift held; the waits run after them.
+constexpr double calendarLayoutSlowAnimation = 1.0;
+constexpr double calendarLayoutSnapWait = 0.5;
+constexpr double calendarLayoutMiniMonthsWait = 0.2;
+
+// What the window's own layout needs (toolbars, tab bar): a minimum set for
+// the panes never goes below it.
+QSize calendarLayoutMinimumOfWindow(const QWidget* window)
+{
+    return window->layout() ? window->layout()->totalMinimumSize() : QSize(0, 0);
+}
+
+} // namespace
 
 bool LWCalendarViewController::isAuxiliaryViewHidden() const
 {
@@ -49,26 +76,36 @@ void LWCalendarViewController::setAuxiliaryViewHidden(bool hidden)
     _auxiliaryViewHidden = hidden;
     collapsePane(_calendarsTableSuperview, true, hidden, &_originalCalendarViewWidth);
 }
-bool LWCalendarViewController::resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize oldSize)
+bool LWCalendarViewController::resizeSubviewsWithOldSize(platform::SplitView* splitView, QSize)
 {
     if (!splitView)
         return false;
     std::vector<double> lengths = splitView->subviewLengths();
     if (lengths.empty())
         return false;
+    // The change is measured against the panes as laid out: a split view shown
+    // for the first time reports no old size.
+    double laidOut = splitView->dividerThickness() * double(lengths.size() - 1);
+    for (double length : lengths)
+        laidOut += length;
+    const double change = (splitView->isVertical() ? splitView->width() : splitView->height()) - laidOut;
     if (splitView == static_cast<platform::SplitView*>(_calendarsTableSplitView)) {
         // The outline takes the change; the mini months keep their height.
-        const double dh = splitView->height() - oldSize.height();
-        lengths[0] = std::max(0.0, lengths[0] + dh);
+        lengths[0] = std::max(0.0, lengths[0] + change);
         splitView->setSubviewLengths(lengths);
         return true;
     }
     if (lengths.size() < 2)
         return false;
     // Only the content pane follows the window.
-    const double dw = splitView->width() - oldSize.width();
-    lengths[1] = std::max(0.0, lengths[1] + dw);
+    lengths[1] = std::max(0.0, lengths[1] + change);
     splitView->setSubviewLengths(lengths);
+    // The shown view's window cannot get narrower than its side panes.
+    if (QWidget* window = splitView->window(); window && window->isVisible() && splitView->isVisible()) {
+        const double sides = lengths[0] + (lengths.size() > 2 ? lengths[2] : 0.0);
+        window->setMinimumWidth(std::max(
+            int(std::ceil(sides + calendarLayoutSideMargin)), calendarLayoutMinimumOfWindow(window).width()));
+    }
     return true;
 }
 double LWCalendarViewController::constrainMinCoordinate(
@@ -84,9 +121,88 @@ double LWCalendarViewController::constrainMaxCoordinate(platform::SplitView*, do
 {
     return proposed;
 }
-void LWCalendarViewController::splitViewDidResizeSubviews(platform::SplitView*)
+void LWCalendarViewController::splitViewDidResizeSubviews(platform::SplitView* splitView)
 {
+    if (!splitView || !_listViewCalendarSegmentedControl)
+        return;
+    if (splitView == static_cast<platform::SplitView*>(_calendarsTableSplitView)) {
+        // The window keeps room for the mini months below whatever it shows
+        // around the sidebar (the outline's header, the bottom bar, toolbars).
+        QWidget* window = splitView->window();
+        if (_viewType != LWCalendarWeekViewType && window && window->isVisible() && splitView->isVisible()) {
+            const std::vector<double> lengths = splitView->subviewLengths();
+            const double around = window->height() - splitView->height();
+            window->setMinimumHeight(
+                std::max(int(std::ceil(lengths.back() + splitView->dividerThickness() + around)),
+                    calendarLayoutMinimumOfWindow(window).height()));
+        }
+    } else {
+        for (qint32 type : { LWCalendarDayViewType, LWCalendarWeekViewType, LWCalendarMonthViewType })
+            if (splitView == splitViewOfType(type))
+                layOutSwitcherBar(type);
+        for (const auto& [split, bar] : { std::pair { _yearSplitView, _yearViewSwitcherSuperview },
+                 std::pair { _listSplitView, _listViewSwitcherSuperview } })
+            if (splitView == split && split->subviews().size() > 1) {
+                const QRect content = split->subviews()[1]->geometry();
+                bar->setGeometry(content.x(), bar->y(), content.width(), bar->height());
+            }
+    }
+    // A calendar control that would reach past its sidebar is hidden.
+    const std::pair<platform::SplitView*, platform::SegmentedControl*> controls[]
+        = { { _daySplitView, _dayViewCalendarSegmentedControl },
+              { _weekSplitView, _weekViewCalendarSegmentedControl },
+              { _monthSplitView, _monthViewCalendarSegmentedControl },
+              { _yearSplitView, _yearViewCalendarSegmentedControl },
+              { _listSplitView, _listViewCalendarSegmentedControl } };
+    for (const auto& [split, control] : controls)
+        if (split && control && !split->subviews().empty())
+            control->setVisible(control->x() + control->width() <= split->subviewLengths().front());
 }
+
+void LWCalendarViewController::layOutSwitcherBar(qint32 type)
+{
+    struct Bar {
+        QWidget* bar;
+        QWidget* timeZone;
+        QWidget* anchor;
+        QSlider* zoom;
+        QAbstractButton* addTask;
+        QAbstractButton* showHideTasks;
+        QLabel* title;
+    };
+    const Bar bars[] = {
+        { _dayViewSwitcherSuperview, _dayViewTimeZonePopUp, _dayViewEventSegmentedControl, _dayViewZoomSlider,
+            _dayViewAddTaskButton, _dayViewShowHideTasksButton, _dayViewTimeTxt },
+        { _weekViewSwitcherSuperview, _weekViewTimeZonePopUp, _weekViewEventSegmentedControl,
+            _weekViewZoomSlider, _weekViewAddTaskButton, _weekViewShowHideTasksButton, _weekViewTimeTxt },
+        { _monthViewSwitcherSuperview, _monthViewTimeZonePopUp, _monthViewNumberOfWeeksButton,
+            _monthViewZoomSlider, _monthViewAddTaskButton, _monthViewShowHideTasksButton, _monthViewTimeTxt },
+    };
+    const Bar& bar = bars[type - LWCalendarDayViewType];
+    platform::SplitView* split = splitViewOfType(type);
+    if (!split || split->subviews().size() < 3 || !bar.bar || !bar.zoom || !bar.showHideTasks)
+        return;
+    const QRect content = split->subviews()[1]->geometry();
+    const QRect tasks = split->subviews()[2]->geometry();
+    bar.bar->setGeometry(content.x(), bar.bar->y(), content.width(), bar.bar->height());
+    // The time-zone pop-up while it shows (the theme decides), else the control before it.
+    const QWidget* anchor = bar.timeZone && !bar.timeZone->isHidden() ? bar.timeZone : bar.anchor;
+    const int anchorEnd = anchor->x() + anchor->width();
+    QWidget* zoomBox = bar.zoom->parentWidget();
+    const int centred = int(std::floor(bar.bar->width() / 2.0 - zoomBox->width() / 2.0));
+    zoomBox->move(std::max(centred, anchorEnd), 0);
+    // The tasks toggle stays at the right end; the add-task button goes with the tasks pane.
+    bar.showHideTasks->move(split->width() - bar.showHideTasks->width() - 4, bar.showHideTasks->y());
+    if (bar.title) {
+        const int left = zoomBox->x() + zoomBox->width() + 8;
+        const int right = std::min(bar.bar->width(), bar.showHideTasks->x() - bar.bar->x()) - 4;
+        bar.title->setGeometry(left, 0, std::max(0, right - left), bar.bar->height());
+    }
+    bar.showHideTasks->raise();
+    bar.addTask->move(tasks.x(), bar.addTask->y());
+    bar.addTask->setVisible(!bar.addTask->geometry().intersects(bar.showHideTasks->geometry()));
+}
+
 void LWCalendarViewController::splitViewDidEndDrag(LWEnhancedSplitView* splitView)
 {
     splitViewDidEndDrag(static_cast<platform::SplitView*>(splitView));
@@ -94,16 +210,114 @@ void LWCalendarViewController::splitViewDidEndDrag(LWEnhancedSplitView* splitVie
 
 void LWCalendarViewController::splitViewDidEndDrag(platform::SplitView* splitView)
 {
+    if (!splitView)
+        return;
+    if (splitView == static_cast<platform::SplitView*>(_calendarsTableSplitView)) {
+        if (!isMiniCalendarMatrixHidden())
+            snapMiniMonths();
+        return;
+    }
     // The widths a tab keeps are the ones set or dragged, as given.
-    if (!splitView || splitView != splitViewOfType(_viewType))
+    if (splitView != splitViewOfType(_viewType))
         return;
     const std::vector<double> lengths = splitView->subviewLengths();
     _calendarTableWidth = lengths.at(0);
     if (_viewType <= LWCalendarMonthViewType)
         _eventColumnWidth = lengths.at(1);
 }
+
+double LWCalendarViewController::miniCalendarStripHeight() const
+{
+    return _miniCalendarMatrixGoUpButton ? _miniCalendarMatrixGoUpButton->maximumHeight() : 0;
+}
+
+bool LWCalendarViewController::setSidebarPaneHeights(
+    double outline, double miniMonths, bool animate, double extraWait)
+{
+    QPointer<platform::SplitView> split = _calendarsTableSplitView;
+    if (!animate) {
+        split->setSubviewLengths({ outline, miniMonths });
+        return true;
+    }
+    const double duration = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)
+        ? calendarLayoutSlowAnimation
+        : platform::SplitView::defaultAnimationDuration;
+    split->animateSubviewLengths({ outline, miniMonths }, duration);
+    // Other events go on meanwhile, and may close the tab: then nothing more is done.
+    const QPointer<LWCalendarViewController> self(this);
+    platform::runUntil(duration + extraWait);
+    if (split && split->isAnimating())
+        platform::runUntil([split] { return !split || !split->isAnimating(); }, duration);
+    return self && split;
+}
+
+bool LWCalendarViewController::snapMiniMonths()
+{
+    platform::SplitView* split = _calendarsTableSplitView;
+    const double month = LWMiniCalendarCell::cellSize().height();
+    const double strip = miniCalendarStripHeight();
+    const double matrix = std::max(0.0, split->subviewLengths().back() - strip);
+    const int rows = std::max(1, int(std::ceil(matrix / month)));
+    double pane = snappedMiniMonthsHeight(month, matrix, strip, rows);
+    // A month that would not fit in the sidebar is dropped rather than cut.
+    while (pane - month >= month + strip && pane > split->height() - split->dividerThickness())
+        pane -= month;
+    QWidget* window = split->window();
+    if (!setSidebarPaneHeights(split->height() - pane - split->dividerThickness(), pane,
+            window && window->isVisible() && split->isVisible(), calendarLayoutSnapWait))
+        return false;
+    fitMiniCalendarRows();
+    _numberOfMiniCalendars = _miniCalendarMatrix->numberOfRows();
+    showMiniMonthsStateInCalendarSegments();
+    return true;
+}
+
+void LWCalendarViewController::fitMiniCalendarRows()
+{
+    if (!_miniCalendarMatrix || !_calendarsTableSplitView)
+        return;
+    // Truncated to whole points, rounded up to whole months.
+    const qint64 matrix = qint64(
+        std::max(0.0, _calendarsTableSplitView->subviewLengths().back() - miniCalendarStripHeight()));
+    const qint64 month = qint64(LWMiniCalendarCell::cellSize().height());
+    const int rows = int(matrix / month + (matrix % month ? 1 : 0));
+    if (rows < 1 || rows == _miniCalendarMatrix->numberOfRows())
+        return;
+    _miniCalendarMatrix->renewRows(rows);
+    refreshMiniCalendarMatrix();
+}
+
+void LWCalendarViewController::showMiniMonthsStateInCalendarSegments()
+{
+    const bool shown = !isMiniCalendarMatrixHidden();
+    for (platform::SegmentedControl* control : { _dayViewCalendarSegmentedControl,
+             _weekViewCalendarSegmentedControl, _monthViewCalendarSegmentedControl,
+             _yearViewCalendarSegmentedControl, _listViewCalendarSegmentedControl }) {
+        if (!control)
+            continue;
+        control->setSelected(false, 0);
+        control->setSelected(false, 1);
+        control->setSelected(shown, 2);
+    }
+}
+
+void LWCalendarViewController::showEventAndTaskStateInSegments()
+{
+    for (platform::SegmentedControl* control :
+        { _dayViewEventSegmentedControl, _weekViewEventSegmentedControl, _monthViewEventSegmentedControl,
+            _listViewEventSegmentedControl }) {
+        if (!control)
+            continue;
+        for (int segment = 0; segment < control->segmentCount(); ++segment) {
+            const int tag = control->tagForSegment(segment);
+            control->setSelected(tag == 1 ? _showEvents : tag == 2 ? _showTasks : false, segment);
+        }
+    }
+}
+
 void LWCalendarViewController::miniCalendarMatrixFrameDidChange()
 {
+    fitMiniCalendarRows();
 }
 void LWCalendarViewController::yearMatrixFrameDidChange()
 {
@@ -152,8 +366,19 @@ bool LWCalendarViewController::isTaskViewHidden() const
 }
 void LWCalendarViewController::setTaskViewHidden(bool hidden)
 {
+    if (!_dayView) {
+        _taskViewHidden = hidden;
+        return;
+    }
+    // Only the day, week and month views have a tasks pane.
+    if (_viewType < LWCalendarDayViewType || _viewType > LWCalendarMonthViewType)
+        return;
     _taskViewHidden = hidden;
     collapsePane(_tasksTableSuperview, false, hidden, &_originalTaskViewWidth);
+    for (QAbstractButton* button :
+        { _dayViewShowHideTasksButton, _weekViewShowHideTasksButton, _monthViewShowHideTasksButton })
+        if (button)
+            button->setChecked(!_taskViewHidden);
 }
 bool LWCalendarViewController::isMiniCalendarMatrixHidden() const
 {
@@ -169,20 +394,27 @@ void LWCalendarViewController::setMiniCalendarMatrixHidden(bool hidden)
     }
     if (hidden == isMiniCalendarMatrixHidden())
         return;
-    std::vector<double> lengths = _calendarsTableSplitView->subviewLengths();
-    const double total = std::max(lengths[0] + lengths[1],
-        double(_calendarsTableSplitView->height() - _calendarsTableSplitView->dividerThickness()));
+    LWEnhancedSplitView* split = _calendarsTableSplitView;
+    QWidget* window = split->window();
+    const bool animate = _animationEnabled && window && window->isVisible() && split->isVisible();
     if (hidden) {
-        _originalMiniCalendarMatrixHeight = lengths[1];
-        lengths = { total, 0 };
+        _originalMiniCalendarMatrixHeight = split->subviewLengths().back();
+        split->setLWDividerThickness(0);
+        if (!setSidebarPaneHeights(split->height(), 0, animate, calendarLayoutMiniMonthsWait))
+            return;
+        _numberOfMiniCalendars = 0;
     } else {
         if (_originalMiniCalendarMatrixHeight <= 0)
-            _originalMiniCalendarMatrixHeight = LWMiniCalendarCell::cellSize().height();
-        const double pane = std::min(total, _originalMiniCalendarMatrixHeight);
-        lengths = { total - pane, pane };
+            _originalMiniCalendarMatrixHeight
+                = LWMiniCalendarCell::cellSize().height() + miniCalendarStripHeight();
+        const double pane = _originalMiniCalendarMatrixHeight;
+        split->setLWDividerThickness(calendarLayoutMiniMonthsDivider);
+        if (!setSidebarPaneHeights(std::max(0.0, split->height() - pane - calendarLayoutMiniMonthsDivider),
+                pane, animate, calendarLayoutMiniMonthsWait)
+            || !snapMiniMonths())
+            return;
     }
-    _calendarsTableSplitView->setSubviewLengths(lengths);
-    _numberOfMiniCalendars = hidden ? 0 : std::max(1, _miniCalendarMatrix->numberOfRows());
+    showMiniMonthsStateInCalendarSegments();
 }
 qint32 LWCalendarViewController::numberOfMiniCalendarsInMatrix() const
 {
@@ -199,10 +431,19 @@ void LWCalendarViewController::setNumberOfMiniCalendarsInMatrix(qint32 count)
         setMiniCalendarMatrixHidden(true);
         return;
     }
+    const double pane = count * LWMiniCalendarCell::cellSize().height() + miniCalendarStripHeight();
+    const QPointer<LWCalendarViewController> self(this);
     setMiniCalendarMatrixHidden(false);
-    _miniCalendarMatrix->setPrototype(LWMiniCalendarCell());
-    _miniCalendarMatrix->renewRows(count);
-    refreshMiniCalendarMatrix();
+    if (!self || !_calendarsTableSplitView)
+        return;
+    // A count too tall for the sidebar keeps what the restore gave.
+    LWEnhancedSplitView* split = _calendarsTableSplitView;
+    if (split->height() > pane) {
+        split->setSubviewLengths({ split->height() - pane - split->dividerThickness(), pane });
+        _miniCalendarMatrix->renewRows(count);
+        refreshMiniCalendarMatrix();
+    }
+    _numberOfMiniCalendars = _miniCalendarMatrix->numberOfRows();
 }
 float LWCalendarViewController::dayViewHeight() const
 {
@@ -254,7 +495,7 @@ void LWCalendarViewController::zoomSliderChanged(QSlider* slider)
         setMultidayViewZoomFactor(value);
     } else if (slider == _monthViewZoomSlider) {
         _monthViewSMVZoomFactor = float(value);
-        if (_monthScrollView && _monthScrollView->verticalScrollBar()->isVisible()) {
+        if (_monthScrollView && _monthScrollView->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) {
             const double z = monthZoom(value);
             const double height = std::max(double(_monthScrollView->viewport()->height()),
                 _monthViewMonthView->titleRegionHeight() + _monthViewMonthView->weekdayRegionHeight()
@@ -320,4 +561,25 @@ void LWCalendarViewController::setSuperMonthViewDateOrigin(const LWSuperMonthVie
     _monthViewSMVWeekLength = place.weekLength;
     _monthViewSMVInScrollView = place.inScrollView;
     _monthViewSMVZoomFactor = place.zoomFactor;
+    showMonthScrolling();
+}
+
+void LWCalendarViewController::showMonthScrolling()
+{
+    if (!_monthScrollView || !_monthViewZoomSlider)
+        return;
+    // Weeks in a scroll view scroll and zoom; a month or weeks fitted to the window do neither.
+    const bool scrolled = _monthViewSMVInScrollView && !_monthViewSMVDateOrigin.isEmpty();
+    _monthScrollView->setVerticalScrollBarPolicy(scrolled ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    _monthViewZoomSlider->parentWidget()->setVisible(scrolled);
+    {
+        const QSignalBlocker block(_monthViewZoomSlider);
+        _monthViewZoomSlider->setValue(int(std::lround(_monthViewSMVZoomFactor * 100)));
+    }
+    if (scrolled) {
+        zoomSliderChanged(_monthViewZoomSlider);
+    } else {
+        _monthViewMonthView->setMinimumHeight(0);
+        _monthViewMonthView->updateGeometry();
+    }
 }

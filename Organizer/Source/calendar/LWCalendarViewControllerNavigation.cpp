@@ -416,11 +416,13 @@ void LWCalendarViewController::navigationSegmentClicked(int tag)
     }
 }
 
-void LWCalendarViewController::eventSegmentClicked(int segment)
+void LWCalendarViewController::eventSegmentClicked(int tag)
 {
-    if (segment == 0)
+    if (tag == 0)
+        addNewActivityOfClass(LWActivityKind::Event);
+    else if (tag == 1)
         setDayWeekMonthListViewsShowEvents(!_showEvents);
-    else if (segment == 1)
+    else if (tag == 2)
         setDayWeekMonthListViewsShowTasks(!_showTasks);
 }
 

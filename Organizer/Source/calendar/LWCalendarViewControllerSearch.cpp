@@ -55,6 +55,7 @@ void LWCalendarViewController::setDayWeekMonthListViewsShowEvents(bool show)
     if (show == _showEvents)
         return;
     _showEvents = show;
+    showEventAndTaskStateInSegments();
     reloadGrids();
     if (_viewType == LWCalendarListViewType)
         loadUIForCurrentDay();
@@ -65,6 +66,7 @@ void LWCalendarViewController::setDayWeekMonthListViewsShowTasks(bool show)
     if (show == _showTasks)
         return;
     _showTasks = show;
+    showEventAndTaskStateInSegments();
     reloadGrids();
     if (_viewType == LWCalendarListViewType)
         loadUIForCurrentDay();

@@ -51,9 +51,16 @@ void LWCalendarViewController::awakeFromNib()
             popUp->setCurrentIndex(0);
         }
     }
+    showEventAndTaskStateInSegments();
+    // Whole mini months from the start.
+    splitViewDidEndDrag(static_cast<platform::SplitView*>(_calendarsTableSplitView));
+    setMultidayViewZoomFactor(_multidayViewZoomFactor);
+    showMonthScrolling();
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
         _calendarsTable->expandItem(library.get());
+    // The calendar controls' segments as the (empty) selection allows.
+    outlineViewSelectionDidChange(_calendarsTable);
     loadThemeIntoAllViews(*LWPreferences::sharedPreferences().currentCalendarTheme());
     setupListView();
     loadUIForCurrentDay();
@@ -68,6 +75,9 @@ void LWCalendarViewController::loadThemeIntoAllViews(const LWCalendarTheme& them
         { _dayViewTimeZonePopUp, _weekViewTimeZonePopUp, _monthViewTimeZonePopUp })
         if (popUp)
             popUp->setVisible(theme.showTimeZones());
+    // The day view's zoom control moves beside or over the pop-up's place now,
+    // the others at their next layout.
+    splitViewDidResizeSubviews(_daySplitView);
     setTableFont();
     setDayViewTableViewVisible(theme.dayViewUsesTableView());
     applySettingsFromTheme(*_weekViewMultidayView, theme);

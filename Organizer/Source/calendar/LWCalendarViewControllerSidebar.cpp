@@ -337,7 +337,8 @@ void LWCalendarViewController::outlineViewSelectionDidChange(platform::OutlineVi
              _yearViewCalendarSegmentedControl, _listViewCalendarSegmentedControl }) {
         if (!control)
             continue;
-        control->setEnabled(canAdd || canChange);
+        control->setEnabled(canAdd, 0);
+        control->setEnabled(canChange, 1);
     }
     updateTabLabel();
     updateStatusLine();
@@ -399,7 +400,8 @@ QKLibrary* LWCalendarViewController::localLibrary() const
 
 bool LWCalendarViewController::canAddCalendar() const
 {
-    return selectedAddressBook() != nullptr;
+    const QKLibrary* library = selectedAddressBook();
+    return library && library->isAdmin();
 }
 
 bool LWCalendarViewController::canRenameDeleteOrGetInfoOnCalendar() const

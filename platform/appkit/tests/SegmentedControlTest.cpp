@@ -90,4 +90,36 @@ TEST(SegmentedControl, TheSelectedSegmentIsDrawnInItsOwnLook)
     EXPECT_EQ(shot.pixelColor(15, 3), shot.pixelColor(75, 3));
 }
 
+TEST(SegmentedControl, SelectAnySegmentsToggleOnTheirOwnAndDisabledOnesTakeNoClick)
+{
+    SegmentedControl control;
+    Clicks clicks;
+    makeThree(control, clicks);
+    control.cell().setTrackingMode(SegmentedCell::TrackingMode::SelectAny);
+    control.setSelected(true, 1);
+    control.setSelected(true, 2);
+    click(control, QPoint(45, 10));
+    EXPECT_FALSE(control.isSelectedForSegment(1)) << "a click turns the segment off";
+    EXPECT_TRUE(control.isSelectedForSegment(2)) << "the other keeps its state";
+    click(control, QPoint(45, 10));
+    EXPECT_TRUE(control.isSelectedForSegment(1));
+    EXPECT_EQ(clicks.segments, (QList<int> { 1, 1 }));
+
+    // A press that ends elsewhere changes nothing.
+    mouse(control, QEvent::MouseButtonPress, QPoint(45, 10));
+    mouse(control, QEvent::MouseButtonRelease, QPoint(75, 10));
+    EXPECT_TRUE(control.isSelectedForSegment(1));
+
+    control.setEnabled(false, 0);
+    click(control, QPoint(5, 10));
+    control.performClick(0);
+    EXPECT_EQ(clicks.segments.size(), 2) << "a disabled segment runs no action";
+    EXPECT_FALSE(control.isSelectedForSegment(0));
+    EXPECT_TRUE(control.isEnabledForSegment(1));
+
+    control.setTag(7, 2);
+    EXPECT_EQ(control.tagForSegment(2), 7);
+    EXPECT_EQ(control.tagForSegment(5), 0);
+}
+
 } // namespace

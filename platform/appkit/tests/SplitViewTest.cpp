@@ -1,6 +1,10 @@
 #include "platform/appkit/SplitView.h"
 
+#include "platform/appkit/ResizeObserver.h"
+#include "platform/foundation/RunLoop.h"
 #include "testing/MouseGestures.h"
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -84,6 +88,31 @@ TEST(SplitView, DraggingADividerMovesIt)
     testing_support::drag(&f.split, { { 100, 50 }, { 130, 50 }, { 170, 60 } });
     EXPECT_EQ(f.views[0]->width(), 170);
     EXPECT_EQ(f.delegate.first, 170);
+}
+
+TEST(SplitView, AnAnimatedChangePassesBetweenAndEndsExactlyOnTheAskedLengths)
+{
+    Fixture f;
+    const int didResize = f.delegate.didResize;
+    f.split.animateSubviewLengths({ 40, 273 }, 0.2);
+    EXPECT_TRUE(f.split.isAnimating());
+    EXPECT_EQ(f.views[0]->width(), 100) << "the call returns before the first frame";
+    std::vector<int> firstWidths;
+    QObject probe;
+    platform::observeResize(f.views[0], &probe, [&] { firstWidths.push_back(f.views[0]->width()); });
+    ASSERT_TRUE(platform::runUntil([&] { return !f.split.isAnimating(); }, 5));
+    EXPECT_EQ(f.views[0]->geometry(), QRect(0, 0, 40, 400));
+    EXPECT_EQ(f.views[1]->geometry(), QRect(41, 0, 273, 400));
+    EXPECT_EQ(f.views[2]->geometry(), QRect(315, 0, 385, 400)) << "the last takes the rest";
+    EXPECT_GT(f.delegate.didResize, didResize + 1) << "the delegate hears every frame";
+    ASSERT_FALSE(firstWidths.empty());
+    EXPECT_TRUE(std::any_of(firstWidths.begin(), firstWidths.end(), [](int w) { return w > 40 && w < 100; }))
+        << "frames between";
+
+    // No time: at once.
+    f.split.animateSubviewLengths({ 120, 100 }, 0);
+    EXPECT_FALSE(f.split.isAnimating());
+    EXPECT_EQ(f.views[0]->width(), 120);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/appkit/DragSession.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/PasteboardTypes.h"
+#include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/ipc/PrivateSessionBus.h"
 
@@ -454,6 +455,72 @@ TEST_F(CalendarCommandsTab, theStatusColumnFollowsALibrarysStateSetFromOtherThre
     QCoreApplication::processEvents();
     EXPECT_EQ(libraryItem(controller, library), nullptr);
     EXPECT_TRUE(outline->isTableColumnHidden(status));
+}
+
+// A library whose account does not let the user manage its calendars.
+class UnadministeredLibrary : public QKLibrary {
+public:
+    explicit UnadministeredLibrary(const QString& path)
+        : QKLibrary(path, QStringLiteral("Shared"), QKCalendarsModelMask)
+    {
+    }
+    bool isAdmin() const override { return false; }
+};
+
+TEST_F(CalendarCommandsTab, aLibraryTheUserDoesNotAdministerTakesNoNewRenamedOrPublishedCalendar)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto owned = std::make_unique<UnadministeredLibrary>(folder.filePath(QStringLiteral("Shared.qkdb")));
+    UnadministeredLibrary* shared = owned.get();
+    ASSERT_TRUE(shared->connectWithError(nullptr));
+    auto theirs = std::make_shared<QKDMCalendar>();
+    theirs->setTitle(QStringLiteral("Team"));
+    ASSERT_TRUE(shared->addRecord(theirs));
+    ASSERT_TRUE(shared->save());
+    const auto mine = calendar(QStringLiteral("Mine"));
+    ASSERT_TRUE(local->save());
+    QKLibraryManager::sharedManager().addLibrary(std::move(owned));
+
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SegmentedControl* segments = nullptr;
+    for (QWidget* child : view->findChildren<QWidget*>(QStringLiteral("DayViewCalendarSegmentedControl")))
+        segments = dynamic_cast<platform::SegmentedControl*>(child);
+    ASSERT_NE(segments, nullptr);
+
+    const struct {
+        QKDMCalendarRef calendar;
+        bool administered;
+    } cases[] = { { theirs, false }, { mine, true } };
+    for (const auto& c : cases) {
+        controller.selectCalendarTableItemWithUniqueID(c.calendar->uniqueId());
+        ASSERT_EQ(controller.selectedCalendar(), c.calendar);
+        EXPECT_EQ(controller.canAddCalendar(), c.administered);
+        EXPECT_EQ(controller.canRenameDeleteOrGetInfoOnCalendar(), c.administered);
+        EXPECT_EQ(controller.canPublishSelectedCalendar(), c.administered);
+        EXPECT_EQ(segments->isEnabledForSegment(0), c.administered) << "Add";
+        EXPECT_EQ(segments->isEnabledForSegment(1), c.administered) << "Get Info";
+        EXPECT_TRUE(segments->isEnabledForSegment(2)) << "the mini months always";
+    }
+
+    // The commands themselves refuse as well.
+    controller.selectCalendarTableItemWithUniqueID(theirs->uniqueId());
+    segments->performClick(0);
+    controller.addNewCalendar();
+    controller.getCalendarInfo();
+    controller.publishSelectedCalendar();
+    EXPECT_EQ(platform::Sheet::attachedSheet(view->window()), nullptr);
+    controller.renameCalendar();
+    EXPECT_FALSE(controller.calendarsTable()->isEditing());
+    controller.deleteCalendar();
+    QCoreApplication::processEvents();
+    EXPECT_NE(shared->recordWithUniqueId(theirs->uniqueId()), nullptr);
+
+    QKLibraryManager::sharedManager().removeLibrary(shared);
+    QCoreApplication::processEvents();
 }
 
 } // namespace

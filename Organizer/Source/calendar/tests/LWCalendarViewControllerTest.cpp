@@ -6,6 +6,7 @@
 #include "Organizer/Source/calendar/LWMiniCalendarView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarGroup.h"
@@ -17,6 +18,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/DatePicker.h"
 #include "platform/appkit/RadioMatrix.h"
+#include "platform/appkit/ResizeObserver.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SplitView.h"
@@ -26,13 +28,18 @@
 #include "platform/foundation/ProcessTimeZone.h"
 #include "platform/ipc/PrivateSessionBus.h"
 #include "platform/ipc/SystemPower.h"
+#include "testing/MouseGestures.h"
 
 #include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -691,3 +698,229 @@ TEST_F(LWCalendarViewControllerTest, ALoadedThemeReachesEveryGrid)
 }
 
 } // namespace
+namespace {
+
+platform::SegmentedControl* namedSegments(QWidget* view, const QString& name)
+{
+    for (QWidget* child : view->findChildren<QWidget*>(name))
+        if (auto* control = dynamic_cast<platform::SegmentedControl*>(child))
+            return control;
+    return nullptr;
+}
+
+void clickSegment(platform::SegmentedControl* control, int segment)
+{
+    double x = 0;
+    for (int i = 0; i < segment; ++i)
+        x += control->widthForSegment(i);
+    testing_support::click(
+        control, QPointF(x + control->widthForSegment(segment) / 2, control->height() / 2.0));
+}
+
+platform::SplitView* sidebarSplit(LWCalendarViewController& controller)
+{
+    return dynamic_cast<platform::SplitView*>(controller.calendarsTable()->parentWidget());
+}
+
+bool holds(const QKRecordList& records, const QKRecordRef& record)
+{
+    return std::any_of(records.begin(), records.end(),
+        [&](const QKRecordRef& each) { return each->uniqueId() == record->uniqueId(); });
+}
+
+} // namespace
+
+TEST_F(LWCalendarViewControllerTest, TheEventAndTaskSegmentsToggleOnTheirOwnAndFilterTheGrids)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Errands"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    const QTimeZone berlin("Europe/Berlin");
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Dentist"));
+    event->setStartDate(QDateTime(QDate(2024, 6, 3), QTime(9, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 6, 3), QTime(10, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    auto task = std::make_shared<QKDMCalendarTask>();
+    task->setSummary(QStringLiteral("Post"));
+    task->setDueDate(QDateTime(QDate(2024, 6, 3), QTime(12, 0), berlin));
+    calendar->addTask(task);
+    ASSERT_TRUE(local->addRecordAndChildren(task));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SegmentedControl* day = namedSegments(view, QStringLiteral("DayViewEventSegmentedControl"));
+    platform::SegmentedControl* week = namedSegments(
+        controller.viewOfType(LWCalendarWeekViewType), QStringLiteral("WeekViewEventSegmentedControl"));
+    platform::SegmentedControl* list = namedSegments(
+        controller.viewOfType(LWCalendarListViewType), QStringLiteral("ListViewEventSegmentedControl"));
+    ASSERT_TRUE(day && week && list);
+    const QDateTime start(QDate(2024, 6, 3), QTime(0, 0), berlin);
+    const QDateTime end(QDate(2024, 6, 3), QTime(23, 59, 59), berlin);
+    const auto shows = [&](bool events, bool tasks) {
+        EXPECT_EQ(controller.dayWeekMonthListViewsShowEvents(), events);
+        EXPECT_EQ(controller.dayWeekMonthListViewsShowTasks(), tasks);
+        // Day, week and month controls: 1 events, 2 tasks; the list's: 0 and 1.
+        for (platform::SegmentedControl* control : { day, week }) {
+            EXPECT_FALSE(control->isSelectedForSegment(0)) << "the new-event segment keeps no state";
+            EXPECT_EQ(control->isSelectedForSegment(1), events);
+            EXPECT_EQ(control->isSelectedForSegment(2), tasks);
+        }
+        EXPECT_EQ(list->isSelectedForSegment(0), events);
+        EXPECT_EQ(list->isSelectedForSegment(1), tasks);
+        EXPECT_EQ(
+            holds(controller.multidayViewEventsInRange(controller.dayMultidayView(), start, end), event),
+            events);
+        EXPECT_EQ(holds(controller.multidayViewTasksInRange(controller.weekMultidayView(), start, end), task),
+            tasks);
+        EXPECT_EQ(holds(controller.monthViewTasksInRange(controller.monthView(), start, end), task), tasks);
+        EXPECT_EQ(
+            holds(controller.monthViewEventsInRange(controller.monthView(), start, end), event), events);
+    };
+    shows(true, true);
+    clickSegment(day, 2);
+    shows(true, false);
+    clickSegment(day, 1);
+    shows(false, false);
+    clickSegment(list, 1);
+    shows(false, true);
+
+    // The new-event segment asks for a calendar (none is selected) and stays off.
+    int alerts = 0;
+    platform::Alert::setResponderForTesting([&alerts](platform::Alert&) {
+        ++alerts;
+        return qint64(platform::AlertFirstButtonReturn);
+    });
+    clickSegment(day, 0);
+    EXPECT_EQ(alerts, 1);
+    shows(false, true);
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, ADividerDragStoresTheWidthsAndTheWindowKeepsRoomForTheSidePanes)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->resize(1000, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SplitView* day = controller.splitViewOfType(LWCalendarDayViewType);
+    const double divider = day->positionOfDivider(0);
+    testing_support::drag(day, { { divider, 300 }, { divider + 20, 300 }, { divider + 40, 300 } });
+    const std::vector<double> lengths = day->subviewLengths();
+    EXPECT_EQ(lengths[0], divider + 40);
+    EXPECT_EQ(controller.calendarTableWidth(), lengths[0]);
+    EXPECT_EQ(controller.eventColumnWidth(), lengths[1]);
+
+    view->resize(1200, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->minimumWidth(), int(std::ceil(lengths[0] + lengths[2] + 17)));
+    EXPECT_EQ(day->subviewLengths()[2], lengths[2]) << "the tasks pane keeps its width";
+}
+
+TEST_F(LWCalendarViewControllerTest, TheMiniMonthsSnapToWholeMonthsAnimatedAndCollapseToNothing)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    view->resize(1000, 900);
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SplitView* sidebar = sidebarSplit(controller);
+    ASSERT_NE(sidebar, nullptr);
+    QWidget* miniMonths = sidebar->subviews().back();
+    platform::SegmentedControl* segments
+        = namedSegments(view, QStringLiteral("DayViewCalendarSegmentedControl"));
+    ASSERT_NE(segments, nullptr);
+    const double month = LWMiniCalendarCell::cellSize().height();
+    const double strip = 17;
+    const struct {
+        double shown;
+        int months;
+    } cases[] = { { 2.4, 2 }, { 2.6, 3 }, { 0.5, 1 } };
+    for (const auto& c : cases) {
+        const double pane = std::round(c.shown * month + strip);
+        sidebar->setSubviewLengths({ sidebar->height() - pane - sidebar->dividerThickness(), pane });
+        int frames = 0;
+        QObject probe;
+        platform::observeResize(miniMonths, &probe, [&frames] { ++frames; });
+        controller.splitViewDidEndDrag(sidebar);
+        EXPECT_EQ(sidebar->subviewLengths().back(), c.months * month + strip) << c.shown;
+        EXPECT_GT(frames, 1) << "animated while the window shows";
+        EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), c.months) << c.shown;
+        EXPECT_EQ(controller.miniCalendarMatrix()->numberOfRows(), c.months);
+        EXPECT_EQ(view->minimumHeight(),
+            int(std::ceil(
+                c.months * month + strip + sidebar->dividerThickness() + view->height() - sidebar->height())))
+            << "the window keeps room for the mini months";
+        EXPECT_TRUE(segments->isSelectedForSegment(2));
+    }
+
+    // 5.66 months over the whole sidebar: a sixth would not fit, so five stay.
+    view->resize(1000, 928);
+    QCoreApplication::processEvents();
+    sidebar->setSubviewLengths({ 0, sidebar->height() - double(sidebar->dividerThickness()) });
+    ASSERT_NEAR((sidebar->subviewLengths().back() - strip) / month, 5.66, 0.01);
+    controller.splitViewDidEndDrag(sidebar);
+    EXPECT_EQ(sidebar->subviewLengths().back(), 5 * month + strip);
+    EXPECT_EQ(controller.numberOfMiniCalendarsInMatrix(), 5);
+
+    controller.setMiniCalendarMatrixHidden(true);
+    EXPECT_EQ(sidebar->subviewLengths().back(), 0);
+    EXPECT_EQ(sidebar->dividerThickness(), 0);
+    EXPECT_EQ(sidebar->subviewLengths().front(), sidebar->height());
+    EXPECT_FALSE(segments->isSelectedForSegment(2));
+    controller.setMiniCalendarMatrixHidden(false);
+    EXPECT_EQ(sidebar->subviewLengths().back(), 5 * month + strip) << "as it was before";
+    EXPECT_EQ(sidebar->dividerThickness(), 10);
+    EXPECT_TRUE(segments->isSelectedForSegment(2));
+}
+
+TEST_F(LWCalendarViewControllerTest, ATabClosedWhileTheMiniMonthsSettleIsLeftAlone)
+{
+    auto* controller = new LWCalendarViewController;
+    QWidget* view = controller->view();
+    view->resize(1000, 900);
+    view->show();
+    QCoreApplication::processEvents();
+    platform::SplitView* sidebar = sidebarSplit(*controller);
+    ASSERT_NE(sidebar, nullptr);
+    const double pane = std::round(2.4 * LWMiniCalendarCell::cellSize().height() + 17);
+    sidebar->setSubviewLengths({ sidebar->height() - pane - sidebar->dividerThickness(), pane });
+    // The wait after the animation handles events: one of them closes the tab.
+    QTimer::singleShot(50, [controller] { delete controller; });
+    controller->splitViewDidEndDrag(sidebar);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(LWCalendarViewControllerTest, OnlyWeeksInAScrollViewScrollAndZoom)
+{
+    LWCalendarViewController controller;
+    QWidget* view = controller.view();
+    controller.setViewType(LWCalendarMonthViewType);
+    view = controller.view();
+    view->resize(1000, 700);
+    view->show();
+    QCoreApplication::processEvents();
+    QWidget* zoom = view->findChild<QWidget*>(QStringLiteral("ZoomControl"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->isHidden()) << "a whole month fits the window";
+
+    const QVariantMap origin { { "era", 1 }, { "year", 2024 }, { "weekOfYear", 10 } };
+    controller.setSuperMonthViewDateOrigin({ origin, 6, true, 1.5f });
+    EXPECT_FALSE(zoom->isHidden());
+    const int zoomed = controller.monthView()->minimumHeight();
+    EXPECT_GE(zoomed, int(controller.monthView()->numberOfRows() * 70 * 4.5))
+        << "rows of 70 points at 2·1.5²";
+
+    controller.setSuperMonthViewDateOrigin({ origin, 6, false, 1.5f });
+    EXPECT_TRUE(zoom->isHidden()) << "weeks fitted to the window";
+    EXPECT_EQ(controller.monthView()->minimumHeight(), 0);
+}
