@@ -17,7 +17,9 @@
 #include "frameworks/QKAppKit/QKGradientTableView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -320,21 +322,25 @@ bool LWCalendarViewController::monthViewWriteTask(
 QKCalendarDropValidation LWCalendarViewController::multidayViewPreValidateDrop(
     QKMultidayView*, const QMimeData& data, const QDateTime& startDate, bool allDay)
 {
-    return LWActivityDropMaker::preview(data, startDate, allDay);
+    return LWActivityDropMaker::preview(data, startDate, allDay, selectedCalendar());
 }
 
 QKCalendarDropValidation LWCalendarViewController::monthViewPreValidateDrop(
     QKMonthView*, const QMimeData& data, const QDateTime& startDate)
 {
     // A timed event keeps its time of day on the day it is dropped on; the rest land all day.
-    QKCalendarDropValidation timed = LWActivityDropMaker::preview(data, startDate, false);
+    const std::shared_ptr<QKDMCalendar> calendar = selectedCalendar();
+    QKCalendarDropValidation timed = LWActivityDropMaker::preview(data, startDate, false, calendar);
     const auto event = qkRecordCast<QKCalendarActivity>(timed.event);
-    if (event && !event->isAllDay() && event->className() == QLatin1String("QKDMCalendarEvent")) {
+    const QString dropped = platform::Pasteboard(data).availableTypeFromArray(
+        { QKDMCalendarEventPboardType, QKDMCalendarTaskPboardType, QKPersonPboardType });
+    if (event && !event->isAllDay() && dropped == QKDMCalendarEventPboardType) {
         const QDateTime original = event->startDate();
         return LWActivityDropMaker::preview(
-            data, QDateTime(startDate.date(), original.time(), original.timeZone()), false);
+            data, QDateTime(startDate.date(), original.time(), original.timeZone()), false, calendar);
     }
-    return LWActivityDropMaker::preview(data, startDate.date().startOfDay(startDate.timeZone()), true);
+    return LWActivityDropMaker::preview(
+        data, startDate.date().startOfDay(startDate.timeZone()), true, calendar);
 }
 
 bool LWCalendarViewController::multidayViewFinalizeDropOfEvent(
@@ -360,26 +366,31 @@ bool LWCalendarViewController::monthViewFinalizeDropOfEvent(
             = QDateTime(newStartDate.date(), activity->startDate().time(), activity->startDate().timeZone());
     return multidayViewFinalizeDropOfEvent(nullptr, event, start, isNew);
 }
+
 bool LWCalendarViewController::multidayViewWritePasteboardToEvent(
-    QKMultidayView*, const QMimeData&, const QKRecordRef&)
+    QKMultidayView*, const QMimeData& data, const QKRecordRef& event)
 {
-    return false;
+    return LWActivityDropMaker::addDroppedContacts(data, event);
 }
+
 bool LWCalendarViewController::multidayViewWritePasteboardToTask(
-    QKMultidayView*, const QMimeData&, const QKRecordRef&)
+    QKMultidayView*, const QMimeData& data, const QKRecordRef& task)
 {
-    return false;
+    return LWActivityDropMaker::addDroppedContacts(data, task);
 }
+
 bool LWCalendarViewController::monthViewWritePasteboardToEvent(
-    QKMonthView*, const QMimeData&, const QKRecordRef&)
+    QKMonthView*, const QMimeData& data, const QKRecordRef& event)
 {
-    return false;
+    return multidayViewWritePasteboardToEvent(nullptr, data, event);
 }
+
 bool LWCalendarViewController::monthViewWritePasteboardToTask(
-    QKMonthView*, const QMimeData&, const QKRecordRef&)
+    QKMonthView* view, const QMimeData& data, const QKRecordRef& task)
 {
-    return false;
+    return monthViewWritePasteboardToEvent(view, data, task);
 }
+
 QKRecordRef LWCalendarViewController::multidayViewDuplicateCalendarEvent(
     QKMultidayView*, const QKRecordRef& event)
 {

@@ -22,6 +22,7 @@
 
 #include <memory>
 
+class QMimeData;
 class QTimer;
 
 class QKCalendarGridView : public QWidget {
@@ -77,6 +78,8 @@ public:
 protected:
     // A drag of a registered type goes on as a move over the view.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    // Contacts dropped on a shown occurrence attend it; elsewhere they make a meeting.
+    static bool carriesContacts(const QMimeData& data);
     // Return or Enter renames the one selected occurrence.
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -659,7 +659,10 @@ void QKMonthView::dragMoveEvent(QDragMoveEvent* event)
     _ghost = {};
     platform::DragOperations operation = platform::DragOperationNone;
     const QDateTime day = dateAtPoint(event->position());
-    if (_delegate && day.isValid()) {
+    if (_delegate && carriesContacts(*event->mimeData()) && segmentAt(event->position()) >= 0) {
+        // Over an entry contacts go to it: no meeting to preview.
+        operation = platform::DragOperationCopy;
+    } else if (_delegate && day.isValid()) {
         const QKCalendarDropValidation validation
             = _delegate->monthViewPreValidateDrop(this, *event->mimeData(), day);
         if (validation.event) {
@@ -688,6 +691,18 @@ void QKMonthView::dropEvent(QDropEvent* event)
     const QDateTime day = dateAtPoint(event->position());
     if (!_delegate || !day.isValid()) {
         event->ignore();
+        return;
+    }
+    if (const int segment = carriesContacts(*event->mimeData()) ? segmentAt(event->position()) : -1;
+        segment >= 0) {
+        const Item& item = items()[_layout->segments()[segment].entry];
+        const bool added = item.isTask
+            ? _delegate->monthViewWritePasteboardToTask(this, *event->mimeData(), item.record)
+            : _delegate->monthViewWritePasteboardToEvent(this, *event->mimeData(), item.record);
+        if (added)
+            platform::answerDragEvent(*event, platform::DragOperationCopy);
+        else
+            event->ignore();
         return;
     }
     const QKCalendarDropValidation validation
