@@ -686,4 +686,38 @@ TEST_F(ActivityWindows, AnAlarmAddedToAnOccurrenceForAllOccurrencesReachesTheSer
     EXPECT_EQ(stored->startDate(), windowTime(10, 9));
 }
 
+TEST_F(ActivityWindows, AnAttendeesRoleAndReplyChangedInTheWindowAreSaved)
+{
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary("Review");
+    event->setStartDate(windowTime(10, 9));
+    event->setEndDate(windowTime(10, 10));
+    auto bob = std::make_shared<QKCalendarAttendee>();
+    bob->setEmailAddress("bob@example.org");
+    event->addAttendee(bob);
+    calendar->addEvent(event);
+    ASSERT_TRUE(library->addRecordAndChildren(event));
+    ASSERT_TRUE(library->save());
+
+    auto* window = open(event);
+    auto* attendees = windowBlock<LWBlockContentViewCalendarAttendees>(window, LWCalendarBlockID::Attendees);
+    ASSERT_EQ(attendees->rowCount(), 1);
+    EXPECT_EQ(attendees->rolePopUpAtRow(0)->currentIndex(), 1) << "no role of its own: required";
+    EXPECT_EQ(attendees->statusPopUpAtRow(0)->count(), 5) << "an event's attendee is never done";
+    attendees->rolePopUpAtRow(0)->setCurrentIndex(2);
+    attendees->statusPopUpAtRow(0)->setCurrentIndex(1);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(bob->valueForProperty(QKCalendarAttendeeRoleProperty).isValid())
+        << "untouched until the save";
+    ASSERT_TRUE(window->saveDocument());
+
+    const auto stored = reread(event);
+    ASSERT_EQ(stored->attendees().size(), 1);
+    const auto saved = qkRecordCast<QKCalendarAttendee>(stored->attendees().first());
+    EXPECT_EQ(saved->uniqueId(), bob->uniqueId());
+    EXPECT_EQ(saved->role(), 2);
+    EXPECT_EQ(saved->status(), 1);
+    EXPECT_EQ(syncs, 1);
+}
+
 } // namespace
