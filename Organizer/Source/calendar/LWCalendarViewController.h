@@ -280,6 +280,8 @@ public:
     bool displayRecurrenceStatusChangeWarning(const QKRecordRef& activity);
     // Menu items of the tab, retitled for the selection: false disables the item.
     bool validateMenuItem(platform::ValidatedItem& item) const;
+    // The Edit item: ends the editing of attached activity windows, or edits what is selected.
+    bool validateEditItem(platform::ValidatedItem& item) const;
 
     // --- Drags, drops and in-grid changes (activities) --------------------
     bool multidayViewWriteEvent(QKMultidayView* view, const QKRecordRef& event, const QDateTime& onDate,
@@ -567,7 +569,8 @@ private:
     void turnPage(int sign);
     bool isOfSelectedCalendar(const QKRecordRef& record) const;
     // A grid's selection; a double click opens each record in its window beside its frame in the grid.
-    void recordsWereSelected(const QKRecordList& records, bool events, int clickCount, QKCalendarGridView* grid);
+    void recordsWereSelected(
+        const QKRecordList& records, bool events, int clickCount, QKCalendarGridView* grid);
     // Occurrences over the reload window of the changed activities of ticked calendars.
     QKRecordList occurrencesForReload(const QKRecordList& records, bool* sidebarChanged) const;
     void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);

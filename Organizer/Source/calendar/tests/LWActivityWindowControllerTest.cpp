@@ -35,6 +35,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -717,6 +718,25 @@ TEST_F(ActivityWindows, AnAttendeesRoleAndReplyChangedInTheWindowAreSaved)
     EXPECT_EQ(saved->uniqueId(), bob->uniqueId());
     EXPECT_EQ(saved->role(), 2);
     EXPECT_EQ(saved->status(), 1);
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(ActivityWindows, TheCloseBoxSavesAnEditedWindowAndClosesIt)
+{
+    const auto event = storedEvent();
+    QPointer<LWActivityWindowController> window = open(event);
+    ASSERT_TRUE(window);
+    window->setPersonsName("Ada Lovelace");
+    EXPECT_EQ(window->localizedSaveChangesConfirmationString(),
+        "Do you want to save changes to \\U201CDentist\\U201D which is attached to Ada Lovelace?");
+    window->summaryField()->setText("Dentist, early");
+    emit window->summaryField()->textEdited("Dentist, early");
+    ASSERT_TRUE(window->isWindowModified());
+    window->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(window) << "closed and gone";
+    EXPECT_TRUE(alerts.isEmpty()) << "nothing asked";
+    EXPECT_EQ(reread(event)->summary(), "Dentist, early");
     EXPECT_EQ(syncs, 1);
 }
 

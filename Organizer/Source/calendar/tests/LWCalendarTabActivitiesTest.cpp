@@ -1,9 +1,11 @@
-// Contacts dropped on the calendar grids of a real tab over the local
-// library: on a slot they make a meeting with them as attendees, on an
-// event or task they join it once, and a read-only calendar refuses them.
+// Events and tasks in a real calendar tab over the local library: contacts
+// dropped on a slot make a meeting with them as attendees, on an event or
+// task they join it once, and a read-only calendar refuses them; a double
+// click opens an activity window, and the Edit item follows the selection.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
+#include "Organizer/Source/calendar/LWActivityWindowController.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -16,18 +18,19 @@
 #include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/Responder.h"
 #include "platform/foundation/ProcessTimeZone.h"
 #include "platform/ipc/PrivateSessionBus.h"
 
-#include <QCoreApplication>
-#include <QDropEvent>
+#include <QAction>
+#include <QApplication>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class CalendarContactDrops : public ::testing::Test {
+class CalendarTabActivities : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { static platform::PrivateSessionBus bus; }
     void SetUp() override
@@ -97,7 +100,7 @@ protected:
         calendar->addEvent(event);
         EXPECT_TRUE(local->addRecordAndChildren(event));
         EXPECT_TRUE(local->save());
-        QCoreApplication::processEvents();
+        QApplication::processEvents();
         return event;
     }
 
@@ -131,7 +134,7 @@ private:
     LWActivityLibrarySaver::SyncRequester _previousRequester;
 };
 
-TEST_F(CalendarContactDrops, AContactOnAWeekSlotMakesOneMeetingWithItAsAttendeeSavedOnce)
+TEST_F(CalendarTabActivities, AContactOnAWeekSlotMakesOneMeetingWithItAsAttendeeSavedOnce)
 {
     controller->selectCalendar(calendar);
     const auto data = contactsData({ ada });
@@ -164,7 +167,7 @@ TEST_F(CalendarContactDrops, AContactOnAWeekSlotMakesOneMeetingWithItAsAttendeeS
     EXPECT_EQ(event->endDate(), event->startDate().addDays(1));
 }
 
-TEST_F(CalendarContactDrops, AContactDropIsRefusedWithoutAWritableEventCalendarSelected)
+TEST_F(CalendarTabActivities, AContactDropIsRefusedWithoutAWritableEventCalendarSelected)
 {
     const auto data = contactsData({ ada });
     QKMultidayView* grid = controller->weekMultidayView();
@@ -179,7 +182,7 @@ TEST_F(CalendarContactDrops, AContactDropIsRefusedWithoutAWritableEventCalendarS
     EXPECT_TRUE(calendar->events().isEmpty());
 }
 
-TEST_F(CalendarContactDrops, ContactsDroppedOnAShownEventAttendItOnceWithoutASyncRequest)
+TEST_F(CalendarTabActivities, ContactsDroppedOnAShownEventAttendItOnceWithoutASyncRequest)
 {
     const auto event = storedEvent(QStringLiteral("Review"));
     EXPECT_TRUE(dropOnShownRecord(*contactsData({ ada }), event));
@@ -196,7 +199,7 @@ TEST_F(CalendarContactDrops, ContactsDroppedOnAShownEventAttendItOnceWithoutASyn
     EXPECT_TRUE(alerts.isEmpty());
 }
 
-TEST_F(CalendarContactDrops, ContactsDroppedOnATaskAttendIt)
+TEST_F(CalendarTabActivities, ContactsDroppedOnATaskAttendIt)
 {
     auto task = std::make_shared<QKDMCalendarTask>();
     task->setSummary(QStringLiteral("Report"));
@@ -207,7 +210,7 @@ TEST_F(CalendarContactDrops, ContactsDroppedOnATaskAttendIt)
     EXPECT_EQ(attendingIds(task), QStringList { grace->uniqueId() });
 }
 
-TEST_F(CalendarContactDrops, AnEventOfAReadOnlyCalendarRefusesContacts)
+TEST_F(CalendarTabActivities, AnEventOfAReadOnlyCalendarRefusesContacts)
 {
     const auto event = storedEvent(QStringLiteral("Board"));
     calendar->setReadOnly(true);
@@ -216,6 +219,64 @@ TEST_F(CalendarContactDrops, AnEventOfAReadOnlyCalendarRefusesContacts)
     EXPECT_FALSE(dropOnShownRecord(*contactsData({ ada }), event));
     EXPECT_TRUE(attendingIds(event).isEmpty());
     EXPECT_FALSE(local->hasStagedChanges());
+}
+
+TEST_F(CalendarTabActivities, ADoubleClickOpensTheEventsWindowWhichTheEditItemThenEnds)
+{
+    const auto event = storedEvent(QStringLiteral("Review"));
+    controller->view()->show();
+    QKMultidayView* grid = controller->weekMultidayView();
+    grid->reloadData();
+    QAction action;
+    platform::ValidatedItem::setAction(&action, QStringLiteral("edit:"));
+    platform::ValidatedItem item(&action);
+
+    QApplication::setActiveWindow(controller->view()->window());
+    grid->setFocus();
+    EXPECT_FALSE(controller->validateMenuItem(item)) << "nothing selected";
+    grid->selectEvents({ event }, { event->startDate() }, false);
+    ASSERT_EQ(grid->selectedEvents().size(), 1);
+    EXPECT_TRUE(controller->validateMenuItem(item));
+    EXPECT_EQ(item.title(), QStringLiteral("Edit Event\\U2026"));
+
+    controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 1);
+    EXPECT_FALSE(LWActivityWindowController::openWindowForRecord(event)) << "a single click opens nothing";
+    controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 2);
+    QPointer<LWActivityWindowController> window = LWActivityWindowController::openWindowForRecord(event);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->record()->summary(), QStringLiteral("Review"));
+    EXPECT_TRUE(controller->validateMenuItem(item));
+    EXPECT_EQ(item.title(), QStringLiteral("Done Editing Event"));
+
+    // Ending editing closes the windows not kept open; an edited one is saved first.
+    window->summaryField()->setText(QStringLiteral("Review, moved"));
+    emit window->summaryField()->textEdited(QStringLiteral("Review, moved"));
+    controller->edit();
+    QApplication::processEvents();
+    EXPECT_FALSE(window && window->isVisible());
+    const auto stored = qkRecordCast<QKCalendarActivity>(local->recordWithUniqueId(event->uniqueId()));
+    EXPECT_EQ(stored->summary(), QStringLiteral("Review, moved"));
+
+    controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 2);
+    QPointer<LWActivityWindowController> kept = LWActivityWindowController::openWindowForRecord(event);
+    ASSERT_TRUE(kept);
+    kept->setKeepWindowOpen(true);
+    controller->closeAllOccurrableRecordWindows();
+    QApplication::processEvents();
+    EXPECT_TRUE(kept && kept->isVisible());
+    kept->closeWithoutAsking();
+}
+
+TEST_F(CalendarTabActivities, TheTasksItemIsOnlyForTheDayWeekAndMonthViews)
+{
+    QAction action;
+    platform::ValidatedItem::setAction(&action, QStringLiteral("showOrHideTaskView:"));
+    platform::ValidatedItem item(&action);
+    EXPECT_TRUE(controller->validateMenuItem(item));
+    EXPECT_EQ(item.title(),
+        controller->isTaskViewHidden() ? QStringLiteral("Show Tasks") : QStringLiteral("Hide Tasks"));
+    controller->setViewType(LWCalendarListViewType);
+    EXPECT_FALSE(controller->validateMenuItem(item));
 }
 
 } // namespace
