@@ -516,12 +516,20 @@ void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
         _closeAfterSave = false;
         return;
     }
-    // Edits of the series' own sub-records change every occurrence; a
-    // split-off one takes the new sub-records along with the copy.
-    if (answer == LWModifyRecurringRecordSheetController::AllOccurrences)
+    // Edits of the series' own sub-records change every occurrence (as does
+    // "future" from the first one); a split-off occurrence or series takes
+    // copies of the sub-records as edited, the series keeps its own.
+    const auto stored = qkRecordCast<QKCalendarActivity>(_library->recordWithUniqueId(_record->uniqueId()));
+    const bool fromFirst = answer == LWModifyRecurringRecordSheetController::AllFutureOccurrences && stored
+        && stored->startDate().isValid() && _recurringRecordOriginalStartDate <= stored->startDate();
+    std::optional<QKRecordList> subRecords;
+    if (answer == LWModifyRecurringRecordSheetController::AllOccurrences || fromFirst) {
         stageSubRecords();
-    else if (_nonretainedRecordController)
+    } else if (_nonretainedRecordController) {
+        subRecords = _nonretainedRecordController->alarms() + _nonretainedRecordController->attendees()
+            + _nonretainedRecordController->attachments();
         _nonretainedRecordController->drainAttributesToTrash();
+    }
     LWActivityGridChanger::Change change;
     change.originalStartDate = _recurringRecordOriginalStartDate;
     const bool task = activityWindowIsTask(*_record);
@@ -530,9 +538,9 @@ void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
     change.endDate = task ? _record->dueDate() : _record->endDate();
     LWActivityGridChanger changer(this, nullptr);
     if (task)
-        changer.recurringTaskAnswer(answer, _record, change, _record->startDate(), {});
+        changer.recurringTaskAnswer(answer, _record, change, _record->startDate(), {}, subRecords);
     else
-        changer.recurringEventAnswer(answer, _record, change, {});
+        changer.recurringEventAnswer(answer, _record, change, {}, subRecords);
     afterSave(!_library->hasStagedChanges());
 }
 

@@ -193,9 +193,21 @@ QKRecordRef LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind,
     if (!record)
         return nullptr;
     loadUIForCurrentDay();
-    // The editor of the new record, known to the application like its other windows.
+    // The editor of the new record opens beside it where the grid of the view draws it.
+    QKCalendarGridView* grid = _viewType == LWCalendarDayViewType && !_dayViewTableVisible
+        ? static_cast<QKCalendarGridView*>(_dayViewMultidayView)
+        : _viewType == LWCalendarWeekViewType  ? static_cast<QKCalendarGridView*>(_weekViewMultidayView)
+        : _viewType == LWCalendarMonthViewType ? static_cast<QKCalendarGridView*>(_monthViewMonthView)
+                                               : nullptr;
+    QRect drawn;
+    if (grid) {
+        const QRectF frame = isEvent ? grid->frameForEvent(record) : grid->frameForTask(record);
+        if (!frame.isEmpty())
+            drawn = QRect(grid->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+    }
+    // Known to the application like its other windows.
     if (auto* window = LWActivityWindowController::activityWindowWithRecord(
-            record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
+            record, nullptr, false, drawn, view() ? view()->window() : nullptr))
         LWCalendarPaneServices::registerOtherWindowController(window);
     return record;
 }

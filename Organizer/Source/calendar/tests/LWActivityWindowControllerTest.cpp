@@ -740,4 +740,68 @@ TEST_F(ActivityWindows, TheCloseBoxSavesAnEditedWindowAndClosesIt)
     EXPECT_EQ(syncs, 1);
 }
 
+TEST_F(ActivityWindows, SubRecordEditsOfAnOccurrenceGoWithWhatSplitsOffAndLeaveTheSeriesAlone)
+{
+    const struct {
+        const char* name;
+        int row; // only this occurrence, this and all future ones
+    } cases[] = { { "only this", 0 }, { "this and the future", 1 } };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto series = std::make_shared<QKDMCalendarEvent>();
+        series->setSummary("Standup");
+        series->setStartDate(windowTime(10, 9));
+        series->setEndDate(windowTime(10, 10));
+        series->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=DAILY;COUNT=5"));
+        auto alarm = std::make_shared<QKCalendarDisplayAlarm>();
+        alarm->setTriggerInterval(-600);
+        series->addAlarm(alarm);
+        calendar->addEvent(series);
+        ASSERT_TRUE(library->addRecordAndChildren(series));
+        ASSERT_TRUE(library->save());
+
+        const auto third = series->occurrencesBetween(windowTime(12, 0), windowTime(13, 0)).first();
+        auto* window = open(third);
+        ASSERT_TRUE(window);
+        windowBlock<LWBlockContentViewCalendarAlarms>(window, LWCalendarBlockID::Alarms)
+            ->setTriggerAtRow(0, 30, LWBlockContentViewCalendarAlarms::Minutes, true);
+        ASSERT_TRUE(windowBlock<LWBlockContentViewCalendarAttendees>(window, LWCalendarBlockID::Attendees)
+                        ->addAttendeesFromText("bob@example.org"));
+        EXPECT_FALSE(window->saveDocument());
+        auto* sheet
+            = qobject_cast<LWModifyRecurringRecordSheetController*>(platform::Sheet::attachedSheet(window));
+        ASSERT_TRUE(sheet);
+        sheet->selectRow(test.row);
+        sheet->okClicked();
+        QApplication::processEvents();
+
+        const auto stored = reread(series);
+        ASSERT_EQ(stored->alarms().size(), 1);
+        EXPECT_EQ(qkRecordCast<QKCalendarAlarm>(stored->alarms().first())->triggerDuration(), -600);
+        EXPECT_TRUE(stored->attendees().isEmpty());
+        // The split-off record: the only other event of the calendar besides earlier cases' records.
+        QKCalendarActivityRef split;
+        for (const QKRecordRef& record : reopened->calendarEvents()) {
+            const auto event = qkRecordCast<QKCalendarActivity>(record);
+            if (event->uniqueId() != series->uniqueId() && event->summary() == "Standup"
+                && event->startDate() == windowTime(12, 9) && !event->alarms().isEmpty())
+                split = event;
+        }
+        ASSERT_TRUE(split);
+        ASSERT_EQ(split->alarms().size(), 1);
+        EXPECT_NE(split->alarms().first()->uniqueId(), alarm->uniqueId());
+        EXPECT_EQ(qkRecordCast<QKCalendarAlarm>(split->alarms().first())->triggerDuration(), -1800);
+        ASSERT_EQ(split->attendees().size(), 1);
+        EXPECT_EQ(
+            qkRecordCast<QKCalendarAttendee>(split->attendees().first())->emailAddress(), "bob@example.org");
+        if (window)
+            window->closeWithoutAsking();
+        QApplication::processEvents();
+        library->removeRecord(series);
+        if (const QKRecordRef own = library->recordWithUniqueId(split->uniqueId()))
+            library->removeRecord(own);
+        ASSERT_TRUE(library->save());
+    }
+}
+
 } // namespace
