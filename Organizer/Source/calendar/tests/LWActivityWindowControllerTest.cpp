@@ -332,6 +332,19 @@ TEST_F(ActivityWindows, AnEditInEachBlockReachesTheSavedRecord)
                 EXPECT_EQ(alarm->triggerDuration(), 2 * 86400);
                 EXPECT_EQ(alarm->recipients(), QStringList({ "a@example.org", "b@example.org" }));
             } },
+        { "an alarm ten minutes before the end",
+            [](auto* window) {
+                auto* alarms
+                    = windowBlock<LWBlockContentViewCalendarAlarms>(window, LWCalendarBlockID::Alarms);
+                alarms->addAlarm();
+                alarms->setTriggerAtRow(0, 10, LWBlockContentViewCalendarAlarms::Minutes, true, true);
+            },
+            [](const auto& stored) {
+                ASSERT_EQ(stored.alarms().size(), 1);
+                const auto alarm = qkRecordCast<QKCalendarAlarm>(stored.alarms().first());
+                EXPECT_EQ(alarm->triggerDuration(), -600);
+                EXPECT_TRUE(alarm->valueForProperty(QKCalendarAlarmRelatedToEndProperty).toBool());
+            } },
         { "a file alarm",
             [](auto* window) {
                 auto* alarms
