@@ -170,12 +170,16 @@ void LWBlockContentViewCalendarAttendees::rebuildRows()
         const int row = _rows++;
         QWidget* line = addRemovableRow(_rowsLayout, _rowsHolder, displayName(*record), QString(),
             [this, row] { removeAttendeeAtRow(row); });
-        auto* layout = qobject_cast<QHBoxLayout*>(line->layout());
-        auto* role = new QComboBox(line);
+        line->findChild<QLabel*>()->setToolTip(displayName(*record));
+        // The role and the reply on a line of their own, under the name.
+        auto* answers = new QWidget(_rowsHolder);
+        auto* layout = new QHBoxLayout(answers);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* role = new QComboBox(answers);
         role->setObjectName(QStringLiteral("attendeeRole"));
         for (const char* name : lwAttendeeRoleNames)
             role->addItem(blockString(QString::fromLatin1(name)));
-        auto* status = new QComboBox(line);
+        auto* status = new QComboBox(answers);
         status->setObjectName(QStringLiteral("attendeeStatus"));
         for (int index = 0; index < statusCount; ++index)
             status->addItem(blockString(QString::fromLatin1(lwAttendeeStatusNames[index])));
@@ -184,9 +188,10 @@ void LWBlockContentViewCalendarAttendees::rebuildRows()
         status->setCurrentIndex(attendee && attendee->status() >= 0 && attendee->status() < status->count()
                 ? attendee->status()
                 : 0);
-        // Before the remove button.
-        layout->insertWidget(1, role);
-        layout->insertWidget(2, status);
+        layout->addWidget(role, 1);
+        layout->addWidget(status, 1);
+        _rowsLayout->addWidget(answers);
+        answers->show();
         _rolePopUps.append(role);
         _statusPopUps.append(status);
         connect(role, &QComboBox::currentIndexChanged, this,
