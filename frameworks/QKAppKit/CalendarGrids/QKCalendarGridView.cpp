@@ -62,6 +62,17 @@ void QKCalendarGridView::dragEnterEvent(QDragEnterEvent* event)
     event->ignore();
 }
 
+QList<platform::ProbedRow> QKCalendarGridView::probedRows() const
+{
+    QList<platform::ProbedRow> rows;
+    for (const Item& item : _items) {
+        const QRectF frame = item.isTask ? frameForTask(item.record) : frameForEvent(item.record);
+        if (!frame.isEmpty() && rect().intersects(frame.toRect()))
+            rows.append({ item.record->summary(), frame.toRect(), item.selected });
+    }
+    return rows;
+}
+
 bool QKCalendarGridView::carriesContacts(const QMimeData& data)
 {
     return data.hasFormat(platform::mimeTypeForPasteboardType(QKPersonPboardType));

@@ -6,6 +6,7 @@
 
 #include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridTitleEditor.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "platform/appkit/ProbedRows.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -25,11 +26,14 @@
 class QMimeData;
 class QTimer;
 
-class QKCalendarGridView : public QWidget {
+class QKCalendarGridView : public QWidget, public platform::ProbedRows {
     Q_OBJECT
 public:
     explicit QKCalendarGridView(QWidget* parent = nullptr);
     ~QKCalendarGridView() override;
+
+    // Each occurrence drawn, by its summary, for tests that drive the program.
+    QList<platform::ProbedRow> probedRows() const override;
 
     // The calendar system and first weekday; none: the user's calendar.
     void setCalendar(std::shared_ptr<icu::Calendar> calendar);

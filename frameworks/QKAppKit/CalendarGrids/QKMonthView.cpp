@@ -365,11 +365,8 @@ void QKMonthView::notifySelection(int clickCount)
 
 void QKMonthView::selectItem(qsizetype index, bool extending, int clickCount)
 {
-    const Item& item = items()[index];
-    if (_delegate
-        && !(item.isTask ? _delegate->monthViewShouldHighlightTask(this, item.record)
-                         : _delegate->monthViewShouldHighlightEvent(this, item.record)))
-        return;
+    // Any entry may be selected: the delegate follows a selection (its sidebar
+    // takes the entry's calendar); highlighting is no permission to select.
     if (!extending)
         for (Item& other : items())
             other.selected = false;

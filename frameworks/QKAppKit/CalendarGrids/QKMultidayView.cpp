@@ -315,12 +315,8 @@ void QKMultidayView::notifySelection(int clickCount)
 
 void QKMultidayView::selectItem(qsizetype index, bool extending, int clickCount)
 {
-    Item& item = items()[index];
-    const bool allowed = !_delegate
-        || (item.isTask ? _delegate->multidayViewShouldHighlightTask(this, item.record)
-                        : _delegate->multidayViewShouldHighlightEvent(this, item.record));
-    if (!allowed)
-        return;
+    // Any occurrence may be selected: the delegate follows a selection (its
+    // sidebar takes the occurrence's calendar); highlighting is no permission to select.
     if (!extending)
         for (Item& other : items())
             other.selected = false;
