@@ -51,6 +51,8 @@ void LWCalendarViewController::recordsWereSelected(
             selectCalendar(calendar);
     if (clickCount < 2 || !grid)
         return;
+    // The grid's other reports of this same click leave the new windows open.
+    _disableClosingOccurrableRecordWindows = true;
     for (const QKRecordRef& record : records) {
         const QRectF frame = events ? grid->frameForEvent(record) : grid->frameForTask(record);
         const QRect onScreen = frame.isEmpty()

@@ -242,6 +242,9 @@ TEST_F(CalendarTabActivities, ADoubleClickOpensTheEventsWindowWhichTheEditItemTh
     controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 1);
     EXPECT_FALSE(LWActivityWindowController::openWindowForRecord(event)) << "a single click opens nothing";
     controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 2);
+    // The grid's other reports of the same click pass first.
+    controller->multidayViewTasksWereSelected(grid, {}, 2);
+    QApplication::processEvents();
     QPointer<LWActivityWindowController> window = LWActivityWindowController::openWindowForRecord(event);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->record()->summary(), QStringLiteral("Review"));
@@ -258,6 +261,7 @@ TEST_F(CalendarTabActivities, ADoubleClickOpensTheEventsWindowWhichTheEditItemTh
     EXPECT_EQ(stored->summary(), QStringLiteral("Review, moved"));
 
     controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 2);
+    QApplication::processEvents();
     QPointer<LWActivityWindowController> kept = LWActivityWindowController::openWindowForRecord(event);
     ASSERT_TRUE(kept);
     kept->setKeepWindowOpen(true);
