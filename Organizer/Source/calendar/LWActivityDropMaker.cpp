@@ -28,32 +28,56 @@ LWDraggedActivity& lastDraggedActivity()
     return dragged;
 }
 
-// The dropped contacts in pasteboard order: each the stored contact it was
+// The dropped records in pasteboard order: each the stored record it was
 // copied from when one of the libraries holds it, else the copy itself.
-QList<std::shared_ptr<QKPerson>> droppedContactsOfData(const QByteArray& data, QKLibrary* target)
+QKRecordList droppedOriginalsOfData(const QByteArray& data, QKLibrary* target)
 {
     QList<QKLibrary*> libraries = QKLibraryManager::sharedManager().libraries();
     if (target && !libraries.contains(target))
         libraries.append(target);
     const QKRecordList copies = qkRecordsWithPasteboardData(data);
     const QList<QKPasteboardRecordIdentity> identities = qkRecordIdentitiesWithPasteboardData(data);
-    QList<std::shared_ptr<QKPerson>> contacts;
+    QKRecordList records;
     for (qsizetype index = 0; index < copies.size(); ++index) {
-        auto contact = qkRecordCast<QKPerson>(copies.at(index));
-        if (!contact)
-            continue;
+        QKRecordRef record = copies.at(index);
         const QKPasteboardRecordIdentity identity = identities.value(index);
         for (QKLibrary* library : std::as_const(libraries)) {
             if (identity.persistentLibraryID.isEmpty()
                 || library->persistentLibraryID() != identity.persistentLibraryID)
                 continue;
-            if (auto stored = qkRecordCast<QKPerson>(library->recordWithUniqueId(identity.uniqueId)))
-                contact = stored;
+            if (QKRecordRef stored = library->recordWithUniqueId(identity.uniqueId);
+                stored && stored->className() == record->className())
+                record = stored;
             break;
         }
-        contacts.append(contact);
+        records.append(record);
+    }
+    return records;
+}
+
+QList<std::shared_ptr<QKPerson>> droppedContactsOfData(const QByteArray& data, QKLibrary* target)
+{
+    QList<std::shared_ptr<QKPerson>> contacts;
+    for (const QKRecordRef& record : droppedOriginalsOfData(data, target)) {
+        if (auto contact = qkRecordCast<QKPerson>(record))
+            contacts.append(contact);
     }
     return contacts;
+}
+
+// A preview event remembers the calendar it goes to (its task's) until the drop is completed.
+std::shared_ptr<QKDMCalendar> droppedEventCalendar(const QKRecord& event, QKLibrary* fallback)
+{
+    if (event.ownerId().isEmpty())
+        return nullptr;
+    QList<QKLibrary*> libraries = QKLibraryManager::sharedManager().libraries();
+    if (fallback && !libraries.contains(fallback))
+        libraries.append(fallback);
+    for (QKLibrary* library : std::as_const(libraries)) {
+        if (auto calendar = qkRecordCast<QKDMCalendar>(library->recordWithUniqueId(event.ownerId())))
+            return calendar;
+    }
+    return nullptr;
 }
 
 // An attendee for the contact, named and addressed as the contact is; linked
@@ -137,7 +161,8 @@ QKCalendarDropValidation LWActivityDropMaker::preview(const QMimeData& data, con
             result.event = event;
         }
     } else if (type == QKDMCalendarTaskPboardType) {
-        for (const QKRecordRef& record : qkRecordsWithPasteboardData(dropped.dataForType(type))) {
+        QKLibrary* target = meetingCalendar ? meetingCalendar->library() : nullptr;
+        for (const QKRecordRef& record : droppedOriginalsOfData(dropped.dataForType(type), target)) {
             const auto task = qkRecordCast<QKCalendarActivity>(record);
             if (!task || task->className() != QLatin1String("QKDMCalendarTask"))
                 continue;
@@ -150,6 +175,9 @@ QKCalendarDropValidation LWActivityDropMaker::preview(const QMimeData& data, con
             event->setValue(task->valueForProperty(QKCalendarTaskDescriptionProperty),
                 QKCalendarEventDescriptionProperty);
             event->setValue(task->valueForProperty(QKCalendarURLProperty), QKCalendarURLProperty);
+            // The event goes to the task's calendar, when the user may write to it.
+            if (const auto calendar = task->calendar(); calendar && lwCalendarIsWritable(calendar))
+                event->setOwnerId(calendar->uniqueId());
             result.event = event;
         }
     }
@@ -163,8 +191,13 @@ QKCalendarDropValidation LWActivityDropMaker::preview(const QMimeData& data, con
 }
 
 bool LWActivityDropMaker::finalizeNewEvent(const QKCalendarActivityRef& event, const QDateTime& newStartDate,
-    const std::shared_ptr<QKDMCalendar>& calendar, QWidget* window)
+    const std::shared_ptr<QKDMCalendar>& selectedCalendar, QWidget* window)
 {
+    std::shared_ptr<QKDMCalendar> calendar = event && !event->library()
+        ? droppedEventCalendar(*event, selectedCalendar ? selectedCalendar->library() : nullptr)
+        : nullptr;
+    if (!calendar)
+        calendar = selectedCalendar;
     QKLibrary* library = calendar ? calendar->library() : nullptr;
     if (!event || !library || event->library())
         return false;

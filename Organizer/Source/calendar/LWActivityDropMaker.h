@@ -27,9 +27,10 @@ public:
     // answer is a preview: nothing is added or saved.
     static QKCalendarDropValidation preview(const QMimeData& data, const QDateTime& dropDate, bool allDay,
         const std::shared_ptr<QKDMCalendar>& meetingCalendar = nullptr);
-    // Adds the previewed event at its new start to the calendar and its library, and saves.
+    // Adds the previewed event at its new start to its calendar (a dropped
+    // task's, else the selected one) and its library, and saves.
     static bool finalizeNewEvent(const QKCalendarActivityRef& event, const QDateTime& newStartDate,
-        const std::shared_ptr<QKDMCalendar>& calendar, QWidget* window);
+        const std::shared_ptr<QKDMCalendar>& selectedCalendar, QWidget* window);
     // Dropped contacts attend the event or task (an occurrence: its series);
     // one that already attends is not added again. NO, changing nothing, when
     // the calendar does not let the user invite or the data holds no contact.
