@@ -741,7 +741,7 @@ TEST_F(ActivityWindows, TheCloseBoxSavesAnEditedWindowAndClosesIt)
     ASSERT_TRUE(window);
     window->setPersonsName("Ada Lovelace");
     EXPECT_EQ(window->localizedSaveChangesConfirmationString(),
-        "Do you want to save changes to \\U201CDentist\\U201D which is attached to Ada Lovelace?");
+        "Do you want to save changes to \u201CDentist\u201D which is attached to Ada Lovelace?");
     window->summaryField()->setText("Dentist, early");
     emit window->summaryField()->textEdited("Dentist, early");
     ASSERT_TRUE(window->isWindowModified());

@@ -237,7 +237,7 @@ TEST_F(CalendarTabActivities, ADoubleClickOpensTheEventsWindowWhichTheEditItemTh
     grid->selectEvents({ event }, { event->startDate() }, false);
     ASSERT_EQ(grid->selectedEvents().size(), 1);
     EXPECT_TRUE(controller->validateMenuItem(item));
-    EXPECT_EQ(item.title(), QStringLiteral("Edit Event\\U2026"));
+    EXPECT_EQ(item.title(), QStringLiteral("Edit Event\u2026"));
 
     controller->multidayViewEventsWereSelected(grid, grid->selectedEvents(), 1);
     EXPECT_FALSE(LWActivityWindowController::openWindowForRecord(event)) << "a single click opens nothing";
