@@ -6,6 +6,7 @@
 #include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarExecuteAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarMailAlarm.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
 
 #include <QComboBox>
@@ -25,6 +26,11 @@ const qint64 lwAlarmUnitSeconds[] = { 60, 3600, 86400 };
 QKCalendarAlarm* lwAlarm(const QKRecordRef& record)
 {
     return dynamic_cast<QKCalendarAlarm*>(record.get());
+}
+
+bool lwAlarmIsRelatedToEnd(const QKCalendarAlarm& alarm)
+{
+    return alarm.valueForProperty(QKCalendarAlarmRelatedToEndProperty).toBool();
 }
 
 QString lwAlarmDetail(const QKCalendarAlarm& alarm, int kind)
@@ -157,6 +163,11 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         row.when->addItem(blockString(QStringLiteral("before")));
         row.when->addItem(blockString(QStringLiteral("after")));
         row.when->addItem(blockString(QStringLiteral("on date")));
+        const bool event = !isTask();
+        if (event) {
+            row.when->addItem(blockString(QStringLiteral("before the end")));
+            row.when->addItem(blockString(QStringLiteral("after the end")));
+        }
         row.date = new QDateTimeEdit(line);
         row.date->setCalendarPopup(true);
         row.date->setDisplayFormat(QStringLiteral("d MMM yyyy  HH:mm"));
@@ -176,7 +187,12 @@ void LWBlockContentViewCalendarAlarms::rebuildRows()
         }
         row.amount->setValue(int(std::llabs(seconds) / lwAlarmUnitSeconds[unit]));
         row.unit->setCurrentIndex(unit);
-        row.when->setCurrentIndex(fixed.isValid() ? OnDate : seconds > 0 ? After : Before);
+        // A task's alarm follows its start or due date, never an end of its own.
+        const bool fromEnd = event && !fixed.isValid() && lwAlarmIsRelatedToEnd(*alarm);
+        row.when->setCurrentIndex(fixed.isValid() ? OnDate
+                : fromEnd                         ? (seconds > 0 ? AfterEnd : BeforeEnd)
+                : seconds > 0                     ? After
+                                                  : Before);
         QPushButton* remove = newRemoveButton(line);
         top->addWidget(row.kind, 1);
         top->addWidget(remove);
@@ -250,23 +266,27 @@ void LWBlockContentViewCalendarAlarms::setKindAtRow(int row, int kind)
     const QKRecordRef replacement = newAlarmOfKind(kind);
     const QKCalendarAlarm* from = lwAlarm(old);
     QKCalendarAlarm* to = lwAlarm(replacement);
-    if (from->triggerDate().isValid())
+    if (from->triggerDate().isValid()) {
         to->setTriggerDate(from->triggerDate());
-    else
+    } else {
         to->setTriggerInterval(from->triggerDuration());
+        to->setValue(
+            from->valueForProperty(QKCalendarAlarmRelatedToEndProperty), QKCalendarAlarmRelatedToEndProperty);
+    }
     owner->removeSubRecord(old);
     owner->addSubRecord(replacement);
     rebuildRows();
 }
 
-void LWBlockContentViewCalendarAlarms::setTriggerAtRow(int row, int amount, int unit, bool before)
+void LWBlockContentViewCalendarAlarms::setTriggerAtRow(
+    int row, int amount, int unit, bool before, bool fromEnd)
 {
-    if (row < 0 || row >= _rows.size())
+    if (row < 0 || row >= _rows.size() || (fromEnd && isTask()))
         return;
     _loading = true;
     _rows[row].amount->setValue(amount);
     _rows[row].unit->setCurrentIndex(std::clamp(unit, int(Minutes), int(Days)));
-    _rows[row].when->setCurrentIndex(before ? Before : After);
+    _rows[row].when->setCurrentIndex(fromEnd ? (before ? BeforeEnd : AfterEnd) : before ? Before : After);
     _loading = false;
     applyTrigger(row);
 }
@@ -308,13 +328,19 @@ void LWBlockContentViewCalendarAlarms::applyTrigger(int row)
         if (target->triggerDate() == date)
             return;
         target->setTriggerDate(date);
+        target->setValue(QVariant(), QKCalendarAlarmRelatedToEndProperty);
     } else {
+        const int when = controls.when->currentIndex();
+        const bool fromEnd = when == BeforeEnd || when == AfterEnd;
         const qint64 seconds = qint64(controls.amount->value())
             * lwAlarmUnitSeconds[std::clamp(controls.unit->currentIndex(), 0, 2)]
-            * (controls.when->currentIndex() == After ? 1 : -1);
-        if (target->triggerInterval().isValid() && target->triggerDuration() == seconds)
+            * (when == After || when == AfterEnd ? 1 : -1);
+        if (target->triggerInterval().isValid() && target->triggerDuration() == seconds
+            && lwAlarmIsRelatedToEnd(*target) == fromEnd)
             return;
         target->setTriggerInterval(seconds);
+        // Only an end-relative alarm carries the mark.
+        target->setValue(fromEnd ? QVariant(true) : QVariant(), QKCalendarAlarmRelatedToEndProperty);
     }
     recordChanged(alarm->className());
 }

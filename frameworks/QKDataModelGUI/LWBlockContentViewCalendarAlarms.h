@@ -1,6 +1,7 @@
 // The alarms block: one row per alarm with its kind (message, sound, e-mail,
-// open file), how long before or after the start it fires and what it plays,
-// mails or opens. A removed stored alarm goes to the activity block's trash.
+// open file), how long before or after the start (an event's: or its end) it
+// fires and what it plays, mails or opens. A removed stored alarm goes to
+// the activity block's trash.
 #pragma once
 
 #include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarBlock.h"
@@ -17,8 +18,8 @@ class LWBlockContentViewCalendarAlarms : public LWBlockContentViewCalendarBlock 
 public:
     enum Kind { Message = 0, Sound = 1, Email = 2, OpenFile = 3 };
     enum Unit { Minutes = 0, Hours = 1, Days = 2 };
-    // The trigger pop-up.
-    enum When { Before = 0, After = 1, OnDate = 2 };
+    // The trigger pop-up; the end's choices are an event's only.
+    enum When { Before = 0, After = 1, OnDate = 2, BeforeEnd = 3, AfterEnd = 4 };
 
     explicit LWBlockContentViewCalendarAlarms(QObject* parent = nullptr);
 
@@ -30,8 +31,8 @@ public:
     void removeAlarmAtRow(int row);
     // Replaces the alarm of the row by one of the kind, with the same trigger.
     void setKindAtRow(int row, int kind);
-    // Minutes, hours or days; before (negative) or after the start.
-    void setTriggerAtRow(int row, int amount, int unit, bool before);
+    // Minutes, hours or days; before (negative) or after the start, or an event's end.
+    void setTriggerAtRow(int row, int amount, int unit, bool before, bool fromEnd = false);
     // A fixed moment instead.
     void setTriggerDateAtRow(int row, const QDateTime& date);
     // The sound, the addresses (comma-separated) or the file.

@@ -9,7 +9,9 @@
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewActivity.h"
 
+#include <QComboBox>
 #include <QCompleter>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -37,6 +39,18 @@ QStringList lwPersonAddresses(const QKPerson& person)
     for (int index = 0; index < emails.count(); ++index)
         addresses.append(emails.valueAtIndex(index).toString());
     return addresses;
+}
+
+// The role and reply words, in the order of their numbers; a task's
+// attendees may also be in process or done.
+const char* const lwAttendeeRoleNames[] = { "chair", "required", "optional", "non-participant" };
+const char* const lwAttendeeStatusNames[]
+    = { "needs action", "accepted", "declined", "tentative", "delegated", "in process", "completed" };
+
+// Without a role of its own an attendee is required.
+int lwAttendeeShownRole(const QKCalendarAttendee& attendee)
+{
+    return attendee.valueForProperty(QKCalendarAttendeeRoleProperty).isValid() ? attendee.role() : 1;
 }
 
 } // namespace
@@ -143,17 +157,87 @@ QString LWBlockContentViewCalendarAttendees::displayName(const QKRecord& record)
 
 void LWBlockContentViewCalendarAttendees::rebuildRows()
 {
+    const bool wasLoading = std::exchange(_loading, true);
     clearRows(_rowsLayout);
     _rows = 0;
+    _rolePopUps.clear();
+    _statusPopUps.clear();
     const LWBlockContentViewActivity* owner = activityBlock();
     const QKRecordList attendees = owner ? owner->attendees() : QKRecordList();
-    for (const QKRecordRef& attendee : attendees) {
+    const int statusCount = isTask() ? 7 : 5;
+    for (const QKRecordRef& record : attendees) {
+        const auto* attendee = dynamic_cast<const QKCalendarAttendee*>(record.get());
         const int row = _rows++;
-        addRemovableRow(_rowsLayout, _rowsHolder, displayName(*attendee), QString(),
+        QWidget* line = addRemovableRow(_rowsLayout, _rowsHolder, displayName(*record), QString(),
             [this, row] { removeAttendeeAtRow(row); });
+        line->findChild<QLabel*>()->setToolTip(displayName(*record));
+        // The role and the reply on a line of their own, under the name.
+        auto* answers = new QWidget(_rowsHolder);
+        auto* layout = new QHBoxLayout(answers);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* role = new QComboBox(answers);
+        role->setObjectName(QStringLiteral("attendeeRole"));
+        for (const char* name : lwAttendeeRoleNames)
+            role->addItem(blockString(QString::fromLatin1(name)));
+        auto* status = new QComboBox(answers);
+        status->setObjectName(QStringLiteral("attendeeStatus"));
+        for (int index = 0; index < statusCount; ++index)
+            status->addItem(blockString(QString::fromLatin1(lwAttendeeStatusNames[index])));
+        const int shownRole = attendee ? lwAttendeeShownRole(*attendee) : 1;
+        role->setCurrentIndex(shownRole >= 0 && shownRole < role->count() ? shownRole : 1);
+        status->setCurrentIndex(attendee && attendee->status() >= 0 && attendee->status() < status->count()
+                ? attendee->status()
+                : 0);
+        layout->addWidget(role, 1);
+        layout->addWidget(status, 1);
+        _rowsLayout->addWidget(answers);
+        answers->show();
+        _rolePopUps.append(role);
+        _statusPopUps.append(status);
+        connect(role, &QComboBox::currentIndexChanged, this,
+            [this, row](int value) { setRoleAtRow(row, value); });
+        connect(status, &QComboBox::currentIndexChanged, this,
+            [this, row](int value) { setStatusAtRow(row, value); });
     }
     setEditable(isEditable());
+    _loading = wasLoading;
     relayoutStack();
+}
+
+void LWBlockContentViewCalendarAttendees::setRoleAtRow(int row, int role)
+{
+    const LWBlockContentViewActivity* owner = activityBlock();
+    if (!acceptsEdits() || !owner || row < 0 || row >= owner->attendees().size() || role < 0 || role > 3)
+        return;
+    auto* attendee = dynamic_cast<QKCalendarAttendee*>(owner->attendees().at(row).get());
+    if (!attendee || lwAttendeeShownRole(*attendee) == role)
+        return;
+    attendee->setRole(role);
+    if (QComboBox* popUp = _rolePopUps.value(row); popUp && popUp->currentIndex() != role) {
+        const bool wasLoading = std::exchange(_loading, true);
+        popUp->setCurrentIndex(role);
+        _loading = wasLoading;
+    }
+    recordChanged(QKCalendarAttendeeRoleProperty);
+}
+
+void LWBlockContentViewCalendarAttendees::setStatusAtRow(int row, int status)
+{
+    const LWBlockContentViewActivity* owner = activityBlock();
+    const int statusCount = isTask() ? 7 : 5;
+    if (!acceptsEdits() || !owner || row < 0 || row >= owner->attendees().size() || status < 0
+        || status >= statusCount)
+        return;
+    auto* attendee = dynamic_cast<QKCalendarAttendee*>(owner->attendees().at(row).get());
+    if (!attendee || attendee->status() == status)
+        return;
+    attendee->setStatus(status);
+    if (QComboBox* popUp = _statusPopUps.value(row); popUp && popUp->currentIndex() != status) {
+        const bool wasLoading = std::exchange(_loading, true);
+        popUp->setCurrentIndex(status);
+        _loading = wasLoading;
+    }
+    recordChanged(QKCalendarAttendeeStatusProperty);
 }
 
 bool LWBlockContentViewCalendarAttendees::addAttendeesFromText(const QString& text)

@@ -1,11 +1,12 @@
-// The attendees block: one row per attendee, and a field that takes e-mail
-// addresses or contact names (comma-separated); a contact of the library is
-// linked to the attendee it becomes. A removed stored attendee goes to the
-// activity block's trash.
+// The attendees block: one row per attendee with its role and reply, and a
+// field that takes e-mail addresses or contact names (comma-separated); a
+// contact of the library is linked to the attendee it becomes. A removed
+// stored attendee goes to the activity block's trash.
 #pragma once
 
 #include "frameworks/QKDataModelGUI/LWBlockContentViewCalendarBlock.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -22,6 +23,11 @@ public:
     // when a part is neither, with the reason shown under the field.
     bool addAttendeesFromText(const QString& text);
     void removeAttendeeAtRow(int row);
+    // QKCalendarAttendee's role and status numbers.
+    void setRoleAtRow(int row, int role);
+    void setStatusAtRow(int row, int status);
+    QComboBox* rolePopUpAtRow(int row) const { return _rolePopUps.value(row); }
+    QComboBox* statusPopUpAtRow(int row) const { return _statusPopUps.value(row); }
     int rowCount() const;
     QLineEdit* addressField() const { return _address; }
     QLabel* errorLabel() const { return _error; }
@@ -44,4 +50,6 @@ private:
     QLineEdit* _address = nullptr;
     QLabel* _error = nullptr;
     int _rows = 0;
+    QList<QComboBox*> _rolePopUps;
+    QList<QComboBox*> _statusPopUps;
 };

@@ -1,5 +1,7 @@
 #include "platform/appkit/WidgetProbe.h"
 
+#include "platform/appkit/ProbedRows.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -132,6 +134,11 @@ void addWidgetTree(QByteArray& out, const QWidget* widget)
         addRows(out, view, view->rootIndex());
     if (const auto* bar = qobject_cast<const QTabBar*>(widget))
         addTabs(out, bar);
+    if (const auto* drawn = dynamic_cast<const ProbedRows*>(widget)) {
+        for (const ProbedRow& row : drawn->probedRows())
+            addLine(out, row.selected ? "selected-row" : "row", className(widget), widget->objectName(),
+                QString(), QString(), row.text, globalRect(widget, row.rect));
+    }
     for (const QObject* child : widget->children()) {
         if (const auto* childWidget = qobject_cast<const QWidget*>(child);
             childWidget && !childWidget->isWindow())

@@ -3,7 +3,8 @@
 // saved in the local library, counted in the window's title; the month and
 // the day follow from the same menu; the print pop-up opens the print window
 // on the view it names; with a calendar chosen, the File menu's New Event adds
-// an event to the week and opens its window; a calendar dragged in the
+// an event to the week and opens its window; a double click on an event of the
+// week opens its window, which the Edit menu's Done Editing Event closes; a calendar dragged in the
 // sidebar moves there; the weeks panel turns the month into three weeks; a
 // "webcal" address opens the subscription sheet.
 #include "testing/journey/JourneyFixture.h"
@@ -176,6 +177,24 @@ TEST_F(DaymoraCalendarJourney, TheFileMenusNewEventOpensAWindowThatNamesItAndGiv
             dentist = event;
     ASSERT_TRUE(dentist) << "the named event was stored";
     EXPECT_EQ(dentist->alarms().size(), 1);
+}
+
+TEST_F(DaymoraCalendarJourney, ADoubleClickedEventOpensItsWindowWhichTheEditMenuCloses)
+{
+    saveTodaysEvent();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("double-click"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    click(needText(QStringLiteral("View"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+    doubleClick(needRow(QStringLiteral("WeekMultidayView"), QStringLiteral("Piano lesson")));
+    needWindow(QStringLiteral("Piano lesson"));
+    shot(QStringLiteral("event-window-from-grid"));
+    click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Done Editing Event"), QStringLiteral("action")));
+    EXPECT_TRUE(
+        app().waitUntilGone([](const WidgetMap& m) { return m.window(QStringLiteral("Piano lesson")); }));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
 }
 
 TEST_F(DaymoraCalendarJourney, ACalendarDraggedAboveAnotherMovesThereInTheSidebar)

@@ -55,23 +55,28 @@ void reportDeliveryFailure(const QString& recipient, const QKRecordRef& alarm, Q
     const QKRecordRef owner = current->owner();
     QString message;
     if (const auto event = qkRecordCast<QKDMCalendarEvent>(owner))
-        message = platform::fillPlaceholders(localized(QStringLiteral(
-                             "Daymora failed to send E-Mail alarm for recipient \"%@\", event \"%@\"")),
+        message = platform::fillPlaceholders(
+            localized(
+                QStringLiteral("Daymora failed to send E-Mail alarm for recipient \"%@\", event \"%@\"")),
             { recipient, event->summary() });
     else if (const auto task = qkRecordCast<QKDMCalendarTask>(owner))
-        message = platform::fillPlaceholders(localized(QStringLiteral(
-                             "Daymora failed to send E-Mail alerm for recipient \"%@\", task \"%@\"")),
+        message = platform::fillPlaceholders(
+            localized(
+                QStringLiteral("Daymora failed to send E-Mail alerm for recipient \"%@\", task \"%@\"")),
             { recipient, task->summary() });
     else {
         platform::log(platform::LogLevel::Warning,
-            QStringLiteral("Unknown owner class %1").arg(owner ? owner->className() : QStringLiteral("(none)")));
+            QStringLiteral("Unknown owner class %1")
+                .arg(owner ? owner->className() : QStringLiteral("(none)")));
         return;
     }
     platform::Alert alert;
     alert.setMessageText(message);
     alert.setInformativeText(error.isNull()
             ? localized(QStringLiteral("An unknown error has occurred."))
-            : platform::fillPlaceholders(localized(QStringLiteral("The message could not be sent, because the following error occurred: %@")),
+            : platform::fillPlaceholders(
+                localized(QStringLiteral(
+                    "The message could not be sent, because the following error occurred: %@")),
                 { error.localizedDescription() }));
     alert.runModal();
 }
@@ -105,11 +110,13 @@ void LWCalendarAlarmManager::doAudioAlarm(const QKRecordRef& record, const QDate
         _playingSounds.push_back(sound);
         platform::Sound* playing = sound.get();
         sound->setDidFinish([this, playing](bool) {
-            std::erase_if(_playingSounds, [playing](const std::shared_ptr<void>& s) { return s.get() == playing; });
+            std::erase_if(
+                _playingSounds, [playing](const std::shared_ptr<void>& s) { return s.get() == playing; });
         });
         if (!sound->play()) {
             platform::beep();
-            std::erase_if(_playingSounds, [playing](const std::shared_ptr<void>& s) { return s.get() == playing; });
+            std::erase_if(
+                _playingSounds, [playing](const std::shared_ptr<void>& s) { return s.get() == playing; });
         }
     } else {
         platform::beep();
@@ -143,8 +150,9 @@ void LWCalendarAlarmManager::doMailAlarm(const QKRecordRef& record, const QDateT
     const QStringList recipients = lwAlarmRecipients(*alarm);
     if (recipients.isEmpty()) {
         platform::log(platform::LogLevel::Warning,
-            QStringLiteral("Warning: Not sending any messages for mail alarm for activity \"%1\" because there "
-                           "were no recipients.")
+            QStringLiteral(
+                "Warning: Not sending any messages for mail alarm for activity \"%1\" because there "
+                "were no recipients.")
                 .arg(owner->summary()));
         return;
     }
@@ -181,7 +189,8 @@ void LWCalendarAlarmManager::doExecuteAlarm(const QKRecordRef& record)
     }
     if (!url.isLocalFile()) {
         platform::log(platform::LogLevel::Warning,
-            QStringLiteral("Couldn't load script: %1").arg(QStringLiteral("“%1” is not a file").arg(url.toString())));
+            QStringLiteral("Couldn't load script: %1")
+                .arg(QStringLiteral("“%1” is not a file").arg(url.toString())));
         return;
     }
     LWAlarmScriptRunner::runScript(url.toLocalFile());

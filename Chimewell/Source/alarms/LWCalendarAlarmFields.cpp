@@ -1,6 +1,7 @@
 // Saved alarm values in the service's terms.
 #include "Chimewell/Source/alarms/LWCalendarAlarmFields.h"
 
+#include "frameworks/QKDataModel/QKCalendarActivity.h"
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 
@@ -14,6 +15,16 @@ int lwAlarmRelativity(const QKCalendarAlarm& alarm)
 double lwAlarmTriggerDuration(const QKCalendarAlarm& alarm)
 {
     return alarm.triggerInterval().toDouble();
+}
+
+qint64 lwAlarmEndOffsetMSecs(const QKCalendarAlarm& alarm, const QKCalendarActivity& owner)
+{
+    if (!alarm.valueForProperty(QKCalendarAlarmRelatedToEndProperty).toBool()
+        || owner.className() != QLatin1String("QKDMCalendarEvent"))
+        return 0;
+    const QDateTime start = owner.startDate();
+    const QDateTime end = owner.endDate();
+    return start.isValid() && end.isValid() ? std::max<qint64>(0, start.msecsTo(end)) : 0;
 }
 
 QString lwAlarmSoundName(const QKCalendarAlarm& alarm)

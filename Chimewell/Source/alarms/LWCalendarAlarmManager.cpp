@@ -163,7 +163,9 @@ QDateTime LWCalendarAlarmManager::fireDateForAlarm(const QKCalendarAlarm& alarm,
     const auto owner = qkRecordCast<QKCalendarActivity>(alarm.owner());
     if (!owner)
         return {};
-    const qint64 duration = durationMSecs(lwAlarmTriggerDuration(alarm));
+    // An alarm related to an event's end fires that far from the occurrence's start plus its length.
+    const qint64 duration
+        = durationMSecs(lwAlarmTriggerDuration(alarm)) + lwAlarmEndOffsetMSecs(alarm, *owner);
     const QDateTime anchor = date.addMSecs(-duration);
     std::optional<QDateTime> occurrence = qkNextOccurrenceOfRecordAfterDate(*owner, anchor);
     if (!occurrence)
@@ -182,7 +184,8 @@ QDateTime LWCalendarAlarmManager::fireDateForAlarm(const QKCalendarAlarm& alarm,
     return start.addMSecs(duration);
 }
 
-QDateTime LWCalendarAlarmManager::recordDateForAlarm(const QKCalendarAlarm& alarm, const QDateTime& timerDate) const
+QDateTime LWCalendarAlarmManager::recordDateForAlarm(
+    const QKCalendarAlarm& alarm, const QDateTime& timerDate) const
 {
     const auto owner = qkRecordCast<QKCalendarActivity>(alarm.owner());
     if (!owner || !timerDate.isValid())
@@ -191,7 +194,8 @@ QDateTime LWCalendarAlarmManager::recordDateForAlarm(const QKCalendarAlarm& alar
     const std::optional<QDateTime> previous = qkPreviousOccurrenceOfRecordBeforeDate(*owner, timerDate);
     std::optional<QDateTime> date;
     if (lwAlarmRelativity(alarm) == 1) {
-        const double duration = lwAlarmTriggerDuration(alarm);
+        const double duration
+            = lwAlarmTriggerDuration(alarm) + double(lwAlarmEndOffsetMSecs(alarm, *owner)) / 1000;
         if (duration < 0)
             date = next ? next : previous;
         else if (duration == 0)
@@ -212,7 +216,8 @@ QDateTime LWCalendarAlarmManager::recordDateForAlarm(const QKCalendarAlarm& alar
     return *date;
 }
 
-QString LWCalendarAlarmManager::timeStringForAlarm(const QKCalendarAlarm& alarm, const QDateTime& timerDate) const
+QString LWCalendarAlarmManager::timeStringForAlarm(
+    const QKCalendarAlarm& alarm, const QDateTime& timerDate) const
 {
     const QDateTime date = recordDateForAlarm(alarm, timerDate);
     if (!date.isValid())
@@ -230,7 +235,8 @@ QString LWCalendarAlarmManager::timeStringForAlarm(const QKCalendarAlarm& alarm,
         const QString prefix = platform::localizedString(QString::fromLatin1(prefixes[days + 1]), QString());
         if (!showsTime)
             return prefix;
-        return prefix + dateFormatterWithCalendar(nullptr, DateFormatterNoStyle, timeStyle).stringFromDate(date);
+        return prefix
+            + dateFormatterWithCalendar(nullptr, DateFormatterNoStyle, timeStyle).stringFromDate(date);
     }
     return dateFormatterWithCalendar(nullptr, DateFormatterLongStyle, timeStyle).stringFromDate(date);
 }
@@ -247,8 +253,9 @@ QString LWCalendarAlarmManager::description() const
 {
     QStringList lines;
     for (const Key& key : _byDate)
-        lines.append(QStringLiteral("    %1 = %2").arg(key.second,
-            QDateTime::fromMSecsSinceEpoch(key.first).toString(Qt::ISODateWithMs)));
+        lines.append(
+            QStringLiteral("    %1 = %2")
+                .arg(key.second, QDateTime::fromMSecsSinceEpoch(key.first).toString(Qt::ISODateWithMs)));
     return QStringLiteral("%1\nActive alarms:\n%2")
         .arg(QStringLiteral("<LWCalendarAlarmManager: %1>").arg(quintptr(this), 0, 16), lines.join(u'\n'));
 }
@@ -549,7 +556,8 @@ void LWCalendarAlarmManager::modelDidChange(const platform::Notification& notifi
 {
     const BulkScope bulk(_bulkDepth, [this] { rearmWakeUp(); });
     const QDateTime now = platform::Clock::now();
-    const auto list = [&](const QString& key) { return notification.userInfo.value(key).value<QKRecordList>(); };
+    const auto list
+        = [&](const QString& key) { return notification.userInfo.value(key).value<QKRecordList>(); };
     const auto armIfToCome = [&](const QKRecordRef& record) {
         const auto alarm = qkRecordCast<QKCalendarAlarm>(record);
         const QDateTime fireDate = alarm ? fireDateForAlarm(*alarm, now) : QDateTime();

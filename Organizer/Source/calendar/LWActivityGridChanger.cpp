@@ -161,7 +161,8 @@ void LWActivityGridChanger::applyToAllOccurrences(
 }
 
 void LWActivityGridChanger::recurringEventAnswer(qint64 answer, const QKCalendarActivityRef& event,
-    const Change& change, const std::function<void()>& reloadGrid)
+    const Change& change, const std::function<void()>& reloadGrid,
+    const std::optional<QKRecordList>& subRecords)
 {
     auto& maker = LWCalendarOccurrableRecordSpinoffMaker::sharedMaker();
     if (answer == LWModifyRecurringRecordSheetController::Cancelled) {
@@ -181,16 +182,17 @@ void LWActivityGridChanger::recurringEventAnswer(qint64 answer, const QKCalendar
     if (change.summary)
         event->setSummary(*change.summary);
     if (answer == LWModifyRecurringRecordSheetController::OnlyThisOccurrence) {
-        maker.createSpinoffOfRecord(event, change.originalStartDate, _undoManager);
+        maker.createSpinoffOfRecord(event, change.originalStartDate, _undoManager, subRecords);
         if (reloadGrid)
             reloadGrid();
     } else if (answer == LWModifyRecurringRecordSheetController::AllFutureOccurrences) {
-        maker.moveAllFutureInstancesOfRecord(event, change.originalStartDate, _undoManager);
+        maker.moveAllFutureInstancesOfRecord(event, change.originalStartDate, _undoManager, subRecords);
     }
 }
 
 void LWActivityGridChanger::recurringTaskAnswer(qint64 answer, const QKCalendarActivityRef& task,
-    const Change& change, const QDateTime& currentDate, const std::function<void()>& reloadGrid)
+    const Change& change, const QDateTime& currentDate, const std::function<void()>& reloadGrid,
+    const std::optional<QKRecordList>& subRecords)
 {
     auto& maker = LWCalendarOccurrableRecordSpinoffMaker::sharedMaker();
     if (answer == LWModifyRecurringRecordSheetController::Cancelled) {
@@ -222,12 +224,12 @@ void LWActivityGridChanger::recurringTaskAnswer(qint64 answer, const QKCalendarA
         if (copy->startDate().isValid() && copy->startDate() > day)
             day = copy->startDate();
         setCompletion(*copy, status, day, true);
-        maker.createSpinoffOfRecord(copy, change.originalStartDate, _undoManager);
+        maker.createSpinoffOfRecord(copy, change.originalStartDate, _undoManager, subRecords);
         if (reloadGrid)
             reloadGrid();
     } else if (answer == LWModifyRecurringRecordSheetController::AllFutureOccurrences) {
         setCompletion(*copy, status, tabDay, false);
-        maker.moveAllFutureInstancesOfRecord(copy, change.originalStartDate, _undoManager);
+        maker.moveAllFutureInstancesOfRecord(copy, change.originalStartDate, _undoManager, subRecords);
     }
 }
 

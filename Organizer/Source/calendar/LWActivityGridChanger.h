@@ -44,10 +44,15 @@ public:
     bool isAskingAboutRecurrence() const { return _asking; }
 
     // The sheet's answers (LWModifyRecurringRecordSheetController::Answer).
+    // A spun-off occurrence or series takes copies of the sub-records given
+    // (the window's edited alarms, attendees and attachments) instead of
+    // the record's own.
     void recurringEventAnswer(qint64 answer, const QKCalendarActivityRef& event, const Change& change,
-        const std::function<void()>& reloadGrid);
+        const std::function<void()>& reloadGrid,
+        const std::optional<QKRecordList>& subRecords = std::nullopt);
     void recurringTaskAnswer(qint64 answer, const QKCalendarActivityRef& task, const Change& change,
-        const QDateTime& currentDate, const std::function<void()>& reloadGrid);
+        const QDateTime& currentDate, const std::function<void()>& reloadGrid,
+        const std::optional<QKRecordList>& subRecords = std::nullopt);
 
     // An event dropped on a grid: all day lasts one calendar day from the drop
     // when it was timed, timed lasts one hour when it was all day; otherwise

@@ -19,8 +19,21 @@ LWActivityLibrarySaver::SyncRequester& activitySyncRequester()
 
 bool LWActivityLibrarySaver::save(QKLibrary& library, QWidget* window, platform::Error* error)
 {
+    return saveLibrary(library, window, error, true);
+}
+
+bool LWActivityLibrarySaver::saveWithoutSyncRequest(QKLibrary& library, QWidget* window)
+{
+    return saveLibrary(library, window, nullptr, false);
+}
+
+bool LWActivityLibrarySaver::saveLibrary(
+    QKLibrary& library, QWidget* window, platform::Error* error, bool requestSync)
+{
     platform::Error failure;
     if (library.save(&failure)) {
+        if (!requestSync)
+            return true;
         if (activitySyncRequester())
             activitySyncRequester()(library);
         else if (&library == QKLibraryManager::sharedManager().localLibrary())

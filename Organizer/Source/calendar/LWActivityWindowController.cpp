@@ -33,6 +33,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -372,11 +373,51 @@ bool LWActivityWindowController::hasPendingSheet() const
 
 QString LWActivityWindowController::localizedSaveChangesConfirmationString() const
 {
+    const QString summary = _record ? _record->summary() : QString();
+    if (!_personName.isEmpty())
+        return activityString(
+            QStringLiteral("Do you want to save changes to \\U201C%@\\U201D which is attached to %@?"),
+            { summary, _personName });
     const bool task = _record && activityWindowIsTask(*_record);
-    return activityString(task
-            ? QStringLiteral("Do you want to save the changes you made to the task \\U201C%@\\U201D?")
-            : QStringLiteral("Do you want to save the changes you made to the event \\U201C%@\\U201D?"),
-        { _record ? _record->summary() : QString() });
+    return activityString(task ? QStringLiteral("Do you want to save changes to the task \\U201C%@\\U201D?")
+                               : QStringLiteral("Do you want to save changes to the event \\U201C%@\\U201D?"),
+        { summary });
+}
+
+bool LWActivityWindowController::windowShouldClose()
+{
+    if (!isWindowModified() || !_record)
+        return true;
+    if (hasPendingSheet())
+        return false;
+    const bool hasCalendar = _record->calendar()
+        || (_nonretainedRecordController && _nonretainedRecordController->changedCalendarIfAny());
+    if (!hasCalendar) {
+        auto alert = std::make_shared<platform::Alert>();
+        alert->setMessageText(activityString(
+            QStringLiteral("The %@ cannot be saved, because it has not been assigned to a calendar. Are you "
+                           "sure you want to close this window?"),
+            { activityString(
+                activityWindowIsTask(*_record) ? QStringLiteral("task") : QStringLiteral("event")) }));
+        alert->setInformativeText(
+            activityString(QStringLiteral("If you close this window, then all changes will be lost.")));
+        alert->addButtonWithTitle(activityString(QStringLiteral("Close")));
+        alert->addButtonWithTitle(activityString(QStringLiteral("Cancel")));
+        QPointer<LWActivityWindowController> guard(this);
+        alert->beginSheetModalForWindow(this, [guard, alert](qint64 code) {
+            if (guard && code == platform::AlertFirstButtonReturn) {
+                guard->makeWindowDirty(false);
+                guard->closeWithoutAsking();
+            }
+        });
+        return false;
+    }
+    if (saveDocument())
+        return true;
+    // A series asks how far the change reaches first; its answer closes the window.
+    if (hasPendingSheet() && _recordIsRecurring)
+        _closeAfterSave = true;
+    return false;
 }
 
 bool LWActivityWindowController::saveDocument()
@@ -475,12 +516,20 @@ void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
         _closeAfterSave = false;
         return;
     }
-    // Edits of the series' own sub-records change every occurrence; a
-    // split-off one takes the new sub-records along with the copy.
-    if (answer == LWModifyRecurringRecordSheetController::AllOccurrences)
+    // Edits of the series' own sub-records change every occurrence (as does
+    // "future" from the first one); a split-off occurrence or series takes
+    // copies of the sub-records as edited, the series keeps its own.
+    const auto stored = qkRecordCast<QKCalendarActivity>(_library->recordWithUniqueId(_record->uniqueId()));
+    const bool fromFirst = answer == LWModifyRecurringRecordSheetController::AllFutureOccurrences && stored
+        && stored->startDate().isValid() && _recurringRecordOriginalStartDate <= stored->startDate();
+    std::optional<QKRecordList> subRecords;
+    if (answer == LWModifyRecurringRecordSheetController::AllOccurrences || fromFirst) {
         stageSubRecords();
-    else if (_nonretainedRecordController)
+    } else if (_nonretainedRecordController) {
+        subRecords = _nonretainedRecordController->alarms() + _nonretainedRecordController->attendees()
+            + _nonretainedRecordController->attachments();
         _nonretainedRecordController->drainAttributesToTrash();
+    }
     LWActivityGridChanger::Change change;
     change.originalStartDate = _recurringRecordOriginalStartDate;
     const bool task = activityWindowIsTask(*_record);
@@ -489,9 +538,9 @@ void LWActivityWindowController::recurringSaveDidEnd(qint64 answer)
     change.endDate = task ? _record->dueDate() : _record->endDate();
     LWActivityGridChanger changer(this, nullptr);
     if (task)
-        changer.recurringTaskAnswer(answer, _record, change, _record->startDate(), {});
+        changer.recurringTaskAnswer(answer, _record, change, _record->startDate(), {}, subRecords);
     else
-        changer.recurringEventAnswer(answer, _record, change, {});
+        changer.recurringEventAnswer(answer, _record, change, {}, subRecords);
     afterSave(!_library->hasStagedChanges());
 }
 

@@ -56,6 +56,9 @@ public:
     // leaves the window edited. YES when saved now.
     bool saveDocument() override;
     QString localizedSaveChangesConfirmationString() const override;
+    // The close box: an edited window saves and closes, or says that it has
+    // no calendar to be saved in and closes only when told to.
+    bool windowShouldClose() override;
     // Cancel (tag 1) drops the edits and closes; Done saves an edited window and closes it.
     void cancelOrSaveButtonAction(int tag);
     // A question or an error sheet is open on the window: closing waits for it.

@@ -46,6 +46,21 @@ void dropDetachedCopies(const QKCalendarActivityRef& record)
         record->removeChild(occurrence);
 }
 
+// The new record's alarms, attendees and attachments become copies of those given.
+void giveSpinoffSubRecords(
+    const QKCalendarActivityRef& spinoff, const std::optional<QKRecordList>& subRecords)
+{
+    if (!subRecords)
+        return;
+    // The spin-off's children are its own fresh duplicates, stored nowhere yet.
+    for (const QKRecordList& kind : { spinoff->alarms(), spinoff->attendees(), spinoff->attachments() }) {
+        for (const QKRecordRef& child : kind)
+            spinoff->removeChild(child);
+    }
+    for (const QKRecordRef& child : *subRecords)
+        spinoff->addChild(child->newDuplicate());
+}
+
 QDateTime originalStartOf(const QKCalendarActivity& record, const QDateTime& given)
 {
     if (given.isValid())
@@ -68,7 +83,7 @@ LWCalendarOccurrableRecordSpinoffMaker& LWCalendarOccurrableRecordSpinoffMaker::
 
 QKCalendarActivityRef LWCalendarOccurrableRecordSpinoffMaker::createSpinoffOfRecord(
     const QKCalendarActivityRef& record, const QDateTime& originalStartDate,
-    platform::UndoManager* undoManager)
+    platform::UndoManager* undoManager, const std::optional<QKRecordList>& subRecords)
 {
     if (!record || !record->recurrenceRule().isValid()) {
         qWarning().noquote() << QStringLiteral(
@@ -85,6 +100,7 @@ QKCalendarActivityRef LWCalendarOccurrableRecordSpinoffMaker::createSpinoffOfRec
     const QDateTime newStart = record->startDate();
     const auto spinoff = qkRecordCast<QKCalendarActivity>(record->newDuplicate());
     dropDetachedCopies(spinoff);
+    giveSpinoffSubRecords(spinoff, subRecords);
     spinoff->setRecurrenceRule({});
     spinoff->setExceptionDates({});
     spinoff->setExceptionDays({});
@@ -101,9 +117,10 @@ QKCalendarActivityRef LWCalendarOccurrableRecordSpinoffMaker::createSpinoffOfRec
     if (!LWActivityLibrarySaver::save(*library))
         return nullptr;
     if (undoManager) {
-        undoManager->registerUndo(this, [this, record, series, spinoff, originalStartDate, undoManager] {
-            undoCreateSpinoffRecord(record, series, spinoff, originalStartDate, undoManager);
-        });
+        undoManager->registerUndo(
+            this, [this, record, series, spinoff, originalStartDate, undoManager, subRecords] {
+                undoCreateSpinoffRecord(record, series, spinoff, originalStartDate, undoManager, subRecords);
+            });
         undoManager->setActionName(lwDateChangeActionName());
     }
     return spinoff;
@@ -111,13 +128,14 @@ QKCalendarActivityRef LWCalendarOccurrableRecordSpinoffMaker::createSpinoffOfRec
 
 void LWCalendarOccurrableRecordSpinoffMaker::undoCreateSpinoffRecord(const QKCalendarActivityRef& record,
     const QKCalendarActivityRef& series, const QKCalendarActivityRef& spinoff,
-    const QDateTime& originalStartDate, platform::UndoManager* undoManager)
+    const QDateTime& originalStartDate, platform::UndoManager* undoManager,
+    const std::optional<QKRecordList>& subRecords)
 {
     QKLibrary* library = series->library();
     if (!library)
         return;
-    undoManager->registerUndo(this, [this, record, originalStartDate, undoManager] {
-        createSpinoffOfRecord(record, originalStartDate, undoManager);
+    undoManager->registerUndo(this, [this, record, originalStartDate, undoManager, subRecords] {
+        createSpinoffOfRecord(record, originalStartDate, undoManager, subRecords);
     });
     undoManager->setActionName(lwDateChangeActionName());
     series->removeExceptionDate(originalStartOf(*record, originalStartDate));
@@ -128,7 +146,7 @@ void LWCalendarOccurrableRecordSpinoffMaker::undoCreateSpinoffRecord(const QKCal
 
 bool LWCalendarOccurrableRecordSpinoffMaker::moveAllFutureInstancesOfRecord(
     const QKCalendarActivityRef& record, const QDateTime& originalStartDate,
-    platform::UndoManager* undoManager)
+    platform::UndoManager* undoManager, const std::optional<QKRecordList>& subRecords)
 {
     if (!record || !record->recurrenceRule().isValid()) {
         qWarning().noquote() << QStringLiteral(
@@ -158,6 +176,7 @@ bool LWCalendarOccurrableRecordSpinoffMaker::moveAllFutureInstancesOfRecord(
     const QKCalendarRecurrenceRule storedRule = series->recurrenceRule();
     const auto spinoff = qkRecordCast<QKCalendarActivity>(record->newDuplicate());
     dropDetachedCopies(spinoff);
+    giveSpinoffSubRecords(spinoff, subRecords);
     QKCalendarRecurrenceRule oldRule = storedRule;
     QKCalendarRecurrenceRule newRule = spinoff->recurrenceRule();
     if (storedRule.numberOfTimes() > 0) {
@@ -190,9 +209,9 @@ bool LWCalendarOccurrableRecordSpinoffMaker::moveAllFutureInstancesOfRecord(
     library->updateRecord(series);
     if (undoManager) {
         undoManager->registerUndo(
-            this, [this, record, storedRule, spinoff, moved, originalStartDate, undoManager] {
+            this, [this, record, storedRule, spinoff, moved, originalStartDate, undoManager, subRecords] {
                 undoMoveAllFutureInstancesOfRecord(
-                    record, storedRule, spinoff, moved, originalStartDate, undoManager);
+                    record, storedRule, spinoff, moved, originalStartDate, undoManager, subRecords);
             });
         undoManager->setActionName(lwDateChangeActionName());
     }
@@ -202,14 +221,15 @@ bool LWCalendarOccurrableRecordSpinoffMaker::moveAllFutureInstancesOfRecord(
 void LWCalendarOccurrableRecordSpinoffMaker::undoMoveAllFutureInstancesOfRecord(
     const QKCalendarActivityRef& record, const QKCalendarRecurrenceRule& originalRecurrence,
     const QKCalendarActivityRef& spinoff, const QList<QKCalendarActivityRef>& movedOccurrences,
-    const QDateTime& originalStartDate, platform::UndoManager* undoManager)
+    const QDateTime& originalStartDate, platform::UndoManager* undoManager,
+    const std::optional<QKRecordList>& subRecords)
 {
     QKLibrary* library = spinoff->library();
     const QKCalendarActivityRef series = library ? storedSeriesOf(*record) : nullptr;
     if (!series)
         return;
-    undoManager->registerUndo(this, [this, record, originalStartDate, undoManager] {
-        moveAllFutureInstancesOfRecord(record, originalStartDate, undoManager);
+    undoManager->registerUndo(this, [this, record, originalStartDate, undoManager, subRecords] {
+        moveAllFutureInstancesOfRecord(record, originalStartDate, undoManager, subRecords);
     });
     undoManager->setActionName(lwDateChangeActionName());
     // The moved occurrences go back before the new series is removed with what it owns.

@@ -38,6 +38,7 @@ class LWActivityGridChanger;
 namespace platform {
 class RadioMatrix;
 class UndoManager;
+class ValidatedItem;
 } // namespace platform
 class LWCalendarNotePage;
 class LWEnhancedSplitView;
@@ -45,6 +46,7 @@ class LWMiniCalendarMatrix;
 class LWMiniCalendarView;
 class LWSplitViewSizeButton;
 class LWYearViewMatrix;
+class QKCalendarGridView;
 class QKCalendarSearchSession;
 class QKCompImageButton;
 class QKDMCalendar;
@@ -280,8 +282,10 @@ public:
     void tableViewDoubleClicked(platform::TableView* tableView);
     void edit();
     bool displayRecurrenceStatusChangeWarning(const QKRecordRef& activity);
-    // Menu items of the tab: false disables the item.
-    bool validateMenuItem(const QString& action) const;
+    // Menu items of the tab, retitled for the selection: false disables the item.
+    bool validateMenuItem(platform::ValidatedItem& item) const;
+    // The Edit item: ends the editing of attached activity windows, or edits what is selected.
+    bool validateEditItem(platform::ValidatedItem& item) const;
 
     // --- Drags, drops and in-grid changes (activities) --------------------
     bool multidayViewWriteEvent(QKMultidayView* view, const QKRecordRef& event, const QDateTime& onDate,
@@ -576,7 +580,9 @@ private:
     void awakeFromNib();
     void turnPage(int sign);
     bool isOfSelectedCalendar(const QKRecordRef& record) const;
-    void recordsWereSelected(const QKRecordList& records, bool events);
+    // A grid's selection; a double click opens each record in its window beside its frame in the grid.
+    void recordsWereSelected(
+        const QKRecordList& records, bool events, int clickCount, QKCalendarGridView* grid);
     // Occurrences over the reload window of the changed activities of ticked calendars.
     QKRecordList occurrencesForReload(const QKRecordList& records, bool* sidebarChanged) const;
     void collapsePane(QWidget* pane, bool first, bool hidden, double* remembered);

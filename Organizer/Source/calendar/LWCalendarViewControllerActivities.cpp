@@ -17,7 +17,10 @@
 #include "frameworks/QKAppKit/QKGradientTableView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/Pasteboard.h"
+#include "platform/appkit/Responder.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -190,9 +193,21 @@ QKRecordRef LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind,
     if (!record)
         return nullptr;
     loadUIForCurrentDay();
-    // The editor of the new record, known to the application like its other windows.
+    // The editor of the new record opens beside it where the grid of the view draws it.
+    QKCalendarGridView* grid = _viewType == LWCalendarDayViewType && !_dayViewTableVisible
+        ? static_cast<QKCalendarGridView*>(_dayViewMultidayView)
+        : _viewType == LWCalendarWeekViewType  ? static_cast<QKCalendarGridView*>(_weekViewMultidayView)
+        : _viewType == LWCalendarMonthViewType ? static_cast<QKCalendarGridView*>(_monthViewMonthView)
+                                               : nullptr;
+    QRect drawn;
+    if (grid) {
+        const QRectF frame = isEvent ? grid->frameForEvent(record) : grid->frameForTask(record);
+        if (!frame.isEmpty())
+            drawn = QRect(grid->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+    }
+    // Known to the application like its other windows.
     if (auto* window = LWActivityWindowController::activityWindowWithRecord(
-            record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
+            record, nullptr, false, drawn, view() ? view()->window() : nullptr))
         LWCalendarPaneServices::registerOtherWindowController(window);
     return record;
 }
@@ -259,11 +274,13 @@ bool LWCalendarViewController::canCreateCalendarEventOrTask(bool isEvent)
 }
 void LWCalendarViewController::tableViewDoubleClickedWithNoSelection(platform::TableView* tableView)
 {
+    _disableClosingOccurrableRecordWindows = true;
     if (tableView && tableView == _dayViewEventsTable)
         addNewActivityOfClass(LWActivityKind::Event);
     else if (tableView && tableView == _tasksTable)
         addNewActivityOfClass(LWActivityKind::Task);
 }
+
 void LWCalendarViewController::tableViewDoubleClicked(platform::TableView* tableView)
 {
     QKRecordList rows;
@@ -275,32 +292,171 @@ void LWCalendarViewController::tableViewDoubleClicked(platform::TableView* table
         rows = _listViewEventsAndTasks;
     else
         return;
+    // The selection change of this same click leaves the new windows open.
+    _disableClosingOccurrableRecordWindows = true;
     for (const QKRecordRef& record : lwTabRecordsAtRows(rows, tableView->selectedRowIndexes())) {
-        if (auto* window = LWActivityWindowController::activityWindowWithRecord(
-                record, nullptr, false, QRect(), view() ? view()->window() : nullptr))
-            LWCalendarPaneServices::registerOtherWindowController(window);
+        auto* window = LWActivityWindowController::activityWindowWithRecord(
+            record, nullptr, false, QRect(), view() ? view()->window() : nullptr);
+        if (!window)
+            continue;
+        LWCalendarPaneServices::registerOtherWindowController(window);
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        if (activity && activity->recurrenceRule().isValid() && tableView != _dayViewEventsTable)
+            window->setDisplaysRecurringStatusSymbol(true);
     }
 }
+
+// The activity windows attached to the tab's window, in the order they were attached.
+static QList<LWActivityWindowController*> lwAttachedActivityWindows(const QWidget* tabView)
+{
+    QList<LWActivityWindowController*> windows;
+    const QWidget* window = tabView ? tabView->window() : nullptr;
+    if (!window)
+        return windows;
+    for (LWActivityWindowController* each :
+        window->findChildren<LWActivityWindowController*>(Qt::FindDirectChildrenOnly)) {
+        if (each->isVisible())
+            windows.append(each);
+    }
+    return windows;
+}
+
+// Whether the focus of the tab's window is in the widget.
+static bool lwTabFocusIsIn(const QWidget* tabView, const QWidget* widget)
+{
+    const QWidget* focus = tabView && tabView->window() ? tabView->window()->focusWidget() : nullptr;
+    return widget && focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
 void LWCalendarViewController::edit()
 {
+    // While activity windows are attached the command ends their editing.
+    if (!lwAttachedActivityWindows(view()).isEmpty()) {
+        closeAllOccurrableRecordWindows();
+        return;
+    }
+    if (lwTabFocusIsIn(view(), _tasksTable)) {
+        tableViewDoubleClicked(_tasksTable);
+        return;
+    }
+    for (QKMultidayView* grid : { _dayViewMultidayView, _weekViewMultidayView }) {
+        if (!lwTabFocusIsIn(view(), grid))
+            continue;
+        if (!grid->selectedEvents().isEmpty())
+            multidayViewEventsWereSelected(grid, grid->selectedEvents(), 2);
+        else if (!grid->selectedTasks().isEmpty())
+            multidayViewTasksWereSelected(grid, grid->selectedTasks(), 2);
+        return;
+    }
+    if (lwTabFocusIsIn(view(), _monthViewMonthView)) {
+        if (!_monthViewMonthView->selectedEvents().isEmpty())
+            monthViewEventsWereSelected(_monthViewMonthView, _monthViewMonthView->selectedEvents(), 2);
+        else if (!_monthViewMonthView->selectedTasks().isEmpty())
+            monthViewTasksWereSelected(_monthViewMonthView, _monthViewMonthView->selectedTasks(), 2);
+    }
 }
+
 bool LWCalendarViewController::displayRecurrenceStatusChangeWarning(const QKRecordRef&)
 {
-    // Which occurrence a status change would touch is not clear from the tasks table.
     auto alert = std::make_shared<platform::Alert>();
     alert->setMessageText(
-        activityString(QStringLiteral("You cannot modify a recurring task\u2019s status.")));
+        activityString(QStringLiteral("You cannot modify a recurring task\\U2019s status.")));
     alert->setInformativeText(activityString(QStringLiteral(
-        "This is a recurring task. You cannot change the status of a recurring task from the Tasks sidebar "
-        "since it's not clear which occurrence of the task you\u2019re modifying. Instead, change the status "
-        "of any particular occurrence of the recurring task from a calendar view such as the Month view.")));
-    alert->addButtonWithTitle(activityString(QStringLiteral("OK")));
+        "This is a recurring task. You cannot change the status of a recurring task from the Tasks "
+        "sidebar since it's not clear which occurrence of the task you\\U2019re modifying. "
+        "Instead, change the status of any particular occurrence of the recurring task from a "
+        "calendar view such as the Month view.")));
     alert->beginSheetModalForWindow(view() ? view()->window() : nullptr, [alert](qint64) {});
     return true;
 }
-bool LWCalendarViewController::validateMenuItem(const QString&) const
+
+bool LWCalendarViewController::validateMenuItem(platform::ValidatedItem& item) const
 {
+    const QString action = item.action();
+    const std::shared_ptr<LWCalendarTheme> theme = LWPreferences::sharedPreferences().currentCalendarTheme();
+    if (action == QLatin1String("renameCalendar:") || action == QLatin1String("deleteCalendar:")
+        || action == QLatin1String("getCalendarInfo:"))
+        return canRenameDeleteOrGetInfoOnCalendar();
+    if (action == QLatin1String("addNewCalendar:"))
+        return canAddCalendar();
+    if (action == QLatin1String("toggleDayWeekMonthViewsShowTasks:")) {
+        item.setState(theme && theme->dayWeekMonthViewsShowTasks());
+        return true;
+    }
+    if (action == QLatin1String("hideTasksOutsideCalendarViewAction:")) {
+        item.setState(theme && theme->hideTasksWithDueDatesOutsideCalendarView());
+        return true;
+    }
+    if (action == QLatin1String("hideCompletedTasksAction:")) {
+        const qint64 days = theme ? theme->numberOfDaysSinceCompletionToHideTasks() : 1;
+        item.setTitle(days == 1 ? activityString(QStringLiteral("Hide completed tasks after 1 day"))
+                                : activityString(QStringLiteral("Hide completed tasks after %d days"))
+                                      .replace(QStringLiteral("%d"), QString::number(days)));
+        item.setState(theme && theme->hideTasksDaysAfterCompletion());
+        return true;
+    }
+    if (action == QLatin1String("showOrHideMiniMonths:")) {
+        item.setTitle(activityString(isMiniCalendarMatrixHidden() ? QStringLiteral("Show Mini Months")
+                                                                  : QStringLiteral("Hide Mini Months")));
+        return true;
+    }
+    if (action == QLatin1String("showOrHideTaskView:")) {
+        if (_viewType < LWCalendarDayViewType || _viewType > LWCalendarMonthViewType)
+            return false;
+        item.setTitle(
+            activityString(isTaskViewHidden() ? QStringLiteral("Show Tasks") : QStringLiteral("Hide Tasks")));
+        return true;
+    }
+    if (action == QLatin1String("publishSelectedCalendar:"))
+        return canPublishSelectedCalendar();
+    if (action == QLatin1String("unpublishSelectedCalendar:"))
+        return canUnpublishSelectedCalendar();
+    if (action == QLatin1String("refreshSelectedItem:")) {
+        const std::shared_ptr<QKDMCalendar> calendar = selectedCalendar();
+        return calendar && calendar->publishSubscribeStatus() == 1;
+    }
+    if (action == QLatin1String("addNewCalendarGroup:"))
+        return selectedLibrary() && selectedLibrary()->modelSupportsCalendarGroups();
+    if (action == QLatin1String("edit:"))
+        return validateEditItem(item);
     return true;
+}
+
+bool LWCalendarViewController::validateEditItem(platform::ValidatedItem& item) const
+{
+    const QWidget* tabView = viewOfType(_viewType);
+    // An attached activity window makes the command end editing.
+    const QList<LWActivityWindowController*> attached = lwAttachedActivityWindows(tabView);
+    if (!attached.isEmpty()) {
+        const QKRecordRef record = attached.first()->record();
+        if (lwTabIsEvent(record))
+            item.setTitle(activityString(QStringLiteral("Done Editing Event")));
+        else if (lwTabIsTask(record))
+            item.setTitle(activityString(QStringLiteral("Done Editing Task")));
+        return true;
+    }
+    if (lwTabFocusIsIn(tabView, _tasksTable)) {
+        const bool selected = !_tasksTable->selectedRowIndexes().isEmpty();
+        if (selected)
+            item.setTitle(activityString(QStringLiteral("Edit Task\\U2026")));
+        return selected;
+    }
+    for (const QKCalendarGridView* grid : { static_cast<const QKCalendarGridView*>(_dayViewMultidayView),
+             static_cast<const QKCalendarGridView*>(_weekViewMultidayView),
+             static_cast<const QKCalendarGridView*>(_monthViewMonthView) }) {
+        if (!lwTabFocusIsIn(tabView, grid))
+            continue;
+        if (!grid->selectedEvents().isEmpty()) {
+            item.setTitle(activityString(QStringLiteral("Edit Event\\U2026")));
+            return true;
+        }
+        if (!grid->selectedTasks().isEmpty()) {
+            item.setTitle(activityString(QStringLiteral("Edit Task\\U2026")));
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 bool LWCalendarViewController::multidayViewWriteEvent(
@@ -330,21 +486,25 @@ bool LWCalendarViewController::monthViewWriteTask(
 QKCalendarDropValidation LWCalendarViewController::multidayViewPreValidateDrop(
     QKMultidayView*, const QMimeData& data, const QDateTime& startDate, bool allDay)
 {
-    return LWActivityDropMaker::preview(data, startDate, allDay);
+    return LWActivityDropMaker::preview(data, startDate, allDay, selectedCalendar());
 }
 
 QKCalendarDropValidation LWCalendarViewController::monthViewPreValidateDrop(
     QKMonthView*, const QMimeData& data, const QDateTime& startDate)
 {
     // A timed event keeps its time of day on the day it is dropped on; the rest land all day.
-    QKCalendarDropValidation timed = LWActivityDropMaker::preview(data, startDate, false);
+    const std::shared_ptr<QKDMCalendar> calendar = selectedCalendar();
+    QKCalendarDropValidation timed = LWActivityDropMaker::preview(data, startDate, false, calendar);
     const auto event = qkRecordCast<QKCalendarActivity>(timed.event);
-    if (event && !event->isAllDay() && event->className() == QLatin1String("QKDMCalendarEvent")) {
+    const QString dropped = platform::Pasteboard(data).availableTypeFromArray(
+        { QKDMCalendarEventPboardType, QKDMCalendarTaskPboardType, QKPersonPboardType });
+    if (event && !event->isAllDay() && dropped == QKDMCalendarEventPboardType) {
         const QDateTime original = event->startDate();
         return LWActivityDropMaker::preview(
-            data, QDateTime(startDate.date(), original.time(), original.timeZone()), false);
+            data, QDateTime(startDate.date(), original.time(), original.timeZone()), false, calendar);
     }
-    return LWActivityDropMaker::preview(data, startDate.date().startOfDay(startDate.timeZone()), true);
+    return LWActivityDropMaker::preview(
+        data, startDate.date().startOfDay(startDate.timeZone()), true, calendar);
 }
 
 bool LWCalendarViewController::multidayViewFinalizeDropOfEvent(
@@ -370,26 +530,31 @@ bool LWCalendarViewController::monthViewFinalizeDropOfEvent(
             = QDateTime(newStartDate.date(), activity->startDate().time(), activity->startDate().timeZone());
     return multidayViewFinalizeDropOfEvent(nullptr, event, start, isNew);
 }
+
 bool LWCalendarViewController::multidayViewWritePasteboardToEvent(
-    QKMultidayView*, const QMimeData&, const QKRecordRef&)
+    QKMultidayView*, const QMimeData& data, const QKRecordRef& event)
 {
-    return false;
+    return LWActivityDropMaker::addDroppedContacts(data, event);
 }
+
 bool LWCalendarViewController::multidayViewWritePasteboardToTask(
-    QKMultidayView*, const QMimeData&, const QKRecordRef&)
+    QKMultidayView*, const QMimeData& data, const QKRecordRef& task)
 {
-    return false;
+    return LWActivityDropMaker::addDroppedContacts(data, task);
 }
+
 bool LWCalendarViewController::monthViewWritePasteboardToEvent(
-    QKMonthView*, const QMimeData&, const QKRecordRef&)
+    QKMonthView*, const QMimeData& data, const QKRecordRef& event)
 {
-    return false;
+    return multidayViewWritePasteboardToEvent(nullptr, data, event);
 }
+
 bool LWCalendarViewController::monthViewWritePasteboardToTask(
-    QKMonthView*, const QMimeData&, const QKRecordRef&)
+    QKMonthView* view, const QMimeData& data, const QKRecordRef& task)
 {
-    return false;
+    return monthViewWritePasteboardToEvent(view, data, task);
 }
+
 QKRecordRef LWCalendarViewController::multidayViewDuplicateCalendarEvent(
     QKMultidayView*, const QKRecordRef& event)
 {

@@ -2,8 +2,10 @@
 // and tasks of a range, tool tips, selection and the incremental reload.
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 
+#include "Organizer/Source/calendar-exchange/LWCalendarPaneServices.h"
 #include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWActivityToolTip.h"
+#include "Organizer/Source/calendar/LWActivityWindowController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
@@ -17,7 +19,9 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
 
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -34,7 +38,8 @@ QString calendarIdOfOccurrence(const QKRecordRef& record)
 
 } // namespace
 
-void LWCalendarViewController::recordsWereSelected(const QKRecordList& records, bool events)
+void LWCalendarViewController::recordsWereSelected(
+    const QKRecordList& records, bool events, int clickCount, QKCalendarGridView* grid)
 {
     closeAllOccurrableRecordWindows();
     (events ? _selectedEvents : _selectedTasks) = records;
@@ -44,6 +49,19 @@ void LWCalendarViewController::recordsWereSelected(const QKRecordList& records, 
     if (const auto* activity = dynamic_cast<const QKCalendarActivity*>(records.last().get()))
         if (const auto calendar = activity->calendar())
             selectCalendar(calendar);
+    if (clickCount < 2 || !grid)
+        return;
+    // The grid's other reports of this same click leave the new windows open.
+    _disableClosingOccurrableRecordWindows = true;
+    for (const QKRecordRef& record : records) {
+        const QRectF frame = events ? grid->frameForEvent(record) : grid->frameForTask(record);
+        const QRect onScreen = frame.isEmpty()
+            ? QRect()
+            : QRect(grid->mapToGlobal(frame.topLeft().toPoint()), frame.size().toSize());
+        if (auto* window = LWActivityWindowController::activityWindowWithRecord(
+                record, nullptr, false, onScreen, view() ? view()->window() : nullptr))
+            LWCalendarPaneServices::registerOtherWindowController(window);
+    }
 }
 
 QKRecordList LWCalendarViewController::eventsBetween(const QDateTime& start, const QDateTime& end) const
@@ -110,21 +128,24 @@ QString LWCalendarViewController::monthViewToolTipForTask(QKMonthView*, const QK
     return multidayViewToolTipForTask(nullptr, task);
 }
 void LWCalendarViewController::multidayViewEventsWereSelected(
-    QKMultidayView*, const QKRecordList& events, int)
+    QKMultidayView* view, const QKRecordList& events, int clickCount)
 {
-    recordsWereSelected(events, true);
+    recordsWereSelected(events, true, clickCount, view);
 }
-void LWCalendarViewController::multidayViewTasksWereSelected(QKMultidayView*, const QKRecordList& tasks, int)
+void LWCalendarViewController::multidayViewTasksWereSelected(
+    QKMultidayView* view, const QKRecordList& tasks, int clickCount)
 {
-    recordsWereSelected(tasks, false);
+    recordsWereSelected(tasks, false, clickCount, view);
 }
-void LWCalendarViewController::monthViewEventsWereSelected(QKMonthView*, const QKRecordList& events, int)
+void LWCalendarViewController::monthViewEventsWereSelected(
+    QKMonthView* view, const QKRecordList& events, int clickCount)
 {
-    recordsWereSelected(events, true);
+    recordsWereSelected(events, true, clickCount, view);
 }
-void LWCalendarViewController::monthViewTasksWereSelected(QKMonthView*, const QKRecordList& tasks, int)
+void LWCalendarViewController::monthViewTasksWereSelected(
+    QKMonthView* view, const QKRecordList& tasks, int clickCount)
 {
-    recordsWereSelected(tasks, false);
+    recordsWereSelected(tasks, false, clickCount, view);
 }
 bool LWCalendarViewController::isOfSelectedCalendar(const QKRecordRef& record) const
 {
@@ -324,6 +345,24 @@ void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap& userI
 }
 void LWCalendarViewController::closeAllOccurrableRecordWindows()
 {
+    if (_disableClosingOccurrableRecordWindows) {
+        // The windows a double click just opened outlive the selection change of that click.
+        QPointer<LWCalendarViewController> guard(this);
+        QTimer::singleShot(0, this, [guard] {
+            if (guard)
+                guard->reEnableClosingOccurrableRecordWindows();
+        });
+        return;
+    }
+    QWidget* window = view() ? view()->window() : nullptr;
+    if (!window)
+        return;
+    // Each closes as its close box would: an edited one saves first, and may stay open.
+    for (LWActivityWindowController* activityWindow :
+        window->findChildren<LWActivityWindowController*>(Qt::FindDirectChildrenOnly)) {
+        if (!activityWindow->keepWindowOpen() && activityWindow->isVisible())
+            activityWindow->close();
+    }
 }
 void LWCalendarViewController::reEnableClosingOccurrableRecordWindows()
 {

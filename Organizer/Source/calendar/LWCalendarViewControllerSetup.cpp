@@ -12,6 +12,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
 #include "frameworks/QKAppKit/QKGradientOutlineView.h"
 #include "frameworks/QKAppKit/QKTransparentPopUpButton.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ProcessTimeZone.h"
@@ -56,6 +57,12 @@ void LWCalendarViewController::awakeFromNib()
     splitViewDidEndDrag(static_cast<platform::SplitView*>(_calendarsTableSplitView));
     setMultidayViewZoomFactor(_multidayViewZoomFactor);
     showMonthScrolling();
+    // The grids take events and tasks moved or copied onto them and contacts for meetings.
+    const QStringList gridTypes { QKDMCalendarEventPboardType, QKDMCalendarTaskPboardType,
+        QKPersonPboardType };
+    _dayViewMultidayView->registerForDraggedTypes(gridTypes);
+    _weekViewMultidayView->registerForDraggedTypes(gridTypes);
+    _monthViewMonthView->registerForDraggedTypes(gridTypes);
     reloadCalendarsTable();
     for (const auto& library : calendarTableRoots())
         _calendarsTable->expandItem(library.get());

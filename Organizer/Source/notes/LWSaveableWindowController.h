@@ -23,7 +23,7 @@ public:
     virtual QString localizedSaveChangesConfirmationString() const;
     // YES when the window may close now; an edited window shows the save
     // sheet instead and answers NO.
-    bool windowShouldClose();
+    virtual bool windowShouldClose();
     // The save command is enabled only while the window is edited.
     bool canSave() const { return isWindowModified(); }
     // Closes without asking.

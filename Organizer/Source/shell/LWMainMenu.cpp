@@ -164,6 +164,10 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
 
     QMenu* edit = menuBar->addMenu(menuText("Edit"));
     edit->setObjectName(QStringLiteral("_editMenu"));
+    addCommand(edit, "Undo", "undo:", controller)->setShortcut(QKeySequence::Undo);
+    addCommand(edit, "Redo", "redo:", controller)->setShortcut(QKeySequence::Redo);
+    edit->addSeparator();
+    addCommand(edit, "Edit\u2026", "edit:", controller)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     addCommand(edit, "Duplicate", "duplicate:", controller);
     addCommand(edit, "Delete", "delete:", controller);
     edit->addSeparator();

@@ -8,6 +8,7 @@
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "platform/appkit/SearchField.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
@@ -39,8 +40,10 @@ QTextCharFormat insertedTextFormat(const QTextEdit& textView, bool withColour)
 
 void LWOrganizerWinController::registerTabCommands()
 {
-    const auto contactsTab = [this] { return qobject_cast<LWContactViewController*>(selectedViewController()); };
-    const auto calendarTab = [this] { return qobject_cast<LWCalendarViewController*>(selectedViewController()); };
+    const auto contactsTab
+        = [this] { return qobject_cast<LWContactViewController*>(selectedViewController()); };
+    const auto calendarTab
+        = [this] { return qobject_cast<LWCalendarViewController*>(selectedViewController()); };
     // A new event or task: the calendar tab's own, or one for the edited
     // person; the journal view makes it in the day view.
     for (const bool event : { true, false }) {
@@ -114,6 +117,19 @@ void LWOrganizerWinController::registerTabCommands()
     addAction(QStringLiteral("goToDate:"), [calendarTab](QObject*) {
         if (LWCalendarViewController* calendar = calendarTab())
             calendar->goToDayClicked();
+    });
+    // The calendar tab's own editing: opening the selection, and undoing its grid changes.
+    addAction(QStringLiteral("edit:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->edit();
+    });
+    addAction(QStringLiteral("undo:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->activityUndoManager()->undo();
+    });
+    addAction(QStringLiteral("redo:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->activityUndoManager()->redo();
     });
 }
 

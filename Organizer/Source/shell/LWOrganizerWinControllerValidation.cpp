@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/SearchField.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/foundation/UndoManager.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QAbstractButton>
@@ -224,5 +225,19 @@ bool LWOrganizerWinController::validateMenuItem(platform::ValidatedItem& item)
         return contacts && contacts->validateMenuItem(item);
     if (action == QLatin1String("newCalendarEvent:") || action == QLatin1String("newCalendarTask:"))
         return calendar || (contacts && contacts->isContactSelected());
+    if (action == QLatin1String("edit:")) {
+        item.setTitle(defaultTableText("Edit\u2026"));
+        return calendar && calendar->validateMenuItem(item);
+    }
+    if (action == QLatin1String("undo:") || action == QLatin1String("redo:")) {
+        const bool undo = action == QLatin1String("undo:");
+        platform::UndoManager* undoManager = calendar ? calendar->activityUndoManager() : nullptr;
+        const QString name = !undoManager ? QString()
+            : undo                        ? undoManager->undoActionName()
+                                          : undoManager->redoActionName();
+        const QString title = defaultTableText(undo ? "Undo" : "Redo");
+        item.setTitle(name.isEmpty() ? title : title + QLatin1Char(' ') + name);
+        return undoManager && (undo ? undoManager->canUndo() : undoManager->canRedo());
+    }
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
+#include "platform/appkit/PasteboardTypes.h"
 
 #include <QDragEnterEvent>
 #include <QFontMetrics>
@@ -53,11 +55,27 @@ void QKCalendarGridView::dragEnterEvent(QDragEnterEvent* event)
 {
     const QStringList formats = event->mimeData()->formats();
     for (const QString& type : registeredDraggedTypes())
-        if (formats.contains(type)) {
+        if (formats.contains(type) || formats.contains(platform::mimeTypeForPasteboardType(type))) {
             dragMoveEvent(event);
             return;
         }
     event->ignore();
+}
+
+QList<platform::ProbedRow> QKCalendarGridView::probedRows() const
+{
+    QList<platform::ProbedRow> rows;
+    for (const Item& item : _items) {
+        const QRectF frame = item.isTask ? frameForTask(item.record) : frameForEvent(item.record);
+        if (!frame.isEmpty() && rect().intersects(frame.toRect()))
+            rows.append({ item.record->summary(), frame.toRect(), item.selected });
+    }
+    return rows;
+}
+
+bool QKCalendarGridView::carriesContacts(const QMimeData& data)
+{
+    return data.hasFormat(platform::mimeTypeForPasteboardType(QKPersonPboardType));
 }
 
 void QKCalendarGridView::keyPressEvent(QKeyEvent* event)

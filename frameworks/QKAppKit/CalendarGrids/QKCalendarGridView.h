@@ -6,6 +6,7 @@
 
 #include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridTitleEditor.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "platform/appkit/ProbedRows.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -22,13 +23,17 @@
 
 #include <memory>
 
+class QMimeData;
 class QTimer;
 
-class QKCalendarGridView : public QWidget {
+class QKCalendarGridView : public QWidget, public platform::ProbedRows {
     Q_OBJECT
 public:
     explicit QKCalendarGridView(QWidget* parent = nullptr);
     ~QKCalendarGridView() override;
+
+    // Each occurrence drawn, by its summary, for tests that drive the program.
+    QList<platform::ProbedRow> probedRows() const override;
 
     // The calendar system and first weekday; none: the user's calendar.
     void setCalendar(std::shared_ptr<icu::Calendar> calendar);
@@ -77,6 +82,8 @@ public:
 protected:
     // A drag of a registered type goes on as a move over the view.
     void dragEnterEvent(QDragEnterEvent* event) override;
+    // Contacts dropped on a shown occurrence attend it; elsewhere they make a meeting.
+    static bool carriesContacts(const QMimeData& data);
     // Return or Enter renames the one selected occurrence.
     void keyPressEvent(QKeyEvent* event) override;
 

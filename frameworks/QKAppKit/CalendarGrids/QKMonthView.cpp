@@ -365,11 +365,8 @@ void QKMonthView::notifySelection(int clickCount)
 
 void QKMonthView::selectItem(qsizetype index, bool extending, int clickCount)
 {
-    const Item& item = items()[index];
-    if (_delegate
-        && !(item.isTask ? _delegate->monthViewShouldHighlightTask(this, item.record)
-                         : _delegate->monthViewShouldHighlightEvent(this, item.record)))
-        return;
+    // Any entry may be selected: the delegate follows a selection (its sidebar
+    // takes the entry's calendar); highlighting is no permission to select.
     if (!extending)
         for (Item& other : items())
             other.selected = false;
@@ -659,7 +656,10 @@ void QKMonthView::dragMoveEvent(QDragMoveEvent* event)
     _ghost = {};
     platform::DragOperations operation = platform::DragOperationNone;
     const QDateTime day = dateAtPoint(event->position());
-    if (_delegate && day.isValid()) {
+    if (_delegate && carriesContacts(*event->mimeData()) && segmentAt(event->position()) >= 0) {
+        // Over an entry contacts go to it: no meeting to preview.
+        operation = platform::DragOperationCopy;
+    } else if (_delegate && day.isValid()) {
         const QKCalendarDropValidation validation
             = _delegate->monthViewPreValidateDrop(this, *event->mimeData(), day);
         if (validation.event) {
@@ -688,6 +688,18 @@ void QKMonthView::dropEvent(QDropEvent* event)
     const QDateTime day = dateAtPoint(event->position());
     if (!_delegate || !day.isValid()) {
         event->ignore();
+        return;
+    }
+    if (const int segment = carriesContacts(*event->mimeData()) ? segmentAt(event->position()) : -1;
+        segment >= 0) {
+        const Item& item = items()[_layout->segments()[segment].entry];
+        const bool added = item.isTask
+            ? _delegate->monthViewWritePasteboardToTask(this, *event->mimeData(), item.record)
+            : _delegate->monthViewWritePasteboardToEvent(this, *event->mimeData(), item.record);
+        if (added)
+            platform::answerDragEvent(*event, platform::DragOperationCopy);
+        else
+            event->ignore();
         return;
     }
     const QKCalendarDropValidation validation

@@ -315,12 +315,8 @@ void QKMultidayView::notifySelection(int clickCount)
 
 void QKMultidayView::selectItem(qsizetype index, bool extending, int clickCount)
 {
-    Item& item = items()[index];
-    const bool allowed = !_delegate
-        || (item.isTask ? _delegate->multidayViewShouldHighlightTask(this, item.record)
-                        : _delegate->multidayViewShouldHighlightEvent(this, item.record));
-    if (!allowed)
-        return;
+    // Any occurrence may be selected: the delegate follows a selection (its
+    // sidebar takes the occurrence's calendar); highlighting is no permission to select.
     if (!extending)
         for (Item& other : items())
             other.selected = false;
@@ -730,7 +726,10 @@ void QKMultidayView::dragMoveEvent(QDragMoveEvent* event)
 {
     _ghost = {};
     platform::DragOperations operation = platform::DragOperationNone;
-    if (_delegate) {
+    if (_delegate && carriesContacts(*event->mimeData()) && segmentAt(event->position()) >= 0) {
+        // Over an occurrence contacts go to it: no meeting to preview.
+        operation = platform::DragOperationCopy;
+    } else if (_delegate) {
         const bool allDay = isInAllDayArea(event->position());
         const QDateTime start = snappedDateAtPoint(event->position(), allDay);
         const QKCalendarDropValidation validation
@@ -762,6 +761,18 @@ void QKMultidayView::dropEvent(QDropEvent* event)
     update();
     if (!_delegate) {
         event->ignore();
+        return;
+    }
+    if (const int segment = carriesContacts(*event->mimeData()) ? segmentAt(event->position()) : -1;
+        segment >= 0) {
+        const Item& item = items()[_segments[segment].entry];
+        const bool added = item.isTask
+            ? _delegate->multidayViewWritePasteboardToTask(this, *event->mimeData(), item.record)
+            : _delegate->multidayViewWritePasteboardToEvent(this, *event->mimeData(), item.record);
+        if (added)
+            platform::answerDragEvent(*event, platform::DragOperationCopy);
+        else
+            event->ignore();
         return;
     }
     const bool allDay = isInAllDayArea(event->position());

@@ -1,6 +1,7 @@
 #include "AlarmFixture.h"
 
 #include "frameworks/QKDataModel/QKCalendarRecurrenceRule.h"
+#include "frameworks/QKDataModel/QKProperties.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemClockNotices.h"
 #include "platform/ipc/SystemPower.h"
@@ -13,7 +14,6 @@ void post(const QString& name)
 {
     platform::NotificationCenter::defaultCenter().postNotification(name);
 }
-
 
 struct Scenario {
     const char* name;
@@ -213,6 +213,19 @@ TEST_F(AlarmManager, OneWakeUpAtTheEarliestAndNoneWhenNothingIsDue)
     EXPECT_FALSE(manager->nextWakeUpDate().isValid());
 }
 
+TEST_F(AlarmManager, AnAlarmRelatedToTheEndRingsThatFarFromEachEnd)
+{
+    const auto alarm = save(event("Workshop", at(1, 10), "FREQ=DAILY;COUNT=2", false, 2 * 3600), -600);
+    alarm->setValue(true, QKCalendarAlarmRelatedToEndProperty);
+    ASSERT_TRUE(library->updateRecord(alarm));
+    ASSERT_TRUE(library->save());
+    launch();
+    EXPECT_EQ(manager->nextWakeUpDate(), at(1, 11, 50, 1));
+    runTo(at(2, 23));
+    const std::vector<Firing> expected { { "Workshop", at(1, 11, 50, 1) }, { "Workshop", at(2, 11, 50, 1) } };
+    EXPECT_EQ(firings, expected);
+}
+
 // The manager is a static that outlives the application: its window must go at the quit.
 TEST_F(AlarmManager, QuitReleasesTheAlarmWindowBeforeTheApplicationEnds)
 {
@@ -265,8 +278,9 @@ TEST_F(AlarmManager, RecordNoticesArmAddedReArmModifiedAndCancelDeleted)
     EXPECT_FALSE(manager->armedFireDateForAlarmID(fixed->uniqueId()).isValid());
 
     // A deleted activity takes its alarms' timers along, also when only it is listed.
-    platform::NotificationCenter::defaultCenter().postNotification(QKLibraryRecordsDidChangeExternallyNotification,
-        library, { { QKLibraryDeletedRecordsKey, QVariant::fromValue(QKRecordList { lunchEvent }) } });
+    platform::NotificationCenter::defaultCenter().postNotification(
+        QKLibraryRecordsDidChangeExternallyNotification, library,
+        { { QKLibraryDeletedRecordsKey, QVariant::fromValue(QKRecordList { lunchEvent }) } });
     EXPECT_FALSE(manager->armedFireDateForAlarmID(lunch->uniqueId()).isValid());
     EXPECT_FALSE(manager->armedFireDateForAlarmID(added->uniqueId()).isValid());
     EXPECT_EQ(manager->numberOfArmedAlarms(), 1);

@@ -146,7 +146,7 @@ TEST(DeleteConfirmation, CountsEventsAndTasks)
     EXPECT_EQ(LWActivityDeleter::confirmationMessage(0, 5, {}),
         "Are you sure you want to delete the 5 selected tasks?");
     EXPECT_EQ(LWActivityDeleter::confirmationMessage(1, 0, "Lunch"),
-        "Are you sure you want to delete the event \\U201CLunch\\U201D?");
+        "Are you sure you want to delete the event \u201CLunch\u201D?");
 }
 
 } // namespace

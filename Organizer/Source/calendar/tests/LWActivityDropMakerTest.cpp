@@ -79,4 +79,33 @@ TEST(ActivityDrops, APreviewAddsNothingAndACompletedDropAddsTheEventOnce)
     LWActivityLibrarySaver::setSyncRequesterForTesting(previous);
 }
 
+TEST(ActivityDrops, AStoredTaskDroppedBecomesAnEventOfItsOwnCalendar)
+{
+    QTemporaryDir folder;
+    QKLibrary library(folder.filePath("Library.qkdb"), QStringLiteral("Test"), 7);
+    ASSERT_TRUE(library.connectWithError(nullptr));
+    auto chores = std::make_shared<QKDMCalendar>();
+    auto shown = std::make_shared<QKDMCalendar>();
+    library.addRecord(chores);
+    library.addRecord(shown);
+    auto task = std::make_shared<QKDMCalendarTask>();
+    task->setSummary("Water the plants");
+    chores->addTask(task);
+    library.addRecordAndChildren(task);
+    ASSERT_TRUE(library.save());
+    const auto previous = LWActivityLibrarySaver::setSyncRequesterForTesting([](QKLibrary&) {});
+
+    platform::Pasteboard pasteboard;
+    ASSERT_TRUE(LWActivityDropMaker::writeRecord(task, false, pasteboard));
+    const QKCalendarDropValidation validation
+        = LWActivityDropMaker::preview(*pasteboard.copyMimeData(), dropTime(12, 14), false, shown);
+    ASSERT_TRUE(validation.event);
+    const auto event = qkRecordCast<QKCalendarActivity>(validation.event);
+    // With another calendar selected, the event still joins the task's.
+    ASSERT_TRUE(LWActivityDropMaker::finalizeNewEvent(event, dropTime(12, 14), shown, nullptr));
+    EXPECT_EQ(event->calendar(), chores);
+    EXPECT_TRUE(shown->events().isEmpty());
+    LWActivityLibrarySaver::setSyncRequesterForTesting(previous);
+}
+
 } // namespace

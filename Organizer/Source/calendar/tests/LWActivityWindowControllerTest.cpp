@@ -35,6 +35,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -330,6 +331,19 @@ TEST_F(ActivityWindows, AnEditInEachBlockReachesTheSavedRecord)
                 EXPECT_EQ(alarm->className(), "QKCalendarMailAlarm");
                 EXPECT_EQ(alarm->triggerDuration(), 2 * 86400);
                 EXPECT_EQ(alarm->recipients(), QStringList({ "a@example.org", "b@example.org" }));
+            } },
+        { "an alarm ten minutes before the end",
+            [](auto* window) {
+                auto* alarms
+                    = windowBlock<LWBlockContentViewCalendarAlarms>(window, LWCalendarBlockID::Alarms);
+                alarms->addAlarm();
+                alarms->setTriggerAtRow(0, 10, LWBlockContentViewCalendarAlarms::Minutes, true, true);
+            },
+            [](const auto& stored) {
+                ASSERT_EQ(stored.alarms().size(), 1);
+                const auto alarm = qkRecordCast<QKCalendarAlarm>(stored.alarms().first());
+                EXPECT_EQ(alarm->triggerDuration(), -600);
+                EXPECT_TRUE(alarm->valueForProperty(QKCalendarAlarmRelatedToEndProperty).toBool());
             } },
         { "a file alarm",
             [](auto* window) {
@@ -684,6 +698,123 @@ TEST_F(ActivityWindows, AnAlarmAddedToAnOccurrenceForAllOccurrencesReachesTheSer
     ASSERT_EQ(stored->alarms().size(), 1);
     EXPECT_EQ(qkRecordCast<QKCalendarAlarm>(stored->alarms().first())->triggerDuration(), -15 * 60);
     EXPECT_EQ(stored->startDate(), windowTime(10, 9));
+}
+
+TEST_F(ActivityWindows, AnAttendeesRoleAndReplyChangedInTheWindowAreSaved)
+{
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary("Review");
+    event->setStartDate(windowTime(10, 9));
+    event->setEndDate(windowTime(10, 10));
+    auto bob = std::make_shared<QKCalendarAttendee>();
+    bob->setEmailAddress("bob@example.org");
+    event->addAttendee(bob);
+    calendar->addEvent(event);
+    ASSERT_TRUE(library->addRecordAndChildren(event));
+    ASSERT_TRUE(library->save());
+
+    auto* window = open(event);
+    auto* attendees = windowBlock<LWBlockContentViewCalendarAttendees>(window, LWCalendarBlockID::Attendees);
+    ASSERT_EQ(attendees->rowCount(), 1);
+    EXPECT_EQ(attendees->rolePopUpAtRow(0)->currentIndex(), 1) << "no role of its own: required";
+    EXPECT_EQ(attendees->statusPopUpAtRow(0)->count(), 5) << "an event's attendee is never done";
+    attendees->rolePopUpAtRow(0)->setCurrentIndex(2);
+    attendees->statusPopUpAtRow(0)->setCurrentIndex(1);
+    EXPECT_TRUE(window->isWindowModified());
+    EXPECT_FALSE(bob->valueForProperty(QKCalendarAttendeeRoleProperty).isValid())
+        << "untouched until the save";
+    ASSERT_TRUE(window->saveDocument());
+
+    const auto stored = reread(event);
+    ASSERT_EQ(stored->attendees().size(), 1);
+    const auto saved = qkRecordCast<QKCalendarAttendee>(stored->attendees().first());
+    EXPECT_EQ(saved->uniqueId(), bob->uniqueId());
+    EXPECT_EQ(saved->role(), 2);
+    EXPECT_EQ(saved->status(), 1);
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(ActivityWindows, TheCloseBoxSavesAnEditedWindowAndClosesIt)
+{
+    const auto event = storedEvent();
+    QPointer<LWActivityWindowController> window = open(event);
+    ASSERT_TRUE(window);
+    window->setPersonsName("Ada Lovelace");
+    EXPECT_EQ(window->localizedSaveChangesConfirmationString(),
+        "Do you want to save changes to \u201CDentist\u201D which is attached to Ada Lovelace?");
+    window->summaryField()->setText("Dentist, early");
+    emit window->summaryField()->textEdited("Dentist, early");
+    ASSERT_TRUE(window->isWindowModified());
+    window->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(window) << "closed and gone";
+    EXPECT_TRUE(alerts.isEmpty()) << "nothing asked";
+    EXPECT_EQ(reread(event)->summary(), "Dentist, early");
+    EXPECT_EQ(syncs, 1);
+}
+
+TEST_F(ActivityWindows, SubRecordEditsOfAnOccurrenceGoWithWhatSplitsOffAndLeaveTheSeriesAlone)
+{
+    const struct {
+        const char* name;
+        int row; // only this occurrence, this and all future ones
+    } cases[] = { { "only this", 0 }, { "this and the future", 1 } };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto series = std::make_shared<QKDMCalendarEvent>();
+        series->setSummary("Standup");
+        series->setStartDate(windowTime(10, 9));
+        series->setEndDate(windowTime(10, 10));
+        series->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=DAILY;COUNT=5"));
+        auto alarm = std::make_shared<QKCalendarDisplayAlarm>();
+        alarm->setTriggerInterval(-600);
+        series->addAlarm(alarm);
+        calendar->addEvent(series);
+        ASSERT_TRUE(library->addRecordAndChildren(series));
+        ASSERT_TRUE(library->save());
+
+        const auto third = series->occurrencesBetween(windowTime(12, 0), windowTime(13, 0)).first();
+        auto* window = open(third);
+        ASSERT_TRUE(window);
+        windowBlock<LWBlockContentViewCalendarAlarms>(window, LWCalendarBlockID::Alarms)
+            ->setTriggerAtRow(0, 30, LWBlockContentViewCalendarAlarms::Minutes, true);
+        ASSERT_TRUE(windowBlock<LWBlockContentViewCalendarAttendees>(window, LWCalendarBlockID::Attendees)
+                        ->addAttendeesFromText("bob@example.org"));
+        EXPECT_FALSE(window->saveDocument());
+        auto* sheet
+            = qobject_cast<LWModifyRecurringRecordSheetController*>(platform::Sheet::attachedSheet(window));
+        ASSERT_TRUE(sheet);
+        sheet->selectRow(test.row);
+        sheet->okClicked();
+        QApplication::processEvents();
+
+        const auto stored = reread(series);
+        ASSERT_EQ(stored->alarms().size(), 1);
+        EXPECT_EQ(qkRecordCast<QKCalendarAlarm>(stored->alarms().first())->triggerDuration(), -600);
+        EXPECT_TRUE(stored->attendees().isEmpty());
+        // The split-off record: the only other event of the calendar besides earlier cases' records.
+        QKCalendarActivityRef split;
+        for (const QKRecordRef& record : reopened->calendarEvents()) {
+            const auto event = qkRecordCast<QKCalendarActivity>(record);
+            if (event->uniqueId() != series->uniqueId() && event->summary() == "Standup"
+                && event->startDate() == windowTime(12, 9) && !event->alarms().isEmpty())
+                split = event;
+        }
+        ASSERT_TRUE(split);
+        ASSERT_EQ(split->alarms().size(), 1);
+        EXPECT_NE(split->alarms().first()->uniqueId(), alarm->uniqueId());
+        EXPECT_EQ(qkRecordCast<QKCalendarAlarm>(split->alarms().first())->triggerDuration(), -1800);
+        ASSERT_EQ(split->attendees().size(), 1);
+        EXPECT_EQ(
+            qkRecordCast<QKCalendarAttendee>(split->attendees().first())->emailAddress(), "bob@example.org");
+        if (window)
+            window->closeWithoutAsking();
+        QApplication::processEvents();
+        library->removeRecord(series);
+        if (const QKRecordRef own = library->recordWithUniqueId(split->uniqueId()))
+            library->removeRecord(own);
+        ASSERT_TRUE(library->save());
+    }
 }
 
 } // namespace

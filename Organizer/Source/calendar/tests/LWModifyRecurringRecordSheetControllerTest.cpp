@@ -57,7 +57,7 @@ TEST(RecurringSheet, NamesTheKindOfRecordAndTheOccurrenceDay)
     auto* sheet = LWModifyRecurringRecordSheetController::beginSheetWithRecord(task, &window, {});
     EXPECT_EQ(sheet->messageText(), "Modify task");
     EXPECT_TRUE(sheet->informationalText().startsWith(
-        QString::fromUtf8("The task \\U201CWater plants\\U201D is a recurring task.")))
+        QString::fromUtf8("The task \u201CWater plants\u201D is a recurring task.")))
         << sheet->informationalText().toStdString();
     const QString day = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle, DateFormatterNoStyle)
                             .stringFromDate(start);
@@ -71,7 +71,7 @@ TEST(RecurringSheet, NamesTheKindOfRecordAndTheOccurrenceDay)
     auto* deleting = LWModifyRecurringRecordSheetController::beginDeleteSheetWithRecord(event, &window, {});
     EXPECT_EQ(deleting->messageText(), "Delete event");
     EXPECT_EQ(deleting->informationalText(),
-        "The event \\U201CLunch\\U201D is a recurring event. Would you like to delete this and all future "
+        "The event \u201CLunch\u201D is a recurring event. Would you like to delete this and all future "
         "occurrences of this event, only the selected occurrence, or all occurrences? This operation cannot "
         "be "
         "undone.");

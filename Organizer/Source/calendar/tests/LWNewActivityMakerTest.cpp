@@ -49,7 +49,7 @@ TEST_F(NewActivities, TheChecksRunInOrderWithTheirAlerts)
     ASSERT_TRUE(none);
     EXPECT_EQ(none->title, "You must first create a calendar.");
     EXPECT_EQ(none->message,
-        "There are no calendars present in the database \\U201CWork\\U201D. Please ask your administrator to "
+        "There are no calendars present in the database \u201CWork\u201D. Please ask your administrator to "
         "create a "
         "calendar and give you write access to the calendar.");
     EXPECT_TRUE(

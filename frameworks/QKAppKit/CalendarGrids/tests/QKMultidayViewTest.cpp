@@ -2,6 +2,9 @@
 #include "frameworks/QKAppKit/CalendarGrids/tests/CalendarGridTestSupport.h"
 #include "testing/MouseGestures.h"
 
+#include "frameworks/QKDataModel/QKRecordPasteboard.h"
+#include "platform/appkit/PasteboardTypes.h"
+
 #include <QImage>
 #include <QMimeData>
 
@@ -441,6 +444,60 @@ TEST(QKMultidayView, DropsShowWhereThePreValidatedEventLands)
     QApplication::sendEvent(&view, &refused);
     EXPECT_FALSE(refused.isAccepted());
     EXPECT_EQ(view.numberOfEvents(), 1);
+}
+
+TEST(QKMultidayView, ContactsDroppedOnAnEventGoToItAndElsewhereAskForAMeeting)
+{
+    ZoneScope zone("Europe/Berlin");
+    struct ContactSource : FakeGridSource {
+        QKRecordList attendedTo;
+        int meetingsAsked = 0;
+        QKCalendarDropValidation multidayViewPreValidateDrop(
+            QKMultidayView*, const QMimeData&, const QDateTime&, bool) override
+        {
+            ++meetingsAsked;
+            return {};
+        }
+        bool multidayViewWritePasteboardToEvent(
+            QKMultidayView*, const QMimeData&, const QKRecordRef& e) override
+        {
+            attendedTo.append(e);
+            return true;
+        }
+    };
+    ContactSource source;
+    QKMultidayView view;
+    view.resize(744, 800);
+    view.setDataSource(&source);
+    view.setDelegate(&source);
+    view.setStartDate(QDate(2024, 5, 6).startOfDay(QTimeZone::systemTimeZone()));
+    view.registerForDraggedTypes({ QKPersonPboardType });
+    view.setScrollRectOfTimeView(QRectF(0, 0, 1, 1));
+    const auto review
+        = event("review", at("Europe/Berlin", 2024, 5, 7, 9), at("Europe/Berlin", 2024, 5, 7, 11));
+    source.events = { review };
+    view.reloadData();
+    QMimeData data;
+    data.setData(platform::mimeTypeForPasteboardType(QKPersonPboardType), "x");
+
+    const QPointF onEvent = view.frameForEvent(review).center();
+    QDragEnterEvent enter(onEvent.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the registered type is known by its pasteboard name";
+    QDropEvent drop(onEvent, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+    ASSERT_EQ(source.attendedTo.size(), 1);
+    EXPECT_EQ(source.attendedTo.first()->uniqueId(), QStringLiteral("review"));
+    EXPECT_EQ(source.meetingsAsked, 0);
+
+    const QPointF empty(
+        view.timeGutterWidth() + 3.5 * view.columnWidth(), view.timeAreaTop() + 15.1 * view.hourHeight());
+    QDragEnterEvent enterElsewhere(empty.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enterElsewhere);
+    QDropEvent elsewhere(empty, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &elsewhere);
+    EXPECT_EQ(source.attendedTo.size(), 1);
+    EXPECT_GE(source.meetingsAsked, 1);
 }
 
 TEST(QKMultidayView, PaintsWorkingHoursShaded)
