@@ -173,7 +173,6 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
     edit->addSeparator();
     addCommand(edit, "Check for Duplicates\u2026", "checkForDuplicateRecords:", controller);
     addCommand(edit, "Merge Selected Contacts", "mergeSelectedContacts:", controller);
-    addCommand(edit, "Edit Smart Group\u2026", "edit:", controller);
     validateCommandsWhenShown(edit, controller);
 
     QMenu* view = menuBar->addMenu(menuText("View"));

@@ -92,10 +92,6 @@ void LWOrganizerWinController::registerTabCommands()
         if (LWContactViewController* contacts = contactsTab())
             contacts->addNewSmartGroup();
     });
-    addAction(QStringLiteral("edit:"), [contactsTab](QObject*) {
-        if (LWContactViewController* contacts = contactsTab())
-            contacts->edit();
-    });
     addAction(QStringLiteral("checkForDuplicateRecords:"), [contactsTab](QObject*) {
         if (LWContactViewController* contacts = contactsTab())
             contacts->checkForDuplicateContacts();
@@ -118,9 +114,11 @@ void LWOrganizerWinController::registerTabCommands()
         if (LWCalendarViewController* calendar = calendarTab())
             calendar->goToDayClicked();
     });
-    // The calendar tab's own editing: opening the selection, and undoing its grid changes.
-    addAction(QStringLiteral("edit:"), [calendarTab](QObject*) {
-        if (LWCalendarViewController* calendar = calendarTab())
+    // Each tab's own editing: a smart group of the contacts, the calendar's selection.
+    addAction(QStringLiteral("edit:"), [contactsTab, calendarTab](QObject*) {
+        if (LWContactViewController* contacts = contactsTab())
+            contacts->edit();
+        else if (LWCalendarViewController* calendar = calendarTab())
             calendar->edit();
     });
     addAction(QStringLiteral("undo:"), [calendarTab](QObject*) {

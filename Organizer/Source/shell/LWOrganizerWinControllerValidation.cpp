@@ -219,14 +219,16 @@ bool LWOrganizerWinController::validateMenuItem(platform::ValidatedItem& item)
         return tabCount() > 1;
     static const QStringList contactCommands { QStringLiteral("newNote:"), QStringLiteral("newIncomingCall:"),
         QStringLiteral("newOutgoingCall:"), QStringLiteral("checkForDuplicateRecords:"),
-        QStringLiteral("mergeSelectedContacts:"), QStringLiteral("addNewSmartGroup:"),
-        QStringLiteral("edit:") };
+        QStringLiteral("mergeSelectedContacts:"), QStringLiteral("addNewSmartGroup:") };
     if (contactCommands.contains(action))
         return contacts && contacts->validateMenuItem(item);
     if (action == QLatin1String("newCalendarEvent:") || action == QLatin1String("newCalendarTask:"))
         return calendar || (contacts && contacts->isContactSelected());
     if (action == QLatin1String("edit:")) {
+        // The selected tab names the item by what it would edit.
         item.setTitle(defaultTableText("Edit\u2026"));
+        if (contacts)
+            return contacts->validateMenuItem(item);
         return calendar && calendar->validateMenuItem(item);
     }
     if (action == QLatin1String("undo:") || action == QLatin1String("redo:")) {
