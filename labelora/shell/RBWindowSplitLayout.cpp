@@ -10,6 +10,7 @@
 #include "platform/appkit/YUpFrames.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <algorithm>
@@ -275,6 +276,8 @@ void RBWindowSplitLayout::updateButtonBarPosition(QWidget* view)
             = view->mapTo(_window.contentView(), QPoint(0, 0)).x() + (view->width() - slider->width()) / 2.0;
         slider->move(int(std::floor(std::max(x, sliderMargin))), slider->y());
     }
+    // The caption may run on up to the slider.
+    updateAddressBookButtonTitleWidth();
     _window.controlBar()->update();
 }
 
@@ -302,8 +305,16 @@ void RBWindowSplitLayout::updateDescriptionTextFields(
 void RBWindowSplitLayout::updateAddressBookButtonTitleWidth()
 {
     QLabel* caption = _window.addressBookButtonText();
-    caption->resize(std::max(0, _window.groupColumn()->width() - caption->x()), caption->height());
-    truncateStringInField(caption, QStringLiteral("Address Book"));
+    const QString title = QStringLiteral("Address Book");
+    // The caption takes the room under the group column, and runs on under the
+    // person column when that is too narrow for the whole title; never up to the slider.
+    const int whole = int(std::ceil(QFontMetricsF(caption->font()).horizontalAdvance(title) + 6));
+    const QWidget* slider = _window.sliderView();
+    const int sliderLeft = caption->parentWidget()->mapFromGlobal(slider->mapToGlobal(QPoint(0, 0))).x();
+    const int beforeSlider = sliderLeft - caption->x() - int(sliderMargin);
+    const int width = std::max(_window.groupColumn()->width() - caption->x(), std::min(whole, beforeSlider));
+    caption->resize(std::max(0, width), caption->height());
+    truncateStringInField(caption, title);
 }
 
 void RBWindowSplitLayout::truncateStringInField(QLabel* field, const QString& text)

@@ -46,6 +46,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -605,6 +606,32 @@ TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddres
     controller.switchToViewMode();
     EXPECT_FALSE(window->groupColumn()->isVisible()) << "the design holds no contact field";
     EXPECT_FALSE(button->isVisible());
+}
+
+// At the columns' first widths, and with the group column dragged narrow,
+// the caption shows its whole title and stays clear of the zoom slider.
+TEST_F(RBWindowControllerTest, TheAddressBookCaptionShowsItsWholeTitle)
+{
+    QDir().mkpath(platform::ABAddressBook::defaultFolder());
+    RBWindowController& controller = openDesign();
+    RBMainWindow* window = controller.mainWindow();
+    window->resize(900, 650);
+    platform::runUntil(0.05);
+    const QLabel* caption = window->addressBookButtonText();
+    ASSERT_TRUE(caption->isVisible());
+    for (const double groupWidth : { 0.0, 60.0 }) {
+        if (groupWidth > 0) {
+            window->previewSplitView()->setSubviewLengths({ groupWidth, 150 });
+            platform::runUntil(0.02);
+        }
+        SCOPED_TRACE(window->groupColumn()->width());
+        EXPECT_EQ(caption->text(), "Address Book");
+        EXPECT_LE(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()),
+            caption->contentsRect().width());
+        const QWidget* slider = window->sliderView();
+        EXPECT_LT(
+            caption->mapTo(window, QPoint(caption->width(), 0)).x(), slider->mapTo(window, QPoint()).x());
+    }
 }
 
 // The address book of 40 people, 33 of them in the group "Choir".
