@@ -89,7 +89,7 @@ double RBWindowSplitLayout::constrainMaxCoordinate(
 {
     if (splitView == _window.previewSplitView()) {
         const QRect preview = _window.previewView()->geometry();
-        const double right = preview.x() + preview.width() - previewRoom;
+        const double right = preview.x() + preview.width() - std::max(previewRoom, _previewControlsWidth);
         if (divider == 0)
             return right - _window.personColumn()->width() - 16;
         if (divider == 1)
@@ -131,9 +131,27 @@ void RBWindowSplitLayout::previewSplitViewDidResize(platform::SplitView* splitVi
     // Stored as the width a new window gives the column back, so that it never narrows.
     defaults().setDouble(person->width(), QStringLiteral("Column 2 Width"));
     updateAddressBookButtonTitleWidth();
+    updateMinimumWindowSize();
+}
+
+// The window keeps the columns and a preview area wide enough for its button bar.
+void RBWindowSplitLayout::updateMinimumWindowSize()
+{
+    QWidget* person = _window.personColumn();
+    if (person->isHidden() || person->width() <= 0)
+        return;
     QWidget* window = &_window;
     const int personRight = person->mapTo(window, QPoint(person->width(), 0)).x();
-    window->setMinimumSize(std::min(window->width(), personRight + 444), 270);
+    const int preview = int(std::ceil(std::max(444.0, _previewControlsWidth)));
+    window->setMinimumSize(std::min(window->width(), personRight + preview), 270);
+}
+
+void RBWindowSplitLayout::setPreviewControlsWidth(double width)
+{
+    if (width == _previewControlsWidth)
+        return;
+    _previewControlsWidth = width;
+    updateMinimumWindowSize();
 }
 
 void RBWindowSplitLayout::designSplitViewDidResize(platform::SplitView* splitView)
