@@ -1,6 +1,7 @@
 // A linked text of about 300 KB through 100 containers: the full layout, a
 // relayout after an edit at the start, a relayout without an edit, and the
-// redraw of one container into an image.
+// redraw of one container into an image; the layout and the redraw also at a
+// fractional font size, which is shaped at a finer scale.
 #include "bench/BenchmarkMain.h"
 #include "platform/foundation/Color.h"
 #include "platform/text/Font.h"
@@ -23,16 +24,16 @@ constexpr int kContainers = 100;
 const QSizeF kContainerSize(360, 700);
 constexpr qint64 kTextLength = 300 * 1024;
 
-// Paragraphs of words in 11-point Helvetica, with a bold word and a red
-// phrase in each (when they are long enough).
-std::shared_ptr<platform::TextStorage> makeText(int paragraphLength = 600)
+// Paragraphs of words in Helvetica of the size (11 points unless told), with
+// a bold word and a red phrase in each (when they are long enough).
+std::shared_ptr<platform::TextStorage> makeText(int paragraphLength = 600, double size = 11)
 {
     using namespace platform;
     static const QStringList words { "lorem", "ipsum", "dolor", "sit", "amet", "consectetur", "adipiscing",
         "elit", "sed", "do", "eiusmod", "tempor", "incididunt", "ut", "labore", "et", "dolore", "magna",
         "aliqua" };
-    const QVariantMap plain { { FontAttributeName, Font::fontWithName("Helvetica", 11).attributeValue() } };
-    QVariantMap bold { { FontAttributeName, Font::fontWithName("Helvetica-Bold", 11).attributeValue() } };
+    const QVariantMap plain { { FontAttributeName, Font::fontWithName("Helvetica", size).attributeValue() } };
+    QVariantMap bold { { FontAttributeName, Font::fontWithName("Helvetica-Bold", size).attributeValue() } };
     QVariantMap red = plain;
     red.insert(ForegroundColorAttributeName, QVariant::fromValue(Color::redColor()));
     std::mt19937 random(7);
@@ -55,8 +56,8 @@ std::shared_ptr<platform::TextStorage> makeText(int paragraphLength = 600)
 }
 
 struct LinkedText {
-    explicit LinkedText(int paragraphLength = 600)
-        : storage(makeText(paragraphLength))
+    explicit LinkedText(int paragraphLength = 600, double size = 11)
+        : storage(makeText(paragraphLength, size))
     {
         manager = std::make_shared<platform::LayoutManager>();
         manager->setBackgroundLayoutEnabled(false);
@@ -69,10 +70,10 @@ struct LinkedText {
 };
 
 // Every paragraph shaped and every line placed; paragraphs of about the
-// given number of characters.
+// given number of characters, in the font size given in tenths of a point.
 void BM_LayOutLinkedText(benchmark::State& state)
 {
-    LinkedText text(static_cast<int>(state.range(0)));
+    LinkedText text(static_cast<int>(state.range(0)), double(state.range(1)) / 10);
     qint64 laidOut = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -91,7 +92,11 @@ void BM_LayOutLinkedText(benchmark::State& state)
     state.counters["characters"] = static_cast<double>(text.storage->length());
     state.counters["laid out"] = static_cast<double>(laidOut);
 }
-BENCHMARK(BM_LayOutLinkedText)->Arg(600)->Arg(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayOutLinkedText)
+    ->Args({ 600, 110 })
+    ->Args({ 40, 110 })
+    ->Args({ 600, 105 })
+    ->Unit(benchmark::kMillisecond);
 
 // A character typed at the start moves every line after it.
 void BM_RelayoutAfterEditAtStart(benchmark::State& state)
@@ -120,10 +125,11 @@ void BM_RelayoutWithoutEdit(benchmark::State& state)
 }
 BENCHMARK(BM_RelayoutWithoutEdit)->Unit(benchmark::kMillisecond);
 
-// One container's glyphs and backgrounds at 2 pixels per point.
+// One container's glyphs and backgrounds at 2 pixels per point, in the font
+// size given in tenths of a point.
 void BM_RedrawOneContainer(benchmark::State& state)
 {
-    LinkedText text;
+    LinkedText text(600, double(state.range(0)) / 10);
     text.manager->ensureLayoutForAllText();
     platform::TextContainer* container = text.manager->textContainers()[kContainers / 2].get();
     const platform::Range glyphs = text.manager->glyphRangeForTextContainer(container);
@@ -137,7 +143,7 @@ void BM_RedrawOneContainer(benchmark::State& state)
     }
     state.counters["glyphs"] = static_cast<double>(glyphs.length);
 }
-BENCHMARK(BM_RedrawOneContainer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawOneContainer)->Arg(110)->Arg(105)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

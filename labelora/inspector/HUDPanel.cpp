@@ -13,7 +13,11 @@
 #include "platform/foundation/UndoManager.h"
 
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 const QChar HUDPanel::degreeMark = QChar(0x00BA);
 const QString HUDPanel::smallButtonImages = QStringLiteral(
@@ -84,7 +88,9 @@ void HUDPanel::connectField(QLineEdit* field, std::function<void()> action)
 HUDLabel* HUDPanel::makeLabel(const QString& text, const QRect& frame) const
 {
     auto* label = new HUDLabel(text, _view);
-    label->setGeometry(frame);
+    // A text wider than its frame takes the room it needs to the right.
+    const int whole = int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(text)));
+    label->setGeometry(frame.x(), frame.y(), std::max(frame.width(), whole), frame.height());
     return label;
 }
 

@@ -58,6 +58,7 @@ protected:
     // The "HUD Tools" text of a control's English key.
     static QString toolsText(const char* key);
 
+    // At least as wide as its whole text.
     HUDLabel* makeLabel(const QString& text, const QRect& frame) const;
     HUDTextField* makeField(const QRect& frame) const;
     HUDSlider* makeSlider(const QRect& frame, int minimum, int maximum) const;

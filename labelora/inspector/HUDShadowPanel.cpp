@@ -50,8 +50,10 @@ HUDShadowPanel::HUDShadowPanel(HUDWindowController& inspector, QWidget* view)
 void HUDShadowPanel::buildRow(
     const QString& title, int y, int maximum, HUDSlider** slider, HUDTextField** field, HUDStepper** stepper)
 {
-    makeLabel(title, QRect(8, y + 3, 82, 18));
-    HUDSlider* s = *slider = makeSlider(QRect(90, y, 60, 22), 0, maximum);
+    const HUDLabel* label = makeLabel(title, QRect(8, y + 3, 82, 18));
+    // The slider starts after the label and ends before the field.
+    const int sliderX = std::max(90, label->geometry().right() + 1);
+    HUDSlider* s = *slider = makeSlider(QRect(sliderX, y, 150 - sliderX, 22), 0, maximum);
     HUDTextField* f = *field = makeField(QRect(154, y, 46, 22));
     HUDStepper* t = *stepper = makeStepper(QRect(202, y, 13, 22), 0, maximum == 100 ? 100 : 1000, 1);
     connect(s, &QSlider::valueChanged, this, [this, s] { shadowToolsAction(s); });

@@ -1,5 +1,6 @@
 #include "labelora/inspector/HUDTransparencyPanel.h"
 
+#include "labelora/inspector/HUDLabel.h"
 #include "labelora/inspector/HUDSlider.h"
 #include "labelora/inspector/HUDTextField.h"
 #include "labelora/model/RBValueForms.h"
@@ -25,8 +26,10 @@ double opacityOfGraphic(const RBGraphic& graphic, bool first)
 HUDTransparencyPanel::HUDTransparencyPanel(HUDWindowController& inspector, QWidget* view)
     : HUDPanel(inspector, view)
 {
-    makeLabel(toolsText("Transparency:"), QRect(8, 15, 80, 18));
-    _transparencySlider = makeSlider(QRect(88, 13, 90, 22), 0, 100);
+    const HUDLabel* label = makeLabel(toolsText("Transparency:"), QRect(8, 15, 80, 18));
+    // The slider starts after the label and ends before the field.
+    const int sliderX = std::max(88, label->geometry().right() + 1);
+    _transparencySlider = makeSlider(QRect(sliderX, 13, 178 - sliderX, 22), 0, 100);
     connect(_transparencySlider, &QSlider::valueChanged, this,
         [this] { transparencyToolsAction(_transparencySlider); });
     _transparencyField = makeField(QRect(182, 13, 42, 22));

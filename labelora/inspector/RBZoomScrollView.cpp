@@ -6,12 +6,15 @@
 #include "platform/graphics/ImageResources.h"
 
 #include <QAction>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QLayout>
 #include <QMenu>
 #include <QPixmap>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,8 +29,9 @@ QKPopUpImageButton* makePopup(QWidget* parent, const QRect& frame, const QString
     const QImage image = platform::imageNamed(imageName);
     popup->setPopupImage(image);
     popup->setAlternatePopupImage(image);
+    // Ten pixels, as the 16-pixel pop-ups are made for.
     QFont font = popup->font();
-    font.setPointSizeF(10);
+    font.setPixelSize(10);
     popup->setFont(font);
     popup->setFocusPolicy(Qt::NoFocus);
     return popup;
@@ -112,20 +116,47 @@ qint64 RBZoomScrollView::numberOfLayerNames() const
 
 void RBZoomScrollView::insertLayerName(const QString& name, qint64 index)
 {
-    if (_layerPopupButton)
-        _layerPopupButton->insertItemWithTitle(name, std::clamp<qint64>(index, 0, numberOfLayerNames()));
+    if (!_layerPopupButton)
+        return;
+    _layerPopupButton->insertItemWithTitle(name, std::clamp<qint64>(index, 0, numberOfLayerNames()));
+    fitLayerPopupToNames();
 }
 
 void RBZoomScrollView::removeLayerNameAtIndex(qint64 index)
 {
-    if (_layerPopupButton && index >= 0 && index < numberOfLayerNames())
-        _layerPopupButton->removeItemAtIndex(index);
+    if (!_layerPopupButton || index < 0 || index >= numberOfLayerNames())
+        return;
+    _layerPopupButton->removeItemAtIndex(index);
+    fitLayerPopupToNames();
 }
 
 void RBZoomScrollView::removeAllLayerNames()
 {
     for (qint64 i = numberOfLayerNames(); i > 0; --i)
         _layerPopupButton->removeItemAtIndex(0);
+    fitLayerPopupToNames();
+}
+
+void RBZoomScrollView::fitLayerPopupToNames()
+{
+    if (!_layerPopupButton)
+        return;
+    const QFontMetricsF metrics(_layerPopupButton->font());
+    const QRectF title = _layerPopupButton->titleRect();
+    const double insets = _layerPopupButton->width() - title.width();
+    double widest = 0;
+    for (qint64 i = 0; i < numberOfLayerNames(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(_layerPopupButton->itemTitleAtIndex(i)));
+    const int width = std::max(layerPopupWidth, int(std::ceil(widest + insets)) + 1);
+    if (width == _layerPopupButton->width())
+        return;
+    _layerPopupButton->setFixedSize(width, _layerPopupButton->height());
+    if (_layerRoom)
+        _layerRoom->setFixedWidth(width);
+    // The scroller's row makes the new room at once, so the scroller moves along.
+    if (QWidget* row = horizontalScrollBar()->parentWidget(); row && row != this && row->layout())
+        row->layout()->activate();
+    placePopups();
 }
 
 void RBZoomScrollView::selectLayerNameAtIndex(qint64 index)

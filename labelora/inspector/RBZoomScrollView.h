@@ -64,6 +64,8 @@ private:
     // that order, and lays the pop-ups over it.
     void reserveRoom();
     void placePopups();
+    // The layer pop-up as wide as its longest layer name needs, never below its image's width.
+    void fitLayerPopupToNames();
 
     // Children of the scroll view.
     QKPopUpImageButton* _zoomPopupButton;

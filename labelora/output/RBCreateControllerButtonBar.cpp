@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -40,12 +41,26 @@ platform::UserDefaults& defaults()
     return platform::UserDefaults::standardUserDefaults();
 }
 
-// The strip along the bottom of the preview that draws its bar image behind the control groups.
+// The strip along the bottom of the preview that draws its bar image behind
+// the control groups. The groups stay centred as the bar changes width, and
+// start at its left edge when they are wider than the bar.
 class PreviewButtonBar : public QWidget {
 public:
     using QWidget::QWidget;
 
+    void setControls(QWidget* controls)
+    {
+        _controls = controls;
+        centreControls();
+    }
+    void centreControls()
+    {
+        if (_controls)
+            _controls->move(std::max(0, (width() - _controls->width()) / 2), 0);
+    }
+
 protected:
+    void resizeEvent(QResizeEvent*) override { centreControls(); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -56,6 +71,9 @@ protected:
         painter.setPen(QColor(170, 170, 170));
         painter.drawLine(0, 0, width(), 0);
     }
+
+private:
+    QPointer<QWidget> _controls;
 };
 
 QWidget* controlGroup(QWidget* parent, int width)
@@ -85,10 +103,12 @@ void removeItem(platform::PopUpButton* popup, QAction* item)
 
 void RBCreateController::makeButtonBar()
 {
-    _buttonBar = new PreviewButtonBar(_hiddenViews.get());
+    auto* bar = new PreviewButtonBar(_hiddenViews.get());
+    _buttonBar = bar;
     _buttonBar->resize(600, buttonBarHeight);
-    _controlsContainer = new QWidget(_buttonBar.data());
+    _controlsContainer = new QWidget(bar);
     _controlsContainer->resize(0, buttonBarHeight);
+    bar->setControls(_controlsContainer.data());
 
     _numCopiesView = controlGroup(_hiddenViews.get(), 170);
     _numCopiesView->layout()->addWidget(
@@ -269,7 +289,8 @@ void RBCreateController::addQUOMLabelControls(QWidget* view)
         fillOptionsPopup(kind);
     else if (design)
         design->setDrawAuxiliaryInfo(0, false);
-    _controlsContainer->setGeometry((_buttonBar->width() - width) / 2, 0, width, buttonBarHeight);
+    _controlsContainer->resize(width, buttonBarHeight);
+    static_cast<PreviewButtonBar*>(_buttonBar.data())->centreControls();
     _controlsContainer->show();
     setupRepeatPopupButton();
 }

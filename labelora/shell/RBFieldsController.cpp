@@ -27,13 +27,16 @@
 #include "platform/text/PasteboardText.h"
 #include "platform/text/TextAttributes.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -94,11 +97,6 @@ void RBFieldsController::buildMainView()
             [this, button] { fieldsButtonAction(button); });
         _buttons[i] = button;
     }
-    // The drawer is never narrower than its four tabs at their narrowest, each showing its whole title.
-    const TabLayout narrowest = tabLayout({ _buttons[0]->titleWidth(), _buttons[1]->titleWidth(),
-                                              _buttons[2]->titleWidth(), _buttons[3]->titleWidth() },
-        0);
-    _mainView->setMinimumWidth(int(std::ceil(narrowest.x[3] + narrowest.width)));
     _fieldTable = new RBFieldOutlineView(_mainView.get());
     _fieldTable->setHeaderHidden(true);
     _fieldTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -170,6 +168,44 @@ void RBFieldsController::showListOfMode()
     _model->setRootLists(roots);
     selectionDidChange();
     expandList();
+    updateMinimumWidth();
+}
+
+// The drawer is never narrower than its four tabs at their narrowest, each
+// showing its whole title, nor than its longest field name needs.
+void RBFieldsController::updateMinimumWidth()
+{
+    const TabLayout narrowest = tabLayout({ _buttons[0]->titleWidth(), _buttons[1]->titleWidth(),
+                                              _buttons[2]->titleWidth(), _buttons[3]->titleWidth() },
+        0);
+    _mainView->setMinimumWidth(
+        std::max(int(std::ceil(narrowest.x[3] + narrowest.width)), widthForFieldNames()));
+}
+
+int RBFieldsController::widthForFieldNames() const
+{
+    const QFontMetricsF metrics(_fieldTable->font());
+    const QStyle* style = _fieldTable->style();
+    const double textMargins
+        = 2.0 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, _fieldTable) + 1);
+    // A row's cell starts one indentation per level in; its chip and text end
+    // 13 points short of the scroll view's edge (see RBFieldCell).
+    double table = 0;
+    const std::function<void(const QVariantList&, int)> visit = [&](const QVariantList& list, int depth) {
+        for (const QVariant& entry : list) {
+            const QVariantMap record = entry.toMap();
+            const double text
+                = metrics.horizontalAdvance(record.value(QStringLiteral("fieldName")).toString());
+            table = std::max(table, _fieldTable->indentation() * (depth + 1) + text + textMargins + 13);
+            visit(record.value(ChildArrayKey).toList(), depth + 1);
+        }
+    };
+    for (const qint64 mode : { SenderMode, RecipientMode, MiscMode, CalendarMode })
+        visit(listForMode(mode), 0);
+    visit(RBCustomFieldsList, 0);
+    table += style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, _fieldTable);
+    const int scrollerX = 8;
+    return int(std::ceil(table)) + 2 * scrollerX;
 }
 
 void RBFieldsController::setTableFontSize()
@@ -177,10 +213,14 @@ void RBFieldsController::setTableFontSize()
     if (!_fieldCell)
         _fieldCell = new RBFieldCell(_fieldTable);
     _fieldTable->setItemDelegate(_fieldCell);
-    _fieldTable->setFont(platform::Font::systemFontOfSize(11).qfont());
+    // Eleven pixels, as the 15-pixel rows and their chips are made for.
+    QFont font = platform::Font::systemFontOfSize(11).qfont();
+    font.setPixelSize(11);
+    _fieldTable->setFont(font);
     _fieldTable->setUniformRowHeights(true);
     _fieldTable->setStyleSheet(QStringLiteral("QTreeView::item { height: 15px; }"));
     _fieldTable->viewport()->update();
+    updateMinimumWidth();
 }
 
 void RBFieldsController::fieldsButtonAction(const QObject* sender)

@@ -91,6 +91,9 @@ private:
     // The root list the mode shows, and the lists shown at its root.
     QVariantList& listForMode(qint64 mode) const;
     void showListOfMode();
+    // The drawer width at which every field name of every tab shows whole in its row.
+    int widthForFieldNames() const;
+    void updateMinimumWidth();
     class RBContactServer* contactServer() const;
     // The text view being edited, or that of the one selected text box, now edited.
     class RBTextView* textViewForInsertion() const;

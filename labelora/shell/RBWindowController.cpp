@@ -375,6 +375,7 @@ void RBWindowController::enterPreviewMode()
                                      contentHeight - 22 - RBCreateController::buttonBarHeight),
             previewView->height());
     _createController->showPageInView(previewView, frame);
+    _layout->setPreviewControlsWidth(_createController->controlsContainer()->width());
     _mode = RBDocumentWindowDelegate::PreviewMode;
     setupForDocument();
     _window->leftDescriptionText()->clear();
@@ -647,6 +648,7 @@ void RBWindowController::contentViewDidResize()
         _createController->scrollView()->setGeometry(
             0, 0, previewView->width(), previewView->height() - RBCreateController::buttonBarHeight);
         _createController->addQUOMLabelControls(previewView);
+        _layout->setPreviewControlsWidth(_createController->controlsContainer()->width());
         _createController->refreshRenderingView();
     }
     if (_mode != NoMode)

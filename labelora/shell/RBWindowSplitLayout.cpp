@@ -10,6 +10,7 @@
 #include "platform/appkit/YUpFrames.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 
 #include <algorithm>
@@ -88,7 +89,7 @@ double RBWindowSplitLayout::constrainMaxCoordinate(
 {
     if (splitView == _window.previewSplitView()) {
         const QRect preview = _window.previewView()->geometry();
-        const double right = preview.x() + preview.width() - previewRoom;
+        const double right = preview.x() + preview.width() - std::max(previewRoom, _previewControlsWidth);
         if (divider == 0)
             return right - _window.personColumn()->width() - 16;
         if (divider == 1)
@@ -130,9 +131,27 @@ void RBWindowSplitLayout::previewSplitViewDidResize(platform::SplitView* splitVi
     // Stored as the width a new window gives the column back, so that it never narrows.
     defaults().setDouble(person->width(), QStringLiteral("Column 2 Width"));
     updateAddressBookButtonTitleWidth();
+    updateMinimumWindowSize();
+}
+
+// The window keeps the columns and a preview area wide enough for its button bar.
+void RBWindowSplitLayout::updateMinimumWindowSize()
+{
+    QWidget* person = _window.personColumn();
+    if (person->isHidden() || person->width() <= 0)
+        return;
     QWidget* window = &_window;
     const int personRight = person->mapTo(window, QPoint(person->width(), 0)).x();
-    window->setMinimumSize(std::min(window->width(), personRight + 444), 270);
+    const int preview = int(std::ceil(std::max(444.0, _previewControlsWidth)));
+    window->setMinimumSize(std::min(window->width(), personRight + preview), 270);
+}
+
+void RBWindowSplitLayout::setPreviewControlsWidth(double width)
+{
+    if (width == _previewControlsWidth)
+        return;
+    _previewControlsWidth = width;
+    updateMinimumWindowSize();
 }
 
 void RBWindowSplitLayout::designSplitViewDidResize(platform::SplitView* splitView)
@@ -275,6 +294,8 @@ void RBWindowSplitLayout::updateButtonBarPosition(QWidget* view)
             = view->mapTo(_window.contentView(), QPoint(0, 0)).x() + (view->width() - slider->width()) / 2.0;
         slider->move(int(std::floor(std::max(x, sliderMargin))), slider->y());
     }
+    // The caption may run on up to the slider.
+    updateAddressBookButtonTitleWidth();
     _window.controlBar()->update();
 }
 
@@ -302,8 +323,16 @@ void RBWindowSplitLayout::updateDescriptionTextFields(
 void RBWindowSplitLayout::updateAddressBookButtonTitleWidth()
 {
     QLabel* caption = _window.addressBookButtonText();
-    caption->resize(std::max(0, _window.groupColumn()->width() - caption->x()), caption->height());
-    truncateStringInField(caption, QStringLiteral("Address Book"));
+    const QString title = QStringLiteral("Address Book");
+    // The caption takes the room under the group column, and runs on under the
+    // person column when that is too narrow for the whole title; never up to the slider.
+    const int whole = int(std::ceil(QFontMetricsF(caption->font()).horizontalAdvance(title) + 6));
+    const QWidget* slider = _window.sliderView();
+    const int sliderLeft = caption->parentWidget()->mapFromGlobal(slider->mapToGlobal(QPoint(0, 0))).x();
+    const int beforeSlider = sliderLeft - caption->x() - int(sliderMargin);
+    const int width = std::max(_window.groupColumn()->width() - caption->x(), std::min(whole, beforeSlider));
+    caption->resize(std::max(0, width), caption->height());
+    truncateStringInField(caption, title);
 }
 
 void RBWindowSplitLayout::truncateStringInField(QLabel* field, const QString& text)

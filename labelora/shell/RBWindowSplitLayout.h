@@ -64,17 +64,22 @@ public:
     static void truncateStringInField(QLabel* field, const QString& text);
     // The address-book caption spans the rest of the group column's width.
     void updateAddressBookButtonTitleWidth();
+    // The width the preview's button bar needs for its controls: the preview
+    // area keeps at least that much as the window narrows and the columns widen.
+    void setPreviewControlsWidth(double width);
 
 private:
     bool resizePreviewSplitView(platform::SplitView* splitView, QSize oldSize);
     void previewSplitViewDidResize(platform::SplitView* splitView);
     void designSplitViewDidResize(platform::SplitView* splitView);
+    void updateMinimumWindowSize();
     // Sets a view's frame given y-up in its parent.
     static void setYUpFrame(QWidget* view, const QRectF& frame);
 
     RBMainWindow& _window;
     bool _columnWidthsInitialized = false;
     double _groupViewWidth = 0;
+    double _previewControlsWidth = 0;
     bool _designDrawerIsOpen = true;
     double _drawerWidth = 0;
     bool _resizingDesign = false;

@@ -4,6 +4,7 @@
 #include "platform/text/AttributedString.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
+#include "platform/text/ParagraphLine.h"
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextFormats.h"
 
@@ -18,26 +19,37 @@ namespace platform {
 
 namespace {
 
-// The string shaped as one line whose baseline is at y = 0.
-std::unique_ptr<QTextLayout> singleLineLayout(const AttributedString& string)
-{
-    auto layout = std::make_unique<QTextLayout>(
-        string.string(), shapingFont(string.attributeSetAtIndex(0)), pointsPaintDevice());
-    layout->setFormats(shapingFormats(string, { 0, string.length() }));
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    QTextLine line = layout->createLine();
-    if (line.isValid()) {
-        line.setLineWidth(1e9);
-        line.setPosition(QPointF(0, -line.ascent()));
+// The string shaped as one line whose baseline is at y = 0, at its shaping scale.
+class SingleLineLayout {
+public:
+    explicit SingleLineLayout(const AttributedString& string)
+        : _scale(shapingScale(string, { 0, string.length() }))
+        , _layout(string.string(), shapingFont(string.attributeSetAtIndex(0), _scale), pointsPaintDevice())
+    {
+        _layout.setFormats(shapingFormats(string, { 0, string.length() }, _scale));
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        _layout.setTextOption(option);
+        _layout.setCacheEnabled(true);
+        _layout.beginLayout();
+        ParagraphLine line(_layout.createLine(), _scale);
+        if (line.isValid()) {
+            line.setLineWidth(1e9 / _scale);
+            line.setPosition(QPointF(0, -line.ascent()));
+        }
+        _layout.endLayout();
     }
-    layout->endLayout();
-    return layout;
-}
+    ParagraphLine line() const { return { _layout.lineAt(0), _scale }; }
+    qint64 nextClusterStart(qint64 position) const
+    {
+        return _layout.nextCursorPosition(static_cast<int>(position));
+    }
+
+private:
+    double _scale;
+    QTextLayout _layout;
+};
 
 // A glyph's outline from the font, kept: text drawn as outlines over many
 // labels asks for the same few glyphs again and again.
@@ -62,10 +74,10 @@ BezierPath oriented(BezierPath path, GlyphOrientation orientation, const QPointF
     return path;
 }
 
-void appendLine(BezierPath& path, const QTextLayout& layout, GlyphOrientation orientation)
+void appendLine(BezierPath& path, const SingleLineLayout& layout, GlyphOrientation orientation)
 {
     const QPointF start = path.currentPoint();
-    const QTextLine line = layout.lineAt(0);
+    const ParagraphLine line = layout.line();
     if (!line.isValid())
         return;
     path.appendBezierPath(oriented(bezierPathForGlyphRuns(line.glyphRuns()), orientation, start));
@@ -122,7 +134,7 @@ void appendBezierPathWithAttributedString(
 {
     if (string.length() == 0)
         return;
-    appendLine(path, *singleLineLayout(string), orientation);
+    appendLine(path, SingleLineLayout(string), orientation);
 }
 
 void appendBezierPathWithGlyph(
@@ -142,10 +154,10 @@ std::vector<GlyphOutline> glyphOutlinesForString(const AttributedString& string)
     std::vector<GlyphOutline> outlines;
     if (string.length() == 0)
         return outlines;
-    const auto layout = singleLineLayout(string);
-    const QTextLine line = layout->lineAt(0);
+    const SingleLineLayout layout(string);
+    const ParagraphLine line = layout.line();
     for (qint64 start = 0; start < string.length();) {
-        const qint64 end = layout->nextCursorPosition(static_cast<int>(start));
+        const qint64 end = layout.nextClusterStart(start);
         if (end <= start)
             break;
         const double x

@@ -15,7 +15,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLine>
 
 #include <cmath>
 
@@ -138,7 +137,7 @@ void LayoutManager::drawSegment(QPainter& painter, const QPointF& origin, const 
     const auto [start, end] = clusterSpan(line, range);
     if (end <= start)
         return;
-    const QTextLine textLine = _flow.layoutOfLine(line).line(line.line);
+    const ParagraphLine textLine = _flow.layoutOfLine(line).line(line.line);
     const QList<QGlyphRun> runs = textLine.glyphRuns(static_cast<int>(start), static_cast<int>(end - start));
     const QColor color
         = displayColor(attributes, temporary, ForegroundColorAttributeName).value_or(Qt::black);

@@ -5,8 +5,6 @@
 #include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
-#include <QTextLine>
-
 #include <algorithm>
 
 namespace platform {
@@ -118,7 +116,7 @@ QRectF LayoutManager::lineFragmentUsedRectForGlyphAtIndex(qint64 glyphIndex, Ran
 double LayoutManager::glyphLeft(const LineFragment& line, qint64 glyphIndex) const
 {
     const ParagraphLayout& layout = _flow.layoutOfLine(line);
-    const QTextLine textLine = layout.line(line.line);
+    const ParagraphLine textLine = layout.line(line.line);
     const qint64 local = std::min(glyphIndex - layout.characters().location, layout.textLength());
     const double start = textLine.cursorToX(static_cast<int>(local));
     const double end = textLine.cursorToX(static_cast<int>(layout.nextClusterStart(local)));
@@ -169,7 +167,7 @@ std::pair<qint64, qint64> LayoutManager::clusterSpan(const LineFragment& line, R
 QRectF LayoutManager::segmentRect(const LineFragment& line, Range range) const
 {
     const ParagraphLayout& layout = _flow.layoutOfLine(line);
-    const QTextLine textLine = layout.line(line.line);
+    const ParagraphLine textLine = layout.line(line.line);
     const qint64 base = layout.characters().location;
     const qint64 from = std::clamp(range.location, line.characters.location, textEnd(line, layout)) - base;
     const qint64 to = std::clamp(maxRange(range), line.characters.location, textEnd(line, layout)) - base;
@@ -276,7 +274,7 @@ qint64 LayoutManager::characterIndexForPoint(
     if (line->paragraph < 0)
         return numberOfGlyphs();
     const ParagraphLayout& layout = _flow.layoutOfLine(*line);
-    const QTextLine textLine = layout.line(line->line);
+    const ParagraphLine textLine = layout.line(line->line);
     const qint64 base = layout.characters().location;
     qint64 local = textLine.xToCursor(point.x(), QTextLine::CursorOnCharacter);
     local = std::clamp(local, line->characters.location - base,

@@ -37,11 +37,12 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, Range paragraph)
     collectAttachments(text, body, &bodyText);
     _rightToLeft = isRightToLeftParagraph(_style, bodyText);
     const qint64 fontIndex = paragraph.length > 0 ? maxRange(paragraph) - 1 : styleIndex;
+    _scale = shapingScale(text, paragraph);
     // Formats take the base font's resolution: 72 dots per inch.
-    _layout.setFont(QFont(shapingFont(text.attributeSetAtIndex(fontIndex)), pointsPaintDevice()));
+    _layout.setFont(QFont(shapingFont(text.attributeSetAtIndex(fontIndex), _scale), pointsPaintDevice()));
     _layout.setText(bodyText);
-    _layout.setFormats(shapingFormats(text, body));
-    _layout.setTextOption(textOptionForParagraph(_style, _rightToLeft));
+    _layout.setFormats(shapingFormats(text, body, _scale));
+    _layout.setTextOption(textOptionForParagraph(_style, _rightToLeft, _scale));
     _layout.setCacheEnabled(true);
 }
 
@@ -73,26 +74,26 @@ double ParagraphLayout::attachmentHeight(int start, int length) const
     return height;
 }
 
-QTextLine ParagraphLayout::lineAt(int index, double width)
+ParagraphLine ParagraphLayout::lineAt(int index, double width)
 {
     const int count = _layout.lineCount();
     if (index < count && _widths[index] == width)
-        return _layout.lineAt(index);
+        return line(index);
     if (_open && index == count - 1) {
-        QTextLine line = _layout.lineAt(index);
-        line.setLineWidth(width);
+        ParagraphLine made = line(index);
+        made.setLineWidth(width);
         _widths[index] = width;
-        return line;
+        return made;
     }
     if (!_open || index != count)
         relayoutTo(index);
-    QTextLine line = _layout.createLine();
-    if (!line.isValid())
-        return line;
-    line.setLineWidth(width);
+    ParagraphLine made(_layout.createLine(), _scale);
+    if (!made.isValid())
+        return made;
+    made.setLineWidth(width);
     _widths.push_back(width);
     _positions.resize(_widths.size());
-    return line;
+    return made;
 }
 
 // Starts the layout again and makes the lines before index at the widths they had.
@@ -105,9 +106,9 @@ void ParagraphLayout::relayoutTo(int index)
     _widths.resize(std::min<size_t>(index, _widths.size()));
     _positions.resize(_widths.size());
     for (size_t i = 0; i < _widths.size(); ++i) {
-        QTextLine line = _layout.createLine();
-        line.setLineWidth(_widths[i]);
-        line.setPosition(_positions[i]);
+        ParagraphLine made(_layout.createLine(), _scale);
+        made.setLineWidth(_widths[i]);
+        made.setPosition(_positions[i]);
     }
 }
 
@@ -115,7 +116,7 @@ void ParagraphLayout::setLinePosition(int index, const QPointF& position)
 {
     if (index < 0 || index >= _layout.lineCount())
         return;
-    _layout.lineAt(index).setPosition(position);
+    line(index).setPosition(position);
     if (static_cast<size_t>(index) >= _positions.size())
         _positions.resize(index + 1);
     _positions[index] = position;

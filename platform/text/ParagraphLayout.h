@@ -1,5 +1,6 @@
 // One paragraph shaped by QTextLayout: its characters (the terminator
-// included, though it is not handed to Qt), its style and its lines. Lines are
+// included, though it is not handed to Qt), its style and its lines, shaped
+// at the paragraph's shaping scale and answered in points. Lines are
 // asked for in order with a width each; asking again with the widths used
 // before gives back the same lines without shaping again, so a paragraph that
 // no edit touched is laid out anew cheaply.
@@ -7,6 +8,7 @@
 
 #include "platform/foundation/Range.h"
 #include "platform/text/Font.h"
+#include "platform/text/ParagraphLine.h"
 #include "platform/text/ParagraphStyle.h"
 
 #include <QTextLayout>
@@ -33,15 +35,14 @@ public:
     qint64 textLength() const { return _layout.text().size(); }
     const ParagraphStyle& style() const { return _style; }
     bool isRightToLeft() const { return _rightToLeft; }
-    const QTextLayout& layout() const { return _layout; }
 
     // Line index laid out at the width; invalid when the text ended before it.
-    QTextLine lineAt(int index, double width);
+    ParagraphLine lineAt(int index, double width);
     // Places a line (in its container's coordinates); kept across a relayout.
     void setLinePosition(int index, const QPointF& position);
     // Ends the layout; the lines stay readable.
     void finish();
-    QTextLine line(int index) const { return _layout.lineAt(index); }
+    ParagraphLine line(int index) const { return { _layout.lineAt(index), _scale }; }
 
     // The tallest picture among the paragraph's own positions [start, start + length); 0 without one.
     double attachmentHeight(int start, int length) const;
@@ -57,6 +58,7 @@ private:
     Range _characters;
     ParagraphStyle _style;
     bool _rightToLeft = false;
+    double _scale = 1;
     QTextLayout _layout;
     std::vector<double> _widths; // of the lines made so far
     std::vector<QPointF> _positions;

@@ -4,8 +4,6 @@
 #include "platform/text/ParagraphCache.h"
 #include "platform/text/ParagraphLayout.h"
 
-#include <QTextLine>
-
 #include <algorithm>
 #include <utility>
 
@@ -211,7 +209,7 @@ std::optional<LineFragment> TextFlow::placeLine(
     while (_container < static_cast<int>(environment.containers.size())) {
         const ContainerGeometry& geometry = environment.containers[_container];
         const LineBox box = lineBox(geometry, layout.style(), first, layout.isRightToLeft());
-        const QTextLine line = layout.lineAt(lineIndex, box.width);
+        const ParagraphLine line = layout.lineAt(lineIndex, box.width);
         if (!line.isValid()) {
             *last = true;
             return std::nullopt;
@@ -228,8 +226,9 @@ std::optional<LineFragment> TextFlow::placeLine(
     return std::nullopt;
 }
 
-LineFragment TextFlow::record(ParagraphLayout& layout, int paragraph, int lineIndex, const QTextLine& line,
-    const LineBox& box, const LineMetrics& metrics, const ContainerGeometry& geometry)
+LineFragment TextFlow::record(ParagraphLayout& layout, int paragraph, int lineIndex,
+    const ParagraphLine& line, const LineBox& box, const LineMetrics& metrics,
+    const ContainerGeometry& geometry)
 {
     const double top = _y;
     const double baseline = top + metrics.before + metrics.height - metrics.descent;
@@ -277,7 +276,7 @@ void TextFlow::placeExtraLine(const Environment& environment)
     for (int container = _container; container < count; ++container) {
         const ContainerGeometry& geometry = environment.containers[container];
         const LineBox box = lineBox(geometry, _extraLayout->style(), true, _extraLayout->isRightToLeft());
-        const QTextLine line = _extraLayout->lineAt(0, box.width);
+        const ParagraphLine line = _extraLayout->lineAt(0, box.width);
         const LineMetrics metrics
             = lineMetrics(line, _extraLayout->style(), true, true, environment.usesFontLeading, 0);
         const double y = container == _container ? _y : 0;
@@ -305,8 +304,8 @@ TextFlow::LineBox TextFlow::lineBox(
     return { x, width };
 }
 
-TextFlow::LineMetrics TextFlow::lineMetrics(const QTextLine& line, const ParagraphStyle& style, bool first,
-    bool last, bool usesFontLeading, double attachmentHeight)
+TextFlow::LineMetrics TextFlow::lineMetrics(const ParagraphLine& line, const ParagraphStyle& style,
+    bool first, bool last, bool usesFontLeading, double attachmentHeight)
 {
     LineMetrics metrics;
     metrics.descent = line.descent();

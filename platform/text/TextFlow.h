@@ -18,13 +18,12 @@
 #include <optional>
 #include <vector>
 
-class QTextLine;
-
 namespace platform {
 
 class AttributedString;
 class ParagraphCache;
 class ParagraphLayout;
+class ParagraphLine;
 class ParagraphStyle;
 
 struct ContainerGeometry {
@@ -116,14 +115,14 @@ private:
     bool placeParagraph(const Environment& environment, int paragraph, int firstLine);
     std::optional<LineFragment> placeLine(
         const Environment& environment, ParagraphLayout& layout, int paragraph, int lineIndex, bool* last);
-    LineFragment record(ParagraphLayout& layout, int paragraph, int lineIndex, const QTextLine& line,
+    LineFragment record(ParagraphLayout& layout, int paragraph, int lineIndex, const ParagraphLine& line,
         const LineBox& box, const LineMetrics& metrics, const ContainerGeometry& geometry);
     void finish(const Environment& environment);
     void placeExtraLine(const Environment& environment);
     static LineBox lineBox(
         const ContainerGeometry& geometry, const ParagraphStyle& style, bool first, bool rightToLeft);
-    static LineMetrics lineMetrics(const QTextLine& line, const ParagraphStyle& style, bool first, bool last,
-        bool usesFontLeading, double attachmentHeight);
+    static LineMetrics lineMetrics(const ParagraphLine& line, const ParagraphStyle& style, bool first,
+        bool last, bool usesFontLeading, double attachmentHeight);
 
     std::vector<LineFragment> _lines;
     std::vector<Paragraph> _paragraphs;

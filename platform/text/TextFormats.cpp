@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -15,6 +16,10 @@ namespace platform {
 namespace {
 
 constexpr double DefaultTabInterval = 28;
+// Font sizes are shaped to 1/64 point; above LargestFinelyShapedSize a whole
+// point is a small enough step.
+constexpr double FineShapingScale = 64;
+constexpr double LargestFinelyShapedSize = 128;
 // 72 dots per inch in dots per metre, rounded so that Qt reads back 72.
 constexpr int PointsPerMetre = 2835;
 
@@ -129,9 +134,35 @@ Font fontOfAttributes(const AttributeSet& attributes)
     return Font::fontFromAttributeValue(attributes.value(FontAttributeName));
 }
 
-QFont shapingFont(const AttributeSet& attributes)
+double shapingScale(const AttributedString& text, Range range)
+{
+    const qint64 length = text.length();
+    const qint64 start = std::clamp<qint64>(range.location, 0, length);
+    const qint64 end = std::clamp<qint64>(maxRange(range), start, length);
+    bool fractional = false;
+    double largest = 0;
+    const auto take = [&](const AttributeSet& attributes) {
+        const double size = fontOfAttributes(attributes).pointSize();
+        fractional = fractional || size != std::round(size);
+        largest = std::max(largest, size);
+    };
+    if (start == end) {
+        take(text.attributeSetAtIndex(std::max<qint64>(start - 1, 0)));
+    } else {
+        for (qint64 index = start; index < end;) {
+            Range run;
+            take(text.attributeSetAtIndex(index, &run));
+            index = std::max(maxRange(run), index + 1);
+        }
+    }
+    return fractional && largest <= LargestFinelyShapedSize ? FineShapingScale : 1;
+}
+
+QFont shapingFont(const AttributeSet& attributes, double scale)
 {
     QFont font = fontOfAttributes(attributes).qfont();
+    if (scale != 1)
+        font.setPointSizeF(font.pointSizeF() * scale);
     // The kern itself is spacing, set per character by shapingFormats.
     if (numberAttribute(attributes, KernAttributeName))
         font.setKerning(false);
@@ -140,14 +171,14 @@ QFont shapingFont(const AttributeSet& attributes)
     return font;
 }
 
-QTextCharFormat shapingFormat(const AttributeSet& attributes)
+QTextCharFormat shapingFormat(const AttributeSet& attributes, double scale)
 {
     QTextCharFormat format;
-    format.setFont(shapingFont(attributes), QTextCharFormat::FontPropertiesAll);
+    format.setFont(shapingFont(attributes, scale), QTextCharFormat::FontPropertiesAll);
     return format;
 }
 
-QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range)
+QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range, double scale)
 {
     FormatList formats(range.location);
     const QString& string = text.string();
@@ -155,7 +186,7 @@ QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Ran
     while (index < maxRange(range)) {
         Range run;
         const AttributeSet& attributes = text.attributeSetAtIndex(index, &run);
-        const QTextCharFormat format = shapingFormat(attributes);
+        const QTextCharFormat format = shapingFormat(attributes, scale);
         const qint64 end = std::min(maxRange(run), maxRange(range));
         const TextAttachmentRef attachment = attachmentOfAttributes(attributes);
         const std::optional<double> kern = numberAttribute(attributes, KernAttributeName);
@@ -166,8 +197,8 @@ QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Ran
         }
         const QFontMetricsF metrics(format.font(), pointsPaintDevice());
         const QTextCharFormat pictureFormat = attachment
-            ? spacedFormat(
-                format, metrics.horizontalAdvance(QChar(AttachmentStandIn)), attachment->size().width())
+            ? spacedFormat(format, metrics.horizontalAdvance(QChar(AttachmentStandIn)),
+                attachment->size().width() * scale)
             : format;
         for (qint64 i = index; i < end;) {
             const qint64 next = clusterEnd(string, i, end);
@@ -179,7 +210,7 @@ QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Ran
             if (kern && *kern != 0) {
                 const double advance = next == i + 1 ? metrics.horizontalAdvance(string.at(i))
                                                      : metrics.horizontalAdvance(string.mid(i, next - i));
-                formats.append(i, next, spacedFormat(format, advance, advance + *kern));
+                formats.append(i, next, spacedFormat(format, advance, advance + *kern * scale));
             } else {
                 formats.append(i, next, format);
             }
@@ -211,7 +242,7 @@ bool isRightToLeftParagraph(const ParagraphStyle& style, const QString& text)
     return text.isRightToLeft();
 }
 
-QTextOption textOptionForParagraph(const ParagraphStyle& style, bool rightToLeft)
+QTextOption textOptionForParagraph(const ParagraphStyle& style, bool rightToLeft, double scale)
 {
     QTextOption option(qtAlignment(style.alignment(), rightToLeft));
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -219,10 +250,10 @@ QTextOption textOptionForParagraph(const ParagraphStyle& style, bool rightToLeft
     option.setUseDesignMetrics(true);
     QList<QTextOption::Tab> tabs;
     for (const TextTab& stop : style.tabStops())
-        tabs.append(QTextOption::Tab(stop.location, tabType(stop.alignment)));
+        tabs.append(QTextOption::Tab(stop.location * scale, tabType(stop.alignment)));
     option.setTabs(tabs);
     option.setTabStopDistance(
-        style.defaultTabInterval() > 0 ? style.defaultTabInterval() : DefaultTabInterval);
+        (style.defaultTabInterval() > 0 ? style.defaultTabInterval() : DefaultTabInterval) * scale);
     return option;
 }
 

@@ -31,18 +31,27 @@ inline constexpr char16_t AttachmentStandIn = u'0';
 QPaintDevice* pointsPaintDevice();
 
 Font fontOfAttributes(const AttributeSet& attributes);
-QFont shapingFont(const AttributeSet& attributes);
-QTextCharFormat shapingFormat(const AttributeSet& attributes);
+
+// Qt sets a font only at a whole pixel size. Text whose fonts all have whole
+// sizes is shaped at scale 1, a point being one unit; text with a fractional
+// size is shaped at a finer scale, every font size and length multiplied by
+// it, so that it measures as its sizes ask (ParagraphLine divides it out).
+// Very large fonts, whose rounding hardly shows, stay at scale 1.
+double shapingScale(const AttributedString& text, Range range);
+
+// Fonts, formats and options at a shaping scale.
+QFont shapingFont(const AttributeSet& attributes, double scale = 1);
+QTextCharFormat shapingFormat(const AttributeSet& attributes, double scale = 1);
 // The formats of a range of the text, in the range's own positions.
 // Neighbouring runs that shape alike share one format, so kerning and
 // ligatures carry across colour changes. Kerns and attachments take
 // per-character spacing.
-QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range);
+QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range, double scale = 1);
 ParagraphStyle paragraphStyleOfAttributes(const AttributeSet& attributes);
 
 // Whether the paragraph runs right to left: its style's direction, or for a
 // natural direction the first strong character of its text.
 bool isRightToLeftParagraph(const ParagraphStyle& style, const QString& text);
-QTextOption textOptionForParagraph(const ParagraphStyle& style, bool rightToLeft);
+QTextOption textOptionForParagraph(const ParagraphStyle& style, bool rightToLeft, double scale = 1);
 
 } // namespace platform

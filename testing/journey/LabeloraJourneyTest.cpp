@@ -278,6 +278,41 @@ TEST_F(LabeloraJourney, PreviewFollowsTheContactSelection)
     expectCleanStandardError(app());
 }
 
+// Every text of the document window shows whole: the address book caption
+// under the contact columns, the preview's button bar inside its window, and
+// the longest address block names in the Fields drawer.
+TEST_F(LabeloraJourney, TheWindowsTextsShowWhole)
+{
+    launch(QStringLiteral("whole-texts"));
+    chooseAvery5160(QStringLiteral("Smart Templates"), QStringLiteral("Merge Address"));
+    switchToPreview();
+    shot(QStringLiteral("preview-texts"));
+    const std::optional<WidgetMap> map = app().map();
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->byText(QStringLiteral("Address Book"))) << "the caption is cut";
+    const std::optional<WidgetEntry> window = map->find([](const WidgetEntry& e) {
+        return e.kind == QLatin1String("window") && e.className == QLatin1String("RBMainWindow");
+    });
+    ASSERT_TRUE(window);
+    for (const QString& title : { QStringLiteral("Copies:"), QStringLiteral("Start at row") }) {
+        const std::optional<WidgetEntry> label = map->byText(title);
+        ASSERT_TRUE(label) << title.toStdString();
+        EXPECT_TRUE(window->rect.contains(label->rect)) << title.toStdString() << " lies outside the window";
+    }
+
+    // The Recipient tab opens with its address blocks shown.
+    switchToDesign();
+    click(need(QStringLiteral("the Fields tab"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) { return e.toolTip == QLatin1String("Fields"); });
+    }));
+    click(needText(QStringLiteral("Recipient")));
+    shot(QStringLiteral("fields-texts"));
+    for (const QString& name :
+        { QStringLiteral("Company + Address"), QStringLiteral("Name + Title + Dept + Company") })
+        needRow(QString(), name);
+    expectCleanStandardError(app());
+}
+
 // The whole road: a blank 5160 design, a box of name and address fields,
 // the preview of a group printed to PDF, saved, quit (asked, saved), opened
 // again through the panel, design and preview back and forth, undo and

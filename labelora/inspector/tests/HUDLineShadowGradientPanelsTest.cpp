@@ -18,6 +18,9 @@
 
 #include "platform/appkit/ColorWell.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
+
 #include <gtest/gtest.h>
 
 using namespace panel_test;
@@ -321,3 +324,37 @@ TEST(HUDGradientPanelTest, TypesColoursAndTheSwap)
     EXPECT_EQ(panel.gradientCenterSlider()->value(), 25);
     EXPECT_EQ(panel.gradientSizeSlider()->value(), 40);
 }
+
+namespace {
+
+// Every label of every panel, for a shape, a text box and a picture: its whole
+// text within its width, and no other control over the text.
+TEST(HUDPanelLabelsTest, EveryLabelShowsItsWholeText)
+{
+    for (qint64 tag = 2; tag <= 23; ++tag) {
+        PanelScene scene(tag);
+        const RBGraphicRef graphics[]
+            = { scene.addRectangle(), scene.add(std::make_shared<RBTextArea>(), QRectF(100, 100, 120, 40)),
+                  scene.addImage(QRectF(200, 10, 80, 60)) };
+        for (const RBGraphicRef& graphic : graphics) {
+            scene.select({ graphic }, tag);
+            QWidget* window = scene.inspector.hudWindow();
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(window) || label->wordWrap() || label->text().isEmpty())
+                    continue;
+                SCOPED_TRACE(label->text().toStdString() + " in panel " + std::to_string(tag));
+                const double text = QFontMetricsF(label->font()).horizontalAdvance(label->text());
+                EXPECT_LE(text, label->contentsRect().width());
+                const QRect textRect(label->pos(), QSize(int(text), label->height()));
+                for (const QWidget* other :
+                    label->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (other != label && other->isVisibleTo(window) && !qobject_cast<const QLabel*>(other))
+                        EXPECT_FALSE(other->geometry().intersects(textRect))
+                            << other->metaObject()->className();
+                }
+            }
+        }
+    }
+}
+
+} // namespace

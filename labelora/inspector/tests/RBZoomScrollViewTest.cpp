@@ -4,6 +4,7 @@
 #include "platform/graphics/ImageResources.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
@@ -70,6 +71,32 @@ TEST_F(RBZoomScrollViewTest, RemovingAllLayerNamesKeepsTheEditCommand)
     EXPECT_TRUE(layers->menu()->actions().at(0)->isSeparator());
     EXPECT_EQ(scroll.editLayersItemIndex(), 1);
     EXPECT_EQ(layers->size(), QSize(81, 16));
+}
+
+// Each layer name shows whole in the pop-up's title, which widens for a long
+// name, moves the scroller along, and narrows back to its image once the name is gone.
+TEST_F(RBZoomScrollViewTest, TheLayerPopupShowsEveryLayerNameWhole)
+{
+    RBZoomScrollView scroll;
+    scroll.addLayerPopup();
+    scroll.resize(500, 300);
+    scroll.show();
+    QKPopUpImageButton* layers = scroll.layerPopup();
+    const auto left = [&](QWidget* widget) { return widget->mapTo(&scroll, QPoint(0, 0)).x(); };
+    const QStringList names { "Background", "Foreground", "Pictures and photographs of the class" };
+    for (const QString& name : names)
+        scroll.insertLayerName(name, scroll.numberOfLayerNames());
+    for (qint64 i = 0; i < names.size(); ++i) {
+        scroll.selectLayerNameAtIndex(i);
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_LE(QFontMetricsF(layers->font()).horizontalAdvance(layers->titleOfSelectedItem()),
+            layers->titleRect().width());
+        EXPECT_EQ(left(scroll.horizontalScrollBar()), left(layers) + layers->width());
+    }
+    EXPECT_GT(layers->width(), 81);
+    scroll.removeLayerNameAtIndex(2);
+    EXPECT_EQ(layers->size(), QSize(81, 16));
+    EXPECT_EQ(left(scroll.horizontalScrollBar()), left(layers) + 81);
 }
 
 TEST_F(RBZoomScrollViewTest, PopupsSitLeftOfTheScrollerAsZoomDpiLayer)

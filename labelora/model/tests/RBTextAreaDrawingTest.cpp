@@ -509,9 +509,9 @@ TEST(RBTextAreaDrawingTest, SelectedAddressBoxShowsItsTabOnScreenOnly)
 
 namespace {
 
-// Waits for text laid out at fractional font sizes: the layout rounds a font
-// to whole points, so a shrunk line falls a whole point short of its box.
-TEST(RBTextAreaFittingTest, DISABLED_ShrinkingEndsJustInsideTheBoxLessItsInset)
+// Fonts of fractional sizes measure as their sizes ask, so a shrunk line ends
+// close to its box instead of a whole point size short of it.
+TEST(RBTextAreaFittingTest, ShrinkingEndsJustInsideTheBoxLessItsInset)
 {
     // A line 10 points wider than its box ends between the box width less the
     // 10-point inset and a few percent below it, not a whole font step smaller.

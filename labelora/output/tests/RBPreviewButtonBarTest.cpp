@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -125,6 +126,37 @@ TEST_F(PreviewBar, EveryControlShowsItsWholeText)
             const std::string text = (label ? label->text() : button->text()).toStdString();
             EXPECT_GE(control->width(), control->sizeHint().width()) << text;
             EXPECT_LE(control->geometry().right(), group->width()) << text;
+        }
+    }
+}
+
+// The bar is laid out while the window is still narrow and then widens, or
+// narrows below the width of its groups: every label keeps its whole text
+// inside the bar, the groups centred when they fit and from the left edge when not.
+TEST_F(PreviewBar, LabelsShowTheirWholeTextsAsTheBarChangesWidth)
+{
+    sheetWithRecords(3);
+    area.resize(200, 700);
+    showPreview();
+    area.show();
+    QWidget* bar = preview->buttonBar();
+    const QWidget* container = preview->controlsContainer();
+    for (const int width : { 900, 700, 400, 1100 }) {
+        area.resize(width, 700);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(width);
+        ASSERT_EQ(bar->width(), width);
+        EXPECT_GE(container->x(), 0);
+        if (container->width() <= width)
+            EXPECT_NEAR(container->x() + container->width() / 2.0, width / 2.0, 1);
+        for (const QLabel* label : container->findChildren<QLabel*>()) {
+            if (!label->isVisibleTo(bar) || (label->x() + label->width() + container->x() > width))
+                continue;
+            const QRect shown(
+                label->mapTo(bar, label->contentsRect().topLeft()), label->contentsRect().size());
+            EXPECT_LE(QFontMetricsF(label->font()).horizontalAdvance(label->text()), shown.width())
+                << label->text().toStdString();
+            EXPECT_GE(shown.left(), 0) << label->text().toStdString();
         }
     }
 }

@@ -18,8 +18,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/PasteboardText.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +87,43 @@ TEST_F(FieldsDrawer, TheDrawerAtItsNarrowestShowsEveryTabsWholeTitle)
             // The centred title ends inside the drawer (the last tab's border may pass its edge).
             EXPECT_LE(tab->x() + (tab->width() + tab->titleWidth()) / 2, drawer->width())
                 << tab->text().toStdString() << " at " << width;
+        }
+    }
+}
+
+// Long field names in every tab: the drawer is wide enough for each one
+// whole inside its row's chip, and the rows are tall enough for the text.
+TEST_F(FieldsDrawer, EveryFieldNameShowsWholeInItsRow)
+{
+    RBFieldsList = { group("Address Blocks",
+                         { field("Company + Address", "kRBPreformattedAddressProperty"),
+                             field("Name + Title + Dept + Company", "kRBPreformattedAddressProperty") },
+                         true),
+        field("Identity Address (1-line)") };
+    RBCalendarFieldsList = { group("Event", { field("Event Location and Conference Room") }, true) };
+    RBCustomFieldsList = { field("A custom field with quite a long name") };
+    RBFieldsController fields;
+    QWidget* drawer = fields.mainView();
+    RBFieldOutlineView* table = fields.fieldTable();
+    const double margins
+        = 2.0 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    drawer->show();
+    for (const int width : { 211, 150, 400 }) {
+        drawer->resize(std::max(width, drawer->minimumWidth()), 480);
+        fields.drawerResized();
+        for (RBCompImageButton* tab : fields.tabButtons()) {
+            fields.fieldsButtonAction(tab);
+            table->expandAll();
+            QCoreApplication::processEvents();
+            for (QModelIndex row = table->model()->index(0, 0); row.isValid(); row = table->indexBelow(row)) {
+                const QString name = row.data().toString();
+                SCOPED_TRACE(name.toStdString() + " at " + std::to_string(drawer->width()));
+                const QRect rect = table->visualRect(row);
+                const double cell
+                    = RBFieldCell::narrowedWidth(rect.width(), table->viewport()->width(), table->width());
+                EXPECT_LE(QFontMetricsF(table->font()).horizontalAdvance(name) + margins, cell);
+                EXPECT_LE(QFontMetricsF(table->font()).height(), rect.height());
+            }
         }
     }
 }

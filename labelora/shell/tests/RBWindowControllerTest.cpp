@@ -14,6 +14,7 @@
 #include "labelora/model/RBDocument.h"
 #include "labelora/model/RBPlainShapes.h"
 #include "labelora/model/RBTextArea.h"
+#include "labelora/output/RBCreateController.h"
 #include "labelora/output/RBFieldLists.h"
 #include "labelora/shell/RBAppController.h"
 #include "labelora/shell/RBCompanionLauncher.h"
@@ -42,6 +43,7 @@
 #include "vellumark-gui/YTLibraryPath.h"
 #include "vellumark-gui/samples/YTSampleKits.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -51,6 +53,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -667,6 +670,63 @@ TEST_F(RBWindowControllerTest, TheAddressBookButtonUnderTheColumnsOpensTheAddres
     controller.switchToViewMode();
     EXPECT_FALSE(window->groupColumn()->isVisible()) << "the design holds no contact field";
     EXPECT_FALSE(button->isVisible());
+}
+
+// At the columns' first widths, and with the group column dragged narrow,
+// the caption shows its whole title and stays clear of the zoom slider.
+TEST_F(RBWindowControllerTest, TheAddressBookCaptionShowsItsWholeTitle)
+{
+    QDir().mkpath(platform::ABAddressBook::defaultFolder());
+    RBWindowController& controller = openDesign();
+    RBMainWindow* window = controller.mainWindow();
+    window->resize(900, 650);
+    platform::runUntil(0.05);
+    const QLabel* caption = window->addressBookButtonText();
+    ASSERT_TRUE(caption->isVisible());
+    for (const double groupWidth : { 0.0, 60.0 }) {
+        if (groupWidth > 0) {
+            window->previewSplitView()->setSubviewLengths({ groupWidth, 150 });
+            platform::runUntil(0.02);
+        }
+        SCOPED_TRACE(window->groupColumn()->width());
+        EXPECT_EQ(caption->text(), "Address Book");
+        EXPECT_LE(QFontMetricsF(caption->font()).horizontalAdvance(caption->text()),
+            caption->contentsRect().width());
+        const QWidget* slider = window->sliderView();
+        EXPECT_LT(
+            caption->mapTo(window, QPoint(caption->width(), 0)).x(), slider->mapTo(window, QPoint()).x());
+    }
+}
+
+// The window narrows, or the columns widen, only as far as the preview keeps
+// room for its button bar: every control of the bar stays inside it.
+TEST_F(RBWindowControllerTest, ThePreviewKeepsRoomForItsButtonBar)
+{
+    QDir().mkpath(platform::ABAddressBook::defaultFolder());
+    RBWindowController& controller = openDesign();
+    RBMainWindow* window = controller.mainWindow();
+    window->resize(1000, 650);
+    platform::runUntil(0.05);
+    ASSERT_TRUE(window->personColumn()->isVisible());
+    const QWidget* controls = controller.createController()->controlsContainer();
+    ASSERT_GT(controls->width(), 444);
+    const QWidget* person = window->personColumn();
+    EXPECT_GE(
+        window->minimumWidth(), person->mapTo(window, QPoint(person->width(), 0)).x() + controls->width());
+    const QRect preview = window->previewView()->geometry();
+    EXPECT_LE(controller.layout().constrainMaxCoordinate(window->previewSplitView(), 0, 1),
+        preview.x() + preview.width() - controls->width());
+
+    window->resize(window->minimumWidth(), 650);
+    platform::runUntil(0.05);
+    const QWidget* bar = controller.createController()->buttonBar();
+    for (const QWidget* control : controls->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(bar)
+            || (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QAbstractButton*>(control)))
+            continue;
+        const QRect shown(control->mapTo(bar, QPoint()), control->size());
+        EXPECT_TRUE(bar->rect().contains(shown)) << control->metaObject()->className();
+    }
 }
 
 // The address book of 40 people, 33 of them in the group "Choir".

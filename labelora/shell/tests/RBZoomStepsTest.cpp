@@ -1,6 +1,11 @@
 #include "labelora/shell/RBZoomSteps.h"
 #include "labelora/shell/RBDrawerTabs.h"
 
+#include "platform/graphics/ImageResources.h"
+
+#include <QDir>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +98,40 @@ TEST(RBDrawerTabs, TheTabGroupSitsInTheMiddleOfTheStrip)
     EXPECT_EQ(tall.topFiller, QRectF(0, 465, 21, 135));
     const RBDrawerTabs::StripLayout low = RBDrawerTabs::stripLayout(300);
     EXPECT_EQ(low.groupY, -29) << "a strip lower than the group keeps the group's top at the top";
+}
+
+// Each tab's title is drawn whole inside the tab's rounded edge, in every
+// look the tab takes.
+TEST(RBDrawerTabs, EveryTabsTitleLiesInsideTheTab)
+{
+    auto& images = platform::ImageResources::sharedResources();
+    const QString saved = images.resourceFolder();
+    images.setResourceFolder(QDir::cleanPath(QStringLiteral(SUITE_TEST_DATA_DIR "/../../../resources")));
+    using namespace RBDrawerTabs;
+    for (const qint64 open : { qint64(-1), qint64(FavoritesDrawer), qint64(FieldsDrawer), qint64(TextDrawer),
+             qint64(GraphicsDrawer) }) {
+        for (const Drawer drawer : { FavoritesDrawer, FieldsDrawer, TextDrawer, GraphicsDrawer }) {
+            for (const QString& name :
+                tabForDrawer(drawer, open).componentImageString.split(QLatin1Char('|'))) {
+                SCOPED_TRACE(name.toStdString());
+                const QImage tab = platform::imageNamed(name).convertToFormat(QImage::Format_ARGB32);
+                ASSERT_EQ(tab.width(), 21);
+                int ink = 0;
+                int right = 0;
+                for (int y = 0; y < tab.height(); ++y) {
+                    for (int x = 0; x < tab.width(); ++x) {
+                        if (qAlpha(tab.pixel(x, y)) > 200 && qGray(tab.pixel(x, y)) < 110) {
+                            ++ink;
+                            right = std::max(right, x);
+                        }
+                    }
+                }
+                EXPECT_GT(ink, 10);
+                EXPECT_LE(right, tab.width() - 4);
+            }
+        }
+    }
+    images.setResourceFolder(saved);
 }
 
 } // namespace

@@ -55,3 +55,22 @@ TEST(GlyphOutlinesTest, AGlyphOfALaidOutTextIsPlacedAtTheCurrentPoint)
     EXPECT_NEAR(path.bounds().left(), 10, 1.0);
     EXPECT_GT(path.bounds().bottom(), 10 + 3);
 }
+
+TEST(GlyphOutlinesTest, AFractionalFontSizeKeepsItsAdvances)
+{
+    const Font font = Font::fontWithName(monospacedFont().fontName(), 10.5);
+    const QRawFont raw = font.rawFont();
+    const double a = 10.5 * monospacedAdvancePerPoint();
+    BezierPath path;
+    appendBezierPathWithString(path, QStringLiteral("Hi there"), font);
+    EXPECT_NEAR(path.currentPoint().x(), 8 * a, 1.0 / 32);
+    const std::vector<GlyphOutline> outlines = glyphOutlinesForString(
+        AttributedString(QStringLiteral("abc"), { { FontAttributeName, font.attributeValue() } }));
+    ASSERT_EQ(outlines.size(), 3u);
+    EXPECT_NEAR(outlines[2].position.x(), 2 * a, 1.0 / 32);
+    // The outlines are those of the font at its size.
+    const QRectF glyph
+        = raw.pathForGlyph(raw.glyphIndexesForString(QStringLiteral("a")).value(0)).boundingRect();
+    EXPECT_NEAR(outlines[0].path.bounds().width(), glyph.width(), 0.05);
+    EXPECT_NEAR(outlines[0].path.bounds().height(), glyph.height(), 0.05);
+}

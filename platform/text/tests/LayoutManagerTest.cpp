@@ -359,3 +359,32 @@ TEST(LayoutManagerTest, ALayoutManagerMovesOntoAnotherStorage)
     EXPECT_TRUE(system.storage->layoutManagers().empty());
     EXPECT_EQ(glyphRanges(system), QStringList({ "0+6" }));
 }
+
+// A font of a fractional size wraps, places the caret, finds characters and
+// hands out its glyphs at that size, not at the whole size Qt would round it to.
+TEST(LayoutManagerTest, AFractionalFontSizeLaysOutAtThatSize)
+{
+    const Font font = Font::fontWithName(monospacedFont().fontName(), 10.5);
+    const double a = 10.5 * monospacedAdvancePerPoint();
+    auto storage = std::make_shared<TextStorage>(
+        QStringLiteral("aaaaaaaaaaaa bbbb"), QVariantMap { { FontAttributeName, font.attributeValue() } });
+    auto manager = std::make_shared<LayoutManager>();
+    manager->setBackgroundLayoutEnabled(false);
+    auto container = std::make_shared<TextContainer>(QSizeF(10 + 12.2 * a, 100));
+    manager->addTextContainer(container);
+    storage->addLayoutManager(manager);
+
+    // The first word fits its line: at 11 points it would not.
+    Range first;
+    manager->lineFragmentRectForGlyphAtIndex(0, &first);
+    EXPECT_EQ(first, makeRange(0, 13));
+    EXPECT_NEAR(manager->lineFragmentRectForGlyphAtIndex(0).height(), font.defaultLineHeight(), 0.05);
+    EXPECT_NEAR(manager->insertionPointRectForCharacterIndex(3).left(), 5 + 3 * a, 1.0 / 32);
+    EXPECT_EQ(manager->characterIndexForPoint(QPointF(5 + 7.5 * a, 1), container.get()), 7);
+
+    const QList<QGlyphRun> runs = manager->glyphRunsForGlyphRange({ 0, 4 });
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_NEAR(runs[0].rawFont().pixelSize(), 10.5, 1.0 / 64);
+    ASSERT_EQ(runs[0].positions().size(), 4);
+    EXPECT_NEAR(runs[0].positions()[3].x() - runs[0].positions()[0].x(), 3 * a, 1.0 / 32);
+}

@@ -38,6 +38,13 @@ inline double characterAdvance()
         .x();
 }
 
+// The advance of one character of the monospaced font at one point, unrounded.
+inline double monospacedAdvancePerPoint()
+{
+    const QRawFont font = Font::fontWithName(monospacedFont().fontName(), 4096).rawFont();
+    return font.advancesForGlyphIndexes(font.glyphIndexesForString(QStringLiteral("a"))).value(0).x() / 4096;
+}
+
 inline double lineHeight()
 {
     return monospacedFont().defaultLineHeight();

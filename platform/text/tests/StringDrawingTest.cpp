@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/GraphicsStateGuard.h"
 #include "platform/graphics/Shadow.h"
+#include "platform/text/ParagraphStyle.h"
 #include "platform/text/StringDrawing.h"
 
 #include <poppler/qt6/poppler-qt6.h>
@@ -85,4 +86,46 @@ TEST(StringDrawingTest, ShadowedTextPrintsAsTextOverItsShadow)
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->page(0)->text(QRectF()).simplified(), QStringLiteral("Shadowed words"));
+}
+
+namespace {
+
+// From the font at a large size, as a font's own advances are rounded to 1/64 point.
+double monospacedAdvanceAtSize(double size)
+{
+    return monospacedAdvancePerPoint() * size;
+}
+
+// Where the text after a tab starts, with a tab stop at 50 points.
+double tabbedTextStart(const QVariantMap& attributes, double advance)
+{
+    AttributedString tabbed(QStringLiteral("a\tb"), attributes);
+    ParagraphStyle style;
+    style.setTabStops({ TextTab { TextAlignment::Left, 50 } });
+    tabbed.addAttribute(ParagraphStyleAttributeName, QVariant::fromValue(style), { 0, 3 });
+    return attributedStringSize(tabbed).width() - advance;
+}
+
+} // namespace
+
+// Qt would set these fonts at whole pixel sizes; the text measures as its sizes ask.
+TEST(StringDrawingTest, FractionalFontSizesMeasureAsTheirSizes)
+{
+    const double tabStop = tabbedTextStart(monospacedAttributes(), monospacedAdvanceAtSize(10));
+    for (const double size : { 10.0, 10.25, 10.5, 11.75, 4.4, 96.3 }) {
+        const double advance = monospacedAdvanceAtSize(size);
+        const Font font = Font::fontWithName(monospacedFont().fontName(), size);
+        const QVariantMap attributes { { FontAttributeName, font.attributeValue() } };
+        const QSizeF plain = sizeWithAttributes(QStringLiteral("abcd\nef"), attributes);
+        EXPECT_NEAR(plain.width(), 4 * advance, 1.0 / 32) << size;
+        EXPECT_NEAR(plain.height(), 2 * font.defaultLineHeight(), 0.05) << size;
+
+        AttributedString kerned(QStringLiteral("abcd"), attributes);
+        kerned.addAttribute(KernAttributeName, 1.5, { 1, 2 });
+        EXPECT_NEAR(attributedStringSize(kerned).width(), 4 * advance + 3, 1.0 / 16) << size;
+
+        // Tab stops stand where they stand for any size.
+        if (advance < tabStop)
+            EXPECT_NEAR(tabbedTextStart(attributes, advance), tabStop, 1.0 / 32) << size;
+    }
 }
