@@ -211,7 +211,6 @@ void LWActivityWindowController::buildContent()
     _blockHolderScrollViewView->setFrameShape(QFrame::NoFrame);
     _blockHolderScrollViewView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(_blockHolderScrollViewView, 1);
-    _blockHolderScrollViewView->viewport()->installEventFilter(this);
     auto* buttons = new QHBoxLayout();
     _keepOpenBox = new QCheckBox(activityString(QStringLiteral("Keep open")), this);
     _cancelButton = new QPushButton(activityString(QStringLiteral("Cancel")), this);
@@ -267,7 +266,6 @@ void LWActivityWindowController::buildBlocks()
     _nonretainedRecordController = _bhvController->activityBlock();
     _blockHolderView->loadRecordIntoViews();
     _blockHolderScrollViewView->setWidget(_blockHolderView);
-    fitBlockHolderToWidth();
     const bool editable = isEditable();
     _blockHolderView->setEditable(editable);
     for (LWBlockView* block : _blockHolderView->blockViewArray())
@@ -279,19 +277,6 @@ void LWActivityWindowController::buildBlocks()
     if (_nonretainedRecordController)
         setTabOrder(_summaryTxt, _nonretainedRecordController->initialKeyView());
     updateWindowTitleWithSummary();
-}
-
-void LWActivityWindowController::fitBlockHolderToWidth()
-{
-    if (_blockHolderView)
-        _blockHolderView->resize(_blockHolderScrollViewView->viewport()->width(), _blockHolderView->height());
-}
-
-bool LWActivityWindowController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == _blockHolderScrollViewView->viewport() && event->type() == QEvent::Resize)
-        fitBlockHolderToWidth();
-    return LWSaveableWindowController::eventFilter(watched, event);
 }
 
 bool LWActivityWindowController::isEditable() const

@@ -82,8 +82,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // The block stack follows the width of its scroll area.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void windowWillClose() override;
 
 private:
@@ -91,7 +89,6 @@ private:
     void buildContent();
     // The block stack for the record, made anew.
     void buildBlocks();
-    void fitBlockHolderToWidth();
     // Stages the sub-records: new ones added, edited ones updated, removed ones removed.
     void stageSubRecords();
     void updateWindowTitleWithSummary();
