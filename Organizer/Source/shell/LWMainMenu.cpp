@@ -187,6 +187,9 @@ void LWMainMenu::populate(QMenuBar* menuBar, LWAppController* controller)
     }
     view->addSeparator();
     addCommand(view, "Go to Today", "goToToday:", controller);
+    // Titled "Show ..." or "Hide ..." by the calendar tab.
+    addCommand(view, "Hide Mini Months", "showOrHideMiniMonths:", controller);
+    addCommand(view, "Hide Tasks", "showOrHideTaskView:", controller);
     validateCommandsWhenShown(view, controller);
     view->addSeparator();
     QMenu* columns = view->addMenu(menuText("Columns"));

@@ -106,6 +106,14 @@ void LWOrganizerWinController::registerTabCommands()
         else if (LWCalendarViewController* calendar = calendarTab(); calendar && calendar->selectedCalendar())
             LWOrganizerVExporter::exportCalendar(*calendar->selectedCalendar(), _window);
     });
+    addAction(QStringLiteral("showOrHideMiniMonths:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->showOrHideMiniMonths();
+    });
+    addAction(QStringLiteral("showOrHideTaskView:"), [calendarTab](QObject*) {
+        if (LWCalendarViewController* calendar = calendarTab())
+            calendar->showOrHideTaskView();
+    });
     addAction(QStringLiteral("goToToday:"), [calendarTab](QObject*) {
         if (LWCalendarViewController* calendar = calendarTab())
             calendar->goToTodayClicked();

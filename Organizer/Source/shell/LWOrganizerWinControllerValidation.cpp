@@ -224,6 +224,8 @@ bool LWOrganizerWinController::validateMenuItem(platform::ValidatedItem& item)
         return contacts && contacts->validateMenuItem(item);
     if (action == QLatin1String("newCalendarEvent:") || action == QLatin1String("newCalendarTask:"))
         return calendar || (contacts && contacts->isContactSelected());
+    if (action == QLatin1String("showOrHideMiniMonths:") || action == QLatin1String("showOrHideTaskView:"))
+        return calendar && calendar->validateMenuItem(item);
     if (action == QLatin1String("edit:")) {
         // The selected tab names the item by what it would edit.
         item.setTitle(defaultTableText("Edit\u2026"));

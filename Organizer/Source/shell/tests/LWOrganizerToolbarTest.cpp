@@ -436,3 +436,33 @@ TEST_F(LWOrganizerToolbarTest, AnAdvancedSearchTurnsTheFieldOffUntilItIsCleared)
 }
 
 } // namespace
+
+TEST_F(LWOrganizerToolbarTest, TheViewMenuShowsAndHidesTheCalendarTabsTasksAndMiniMonths)
+{
+    const auto validated = [this](const char* action, QString* title) {
+        QAction item;
+        platform::ValidatedItem::setAction(&item, QString::fromUtf8(action));
+        platform::ValidatedItem menuItem(&item);
+        const bool enabled = window->validateMenuItem(menuItem);
+        *title = item.text();
+        return enabled;
+    };
+    QString title;
+    EXPECT_FALSE(validated("showOrHideTaskView:", &title)) << "no calendar tab";
+    window->activateCalendarWeekViewType();
+    ASSERT_NE(calendar(), nullptr);
+    ASSERT_TRUE(validated("showOrHideTaskView:", &title));
+    EXPECT_EQ(title, QStringLiteral("Hide Tasks"));
+    window->performAction(QStringLiteral("showOrHideTaskView:"), nullptr);
+    EXPECT_TRUE(calendar()->isTaskViewHidden());
+    validated("showOrHideTaskView:", &title);
+    EXPECT_EQ(title, QStringLiteral("Show Tasks"));
+
+    ASSERT_TRUE(validated("showOrHideMiniMonths:", &title));
+    EXPECT_EQ(title, QStringLiteral("Hide Mini Months"));
+    window->performAction(QStringLiteral("showOrHideMiniMonths:"), nullptr);
+    EXPECT_TRUE(calendar()->isMiniCalendarMatrixHidden());
+
+    window->activateCalendarYearViewType();
+    EXPECT_FALSE(validated("showOrHideTaskView:", &title)) << "the year view has no tasks pane";
+}
