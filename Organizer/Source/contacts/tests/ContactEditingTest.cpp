@@ -13,6 +13,7 @@
 #include "Organizer/Source/contacts/LWNewGroupPanel.h"
 #include "Organizer/Source/contacts/LWOrganizerVExporter.h"
 #include "Organizer/Source/contacts/LWRecordFetchOperation.h"
+#include "Organizer/Source/contacts/tests/EmptiedLibraryTest.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "frameworks/QKDataModel/QKCalendarAttendee.h"
@@ -82,28 +83,8 @@ void contactEditingAnswerEncodingChooser()
 }
 
 // The local library emptied; alerts are answered by `answer` and kept.
-class ContactEditing : public ::testing::Test {
+class ContactEditing : public contacts_testing::EmptiedLibraryTest {
 protected:
-    void SetUp() override
-    {
-        library = QKLibraryManager::sharedManager().localLibrary();
-        platform::Error error;
-        if (!library->isConnected())
-            ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
-        for (const QKRecordRef& person : library->people())
-            library->removeRecord(person);
-        for (const QKRecordRef& group : library->groups())
-            if (qkRecordCast<QKGroup>(group)->groupType() != QKGroup::AllContacts)
-                library->removeRecord(group);
-        ASSERT_TRUE(library->save(&error));
-        previous = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText());
-            buttons.append(alert.buttons());
-            return answer;
-        });
-    }
-    void TearDown() override { platform::Alert::setResponderForTesting(previous); }
-
     QKPersonRef stored(const QString& first, const QString& last, const QString& email = {})
     {
         QKPersonRef person = contactEditingPerson(first, last, email);
@@ -120,12 +101,6 @@ protected:
         names.sort();
         return names;
     }
-
-    QKLibrary* library = nullptr;
-    qint64 answer = platform::AlertFirstButtonReturn;
-    QStringList alerts;
-    QList<QStringList> buttons;
-    platform::Alert::Responder previous;
 };
 
 TEST(ContactEmailLink, EachAddressIsEncodedAndFollowedByASeparatorButTheLast)

@@ -1,6 +1,7 @@
 #include "Organizer/Source/contacts/LWContactGroupOutline.h"
 #include "Organizer/Source/contacts/LWContactListColumns.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
+#include "Organizer/Source/contacts/tests/EmptiedLibraryTest.h"
 #include "Organizer/Source/shell/controls/LWBackgroundlessButtonCell.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
@@ -37,19 +38,7 @@ namespace {
 // The local library emptied and filled with numbered people.
 class ContactTabTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        library = QKLibraryManager::sharedManager().localLibrary();
-        platform::Error error;
-        if (!library->isConnected())
-            ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
-        for (const QKRecordRef& person : library->people())
-            library->removeRecord(person);
-        for (const QKRecordRef& group : library->groups())
-            if (qkRecordCast<QKGroup>(group)->groupType() != QKGroup::AllContacts)
-                library->removeRecord(group);
-        ASSERT_TRUE(library->save(&error));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(contacts_testing::emptyLocalLibrary(library)); }
 
     std::shared_ptr<QKPerson> addPerson(const QString& first, const QString& last)
     {

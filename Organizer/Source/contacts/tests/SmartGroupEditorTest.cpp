@@ -2,6 +2,7 @@
 #include "Organizer/Source/contacts/LWContactGroupEditing.h"
 #include "Organizer/Source/contacts/LWContactViewController.h"
 #include "Organizer/Source/contacts/LWSmartGroupEditorWindowController.h"
+#include "Organizer/Source/contacts/tests/EmptiedLibraryTest.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKMultiValue.h"
@@ -23,27 +24,8 @@
 
 namespace {
 
-class SmartGroupEditor : public ::testing::Test {
+class SmartGroupEditor : public contacts_testing::EmptiedLibraryTest {
 protected:
-    void SetUp() override
-    {
-        library = QKLibraryManager::sharedManager().localLibrary();
-        platform::Error error;
-        if (!library->isConnected())
-            ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
-        for (const QKRecordRef& person : library->people())
-            library->removeRecord(person);
-        for (const QKRecordRef& group : library->groups())
-            if (qkRecordCast<QKGroup>(group)->groupType() != QKGroup::AllContacts)
-                library->removeRecord(group);
-        ASSERT_TRUE(library->save(&error));
-        previous = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText());
-            return qint64(platform::AlertFirstButtonReturn);
-        });
-    }
-    void TearDown() override { platform::Alert::setResponderForTesting(previous); }
-
     QKPersonRef person(const QString& first, const QString& email)
     {
         auto made = std::make_shared<QKPerson>();
@@ -73,10 +55,6 @@ protected:
             }
         return found;
     }
-
-    QKLibrary* library = nullptr;
-    QStringList alerts;
-    platform::Alert::Responder previous;
 };
 
 } // namespace

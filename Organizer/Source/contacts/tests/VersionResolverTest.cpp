@@ -1,5 +1,6 @@
 #include "Organizer/Source/contacts/LWConflictResolutionWindowController.h"
 #include "Organizer/Source/contacts/LWGraphicalContactVersionResolver.h"
+#include "Organizer/Source/contacts/tests/EmptiedLibraryTest.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKProperties.h"
@@ -11,22 +12,11 @@
 
 namespace {
 
-class VersionResolver : public ::testing::Test {
+class VersionResolver : public contacts_testing::EmptiedLibraryTest {
 protected:
     void SetUp() override
     {
-        library = QKLibraryManager::sharedManager().localLibrary();
-        platform::Error error;
-        if (!library->isConnected())
-            ASSERT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
-        for (const QKRecordRef& person : library->people())
-            library->removeRecord(person);
-        ASSERT_TRUE(library->save(&error));
-        previous = platform::Alert::setResponderForTesting([this](platform::Alert& alert) {
-            alerts.append(alert.messageText());
-            buttons = alert.buttons();
-            return answer;
-        });
+        ASSERT_NO_FATAL_FAILURE(EmptiedLibraryTest::SetUp());
         stored = std::make_shared<QKPerson>();
         stored->setValue(QStringLiteral("Ann"), QKFirstNameProperty);
         stored->setValue(QStringLiteral("Lee"), QKLastNameProperty);
@@ -35,15 +25,9 @@ protected:
         local = qkRecordCast<QKPerson>(stored->copy());
         local->setValue(QStringLiteral("Anne"), QKFirstNameProperty);
     }
-    void TearDown() override { platform::Alert::setResponderForTesting(previous); }
 
-    QKLibrary* library = nullptr;
     QKPersonRef stored;
     QKPersonRef local;
-    qint64 answer = platform::AlertFirstButtonReturn;
-    QStringList alerts;
-    QStringList buttons;
-    platform::Alert::Responder previous;
 };
 
 } // namespace
@@ -57,7 +41,7 @@ TEST_F(VersionResolver, ReviewComparesTheStoredVersionWithTheLocalOne)
         QString::fromUtf8("There is a conflict between your version and the database\u2019s version of the "
                           "contact named \u201C%1\u201D.")
             .arg(local->fullName()));
-    EXPECT_EQ(buttons, (QStringList { QString::fromUtf8("Review Changes\u2026"), "Discard Changes" }));
+    EXPECT_EQ(buttons.last(), (QStringList { QString::fromUtf8("Review Changes\u2026"), "Discard Changes" }));
     ASSERT_TRUE(review);
     EXPECT_TRUE(review->isVisible());
 
