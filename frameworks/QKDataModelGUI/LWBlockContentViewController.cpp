@@ -9,10 +9,12 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -190,4 +192,19 @@ void LWBlockContentViewController::postRecordWasUpdated(const QString& property)
     center.postNotification(LWBlockViewRecordWasUpdatedNotification, poster);
     center.postNotification(
         LWBlockViewSummaryPropertyNeedsUpdateNotification, poster, { { LWBlockViewPropertyKey, property } });
+}
+
+LWBlockContentViewController::RowGrid LWBlockContentViewController::addRowGrid(
+    QWidget* view, int stretchColumn)
+{
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* rows = new QGridLayout;
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setHorizontalSpacing(4);
+    rows->setVerticalSpacing(2);
+    rows->setColumnStretch(stretchColumn, 1);
+    column->addLayout(rows);
+    return { column, rows };
 }

@@ -12,6 +12,8 @@
 #include <memory>
 
 class LWBlockHolderView;
+class QGridLayout;
+class QVBoxLayout;
 class LWBlockView;
 class LWTheme;
 struct LWCardSettings;
@@ -79,6 +81,13 @@ protected:
     // Writes a value and tells the card.
     void setRecordValue(const QVariant& value, const QString& property);
     void postRecordWasUpdated(const QString& property);
+    // Lays the view out as a column whose first item is a grid of value rows;
+    // the grid's column `stretchColumn` takes the spare width.
+    struct RowGrid {
+        QVBoxLayout* column;
+        QGridLayout* rows;
+    };
+    static RowGrid addRowGrid(QWidget* view, int stretchColumn);
 
 private:
     QKRecordRef _representedObject;

@@ -39,15 +39,9 @@ LWBlockContentViewMultiValue::~LWBlockContentViewMultiValue() = default;
 
 void LWBlockContentViewMultiValue::loadView(QWidget* view)
 {
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    _grid = new QGridLayout;
-    _grid->setContentsMargins(0, 0, 0, 0);
-    _grid->setHorizontalSpacing(4);
-    _grid->setVerticalSpacing(2);
-    _grid->setColumnStretch(1, 1);
-    layout->addLayout(_grid);
+    const RowGrid grid = addRowGrid(view, 1);
+    _grid = grid.rows;
+    QVBoxLayout* layout = grid.column;
     _addButton = new QToolButton(view);
     _addButton->setObjectName(QStringLiteral("addButton"));
     _addButton->setText(QStringLiteral("+"));

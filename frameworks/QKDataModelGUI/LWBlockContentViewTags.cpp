@@ -26,15 +26,9 @@ LWBlockContentViewTags::~LWBlockContentViewTags() = default;
 
 void LWBlockContentViewTags::loadView(QWidget* view)
 {
-    auto* layout = new QVBoxLayout(view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    _grid = new QGridLayout;
-    _grid->setContentsMargins(0, 0, 0, 0);
-    _grid->setHorizontalSpacing(4);
-    _grid->setVerticalSpacing(2);
-    _grid->setColumnStretch(0, 1);
-    layout->addLayout(_grid);
+    const RowGrid grid = addRowGrid(view, 0);
+    _grid = grid.rows;
+    QVBoxLayout* layout = grid.column;
     _addField = new LWAutocompleteTextField(view);
     _addField->setObjectName(QStringLiteral("addTag"));
     _addField->setPlaceholderText(lwLocalizedString(QStringLiteral("Add Tag"), {}));
