@@ -59,6 +59,23 @@ QString calendarIdentifierOfCalendar(const icu::Calendar& calendar)
     return type == QLatin1String("roc") ? QStringLiteral("republic-of-china") : type;
 }
 
+QCalendar qCalendarWithCalendarIdentifier(const QString& identifier)
+{
+    if (identifier == QLatin1String("gregorian") || identifier == QLatin1String("gregory"))
+        return QCalendar(QCalendar::System::Gregorian);
+    if (identifier == QLatin1String("julian"))
+        return QCalendar(QCalendar::System::Julian);
+#if QT_CONFIG(jalalicalendar)
+    if (identifier == QLatin1String("persian"))
+        return QCalendar(QCalendar::System::Jalali);
+#endif
+#if QT_CONFIG(islamiccivilcalendar)
+    if (identifier == QLatin1String("islamic-civil"))
+        return QCalendar(QCalendar::System::IslamicCivil);
+#endif
+    return QCalendar(QCalendar::SystemId());
+}
+
 std::unique_ptr<icu::Calendar> currentCalendar()
 {
     UErrorCode status = U_ZERO_ERROR;

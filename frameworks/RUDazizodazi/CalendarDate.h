@@ -1,6 +1,7 @@
 // Calendar dates and calendar systems.
 #pragma once
 
+#include <QCalendar>
 #include <QDateTime>
 #include <QString>
 
@@ -22,6 +23,10 @@ std::unique_ptr<icu::Calendar> calendarWithCalendarIdentifier(const QString& ide
 
 // The identifier that gives the calendar's system back.
 QString calendarIdentifierOfCalendar(const icu::Calendar& calendar);
+
+// Qt's calendar for the system named ("gregorian", "julian", "persian",
+// "islamic-civil"); an invalid one for a system Qt does not have.
+QCalendar qCalendarWithCalendarIdentifier(const QString& identifier);
 
 // The user's calendar: that of the default locale, in the default time zone.
 std::unique_ptr<icu::Calendar> currentCalendar();

@@ -126,6 +126,31 @@ TEST_F(DateFormatterTest, TheJulianCalendarRunsThirteenDaysBehind)
         << formatter.stringFromDate(QDateTime(QDate(2026, 1, 7), QTime(12, 0))).toStdString();
 }
 
+TEST_F(DateFormatterTest, QtCalendarsAgreeWithTheirSystemsDates)
+{
+    // Where Qt has the system, its day is the one the system's own calendar names.
+    for (const char* identifier : { "gregorian", "julian", "persian", "islamic-civil" }) {
+        const QCalendar qt = qCalendarWithCalendarIdentifier(identifier);
+        const auto own = calendarWithCalendarIdentifier(identifier);
+        ASSERT_TRUE(qt.isValid()) << identifier;
+        ASSERT_TRUE(own);
+        for (const QDate day :
+            { QDate(2026, 1, 7), QDate(2026, 3, 21), QDate(2025, 6, 26), QDate(2000, 2, 29) }) {
+            UErrorCode status = U_ZERO_ERROR;
+            own->setTime(UDate(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), status);
+            const QCalendar::YearMonthDay parts = qt.partsFromDate(day);
+            EXPECT_EQ(parts.year, own->get(UCAL_EXTENDED_YEAR, status))
+                << identifier << " " << qPrintable(day.toString());
+            EXPECT_EQ(parts.month, own->get(UCAL_MONTH, status) + 1)
+                << identifier << " " << qPrintable(day.toString());
+            EXPECT_EQ(parts.day, own->get(UCAL_DATE, status))
+                << identifier << " " << qPrintable(day.toString());
+        }
+    }
+    for (const char* identifier : { "hebrew", "buddhist", "", "martian" })
+        EXPECT_FALSE(qCalendarWithCalendarIdentifier(identifier).isValid()) << identifier;
+}
+
 TEST(CalendarDate, KeepsTheMomentInTheSystemTimeZone)
 {
     const QDateTime utc(QDate(2024, 3, 5), QTime(23, 30), QTimeZone::utc());
