@@ -29,7 +29,40 @@
 
 std::unique_ptr<icu::Calendar> LWCalendarViewController::viewCalendar() const
 {
+    if (const std::shared_ptr<QKDMCalendar> selected = selectedCalendar())
+        if (const QString identifier = selected->NSCalendar(); !identifier.isEmpty())
+            if (std::unique_ptr<icu::Calendar> own = calendarWithCalendarIdentifier(identifier))
+                return own;
     return currentCalendar();
+}
+
+void LWCalendarViewController::viewCalendarMayHaveChanged()
+{
+    const std::unique_ptr<icu::Calendar> calendar = viewCalendar();
+    const QString identifier = calendarIdentifierOfCalendar(*calendar);
+    if (_pageCalendarIdentifier.isEmpty() || identifier == _pageCalendarIdentifier)
+        return;
+    if (_monthViewSMVWeekLength > 0) {
+        // The first week, as a day, named again in the new system.
+        const std::unique_ptr<icu::Calendar> before = calendarWithCalendarIdentifier(_pageCalendarIdentifier);
+        const int firstWeekday = LWPreferences::sharedPreferences().currentCalendarTheme()->firstWeekday();
+        const QDateTime origin
+            = LWCalendarPageDates(before ? *before : *currentCalendar(), firstWeekday)
+                  .startOfWeek(LWWeekOfYear { _monthViewSMVDateOrigin.value(QStringLiteral("era")).toInt(),
+                      _monthViewSMVDateOrigin.value(QStringLiteral("year")).toInt(),
+                      _monthViewSMVDateOrigin.value(QStringLiteral("weekOfYear")).toInt() });
+        const LWWeekOfYear week
+            = LWCalendarPageDates(*calendar, firstWeekday).weekOfDate(origin.addSecs(12 * 3600));
+        _monthViewSMVDateOrigin = { { QStringLiteral("era"), week.era },
+            { QStringLiteral("year"), week.year }, { QStringLiteral("weekOfYear"), week.week } };
+    }
+    _monthViewDontUpdate = false;
+    _monthViewForceReload = true;
+    // The sidebar stays as it is: its selection is what changed.
+    if (_contentWasEdited)
+        save();
+    if (_dayView)
+        loadPageForCurrentDay();
 }
 
 LWCalendarPageDates LWCalendarViewController::pageDates() const
@@ -142,14 +175,20 @@ void LWCalendarViewController::loadUIForCurrentDay()
         return;
     }
     reloadCalendarsTable();
+    loadPageForCurrentDay();
+}
+
+void LWCalendarViewController::loadPageForCurrentDay()
+{
     const LWCalendarPageDates dates = pageDates();
     const std::shared_ptr<icu::Calendar> calendar = dates.sharedCalendar();
+    _pageCalendarIdentifier = calendarIdentifierOfCalendar(*calendar);
     switch (_viewType) {
     case LWCalendarDayViewType: {
         _dayViewTimeTxt->setText(
             LWCalendarTabTexts::dateTitle(LWCalendarDayViewType, _currentDate, *calendar));
         const bool today
-            = LWCalendarPageDates(*viewCalendar()).isSameDay(_currentDate, platform::Clock::now());
+            = LWCalendarPageDates(*currentCalendar()).isSameDay(_currentDate, platform::Clock::now());
         _dayViewHeaderButton->setProperty("componentImages",
             today
                 ? QStringLiteral("TableLeftBlue|TableMiddleBlue|TableRightBlue|TableLeftBlue|TableMiddleBlue|"
