@@ -38,32 +38,33 @@ std::unique_ptr<icu::Calendar> LWCalendarViewController::viewCalendar() const
 
 void LWCalendarViewController::viewCalendarMayHaveChanged()
 {
-    const std::unique_ptr<icu::Calendar> calendar = viewCalendar();
-    const QString identifier = calendarIdentifierOfCalendar(*calendar);
-    if (_pageCalendarIdentifier.isEmpty() || identifier == _pageCalendarIdentifier)
+    if (_pageCalendarIdentifier.isEmpty()
+        || calendarIdentifierOfCalendar(*viewCalendar()) == _pageCalendarIdentifier)
         return;
-    if (_monthViewSMVWeekLength > 0) {
-        // The first week, as a day, named again in the new system.
-        const std::unique_ptr<icu::Calendar> before = calendarWithCalendarIdentifier(_pageCalendarIdentifier);
-        const int firstWeekday = LWPreferences::sharedPreferences().currentCalendarTheme()->firstWeekday();
-        const QDateTime origin
-            = LWCalendarPageDates(before ? *before : *currentCalendar(), firstWeekday)
-                  .startOfWeek(LWWeekOfYear { _monthViewSMVDateOrigin.value(QStringLiteral("era")).toInt(),
-                      _monthViewSMVDateOrigin.value(QStringLiteral("year")).toInt(),
-                      _monthViewSMVDateOrigin.value(QStringLiteral("weekOfYear")).toInt() });
-        const LWWeekOfYear week
-            = LWCalendarPageDates(*calendar, firstWeekday).weekOfDate(origin.addSecs(12 * 3600));
-        _monthViewSMVDateOrigin = { { QStringLiteral("era"), week.era },
-            { QStringLiteral("year"), week.year }, { QStringLiteral("weekOfYear"), week.week } };
-    }
-    _monthViewDontUpdate = false;
-    _monthViewForceReload = true;
     // The sidebar stays as it is: its selection is what changed.
     if (_contentWasEdited)
         save();
     if (_dayView)
         loadPageForCurrentDay();
 }
+
+namespace {
+
+// A run of weeks keeps its first week, as a day, named again in another system.
+QVariantMap pagesSuperMonthOriginInSystem(
+    const QVariantMap& origin, const QString& before, const icu::Calendar& after, int firstWeekday)
+{
+    const std::unique_ptr<icu::Calendar> old = calendarWithCalendarIdentifier(before);
+    const QDateTime first = LWCalendarPageDates(old ? *old : *currentCalendar(), firstWeekday)
+                                .startOfWeek(LWWeekOfYear { origin.value(QStringLiteral("era")).toInt(),
+                                    origin.value(QStringLiteral("year")).toInt(),
+                                    origin.value(QStringLiteral("weekOfYear")).toInt() });
+    const LWWeekOfYear week = LWCalendarPageDates(after, firstWeekday).weekOfDate(first.addSecs(12 * 3600));
+    return { { QStringLiteral("era"), week.era }, { QStringLiteral("year"), week.year },
+        { QStringLiteral("weekOfYear"), week.week } };
+}
+
+} // namespace
 
 LWCalendarPageDates LWCalendarViewController::pageDates() const
 {
@@ -182,7 +183,17 @@ void LWCalendarViewController::loadPageForCurrentDay()
 {
     const LWCalendarPageDates dates = pageDates();
     const std::shared_ptr<icu::Calendar> calendar = dates.sharedCalendar();
-    _pageCalendarIdentifier = calendarIdentifierOfCalendar(*calendar);
+    // Another system than the page was laid out in: every grid is laid out anew.
+    const QString identifier = calendarIdentifierOfCalendar(*calendar);
+    if (!_pageCalendarIdentifier.isEmpty() && identifier != _pageCalendarIdentifier) {
+        if (_monthViewSMVWeekLength > 0)
+            _monthViewSMVDateOrigin
+                = pagesSuperMonthOriginInSystem(_monthViewSMVDateOrigin, _pageCalendarIdentifier, *calendar,
+                    LWPreferences::sharedPreferences().currentCalendarTheme()->firstWeekday());
+        _monthViewDontUpdate = false;
+        _monthViewForceReload = true;
+    }
+    _pageCalendarIdentifier = identifier;
     switch (_viewType) {
     case LWCalendarDayViewType: {
         _dayViewTimeTxt->setText(

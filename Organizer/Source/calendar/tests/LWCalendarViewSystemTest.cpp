@@ -119,6 +119,16 @@ TEST_F(LWCalendarViewSystemTest, WithoutASystemOfItsOwnTheTabStaysGregorian)
     controller.selectCalendarTableItemWithUniqueID(plain()->uniqueId());
     EXPECT_EQ(controller.labelText(), "Month: February 2026");
     EXPECT_EQ(controller.monthView()->eraYearMonthWeek().month, 2);
+
+    // The selected calendar given a system of its own, as its settings sheet does.
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(plain()->setNSCalendar(QStringLiteral("persian")));
+    ASSERT_TRUE(local->updateRecord(plain()));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(controller.labelText().contains(persianMonthTitle(QDate(2026, 2, 28))))
+        << qPrintable(controller.labelText());
+    EXPECT_EQ(controller.monthView()->eraYearMonthWeek().month, 12) << "the grid follows the title";
 }
 
 TEST_F(LWCalendarViewSystemTest, DayWeekAndYearPagesAndTheMiniMonthsTakeTheSystem)
