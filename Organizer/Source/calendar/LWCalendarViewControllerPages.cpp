@@ -38,14 +38,36 @@ std::unique_ptr<icu::Calendar> LWCalendarViewController::viewCalendar() const
 
 void LWCalendarViewController::viewCalendarMayHaveChanged()
 {
-    if (_pageCalendarIdentifier.isEmpty()
-        || calendarIdentifierOfCalendar(*viewCalendar()) == _pageCalendarIdentifier)
+    if (!_dayView)
         return;
-    // The sidebar stays as it is: its selection is what changed.
-    if (_contentWasEdited)
-        save();
-    if (_dayView)
+    const LWCalendarPageDates dates = pageDates();
+    const bool otherSystem = !_pageCalendarIdentifier.isEmpty()
+        && calendarIdentifierOfCalendar(dates.calendar()) != _pageCalendarIdentifier;
+    // The month grid lays its columns out when it is given a month.
+    const std::shared_ptr<icu::Calendar> monthCalendar
+        = _monthViewMonthView ? _monthViewMonthView->calendar() : nullptr;
+    const bool otherMonthColumns = _viewType == LWCalendarMonthViewType
+        && (!monthCalendar || monthCalendar->getFirstDayOfWeek() != dates.calendar().getFirstDayOfWeek());
+    if (otherSystem || otherMonthColumns) {
+        // The sidebar stays as it is: its selection is what changed.
+        if (_contentWasEdited)
+            save();
+        _monthViewDontUpdate = false;
+        _monthViewForceReload = true;
         loadPageForCurrentDay();
+        return;
+    }
+    // The same system: the shown grid and the mini months take it with the page's first weekday.
+    QKCalendarGridView* shown = nullptr;
+    if (_viewType == LWCalendarDayViewType)
+        shown = _dayViewMultidayView;
+    else if (_viewType == LWCalendarWeekViewType)
+        shown = _weekViewMultidayView;
+    else if (_viewType == LWCalendarMonthViewType)
+        shown = _monthViewMonthView;
+    if (shown)
+        shown->setCalendar(dates.sharedCalendar());
+    refreshMiniCalendarMatrix();
 }
 
 namespace {
