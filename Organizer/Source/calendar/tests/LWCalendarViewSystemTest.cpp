@@ -32,7 +32,7 @@ protected:
         QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
         ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
         for (const auto& [title, system] : { std::pair { "Nowruz", "persian" }, std::pair { "Plain", "" },
-                 std::pair { "Old Style", "julian" } }) {
+                 std::pair { "Old Style", "julian" }, std::pair { "Feasts", "hebrew" } }) {
             auto calendar = std::make_shared<QKDMCalendar>();
             calendar->setTitle(QString::fromLatin1(title));
             ASSERT_TRUE(calendar->setNSCalendar(QString::fromLatin1(system)));
@@ -53,6 +53,7 @@ protected:
     const std::shared_ptr<QKDMCalendar>& persian() const { return _calendars.at(0); }
     const std::shared_ptr<QKDMCalendar>& plain() const { return _calendars.at(1); }
     const std::shared_ptr<QKDMCalendar>& julian() const { return _calendars.at(2); }
+    const std::shared_ptr<QKDMCalendar>& hebrew() const { return _calendars.at(3); }
 
     static QString persianMonthTitle(QDate day)
     {
@@ -185,4 +186,22 @@ TEST_F(LWCalendarViewSystemTest, TheGoToSheetShowsTheSelectedCalendarsSystem)
     EXPECT_TRUE(text->calendar().isGregorian());
     controller.sheetCancelClicked();
     QCoreApplication::processEvents();
+}
+
+TEST_F(LWCalendarViewSystemTest, AHebrewLeapYearShowsItsThirteenMonths)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setViewType(LWCalendarYearViewType);
+    controller.selectCalendarTableItemWithUniqueID(hebrew()->uniqueId());
+    controller.setCurrentDate(QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    EXPECT_EQ(controller.labelText(), "Year: 5784");
+    LWYearViewMatrix* year = controller.yearMatrix();
+    ASSERT_NE(year, nullptr);
+    // 1 Tishri 5784 opens the year, 1 Elul, the thirteenth month, closes it.
+    EXPECT_EQ(year->cellAtRow(0, 0).dateValue().date(), QDate(2023, 9, 16));
+    EXPECT_EQ(year->cellAtRow(3, 0).dateValue().date(), QDate(2024, 9, 4));
+    controller.selectNext();
+    EXPECT_EQ(controller.labelText(), "Year: 5785");
+    EXPECT_EQ(year->cellAtRow(0, 0).dateValue().date(), QDate(2024, 10, 3));
 }
