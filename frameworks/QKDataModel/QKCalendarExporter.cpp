@@ -32,6 +32,8 @@ public:
             calendar.valueForProperty(QKDMCalendarDescriptionProperty));
         addText(vcalendar, QStringLiteral("X-VARIMEL-CALENDAR-COLOR"),
             calendar.valueForProperty(QKDMCalendarColorProperty));
+        // The dates stay Gregorian; the system is how the calendar shows them.
+        addText(vcalendar, QStringLiteral("X-VARIMEL-CALENDAR-SYSTEM"), calendar.NSCalendar());
         QKRecordList records = calendar.events();
         if (!(_excludeMask & QKVCalExcludeTasks))
             records.append(calendar.tasks());

@@ -58,6 +58,10 @@ public:
         const QString zone = vcalendar.value(QStringLiteral("X-WR-TIMEZONE"));
         if (!zone.isEmpty())
             calendar->setValue(zone, QKCalendarTimeZoneProperty);
+        const QString system = text(vcalendar, QStringLiteral("X-VARIMEL-CALENDAR-SYSTEM"));
+        if (!system.isEmpty() && !calendar->setNSCalendar(system))
+            warn(QStringLiteral("The calendar system “%1” cannot be read and is skipped.")
+                     .arg(system.left(60)));
         QHash<QString, QKCalendarActivityRef> series;
         QList<std::pair<QString, QKCalendarActivityRef>> detached;
         const qsizetype count = vcalendar.components.size();

@@ -88,6 +88,31 @@ void QKDMCalendar::setAlarmsEnabled(bool enabled)
     setValue(enabled ? QVariant() : QVariant(false), QKDMCalendarAlarmsEnabledProperty);
 }
 
+QString QKDMCalendar::NSCalendar() const
+{
+    return valueForProperty(QKDMCalendarCalendarIdentifierProperty).toString();
+}
+
+bool QKDMCalendar::setNSCalendar(const QString& identifier)
+{
+    if (!identifier.isEmpty() && !isWellFormedCalendarIdentifier(identifier))
+        return false;
+    setValue(
+        identifier.isEmpty() ? QVariant() : QVariant(identifier), QKDMCalendarCalendarIdentifierProperty);
+    return true;
+}
+
+bool QKDMCalendar::isWellFormedCalendarIdentifier(const QString& identifier)
+{
+    if (identifier.isEmpty() || identifier.size() > 40 || identifier.startsWith(u'-')
+        || identifier.endsWith(u'-'))
+        return false;
+    for (const QChar c : identifier)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'))
+            return false;
+    return true;
+}
+
 int QKDMCalendar::publishSubscribeStatus() const
 {
     return valueForProperty(QKDMCalendarPublishSubscribeStatusProperty).toInt();

@@ -66,6 +66,13 @@ public:
     // (http and https with a host); otherwise the error says why.
     static bool supportsSubscribingToURL(const QUrl& url, platform::Error* why = nullptr);
     static bool supportsPublishingToURL(const QUrl& url, platform::Error* why = nullptr);
+    // The calendar system its dates are shown and counted in, by identifier
+    // ("gregorian", "julian", "islamic-civil", "persian", …); empty for none,
+    // when the user's own calendar applies. An identifier that is not a
+    // lower-case name of letters, digits and hyphens is refused (false).
+    QString NSCalendar() const;
+    bool setNSCalendar(const QString& identifier);
+    static bool isWellFormedCalendarIdentifier(const QString& identifier);
     // The calendar's own alarm switch; on unless switched off.
     bool alarmsEnabled() const;
     void setAlarmsEnabled(bool enabled);

@@ -89,6 +89,7 @@ const QString QKCalendarAlarmShouldDisplayMessageProperty = QStringLiteral("shou
 const QString QKCalendarAlarmProcedureIsScriptProperty = QStringLiteral("procedureIsScript");
 const QString QKCalendarDueDateIsDateOnlyProperty = QStringLiteral("dueDateIsDateOnly");
 const QString QKDMCalendarAlarmsEnabledProperty = QStringLiteral("alarmsEnabled");
+const QString QKDMCalendarCalendarIdentifierProperty = QStringLiteral("calendarIdentifier");
 const QString QKCalendarAttendeeCommonNameProperty = QStringLiteral("commonName");
 const QString QKCalendarAttendeeEmailProperty = QStringLiteral("emailAddress");
 const QString QKCalendarAttendeeRoleProperty = QStringLiteral("role");

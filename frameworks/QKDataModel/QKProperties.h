@@ -96,6 +96,7 @@ extern const QString QKCalendarAlarmShouldDisplayMessageProperty; // "shouldDisp
 extern const QString QKCalendarAlarmProcedureIsScriptProperty; // "procedureIsScript"
 extern const QString QKCalendarDueDateIsDateOnlyProperty; // "dueDateIsDateOnly"
 extern const QString QKDMCalendarAlarmsEnabledProperty; // "alarmsEnabled"
+extern const QString QKDMCalendarCalendarIdentifierProperty; // "calendarIdentifier"
 extern const QString QKCalendarAttendeeCommonNameProperty; // "commonName"
 extern const QString QKCalendarAttendeeEmailProperty; // "emailAddress"
 extern const QString QKCalendarAttendeeRoleProperty; // "role"

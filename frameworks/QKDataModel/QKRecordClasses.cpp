@@ -120,7 +120,7 @@ const QList<QKRecordClass>& classes()
                 QKDMCalendarIsReadOnlyProperty, QKDMCalendarSupportsEventsProperty,
                 QKDMCalendarSupportsTasksProperty, QKDMCalendarPublishSubscribeStatusProperty,
                 QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty,
-                QKDMCalendarAlarmsEnabledProperty, QKDMCalendarURLProperty,
+                QKDMCalendarAlarmsEnabledProperty, QKDMCalendarCalendarIdentifierProperty, QKDMCalendarURLProperty,
                 QKDMCalendarPublishSubscribeURLProperty, QKDMCalendarPublishSubscribeRefreshIntervalProperty, QKDMCalendarPublishSubscribeLastRefreshDateProperty, QKDMCalendarPublishSubscribeEncodingProperty, QKDMCalendarPublishSubscribeExcludeMaskProperty, QKDMCalendarPublishSubscribeTitleProperty, QKDMCalendarLastPublishSubscribeOperationWorkedProperty, QKDMCalendarPublishSubscribeETagProperty, QKDMCalendarPublishSubscribeLastModifiedProperty },
             {}, "Calendar", make<QKDMCalendar> },
         { "QKDMCalendarGroup", { QKDMCalendarTitleProperty, QKDMCalendarOrderProperty }, {}, "Calendar",

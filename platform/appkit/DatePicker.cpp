@@ -3,6 +3,7 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -18,7 +19,7 @@ DatePicker::DatePicker(Style style, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     if (style == Style::TextFieldAndStepper) {
         _text = new QDateTimeEdit(_date, this);
-        _text->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        _text->setDisplayFormat(textFormat());
         layout->addWidget(_text);
         connect(_text, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& date) { take(date); });
     } else {
@@ -47,9 +48,35 @@ void DatePicker::setDateValue(const QDateTime& date)
 
 void DatePicker::setShowsTime(bool shows)
 {
+    _showsTime = shows;
     if (_text)
-        _text->setDisplayFormat(shows ? QLocale().dateTimeFormat(QLocale::ShortFormat)
-                                      : QLocale().dateFormat(QLocale::ShortFormat));
+        _text->setDisplayFormat(textFormat());
+}
+
+void DatePicker::setCalendar(const QCalendar& calendar)
+{
+    _calendarSystem = calendar.isValid() ? calendar : QCalendar();
+    if (_text) {
+        const QSignalBlocker block(_text);
+        _text->setCalendar(_calendarSystem);
+        _text->setDisplayFormat(textFormat());
+        _text->setDateTime(_date);
+    }
+    if (_calendar) {
+        const QSignalBlocker block(_calendar);
+        _calendar->setCalendar(_calendarSystem);
+        _calendar->setSelectedDate(_date.date());
+    }
+}
+
+QString DatePicker::textFormat() const
+{
+    QString format = _showsTime ? QLocale().dateTimeFormat(QLocale::ShortFormat)
+                                : QLocale().dateFormat(QLocale::ShortFormat);
+    // Two-digit years are a Gregorian habit; other systems' years are shown whole.
+    if (_calendarSystem.isValid() && !_calendarSystem.isGregorian())
+        format.replace(QRegularExpression(QStringLiteral("(?<!y)yy(?!y)")), QStringLiteral("yyyy"));
+    return format;
 }
 
 void DatePicker::take(const QDateTime& date)

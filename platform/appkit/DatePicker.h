@@ -2,6 +2,7 @@
 // graphical month calendar to click a day in. Both report each change.
 #pragma once
 
+#include <QCalendar>
 #include <QDateTime>
 #include <QWidget>
 
@@ -23,15 +24,21 @@ public:
     void setDateValue(const QDateTime& date);
     // Whether the text style shows the time as well.
     void setShowsTime(bool shows);
+    // The calendar system the date is shown and stepped in; Gregorian unless set.
+    QCalendar calendar() const { return _calendarSystem; }
+    void setCalendar(const QCalendar& calendar);
 
 Q_SIGNALS:
     void dateValueChanged(const QDateTime& date);
 
 private:
     void take(const QDateTime& date);
+    QString textFormat() const;
 
     Style _style;
     QDateTime _date;
+    QCalendar _calendarSystem;
+    bool _showsTime = false;
     QDateTimeEdit* _text = nullptr;
     QCalendarWidget* _calendar = nullptr;
 };

@@ -2,7 +2,9 @@
 #include "Organizer/Source/calendar/LWActivityToolTip.h"
 
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
 #include "platform/foundation/StringTable.h"
 
@@ -35,7 +37,11 @@ QString LWActivityToolTip::cutNotes(const QString& notes)
 QString LWActivityToolTip::forEvent(const QKCalendarActivity& event, bool showTimeZones)
 {
     const bool allDay = event.isAllDay();
-    const DateFormatter formatter = dateFormatterWithCalendar(nullptr, DateFormatterShortStyle,
+    // The dates in the event's calendar's own system, when it has one.
+    const std::shared_ptr<QKDMCalendar> owner = event.calendar();
+    const std::unique_ptr<icu::Calendar> system
+        = owner ? calendarWithCalendarIdentifier(owner->NSCalendar()) : nullptr;
+    const DateFormatter formatter = dateFormatterWithCalendar(system.get(), DateFormatterShortStyle,
         allDay ? DateFormatterNoStyle : DateFormatterShortStyle, {}, QLocale(),
         allDay ? event.startDate().timeZone() : QTimeZone());
     QString zone;

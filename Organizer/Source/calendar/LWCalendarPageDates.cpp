@@ -109,6 +109,17 @@ int LWCalendarPageDates::weeksBetween(const QDateTime& from, const QDateTime& to
     return U_SUCCESS(status) ? weeks : 0;
 }
 
+QDateTime LWCalendarPageDates::dateOf(int era, int year, int month, int day) const
+{
+    _calendar->clear();
+    _calendar->set(UCAL_ERA, era);
+    _calendar->set(UCAL_YEAR, year);
+    _calendar->set(UCAL_MONTH, month - 1);
+    _calendar->set(UCAL_DATE, day);
+    _calendar->set(UCAL_HOUR_OF_DAY, 12);
+    return startOfDay(date());
+}
+
 QDateTime LWCalendarPageDates::startOfMonth(const QDateTime& date) const
 {
     const QDateTime day = startOfDay(date);

@@ -43,6 +43,8 @@ public:
     QDateTime startOfWeek(const LWWeekOfYear& week) const;
     // Whole weeks from the week of one date to the week of another.
     int weeksBetween(const QDateTime& from, const QDateTime& to) const;
+    // The start of a day named in the calendar (month 1 is its first month).
+    QDateTime dateOf(int era, int year, int month, int day) const;
     QDateTime startOfMonth(const QDateTime& date) const;
     QDateTime startOfYear(const QDateTime& date) const;
     // The date moved by whole calendar units (UCAL_DATE, UCAL_WEEK_OF_YEAR, UCAL_MONTH, UCAL_YEAR).

@@ -209,9 +209,15 @@ public:
     void startDateInCurrentView(QDateTime* start, QDateTime* end) const;
     void goToToday();
     void goToDate(const QDateTime& date);
-    // The view calendar (the user's) and the page's copy of it with the page's first weekday.
+    // The view calendar (the selected calendar's own system, else the
+    // user's) and the page's copy of it with the page's first weekday.
     std::unique_ptr<icu::Calendar> viewCalendar() const;
     LWCalendarPageDates pageDates() const;
+    // Reloads the page when the view calendar is no longer the system it was
+    // laid out in; a run of weeks keeps its first week.
+    void viewCalendarMayHaveChanged();
+    // The page alone, after the sidebar was brought up to date.
+    void loadPageForCurrentDay();
     // The year matrix: the calendar year in rows of 4, or as many months as the visible size holds.
     static LWYearLayout yearLayout(bool asMuchAsPossible, QSizeF visible, int monthsInYear);
     // The tasks that the theme's rules leave: completed more than days ago and
@@ -764,6 +770,8 @@ private:
     float _monthViewSMVZoomFactor = 1.0f;
     bool _monthViewDontUpdate = false;
     bool _monthViewForceReload = false;
+    // The system the page was last laid out in.
+    QString _pageCalendarIdentifier;
     std::unique_ptr<platform::WallClockTimer> _pageTurnerTimer;
     std::unique_ptr<platform::WallClockTimer> _retiredPageTurnerTimer;
     bool _pageTurnerIsFiring = false;

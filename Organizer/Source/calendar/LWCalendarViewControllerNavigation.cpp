@@ -11,6 +11,8 @@
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMultidayView.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "platform/appkit/DatePicker.h"
 #include "platform/appkit/RadioMatrix.h"
 #include "platform/appkit/SegmentedControl.h"
@@ -26,6 +28,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 void LWCalendarViewController::turnPage(int sign)
 {
@@ -49,9 +53,10 @@ void LWCalendarViewController::turnPage(int sign)
             normalizeSuperMonthOrigin();
         } else if (_monthViewMonthView) {
             const QKEraYearMonthWeek shown = _monthViewMonthView->eraYearMonthWeek();
-            const int current
-                = dates.field(_currentDate, UCAL_YEAR) * 12 + dates.field(_currentDate, UCAL_MONTH);
-            const int onScreen = shown.year * 12 + (shown.month - 1);
+            // Compared as months of the view calendar, whose years may have 13.
+            const auto current = std::tuple { dates.field(_currentDate, UCAL_ERA),
+                dates.field(_currentDate, UCAL_YEAR), dates.field(_currentDate, UCAL_MONTH) + 1 };
+            const auto onScreen = std::tuple { shown.era, shown.year, shown.month };
             if ((sign > 0 && current > onScreen) || (sign < 0 && current < onScreen))
                 _monthViewDontUpdate = false;
             else
@@ -86,7 +91,8 @@ void LWCalendarViewController::normalizeSuperMonthOrigin()
     const LWCalendarPageDates dates(*viewCalendar());
     const int year = _monthViewSMVDateOrigin.value(QStringLiteral("year")).toInt();
     const int week = _monthViewSMVDateOrigin.value(QStringLiteral("weekOfYear")).toInt();
-    QDateTime firstWeek = dates.startOfWeek(QDateTime(QDate(year, 1, 4), QTime(12, 0)));
+    const int era = _monthViewSMVDateOrigin.value(QStringLiteral("era")).toInt();
+    const QDateTime firstWeek = dates.startOfWeek(LWWeekOfYear { era, year, 1 });
     const QDateTime moved = dates.add(firstWeek, UCAL_WEEK_OF_YEAR, week - 1);
     const LWWeekOfYear normal = dates.weekOfDate(moved.addSecs(12 * 3600));
     _monthViewSMVDateOrigin.insert(QStringLiteral("era"), normal.era);
@@ -155,8 +161,13 @@ void LWCalendarViewController::goToDayClicked()
             &platform::DatePicker::setDateValue);
         _goToSheet = sheet;
     }
+    // The selected calendar's own system where the pickers have it, else Gregorian.
+    const std::shared_ptr<QKDMCalendar> selected = selectedCalendar();
+    _goToDatePicker->setCalendar(
+        selected ? qCalendarWithCalendarIdentifier(selected->NSCalendar()) : QCalendar());
     _goToDatePicker->setDateValue(_currentDate);
-    _goToCalendarDatePicker->setDateValue(_currentDate);
+    _goToCalendarDatePicker->setCalendar(_goToDatePicker->calendar());
+    _goToCalendarDatePicker->setDateValue(_goToDatePicker->dateValue());
     QWidget* shown = viewOfType(_viewType);
     QPointer<LWCalendarViewController> self(this);
     platform::Sheet::beginSheet(
@@ -352,11 +363,14 @@ void LWCalendarViewController::refreshMiniCalendarMatrix()
 {
     if (!_miniCalendarMatrix || _miniCalendarMatrix->numberOfRows() == 0)
         return;
-    const LWCalendarPageDates dates(*viewCalendar());
+    const LWCalendarPageDates dates(
+        *viewCalendar(), LWPreferences::sharedPreferences().currentCalendarTheme()->firstWeekday());
+    const std::shared_ptr<icu::Calendar> calendar = dates.sharedCalendar();
     QDateTime month = _miniCalendarMatrix->cellAtRow(0).dateValue();
     if (!month.isValid())
         month = _currentDate;
     for (int row = 0; row < _miniCalendarMatrix->numberOfRows(); ++row) {
+        _miniCalendarMatrix->cellAtRow(row).setCalendar(calendar);
         _miniCalendarMatrix->cellAtRow(row).setDateValue(month);
         month = dates.add(month, UCAL_MONTH, 1);
     }

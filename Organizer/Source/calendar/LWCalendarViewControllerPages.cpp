@@ -29,8 +29,64 @@
 
 std::unique_ptr<icu::Calendar> LWCalendarViewController::viewCalendar() const
 {
+    if (const std::shared_ptr<QKDMCalendar> selected = selectedCalendar())
+        if (const QString identifier = selected->NSCalendar(); !identifier.isEmpty())
+            if (std::unique_ptr<icu::Calendar> own = calendarWithCalendarIdentifier(identifier))
+                return own;
     return currentCalendar();
 }
+
+void LWCalendarViewController::viewCalendarMayHaveChanged()
+{
+    if (!_dayView)
+        return;
+    const LWCalendarPageDates dates = pageDates();
+    const bool otherSystem = !_pageCalendarIdentifier.isEmpty()
+        && calendarIdentifierOfCalendar(dates.calendar()) != _pageCalendarIdentifier;
+    // The month grid lays its columns out when it is given a month.
+    const std::shared_ptr<icu::Calendar> monthCalendar
+        = _monthViewMonthView ? _monthViewMonthView->calendar() : nullptr;
+    const bool otherMonthColumns = _viewType == LWCalendarMonthViewType
+        && (!monthCalendar || monthCalendar->getFirstDayOfWeek() != dates.calendar().getFirstDayOfWeek());
+    if (otherSystem || otherMonthColumns) {
+        // The sidebar stays as it is: its selection is what changed.
+        if (_contentWasEdited)
+            save();
+        _monthViewDontUpdate = false;
+        _monthViewForceReload = true;
+        loadPageForCurrentDay();
+        return;
+    }
+    // The same system: the shown grid and the mini months take it with the page's first weekday.
+    QKCalendarGridView* shown = nullptr;
+    if (_viewType == LWCalendarDayViewType)
+        shown = _dayViewMultidayView;
+    else if (_viewType == LWCalendarWeekViewType)
+        shown = _weekViewMultidayView;
+    else if (_viewType == LWCalendarMonthViewType)
+        shown = _monthViewMonthView;
+    if (shown)
+        shown->setCalendar(dates.sharedCalendar());
+    refreshMiniCalendarMatrix();
+}
+
+namespace {
+
+// A run of weeks keeps its first week, as a day, named again in another system.
+QVariantMap pagesSuperMonthOriginInSystem(
+    const QVariantMap& origin, const QString& before, const icu::Calendar& after, int firstWeekday)
+{
+    const std::unique_ptr<icu::Calendar> old = calendarWithCalendarIdentifier(before);
+    const QDateTime first = LWCalendarPageDates(old ? *old : *currentCalendar(), firstWeekday)
+                                .startOfWeek(LWWeekOfYear { origin.value(QStringLiteral("era")).toInt(),
+                                    origin.value(QStringLiteral("year")).toInt(),
+                                    origin.value(QStringLiteral("weekOfYear")).toInt() });
+    const LWWeekOfYear week = LWCalendarPageDates(after, firstWeekday).weekOfDate(first.addSecs(12 * 3600));
+    return { { QStringLiteral("era"), week.era }, { QStringLiteral("year"), week.year },
+        { QStringLiteral("weekOfYear"), week.week } };
+}
+
+} // namespace
 
 LWCalendarPageDates LWCalendarViewController::pageDates() const
 {
@@ -142,14 +198,30 @@ void LWCalendarViewController::loadUIForCurrentDay()
         return;
     }
     reloadCalendarsTable();
+    loadPageForCurrentDay();
+}
+
+void LWCalendarViewController::loadPageForCurrentDay()
+{
     const LWCalendarPageDates dates = pageDates();
     const std::shared_ptr<icu::Calendar> calendar = dates.sharedCalendar();
+    // Another system than the page was laid out in: every grid is laid out anew.
+    const QString identifier = calendarIdentifierOfCalendar(*calendar);
+    if (!_pageCalendarIdentifier.isEmpty() && identifier != _pageCalendarIdentifier) {
+        if (_monthViewSMVWeekLength > 0)
+            _monthViewSMVDateOrigin
+                = pagesSuperMonthOriginInSystem(_monthViewSMVDateOrigin, _pageCalendarIdentifier, *calendar,
+                    LWPreferences::sharedPreferences().currentCalendarTheme()->firstWeekday());
+        _monthViewDontUpdate = false;
+        _monthViewForceReload = true;
+    }
+    _pageCalendarIdentifier = identifier;
     switch (_viewType) {
     case LWCalendarDayViewType: {
         _dayViewTimeTxt->setText(
             LWCalendarTabTexts::dateTitle(LWCalendarDayViewType, _currentDate, *calendar));
         const bool today
-            = LWCalendarPageDates(*viewCalendar()).isSameDay(_currentDate, platform::Clock::now());
+            = LWCalendarPageDates(*currentCalendar()).isSameDay(_currentDate, platform::Clock::now());
         _dayViewHeaderButton->setProperty("componentImages",
             today
                 ? QStringLiteral("TableLeftBlue|TableMiddleBlue|TableRightBlue|TableLeftBlue|TableMiddleBlue|"

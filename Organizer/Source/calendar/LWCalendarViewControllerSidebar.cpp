@@ -340,6 +340,7 @@ void LWCalendarViewController::outlineViewSelectionDidChange(platform::OutlineVi
         control->setEnabled(canAdd, 0);
         control->setEnabled(canChange, 1);
     }
+    viewCalendarMayHaveChanged();
     updateTabLabel();
     updateStatusLine();
 }

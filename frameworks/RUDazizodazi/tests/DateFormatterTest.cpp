@@ -94,6 +94,63 @@ TEST_F(DateFormatterTest, CalendarsByIdentifier)
         QLatin1String(calendarWithCalendarIdentifier("republic-of-china")->getType()), QLatin1String("roc"));
 }
 
+TEST_F(DateFormatterTest, IdentifiersGiveTheirCalendarBack)
+{
+    for (const char* identifier :
+        { "gregorian", "julian", "buddhist", "hebrew", "islamic-civil", "republic-of-china", "persian" }) {
+        const auto calendar = calendarWithCalendarIdentifier(identifier);
+        ASSERT_TRUE(calendar) << identifier;
+        EXPECT_EQ(calendarIdentifierOfCalendar(*calendar), QLatin1String(identifier));
+    }
+    EXPECT_EQ(calendarIdentifierOfCalendar(*currentCalendar()), QLatin1String("gregorian"));
+}
+
+TEST_F(DateFormatterTest, TheJulianCalendarRunsThirteenDaysBehind)
+{
+    const auto julian = calendarWithCalendarIdentifier("julian");
+    ASSERT_TRUE(julian);
+    // Gregorian 7 January 2026 is Julian 25 December 2025; 14 March 2026 is 1 March.
+    for (const auto& [gregorian, year, month, day] :
+        { std::tuple { QDate(2026, 1, 7), 2025, 12, 25 }, std::tuple { QDate(2026, 3, 14), 2026, 3, 1 },
+            std::tuple { QDate(1900, 3, 13), 1900, 2, 29 } }) {
+        UErrorCode status = U_ZERO_ERROR;
+        julian->setTime(UDate(QDateTime(gregorian, QTime(12, 0)).toMSecsSinceEpoch()), status);
+        EXPECT_EQ(julian->get(UCAL_YEAR, status), year) << gregorian.toString().toStdString();
+        EXPECT_EQ(julian->get(UCAL_MONTH, status) + 1, month) << gregorian.toString().toStdString();
+        EXPECT_EQ(julian->get(UCAL_DATE, status), day) << gregorian.toString().toStdString();
+        EXPECT_TRUE(U_SUCCESS(status));
+    }
+    const DateFormatter formatter = dateFormatterWithCalendar(julian.get(), DateFormatterLongStyle, 0);
+    EXPECT_TRUE(
+        formatter.stringFromDate(QDateTime(QDate(2026, 1, 7), QTime(12, 0))).contains("December 25, 2025"))
+        << formatter.stringFromDate(QDateTime(QDate(2026, 1, 7), QTime(12, 0))).toStdString();
+}
+
+TEST_F(DateFormatterTest, QtCalendarsAgreeWithTheirSystemsDates)
+{
+    // Where Qt has the system, its day is the one the system's own calendar names.
+    for (const char* identifier : { "gregorian", "julian", "persian", "islamic-civil" }) {
+        const QCalendar qt = qCalendarWithCalendarIdentifier(identifier);
+        const auto own = calendarWithCalendarIdentifier(identifier);
+        ASSERT_TRUE(qt.isValid()) << identifier;
+        ASSERT_TRUE(own);
+        for (const QDate day :
+            { QDate(2026, 1, 7), QDate(2026, 3, 21), QDate(2025, 6, 26), QDate(2000, 2, 29) }) {
+            UErrorCode status = U_ZERO_ERROR;
+            own->setTime(UDate(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch()), status);
+            const QCalendar::YearMonthDay parts = qt.partsFromDate(day);
+            EXPECT_EQ(parts.year, own->get(UCAL_EXTENDED_YEAR, status))
+                << identifier << " " << qPrintable(day.toString());
+            EXPECT_EQ(parts.month, own->get(UCAL_MONTH, status) + 1)
+                << identifier << " " << qPrintable(day.toString());
+            EXPECT_EQ(parts.day, own->get(UCAL_DATE, status))
+                << identifier << " " << qPrintable(day.toString());
+        }
+    }
+    for (const char* identifier : { "hebrew", "buddhist", "", "martian" })
+        EXPECT_FALSE(qCalendarWithCalendarIdentifier(identifier).isValid()) << identifier;
+}
+
 TEST(CalendarDate, KeepsTheMomentInTheSystemTimeZone)
 {
     const QDateTime utc(QDate(2024, 3, 5), QTime(23, 30), QTimeZone::utc());

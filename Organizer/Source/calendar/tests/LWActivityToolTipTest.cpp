@@ -1,6 +1,9 @@
 #include "Organizer/Source/calendar/LWActivityToolTip.h"
+#include "Organizer/Source/calendar/tests/ActivityLibraryTest.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
 #include "frameworks/QKDataModel/QKDMCalendarTask.h"
+#include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
 
@@ -49,4 +52,26 @@ TEST(LWActivityToolTip, AnAllDayEventEndsOnItsLastDayAndEmptyLinesAreLeftOut)
     EXPECT_TRUE(taskTip.startsWith("Title:\t\tFile\nStatus:\tCompleted\nPriority:\t5\nStart:\t"))
         << qPrintable(taskTip);
     EXPECT_EQ(taskTip.indexOf("Due:"), -1);
+}
+
+using LWActivityToolTipInALibrary = ActivityLibraryTest;
+
+TEST_F(LWActivityToolTipInALibrary, AnEventsDatesAreInItsCalendarsOwnSystem)
+{
+    auto calendar = std::make_shared<QKDMCalendar>();
+    ASSERT_TRUE(library->addRecord(calendar));
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Christmas"));
+    event->setAllDay(true);
+    const QTimeZone zone("Europe/Berlin");
+    event->setStartDate(QDateTime(QDate(2026, 1, 7), QTime(0, 0), zone));
+    event->setEndDate(QDateTime(QDate(2026, 1, 8), QTime(0, 0), zone));
+    calendar->addEvent(event);
+    ASSERT_TRUE(library->addRecordAndChildren(event));
+    ASSERT_TRUE(library->save());
+    EXPECT_NE(LWActivityToolTip::forEvent(*event, false).indexOf("From:\t1/7/26"), -1)
+        << qPrintable(LWActivityToolTip::forEvent(*event, false));
+    calendar->setNSCalendar(QStringLiteral("julian"));
+    EXPECT_NE(LWActivityToolTip::forEvent(*event, false).indexOf("From:\t12/25/25"), -1)
+        << qPrintable(LWActivityToolTip::forEvent(*event, false));
 }

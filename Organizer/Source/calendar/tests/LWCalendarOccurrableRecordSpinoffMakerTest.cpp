@@ -220,6 +220,27 @@ TEST_F(SpinoffMaker, ASplitTakesTheDetachedOccurrencesFromTheCutAlongAndUndoRest
     EXPECT_EQ(undo.undoActionName(), "Date Change");
 }
 
+TEST_F(SpinoffMaker, ACountedSeriesOfACalendarWithItsOwnSystemSplitsByItsOwnOccurrences)
+{
+    // The rule's months are Gregorian whatever the calendar shows: 10 January,
+    // 10 February, … are 20 Dey, 21 Bahman, … in the Persian calendar.
+    calendar->setNSCalendar(QStringLiteral("persian"));
+    ASSERT_TRUE(library->updateRecord(calendar));
+    const auto series = addSeries(inBerlin(2026, 1, 10, 9), "FREQ=MONTHLY;COUNT=6");
+    auto fourth = occurrenceAt(*series, inBerlin(2026, 4, 10, 9));
+    ASSERT_TRUE(fourth);
+    fourth->setSummary("Later reviews");
+    ASSERT_TRUE(maker.moveAllFutureInstancesOfRecord(fourth, {}, &undo));
+    const auto both = seriesInCalendar();
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both[0]->recurrenceRule().numberOfTimes(), 3);
+    EXPECT_EQ(both[1]->recurrenceRule().numberOfTimes(), 3);
+    const QDateTime from = inBerlin(2026, 1, 1, 0);
+    EXPECT_EQ(startsOf(*both[0], from, from.addYears(1)).size(), 3);
+    EXPECT_EQ(startsOf(*both[1], from, from.addYears(1)).size(), 3);
+    EXPECT_EQ(startsOf(*both[1], from, from.addYears(1)).last(), inBerlin(2026, 6, 10, 9).toUTC());
+}
+
 TEST_F(SpinoffMaker, AnOriginalStartThatIsNoOccurrenceSplitsNothing)
 {
     const auto series = addSeries(inBerlin(2024, 6, 3, 9), "FREQ=DAILY;COUNT=10");
