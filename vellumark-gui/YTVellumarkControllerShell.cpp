@@ -12,6 +12,7 @@
 #include "frameworks/QKAppKit/QKCompImageButton.h"
 #include "frameworks/QKAppKit/QKPointyUtilityWindow.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/SearchField.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/Sheet.h"
@@ -20,13 +21,13 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QUrl>
 
@@ -348,22 +349,15 @@ void YTVellumarkController::plusMinusAction(int segment)
 
 void YTVellumarkController::importVellumarkAction()
 {
-    // Kit packages are folders: the panel offers folders named *.vellumark as the files to choose.
-    auto* panel = new QFileDialog(_view, YTBundle::viewString(QStringLiteral("Import Kits")));
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::Directory);
-    panel->setOption(QFileDialog::DontUseNativeDialog);
-    panel->setNameFilter(QStringLiteral("*.vellumark"));
-    connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
-        QStringList kits;
-        for (const QString& path : panel->selectedFiles()) {
-            if (path.endsWith(QStringLiteral(".vellumark")))
-                kits.append(path);
-        }
-        const bool chosen = result == QDialog::Accepted && !kits.isEmpty();
-        openPanelDidEnd(kits, chosen ? platform::AlertFirstButtonReturn : platform::AlertSecondButtonReturn);
-    });
-    panel->open();
+    // Kit packages are folders the panel offers as files: several may be
+    // chosen, and opening one chooses it rather than entering it.
+    auto* panel = new platform::OpenPanel(
+        _view, YTBundle::viewString(QStringLiteral("Import Kits")), { QStringLiteral("vellumark") });
+    panel->setObjectName(QStringLiteral("importPanel"));
+    panel->setAllowsMultipleSelection(true);
+    panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    panel->begin(
+        this, [this](const QStringList& kits) { openPanelDidEnd(kits, platform::AlertFirstButtonReturn); });
 }
 
 QMenu* YTVellumarkController::searchMenuTarget() const
