@@ -308,5 +308,32 @@ TEST_F(KitLibraryJourney, AKitOpenedFromOutsideJoinsTheRunningLabelorasLibrary)
     expectCleanStandardError(app());
 }
 
+// A kit file that starts Labelora: the question comes, the kit joins the
+// library, and the design made afterwards finds it in its kit browser.
+TEST_F(KitLibraryJourney, AKitFileThatStartsLabeloraJoinsTheLibrary)
+{
+    const QString kitFile = writeKit(gardenParty());
+    launch(QStringLiteral("started-by-kit"), { kitFile });
+    needText(QStringLiteral("Do you want to import the selected kit?"), {}, 60000);
+    shot(QStringLiteral("import-question"));
+    click(needText(QStringLiteral("Import"), QStringLiteral("widget")));
+    needText(
+        QStringLiteral("The kit was successfully imported. WARNING: please back up your original kit file."),
+        {}, 30000);
+    shot(QStringLiteral("imported"));
+    click(needText(QStringLiteral("OK"), QStringLiteral("widget")));
+    blankDesign();
+    openKitBrowser();
+    shot(QStringLiteral("kit-browser"));
+    saveMap(QStringLiteral("kit-browser"));
+    needText(QStringLiteral("Four sample kits have been added to your Vellumark Library."), {}, 30000);
+    click(needText(QStringLiteral("OK"), QStringLiteral("widget")));
+    goHome(QStringLiteral("_pathControlK"));
+    click(needRow(QStringLiteral("_tableViewH"), QStringLiteral("Kits")));
+    needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Garden Party"));
+    shot(QStringLiteral("kits"));
+    expectCleanStandardError(app());
+}
+
 } // namespace
 } // namespace journey
