@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+
 namespace journey {
 namespace {
 
@@ -332,6 +334,83 @@ TEST_F(KitLibraryJourney, AKitFileThatStartsLabeloraJoinsTheLibrary)
     click(needRow(QStringLiteral("_tableViewH"), QStringLiteral("Kits")));
     needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Garden Party"));
     shot(QStringLiteral("kits"));
+    expectCleanStandardError(app());
+}
+
+// The other roads to a picture: by artist, by colour, by image type, the
+// search field, an image's preview with its kit link, and a drag onto the
+// design.
+TEST_F(KitLibraryJourney, PicturesAreFoundByArtistColourTypeAndWords)
+{
+    launch(QStringLiteral("browse"));
+    blankDesign();
+    openKitBrowser();
+    acknowledgeSampleKits();
+
+    // Artists: Varimel's four kits.
+    goHome(QStringLiteral("_pathControlK"));
+    click(needRow(QStringLiteral("_tableViewH"), QStringLiteral("Artists")));
+    click(needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Varimel")));
+    needText(QStringLiteral("4 items"));
+    shot(QStringLiteral("varimels-kits"));
+
+    // Colours: the red ones.
+    goHome(QStringLiteral("_pathControlK"));
+    click(needRow(QStringLiteral("_tableViewH"), QStringLiteral("Colors")));
+    click(needRow(QStringLiteral("_tableViewC"), QStringLiteral("Red")));
+    needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Labelora Papers"));
+    shot(QStringLiteral("red-kits"));
+    click(needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("All Kits")));
+    click(needRow(QStringLiteral("_tableViewI"), QStringLiteral("ALL TYPES")));
+    firstCell(QStringLiteral("_imageBrowserG"));
+    shot(QStringLiteral("red-pictures"));
+
+    // Image types: the stamps of every kit, searched for hearts.
+    goHome(QStringLiteral("_pathControlG"));
+    click(needRow(QStringLiteral("_tableViewH"), QStringLiteral("Image Types")));
+    click(needRow(QStringLiteral("_tableViewI"), QStringLiteral("Stamp")));
+    click(needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("All Kits")));
+    firstCell(QStringLiteral("_imageBrowserG"));
+    click(needObject(QStringLiteral("_searchFieldG")));
+    type(QStringLiteral("heart"));
+    const WidgetEntry heart = need(QStringLiteral("only hearts"), [](const WidgetMap& m) {
+        const QList<WidgetEntry> cells = m.rows(QStringLiteral("_imageBrowserG"));
+        const bool hearts = !cells.isEmpty()
+            && std::all_of(cells.begin(), cells.end(),
+                [](const WidgetEntry& e) { return e.text.startsWith(QLatin1String("Heart")); });
+        return hearts ? std::optional<WidgetEntry>(cells.first()) : std::nullopt;
+    });
+    shot(QStringLiteral("hearts"));
+
+    // The image's preview names its kit; its link shows that kit alone.
+    input().click(heart.center(), 3);
+    const QString kit = textOf(QStringLiteral("_previewKitFieldG"));
+    EXPECT_TRUE(kit.endsWith(QLatin1String(" (Varimel)"))) << kit.toStdString();
+    EXPECT_EQ(textOf(QStringLiteral("_previewTitleFieldG")), heart.text);
+    shot(QStringLiteral("image-preview"));
+    saveMap(QStringLiteral("image-preview"));
+    click(needObject(QStringLiteral("_kitLinkButton")));
+    needRow(QStringLiteral("_imageBrowserK"), kit.section(QStringLiteral(" ("), 0, 0));
+    needText(QStringLiteral("1 item"));
+    shot(QStringLiteral("kit-link"));
+
+    // Dragged from the grid onto the design: one image lands there.
+    click(needRow(QStringLiteral("_imageBrowserK"), kit.section(QStringLiteral(" ("), 0, 0)));
+    click(needRow(QStringLiteral("_tableViewI"), QStringLiteral("Stamp")));
+    const WidgetEntry stamp = firstCell(QStringLiteral("_imageBrowserG"));
+    const WidgetEntry page = need(QStringLiteral("the design canvas"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) { return e.className == QLatin1String("RBGraphicView"); });
+    });
+    input().drag(stamp.center(), page.center());
+    shot(QStringLiteral("dragged"));
+    click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
+    need(QStringLiteral("the Edit menu's Undo"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("action") && e.text.startsWith(QLatin1String("Undo"));
+        });
+    });
+    shot(QStringLiteral("edit-menu"));
+    key(QStringLiteral("Escape"));
     expectCleanStandardError(app());
 }
 
