@@ -213,8 +213,10 @@ void AttachedWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The mask cuts the shape: its edge pixels are the background's, never
+    // half see-through, which shows black without a compositor.
+    painter.fillRect(rect(), _backgroundColor);
     const QPainterPath path = outline();
-    painter.fillPath(path, _backgroundColor);
     if (_borderWidth > 0) {
         painter.setPen(QPen(QColor(0, 0, 0, 90), _borderWidth));
         painter.drawPath(path);
