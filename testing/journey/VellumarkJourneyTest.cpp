@@ -354,8 +354,17 @@ TEST_F(KitLibraryJourney, PicturesAreFoundByArtistColourTypeAndWords)
     needText(QStringLiteral("4 items"));
     shot(QStringLiteral("varimels-kits"));
 
+    // The Preview button shows them as covers; Choose opens the one in front.
+    click(needText(QStringLiteral("Preview"), QStringLiteral("widget")));
+    needObject(QStringLiteral("_coverFlowK"));
+    shot(QStringLiteral("cover-flow"));
+    saveMap(QStringLiteral("cover-flow"));
+    click(needObject(QStringLiteral("_cfChooseButton")));
+    needRow(QStringLiteral("_tableViewI"), QStringLiteral("ALL TYPES"));
+    shot(QStringLiteral("chosen-cover"));
+
     // Colours: the red ones.
-    goHome(QStringLiteral("_pathControlK"));
+    goHome(QStringLiteral("_pathControlI"));
     click(needRow(QStringLiteral("_tableViewH"), QStringLiteral("Colors")));
     click(needRow(QStringLiteral("_tableViewC"), QStringLiteral("Red")));
     needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Labelora Papers"));
