@@ -154,10 +154,31 @@ TEST_F(KitLibraryJourney, SampleKitsOnTheFirstVisit)
     shot(QStringLiteral("last-import"));
     click(needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Labelora Papers")));
     click(needRow(QStringLiteral("_tableViewI"), QStringLiteral("Paper")));
-    const WidgetEntry paper = needRow(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1"));
+    needRow(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1"));
     needText(QStringLiteral("9 items"));
     shot(QStringLiteral("papers"));
-    doubleClick(paper);
+
+    // The search field's menu narrows them to one style.
+    const WidgetEntry search = needObject(QStringLiteral("_searchFieldG"));
+    input().click(QPoint(search.rect.x() + 12, search.rect.center().y()));
+    const WidgetEntry plaid = need(QStringLiteral("the menu's Plaid"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("action") && e.text.trimmed() == QLatin1String("Plaid");
+        });
+    });
+    shot(QStringLiteral("papers-menu"));
+    click(plaid);
+    needText(QStringLiteral("3 items"));
+    EXPECT_FALSE(app().map()->row(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1")));
+    shot(QStringLiteral("plaid-papers"));
+    input().click(QPoint(search.rect.x() + 12, search.rect.center().y()));
+    click(need(QStringLiteral("the menu's Any Style"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("action") && e.text.trimmed() == QLatin1String("Any Style");
+        });
+    }));
+    needText(QStringLiteral("9 items"));
+    doubleClick(needRow(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1")));
     shot(QStringLiteral("use-as-background"));
     click(needText(QStringLiteral("Use As Background"), QStringLiteral("widget")));
     click(needText(QStringLiteral("Close"), QStringLiteral("widget")));
