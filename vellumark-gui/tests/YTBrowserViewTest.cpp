@@ -261,6 +261,25 @@ TEST_F(YTBrowserViewTest, ZoomSlidersSizeTheCellsAndAreRemembered)
     EXPECT_EQ(slider->value(), 2000);
 }
 
+TEST_F(YTBrowserViewTest, AfterAResizeTheKnobStandsWhereItsCellSizeIs)
+{
+    showBrowser({ generatedKitSpec("Leaves", "Ann Lee", 3, 1) }, QSize(400, 600));
+    clickRow("_tableViewH", 0);
+    auto* slider = outlet<QSlider>("_zoomSliderK");
+    slider->setValue(1300);
+    const double before = kitsGrid()->cellSize().width();
+    view->resize(300, 600);
+    QCoreApplication::processEvents();
+    const double kept = kitsGrid()->cellSize().width();
+    ASSERT_NEAR(kept, before, 0.01) << "cells that still fit keep their size";
+
+    // One step toward the small end makes the cells a little smaller, never bigger.
+    slider->setValue(slider->value() - 10);
+    const double after = kitsGrid()->cellSize().width();
+    EXPECT_LT(after, kept);
+    EXPECT_GT(after, kept - 5);
+}
+
 TEST_F(YTBrowserViewTest, TheCoverFlowShowsTheKitsGridAndChoosesFromIt)
 {
     controller->showPreviewButton();
