@@ -152,6 +152,18 @@ TEST_F(KitLibraryJourney, SampleKitsOnTheFirstVisit)
     needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("All Kits"));
     needText(QStringLiteral("4 items"));
     shot(QStringLiteral("last-import"));
+
+    // The zoom slider at its left end: small cells, side by side.
+    const WidgetEntry zoom = needObject(QStringLiteral("_zoomSliderK"));
+    input().click(QPoint(zoom.rect.left() + 2, zoom.rect.center().y()));
+    key(QStringLiteral("Home"));
+    need(QStringLiteral("small kit cells side by side"), [](const WidgetMap& m) {
+        const QList<WidgetEntry> cells = m.rows(QStringLiteral("_imageBrowserK"));
+        const bool small
+            = cells.size() >= 2 && cells[0].rect.width() < 60 && cells[0].rect.top() == cells[1].rect.top();
+        return small ? std::optional<WidgetEntry>(cells.first()) : std::nullopt;
+    });
+    shot(QStringLiteral("zoomed-out"));
     click(needRow(QStringLiteral("_imageBrowserK"), QStringLiteral("Labelora Papers")));
     click(needRow(QStringLiteral("_tableViewI"), QStringLiteral("Paper")));
     needRow(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1"));
