@@ -35,6 +35,12 @@ void compositeToPoint(QPainter& painter, const QImage& image, double x, double b
         painter.drawImage(QPointF(x, bottom - image.height()), image);
 }
 
+// Where a label starts in its segment.
+double labelInset(int segment)
+{
+    return segment == 0 ? 10 : 13;
+}
+
 } // namespace
 
 YTPathCell::YTPathCell()
@@ -119,5 +125,17 @@ void YTPathCell::drawSegment(
     painter.setFont(font());
     painter.setPen(control.palette().color(QPalette::WindowText));
     const QFontMetricsF metrics(font());
-    painter.drawText(QPointF(x + (segment == 0 ? 10 : 13), y + 2 + metrics.ascent()), label);
+    painter.drawText(QPointF(x + labelInset(segment), y + 2 + metrics.ascent()), shownLabel(segment, frame));
+}
+
+QString YTPathCell::shownLabel(int segment, const QRectF& frame) const
+{
+    const Look& pieces = look(false);
+    const QImage& right = segment == segmentCount() - 1 ? pieces.capRight : pieces.arrowRight;
+    const double room = frame.width() - labelInset(segment) - right.width();
+    if (room <= 0)
+        return QString();
+    const QString shown = QFontMetricsF(font()).elidedText(labelForSegment(segment), Qt::ElideRight, room);
+    // An ellipsis alone says nothing.
+    return shown == QStringLiteral("\u2026") ? QString() : shown;
 }

@@ -26,4 +26,8 @@ public:
 
     // The rectangle segment i is drawn in, for a frame of that height.
     QRectF segmentDrawingFrame(int segment, double height) const;
+    // The label of a segment other than home as it is drawn in that frame:
+    // cut short with an ellipsis where a shrunk segment leaves too little
+    // room, so that no text runs under its neighbour.
+    QString shownLabel(int segment, const QRectF& frame) const;
 };

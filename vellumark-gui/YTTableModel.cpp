@@ -48,6 +48,20 @@ QVariant YTTableModel::data(const QModelIndex& index, int role) const
     return QVariant();
 }
 
+QVariant YTTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= _columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QString& column = _columns.at(section);
+    if (column == QStringLiteral("date"))
+        return YTBundle::viewString(QStringLiteral("Date"));
+    if (column == QStringLiteral("version"))
+        return YTBundle::viewString(QStringLiteral("Version"));
+    if (column == QStringLiteral("summary"))
+        return YTBundle::viewString(QStringLiteral("What's New"));
+    return QString();
+}
+
 bool YTTableModel::setData(const QModelIndex& index, const QVariant&, int role)
 {
     if (!index.isValid() || role != Qt::CheckStateRole)

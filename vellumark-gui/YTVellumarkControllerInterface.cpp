@@ -348,6 +348,8 @@ void YTVellumarkController::loadView()
         _deleteTableView->horizontalHeader()->hide();
         _deleteTableView->horizontalHeader()->setStretchLastSection(true);
         _deleteTableView->verticalHeader()->hide();
+        // The check boxes' column is as wide as a box, so that a click there ticks it.
+        _deleteTableView->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         connect(model, &QAbstractItemModel::dataChanged, this,
             [this] { _deleteButton->setEnabled(deleteButtonEnabled()); });
         layout->addWidget(_deleteTableView);

@@ -12,6 +12,7 @@
 #include "frameworks/QKAppKit/QKCompImageButton.h"
 #include "frameworks/QKAppKit/QKPointyUtilityWindow.h"
 #include "platform/appkit/Alert.h"
+#include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/SearchField.h"
 #include "platform/appkit/SegmentedControl.h"
 #include "platform/appkit/Sheet.h"
@@ -20,16 +21,17 @@
 
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 const QString YTZoomSettingK = QStringLiteral("YTZoomSettingK");
@@ -68,6 +70,14 @@ double contentWidth(const QAbstractScrollArea* grid)
     const QScrollBar* bar = grid->verticalScrollBar();
     const int scroller = bar && bar->isVisible() ? bar->width() : 0;
     return grid->width() - 2 * grid->frameWidth() - scroller;
+}
+
+// The side of the biggest cells the zoom slider's right end gives.
+double largestCellSide(const QAbstractScrollArea* grid, bool kits)
+{
+    if (kits)
+        return std::min(contentWidth(grid) - kImageBrowserMargins, kMaxKitsCellSize);
+    return std::min(grid->width() - kImageBrowserMargins, kMaxGraphicsCellSize);
 }
 
 int tagOf(const QAction* item)
@@ -167,17 +177,22 @@ void YTVellumarkController::mainViewResized()
         const double x = _centerZoomSliders ? (room - container->width()) / 2 : room - container->width();
         container->move(std::max(0, int(x)), container->y());
     }
-    const auto fit = [](platform::ImageBrowserView* grid, QSlider* slider) {
+    // The knob stands where the slider would give the cells their size, so the next
+    // touch of the slider changes them from there.
+    const auto fit = [](platform::ImageBrowserView* grid, QSlider* slider, bool kits) {
         const double available = contentWidth(grid) - kImageBrowserMargins;
         if (grid->cellSize().width() > available) {
             grid->setCellSize(QSizeF(available, available));
             setSliderValue(slider, 2);
         } else if (available < kMaxKitsCellSize) {
-            setSliderValue(slider, grid->cellSize().width() / available + 1);
+            const double largest = largestCellSide(grid, kits);
+            const double span = largest - kMinCellSize;
+            const double t = span > 0 ? (grid->cellSize().width() - kMinCellSize) / span : 1;
+            setSliderValue(slider, std::clamp(t, 0.0, 1.0) + 1);
         }
     };
-    fit(_imageBrowserK, _zoomSliderK);
-    fit(_imageBrowserG, _zoomSliderG);
+    fit(_imageBrowserK, _zoomSliderK, true);
+    fit(_imageBrowserG, _zoomSliderG, false);
     if (_mode == 0 && _freeKitsButton->isVisible()) {
         const QWidget* list = _tableViewH;
         const double left = list->x();
@@ -311,18 +326,9 @@ void YTVellumarkController::zoomSliderAction(QSlider* slider)
 {
     const double t = sliderValue(slider) - 1;
     const bool kits = slider == _zoomSliderK;
-    double largest = 0;
     platform::ImageBrowserView* grid = kits ? static_cast<platform::ImageBrowserView*>(_imageBrowserK)
                                             : static_cast<platform::ImageBrowserView*>(_imageBrowserG);
-    if (kits) {
-        largest = contentWidth(grid) - kImageBrowserMargins;
-        if (largest > kMaxKitsCellSize)
-            largest = kMaxKitsCellSize;
-    } else {
-        largest = grid->width() - kImageBrowserMargins;
-        if (largest > kMaxGraphicsCellSize)
-            largest = kMaxGraphicsCellSize;
-    }
+    const double largest = largestCellSide(grid, kits);
     const double side = (largest - kMinCellSize) * t + kMinCellSize;
     grid->setCellSize(QSizeF(side, side));
     platform::UserDefaults::standardUserDefaults().setDouble(
@@ -348,22 +354,15 @@ void YTVellumarkController::plusMinusAction(int segment)
 
 void YTVellumarkController::importVellumarkAction()
 {
-    // Kit packages are folders: the panel offers folders named *.vellumark as the files to choose.
-    auto* panel = new QFileDialog(_view, YTBundle::viewString(QStringLiteral("Import Kits")));
-    panel->setAttribute(Qt::WA_DeleteOnClose);
-    panel->setFileMode(QFileDialog::Directory);
-    panel->setOption(QFileDialog::DontUseNativeDialog);
-    panel->setNameFilter(QStringLiteral("*.vellumark"));
-    connect(panel, &QFileDialog::finished, this, [this, panel](int result) {
-        QStringList kits;
-        for (const QString& path : panel->selectedFiles()) {
-            if (path.endsWith(QStringLiteral(".vellumark")))
-                kits.append(path);
-        }
-        const bool chosen = result == QDialog::Accepted && !kits.isEmpty();
-        openPanelDidEnd(kits, chosen ? platform::AlertFirstButtonReturn : platform::AlertSecondButtonReturn);
-    });
-    panel->open();
+    // Kit packages are folders the panel offers as files: several may be
+    // chosen, and opening one chooses it rather than entering it.
+    auto* panel = new platform::OpenPanel(
+        _view, YTBundle::viewString(QStringLiteral("Import Kits")), { QStringLiteral("vellumark") });
+    panel->setObjectName(QStringLiteral("importPanel"));
+    panel->setAllowsMultipleSelection(true);
+    panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    panel->begin(
+        this, [this](const QStringList& kits) { openPanelDidEnd(kits, platform::AlertFirstButtonReturn); });
 }
 
 QMenu* YTVellumarkController::searchMenuTarget() const

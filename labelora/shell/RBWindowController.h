@@ -114,6 +114,12 @@ public:
     // ---- Services for the editor, the preview and the document ----
 
     bool textMode() const override;
+    // The design's background picture (and a placeholder's prompt) under a
+    // canvas page, drawn as the preview draws it.
+    void drawBackgroundImage(const QRectF& dirtyRect, const QRectF& pageRect) override
+    {
+        RBContactServer::drawBackgroundImage(dirtyRect, pageRect);
+    }
     // Labels of type 5 or 6 not made for a label printer.
     bool isEnvelope() const override;
     bool drawsPostalRegions() const override;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QScreen>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void AttachedWindow::setBackgroundColor(const QColor& color)
 void AttachedWindow::setArrowBaseWidth(double width)
 {
     _arrowBaseWidth = std::max(0.0, width);
-    update();
+    updateShape();
 }
 
 void AttachedWindow::setArrowHeight(double height)
@@ -82,13 +83,13 @@ void AttachedWindow::setHasArrow(bool hasArrow)
 void AttachedWindow::setCornerRadius(double radius)
 {
     _cornerRadius = std::max(0.0, radius);
-    update();
+    updateShape();
 }
 
 void AttachedWindow::setDrawsRoundCornerBesideArrow(bool rounds)
 {
     _roundCornerBesideArrow = rounds;
-    update();
+    updateShape();
 }
 
 void AttachedWindow::detachFromParentWindow()
@@ -136,6 +137,7 @@ void AttachedWindow::updatePlacement()
 {
     if (!_placesByPoint) {
         layOutView();
+        updateShape();
         return;
     }
     const QSize content = _view ? _view->size() : QSize();
@@ -149,7 +151,7 @@ void AttachedWindow::updatePlacement()
     _arrowTip = place.arrowTip;
     setGeometry(place.frame);
     layOutView();
-    update();
+    updateShape();
 }
 
 void AttachedWindow::layOutView()
@@ -167,10 +169,8 @@ void AttachedWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void AttachedWindow::paintEvent(QPaintEvent*)
+QPainterPath AttachedWindow::outline() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const double arrow = _hasArrow ? _arrowHeight : 0;
     QRectF body(0, 0, width() - arrow, height());
     if (_side == Side::Right)
@@ -193,7 +193,30 @@ void AttachedWindow::paintEvent(QPaintEvent*)
         }
         path = path.united(pointer);
     }
-    painter.fillPath(path, _backgroundColor);
+    return path;
+}
+
+void AttachedWindow::updateShape()
+{
+    if (width() > 0 && height() > 0)
+        setMask(QRegion(outline().toFillPolygon().toPolygon(), Qt::WindingFill));
+    update();
+}
+
+void AttachedWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateShape();
+}
+
+void AttachedWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The mask cuts the shape: its edge pixels are the background's, never
+    // half see-through, which shows black without a compositor.
+    painter.fillRect(rect(), _backgroundColor);
+    const QPainterPath path = outline();
     if (_borderWidth > 0) {
         painter.setPen(QPen(QColor(0, 0, 0, 90), _borderWidth));
         painter.drawPath(path);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointF>
 #include <QPointer>
 #include <QRect>
@@ -63,13 +64,20 @@ public:
     void updatePlacement();
     void setPlacesByPoint(bool places) { _placesByPoint = places; }
 
+    // The window's shape: its body with the arrow, in window coordinates.
+    // The window is masked to it, so that where no compositor blends the
+    // see-through rest, the desktop shows there rather than black.
+    QPainterPath outline() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QPointF globalPoint() const;
     void layOutView();
+    void updateShape();
 
     QPointer<QWidget> _view;
     QPointer<QWidget> _parentWindow;

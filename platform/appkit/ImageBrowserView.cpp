@@ -193,6 +193,22 @@ QImage ImageBrowserView::cachedThumbnailAtIndex(qsizetype index)
     return _cache.image(item.imageUID, item.imageVersion);
 }
 
+QList<ProbedRow> ImageBrowserView::probedRows() const
+{
+    QList<ProbedRow> rows;
+    const auto [first, last] = visibleItemRange();
+    const QPoint offset = viewport()->pos();
+    for (qsizetype index = first; index <= last; ++index) {
+        // Only items asked for by a paint: the probe never calls the data source.
+        const auto found = _items.constFind(index);
+        if (found == _items.constEnd())
+            continue;
+        rows.append({ found->imageTitle, itemFrameAtIndex(index).toAlignedRect().translated(offset),
+            std::binary_search(_selection.begin(), _selection.end(), index) });
+    }
+    return rows;
+}
+
 ImageBrowserItem ImageBrowserView::itemAtIndex(qsizetype index)
 {
     if (const auto found = _items.constFind(index); found != _items.constEnd())

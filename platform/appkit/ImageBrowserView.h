@@ -6,6 +6,7 @@
 
 #include "platform/appkit/ImageBrowserDataSource.h"
 #include "platform/appkit/ImageBrowserDelegate.h"
+#include "platform/appkit/ProbedRows.h"
 #include "platform/appkit/ThumbnailCache.h"
 #include "platform/appkit/ThumbnailLoader.h"
 
@@ -18,7 +19,7 @@
 
 namespace platform {
 
-class ImageBrowserView : public QAbstractScrollArea {
+class ImageBrowserView : public QAbstractScrollArea, public ProbedRows {
 public:
     enum CellsStyle : unsigned {
         CellsStyleNone = 0,
@@ -75,6 +76,9 @@ public:
     const ThumbnailLoader& thumbnailLoader() const { return *_loader; }
     // The thumbnail of the item as cached now; null when not read yet or unreadable.
     QImage cachedThumbnailAtIndex(qsizetype index);
+
+    // The cells shown now with their titles, for the widget probe.
+    QList<ProbedRow> probedRows() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

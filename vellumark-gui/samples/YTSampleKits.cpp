@@ -81,7 +81,14 @@ QImage drawShape(const YTSampleImageSpec& image, int size, std::mt19937& random)
     painter.setBrush(image.primary);
     const QPointF centre(size / 2.0, size / 2.0);
     const double radius = size * (0.3 + 0.15 * static_cast<double>(random() % 100) / 100.0);
-    switch (random() % 4) {
+    // A picture named for a shape ("Heart 2") shows it; the others one at
+    // random, which is drawn for every picture so that the pictures after a
+    // named one stay as they were.
+    static const QStringList shapes = { QStringLiteral("Circle"), QStringLiteral("Star"),
+        QStringLiteral("Badge"), QStringLiteral("Heart") };
+    const auto drawn = static_cast<qsizetype>(random() % 4);
+    const qsizetype named = shapes.indexOf(image.name.section(QLatin1Char(' '), 0, 0));
+    switch (named >= 0 ? named : drawn) {
     case 0:
         painter.drawEllipse(centre, radius, radius);
         break;

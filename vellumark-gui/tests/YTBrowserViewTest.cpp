@@ -2,9 +2,12 @@
 
 #include "frameworks/QKAppKit/QKCoverFlowView.h"
 #include "frameworks/QKAppKit/QKPointyUtilityWindow.h"
+#include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/SearchField.h"
 #include "platform/appkit/SegmentedControl.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
@@ -258,6 +261,25 @@ TEST_F(YTBrowserViewTest, ZoomSlidersSizeTheCellsAndAreRemembered)
     EXPECT_EQ(slider->value(), 2000);
 }
 
+TEST_F(YTBrowserViewTest, AfterAResizeTheKnobStandsWhereItsCellSizeIs)
+{
+    showBrowser({ generatedKitSpec("Leaves", "Ann Lee", 3, 1) }, QSize(400, 600));
+    clickRow("_tableViewH", 0);
+    auto* slider = outlet<QSlider>("_zoomSliderK");
+    slider->setValue(1300);
+    const double before = kitsGrid()->cellSize().width();
+    view->resize(300, 600);
+    QCoreApplication::processEvents();
+    const double kept = kitsGrid()->cellSize().width();
+    ASSERT_NEAR(kept, before, 0.01) << "cells that still fit keep their size";
+
+    // One step toward the small end makes the cells a little smaller, never bigger.
+    slider->setValue(slider->value() - 10);
+    const double after = kitsGrid()->cellSize().width();
+    EXPECT_LT(after, kept);
+    EXPECT_GT(after, kept - 5);
+}
+
 TEST_F(YTBrowserViewTest, TheCoverFlowShowsTheKitsGridAndChoosesFromIt)
 {
     controller->showPreviewButton();
@@ -305,6 +327,35 @@ TEST_F(YTBrowserViewTest, CleanupReturnsHomeWithoutLoading)
     controller->cleanup();
     EXPECT_EQ(controller->mode(), 0);
     EXPECT_EQ(notified, 2);
+}
+
+// The add button's panel opens in the documents folder and takes several
+// kit packages at once, each as one file, as one batch.
+TEST_F(YTBrowserViewTest, TheAddButtonImportsSeveralKitPackagesChosenAsFiles)
+{
+    showBrowser({});
+    const QString garden = makeKit(QStringLiteral("Garden"));
+    const QString ocean = makeKit(QStringLiteral("Ocean"));
+    controller->plusMinusAction(0);
+    auto* panel = view->findChild<platform::OpenPanel*>(QStringLiteral("importPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(QDir(panel->directory()).absolutePath(),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absolutePath());
+    EXPECT_EQ(panel->fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_TRUE(panel->isPackage(garden));
+
+    panel->setDirectory(sourceFolder());
+    auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setText(QStringLiteral("\"Garden.vellumark\" \"Ocean.vellumark\""));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &press);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->allKits().size(), 2, 10000);
+    EXPECT_EQ(kitNames(), (QStringList { "Garden", "Ocean" }));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.at(0).message,
+        "The kits were successfully imported. WARNING: please back up your original kit files.");
+    EXPECT_EQ(controller->mode(), 1);
 }
 
 } // namespace

@@ -396,6 +396,12 @@ TEST_F(YTGridTest, TheKitInfoSheetShowsWhatThePackageSays)
     EXPECT_EQ(outlet<QLabel>("_designerName")->text(), "Ann Lee");
     EXPECT_EQ(outlet<QLabel>("_kitTypeSize")->text(), "Complete Kit, 12x12 inches");
     EXPECT_FALSE(outlet<QLabel>("_licenseType")->text().isEmpty());
+    // The release history names its columns.
+    const QAbstractItemModel* history = outlet<QTableView>("_kitHistoryTableView")->model();
+    QStringList titles;
+    for (int column = 0; column < history->columnCount(); ++column)
+        titles.append(history->headerData(column, Qt::Horizontal).toString());
+    EXPECT_EQ(titles, (QStringList { "Date", "Version", "What\u2019s New" }));
     controller->kitInfoSheetAction();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(controller->allKitsArray().isEmpty());
@@ -414,6 +420,13 @@ TEST_F(YTGridTest, TheDeleteSheetListsTheKitsWithTheirCheckBoxes)
     auto* button = outlet<QPushButton>("_deleteButton");
     ASSERT_EQ(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->index(0, 1).data().toString(), "Leaves (Ann Lee)");
+    EXPECT_FALSE(button->isEnabled());
+    // A click in the check box column ticks the kit, and a second one clears it.
+    const QPoint box = list->visualRect(list->model()->index(0, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box);
     EXPECT_FALSE(button->isEnabled());
     list->model()->setData(list->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
     EXPECT_TRUE(button->isEnabled());

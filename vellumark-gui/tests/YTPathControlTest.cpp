@@ -1,5 +1,6 @@
 #include "vellumark-gui/YTPathControl.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -24,6 +25,31 @@ TEST(YTPathControl, WidthsShrinkMiddleFirstThenTheFirstThenTheLast)
     };
     for (const Case& c : cases)
         EXPECT_EQ(YTPathControl::shrunkWidths(c.widths, c.available), c.shrunk) << c.available;
+}
+
+// Shrunk segments show as much of their labels as fits before their right
+// piece, cut with an ellipsis, and nothing when not even a letter fits.
+TEST(YTPathControl, ShrunkLabelsAreCutShortWithinTheirSegments)
+{
+    YTPathControl bar;
+    bar.resize(10, 22);
+    const QStringList labels { "W", "Colors", "Zivariv Orever", "ALL TYPES" };
+    bar.setPath(labels, 1000);
+    const YTPathCell& cell = bar.pathCell();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(cell.shownLabel(i, cell.segmentDrawingFrame(i, 22)), labels[i]) << "room for all";
+
+    bar.setPath(labels, 150);
+    const QFontMetricsF metrics(cell.font());
+    EXPECT_EQ(cell.shownLabel(1, cell.segmentDrawingFrame(1, 22)), QString()) << bar.widthForSegment(1);
+    EXPECT_EQ(cell.shownLabel(3, cell.segmentDrawingFrame(3, 22)), "ALL TYPES") << "the last keeps its width";
+    bar.setPath(labels, 230);
+    const QRectF frame = cell.segmentDrawingFrame(2, 22);
+    const QString cut = cell.shownLabel(2, frame);
+    ASSERT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(labels[2].startsWith(cut.chopped(1))) << cut.toStdString();
+    // Its text ends before the segment's right arrow, under which the next one begins.
+    EXPECT_LE(13 + metrics.horizontalAdvance(cut), frame.width() - 9);
 }
 
 TEST(YTPathControl, ASegmentIsItsLabelPlusTwentyAndTheBarTakesTheSum)

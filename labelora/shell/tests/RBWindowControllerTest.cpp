@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "labelora/canvas/RBCounterController.h"
 #include "labelora/canvas/RBEditController.h"
+#include "labelora/canvas/RBGraphicView.h"
 #include "labelora/inspector/RBImageButton.h"
 #include "labelora/inspector/RBPageView.h"
 #include "labelora/inspector/RBSliderView.h"
@@ -594,6 +595,26 @@ TEST_F(RBWindowControllerTest, PicturesFromFilesGoIntoTheSelectedCanvas)
     ASSERT_TRUE(controller.editController());
     controller.importPanelDidEnd({ file, file });
     EXPECT_EQ(graphicCount(), 2);
+}
+
+// A paper chosen as the background shows under the canvas page, not only in the preview.
+TEST_F(RBWindowControllerTest, TheBackgroundPictureShowsOnTheDesignCanvas)
+{
+    RBWindowController& controller = openDesign();
+    controller.switchToDesignMode();
+    ASSERT_TRUE(controller.editController());
+    RBGraphicView* canvas = controller.editController()->selectedGraphicView();
+    ASSERT_TRUE(canvas);
+    const QString file = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/paper.png";
+    QImage paper(60, 60, QImage::Format_RGB32);
+    paper.fill(QColor(200, 30, 40));
+    ASSERT_TRUE(paper.save(file));
+    controller.document()->setBackgroundImagePath(file, true);
+    controller.document()->setBackgroundImageScaling(2);
+    platform::runUntil(0.05);
+    const QImage shown = canvas->grab().toImage();
+    const QPoint middle = canvas->visiblePageRect().center().toPoint();
+    EXPECT_EQ(shown.pixelColor(middle).rgb(), QColor(200, 30, 40).rgb());
 }
 
 TEST_F(RBWindowControllerTest, ACounterFieldOpensTheCounterSheetOfTheDesignEditor)

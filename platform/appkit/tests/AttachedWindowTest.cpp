@@ -1,6 +1,7 @@
 #include "platform/appkit/AttachedWindow.h"
 
 #include <QPointer>
+#include <QRegion>
 
 #include <gmock/gmock.h>
 
@@ -33,6 +34,28 @@ TEST(AttachedWindow, TheWindowSitsBesideThePointAndStaysInsideTheAvailableScreen
         EXPECT_EQ(placement.arrowTip, c.tip) << c.point.x() << "," << c.point.y();
         EXPECT_TRUE(available.contains(placement.frame));
     }
+}
+
+// Without a compositor the see-through rest of the window would show black:
+// the window is masked to its body and arrow.
+TEST(AttachedWindow, TheWindowIsMaskedToItsBodyAndArrow)
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    auto* content = new QWidget;
+    content->resize(200, 100);
+    AttachedWindow window(content, QPointF(20, 150), &parent, AttachedWindow::Side::Right, 0);
+    window.setBorderWidth(0);
+    window.setArrowHeight(30);
+    window.setArrowBaseWidth(50);
+    ASSERT_EQ(window.size(), QSize(230, 100));
+    const QRegion mask = window.mask();
+    EXPECT_TRUE(mask.contains(QPoint(130, 50))) << "the body";
+    EXPECT_TRUE(mask.contains(QPoint(3, 50))) << "the arrow near its tip";
+    EXPECT_FALSE(mask.contains(QPoint(3, 5))) << "beside the arrow";
+    EXPECT_FALSE(mask.contains(QPoint(229, 0))) << "the rounded corner";
+    window.setCornerRadius(0);
+    EXPECT_TRUE(window.mask().contains(QPoint(229, 0))) << "a square corner";
 }
 
 TEST(AttachedWindow, ADetachedWindowOutlivesItsParentAndKeepsItsPoint)

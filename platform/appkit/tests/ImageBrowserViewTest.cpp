@@ -336,4 +336,31 @@ TEST(ImageBrowserView, ClicksSelectAndTellTheDelegate)
     EXPECT_THAT(grid.view.selectionIndexes(), ElementsAre(1)) << "indexes past the end go";
 }
 
+TEST(ImageBrowserView, TheProbeListsTheShownCellsByTitleWhereTheyAre)
+{
+    Grid grid(QSize(250, 250));
+    for (const char* title : { "Paper", "Stamp", "Frame", "Tag", "Word Art", "Alpha", "Bow" }) {
+        ImageBrowserItem item = itemWithBytes(QString::fromLatin1(title), {});
+        item.imageTitle = QString::fromLatin1(title);
+        grid.items.items.push_back(item);
+    }
+    grid.show();
+    grid.view.setSelectionIndexes({ 1 });
+    grid.paint();
+    const QList<platform::ProbedRow> rows = grid.view.probedRows();
+    // Two columns, two rows and a part of the third on the screen.
+    ASSERT_EQ(rows.size(), 6);
+    const QPoint viewport = grid.view.viewport()->pos();
+    EXPECT_EQ(rows[0].text, "Paper");
+    EXPECT_EQ(rows[0].rect, QRect(viewport + QPoint(10, 10), QSize(100, 100)));
+    EXPECT_TRUE(rows[1].selected);
+    EXPECT_FALSE(rows[0].selected);
+    EXPECT_EQ(rows[3].text, "Tag");
+    EXPECT_EQ(rows[3].rect.topLeft(), viewport + QPoint(120, 120));
+
+    grid.view.verticalScrollBar()->setValue(grid.view.verticalScrollBar()->maximum());
+    grid.paint();
+    EXPECT_EQ(grid.view.probedRows().constLast().text, "Bow");
+}
+
 } // namespace
