@@ -4,19 +4,16 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/RUDazizodazi/QKDAVManager.h"
-#include "platform/net/SecretStore.h"
+#include "platform/net/HttpCredentialStore.h"
 
-std::optional<LWCalendarCredential> LWCalendarUnpublisher::credentialForAddress(
-    const QUrl& address, const PasswordLookup& lookup)
+std::optional<LWCalendarCredential> LWCalendarUnpublisher::credentialForAddress(const QUrl& address)
 {
-    const QString user = address.userName();
-    if (address.host().isEmpty() || user.isEmpty())
+    if (address.host().isEmpty())
         return std::nullopt;
-    const QString password = lookup ? lookup(address.host(), user)
-                                    : platform::SecretStore::passwordForServer(address.host(), user);
-    if (password.isEmpty())
+    const QList<platform::HttpCredential> stored = platform::HttpCredentialStore::credentialsForURL(address);
+    if (stored.isEmpty())
         return std::nullopt;
-    return LWCalendarCredential { user, password };
+    return LWCalendarCredential { stored.first().user, stored.first().password };
 }
 
 bool LWCalendarUnpublisher::unpublish(const QKDMCalendarRef& calendar, const LWCalendarCredential& credential,

@@ -8,7 +8,6 @@
 
 #include <QUrl>
 
-#include <functional>
 #include <optional>
 
 struct LWCalendarCredential {
@@ -18,11 +17,10 @@ struct LWCalendarCredential {
 
 class LWCalendarUnpublisher {
 public:
-    // The stored password of the address's user on its host; none without
-    // a user or a stored password. `lookup` answers (host, user).
-    using PasswordLookup = std::function<QString(const QString& host, const QString& user)>;
-    static std::optional<LWCalendarCredential> credentialForAddress(
-        const QUrl& address, const PasswordLookup& lookup = {});
+    // The credential kept for the address's server when the calendar was
+    // published: the address's user's, else the first stored one; none when
+    // nothing is stored.
+    static std::optional<LWCalendarCredential> credentialForAddress(const QUrl& address);
 
     // Deletes the published file; on success clears the publish settings and
     // saves the calendar's library. NO with the server's or the save's error.

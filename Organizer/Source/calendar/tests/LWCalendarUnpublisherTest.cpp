@@ -3,13 +3,30 @@
 
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "platform/ipc/PrivateSessionBus.h"
+#include "platform/net/HttpCredentialStore.h"
+#include "platform/net/SecretStore.h"
 #include "testing/ChallengingHttpServer.h"
+#include "testing/KeptBySystemLibraries.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The keyring starts on the first call over a bus of the tests' own; its
+// session collection needs no unlock prompt.
+bool storeInSessionKeyring(const QUrl& address, const QString& user, const QString& password)
+{
+    static platform::PrivateSessionBus bus;
+    platform::Error error;
+    const bool stored
+        = platform::SecretStore::storePassword(platform::HttpCredentialStore::serverKeyForURL(address), user,
+            password, QStringLiteral("Calendar"), &error, platform::SecretStore::Collection::Session);
+    EXPECT_TRUE(stored) << error.localizedDescription().toStdString();
+    return stored;
+}
 
 TEST(LWCalendarUnpublisher, theSettingsGoOnlyOnceTheServerRemovedTheFile)
 {
@@ -27,12 +44,9 @@ TEST(LWCalendarUnpublisher, theSettingsGoOnlyOnceTheServerRemovedTheFile)
         library.addRecord(calendar);
         ASSERT_TRUE(library.save());
 
-        const auto credential = LWCalendarUnpublisher::credentialForAddress(
-            QUrl(address), [](const QString& host, const QString& user) {
-                return host == QLatin1String("127.0.0.1") && user == QLatin1String("ann")
-                    ? QStringLiteral("pw")
-                    : QString();
-            });
+        // Kept as publishing keeps it.
+        ASSERT_TRUE(storeInSessionKeyring(QUrl(address), QStringLiteral("ann"), QStringLiteral("pw")));
+        const auto credential = LWCalendarUnpublisher::credentialForAddress(QUrl(address));
         ASSERT_TRUE(credential);
         EXPECT_EQ(credential->user, QStringLiteral("ann"));
         platform::Error error;
@@ -48,13 +62,26 @@ TEST(LWCalendarUnpublisher, theSettingsGoOnlyOnceTheServerRemovedTheFile)
     }
 }
 
-TEST(LWCalendarUnpublisher, noUserOrNoStoredPasswordGivesNoCredential)
+TEST(LWCalendarUnpublisher, anAddressWithoutAUserTakesTheFirstStoredCredentialAndNoneWithoutOne)
 {
-    const auto none = [](const QString&, const QString&) { return QString(); };
-    EXPECT_FALSE(
-        LWCalendarUnpublisher::credentialForAddress(QUrl(QStringLiteral("https://host/a.ics")), none));
-    EXPECT_FALSE(
-        LWCalendarUnpublisher::credentialForAddress(QUrl(QStringLiteral("https://u@host/a.ics")), none));
+    ASSERT_TRUE(storeInSessionKeyring(QUrl(QStringLiteral("https://cal.example.org/b.ics")),
+        QStringLiteral("bea"), QStringLiteral("secret")));
+    std::optional<LWCalendarCredential> credential;
+    {
+        // libsecret keeps a few bytes of every item a search finds.
+        KeptBySystemLibraries kept;
+        credential = LWCalendarUnpublisher::credentialForAddress(
+            QUrl(QStringLiteral("https://cal.example.org/a.ics")));
+    }
+    ASSERT_TRUE(credential);
+    EXPECT_EQ(credential->user, QStringLiteral("bea"));
+    EXPECT_EQ(credential->password, QStringLiteral("secret"));
+    // Another port, another user or another host has nothing stored.
+    KeptBySystemLibraries kept;
+    for (const char* address : { "https://cal.example.org:8443/a.ics", "https://zed@cal.example.org/a.ics",
+             "https://other.example.org/a.ics" })
+        EXPECT_FALSE(LWCalendarUnpublisher::credentialForAddress(QUrl(QString::fromLatin1(address))))
+            << address;
 }
 
 } // namespace
