@@ -167,6 +167,25 @@ TEST_F(KeptOccurrences, AStagedMoveIntoTheMonthOfAnEventNotInMemoryIsSeen)
     EXPECT_FALSE(occurrenceLines(month()).contains("Outside 2026-03-12T07:00:00+00:00"));
 }
 
+TEST_F(KeptOccurrences, AFreshQuestionFindsTheEventsThatMeetTheMonthHoweverLongTheyLast)
+{
+    const auto lasting = [this](const char* summary, const QDateTime& start, const QDateTime& end) {
+        auto made = event(*library, summary, start);
+        made->setEndDate(end);
+    };
+    lasting("Months", inMarch(1, 0).addMonths(-3), inMarch(5, 0));
+    lasting("Years", inMarch(1, 0).addYears(-2), inMarch(31, 12));
+    lasting("Ended", inMarch(1, 0).addMonths(-3), inMarch(1, 0).addDays(-2));
+    lasting("Later", inMarch(1, 0).addMonths(1).addDays(2), inMarch(1, 0).addMonths(2));
+    ASSERT_TRUE(library->save());
+    library->forgetCachedQueries();
+    QStringList summaries;
+    for (const QString& line : occurrenceLines(month()))
+        summaries.append(line.section(QLatin1Char(' '), 0, 0));
+    summaries.removeDuplicates();
+    EXPECT_EQ(summaries, QStringList({ "Months", "Single", "Weekly", "Years" }));
+}
+
 TEST_F(KeptOccurrences, AnotherConnectionsChangeOfAnEventIsTakenIn)
 {
     const QStringList before = occurrenceLines(month());
