@@ -452,27 +452,48 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::occurrenceAt(const QDate
     return makeOccurrence(start, platform::RecurrenceExpander(series()));
 }
 
+QKCalendarActivity::OccurrenceShape QKCalendarActivity::occurrenceShape() const
+{
+    OccurrenceShape shape;
+    shape.task = isTask(*this);
+    shape.hasStart = startDate().isValid();
+    const QDateTime stored = spanStart();
+    shape.zoned = stored.timeSpec() == Qt::TimeZone;
+    if (shape.zoned)
+        shape.zone = stored.timeZone();
+    return shape;
+}
+
 std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
     const QDateTime& start, const platform::RecurrenceExpander& expander) const
 {
-    auto occurrence = qkRecordCast<QKCalendarActivity>(copy());
-    QDateTime localStart = start;
-    const QDateTime stored = spanStart();
-    if (stored.timeSpec() == Qt::TimeZone)
-        localStart = start.toTimeZone(stored.timeZone());
+    return makeOccurrence(start, expander, occurrenceShape());
+}
+
+std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
+    const QDateTime& start, const platform::RecurrenceExpander& expander, const OccurrenceShape& shape) const
+{
+    const QDateTime localStart = shape.zoned ? start.toTimeZone(shape.zone) : start;
     const QDateTime end = expander.endOf(localStart);
-    if (isTask(*this)) {
-        if (startDate().isValid())
-            occurrence->setStartDate(localStart);
-        occurrence->setDueDate(startDate().isValid() ? end : localStart);
+    QKRecordRef occurrence;
+    if (!shape.task) {
+        occurrence = copyWithValues(
+            { { QKCalendarStartDateProperty, localStart }, { QKCalendarStartWallClockProperty, QVariant() },
+                { QKCalendarEndDateProperty, end }, { occurrenceStartKey, localStart } });
+    } else if (!shape.hasStart) {
+        occurrence = copyWithValues(
+            { { QKCalendarDueDateProperty, localStart }, { occurrenceStartKey, localStart } });
     } else {
-        occurrence->setStartDate(localStart);
-        occurrence->setEndDate(end);
+        occurrence = copyWithValues(
+            { { QKCalendarStartDateProperty, localStart }, { QKCalendarStartWallClockProperty, QVariant() },
+                { QKCalendarDueDateProperty, end }, { occurrenceStartKey, localStart } });
     }
-    occurrence->setValue(localStart, occurrenceStartKey);
-    occurrence->forgetChanges({ QKCalendarStartDateProperty, QKCalendarStartWallClockProperty,
-        QKCalendarEndDateProperty, QKCalendarDueDateProperty, occurrenceStartKey });
-    return occurrence;
+    static const QStringList occurrenceValues { QKCalendarStartDateProperty, QKCalendarStartWallClockProperty,
+        QKCalendarEndDateProperty, QKCalendarDueDateProperty, occurrenceStartKey };
+    // A copy of this record: of its class.
+    auto made = std::static_pointer_cast<QKCalendarActivity>(occurrence);
+    made->forgetChanges(occurrenceValues);
+    return made;
 }
 
 QKRecordList QKCalendarActivity::occurrencesBetween(
@@ -484,8 +505,11 @@ QKRecordList QKCalendarActivity::occurrencesBetween(
     const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
     platform::RecurrenceExpander expander(seriesWith(detached));
     expander.setBudget(budget);
-    for (const QDateTime& start : expander.between(a, b))
-        result.append(makeOccurrence(start, expander));
+    const OccurrenceShape shape = occurrenceShape();
+    const QList<QDateTime> starts = expander.between(a, b);
+    result.reserve(starts.size() + detached.size());
+    for (const QDateTime& start : starts)
+        result.append(makeOccurrence(start, expander, shape));
     for (const auto& occurrence : detached) {
         const QDateTime s = occurrence->spanStart();
         const QDateTime e = occurrence->spanEnd();

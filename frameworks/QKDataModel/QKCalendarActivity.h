@@ -6,6 +6,8 @@
 // changes of the copy, and its series questions go to the stored series.
 #pragma once
 
+#include <QTimeZone>
+
 #include "frameworks/QKDataModel/QKCalendarRecurrenceRule.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 #include "platform/calendarstore/RecurrenceExpander.h"
@@ -123,8 +125,18 @@ private:
     QKRecordList childrenOfClass(const QStringList& classNames) const;
     // The series whose detached occurrences are these.
     platform::RecurrenceSeries seriesWith(const QList<std::shared_ptr<QKCalendarActivity>>& detached) const;
+    // What the occurrences of one series share, worked out once for all of them.
+    struct OccurrenceShape {
+        bool task = false;
+        bool hasStart = false;
+        bool zoned = false; // the stored start has a time zone, which occurrences keep
+        QTimeZone zone;
+    };
+    OccurrenceShape occurrenceShape() const;
     std::shared_ptr<QKCalendarActivity> makeOccurrence(
         const QDateTime& start, const platform::RecurrenceExpander& expander) const;
+    std::shared_ptr<QKCalendarActivity> makeOccurrence(const QDateTime& start,
+        const platform::RecurrenceExpander& expander, const OccurrenceShape& shape) const;
 };
 
 using QKCalendarActivityRef = std::shared_ptr<QKCalendarActivity>;

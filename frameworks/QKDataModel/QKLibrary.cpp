@@ -390,8 +390,31 @@ QKRecordList QKLibrary::activitiesMeeting(
 {
     if (!isConnected())
         return {};
-    return storedAndStaged(
-        QKRecordStore(_database).uniqueIdsOfActivitiesMeeting(className, start, end), className);
+    // The stored spans do not know of staged edits: an update may move its record into
+    // the range, so every staged one of the class comes along, and staged removals go.
+    QSet<const QKRecord*> dropped;
+    for (const QKRecordRef& removed : _staged.removes)
+        dropped.insert(removed.get());
+    for (const QKRecordRef& updated : _staged.updates) {
+        if (updated->className() == className)
+            dropped.insert(updated.get());
+    }
+    QKRecordList records;
+    for (const QKRecordRef& record : storedAndStaged(
+             QKRecordStore(_database).uniqueIdsOfActivitiesMeeting(className, start, end), className)) {
+        if (!dropped.contains(record.get()))
+            records.append(record);
+    }
+    for (const QKRecordRef& updated : _staged.updates) {
+        if (updated->className() == className)
+            records.append(updated);
+    }
+    return records;
+}
+
+bool QKLibrary::isRemovalStaged(const QKRecordRef& record) const
+{
+    return record && _staged.removes.contains(record);
 }
 
 QKRecordList QKLibrary::recordsOwnedBy(const QString& uniqueId)

@@ -116,8 +116,9 @@ public:
     void forgetOwnedRecords();
     QKRecordList recordsHavingMember(const QString& uniqueId, const QString& relation);
     // Events or tasks whose span (a series: to its last end) may meet [start, end), and
-    // staged ones of the class.
+    // staged added or updated ones of the class; none staged for removal.
     QKRecordList activitiesMeeting(const QString& className, const QDateTime& start, const QDateTime& end);
+    bool isRemovalStaged(const QKRecordRef& record) const;
 
     // Contacts.
     QKRecordList people();

@@ -9,6 +9,14 @@
 
 namespace {
 
+// A detached occurrence staged for removal is gone from the answers already.
+QKRecordList occurrencesNotRemoved(QKLibrary& library, QKRecordList occurrences)
+{
+    occurrences.removeIf(
+        [&library](const QKRecordRef& occurrence) { return library.isRemovalStaged(occurrence); });
+    return occurrences;
+}
+
 QList<QKOccurrenceCache::Part> occurringParts(
     QKLibrary& library, const QKRecordList& records, const QDateTime& start, const QDateTime& end)
 {
@@ -40,10 +48,10 @@ QList<QKOccurrenceCache::Part> occurringParts(
     platform::RecurrenceBudget budget;
     for (const QKRecordRef& record : series) {
         const auto activity = qkRecordCast<QKCalendarActivity>(record);
-        if (!activity || activity->isDetachedOccurrence())
+        if (!activity || activity->isDetachedOccurrence() || library.isRemovalStaged(record))
             continue;
         QKOccurrenceCache::Part part { record->uniqueId().toUpper(),
-            activity->occurrencesBetween(start, end, &budget),
+            occurrencesNotRemoved(library, activity->occurrencesBetween(start, end, &budget)),
             ownedBySeries.value(record->uniqueId().toUpper()) };
         part.held.append(record);
         parts.append(std::move(part));
@@ -58,13 +66,14 @@ QKOccurrenceCache::Part occurringPartOfSeries(QKLibrary& library, const QString&
     QKOccurrenceCache::Part part { seriesKey, {}, {} };
     const QKRecordRef record = library.recordWithUniqueId(seriesKey);
     const auto activity = qkRecordCast<QKCalendarActivity>(record);
-    if (!activity || activity->className() != className || activity->isDetachedOccurrence())
+    if (!activity || activity->className() != className || activity->isDetachedOccurrence()
+        || library.isRemovalStaged(record))
         return part;
     part.held = library.readOwnedRecords({ activity->uniqueId() });
     const auto forget = qScopeGuard([&library] { library.forgetOwnedRecords(); });
     part.held.append(record);
     platform::RecurrenceBudget budget;
-    part.occurrences = activity->occurrencesBetween(start, end, &budget);
+    part.occurrences = occurrencesNotRemoved(library, activity->occurrencesBetween(start, end, &budget));
     return part;
 }
 

@@ -168,6 +168,20 @@ QKRecordRef QKRecord::copy() const
     return copy;
 }
 
+QKRecordRef QKRecord::copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const
+{
+    QKRecordRef made = copy();
+    // Shared with this record until here: one copy, sized for what comes.
+    made->_values.reserve(_values.size() + qsizetype(values.size()));
+    for (const auto& [property, value] : values) {
+        if (!value.isValid() || value.isNull())
+            made->_values.remove(property);
+        else
+            made->_values.insert(property, value);
+    }
+    return made;
+}
+
 QKRecordRef QKRecord::newDuplicate() const
 {
     const QKRecordClass* recordClass = qkRecordClass(_className);

@@ -70,6 +70,9 @@ protected:
     QKRecord(QString className, QString uniqueId);
     // Values set that are not to be saved as changes.
     void forgetChanges(const QStringList& properties);
+    // A copy with some values set (an invalid one removes its property) without
+    // marking them changed; the values are copied once, however many are set.
+    QKRecordRef copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const;
 
 private:
     friend class QKLibrary;

@@ -28,6 +28,8 @@
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
 
+#include <QHash>
+
 namespace {
 
 template <typename T> QKRecordRef make(const QString& uniqueId)
@@ -121,7 +123,12 @@ const QList<QKRecordClass>& classes()
                 QKDMCalendarSupportsTasksProperty, QKDMCalendarPublishSubscribeStatusProperty,
                 QKDMCalendarOrderProperty, QKDMCalendarVCalUIDProperty, QKCalendarTimeZoneProperty,
                 QKDMCalendarAlarmsEnabledProperty, QKDMCalendarCalendarIdentifierProperty, QKDMCalendarURLProperty,
-                QKDMCalendarPublishSubscribeURLProperty, QKDMCalendarPublishSubscribeRefreshIntervalProperty, QKDMCalendarPublishSubscribeLastRefreshDateProperty, QKDMCalendarPublishSubscribeEncodingProperty, QKDMCalendarPublishSubscribeExcludeMaskProperty, QKDMCalendarPublishSubscribeTitleProperty, QKDMCalendarLastPublishSubscribeOperationWorkedProperty, QKDMCalendarPublishSubscribeETagProperty, QKDMCalendarPublishSubscribeLastModifiedProperty },
+                QKDMCalendarPublishSubscribeURLProperty, QKDMCalendarPublishSubscribeRefreshIntervalProperty,
+                QKDMCalendarPublishSubscribeLastRefreshDateProperty,
+                QKDMCalendarPublishSubscribeEncodingProperty, QKDMCalendarPublishSubscribeExcludeMaskProperty,
+                QKDMCalendarPublishSubscribeTitleProperty,
+                QKDMCalendarLastPublishSubscribeOperationWorkedProperty,
+                QKDMCalendarPublishSubscribeETagProperty, QKDMCalendarPublishSubscribeLastModifiedProperty },
             {}, "Calendar", make<QKDMCalendar> },
         { "QKDMCalendarGroup", { QKDMCalendarTitleProperty, QKDMCalendarOrderProperty }, {}, "Calendar",
             make<QKDMCalendarGroup> },
@@ -160,11 +167,16 @@ const QList<QKRecordClass>& classes()
 
 const QKRecordClass* qkRecordClass(const QString& name)
 {
-    for (const QKRecordClass& recordClass : classes()) {
-        if (recordClass.name == name)
-            return &recordClass;
-    }
-    return nullptr;
+    // Asked for every record made, occurrence copies included.
+    static const QHash<QString, const QKRecordClass*> byName = [] {
+        QHash<QString, const QKRecordClass*> made;
+        for (const QKRecordClass& recordClass : classes()) {
+            if (!made.contains(recordClass.name))
+                made.insert(recordClass.name, &recordClass);
+        }
+        return made;
+    }();
+    return byName.value(name);
 }
 
 const QKRecordClass* qkRecordClassOfUniqueId(const QString& uniqueId)

@@ -324,8 +324,16 @@ QStringList QKRecordStore::uniqueIdsOfActivitiesMeeting(
 {
     QKStatement statement = _database.prepare(QStringLiteral(
         // From the spans, each event and task has one: far fewer meet a range than the class holds.
+        // Series and spans without an end are few; a single one that ends in the range began at
+        // most the longest single span before it, so its start's index finds it.
         "SELECT r.uid FROM qk_spans s CROSS JOIN qk_records r ON r.uid = s.uid WHERE r.class = ?1 AND "
-        "(s.recurring = 1 OR s.start IS NULL OR (s.start < ?2 AND (s.end IS NULL OR s.end >= ?3))) "
+        "s.rowid IN ("
+        "SELECT rowid FROM qk_spans WHERE recurring <> 0 AND "
+        "(recurring = 1 OR start IS NULL OR (start < ?2 AND (end IS NULL OR end >= ?3))) "
+        "UNION ALL SELECT rowid FROM qk_spans WHERE recurring = 0 AND end - start IS NULL AND "
+        "(start IS NULL OR (start < ?2 AND (end IS NULL OR end >= ?3))) "
+        "UNION ALL SELECT rowid FROM qk_spans WHERE recurring = 0 AND start < ?2 AND end >= ?3 AND "
+        "start >= ?3 - (SELECT coalesce(max(end - start), 0) FROM qk_spans WHERE recurring = 0)) "
         "ORDER BY r.rowid"));
     statement.bind(1, className).bind(2, end.toSecsSinceEpoch()).bind(3, start.toSecsSinceEpoch());
     return column(statement);

@@ -44,6 +44,10 @@ const QStringList& migrationSteps()
             "  WHERE class IN ('QKDMCalendarEvent', 'QKDMCalendarTask');"),
         // Events and tasks found by their iCalendar UID without a scan.
         QStringLiteral("CREATE INDEX qk_values_vcaluid ON qk_values(value) WHERE name = 'vCalUID';"),
+        // A range's single events and tasks found from their starts: none lasts longer
+        // than the longest, which its own index answers; series kept apart.
+        QStringLiteral("CREATE INDEX qk_spans_length ON qk_spans(end - start) WHERE recurring = 0;"
+                       "CREATE INDEX qk_spans_series ON qk_spans(recurring) WHERE recurring <> 0;"),
     };
     return steps;
 }

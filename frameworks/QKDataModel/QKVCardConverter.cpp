@@ -584,10 +584,10 @@ QString qkVCardSuggestedFileName(const QList<std::shared_ptr<QKPerson>>& people)
 }
 
 QList<QKPersonRef> qkPeopleWithVCardRepresentation(
-    const QByteArray& data, QStringList* warnings, platform::Error* error)
+    const QByteArray& data, QStringList* warnings, platform::Error* error, const QString& fileName)
 {
     QList<QKPersonRef> people;
-    const std::optional<QList<VCard>> cards = platform::readVCards(data, warnings, error);
+    const std::optional<QList<VCard>> cards = platform::readVCards(data, warnings, error, fileName);
     if (!cards)
         return people;
     for (const VCard& card : *cards)

@@ -12,6 +12,7 @@ QByteArray qkVCardRepresentation(const QList<std::shared_ptr<QKPerson>>& people)
 // The file name for the people's vCards: one person's full name, else "%u
 // vCards", with "/" and leading dots replaced, ending in ".vcf".
 QString qkVCardSuggestedFileName(const QList<std::shared_ptr<QKPerson>>& people);
-// New, unsaved people; unbalanced cards are an error naming the line.
-QList<QKPersonRef> qkPeopleWithVCardRepresentation(
-    const QByteArray& data, QStringList* warnings = nullptr, platform::Error* error = nullptr);
+// New, unsaved people; unbalanced cards are an error naming the line, and
+// the file when the data is a file's.
+QList<QKPersonRef> qkPeopleWithVCardRepresentation(const QByteArray& data, QStringList* warnings = nullptr,
+    platform::Error* error = nullptr, const QString& fileName = QString());

@@ -234,10 +234,10 @@ bool ABAddressBook::loadFile(const QString& fileName)
                        .arg(path, error.localizedDescription()));
         return true;
     }
-    const std::optional<QList<VCard>> cards = readVCards(*data, nullptr, &error);
+    const std::optional<QList<VCard>> cards = readVCards(*data, nullptr, &error, path);
     if (!cards) {
-        logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
-                       .arg(path, error.localizedDescription()));
+        logWarning(QStringLiteral("A card file cannot be read and is skipped: %1")
+                       .arg(error.localizedDescription()));
         return true;
     }
     if (cards->isEmpty()) {

@@ -158,15 +158,23 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
     return property;
 }
 
-Error lineError(int line, const QString& what)
+// "Line N" of text, "<file>: line N" of a file.
+QString vCardLinePlace(const QString& fileName, int line)
 {
-    return Error::withDescription(VCardErrorDomain, 1, QStringLiteral("Line %1: %2").arg(line).arg(what));
+    if (fileName.isEmpty())
+        return QStringLiteral("Line %1").arg(line);
+    return QStringLiteral("%1: line %2").arg(fileName).arg(line);
 }
 
 } // namespace
 
-std::optional<QList<VCard>> readVCards(const QByteArray& text, QStringList* warnings, Error* error)
+std::optional<QList<VCard>> readVCards(
+    const QByteArray& text, QStringList* warnings, Error* error, const QString& fileName)
 {
+    const auto lineError = [&fileName](int line, const QString& what) {
+        return Error::withDescription(
+            VCardErrorDomain, 1, vCardLinePlace(fileName, line) + QStringLiteral(": ") + what);
+    };
     QList<VCard> cards;
     std::optional<VCard> open;
     int openedAt = 0;
@@ -174,7 +182,8 @@ std::optional<QList<VCard>> readVCards(const QByteArray& text, QStringList* warn
         const std::optional<VCardProperty> property = parseLine(line.bytes);
         if (!property) {
             if (warnings)
-                warnings->append(QStringLiteral("Line %1 cannot be read and is skipped.").arg(line.number));
+                warnings->append(vCardLinePlace(fileName, line.number)
+                    + QStringLiteral(" cannot be read and is skipped."));
             continue;
         }
         const bool isCard
@@ -204,8 +213,8 @@ std::optional<QList<VCard>> readVCards(const QByteArray& text, QStringList* warn
             }
         } else if (!open) {
             if (warnings)
-                warnings->append(
-                    QStringLiteral("Line %1 lies outside any card and is skipped.").arg(line.number));
+                warnings->append(vCardLinePlace(fileName, line.number)
+                    + QStringLiteral(" lies outside any card and is skipped."));
         } else if (property->name == QLatin1String("VERSION")) {
             open->version = property->value.trimmed();
         } else if (open->properties.size() >= maximumLinesPerCard) {

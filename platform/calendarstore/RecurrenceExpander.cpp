@@ -401,9 +401,10 @@ QList<QDateTime> RecurrenceExpander::between(const QDateTime& a, const QDateTime
     if (cap <= 0 || !(a < b))
         return starts;
     const QDateTime from = a.addSecs(-std::max<qint64>(_series.durationSeconds, 0)).addDays(-1);
+    const QDateTime past = b.addDays(2);
     walk(
         [&](const QDateTime& start) {
-            if (start >= b.addDays(2))
+            if (start >= past)
                 return false;
             const QDateTime end = endOf(start);
             const bool meets = end > start ? (start < b && end > a) : (a <= start && start < b);

@@ -113,7 +113,8 @@ void LWOpenedFileReader::readVCardFile(const QString& path, Result& result)
         return;
     }
     const QString text = decodeVCardData(*bytes);
-    const QList<QKPersonRef> people = qkPeopleWithVCardRepresentation(text.toUtf8(), nullptr, &error);
+    const QList<QKPersonRef> people
+        = qkPeopleWithVCardRepresentation(text.toUtf8(), nullptr, &error, QFileInfo(path).fileName());
     if (people.isEmpty()) {
         tellNothingImported(title, path, error.isNull() ? QString() : error.localizedDescription());
         return;

@@ -135,6 +135,9 @@ TEST_F(Contacts, UnbalancedCardsAreAnErrorWithTheLine)
     error = {};
     EXPECT_TRUE(qkPeopleWithVCardRepresentation("BEGIN:VCARD\nFN:A\n", nullptr, &error).isEmpty());
     EXPECT_TRUE(error.localizedDescription().startsWith(QStringLiteral("Line 1")));
+    error = {};
+    EXPECT_TRUE(qkPeopleWithVCardRepresentation("BEGIN:VCARD\nFN:A\n", nullptr, &error, "ann.vcf").isEmpty());
+    EXPECT_EQ(error.localizedDescription(), QStringLiteral("ann.vcf: line 1: BEGIN:VCARD is never ended."));
 }
 
 TEST_F(Contacts, GroupsRefuseCyclesAndTheAllContactsGroupComesFirst)

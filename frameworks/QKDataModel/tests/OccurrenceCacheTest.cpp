@@ -129,6 +129,63 @@ const KeptOccurrencesChange keptOccurrencesChanges[] = {
 INSTANTIATE_TEST_SUITE_P(Changes, KeptOccurrencesAfterAChange, ::testing::ValuesIn(keptOccurrencesChanges),
     [](const ::testing::TestParamInfo<KeptOccurrencesChange>& info) { return std::string(info.param.name); });
 
+// Staged, not yet saved: kept and fresh answers already show the change as the save will.
+class OccurrencesOfAStagedChange : public KeptOccurrences,
+                                   public ::testing::WithParamInterface<KeptOccurrencesChange> { };
+
+TEST_P(OccurrencesOfAStagedChange, AreWhatTheSaveGives)
+{
+    const QStringList before = occurrenceLines(month());
+    GetParam().change(*this);
+    const QStringList kept = occurrenceLines(month());
+    library->forgetCachedQueries();
+    const QStringList fresh = occurrenceLines(month());
+    ASSERT_TRUE(library->save());
+    library->forgetCachedQueries();
+    const QStringList saved = occurrenceLines(month());
+    EXPECT_NE(saved, before);
+    EXPECT_EQ(kept, saved);
+    EXPECT_EQ(fresh, saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, OccurrencesOfAStagedChange, ::testing::ValuesIn(keptOccurrencesChanges),
+    [](const ::testing::TestParamInfo<KeptOccurrencesChange>& info) { return std::string(info.param.name); });
+
+TEST_F(KeptOccurrences, AStagedMoveIntoTheMonthOfAnEventNotInMemoryIsSeen)
+{
+    // The event is read afresh by this connection, then moved and staged.
+    const QString id = outside->uniqueId();
+    outside.reset();
+    library->forgetCachedQueries();
+    const auto moved = qkRecordCast<QKDMCalendarEvent>(library->recordWithUniqueId(id));
+    ASSERT_TRUE(moved);
+    moved->setStartDate(inMarch(12, 7));
+    moved->setEndDate(inMarch(12, 8));
+    ASSERT_TRUE(library->updateRecord(moved));
+    EXPECT_TRUE(occurrenceLines(month()).contains("Outside 2026-03-12T07:00:00+00:00"));
+    library->discardChanges();
+    EXPECT_FALSE(occurrenceLines(month()).contains("Outside 2026-03-12T07:00:00+00:00"));
+}
+
+TEST_F(KeptOccurrences, AFreshQuestionFindsTheEventsThatMeetTheMonthHoweverLongTheyLast)
+{
+    const auto lasting = [this](const char* summary, const QDateTime& start, const QDateTime& end) {
+        auto made = event(*library, summary, start);
+        made->setEndDate(end);
+    };
+    lasting("Months", inMarch(1, 0).addMonths(-3), inMarch(5, 0));
+    lasting("Years", inMarch(1, 0).addYears(-2), inMarch(31, 12));
+    lasting("Ended", inMarch(1, 0).addMonths(-3), inMarch(1, 0).addDays(-2));
+    lasting("Later", inMarch(1, 0).addMonths(1).addDays(2), inMarch(1, 0).addMonths(2));
+    ASSERT_TRUE(library->save());
+    library->forgetCachedQueries();
+    QStringList summaries;
+    for (const QString& line : occurrenceLines(month()))
+        summaries.append(line.section(QLatin1Char(' '), 0, 0));
+    summaries.removeDuplicates();
+    EXPECT_EQ(summaries, QStringList({ "Months", "Single", "Weekly", "Years" }));
+}
+
 TEST_F(KeptOccurrences, AnotherConnectionsChangeOfAnEventIsTakenIn)
 {
     const QStringList before = occurrenceLines(month());

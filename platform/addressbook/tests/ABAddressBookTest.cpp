@@ -239,7 +239,8 @@ TEST_F(ABAddressBookTest, BrokenFilesAreSkippedWithAWarningThatNamesOnlyTheFile)
     ABAddressBook book(folder());
     EXPECT_EQ(uniqueIds(book.people()), QStringList({ "good" }));
     ASSERT_EQ(logged.size(), 2);
-    EXPECT_TRUE(logged.join('\n').contains("broken.vcf"));
+    EXPECT_TRUE(logged.join('\n').contains("broken.vcf: line 1: BEGIN:VCARD is never ended."))
+        << logged.join('\n').toStdString();
     EXPECT_TRUE(logged.join('\n').contains("empty.vcf"));
     EXPECT_FALSE(logged.join('\n').contains("Secret"));
 }

@@ -96,7 +96,8 @@ bool importCalendarPrintFiles(const CalendarPrintOptions& options, QKLibrary& li
             std::fprintf(stderr, "Error: cannot read %s\n", qPrintable(path));
             return false;
         }
-        const QList<QKPersonRef> people = qkPeopleWithVCardRepresentation(file.readAll(), nullptr, &error);
+        const QList<QKPersonRef> people
+            = qkPeopleWithVCardRepresentation(file.readAll(), nullptr, &error, path);
         if (!error.isNull()) {
             std::fprintf(stderr, "Error: %s\n", qPrintable(error.localizedDescription()));
             return false;
