@@ -30,6 +30,7 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <QPainter>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -933,6 +934,13 @@ TEST_F(RenderingView, FortyContactsPrintTheirAddresseeAndABarcodeOfTheirZipInsid
     const QString printed = pageTexts(print(view)).join(' ');
     for (const QString& addressee : addressees)
         EXPECT_TRUE(printed.contains(addressee)) << addressee.toStdString();
+    // pdftotext finds each name or company too.
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { pdfPath(), QStringLiteral("-") });
+    ASSERT_TRUE(pdftotext.waitForFinished(60'000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const QString& addressee : addressees)
+        EXPECT_TRUE(text.contains(addressee)) << addressee.toStdString();
 
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath());
     ASSERT_TRUE(pdf);
