@@ -187,9 +187,8 @@ void YTVellumarkController::importVellumark(
             YTBundle::dialogString(QStringLiteral("The kit \u201C%1\u201D could not be read: %2"))
                 .arg(path, platform::posixError(EINVAL, path).localizedDescription()));
     } else {
-        // The name is made unique again under the write lock, where the kit is placed.
-        importVellumarkAtPath(
-            source, uniqueKitPath(kitsFolder() + QLatin1Char('/') + name), true, currentIndex, numFiles);
+        // The name is made unique under the write lock, where the kit is placed.
+        importVellumarkAtPath(source, kitsFolder() + QLatin1Char('/') + name, true, currentIndex, numFiles);
     }
     if (currentIndex == numFiles - 1) {
         const QStringList placed = placePendingKits();
@@ -371,9 +370,13 @@ QStringList YTVellumarkController::placePendingKits()
     // and the copies are renamed into place, so no reader or other process
     // sees half of the batch.
     QList<std::pair<QString, QString>> renamed;
+    // Folders of replaced kits moved aside for a new copy under their names.
+    QList<std::pair<QString, QString>> setAside;
     const auto undo = [&] {
         for (const auto& [hidden, target] : std::as_const(renamed))
             platform::moveItemNoReplace(target, hidden);
+        for (const auto& [folder, aside] : std::as_const(setAside))
+            platform::moveItemNoReplace(aside, folder);
         for (const YTPendingKit& pending : std::as_const(pendingKits)) {
             if (!pending.hiddenCopy.isEmpty())
                 platform::removeItemAtPath(pending.hiddenCopy);
@@ -406,11 +409,21 @@ QStringList YTVellumarkController::placePendingKits()
                 dropPendingKit(pending);
                 continue;
             }
+            replaced.append(deleteDuplicateKitWithUID(pending.uuid));
         } else {
-            target = uniqueKitPath(pending.wantedPath);
+            const QStringList replacing = deleteDuplicateKitWithUID(pending.uuid);
+            replaced.append(replacing);
+            if (replacing.contains(target) && platform::itemExists(target)) {
+                // A kit that replaces its own older copy keeps that copy's folder name.
+                const QString aside = platform::siblingTemporaryPath(target, QStringLiteral("replaced"));
+                if (!platform::moveItemNoReplace(target, aside, &error))
+                    return fail(error);
+                setAside.append({ target, aside });
+            } else {
+                target = uniqueKitPath(target);
+            }
         }
         pending.kit->setValue(QStringLiteral("filename"), QFileInfo(target).fileName());
-        replaced.append(deleteDuplicateKitWithUID(pending.uuid));
         if (!pending.hiddenCopy.isEmpty()) {
             if (!platform::moveItemNoReplace(pending.hiddenCopy, target, &error))
                 return fail(error);
@@ -426,6 +439,8 @@ QStringList YTVellumarkController::placePendingKits()
         if (!placed.contains(QFileInfo(folder).fileName()))
             platform::removeItemAtPath(folder);
     }
+    for (const auto& [folder, aside] : std::as_const(setAside))
+        platform::removeItemAtPath(aside);
     return placed;
 }
 

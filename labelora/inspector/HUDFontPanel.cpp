@@ -20,6 +20,7 @@
 #include "platform/text/TextView.h"
 
 #include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -131,7 +132,13 @@ void HUDFontPanel::makeControls(QWidget* view)
             fontToolsAction(combo);
         });
     }
-    _controller.registerTextField(_textSizeBox->lineEdit(), [this] { fontToolsAction(_textSizeBox); });
+    // A size applied on Return or on leaving the box is not applied again by the timer.
+    _controller.registerTextField(_textSizeBox->lineEdit(), [this] {
+        if (!_textSizeBox->lineEdit()->isModified())
+            return;
+        _textSizeBox->lineEdit()->setModified(false);
+        fontToolsAction(_textSizeBox);
+    });
     _textSizeStepper->setAction([this](platform::Stepper&) { fontToolsAction(_textSizeStepper); });
     _textColorButton->setAction([this](platform::ColorWell&) { fontToolsAction(_textColorButton); });
     QObject::connect(
@@ -431,9 +438,20 @@ bool HUDFontPanel::eventFilter(QObject* watched, QEvent* event)
                 return moveSelection(box, key == Qt::Key_Up ? -1 : 1);
             // Return applies what the user chose; the box itself would take it as a pick from its list.
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                box->lineEdit()->setModified(false);
                 fontToolsAction(box);
                 return true;
             }
+        }
+    } else if (event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // Leaving a box applies what was typed into it and not yet applied: a size
+        // the user edited, a family or face chosen (each box knows its own choice).
+        for (HUDComboBox* box : { _textFontBox, _textFaceBox, _textSizeBox }) {
+            if (watched != box->lineEdit() || (box == _textSizeBox && !box->lineEdit()->isModified()))
+                continue;
+            box->lineEdit()->setModified(false);
+            fontToolsAction(box);
         }
     }
     return QObject::eventFilter(watched, event);

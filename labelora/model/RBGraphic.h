@@ -347,6 +347,8 @@ public:
     QSizeF cachedImageSize() const { return _cachedImageSize; }
     // The processed filter image's pixels, rendered once per processed picture; null without one.
     QImage cachedCIBitmap();
+    // The processed pixels; the unprocessed picture with a warning when memory runs out.
+    static QImage renderedWithoutFailure(const platform::FilterImage& processed, const QImage& unprocessed);
     QPointF perspectiveDrawingOffset() const { return _perspectiveDrawingOffset; }
     // Fills the cache from the picture: adjustments and effects, then scaled to finalSize
     // for the screen, or kept at the picture's resolution when printing.
@@ -456,8 +458,6 @@ private:
     struct EffectRun;
     platform::FilterImage applyAdjustments(EffectRun& run, platform::FilterImage image);
     platform::FilterImage applyEffect(EffectRun& run, qint64 index, const platform::FilterImage& image);
-    // The processed pixels; the unprocessed picture with a warning when memory runs out.
-    static QImage renderedWithoutFailure(const platform::FilterImage& processed, const QImage& unprocessed);
     platform::FilterImage applyShapedMask(
         EffectRun& run, qint64 kind, const QVariantMap& effect, const platform::FilterImage& image);
     // Rectangles and points are compared exactly; Qt's operators allow a tolerance.

@@ -222,8 +222,9 @@ QList<QVariantMap> entriesOfList(const QVariantMap& order, const QString& key)
 
 // What the records of the lists would cost, in values: every value of each
 // entry (a binary list may share one entry among any number of references)
-// and a fixed share for the record made of it. Counting stops past the limit.
-qint64 expandedValues(const QVariantMap& order, const QStringList& keys, qint64 limit)
+// and a fixed share for the record made of it. Counting stops past the limit,
+// or at an entry of more than the values one record may hold (recordTooLarge).
+qint64 expandedValues(const QVariantMap& order, const QStringList& keys, qint64 limit, bool* recordTooLarge)
 {
     qint64 total = 0;
     std::vector<const QVariant*> pending;
@@ -234,10 +235,15 @@ qint64 expandedValues(const QVariantMap& order, const QStringList& keys, qint64 
         for (const QVariant& entry : *static_cast<const QVariantList*>(list.constData())) {
             total += RBWorkOrder::RecordWeight;
             pending.push_back(&entry);
+            qint64 recordValues = 0;
             while (!pending.empty() && total <= limit) {
                 const QVariant* value = pending.back();
                 pending.pop_back();
                 ++total;
+                if (++recordValues > RBWorkOrder::MaximumRecordValues) {
+                    *recordTooLarge = true;
+                    return total;
+                }
                 if (value->typeId() == QMetaType::QVariantMap) {
                     for (const QVariant& item : *static_cast<const QVariantMap*>(value->constData()))
                         pending.push_back(&item);
@@ -438,9 +444,13 @@ std::optional<RBWorkOrder::Records> RBWorkOrder::readWorkOrder(const QString& pa
     // Records that would not fit the memory are refused before any setting changes.
     const QStringList lists
         = type->holdsActivities() ? QStringList { EventsKey, TasksKey } : QStringList { ContactsKey };
-    if (expandedValues(*order, lists, MaximumExpandedValues) > MaximumExpandedValues) {
-        const QString message
-            = QStringLiteral("The work order “%1” holds more records than can be merged at once.")
+    bool recordTooLarge = false;
+    if (expandedValues(*order, lists, MaximumExpandedValues, &recordTooLarge) > MaximumExpandedValues
+        || recordTooLarge) {
+        const QString message = recordTooLarge
+            ? QStringLiteral("The work order “%1” holds a record with more values than can be merged.")
+                  .arg(fileName)
+            : QStringLiteral("The work order “%1” holds more records than can be merged at once.")
                   .arg(fileName);
         platform::logError(message);
         platform::setError(error,

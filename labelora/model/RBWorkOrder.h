@@ -31,6 +31,9 @@ public:
     // some fifty values). About 500 MB at the most.
     static constexpr qint64 RecordWeight = 48;
     static constexpr qint64 MaximumExpandedValues = 8'000'000;
+    // The most values one record may hold: far beyond any person's or
+    // activity's (a thousand phone numbers take 3,000), short of a hostile one.
+    static constexpr qint64 MaximumRecordValues = 100'000;
 
     // Order types 1 to 6 and 101 and 102; nullopt for any other.
     static std::optional<Type> typeForOrderType(qint64 orderType);

@@ -5,9 +5,11 @@
 
 #include "platform/foundation/Color.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -220,7 +222,10 @@ std::shared_ptr<VellumarkInfo> sampleKitInfo(const YTSampleKitSpec& spec)
     info.setDesignerName(spec.designer);
     info.setLicenseType(VKCommercialLicense);
     info.setCopyright(QStringLiteral("\u00A9 Varimel"));
-    info.releases().append(VellumarkFile::createNewRelease());
+    // One fixed release date, so that the kits come out the same at every build.
+    QVariantMap release = VellumarkFile::createNewRelease();
+    release.insert(VKReleaseDate, QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()));
+    info.releases().append(release);
     return made;
 }
 

@@ -66,17 +66,23 @@ TEST_F(YTLibraryTest, ABatchShowsOnePluralNoticeAndRecordsItsFolders)
 {
     const QString first = makeKit(QStringLiteral("Garden"));
     importKits({ first });
-    // Same package name again: stored under a unique name.
+    // The same kit again replaces its older copy under the same folder name.
     controller->importVellumarks(
         { makeKit(QStringLiteral("Ocean")), first, makeKit(QStringLiteral("Winter")) });
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.at(0).message, BackUpMany);
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(LastImportString),
-        "Ocean.vellumark|||Garden 2.vellumark|||Winter.vellumark");
+        "Ocean.vellumark|||Garden.vellumark|||Winter.vellumark");
     EXPECT_TRUE(controller->showLastImport());
     EXPECT_EQ(controller->mode(), 1);
-    // The identifier of Garden came in again: the older Garden went.
-    EXPECT_EQ(kitFolders(), (QStringList { "Garden 2.vellumark", "Ocean.vellumark", "Winter.vellumark" }));
+    EXPECT_EQ(kitFolders(), (QStringList { "Garden.vellumark", "Ocean.vellumark", "Winter.vellumark" }));
+
+    // Another kit of the same package name is stored under a unique name.
+    ASSERT_TRUE(QDir().mkpath(sourceFolder() + QStringLiteral("/other")));
+    importKits({ writeSpec(generatedKitSpec(QStringLiteral("Garden"), QStringLiteral("Bo"), 2, 11),
+        QStringLiteral("other/Garden")) });
+    EXPECT_EQ(kitFolders(),
+        (QStringList { "Garden 2.vellumark", "Garden.vellumark", "Ocean.vellumark", "Winter.vellumark" }));
 
     alerts.clear();
     controller->importVellumarks({ makeKit(QStringLiteral("Birthday")) });
@@ -175,8 +181,12 @@ TEST_F(YTLibraryTest, AFailingSaveLeavesTheLibraryAsItWas)
 TEST_F(YTLibraryTest, ReimportingAKitFromTheLibraryFolderKeepsIt)
 {
     importKits({ makeKit(QStringLiteral("Garden"), QStringLiteral("G")) });
+    const QStringList before = kitFolders();
     controller->importVellumarks({ kitsFolder() + QStringLiteral("/Garden.vellumark") });
     EXPECT_EQ(kitNames(), QStringList { "Garden" });
+    // The kit keeps its folder and the folder its name.
+    EXPECT_EQ(kitFolders(), before);
+    EXPECT_EQ(kitFolders(), QStringList { "Garden.vellumark" });
     ASSERT_EQ(kitFolders().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(
         kitsFolder() + QLatin1Char('/') + kitFolders().at(0) + QStringLiteral("/contents.xml")));

@@ -193,6 +193,10 @@ bool parseContents(const QByteArray& data, QVariantMap* contents,
     const QVariant objects = contents->value(VKObjects);
     if (objects.isValid() && !platform::isList(objects))
         return malformed(QStringLiteral("%1 is not a list").arg(VKObjects));
+    if (objects.toList().size() > VellumarkFile::MaximumImages)
+        return malformed(QStringLiteral("%1 lists more than %2 pictures")
+                             .arg(VKObjects)
+                             .arg(VellumarkFile::MaximumImages));
     for (const QVariant& entry : objects.toList()) {
         if (!platform::isMap(entry))
             return malformed(QStringLiteral("an entry of %1 is not a dictionary").arg(VKObjects));

@@ -43,6 +43,9 @@ public:
     void saveDefaults() const;
     // A release of now, version "1.0", not yet in the history.
     static QVariantMap createNewRelease();
+    // The most pictures a kit may hold: far more than any kit has, short of a
+    // hostile list that would take the library's memory and time.
+    static constexpr qsizetype MaximumImages = 10'000;
     // The image records' file names in list order.
     QStringList filenames() const;
 

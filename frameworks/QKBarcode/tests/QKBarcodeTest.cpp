@@ -1,5 +1,6 @@
 #include "frameworks/QKBarcode/QKBarcode.h"
 #include "frameworks/QKBarcode/testing/BarcodeReading.h"
+#include "frameworks/QKBarcode/testing/ZbarReading.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,12 @@ TEST(QKBarcodeTest, EverySymbologyDecodesToItsSampleData)
         const std::optional<QString> text = readBarcode(image, c.id);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->toStdString(), c.expected);
+        // A second decoder, where it reads the symbology, reads the same.
+        if (barcode_testing::zbarReads(c.id)) {
+            const std::optional<QString> second = barcode_testing::readBarcodeWithZbar(image, c.id);
+            ASSERT_TRUE(second);
+            EXPECT_EQ(second->toStdString(), c.expected);
+        }
     }
 }
 

@@ -285,3 +285,30 @@ TEST(HUDPanelTest, TypedNumbersTakeTheLocalesDecimalMark)
     }
     QLocale::setDefault(saved);
 }
+
+TEST(HUDPanelTest, TypedNumbersApplyOnLeavingTheFieldOnce)
+{
+    {
+        SizeScene scene;
+        auto rectangle = scene.addRectangle(QRectF(36, 72, 72, 30));
+        scene.select({ rectangle });
+        scene.startFresh();
+        typeAndLeave(scene.panel().widthField(), QStringLiteral("90"));
+        EXPECT_DOUBLE_EQ(rectangle->bounds().width(), 90);
+        scene.undo().closeAutomaticGroup();
+        EXPECT_TRUE(scene.undo().canUndo());
+        // Leaving again, with nothing typed, changes nothing more.
+        scene.startFresh();
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(scene.panel().widthField(), &leave);
+        scene.undo().closeAutomaticGroup();
+        EXPECT_FALSE(scene.undo().canUndo());
+    }
+    {
+        RotateScene scene;
+        auto rectangle = scene.addRectangle();
+        scene.select({ rectangle });
+        typeAndLeave(scene.panel().rotateComboBox()->lineEdit(), QStringLiteral("30"));
+        EXPECT_DOUBLE_EQ(rectangle->rotation(), 30);
+    }
+}

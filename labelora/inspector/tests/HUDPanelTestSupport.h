@@ -8,7 +8,9 @@
 #include "platform/foundation/UndoManager.h"
 #include "platform/graphics/ImageResources.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -21,6 +23,16 @@ inline void typeInto(QLineEdit* field, const QString& text)
     field->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+// Types the text over the field's contents and leaves the field, as Tab or a
+// click elsewhere does, before the typing timer fires.
+inline void typeAndLeave(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field, &leave);
 }
 
 // Types the text and lets the typing timer apply it.

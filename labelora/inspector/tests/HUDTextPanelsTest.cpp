@@ -31,7 +31,9 @@
 #include "platform/text/TextView.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -272,6 +274,38 @@ TEST(HUDFontPanelTest, AFamilyKeepsEachRunsFaceAndTheSizeStepperSetsTheSize)
     EXPECT_TRUE(scene.inspector.typingTimerPending());
     scene.inspector.textTimerFired();
     EXPECT_EQ(sizeAt(*a->contents(), 6), 9);
+}
+
+TEST(HUDFontPanelTest, ASizeOrFamilyTypedAppliesOnLeavingTheBoxOnce)
+{
+    TextScene scene;
+    auto a = scene.add(textOf({ { "plain", "DejaVuSans", 12 } }));
+    scene.show(HUDWindowController::FontToolTag, { a });
+    HUDFontPanel& fonts = scene.fonts();
+    // Types over the box's text and leaves it, as Tab or a click elsewhere does.
+    const auto typeAndLeave = [](QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(field, &leave);
+    };
+    typeAndLeave(fonts.textSizeBox()->lineEdit(), QStringLiteral("18"));
+    EXPECT_EQ(sizeAt(*a->contents(), 0), 18);
+    scene.undo()->closeAutomaticGroup();
+    EXPECT_EQ(scene.undo()->undoActionName(), QStringLiteral("Set Font"));
+    // The timer that the typing started applies nothing more.
+    ASSERT_TRUE(scene.undo()->undo());
+    scene.inspector.textTimerFired();
+    EXPECT_EQ(sizeAt(*a->contents(), 0), 12);
+
+    typeAndLeave(fonts.textFontBox()->lineEdit(), QStringLiteral("dejavu se"));
+    EXPECT_EQ(fontNameAt(*a->contents(), 0), QStringLiteral("DejaVuSerif"));
+    // Leaving once more, with nothing chosen since, changes nothing.
+    scene.undo()->closeAutomaticGroup();
+    ASSERT_TRUE(scene.undo()->undo());
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(fonts.textFontBox()->lineEdit(), &leave);
+    EXPECT_EQ(fontNameAt(*a->contents(), 0), QStringLiteral("DejaVuSans"));
 }
 
 TEST(HUDFontPanelTest, AtAnInsertionPointOnlyTheTypingAttributesChange)

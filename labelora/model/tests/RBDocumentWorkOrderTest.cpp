@@ -215,7 +215,8 @@ TEST_F(WorkOrderTest, OldStyleOrderOpensByItsExtensionWithTextValues)
 {
     RBDocument document;
     platform::Error error;
-    ASSERT_TRUE(document.initWithContentsOfFile(dataFile("contact-list-old-style.quomjvwork"), QString(), &error))
+    ASSERT_TRUE(
+        document.initWithContentsOfFile(dataFile("contact-list-old-style.quomjvwork"), QString(), &error))
         << error.localizedDescription().toStdString();
     EXPECT_TRUE(document.fileName().isEmpty());
     EXPECT_TRUE(document.hasOrganizerWorkOrder());
@@ -349,4 +350,74 @@ TEST_F(WorkOrderTest, ContactsThatExpandBeyondTheLimitAreRefused)
         << error.localizedDescription().toStdString();
     EXPECT_EQ(error.userInfo().value(platform::FilePathErrorKey).toString(), bomb);
     EXPECT_EQ(defaults.stringForKey(SelectedProjectType), "Envelopes");
+}
+
+namespace {
+
+// An order of a million contacts, or of one contact with a million phone
+// numbers, written out as text in the old-style or the XML form.
+QByteArray manyContactsOldStyle(int count)
+{
+    QByteArray data("{ OrderType = 1; Contacts = (");
+    data.reserve(data.size() + qsizetype(count) * 3 + 8);
+    for (int i = 0; i < count; ++i)
+        data += i == 0 ? "{}" : ",{}";
+    return data + "); }";
+}
+
+QByteArray manyContactsXML(int count)
+{
+    QByteArray data("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                    "<key>OrderType</key><integer>1</integer><key>Contacts</key><array>");
+    data.reserve(data.size() + qsizetype(count) * 7 + 32);
+    for (int i = 0; i < count; ++i)
+        data += "<dict/>";
+    return data + "</array></dict></plist>";
+}
+
+QByteArray manyPhonesOldStyle(int count)
+{
+    QByteArray data("{ OrderType = 1; Contacts = ({ firstName = Ada; mvPhoneNumbers = (");
+    const QByteArray phone("{Value=5;}");
+    data.reserve(data.size() + qsizetype(count) * (phone.size() + 1) + 16);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            data += ',';
+        data += phone;
+    }
+    return data + "); }); }";
+}
+
+} // namespace
+
+TEST_F(WorkOrderTest, AMillionContactsInAnyFormIsRefusedNamingTheFile)
+{
+    const struct {
+        const char* name;
+        QByteArray data;
+    } cases[] = {
+        { "binary.quomjvwork", sharedContactsOrder(1'000'000) },
+        { "xml.quomjvwork", manyContactsXML(1'000'000) },
+        { "old-style.quomjvwork", manyContactsOldStyle(1'000'000) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name));
+        testing_support::writeBytes(file, c.data);
+        platform::Error error;
+        EXPECT_FALSE(RBWorkOrder::readWorkOrder(file, &error));
+        EXPECT_TRUE(error.localizedDescription().contains(QString::fromLatin1(c.name)))
+            << error.localizedDescription().toStdString();
+        EXPECT_EQ(error.userInfo().value(platform::FilePathErrorKey).toString(), file);
+    }
+}
+
+TEST_F(WorkOrderTest, AContactWithAMillionPhoneNumbersIsRefusedNamingTheFile)
+{
+    const QString file = path("phones.quomjvwork");
+    testing_support::writeBytes(file, manyPhonesOldStyle(1'000'000));
+    platform::Error error;
+    EXPECT_FALSE(RBWorkOrder::readWorkOrder(file, &error));
+    EXPECT_TRUE(error.localizedDescription().contains("phones.quomjvwork"))
+        << error.localizedDescription().toStdString();
 }

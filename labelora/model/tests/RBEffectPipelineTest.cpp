@@ -4,10 +4,14 @@
 #include "labelora/model/RBImage.h"
 #include "labelora/model/tests/RBGraphicTestSupport.h"
 
+#include "platform/foundation/Log.h"
+#include "platform/imaging/FilterImage.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <new>
 
 using platform::Color;
 
@@ -547,6 +551,31 @@ TEST(RBEffectPipeline, WrapsAndKaleidoscopesOfOpaquePicturesLeaveNoTransparentCo
             EXPECT_EQ(at(out, corner.x(), corner.y()).alpha(), 255)
                 << kind << " at " << corner.x() << ", " << corner.y();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A step of the filter graph whose memory cannot be had.
+class NodeWithoutMemory : public platform::FilterNode {
+public:
+    QRectF extent() const override { return QRectF(0, 0, 64, 64); }
+    void render(platform::PixelBuffer&) const override { throw std::bad_alloc(); }
+};
+
+TEST(RBEffectPipeline, EffectsWithoutMemoryLeaveThePictureAsItIsWithAWarning)
+{
+    QStringList warnings;
+    const platform::LogHandler previous
+        = platform::setLogHandler([&](platform::LogLevel, const QString& text) { warnings.append(text); });
+    const QImage picture = gradient(64, 64);
+    const QImage drawn = RBGraphic::renderedWithoutFailure(
+        platform::FilterImage(std::make_shared<NodeWithoutMemory>()), picture);
+    platform::setLogHandler(previous);
+    EXPECT_EQ(drawn, picture);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("memory"))) << warnings[0].toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "labelora/output/RBRenderingView.h"
 
 #include "frameworks/QKBarcode/testing/BarcodeReading.h"
+#include "frameworks/QKBarcode/testing/ZbarReading.h"
 #include "labelora/model/RBBarcodeImage.h"
 #include "labelora/model/RBDocumentWindowDelegate.h"
 #include "labelora/model/RBImage.h"
@@ -29,6 +30,7 @@
 #include <poppler/qt6/poppler-qt6.h>
 
 #include <QPainter>
+#include <QProcess>
 #include <QScopeGuard>
 
 #include <cmath>
@@ -932,6 +934,13 @@ TEST_F(RenderingView, FortyContactsPrintTheirAddresseeAndABarcodeOfTheirZipInsid
     const QString printed = pageTexts(print(view)).join(' ');
     for (const QString& addressee : addressees)
         EXPECT_TRUE(printed.contains(addressee)) << addressee.toStdString();
+    // pdftotext finds each name or company too.
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), { pdfPath(), QStringLiteral("-") });
+    ASSERT_TRUE(pdftotext.waitForFinished(60'000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const QString& addressee : addressees)
+        EXPECT_TRUE(text.contains(addressee)) << addressee.toStdString();
 
     const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(pdfPath());
     ASSERT_TRUE(pdf);
@@ -941,6 +950,7 @@ TEST_F(RenderingView, FortyContactsPrintTheirAddresseeAndABarcodeOfTheirZipInsid
     constexpr double dpi = 600;
     constexpr double scale = dpi / 72;
     const QVariantMap zip = field("ZIP Code");
+    QSet<QString> decoded;
     for (int page = 0; page < 2; ++page) {
         const QImage image = pdf->page(page)->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
         for (int k = 0; k < 30 && page * 30 + k < 40; ++k) {
@@ -953,15 +963,27 @@ TEST_F(RenderingView, FortyContactsPrintTheirAddresseeAndABarcodeOfTheirZipInsid
             QImage quiet(pixels.size() + QSize(120, 120), QImage::Format_RGB32);
             quiet.fill(Qt::white);
             QPainter(&quiet).drawImage(60, 60, image.copy(pixels));
+            // Two decoders of their own read the record's value.
+            const QString value = server().stringForStandardField(zip, record);
             const std::optional<QString> read = barcode_testing::readBarcode(quiet, RBBarcodeImage::Code128);
             ASSERT_TRUE(read) << "label " << record;
-            EXPECT_EQ(*read, server().stringForStandardField(zip, record)) << "label " << record;
+            EXPECT_EQ(*read, value) << "label " << record;
+            const std::optional<QString> second
+                = barcode_testing::readBarcodeWithZbar(quiet, RBBarcodeImage::Code128);
+            ASSERT_TRUE(second) << "label " << record;
+            EXPECT_EQ(*second, value) << "label " << record;
+            decoded.insert(*second);
             // Nothing of the symbol past its box, up to the label's edge.
             for (int x = int((symbol.right() + 1) * scale); x < int((label.x() + 179) * scale); ++x)
                 for (int y = int(symbol.top() * scale); y < int(symbol.bottom() * scale); ++y)
                     ASSERT_GT(qGray(image.pixel(x, y)), 200) << "label " << record << " at " << x << "," << y;
         }
     }
+    // Each card's own ZIP code, none twice.
+    QSet<QString> zips;
+    for (int i = 0; i < 40; ++i)
+        zips.insert(zipOfCard(i));
+    EXPECT_EQ(decoded, zips);
 }
 
 TEST_F(RenderingView, ABarcodeWhoseValueCannotFitItsBoxMarksItsLabel)

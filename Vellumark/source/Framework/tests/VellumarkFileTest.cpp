@@ -438,6 +438,16 @@ TEST_F(VellumarkFileTest, MissingOrMalformedPackagesAreErrors)
                         QVariantMap { { VKObjects, "x" } }, platform::PropertyListFormat::XML));
             },
             VellumarkMalformedContentsError },
+        { "a hundred thousand tiny pictures", path(QStringLiteral("Kit.vellumark")),
+            [this] {
+                QVariantList objects;
+                for (int i = 0; i < 100'000; ++i)
+                    objects.append(QVariantMap { { VKFilename, QStringLiteral("p%1.png").arg(i) } });
+                writeBytes(path(QStringLiteral("Kit.vellumark/contents.xml")),
+                    platform::dataFromPropertyList(
+                        QVariantMap { { VKObjects, objects } }, platform::PropertyListFormat::XML));
+            },
+            VellumarkMalformedContentsError },
         { "object not a dictionary", path(QStringLiteral("Kit.vellumark")),
             [this] {
                 writeBytes(path(QStringLiteral("Kit.vellumark/contents.xml")),
