@@ -444,3 +444,27 @@ TEST_F(Card, AnOrganizationsCardShowsItsContactNameByTheOrganizationTemplate)
     EXPECT_FALSE(acme->isCompany());
     EXPECT_FALSE(name->fieldForProperty(QKFirstNameProperty)->isHidden());
 }
+
+TEST_F(Card, ABlockGrowsWithTheRowsOfAPersonShownOnAVisibleCard)
+{
+    show(addedPerson());
+    card->show();
+    QCoreApplication::processEvents();
+    auto person = addedPerson();
+    QKMultiValue phones;
+    for (const char* number : { "2175550100", "2175550101", "2175550102", "2175550103" })
+        phones.addValue(QString::fromLatin1(number), QKLabelWork);
+    person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
+    card->setRecord(person);
+    // The new rows show on the next pass of the event loop.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    LWBlockView* block = card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first();
+    EXPECT_GE(block->height(), block->sizeHint().height());
+    auto* content = qobject_cast<LWBlockContentViewPhone*>(block->contentViewController());
+    ASSERT_EQ(content->numberOfRows(), 4);
+    for (int row = 0; row < 4; ++row) {
+        QLineEdit* field = content->valueFieldAtRow(row);
+        EXPECT_GE(field->height(), field->minimumSizeHint().height()) << "row " << row;
+    }
+}
