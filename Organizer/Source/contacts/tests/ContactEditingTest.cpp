@@ -282,6 +282,26 @@ TEST_F(ContactEditing, DeletingInAGroupOffersRemovalAndEveryAnswerSaves)
     tab.disconnectViewDelegates();
 }
 
+TEST_F(ContactEditing, DeletingInAllContactsAsksOnlyWhetherToDelete)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    stored("Bob", "Young");
+    LWContactViewController tab;
+    QString allContacts;
+    for (const QKRecordRef& group : library->groups())
+        if (qkRecordCast<QKGroup>(group)->groupType() == QKGroup::AllContacts)
+            allContacts = group->uniqueId();
+    ASSERT_FALSE(allContacts.isEmpty());
+    tab.selectGroupWithUniqueID(allContacts);
+    tab.selectPersonWithUniqueID(ada->uniqueId());
+    tab.removeSelectedContacts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], "Are you sure you want to delete the contact \u201CAda Lovelace\u201D?");
+    EXPECT_EQ(buttons[0], QStringList({ "Delete", "Cancel" }));
+    EXPECT_EQ(storedNames(), QStringList { "Bob Young" });
+    tab.disconnectViewDelegates();
+}
+
 TEST_F(ContactEditing, DuplicatesJoinTheGroupsOfTheirSource)
 {
     const QKPersonRef ada = stored("Ada", "Lovelace");
