@@ -124,6 +124,14 @@ QRectF LWVerticalSegmentedControl::frameForSegment(unsigned segment) const
     return QRectF(left, top, std::ceil(frame.right()) - left, std::ceil(frame.bottom()) - top);
 }
 
+QList<platform::ProbedRow> LWVerticalSegmentedControl::probedRows() const
+{
+    QList<platform::ProbedRow> rows;
+    for (unsigned s = 0; s < _numberOfSegments; ++s)
+        rows.append({ labelForSegment(s), frameForSegment(s).toRect(), s == _selectedSegment });
+    return rows;
+}
+
 qsizetype LWVerticalSegmentedControl::segmentAtPoint(const QPointF& point) const
 {
     for (unsigned s = 0; s < _numberOfSegments; ++s) {

@@ -2,6 +2,8 @@
 // with an optional label; the alphabet bar beside the contact list.
 #pragma once
 
+#include "platform/appkit/ProbedRows.h"
+
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -12,7 +14,7 @@
 
 class QTextDocument;
 
-class LWVerticalSegmentedControl : public QWidget {
+class LWVerticalSegmentedControl : public QWidget, public platform::ProbedRows {
 public:
     static constexpr qsizetype NotFound = -1;
 
@@ -39,6 +41,8 @@ public:
 
     // The sample line that picks the label font size.
     static const QString sampleText;
+
+    QList<platform::ProbedRow> probedRows() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
