@@ -468,3 +468,18 @@ TEST_F(Card, ABlockGrowsWithTheRowsOfAPersonShownOnAVisibleCard)
         EXPECT_GE(field->height(), field->minimumSizeHint().height()) << "row " << row;
     }
 }
+
+TEST_F(Card, ANameTooLongForItsFieldShowsItsBeginning)
+{
+    auto person = addedPerson();
+    person->setValue(QStringLiteral("Aaberg-Lindqvist"), QKLastNameProperty);
+    show(person);
+    QLineEdit* last
+        = block<LWBlockContentViewName>(LWBlockLabels::NameBlock)->fieldForProperty(QKLastNameProperty);
+    EXPECT_EQ(last->cursorPosition(), 0) << "a field shown with a record's text starts at its beginning";
+    // Typed into and left, it shows its beginning again.
+    last->setFocus();
+    last->end(false);
+    last->clearFocus();
+    EXPECT_EQ(last->cursorPosition(), 0);
+}
