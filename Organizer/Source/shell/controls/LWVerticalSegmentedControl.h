@@ -4,6 +4,7 @@
 
 #include "platform/appkit/ProbedRows.h"
 
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -41,6 +42,9 @@ public:
 
     // The sample line that picks the label font size.
     static const QString sampleText;
+    // The font of the labels: the system's, its small size where the sample
+    // does not fit a segment, and smaller yet until it does.
+    QFont labelFont() const;
 
     QList<platform::ProbedRow> probedRows() const override;
 
