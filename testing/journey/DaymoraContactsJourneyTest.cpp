@@ -237,6 +237,7 @@ TEST_F(DaymoraContactsJourney, ANewContactTypedInIsListedAndComesBackWhole)
     quit();
 
     start(QStringLiteral("relaunched"));
+    needWindow(QStringLiteral("All Contacts (1 contact)"));
     click(personRow(QStringLiteral("Greta Lindqvist")));
     const auto byName
         = [](const QString& name) { return [name](const WidgetMap& m) { return m.byObjectName(name); }; };
