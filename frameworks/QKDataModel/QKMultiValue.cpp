@@ -127,6 +127,9 @@ QVariantMap QKMultiValue::propertyList() const
 
 QKMultiValue QKMultiValue::fromPropertyList(const QVariant& plist)
 {
+    // A record's value as read back from its library is the multi-value itself.
+    if (plist.metaType() == QMetaType::fromType<QKMultiValue>())
+        return plist.value<QKMultiValue>();
     QKMultiValue multi;
     const QVariantMap map = plist.toMap();
     const QVariantList identifiers = map.value(identifiersKey).toList();

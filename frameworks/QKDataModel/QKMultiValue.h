@@ -44,7 +44,8 @@ public:
 
     // The stored form: a dictionary of parallel arrays.
     QVariantMap propertyList() const;
-    // Invalid parts are dropped; a value that is not a dictionary gives an empty list.
+    // Invalid parts are dropped; a multi-value is taken as it is; any other value
+    // that is not a dictionary gives an empty list.
     static QKMultiValue fromPropertyList(const QVariant& plist);
 
     bool operator==(const QKMultiValue& other) const = default;

@@ -1,5 +1,6 @@
 // A card's one-line field: completes what is typed from the list its
-// completion source gives, while completion is switched on.
+// completion source gives, while completion is switched on. Out of editing it
+// shows the beginning of a text too long for it.
 #pragma once
 
 #include <QLineEdit>
@@ -25,6 +26,9 @@ public:
     bool isAutocompleting() const { return _autocompletionEnabled && _source; }
     // The completions offered for the text now in the field.
     QStringList currentCompletions() const;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void textWasEdited(const QString& text);

@@ -202,6 +202,10 @@ bool LWBlockHolderView::event(QEvent* event)
         parentWidget()->removeEventFilter(this);
     else if (event->type() == QEvent::ParentChange && _isPageHolder && parentWidget())
         parentWidget()->installEventFilter(this);
+    // A block's rows appear or go after it was placed (rows shown on the next
+    // pass, a field growing): its size hint changed, so the blocks are placed again.
+    else if (event->type() == QEvent::LayoutRequest && _controller)
+        _controller->layoutBlockViews();
     return QWidget::event(event);
 }
 

@@ -47,6 +47,10 @@ QString LWPhoneFormatter::stringForObjectValue(const QString& typed) const
         if (c.isLetter())
             return typed;
     }
+    // A number in international form carries its own country's grouping,
+    // which the national formats would scramble.
+    if (typed.trimmed().startsWith(QLatin1Char('+')))
+        return typed;
     const int digits = numberOfDigits(typed);
     if (digits == 0)
         return typed;

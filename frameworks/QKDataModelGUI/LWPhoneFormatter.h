@@ -1,6 +1,7 @@
 // Phone numbers in formats where "#" stands for one digit and every other
 // character is literal: a number shows in the first format with as many "#"
-// as it has digits, and as typed when none fits.
+// as it has digits, and as typed when none fits or it is in international
+// form ("+" and its country code).
 #pragma once
 
 #include <QString>

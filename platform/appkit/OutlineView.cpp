@@ -590,6 +590,12 @@ void OutlineView::drawBranches(QPainter* painter, const QRect& rect, const QMode
 void OutlineView::dragEnterEvent(QDragEnterEvent* event)
 {
     dragMoveEvent(event);
+    // A refused entry would end the drag's visit: the platform sends no moves
+    // after it. Rows further on may take it, so the view follows it anyway.
+    if (!event->isAccepted() && _delegate && event->mimeData()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    }
 }
 
 QRect OutlineView::rectOfRow(int row) const

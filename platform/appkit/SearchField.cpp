@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
+#include <QToolButton>
 
 namespace platform {
 
@@ -28,6 +29,13 @@ SearchField::SearchField(QWidget* parent)
             _delay.start();
     });
     connect(this, &QLineEdit::returnPressed, this, &SearchField::performAction);
+    // The clear button acts as Return does once it emptied the field, which
+    // Qt does on the next pass.
+    for (auto* button : findChildren<QToolButton*>()) {
+        const QAction* shown = button->defaultAction();
+        if (shown && shown->objectName() == QLatin1String("_q_qlineeditclearaction"))
+            connect(button, &QToolButton::clicked, this, &SearchField::performAction, Qt::QueuedConnection);
+    }
 }
 
 void SearchField::setSearchMenu(QMenu* menu)

@@ -1,7 +1,8 @@
 // A text field for searching, with a menu of search options behind the
 // magnifier at its left. Its action runs half a second after the last
-// keystroke that leaves text in it, and at once on Return; a field that
-// sends its whole search string acts on Return only.
+// keystroke that leaves text in it, and at once on Return and when its clear
+// button empties it; a field that sends its whole search string acts on
+// Return and the clear button only.
 #pragma once
 
 #include <QLineEdit>

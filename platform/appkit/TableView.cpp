@@ -741,6 +741,11 @@ void TableView::answerDrag(QDragMoveEvent* event)
 void TableView::dragEnterEvent(QDragEnterEvent* event)
 {
     answerDrag(event);
+    // As in the outline: a refused entry would get no further moves.
+    if (!event->isAccepted() && _delegate && event->mimeData()) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    }
 }
 
 void TableView::dragMoveEvent(QDragMoveEvent* event)

@@ -103,8 +103,13 @@ void addRows(QByteArray& out, const QAbstractItemView* view, const QModelIndex& 
         const QRect rect = view->visualRect(index);
         if (rect.isValid() && rect.intersects(visible)) {
             const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+            // A row of several columns says every cell, " | " between them, where a tip stands.
+            QStringList cells;
+            for (int column = 0; !tree && column < model->columnCount(parent); ++column)
+                cells.append(model->index(row, column, parent).data().toString());
             addLine(out, selected ? "selected-row" : "row", QString(), view->objectName(), QString(),
-                QString(), index.data().toString(), globalRect(view->viewport(), rect));
+                cells.size() > 1 ? cells.join(QStringLiteral(" | ")) : QString(), index.data().toString(),
+                globalRect(view->viewport(), rect));
         }
         if (tree && tree->isExpanded(index))
             addRows(out, view, index);

@@ -51,6 +51,13 @@ void XInput::drag(QPoint from, QPoint to) const
         moveTo(from + (to - from) * i / steps);
         QThread::msleep(30);
     }
+    // A drag of the platform reports its place only once the last report was
+    // answered: the pointer rests at the end so that the drop lands there.
+    for (const QPoint rest : { to + QPoint(1, 0), to }) {
+        QThread::msleep(150);
+        moveTo(rest);
+    }
+    QThread::msleep(150);
     run({ QStringLiteral("mouseup"), QStringLiteral("1") });
 }
 

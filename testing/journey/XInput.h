@@ -19,7 +19,7 @@ public:
     // A click with the modifier key ("ctrl", "shift") held down.
     void clickHolding(QPoint point, const QString& modifier) const;
     void doubleClick(QPoint point) const;
-    // Press at from, move there in steps, release at to.
+    // Press at from, move there in steps, rest, release at to.
     void drag(QPoint from, QPoint to) const;
     void moveTo(QPoint point) const;
     // Keys in xdotool's names: "ctrl+s", "Return", "Down".

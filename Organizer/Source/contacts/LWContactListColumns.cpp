@@ -83,7 +83,7 @@ void LWContactListColumns::setValueForColumn(
         } else {
             addresses.addValue(QVariantMap { { identifier, value } }, QKLabelHome);
         }
-        person.setValue(addresses.propertyList(), QKAddressesProperty);
+        person.setValue(QVariant::fromValue(addresses), QKAddressesProperty);
         return;
     }
     if (column && column->kind == LWContactListColumn::PrimaryValue) {
@@ -93,7 +93,7 @@ void LWContactListColumns::setValueForColumn(
             values.replaceValueAtIndex(primary, value);
         else
             values.addValue(value, QKLabelHome);
-        person.setValue(values.propertyList(), identifier);
+        person.setValue(QVariant::fromValue(values), identifier);
         return;
     }
     person.setValue(value, identifier);

@@ -202,7 +202,8 @@ void LWContactViewController::loadView()
     _zoomSlider->setObjectName(QStringLiteral("ZoomSlider"));
     // Tenths of the zoom value, below the pole at 12.
     _zoomSlider->setRange(0, int(contactHighestZoomValue * 10));
-    connect(_zoomSlider, &QSlider::sliderMoved, this, [this](int tenths) { zoomAction(tenths / 10.0); });
+    // Every move counts: the handle dragged, a click in the groove, the arrow keys.
+    connect(_zoomSlider, &QSlider::valueChanged, this, [this](int tenths) { zoomAction(tenths / 10.0); });
     auto* cardPane = new QWidget;
     auto* cardLayout = new QVBoxLayout(cardPane);
     cardLayout->setContentsMargins(0, 0, 0, 0);

@@ -25,6 +25,7 @@
 
 class LWBlockHolderView;
 class LWConflictResolutionWindowController;
+class LWContactDragProvider;
 class LWContactGroupOutline;
 class LWContactMergeWindowController;
 class LWSmartGroupEditorWindowController;
@@ -363,6 +364,8 @@ private:
     qint32 _searchCriteria = 0;
     QString _searchString;
     std::shared_ptr<QKContactSearchSession> _searchSession;
+    // The owner of the last drag's data, which the pasteboard holds weakly.
+    std::shared_ptr<LWContactDragProvider> _dragProvider;
     bool _advancedSearchEnabled = false;
     std::optional<QVariantList> _sortDataForListView;
     bool _listViewHasBeenSetUp = false;

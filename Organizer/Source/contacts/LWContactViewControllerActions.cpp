@@ -43,9 +43,11 @@ QString contactActionText(const QString& key)
     return platform::localizedString(key, {});
 }
 
+// A group of the user's own; the all-contacts group heading a library holds
+// everyone, so nobody is removed from it.
 bool contactActionIsPlainGroup(const QKGroupRef& group)
 {
-    return group && group->className() == QLatin1String("QKGroup");
+    return group && group->className() == QLatin1String("QKGroup") && group->groupType() == QKGroup::Plain;
 }
 
 // Saves the library; a success of the local one asks for a sync, a failure is shown.

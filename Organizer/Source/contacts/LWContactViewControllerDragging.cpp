@@ -52,8 +52,8 @@ bool LWContactViewController::tableViewWriteRows(
     }
     if (people.isEmpty())
         return false;
-    pasteboard.declareTypes(
-        LWContactDragProvider::draggedTypes(), std::make_shared<LWContactDragProvider>(people));
+    _dragProvider = std::make_shared<LWContactDragProvider>(people);
+    pasteboard.declareTypes(LWContactDragProvider::draggedTypes(), _dragProvider);
     return true;
 }
 

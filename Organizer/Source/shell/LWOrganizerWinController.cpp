@@ -49,6 +49,12 @@ void LWOrganizerWindow::changeEvent(QEvent* event)
         emit windowDidResignKey();
 }
 
+void LWOrganizerWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    emit windowDidShow();
+}
+
 void LWOrganizerWindow::closeEvent(QCloseEvent* event)
 {
     emit windowWillClose();
@@ -97,6 +103,11 @@ LWOrganizerWinController::LWOrganizerWinController()
     connect(_window, &LWOrganizerWindow::windowDidResignKey, this, [this] {
         QWidget* key = QApplication::activeWindow();
         cvcLosingFocus(!key || qobject_cast<LWOrganizerWindow*>(key));
+    });
+    // Tabs restored before the window showed did not title it.
+    connect(_window, &LWOrganizerWindow::windowDidShow, this, [this] {
+        if (LWOrganizerViewController* selected = selectedViewController())
+            _window->setWindowTitle(selected->windowTitle() + QStringLiteral("[*]"));
     });
     connect(_window, &LWOrganizerWindow::windowWillClose, this, [this] {
         cvcLosingFocus(true);

@@ -42,7 +42,7 @@ extern const QString LWUpdateTabLabels; // "LWUpdateTabLabels"
 extern const QString LWResetTabViewOrder; // "LWResetTabViewOrder"
 
 // The window of an organizer window controller: tells its controller when it
-// becomes or stops being the key window and when it closes.
+// becomes or stops being the key window, when it shows and when it closes.
 class LWOrganizerWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -52,9 +52,11 @@ signals:
     void windowDidBecomeKey();
     void windowDidResignKey();
     void windowWillClose();
+    void windowDidShow();
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 };
 

@@ -444,3 +444,42 @@ TEST_F(Card, AnOrganizationsCardShowsItsContactNameByTheOrganizationTemplate)
     EXPECT_FALSE(acme->isCompany());
     EXPECT_FALSE(name->fieldForProperty(QKFirstNameProperty)->isHidden());
 }
+
+TEST_F(Card, ABlockGrowsWithTheRowsOfAPersonShownOnAVisibleCard)
+{
+    show(addedPerson());
+    card->show();
+    QCoreApplication::processEvents();
+    auto person = addedPerson();
+    QKMultiValue phones;
+    for (const char* number : { "2175550100", "2175550101", "2175550102", "2175550103" })
+        phones.addValue(QString::fromLatin1(number), QKLabelWork);
+    person->setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
+    card->setRecord(person);
+    // The new rows show on the next pass of the event loop.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    LWBlockView* block = card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first();
+    EXPECT_GE(block->height(), block->sizeHint().height());
+    auto* content = qobject_cast<LWBlockContentViewPhone*>(block->contentViewController());
+    ASSERT_EQ(content->numberOfRows(), 4);
+    for (int row = 0; row < 4; ++row) {
+        QLineEdit* field = content->valueFieldAtRow(row);
+        EXPECT_GE(field->height(), field->minimumSizeHint().height()) << "row " << row;
+    }
+}
+
+TEST_F(Card, ANameTooLongForItsFieldShowsItsBeginning)
+{
+    auto person = addedPerson();
+    person->setValue(QStringLiteral("Aaberg-Lindqvist"), QKLastNameProperty);
+    show(person);
+    QLineEdit* last
+        = block<LWBlockContentViewName>(LWBlockLabels::NameBlock)->fieldForProperty(QKLastNameProperty);
+    EXPECT_EQ(last->cursorPosition(), 0) << "a field shown with a record's text starts at its beginning";
+    // Typed into and left, it shows its beginning again.
+    last->setFocus();
+    last->end(false);
+    last->clearFocus();
+    EXPECT_EQ(last->cursorPosition(), 0);
+}

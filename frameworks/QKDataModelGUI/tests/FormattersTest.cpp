@@ -11,11 +11,20 @@ TEST(PhoneFormatter, FirstFormatWithAsManyPlacesAsDigitsElseAsTyped)
         const char* typed;
         const char* shown;
     } cases[] = {
-        { "2175550100", "(217) 555-0100" }, { "217.555.0100", "(217) 555-0100" }, { "5550100", "555-0100" },
-        { "12175550100", "+1 (217) 555-0100" }, { "2175550100123", "(217) 555-0100 x123" },
+        { "2175550100", "(217) 555-0100" },
+        { "217.555.0100", "(217) 555-0100" },
+        { "5550100", "555-0100" },
+        { "12175550100", "+1 (217) 555-0100" },
+        { "2175550100123", "(217) 555-0100 x123" },
         { "55501", "55501" }, // no format of five places
-        { "call me", "call me" }, { "555-CALL-NOW", "555-CALL-NOW" }, // letters: kept as typed
-        { "", "" }, { "+44 20 7946 0000", "+44 20 7946 0000" }, // twelve digits, no format
+        { "call me", "call me" },
+        { "555-CALL-NOW", "555-CALL-NOW" }, // letters: kept as typed
+        { "", "" },
+        { "+44 20 7946 0000", "+44 20 7946 0000" }, // twelve digits, no format
+        // An international number keeps its country code and grouping.
+        { "+46 18 471 00 00", "+46 18 471 00 00" },
+        { "+1 217 555 0100", "+1 217 555 0100" },
+        { " +3314567890", " +3314567890" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatter.stringForObjectValue(c.typed), c.shown) << c.typed;

@@ -174,3 +174,20 @@ TEST_F(OutlineViewDrops, TheHighlightShowsWhereTheDragWouldLand)
     QCoreApplication::sendEvent(outline.viewport(), &leave);
     EXPECT_FALSE(outline.dropHighlight().isShown());
 }
+
+TEST_F(OutlineViewDrops, ADragEnteringWhereNothingTakesItIsStillFollowed)
+{
+    // The platform sends no further moves to a view that refused the drag's
+    // entry, so one refused where it enters is taken in without a drop action.
+    QMimeData other;
+    other.setData(QStringLiteral("application/x-other"), "x");
+    QDragEnterEvent enter(inRow(3, 0.5), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::IgnoreAction);
+    EXPECT_FALSE(outline.dropHighlight().isShown());
+    QDragMoveEvent move(inRow(2, 0.5), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline.viewport(), &move);
+    EXPECT_FALSE(move.isAccepted()) << "each move still asks the delegate";
+    EXPECT_FALSE(drop(inRow(2, 0.5), other));
+}

@@ -1,9 +1,11 @@
 #include "platform/appkit/SearchField.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 
@@ -68,6 +70,25 @@ TEST(SearchField, AnEmptiedFieldAndAWholeStringFieldWaitForReturn)
     EXPECT_TRUE(searched.isEmpty());
     returnKey(field);
     EXPECT_EQ(searched, QStringList { QStringLiteral("ab") });
+}
+
+TEST(SearchField, TheClearButtonEmptiesTheFieldAndActsAtOnce)
+{
+    SearchField field;
+    field.setSendsWholeSearchString(true);
+    QStringList searched;
+    field.setAction([&searched](SearchField& sender) { searched.append(sender.text()); });
+    type(field, "ab");
+    returnKey(field);
+    QToolButton* clear = nullptr;
+    for (auto* button : field.findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == "_q_qlineeditclearaction")
+            clear = button;
+    ASSERT_TRUE(clear);
+    clear->click();
+    waitFor(100, [&] { return searched.size() == 2; });
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_EQ(searched, QStringList({ "ab", "" }));
 }
 
 TEST(SearchField, TheMenuIsTheCallersAndCanBeTakenAway)

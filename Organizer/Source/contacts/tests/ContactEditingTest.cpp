@@ -257,6 +257,26 @@ TEST_F(ContactEditing, DeletingInAGroupOffersRemovalAndEveryAnswerSaves)
     tab.disconnectViewDelegates();
 }
 
+TEST_F(ContactEditing, DeletingInAllContactsAsksOnlyWhetherToDelete)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    stored("Bob", "Young");
+    LWContactViewController tab;
+    QString allContacts;
+    for (const QKRecordRef& group : library->groups())
+        if (qkRecordCast<QKGroup>(group)->groupType() == QKGroup::AllContacts)
+            allContacts = group->uniqueId();
+    ASSERT_FALSE(allContacts.isEmpty());
+    tab.selectGroupWithUniqueID(allContacts);
+    tab.selectPersonWithUniqueID(ada->uniqueId());
+    tab.removeSelectedContacts();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0], "Are you sure you want to delete the contact \u201CAda Lovelace\u201D?");
+    EXPECT_EQ(buttons[0], QStringList({ "Delete", "Cancel" }));
+    EXPECT_EQ(storedNames(), QStringList { "Bob Young" });
+    tab.disconnectViewDelegates();
+}
+
 TEST_F(ContactEditing, DuplicatesJoinTheGroupsOfTheirSource)
 {
     const QKPersonRef ada = stored("Ada", "Lovelace");
@@ -921,6 +941,32 @@ TEST_F(ContactEditing, ANewContactIsStoredWithItsFirstSave)
 } // namespace
 
 namespace {
+
+TEST_F(ContactEditing, ARowDraggedFromThePersonTableCarriesItsPersonOntoAGroup)
+{
+    const QKPersonRef ada = stored("Ada", "Lovelace");
+    stored("Bob", "Young");
+    const QKGroupRef group = LWContactGroupEditing(*library).addGroup("Club", nullptr);
+    LWContactViewController tab;
+    const int adaRow = int(tab.personArrayForTableView(tab.personTable()).indexOf(ada));
+    ASSERT_GE(adaRow, 0);
+    // What a drag does: the rows are written, and the data is copied for the drag at once.
+    platform::Pasteboard pasteboard;
+    ASSERT_TRUE(tab.personTable()->delegate()->tableViewWriteRows(tab.personTable(), { adaRow }, pasteboard));
+    const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
+    EXPECT_FALSE(data->formats().isEmpty());
+    platform::OutlineView* outline = tab.groupTable();
+    platform::OutlineItem groupRow = nullptr;
+    for (int row = 0; row < outline->numberOfRows(); ++row) {
+        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
+        if (item && item->group && item->group->uniqueId() == group->uniqueId())
+            groupRow = outline->itemAtRow(row);
+    }
+    ASSERT_TRUE(groupRow);
+    EXPECT_TRUE(outline->delegate()->outlineViewAcceptDropOnItem(outline, *data, groupRow));
+    EXPECT_EQ(group->members(), QKRecordList { ada });
+    tab.disconnectViewDelegates();
+}
 
 TEST_F(ContactEditing, AContactDroppedOnAContactRelatesThem)
 {

@@ -120,6 +120,33 @@ TEST(ContactListColumns, TypingACityMakesAHomeAddress)
         LWContactListColumns::valueForColumn(person, QKAddressStreetKey), QStringLiteral("Storgatan 1"));
 }
 
+TEST(ContactListColumns, ValuesAsTheCardStoresThemShowAndTakeEditsWithoutLosingTheOthers)
+{
+    QKPerson person;
+    QKMultiValue addresses;
+    addresses.addValue(QVariantMap { { QKAddressCityKey, QStringLiteral("Springfield") } }, QKLabelHome);
+    addresses.addValue(QVariantMap { { QKAddressCityKey, QStringLiteral("Paris") } }, QKLabelWork);
+    person.setValue(QVariant::fromValue(addresses), QKAddressesProperty);
+    QKMultiValue phones;
+    phones.addValue(QStringLiteral("2175550100"), QKLabelWork);
+    phones.addValue(QStringLiteral("2175550101"), QKLabelHome);
+    person.setValue(QVariant::fromValue(phones), QKPhoneNumbersProperty);
+    EXPECT_EQ(LWContactListColumns::valueForColumn(person, QKAddressCityKey), QStringLiteral("Springfield"));
+    EXPECT_EQ(
+        LWContactListColumns::valueForColumn(person, QKPhoneNumbersProperty), QStringLiteral("2175550100"));
+
+    LWContactListColumns::setValueForColumn(person, QKAddressCityKey, QStringLiteral("Lund"));
+    LWContactListColumns::setValueForColumn(person, QKPhoneNumbersProperty, QStringLiteral("2175550199"));
+    // The card reads what the list wrote.
+    const QKMultiValue edited = person.valueForProperty(QKAddressesProperty).value<QKMultiValue>();
+    ASSERT_EQ(edited.count(), 2);
+    EXPECT_EQ(edited.valueAtIndex(0).toMap().value(QKAddressCityKey), QStringLiteral("Lund"));
+    EXPECT_EQ(edited.valueAtIndex(1).toMap().value(QKAddressCityKey), QStringLiteral("Paris"));
+    const QKMultiValue numbers = person.valueForProperty(QKPhoneNumbersProperty).value<QKMultiValue>();
+    ASSERT_EQ(numbers.count(), 2);
+    EXPECT_EQ(numbers.valueAtIndex(0), QStringLiteral("2175550199"));
+}
+
 TEST(ContactListColumns, TypingAPhoneReplacesThePrimaryNumber)
 {
     QKPerson person;

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -205,6 +206,20 @@ TEST_F(ContactTabTest, ZoomSnapsTheSliderAndScalesTheCard)
     // The formula's pole is never reached.
     tab.zoomAction(12.0);
     EXPECT_TRUE(std::isfinite(tab.zoomFactor()));
+    tab.zoomAction(6.0);
+}
+
+TEST_F(ContactTabTest, TheZoomSliderZoomsByKeysAndClicksAsWellAsByItsHandle)
+{
+    LWContactViewController tab;
+    tab.view();
+    tab.zoomAction(6.0);
+    auto* slider = tab.view()->findChild<QSlider*>(QStringLiteral("ZoomSlider"));
+    ASSERT_TRUE(slider);
+    // An arrow key or a click in the groove moves the slider without dragging its handle.
+    slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_GT(tab.zoomFactor(), 1.0);
+    EXPECT_DOUBLE_EQ(tab.zoomSliderValue(), tab.zoomAction(tab.zoomSliderValue()));
     tab.zoomAction(6.0);
 }
 

@@ -3,6 +3,7 @@
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/text/Font.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +125,29 @@ QRectF LWVerticalSegmentedControl::frameForSegment(unsigned segment) const
     return QRectF(left, top, std::ceil(frame.right()) - left, std::ceil(frame.bottom()) - top);
 }
 
+QFont LWVerticalSegmentedControl::labelFont() const
+{
+    double size = platform::Font::systemFontSize();
+    const double sampleHeight = heightForStringDrawingWithWidth(
+        sampleText, platform::Font::systemFontOfSize(size).qfont(), width() - 2.0);
+    if (sampleHeight + 4 > heightForSegment(0))
+        size = platform::Font::smallSystemFontSize();
+    QFont font = platform::Font::systemFontOfSize(size).qfont();
+    // Many segments on a short bar: smaller still, so that each label stands whole in its segment.
+    const double room = heightForSegment(0);
+    while (font.pointSizeF() > 5.0 && QFontMetricsF(font).height() > room)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
+}
+
+QList<platform::ProbedRow> LWVerticalSegmentedControl::probedRows() const
+{
+    QList<platform::ProbedRow> rows;
+    for (unsigned s = 0; s < _numberOfSegments; ++s)
+        rows.append({ labelForSegment(s), frameForSegment(s).toRect(), s == _selectedSegment });
+    return rows;
+}
+
 qsizetype LWVerticalSegmentedControl::segmentAtPoint(const QPointF& point) const
 {
     for (unsigned s = 0; s < _numberOfSegments; ++s) {
@@ -162,12 +186,7 @@ void LWVerticalSegmentedControl::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(event->rect(), Qt::white);
 
-    double size = platform::Font::systemFontSize();
-    const double sampleHeight = heightForStringDrawingWithWidth(
-        sampleText, platform::Font::systemFontOfSize(size).qfont(), width() - 2.0);
-    if (sampleHeight + 4 > heightForSegment(0))
-        size = platform::Font::smallSystemFontSize();
-    const QFont font = platform::Font::systemFontOfSize(size).qfont();
+    const QFont font = labelFont();
 
     for (unsigned s = _numberOfSegments; s-- > 0;)
         if (s != _selectedSegment)

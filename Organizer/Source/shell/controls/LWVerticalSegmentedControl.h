@@ -2,6 +2,9 @@
 // with an optional label; the alphabet bar beside the contact list.
 #pragma once
 
+#include "platform/appkit/ProbedRows.h"
+
+#include <QFont>
 #include <QList>
 #include <QRectF>
 #include <QString>
@@ -12,7 +15,7 @@
 
 class QTextDocument;
 
-class LWVerticalSegmentedControl : public QWidget {
+class LWVerticalSegmentedControl : public QWidget, public platform::ProbedRows {
 public:
     static constexpr qsizetype NotFound = -1;
 
@@ -39,6 +42,11 @@ public:
 
     // The sample line that picks the label font size.
     static const QString sampleText;
+    // The font of the labels: the system's, its small size where the sample
+    // does not fit a segment, and smaller yet until it does.
+    QFont labelFont() const;
+
+    QList<platform::ProbedRow> probedRows() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -224,6 +224,18 @@ TEST_F(LWAppControllerTest, ANewUserGetsOneWindowInCardViewWithNobodySelected)
     EXPECT_TRUE(alerts.isEmpty()) << alerts.join('\n').toStdString();
 }
 
+TEST_F(LWAppControllerTest, AWindowThatComesBackIsTitledByItsSelectedTab)
+{
+    launch();
+    quit();
+    launch();
+    ASSERT_EQ(windows().size(), 1);
+    LWOrganizerWinController* window = windows().first();
+    ASSERT_TRUE(window->window()->isVisible());
+    ASSERT_TRUE(window->selectedViewController());
+    EXPECT_EQ(window->window()->windowTitle(), window->selectedViewController()->windowTitle() + "[*]");
+}
+
 TEST_F(LWAppControllerTest, WindowsOfOneTwoAndThreeTabsQuitAndComeBackWithFramesAndTabs)
 {
     launch();

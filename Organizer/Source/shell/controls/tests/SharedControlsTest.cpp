@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,6 +46,17 @@ TEST(VerticalSegmentedControl, SegmentsStackFromTheTop)
     }
     EXPECT_EQ(bar.segmentAtPoint({ 5, 30 }), 1);
     EXPECT_EQ(bar.segmentAtPoint({ 5, 0.5 }), LWVerticalSegmentedControl::NotFound);
+}
+
+TEST(VerticalSegmentedControl, LabelsOfManySegmentsStandWholeInTheirSegments)
+{
+    // The alphabet bar beside a short list: "All", 26 letters and "#".
+    LWVerticalSegmentedControl bar;
+    bar.resize(22, 337);
+    bar.setSegmentCount(28);
+    EXPECT_LE(QFontMetricsF(bar.labelFont()).height(), bar.heightForSegment(0));
+    bar.resize(22, 28 * 40);
+    EXPECT_GT(QFontMetricsF(bar.labelFont()).height(), 10.0) << "a tall bar keeps its readable size";
 }
 
 TEST(VerticalSegmentedControl, ProgrammingErrors)
