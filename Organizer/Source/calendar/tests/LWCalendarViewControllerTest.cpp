@@ -458,6 +458,53 @@ TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally
     ASSERT_TRUE(local->save());
 }
 
+TEST_F(LWCalendarViewControllerTest, AnEventSavedInTheWeekShowsInTheMonthAndDayOpenedAfter)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Errands"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), berlin));
+    // Every grid has shown this page once.
+    controller.setViewType(LWCalendarMonthViewType);
+    controller.setViewType(LWCalendarDayViewType);
+    controller.setViewType(LWCalendarWeekViewType);
+    const qsizetype monthBefore = controller.monthView()->numberOfEvents();
+    const qsizetype dayBefore = controller.dayMultidayView()->numberOfEvents();
+
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Post office"));
+    event->setStartDate(QDateTime(QDate(2024, 9, 11), QTime(9, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 9, 11), QTime(10, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+
+    controller.setViewType(LWCalendarMonthViewType);
+    EXPECT_EQ(controller.monthView()->numberOfEvents(), monthBefore + 1);
+    controller.setViewType(LWCalendarDayViewType);
+    EXPECT_EQ(controller.dayMultidayView()->numberOfEvents(), dayBefore + 1);
+
+    // Moved to another month while the day is shown, it leaves the month.
+    event->setStartDate(QDateTime(QDate(2024, 10, 16), QTime(9, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 10, 16), QTime(10, 0), berlin));
+    ASSERT_TRUE(local->updateRecord(event));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+    controller.setViewType(LWCalendarMonthViewType);
+    EXPECT_EQ(controller.monthView()->numberOfEvents(), monthBefore);
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
 TEST(LWCalendarViewControllerLayout, SnapsAndZooms)
 {
     const double month = 152;
