@@ -322,12 +322,22 @@ void LWCalendarViewController::miniCalendarMatrixFrameDidChange()
 void LWCalendarViewController::yearMatrixFrameDidChange()
 {
 }
+// The widths saved with the tab are those on the screen, whatever laid them
+// out (the window's size, a collapse, a restore); a tab not shown keeps the
+// ones set or dragged.
 double LWCalendarViewController::calendarTableWidth() const
 {
+    const platform::SplitView* split = splitViewOfType(_viewType);
+    if (split && split->isVisible() && !split->subviewLengths().empty())
+        return split->subviewLengths().front();
     return _calendarTableWidth;
 }
 double LWCalendarViewController::eventColumnWidth() const
 {
+    const platform::SplitView* split
+        = _viewType <= LWCalendarMonthViewType ? splitViewOfType(_viewType) : nullptr;
+    if (split && split->isVisible() && split->subviewLengths().size() > 2)
+        return split->subviewLengths().at(1);
     return _eventColumnWidth;
 }
 void LWCalendarViewController::setCalendarTableWidth(double tableWidth, double eventColumnWidth)

@@ -873,6 +873,40 @@ TEST_F(LWCalendarViewControllerTest, ADividerDragStoresTheWidthsAndTheWindowKeep
     EXPECT_EQ(day->subviewLengths()[2], lengths[2]) << "the tasks pane keeps its width";
 }
 
+TEST_F(LWCalendarViewControllerTest, TheWidthsSavedWithTheTabAreThoseOnTheScreen)
+{
+    // The page of a view type on the screen, as the window shows it.
+    const auto show = [](LWCalendarViewController& controller, qint32 type, int width) {
+        controller.view();
+        controller.setViewType(type);
+        QWidget* page = controller.viewOfType(type);
+        page->resize(width, 700);
+        page->show();
+        QCoreApplication::processEvents();
+        return page;
+    };
+    LWCalendarViewController controller;
+    QWidget* page = show(controller, LWCalendarWeekViewType, 1000);
+    const std::vector<double> week = controller.splitViewOfType(LWCalendarWeekViewType)->subviewLengths();
+    EXPECT_EQ(controller.calendarTableWidth(), week[0]);
+    EXPECT_EQ(controller.eventColumnWidth(), week[1]);
+
+    page->resize(1200, 700);
+    QCoreApplication::processEvents();
+    const std::vector<double> wider = controller.splitViewOfType(LWCalendarWeekViewType)->subviewLengths();
+    EXPECT_GT(wider[1], week[1]);
+    EXPECT_EQ(controller.eventColumnWidth(), wider[1]);
+
+    // Restored into a tab of the same size, the grid keeps its width.
+    const double table = controller.calendarTableWidth();
+    const double content = controller.eventColumnWidth();
+    LWCalendarViewController restored;
+    show(restored, LWCalendarWeekViewType, 1200);
+    restored.setCalendarTableWidth(table, content);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restored.splitViewOfType(LWCalendarWeekViewType)->subviewLengths()[1], content);
+}
+
 TEST_F(LWCalendarViewControllerTest, TheMiniMonthsSnapToWholeMonthsAnimatedAndCollapseToNothing)
 {
     LWCalendarViewController controller;
