@@ -1,0 +1,233 @@
+// Daymora's calendar as a new user tries it, with real input on the screen:
+// an event drawn in the week grid, named and given an alarm, shows in the
+// week, the day and the month and again after a relaunch; dragged to another
+// day it moves there and Undo moves it back.
+#include "testing/journey/JourneyFixture.h"
+
+#include "frameworks/QKDataModel/QKCalendarAlarm.h"
+#include "frameworks/QKDataModel/QKDMCalendar.h"
+#include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKLibraryManager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace journey {
+namespace {
+
+const QString weekGrid = QStringLiteral("WeekMultidayView");
+const QString anchorSummary = QStringLiteral("Piano lesson");
+
+class DaymoraCalendarUserJourney : public JourneyFixture {
+protected:
+    void TearDown() override
+    {
+        JourneyFixture::TearDown();
+        quitProcesses(QStringLiteral("Chimewell"));
+    }
+
+    static std::unique_ptr<QKLibrary> openLibrary()
+    {
+        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        auto library = std::make_unique<QKLibrary>(
+            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
+        EXPECT_TRUE(library->connectWithError(nullptr));
+        return library;
+    }
+
+    // The calendar "Home" with one event today from noon to one, whose place
+    // in the week grid tells where the hours and today's column are.
+    static void saveHomeWithAnchor()
+    {
+        const std::unique_ptr<QKLibrary> library = openLibrary();
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QStringLiteral("Home"));
+        ASSERT_TRUE(library->addRecord(calendar));
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setSummary(anchorSummary);
+        const QDateTime start(QDate::currentDate(), QTime(12, 0));
+        event->setStartDate(start);
+        event->setEndDate(start.addSecs(3600));
+        calendar->addEvent(event);
+        ASSERT_TRUE(library->addRecordAndChildren(event));
+        ASSERT_TRUE(library->save());
+    }
+
+    // The event as saved, read by a library that lives until the next read.
+    std::shared_ptr<QKDMCalendarEvent> storedEvent(const QString& summary)
+    {
+        _reader = openLibrary();
+        for (const QKRecordRef& record : _reader->calendarEvents())
+            if (auto event = qkRecordCast<QKDMCalendarEvent>(record); event && event->summary() == summary)
+                return event;
+        return nullptr;
+    }
+
+    std::unique_ptr<QKLibrary> _reader;
+
+    void openWeek()
+    {
+        needObject(QStringLiteral("OrganizerWindow"), 60000);
+        click(needText(QStringLiteral("View"), QStringLiteral("action")));
+        click(needText(QStringLiteral("Week"), QStringLiteral("action")));
+        needObject(weekGrid);
+    }
+
+    void chooseView(const QString& title, const QString& grid)
+    {
+        click(needText(QStringLiteral("View"), QStringLiteral("action")));
+        click(needText(title, QStringLiteral("action")));
+        needObject(grid);
+    }
+
+    // The point of the week grid at the time of today, found from the anchor
+    // event; columnOffset moves it by whole days.
+    QPoint pointAt(const WidgetEntry& grid, const WidgetEntry& anchor, QTime time, int columnOffset = 0) const
+    {
+        const double hour = anchor.rect.height() + 1;
+        const double minutes = QTime(12, 0).secsTo(time) / 60.0;
+        const double column = (grid.rect.width() - 44) / 7.0;
+        return QPoint(int(anchor.center().x() + columnOffset * column),
+            int(anchor.rect.top() + minutes / 60.0 * hour + 2));
+    }
+
+    // A row of the grid with the summary that lies apart from the place given.
+    WidgetEntry needRowAway(const QString& view, const QString& summary, const QRect& from)
+    {
+        return need(summary + QStringLiteral(" moved in ") + view,
+            [&](const WidgetMap& map) -> std::optional<WidgetEntry> {
+                const auto row = map.row(view, summary);
+                if (row && std::abs(row->rect.left() - from.left()) > 10)
+                    return row;
+                return std::nullopt;
+            });
+    }
+
+    WidgetEntry needRowAt(const QString& view, const QString& summary, const QRect& at)
+    {
+        return need(summary + QStringLiteral(" back in ") + view,
+            [&](const WidgetMap& map) -> std::optional<WidgetEntry> {
+                const auto row = map.row(view, summary);
+                if (row && std::abs(row->rect.left() - at.left()) <= 4)
+                    return row;
+                return std::nullopt;
+            });
+    }
+
+    std::optional<WidgetEntry> eventWindow(const WidgetMap& map) const
+    {
+        return map.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("window")
+                && e.className == QLatin1String("LWActivityWindowController");
+        });
+    }
+};
+
+TEST_F(DaymoraCalendarUserJourney, AnEventDrawnInTheWeekShowsInEveryViewAndAfterARelaunch)
+{
+    saveHomeWithAnchor();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("draw"));
+    openWeek();
+    click(needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home")));
+    const WidgetEntry grid = needObject(weekGrid);
+    const WidgetEntry anchor = needRow(weekGrid, anchorSummary);
+    shot(QStringLiteral("week-before"));
+
+    // From ten to eleven in the morning of today.
+    input().drag(pointAt(grid, anchor, QTime(10, 0)), pointAt(grid, anchor, QTime(10, 50)));
+    need(QStringLiteral("the new event's window"), [this](const WidgetMap& m) { return eventWindow(m); });
+    shot(QStringLiteral("drawn"));
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("Team meeting"));
+    click(needObject(QStringLiteral("addAlarm")));
+    // Rings a minute from now: that many minutes before or after the start.
+    const QDateTime start(QDate::currentDate(), QTime(10, 0));
+    const qint64 minutes = QDateTime::currentDateTime().addSecs(60).secsTo(start) / 60;
+    const WidgetEntry amount = need(QStringLiteral("the alarm's amount"), [](const WidgetMap& m) {
+        const auto unit = m.byText(QStringLiteral("minutes"));
+        return unit ? m.find([&unit](const WidgetEntry& e) {
+            return e.className == QLatin1String("QSpinBox")
+                && std::abs(e.center().y() - unit->center().y()) < 6;
+        })
+                    : std::nullopt;
+    });
+    click(amount);
+    key(QStringLiteral("ctrl+a"));
+    type(QString::number(std::abs(minutes)));
+    if (minutes < 0) {
+        click(needText(QStringLiteral("before")));
+        click(needText(QStringLiteral("after"), QStringLiteral("row")));
+    }
+    shot(QStringLiteral("named-with-alarm"));
+    click(needText(QStringLiteral("Done")));
+    EXPECT_TRUE(app().waitUntilGone([this](const WidgetMap& m) { return eventWindow(m); }));
+    const WidgetEntry drawn = needRow(weekGrid, QStringLiteral("Team meeting"));
+    EXPECT_LT(drawn.rect.bottom(), anchor.rect.top()) << "the event lies above noon's";
+    EXPECT_NEAR(drawn.rect.left(), anchor.rect.left(), 4) << "the event lies on today";
+    shot(QStringLiteral("week-with-event"));
+
+    chooseView(QStringLiteral("Day"), QStringLiteral("DayMultidayView"));
+    needRow(QStringLiteral("DayMultidayView"), QStringLiteral("Team meeting"));
+    shot(QStringLiteral("day-with-event"));
+    chooseView(QStringLiteral("Month"), QStringLiteral("MonthGrid"));
+    needRow(QStringLiteral("MonthGrid"), QStringLiteral("Team meeting"));
+    shot(QStringLiteral("month-with-event"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+
+    const auto stored = storedEvent(QStringLiteral("Team meeting"));
+    ASSERT_TRUE(stored) << "the named event was saved";
+    EXPECT_EQ(stored->startDate(), start);
+    EXPECT_EQ(stored->endDate(), start.addSecs(3600));
+    ASSERT_EQ(stored->alarms().size(), 1);
+    const auto alarm = qkRecordCast<QKCalendarAlarm>(stored->alarms().first());
+    ASSERT_TRUE(alarm);
+    EXPECT_EQ(alarm->triggerDuration(), -minutes * 60);
+
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("relaunched"));
+    openWeek();
+    needRow(weekGrid, QStringLiteral("Team meeting"));
+    shot(QStringLiteral("week-after-relaunch"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraCalendarUserJourney, AnEventDraggedToAnotherDayMovesAndUndoMovesItBack)
+{
+    saveHomeWithAnchor();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("move"));
+    openWeek();
+    const WidgetEntry grid = needObject(weekGrid);
+    const WidgetEntry anchor = needRow(weekGrid, anchorSummary);
+    // Toward the middle of the week, so that the day stays in it.
+    const double column = (grid.rect.width() - 44) / 7.0;
+    const int offset = anchor.center().x() + column < grid.rect.right() ? 1 : -1;
+    input().drag(anchor.center(), anchor.center() + QPoint(int(offset * column), 0));
+    const WidgetEntry moved = needRowAway(weekGrid, anchorSummary, anchor.rect);
+    EXPECT_NEAR(moved.rect.top(), anchor.rect.top(), 2) << "the time of day stays";
+    shot(QStringLiteral("moved"));
+    const auto stored = storedEvent(anchorSummary);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->startDate(), QDateTime(QDate::currentDate().addDays(offset), QTime(12, 0)));
+
+    click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
+    click(need(QStringLiteral("the Edit menu's Undo"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.kind == QLatin1String("action") && e.text.startsWith(QLatin1String("Undo"));
+        });
+    }));
+    needRowAt(weekGrid, anchorSummary, anchor.rect);
+    shot(QStringLiteral("undone"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+    const auto back = storedEvent(anchorSummary);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->startDate(), QDateTime(QDate::currentDate(), QTime(12, 0)));
+}
+
+} // namespace
+} // namespace journey
