@@ -141,7 +141,7 @@ TEST_F(DaymoraCalendarUserJourney, AnEventDrawnInTheWeekShowsInEveryViewAndAfter
     input().drag(pointAt(grid, anchor, QTime(10, 0)), pointAt(grid, anchor, QTime(10, 50)));
     need(QStringLiteral("the new event's window"), [this](const WidgetMap& m) { return eventWindow(m); });
     shot(QStringLiteral("drawn"));
-    key(QStringLiteral("ctrl+a"));
+    // The window opens on its selected summary: typing replaces it.
     type(QStringLiteral("Team meeting"));
     click(needObject(QStringLiteral("addAlarm")));
     // Rings a minute from now: that many minutes before or after the start.
