@@ -67,6 +67,60 @@ protected:
         return nullptr;
     }
 
+    // The calendar "Home" alone.
+    static void saveHome()
+    {
+        const std::unique_ptr<QKLibrary> library = openLibrary();
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(QStringLiteral("Home"));
+        ASSERT_TRUE(library->addRecord(calendar));
+        ASSERT_TRUE(library->save());
+    }
+
+    // Turns the wheel over the window's scroll bar (a pop-up under the
+    // pointer would take the turns) until the widget lies inside it, above
+    // its buttons.
+    WidgetEntry scrollTo(const WidgetEntry& window, const QString& objectName,
+        const QString& className = QStringLiteral("QComboBox"))
+    {
+        const auto find = [&](const WidgetMap& m) {
+            return m.find(
+                [&](const WidgetEntry& e) { return e.objectName == objectName && e.className == className; });
+        };
+        const QPoint bar(window.rect.right() - 12, window.rect.center().y());
+        for (int turn = 0; turn < 12; ++turn) {
+            const WidgetEntry entry = need(objectName, find);
+            if (entry.rect.top() > window.rect.top() + 30 && entry.rect.bottom() < window.rect.bottom() - 60)
+                return entry;
+            input().click(bar, entry.rect.top() < window.rect.top() ? 4 : 5);
+        }
+        shot(QStringLiteral("not-scrolled-to-") + objectName);
+        saveMap(QStringLiteral("not-scrolled-to-") + objectName);
+        ADD_FAILURE() << objectName.toStdString() << " not brought into the window";
+        return need(objectName, find);
+    }
+
+    // Picks the entry of a pop-up by its text.
+    void choose(const WidgetEntry& popUp, const QString& item)
+    {
+        click(popUp);
+        click(need(QStringLiteral("the item ") + item, [&item](const WidgetMap& m) {
+            return m.find([&item](const WidgetEntry& e) {
+                return e.kind.endsWith(QLatin1String("row")) && e.text == item;
+            });
+        }));
+    }
+
+    QList<WidgetEntry> rowsOf(const QString& view, const QString& summary)
+    {
+        const auto map = app().map();
+        if (!map)
+            return {};
+        return map->findAll([&](const WidgetEntry& e) {
+            return e.kind.endsWith(QLatin1String("row")) && e.objectName == view && e.text == summary;
+        });
+    }
+
     std::unique_ptr<QKLibrary> _reader;
 
     void openWeek()
@@ -227,6 +281,94 @@ TEST_F(DaymoraCalendarUserJourney, AnEventDraggedToAnotherDayMovesAndUndoMovesIt
     const auto back = storedEvent(anchorSummary);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->startDate(), QDateTime(QDate::currentDate(), QTime(12, 0)));
+}
+
+TEST_F(DaymoraCalendarUserJourney, AWeeklyEventShowsOnThreeWeeksAndOneDeletedOccurrenceLeavesTwo)
+{
+    saveHome();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("repeat"));
+    needObject(QStringLiteral("OrganizerWindow"), 60000);
+    chooseView(QStringLiteral("Month"), QStringLiteral("MonthGrid"));
+    click(needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home")));
+    click(needText(QStringLiteral("File"), QStringLiteral("action")));
+    click(needText(QStringLiteral("New Event"), QStringLiteral("action")));
+    const WidgetEntry window = need(
+        QStringLiteral("the new event's window"), [this](const WidgetMap& m) { return eventWindow(m); });
+    type(QStringLiteral("Book club"));
+    shot(QStringLiteral("new-event-window"));
+    choose(scrollTo(window, QStringLiteral("repeat")), QStringLiteral("Every Week"));
+    choose(scrollTo(window, QStringLiteral("end")), QStringLiteral("After"));
+    const WidgetEntry end = scrollTo(window, QStringLiteral("end"));
+    const WidgetEntry count = need(QStringLiteral("the number of times"), [&end](const WidgetMap& m) {
+        return m.find([&end](const WidgetEntry& e) {
+            return e.className == QLatin1String("QSpinBox") && e.rect.left() > end.rect.right()
+                && std::abs(e.center().y() - end.center().y()) < 6;
+        });
+    });
+    click(count);
+    key(QStringLiteral("ctrl+a"));
+    type(QStringLiteral("3"));
+    shot(QStringLiteral("weekly-three-times"));
+    click(needText(QStringLiteral("Done")));
+    EXPECT_TRUE(app().waitUntilGone([this](const WidgetMap& m) { return eventWindow(m); }));
+
+    // The occurrences the month's grid holds: the weeks from the one of the
+    // first to the one of the last day of the month.
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    const QDate gridStart = first.addDays(-(first.dayOfWeek() % 7));
+    const QDate last = first.addMonths(1).addDays(-1);
+    const QDate gridEnd = last.addDays(6 - last.dayOfWeek() % 7);
+    int expected = 0;
+    for (int week = 0; week < 3; ++week)
+        if (today.addDays(7 * week) >= gridStart && today.addDays(7 * week) <= gridEnd)
+            ++expected;
+    need(QStringLiteral("the occurrences in the month"), [&](const WidgetMap&) -> std::optional<WidgetEntry> {
+        const QList<WidgetEntry> rows = rowsOf(QStringLiteral("MonthGrid"), QStringLiteral("Book club"));
+        if (rows.size() == expected)
+            return rows.first();
+        return std::nullopt;
+    });
+    shot(QStringLiteral("month-with-occurrences"));
+
+    // The last one shown goes, only it.
+    QList<WidgetEntry> rows = rowsOf(QStringLiteral("MonthGrid"), QStringLiteral("Book club"));
+    std::sort(rows.begin(), rows.end(),
+        [](const WidgetEntry& a, const WidgetEntry& b) { return a.rect.top() < b.rect.top(); });
+    ASSERT_FALSE(rows.isEmpty());
+    click(rows.last());
+    click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Delete"), QStringLiteral("action")));
+    const WidgetEntry onlyThis
+        = need(QStringLiteral("the choice of only this occurrence"), [](const WidgetMap& m) {
+              return m.find([](const WidgetEntry& e) {
+                  return e.className == QLatin1String("QRadioButton")
+                      && e.text.startsWith(QLatin1String("Delete only this occurrence"));
+              });
+          });
+    click(onlyThis);
+    shot(QStringLiteral("delete-only-this"));
+    click(need(QStringLiteral("the sheet's OK"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QPushButton") && e.text == QLatin1String("OK");
+        });
+    }));
+    need(QStringLiteral("one occurrence fewer"), [&](const WidgetMap&) -> std::optional<WidgetEntry> {
+        const QList<WidgetEntry> left = rowsOf(QStringLiteral("MonthGrid"), QStringLiteral("Book club"));
+        if (left.size() == expected - 1)
+            return left.isEmpty() ? WidgetEntry {} : left.first();
+        return std::nullopt;
+    });
+    shot(QStringLiteral("occurrence-deleted"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+
+    const auto stored = storedEvent(QStringLiteral("Book club"));
+    ASSERT_TRUE(stored) << "the series stays";
+    EXPECT_EQ(
+        stored->occurrencesBetween(QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(30), QTime(0, 0)))
+            .size(),
+        2);
 }
 
 } // namespace
