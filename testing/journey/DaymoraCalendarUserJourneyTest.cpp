@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
+#include "frameworks/QKDataModel/QKDMCalendarTask.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 
 #include <QDateTime>
@@ -119,6 +120,15 @@ protected:
         return map->findAll([&](const WidgetEntry& e) {
             return e.kind.endsWith(QLatin1String("row")) && e.objectName == view && e.text == summary;
         });
+    }
+
+    std::shared_ptr<QKDMCalendarTask> storedTask(const QString& summary)
+    {
+        _reader = openLibrary();
+        for (const QKRecordRef& record : _reader->calendarTasks())
+            if (auto task = qkRecordCast<QKDMCalendarTask>(record); task && task->summary() == summary)
+                return task;
+        return nullptr;
     }
 
     std::unique_ptr<QKLibrary> _reader;
@@ -369,6 +379,50 @@ TEST_F(DaymoraCalendarUserJourney, AWeeklyEventShowsOnThreeWeeksAndOneDeletedOcc
         stored->occurrencesBetween(QDateTime(today, QTime(0, 0)), QDateTime(today.addDays(30), QTime(0, 0)))
             .size(),
         2);
+}
+
+TEST_F(DaymoraCalendarUserJourney, ATaskAddedInTheTasksPaneIsTickedCompleteWithItsStatusPopUp)
+{
+    saveHome();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("task"));
+    openWeek();
+    click(needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home")));
+    click(need(QStringLiteral("the tasks pane's add button"), [](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) {
+            return e.className == QLatin1String("QToolButton") && e.toolTip == QLatin1String("New Task");
+        });
+    }));
+    need(QStringLiteral("the new task's window"), [this](const WidgetMap& m) { return eventWindow(m); });
+    type(QStringLiteral("Buy milk"));
+    shot(QStringLiteral("new-task"));
+    click(needText(QStringLiteral("Done")));
+    EXPECT_TRUE(app().waitUntilGone([this](const WidgetMap& m) { return eventWindow(m); }));
+    // The probe names a task's row by its first column, the status.
+    const WidgetEntry row
+        = need(QStringLiteral("the task's row"), [](const WidgetMap& m) -> std::optional<WidgetEntry> {
+              const QList<WidgetEntry> rows = m.rows(QStringLiteral("TasksTable"));
+              if (rows.size() == 1)
+                  return rows.first();
+              return std::nullopt;
+          });
+    ASSERT_TRUE(storedTask(QStringLiteral("Buy milk")));
+    shot(QStringLiteral("task-listed"));
+
+    // The status icon stands at the row's left.
+    input().click(QPoint(row.rect.left() + 11, row.rect.top() + 9));
+    const WidgetEntry completed = needText(QStringLiteral("Completed"), QStringLiteral("action"));
+    shot(QStringLiteral("status-pop-up"));
+    click(completed);
+    need(QStringLiteral("the task saved as completed"),
+        [this](const WidgetMap& m) -> std::optional<WidgetEntry> {
+            const auto task = storedTask(QStringLiteral("Buy milk"));
+            if (task && task->status() == 3 && task->completionDate().isValid())
+                return m.byObjectName(QStringLiteral("TasksTable"));
+            return std::nullopt;
+        });
+    shot(QStringLiteral("task-completed"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
 }
 
 } // namespace
