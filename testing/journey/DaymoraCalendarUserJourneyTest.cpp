@@ -11,9 +11,11 @@
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 namespace journey {
 namespace {
@@ -189,6 +191,44 @@ protected:
                 && e.className == QLatin1String("LWActivityWindowController");
         });
     }
+};
+
+// Daymora with the alarm service it starts listening at a probe of its own.
+class DaymoraChimewellJourney : public DaymoraCalendarUserJourney {
+protected:
+    void SetUp() override
+    {
+        DaymoraCalendarUserJourney::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        _startedProbe = QDir(QDir::tempPath()).filePath(QStringLiteral("probe-chimewell-started-by-daymora"));
+        qputenv("SUITE_WIDGET_PROBE_OF_STARTED", _startedProbe.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        qunsetenv("SUITE_WIDGET_PROBE_OF_STARTED");
+        DaymoraCalendarUserJourney::TearDown();
+    }
+
+    // What Chimewell shows, polled until it matches and stands still.
+    std::optional<WidgetEntry> waitInChimewell(
+        const std::function<std::optional<WidgetEntry>(const WidgetMap&)>& find, int milliseconds) const
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        std::optional<WidgetEntry> previous;
+        do {
+            if (const std::optional<WidgetMap> map = WidgetMap::query(_startedProbe)) {
+                std::optional<WidgetEntry> found = find(*map);
+                if (found && previous && found->rect == previous->rect)
+                    return found;
+                previous = found;
+            }
+            QThread::msleep(150);
+        } while (!deadline.hasExpired());
+        return std::nullopt;
+    }
+
+    QString _startedProbe;
 };
 
 TEST_F(DaymoraCalendarUserJourney, AnEventDrawnInTheWeekShowsInEveryViewAndAfterARelaunch)
@@ -421,6 +461,68 @@ TEST_F(DaymoraCalendarUserJourney, ATaskAddedInTheTasksPaneIsTickedCompleteWithI
             return std::nullopt;
         });
     shot(QStringLiteral("task-completed"));
+    key(QStringLiteral("ctrl+q"));
+    expectCleanExit(app());
+}
+
+TEST_F(DaymoraChimewellJourney, AnAlarmMadeInDaymorasWindowRingsInChimewellAndIsDismissed)
+{
+    saveHome();
+    launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("meeting"));
+    openWeek();
+    ASSERT_TRUE(waitForProcesses(QStringLiteral("Chimewell"), 1)) << "Daymora starts its alarm service";
+    click(needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home")));
+    click(needText(QStringLiteral("File"), QStringLiteral("action")));
+    click(needText(QStringLiteral("New Event"), QStringLiteral("action")));
+    need(QStringLiteral("the new event's window"), [this](const WidgetMap& m) { return eventWindow(m); });
+    const QString summary = QStringLiteral("Meeting with Ana");
+    type(summary);
+    click(needObject(QStringLiteral("addAlarm")));
+    const WidgetEntry amount = need(QStringLiteral("the alarm's amount"), [](const WidgetMap& m) {
+        const auto unit = m.byText(QStringLiteral("minutes"));
+        return unit ? m.find([&unit](const WidgetEntry& e) {
+            return e.className == QLatin1String("QSpinBox")
+                && std::abs(e.center().y() - unit->center().y()) < 6;
+        })
+                    : std::nullopt;
+    });
+    // A new event starts at the next full hour: the alarm rings that many
+    // whole minutes before it, one to two minutes from now.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime start(now.date(), QTime(now.time().hour(), 0));
+    const qint64 before = std::max<qint64>(0, now.secsTo(start.addSecs(3600)) / 60 - 1);
+    click(amount);
+    key(QStringLiteral("ctrl+a"));
+    type(QString::number(before));
+    shot(QStringLiteral("alarm-set"));
+    click(needText(QStringLiteral("Done")));
+    EXPECT_TRUE(app().waitUntilGone([this](const WidgetMap& m) { return eventWindow(m); }));
+    const auto stored = storedEvent(summary);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->alarms().size(), 1);
+
+    ASSERT_TRUE(waitForScreenWindow(QStringLiteral("Alarms"), 180000)) << "Chimewell rang the alarm";
+    const auto table = waitInChimewell(
+        [&summary](const WidgetMap& m) {
+            return m.in(QStringLiteral("Alarms")).find([&summary](const WidgetEntry& e) {
+                return e.className == QLatin1String("LWCalendarAlarmTableView")
+                    && e.accessibleName.contains(summary);
+            });
+        },
+        30000);
+    shot(QStringLiteral("alarm-window"));
+    ASSERT_TRUE(table) << "the alarm window lists the meeting";
+    // The close button is the last column of the first row.
+    input().click(QPoint(table->rect.right() - 14, table->rect.top() + 16));
+    EXPECT_TRUE(waitInChimewell(
+        [](const WidgetMap& m) -> std::optional<WidgetEntry> {
+            if (m.window(QStringLiteral("Alarms")))
+                return std::nullopt;
+            return WidgetEntry {};
+        },
+        15000))
+        << "the alarm window stays after its close button";
+    shot(QStringLiteral("dismissed"));
     key(QStringLiteral("ctrl+q"));
     expectCleanExit(app());
 }
