@@ -194,7 +194,8 @@ void LWCalendarViewController::layOutSwitcherBar(qint32 type)
     // The tasks toggle stays at the right end; the add-task button goes with the tasks pane.
     bar.showHideTasks->move(split->width() - bar.showHideTasks->width() - 4, bar.showHideTasks->y());
     if (bar.title) {
-        const int left = zoomBox->x() + zoomBox->width() + 8;
+        // A hidden zoom box (a month not in a scroll view) leaves its room to the title.
+        const int left = (zoomBox->isHidden() ? anchorEnd : zoomBox->x() + zoomBox->width()) + 8;
         const int right = std::min(bar.bar->width(), bar.showHideTasks->x() - bar.bar->x()) - 4;
         bar.title->setGeometry(left, 0, std::max(0, right - left), bar.bar->height());
     }

@@ -35,6 +35,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QTimer>
 #include <QWidget>
 
@@ -905,6 +907,26 @@ TEST_F(LWCalendarViewControllerTest, TheWidthsSavedWithTheTabAreThoseOnTheScreen
     restored.setCalendarTableWidth(table, content);
     QCoreApplication::processEvents();
     EXPECT_EQ(restored.splitViewOfType(LWCalendarWeekViewType)->subviewLengths()[1], content);
+}
+
+TEST_F(LWCalendarViewControllerTest, TheMonthsTitleInItsBottomBarIsNotCut)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), QTimeZone("Europe/Berlin")));
+    controller.setViewType(LWCalendarMonthViewType);
+    // As narrow as a first window leaves it.
+    QWidget* page = controller.viewOfType(LWCalendarMonthViewType);
+    page->resize(720, 480);
+    page->show();
+    QCoreApplication::processEvents();
+    const QString title = QLocale().toString(QDate(2024, 9, 1), QStringLiteral("MMMM yyyy"));
+    QLabel* label = nullptr;
+    for (QLabel* candidate : page->findChildren<QLabel*>())
+        if (candidate->text() == title && candidate->isVisibleTo(page))
+            label = candidate;
+    ASSERT_TRUE(label) << title.toStdString();
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(title));
 }
 
 TEST_F(LWCalendarViewControllerTest, TheMiniMonthsSnapToWholeMonthsAnimatedAndCollapseToNothing)
