@@ -32,6 +32,7 @@
 
 #include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
@@ -502,6 +503,44 @@ TEST_F(LWCalendarViewControllerTest, AnEventSavedInTheWeekShowsInTheMonthAndDayO
     QCoreApplication::processEvents();
     controller.setViewType(LWCalendarMonthViewType);
     EXPECT_EQ(controller.monthView()->numberOfEvents(), monthBefore);
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, ANewEventAtDawnScrollsTheWeekToIt)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Early"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setViewType(LWCalendarWeekViewType);
+    QWidget* page = controller.viewOfType(LWCalendarWeekViewType);
+    page->resize(1000, 700);
+    page->show();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), berlin));
+    controller.selectCalendarTableItemWithUniqueID(calendar->uniqueId());
+    QKMultidayView* week = controller.weekMultidayView();
+    week->scrollHourToVisible(8);
+    QCoreApplication::processEvents();
+
+    const QKRecordRef made = controller.addNewActivityOfClass(LWActivityKind::Event,
+        QDateTime(QDate(2024, 9, 11), QTime(5, 0), berlin),
+        QDateTime(QDate(2024, 9, 11), QTime(6, 0), berlin), QStringLiteral("Run"), false);
+    ASSERT_TRUE(made);
+    const QRectF frame = week->frameForEvent(made);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_GE(frame.top(), week->timeAreaTop());
+    EXPECT_LE(frame.bottom(), week->height());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != page && window->isVisible())
+            window->close();
 
     ASSERT_TRUE(local->removeRecord(calendar));
     ASSERT_TRUE(local->save());
