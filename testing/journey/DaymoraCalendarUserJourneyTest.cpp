@@ -467,6 +467,13 @@ TEST_F(DaymoraCalendarUserJourney, ATaskAddedInTheTasksPaneIsTickedCompleteWithI
 
 TEST_F(DaymoraChimewellJourney, AnAlarmMadeInDaymorasWindowRingsInChimewellAndIsDismissed)
 {
+    // Daymora starts the alarm service only when none of this user runs; one
+    // of another home (another journey on the machine) would be taken for it.
+    const QDeadlineTimer othersGone(120000);
+    while (!processesNamed(QStringLiteral("Chimewell"), false).isEmpty() && !othersGone.hasExpired())
+        QThread::msleep(500);
+    if (!processesNamed(QStringLiteral("Chimewell"), false).isEmpty())
+        GTEST_SKIP() << "a Chimewell of another home runs";
     saveHome();
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("meeting"));
     openWeek();
