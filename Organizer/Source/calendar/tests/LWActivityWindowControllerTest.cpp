@@ -157,8 +157,8 @@ TEST_F(ActivityWindows, OneWindowPerRecordTitledByItsSummaryAtTheDefaultSize)
 
 TEST_F(ActivityWindows, TheWindowOpensOnItsWholeSummarySoTypingReplacesIt)
 {
-    auto* window
-        = LWActivityWindowController::activityWindowWithRecord(storedEvent(), nullptr, false, QRect(), nullptr);
+    auto* window = LWActivityWindowController::activityWindowWithRecord(
+        storedEvent(), nullptr, false, QRect(), nullptr);
     ASSERT_TRUE(window);
     QApplication::processEvents();
     EXPECT_EQ(window->focusWidget(), window->summaryField());
