@@ -121,8 +121,11 @@ void QKCalendarGridPainter::drawActivity(const QKCalendarActivity& activity, boo
             title += QStringLiteral("\n") + location;
     }
     const QFontMetricsF metrics(_font, _painter.device());
-    _painter.drawText(
-        text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, textForFrame(title, text, metrics));
+    // A one-line piece is not wrapped: a mark drawn from another font may be
+    // wider than measured, and wrapping would push the title out of sight.
+    const bool oneLine = text.height() < 2 * metrics.lineSpacing();
+    _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap),
+        textForFrame(title, text, metrics));
 }
 
 QString QKCalendarGridPainter::textForFrame(
