@@ -184,6 +184,10 @@ void LWActivityWindowController::setRecord(const QKCalendarActivityRef& record, 
         _recurringRecordOriginalStartDate
             = record->occurrenceStartDate().isValid() ? record->occurrenceStartDate() : record->startDate();
     buildBlocks();
+    // The summary is the window's first field, all of it selected: what is
+    // typed first replaces it.
+    _summaryTxt->setFocus();
+    _summaryTxt->selectAll();
     // A new record is an edit of its own: closing asks before it is dropped.
     makeWindowDirty(isNewRecord);
 }

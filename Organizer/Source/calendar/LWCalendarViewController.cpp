@@ -83,7 +83,9 @@ std::function<void(QPainter&, const QRectF&, int, bool)> calendarTabWeekHeaderCe
     });
     return [grid, cell](QPainter& painter, const QRectF& frame, int column, bool selected) {
         const QDate day = grid->dateForColumn(column).toTimeZone(platform::processTimeZone()).date();
-        cell->setTitle(QLocale().toString(day, QStringLiteral("ddd d")));
+        const QLocale locale;
+        cell->setTitles(
+            { locale.toString(day, QStringLiteral("ddd d")), locale.toString(day, QStringLiteral("d")) });
         cell->setState(selected);
         cell->highlight(
             day == platform::Clock::now().toTimeZone(platform::processTimeZone()).date(), painter, frame);

@@ -21,6 +21,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/appkit/Responder.h"
+#include "platform/foundation/ProcessTimeZone.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -199,6 +200,13 @@ QKRecordRef LWCalendarViewController::addNewActivityOfClass(LWActivityKind kind,
         : _viewType == LWCalendarWeekViewType  ? static_cast<QKCalendarGridView*>(_weekViewMultidayView)
         : _viewType == LWCalendarMonthViewType ? static_cast<QKCalendarGridView*>(_monthViewMonthView)
                                                : nullptr;
+    // A timed event outside the hours the day or week grid shows comes into view.
+    if (auto* multiday = dynamic_cast<QKMultidayView*>(grid); multiday && isEvent && !record->isAllDay()) {
+        const QRectF frame = multiday->frameForEvent(record);
+        if (frame.isEmpty() || frame.top() < multiday->timeAreaTop() || frame.top() > multiday->height())
+            multiday->scrollHourToVisible(
+                record->startDate().toTimeZone(platform::processTimeZone()).time().hour());
+    }
     QRect drawn;
     if (grid) {
         const QRectF frame = isEvent ? grid->frameForEvent(record) : grid->frameForTask(record);

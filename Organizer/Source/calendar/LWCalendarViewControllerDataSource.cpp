@@ -306,13 +306,11 @@ void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap& userI
     }
     _monthViewDontUpdate = true;
     loadUIForCurrentDay();
-    QKCalendarGridView* shown = nullptr;
-    if (_viewType == LWCalendarDayViewType)
-        shown = _dayViewMultidayView;
-    else if (_viewType == LWCalendarWeekViewType)
-        shown = _weekViewMultidayView;
-    else if (_viewType == LWCalendarMonthViewType)
-        shown = _monthViewMonthView;
+    // Every grid keeps its page while hidden and is not reloaded when shown
+    // again on the same page, so each takes the change; each keeps only what
+    // falls in its range.
+    const std::initializer_list<QKCalendarGridView*> grids { _dayViewMultidayView, _weekViewMultidayView,
+        _monthViewMonthView };
     if (!deleted.isEmpty()) {
         bool structural = false;
         for (const QKRecordRef& record : deleted)
@@ -322,24 +320,25 @@ void LWCalendarViewController::calendarsModelWasChanged(const QVariantMap& userI
             showOrHideStatusTableColumn();
             reloadGrids();
         } else {
-            for (QKCalendarGridView* grid : std::initializer_list<QKCalendarGridView*> {
-                     _dayViewMultidayView, _weekViewMultidayView, _monthViewMonthView }) {
+            for (QKCalendarGridView* grid : grids) {
                 grid->loadDeletionOfEvents(deleted);
                 grid->loadDeletionOfTasks(deleted);
             }
         }
     }
-    if (shown && !addedOccurrences.isEmpty()) {
-        if (_showEvents)
-            shown->loadAdditionOfEvents(addedOccurrences);
-        if (_showTasks)
-            shown->loadAdditionOfTasks(addedOccurrences);
-    }
-    if (shown && !modifiedOccurrences.isEmpty()) {
-        if (_showEvents)
-            shown->loadModificationOfEvents(modifiedOccurrences);
-        if (_showTasks)
-            shown->loadModificationOfTasks(modifiedOccurrences);
+    for (QKCalendarGridView* grid : grids) {
+        if (!addedOccurrences.isEmpty()) {
+            if (_showEvents)
+                grid->loadAdditionOfEvents(addedOccurrences);
+            if (_showTasks)
+                grid->loadAdditionOfTasks(addedOccurrences);
+        }
+        if (!modifiedOccurrences.isEmpty()) {
+            if (_showEvents)
+                grid->loadModificationOfEvents(modifiedOccurrences);
+            if (_showTasks)
+                grid->loadModificationOfTasks(modifiedOccurrences);
+        }
     }
     updateStatusLine();
 }

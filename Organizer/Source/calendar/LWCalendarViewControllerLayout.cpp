@@ -194,7 +194,8 @@ void LWCalendarViewController::layOutSwitcherBar(qint32 type)
     // The tasks toggle stays at the right end; the add-task button goes with the tasks pane.
     bar.showHideTasks->move(split->width() - bar.showHideTasks->width() - 4, bar.showHideTasks->y());
     if (bar.title) {
-        const int left = zoomBox->x() + zoomBox->width() + 8;
+        // A hidden zoom box (a month not in a scroll view) leaves its room to the title.
+        const int left = (zoomBox->isHidden() ? anchorEnd : zoomBox->x() + zoomBox->width()) + 8;
         const int right = std::min(bar.bar->width(), bar.showHideTasks->x() - bar.bar->x()) - 4;
         bar.title->setGeometry(left, 0, std::max(0, right - left), bar.bar->height());
     }
@@ -322,12 +323,22 @@ void LWCalendarViewController::miniCalendarMatrixFrameDidChange()
 void LWCalendarViewController::yearMatrixFrameDidChange()
 {
 }
+// The widths saved with the tab are those on the screen, whatever laid them
+// out (the window's size, a collapse, a restore); a tab not shown keeps the
+// ones set or dragged.
 double LWCalendarViewController::calendarTableWidth() const
 {
+    const platform::SplitView* split = splitViewOfType(_viewType);
+    if (split && split->isVisible() && !split->subviewLengths().empty())
+        return split->subviewLengths().front();
     return _calendarTableWidth;
 }
 double LWCalendarViewController::eventColumnWidth() const
 {
+    const platform::SplitView* split
+        = _viewType <= LWCalendarMonthViewType ? splitViewOfType(_viewType) : nullptr;
+    if (split && split->isVisible() && split->subviewLengths().size() > 2)
+        return split->subviewLengths().at(1);
     return _eventColumnWidth;
 }
 void LWCalendarViewController::setCalendarTableWidth(double tableWidth, double eventColumnWidth)

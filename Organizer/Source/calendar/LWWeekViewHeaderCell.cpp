@@ -1,6 +1,17 @@
 #include "Organizer/Source/calendar/LWWeekViewHeaderCell.h"
 
+#include <QFontMetricsF>
+
 LWWeekViewHeaderCell::LWWeekViewHeaderCell() = default;
+
+QString LWWeekViewHeaderCell::titleFittingWidth(double width) const
+{
+    const QFontMetricsF metrics(_font);
+    for (const QString& title : _titles)
+        if (metrics.horizontalAdvance(title) <= width)
+            return title;
+    return _titles.isEmpty() ? QString() : _titles.last();
+}
 
 void LWWeekViewHeaderCell::drawSideLines(QPainter& painter, const QRectF& frame, const QColor& grid) const
 {
@@ -23,7 +34,8 @@ void LWWeekViewHeaderCell::drawWithFrame(QPainter& painter, const QRectF& frame)
     }
     painter.setFont(_font);
     painter.setPen(Qt::black);
-    painter.drawText(frame.adjusted(0, 1, 0, -2), Qt::AlignCenter, _title);
+    const QRectF text = frame.adjusted(2, 1, -2, -2);
+    painter.drawText(text, Qt::AlignCenter, titleFittingWidth(text.width()));
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 // The week view's column title: a grid line below, and for the selected day's
 // column side lines and the theme's selected-day fill; highlighted, the
 // today fill and a bold title. Colours are asked for on every drawing pass.
+// Of the titles given, longest first, the first that fits the column shows.
 #pragma once
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,8 +27,11 @@ public:
 
     // Where the colours come from (the current calendar theme); none: the theme defaults.
     void setColorSource(ColorSource source) { _colors = std::move(source); }
-    void setTitle(const QString& title) { _title = title; }
-    QString title() const { return _title; }
+    void setTitle(const QString& title) { _titles = { title }; }
+    void setTitles(const QStringList& titles) { _titles = titles; }
+    QString title() const { return _titles.value(0); }
+    // The first title that fits the width in the cell's font, else the last.
+    QString titleFittingWidth(double width) const;
     void setFont(const QFont& font) { _font = font; }
     QFont font() const { return _font; }
     // On marks the selected day's column.
@@ -41,7 +46,7 @@ private:
     void drawSideLines(QPainter& painter, const QRectF& frame, const QColor& grid) const;
 
     ColorSource _colors;
-    QString _title;
+    QStringList _titles;
     QFont _font;
     bool _state = false;
 };

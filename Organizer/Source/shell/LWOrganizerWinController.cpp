@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 const QString TandrelDidBeginNotification = QStringLiteral("TandrelDidBeginNotification");
@@ -66,7 +68,11 @@ LWOrganizerWinController::LWOrganizerWinController()
 {
     _window->setObjectName(QStringLiteral("OrganizerWindow"));
     _window->setAttribute(Qt::WA_DeleteOnClose, false);
-    _window->resize(720, 480);
+    // Room for a calendar tab's day, week or month beside its sidebar and
+    // tasks, within the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 0.9 : QSize(1000, 700);
+    _window->resize(QSize(1000, 700).boundedTo(room).expandedTo(QSize(720, 480).boundedTo(room)));
     auto* content = new QWidget(_window);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,8 +3,39 @@
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
+
+namespace {
+
+// Whether some font of the system has the symbol: Qt draws it from any of
+// them, and a box where none has it.
+bool gridPaintingSymbolIsDrawable(char32_t symbol)
+{
+    static QHash<char32_t, bool> known;
+    if (const auto found = known.constFind(symbol); found != known.constEnd())
+        return *found;
+    bool drawable = QFontMetricsF(QFont()).inFontUcs4(symbol);
+    const QStringList families = drawable ? QStringList() : QFontDatabase::families();
+    for (qsizetype i = 0; !drawable && i < families.size(); ++i)
+        drawable = QFontMetricsF(QFont(families.at(i))).inFontUcs4(symbol);
+    known.insert(symbol, drawable);
+    return drawable;
+}
+
+// The first of the symbols that can be drawn; nothing when none can.
+QString gridPaintingSymbol(std::initializer_list<char32_t> candidates)
+{
+    for (const char32_t symbol : candidates)
+        if (gridPaintingSymbolIsDrawable(symbol))
+            return QString::fromUcs4(&symbol, 1);
+    return QString();
+}
+
+} // namespace
 
 QKCalendarGridPainter::QKCalendarGridPainter(
     QPainter& painter, const QFont& font, int symbolsMask, bool drawsLocations, bool printing)
@@ -28,13 +59,14 @@ QColor QKCalendarGridPainter::colorOfActivity(const QKCalendarActivity& activity
 
 QString QKCalendarGridPainter::symbolsOfActivity(const QKCalendarActivity& activity) const
 {
+    // An alarm clock, else a clock face; two people, else one; a circling arrow.
     QString symbols;
     if ((_symbolsMask & 1) && !activity.alarms().isEmpty())
-        symbols += QStringLiteral("\u23F0");
+        symbols += gridPaintingSymbol({ 0x23F0, 0x25F7 });
     if ((_symbolsMask & 2) && !activity.attendees().isEmpty())
-        symbols += QStringLiteral("\U0001F465");
+        symbols += gridPaintingSymbol({ 0x1F465, 0x1F464, 0x263A });
     if ((_symbolsMask & 12) && (activity.recurrenceRule().isValid() || activity.isDetachedOccurrence()))
-        symbols += QStringLiteral("\u21BB");
+        symbols += gridPaintingSymbol({ 0x21BB });
     return symbols;
 }
 
@@ -89,8 +121,11 @@ void QKCalendarGridPainter::drawActivity(const QKCalendarActivity& activity, boo
             title += QStringLiteral("\n") + location;
     }
     const QFontMetricsF metrics(_font, _painter.device());
-    _painter.drawText(
-        text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, textForFrame(title, text, metrics));
+    // A one-line piece is not wrapped: a mark drawn from another font may be
+    // wider than measured, and wrapping would push the title out of sight.
+    const bool oneLine = text.height() < 2 * metrics.lineSpacing();
+    _painter.drawText(text, Qt::AlignLeft | Qt::AlignTop | (oneLine ? Qt::TextSingleLine : Qt::TextWordWrap),
+        textForFrame(title, text, metrics));
 }
 
 QString QKCalendarGridPainter::textForFrame(

@@ -301,6 +301,9 @@ void QKMonthView::layOut()
     geometry.rowHeight = rowHeight();
     geometry.top = gridTop() + first * rowHeight();
     geometry.lineHeight = std::max(12.0, QFontMetricsF(eventCellFont()).height() + 1);
+    // The lines start below the day's number as drawn in its font.
+    geometry.dayNumberHeight = std::max(
+        geometry.dayNumberHeight, _look.topMargin + 1 + QFontMetricsF(_look.dayNumbersFont).height());
     _layout->layOut(days, columns, first, last - first + 1, _entries, geometry);
     update();
 }
@@ -1038,7 +1041,7 @@ void QKMonthView::setWeekdayRegionFont(const QFont& font)
 void QKMonthView::setDayNumbersFont(const QFont& font)
 {
     _look.dayNumbersFont = font;
-    update();
+    layOut();
 }
 
 void QKMonthView::setMonthInSuperMonthViewFont(const QFont& font)

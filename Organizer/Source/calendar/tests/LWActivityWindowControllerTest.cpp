@@ -155,6 +155,17 @@ TEST_F(ActivityWindows, OneWindowPerRecordTitledByItsSummaryAtTheDefaultSize)
     EXPECT_FALSE(readOnly->saveDocument());
 }
 
+TEST_F(ActivityWindows, TheWindowOpensOnItsWholeSummarySoTypingReplacesIt)
+{
+    auto* window = LWActivityWindowController::activityWindowWithRecord(
+        storedEvent(), nullptr, false, QRect(), nullptr);
+    ASSERT_TRUE(window);
+    QApplication::processEvents();
+    EXPECT_EQ(window->focusWidget(), window->summaryField());
+    EXPECT_EQ(window->summaryField()->selectedText(), "Dentist");
+    window->closeWithoutAsking();
+}
+
 TEST_F(ActivityWindows, ANewEventWithTwoAlarmsAndAnAttendeeIsSavedOnceWithOneSync)
 {
     auto person = std::make_shared<QKPerson>();

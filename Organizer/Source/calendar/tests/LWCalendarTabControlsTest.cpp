@@ -9,6 +9,7 @@
 #include "testing/MouseGestures.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QWindow>
@@ -104,6 +105,32 @@ TEST(LWWeekViewHeaderCell, SelectedAndHighlightedColumns)
     EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 0, 200));
     EXPECT_TRUE(cell.state()); // restored
     EXPECT_FALSE(cell.font().bold());
+}
+
+TEST(LWWeekViewHeaderCell, ANarrowColumnShowsTheShortTitle)
+{
+    LWWeekViewHeaderCell cell;
+    QFont font = QApplication::font();
+    font.setPointSizeF(10);
+    cell.setFont(font);
+    cell.setTitles({ QStringLiteral("Wed 16"), QStringLiteral("16") });
+    const double full = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Wed 16"));
+    EXPECT_EQ(cell.titleFittingWidth(full + 1), "Wed 16");
+    EXPECT_EQ(cell.titleFittingWidth(full - 1), "16");
+    EXPECT_EQ(cell.titleFittingWidth(2), "16") << "the shortest when none fits";
+    EXPECT_EQ(cell.title(), "Wed 16");
+
+    // Drawn in a narrow column, no ink reaches the column's edges.
+    QImage image(30, 20, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        cell.drawWithFrame(painter, QRectF(0, 0, 30, 20));
+    }
+    for (int y = 0; y < 17; ++y) {
+        EXPECT_EQ(image.pixelColor(0, y), QColor(Qt::white)) << y;
+        EXPECT_EQ(image.pixelColor(29, y), QColor(Qt::white)) << y;
+    }
 }
 
 TEST(LWWeekViewCornerView, DrawsALineAlongItsBottom)

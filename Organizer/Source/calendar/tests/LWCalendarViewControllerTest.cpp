@@ -32,9 +32,12 @@
 
 #include "frameworks/QKDataModel/QKCalendarSearchSession.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QTimer>
 #include <QWidget>
 
@@ -458,6 +461,91 @@ TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally
     ASSERT_TRUE(local->save());
 }
 
+TEST_F(LWCalendarViewControllerTest, AnEventSavedInTheWeekShowsInTheMonthAndDayOpenedAfter)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Errands"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), berlin));
+    // Every grid has shown this page once.
+    controller.setViewType(LWCalendarMonthViewType);
+    controller.setViewType(LWCalendarDayViewType);
+    controller.setViewType(LWCalendarWeekViewType);
+    const qsizetype monthBefore = controller.monthView()->numberOfEvents();
+    const qsizetype dayBefore = controller.dayMultidayView()->numberOfEvents();
+
+    auto event = std::make_shared<QKDMCalendarEvent>();
+    event->setSummary(QStringLiteral("Post office"));
+    event->setStartDate(QDateTime(QDate(2024, 9, 11), QTime(9, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 9, 11), QTime(10, 0), berlin));
+    calendar->addEvent(event);
+    ASSERT_TRUE(local->addRecordAndChildren(event));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+
+    controller.setViewType(LWCalendarMonthViewType);
+    EXPECT_EQ(controller.monthView()->numberOfEvents(), monthBefore + 1);
+    controller.setViewType(LWCalendarDayViewType);
+    EXPECT_EQ(controller.dayMultidayView()->numberOfEvents(), dayBefore + 1);
+
+    // Moved to another month while the day is shown, it leaves the month.
+    event->setStartDate(QDateTime(QDate(2024, 10, 16), QTime(9, 0), berlin));
+    event->setEndDate(QDateTime(QDate(2024, 10, 16), QTime(10, 0), berlin));
+    ASSERT_TRUE(local->updateRecord(event));
+    ASSERT_TRUE(local->save());
+    QCoreApplication::processEvents();
+    controller.setViewType(LWCalendarMonthViewType);
+    EXPECT_EQ(controller.monthView()->numberOfEvents(), monthBefore);
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
+TEST_F(LWCalendarViewControllerTest, ANewEventAtDawnScrollsTheWeekToIt)
+{
+    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    auto calendar = std::make_shared<QKDMCalendar>();
+    calendar->setTitle(QStringLiteral("Early"));
+    ASSERT_TRUE(local->addRecord(calendar));
+    ASSERT_TRUE(local->save());
+
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setViewType(LWCalendarWeekViewType);
+    QWidget* page = controller.viewOfType(LWCalendarWeekViewType);
+    page->resize(1000, 700);
+    page->show();
+    const QTimeZone berlin("Europe/Berlin");
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), berlin));
+    controller.selectCalendarTableItemWithUniqueID(calendar->uniqueId());
+    QKMultidayView* week = controller.weekMultidayView();
+    week->scrollHourToVisible(8);
+    QCoreApplication::processEvents();
+
+    const QKRecordRef made = controller.addNewActivityOfClass(LWActivityKind::Event,
+        QDateTime(QDate(2024, 9, 11), QTime(5, 0), berlin),
+        QDateTime(QDate(2024, 9, 11), QTime(6, 0), berlin), QStringLiteral("Run"), false);
+    ASSERT_TRUE(made);
+    const QRectF frame = week->frameForEvent(made);
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_GE(frame.top(), week->timeAreaTop());
+    EXPECT_LE(frame.bottom(), week->height());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != page && window->isVisible())
+            window->close();
+
+    ASSERT_TRUE(local->removeRecord(calendar));
+    ASSERT_TRUE(local->save());
+}
+
 TEST(LWCalendarViewControllerLayout, SnapsAndZooms)
 {
     const double month = 152;
@@ -824,6 +912,60 @@ TEST_F(LWCalendarViewControllerTest, ADividerDragStoresTheWidthsAndTheWindowKeep
     QCoreApplication::processEvents();
     EXPECT_EQ(view->minimumWidth(), int(std::ceil(lengths[0] + lengths[2] + 17)));
     EXPECT_EQ(day->subviewLengths()[2], lengths[2]) << "the tasks pane keeps its width";
+}
+
+TEST_F(LWCalendarViewControllerTest, TheWidthsSavedWithTheTabAreThoseOnTheScreen)
+{
+    // The page of a view type on the screen, as the window shows it.
+    const auto show = [](LWCalendarViewController& controller, qint32 type, int width) {
+        controller.view();
+        controller.setViewType(type);
+        QWidget* page = controller.viewOfType(type);
+        page->resize(width, 700);
+        page->show();
+        QCoreApplication::processEvents();
+        return page;
+    };
+    LWCalendarViewController controller;
+    QWidget* page = show(controller, LWCalendarWeekViewType, 1000);
+    const std::vector<double> week = controller.splitViewOfType(LWCalendarWeekViewType)->subviewLengths();
+    EXPECT_EQ(controller.calendarTableWidth(), week[0]);
+    EXPECT_EQ(controller.eventColumnWidth(), week[1]);
+
+    page->resize(1200, 700);
+    QCoreApplication::processEvents();
+    const std::vector<double> wider = controller.splitViewOfType(LWCalendarWeekViewType)->subviewLengths();
+    EXPECT_GT(wider[1], week[1]);
+    EXPECT_EQ(controller.eventColumnWidth(), wider[1]);
+
+    // Restored into a tab of the same size, the grid keeps its width.
+    const double table = controller.calendarTableWidth();
+    const double content = controller.eventColumnWidth();
+    LWCalendarViewController restored;
+    show(restored, LWCalendarWeekViewType, 1200);
+    restored.setCalendarTableWidth(table, content);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(restored.splitViewOfType(LWCalendarWeekViewType)->subviewLengths()[1], content);
+}
+
+TEST_F(LWCalendarViewControllerTest, TheMonthsTitleInItsBottomBarIsNotCut)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), QTimeZone("Europe/Berlin")));
+    controller.setViewType(LWCalendarMonthViewType);
+    // As narrow as a first window leaves it.
+    QWidget* page = controller.viewOfType(LWCalendarMonthViewType);
+    page->resize(720, 480);
+    page->show();
+    QCoreApplication::processEvents();
+    const QString title = QLocale().toString(QDate(2024, 9, 1), QStringLiteral("MMMM yyyy"));
+    QLabel* label = nullptr;
+    for (QLabel* candidate : page->findChildren<QLabel*>())
+        if (candidate->text() == title && candidate->isVisibleTo(page))
+            label = candidate;
+    ASSERT_TRUE(label) << title.toStdString();
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(title));
 }
 
 TEST_F(LWCalendarViewControllerTest, TheMiniMonthsSnapToWholeMonthsAnimatedAndCollapseToNothing)

@@ -3,6 +3,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/tests/CalendarGridTestSupport.h"
 #include "testing/MouseGestures.h"
 
+#include <QFontMetricsF>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,24 @@ TEST(QKMonthView, AnAllDayEventFillsOnlyItsCellInAnyZone)
         EXPECT_LT(frame.bottom(),
             month.view.weekdayRegionHeight() + month.view.titleRegionHeight() + 2 * month.view.rowHeight());
     }
+}
+
+TEST(QKMonthView, TheDaysLinesStartBelowItsNumber)
+{
+    MonthFixture month;
+    month.view.setEra(1, 2024, 5);
+    QFont big = month.view.font();
+    big.setPixelSize(24);
+    month.view.setDayNumbersFont(big);
+    const auto lesson
+        = event(QStringLiteral("lesson"), at("UTC", 2024, 5, 10, 9), at("UTC", 2024, 5, 10, 10));
+    month.load({ lesson });
+    const QRectF frame = month.view.frameForEvent(lesson);
+    ASSERT_FALSE(frame.isEmpty());
+    // 10 May 2024 is in the second row.
+    const double rowTop
+        = month.view.titleRegionHeight() + month.view.weekdayRegionHeight() + month.view.rowHeight();
+    EXPECT_GE(frame.top(), rowTop + QFontMetricsF(big).height());
 }
 
 TEST(QKMonthView, ABarPerWeekRowCutAtTheEdges)
