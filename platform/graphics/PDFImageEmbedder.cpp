@@ -51,7 +51,7 @@ int PDFImageEmbedder::writeImage(const QImage& source, bool interpolate, PDFObje
     }
     if (image.isNull())
         samples = QByteArray(gray ? 1 : 3, '\0');
-    const QByteArray size = "/Type/XObject/Subtype/Image/Width " + QByteArray::number(width) + "/Height "
+    const QByteArray size = "/Type /XObject /Subtype /Image /Width " + QByteArray::number(width) + "/Height "
         + QByteArray::number(height) + "/BitsPerComponent 8" + (interpolate ? "/Interpolate true" : "");
     int mask = 0;
     if (transparent) {
