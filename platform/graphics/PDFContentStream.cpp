@@ -9,47 +9,41 @@ namespace platform {
 
 void PDFContentStream::number(double value, int decimals)
 {
-    if (!std::isfinite(value))
-        value = 0;
-    static constexpr double scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000 };
+    // Readers take numbers up to about 2^31; nothing on a page lies further out.
+    constexpr double limit = 1e9;
+    value = std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0;
+    static constexpr long long scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000 };
     decimals = std::clamp(decimals, 0, 6);
-    const double scaled = std::round(value * scales[decimals]);
-    if (std::abs(scaled) < 9e15) {
-        // Integer arithmetic on the scaled value: exact digits, no exponent.
-        long long whole = static_cast<long long>(scaled);
-        if (whole == 0) {
-            _data.append("0 ");
-            return;
-        }
-        if (whole < 0) {
-            _data.append('-');
-            whole = -whole;
-        }
-        const long long unit = static_cast<long long>(scales[decimals]);
-        char digits[24];
-        auto result = std::to_chars(digits, digits + sizeof digits, whole / unit);
-        _data.append(digits, result.ptr - digits);
-        long long fraction = whole % unit;
-        if (fraction != 0) {
-            int places = decimals;
-            while (fraction % 10 == 0) {
-                fraction /= 10;
-                --places;
-            }
-            char frac[8];
-            result = std::to_chars(frac, frac + sizeof frac, fraction);
-            const int length = int(result.ptr - frac);
-            _data.append('.');
-            for (int i = length; i < places; ++i)
-                _data.append('0');
-            _data.append(frac, length);
-        }
-        _data.append(' ');
+    const long long unit = scales[decimals];
+    // Integer arithmetic on the scaled value: exact digits, no exponent.
+    long long whole = std::llround(value * double(unit));
+    if (whole == 0) {
+        _data.append("0 ");
         return;
     }
-    char digits[40];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 0);
-    _data.append(digits, result.ptr - digits).append(' ');
+    if (whole < 0) {
+        _data.append('-');
+        whole = -whole;
+    }
+    char digits[24];
+    auto result = std::to_chars(digits, digits + sizeof digits, whole / unit);
+    _data.append(digits, result.ptr - digits);
+    long long fraction = whole % unit;
+    if (fraction != 0) {
+        int places = decimals;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        char frac[8];
+        result = std::to_chars(frac, frac + sizeof frac, fraction);
+        const int length = int(result.ptr - frac);
+        _data.append('.');
+        for (int i = length; i < places; ++i)
+            _data.append('0');
+        _data.append(frac, length);
+    }
+    _data.append(' ');
 }
 
 void PDFContentStream::matrix(const QTransform& t)

@@ -44,7 +44,11 @@ QByteArray hex4(quint32 value)
 
 QByteArray utf16Hex(char32_t character)
 {
-    const QString text = QString::fromUcs4(&character, 1);
+    QString text = QString::fromUcs4(&character, 1);
+    // A ligature stands for its letters, so that the words it is in are found.
+    if (text.size() == 1 && text.front().decompositionTag() == QChar::Compat && character >= 0xfb00
+        && character <= 0xfb06)
+        text = text.normalized(QString::NormalizationForm_KD);
     QByteArray out;
     for (const QChar c : text)
         out += hex4(c.unicode());
