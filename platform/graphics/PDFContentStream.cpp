@@ -46,6 +46,14 @@ void PDFContentStream::number(double value, int decimals)
     _data.append(' ');
 }
 
+void PDFContentStream::hexCode(quint32 code)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const char text[6] = { '<', digits[(code >> 12) & 0xf], digits[(code >> 8) & 0xf], digits[(code >> 4) & 0xf],
+        digits[code & 0xf], '>' };
+    _data.append(text, 6);
+}
+
 void PDFContentStream::matrix(const QTransform& t)
 {
     number(t.m11(), 6);

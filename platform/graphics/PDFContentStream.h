@@ -16,6 +16,9 @@ public:
     void matrix(const QTransform& t);
     void op(const char* text) { _data.append(text).append('\n'); }
     void raw(const QByteArray& bytes) { _data.append(bytes); }
+    void raw(const char* bytes, qsizetype length) { _data.append(bytes, length); }
+    // A two-byte code as hexadecimal string, <0041>.
+    void hexCode(quint32 code);
     void name(const QByteArray& resourceName);
 
     void save() { op("q"); }

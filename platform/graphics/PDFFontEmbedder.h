@@ -24,7 +24,7 @@ public:
     static QByteArray resourceName(int index);
     // The glyph's advance in thousandths of an em.
     double advance(int index, quint32 glyph);
-    void useGlyph(int index, quint32 glyph) { _faces[size_t(index)].used.emplace(glyph, 0); }
+    void useGlyph(int index, quint32 glyph) { _faces[size_t(index)].used.try_emplace(glyph, 0); }
 
     // Writes every face used; returns the entries of the resources' /Font dictionary.
     QByteArray writeFonts(PDFObjectWriter& writer);

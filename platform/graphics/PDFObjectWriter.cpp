@@ -9,6 +9,13 @@
 
 namespace platform {
 
+namespace {
+
+// Page content repeats itself: the fastest level already packs it well.
+constexpr int kDeflateLevel = Z_BEST_SPEED;
+
+} // namespace
+
 PDFObjectWriter::PDFObjectWriter(QIODevice& device)
     : _device(device)
     , _offsets(3, 0)
@@ -92,7 +99,7 @@ QByteArray PDFObjectWriter::deflated(const QByteArray& data)
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
     if (compress2(reinterpret_cast<Bytef*>(out.data()), &size,
-            reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), Z_DEFAULT_COMPRESSION)
+            reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()), kDeflateLevel)
         != Z_OK)
         return {};
     out.truncate(qsizetype(size));

@@ -516,22 +516,18 @@ void PDFPaintEngine::writeGlyphRun(
             expectedX = p.x();
         }
         if (!open) {
-            _content.raw("[");
+            _content.raw("[", 1);
             open = true;
         }
         // The correction as written (tenths of a thousandth of an em) moves the
         // reader's position; later glyphs are measured from there.
         const double written = std::round((expectedX - p.x()) * 10000.0 / size) / 10.0;
         if (written != 0) {
-            _content.raw(" ");
+            _content.raw(" ", 1);
             _content.number(written, 1);
             expectedX -= written * size / 1000.0;
         }
-        char hex[6];
-        std::snprintf(hex, sizeof hex, "%04X", glyphs[i] & 0xffff);
-        _content.raw("<");
-        _content.raw(QByteArray(hex, 4));
-        _content.raw(">");
+        _content.hexCode(glyphs[i]);
         fonts.useGlyph(face, glyphs[i]);
         expectedX += fonts.advance(face, glyphs[i]) * size / 1000.0;
     }
