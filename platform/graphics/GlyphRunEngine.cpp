@@ -17,6 +17,12 @@ void GlyphRunEngine::drawGlyphRun(QPainter& painter, const QPointF& position, co
         engine->_pendingRun = nullptr;
 }
 
+bool GlyphRunEngine::clipsToTextOn(const QPainter& painter)
+{
+    const auto* engine = dynamic_cast<const GlyphRunEngine*>(painter.paintEngine());
+    return engine && engine->clipsToText();
+}
+
 void GlyphRunEngine::clipToGlyphRuns(
     QPainter& painter, const QList<QGlyphRun>& runs, const QPainterPath& outline)
 {

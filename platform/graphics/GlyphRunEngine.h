@@ -24,6 +24,8 @@ public:
     // Clips the painter to outline, the outlines of runs; an engine that
     // clips to text clips to the runs themselves.
     static void clipToGlyphRuns(QPainter& painter, const QList<QGlyphRun>& runs, const QPainterPath& outline);
+    // Whether the painter's engine clips to text as text.
+    static bool clipsToTextOn(const QPainter& painter);
 
 protected:
     // The run drawTextItem is drawing (null for other text), handed over once.

@@ -221,7 +221,9 @@ void GraphicsContext::clipToGlyphRuns(const QList<QGlyphRun>& runs, const Bezier
 {
     QPainter* p = painter();
     QPainterPath clip = outline.toQPainterPath();
-    if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
+    // An engine that clips to the text itself writes no outline to round.
+    if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf
+        && !GlyphRunEngine::clipsToTextOn(*p))
         clip = clipPathOnDeviceUnits(clip, p->combinedTransform());
     GlyphRunEngine::clipToGlyphRuns(*p, runs, clip);
 }

@@ -126,11 +126,12 @@ bool PDFFontEmbedder::loadFace(Face& face) const
     return true;
 }
 
-double PDFFontEmbedder::advance(int index, quint32 glyph)
+double PDFFontEmbedder::useGlyph(int index, quint32 glyph)
 {
     Face& face = _faces[size_t(index)];
     if (const auto found = face.advances.constFind(glyph); found != face.advances.cend())
         return *found;
+    face.used.emplace(glyph, 0);
     // Tenths of a unit: the same value goes into the widths, so that a reader
     // places glyphs as the position corrections assume.
     const QList<QPointF> advances
@@ -241,8 +242,8 @@ void PDFFontEmbedder::writeFace(PDFObjectWriter& writer, Face& face, int fontObj
 
     QByteArray widths = "[";
     for (const auto& entry : face.used)
-        widths
-            += QByteArray::number(entry.first) + "[" + QByteArray::number(advance(index, entry.first)) + "]";
+        widths += QByteArray::number(entry.first) + "[" + QByteArray::number(face.advances.value(entry.first))
+            + "]";
     widths += "]";
     const int cidObject = writer.reserveObject();
     writer.writeObject(cidObject,

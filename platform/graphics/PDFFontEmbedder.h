@@ -22,9 +22,8 @@ public:
     int faceIndex(const QRawFont& font);
     // "F<index>", the name in the page resources.
     static QByteArray resourceName(int index);
-    // The glyph's advance in thousandths of an em.
-    double advance(int index, quint32 glyph);
-    void useGlyph(int index, quint32 glyph) { _faces[size_t(index)].used.try_emplace(glyph, 0); }
+    // Notes the glyph as used; returns its advance in thousandths of an em.
+    double useGlyph(int index, quint32 glyph);
 
     // Writes every face used; returns the entries of the resources' /Font dictionary.
     QByteArray writeFonts(PDFObjectWriter& writer);

@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -17,6 +18,8 @@ namespace {
 
 // Device units need no finer places than this.
 constexpr int kPathDecimals = 1;
+// Thousandths of an em a glyph may stand off its place before a correction.
+constexpr double kGlyphDriftUnits = 1.0;
 
 constexpr QPaintEngine::PaintEngineFeatures kPDFFeatures = QPaintEngine::AllFeatures
     & ~(QPaintEngine::PorterDuff | QPaintEngine::PerspectiveTransform
@@ -520,16 +523,17 @@ void PDFPaintEngine::writeGlyphRun(
             open = true;
         }
         // The correction as written (tenths of a thousandth of an em) moves the
-        // reader's position; later glyphs are measured from there.
+        // reader's position; later glyphs are measured from there. Glyphs stay
+        // within a thousandth of an em of their place: smaller drifts add up
+        // until they reach that.
         const double written = std::round((expectedX - p.x()) * 10000.0 / size) / 10.0;
-        if (written != 0) {
+        if (std::abs(written) >= kGlyphDriftUnits) {
             _content.raw(" ", 1);
             _content.number(written, 1);
             expectedX -= written * size / 1000.0;
         }
         _content.hexCode(glyphs[i]);
-        fonts.useGlyph(face, glyphs[i]);
-        expectedX += fonts.advance(face, glyphs[i]) * size / 1000.0;
+        expectedX += fonts.useGlyph(face, glyphs[i]) * size / 1000.0;
     }
     if (open)
         _content.op("]TJ");
