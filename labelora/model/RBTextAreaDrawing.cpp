@@ -393,10 +393,10 @@ void RBTextArea::drawFillImageForGlyphRange(
         return;
     const QRectF b = bounds();
 
-    // Upright outlines of each line, then mirrored about y = B.y into the
-    // flipped design. The first line starts at the box's fill origin; the
-    // others keep their place in the layout relative to it.
-    std::vector<BezierPath> linePaths;
+    // Each line as glyph runs at their place in the design and as their
+    // outlines. The first line starts at the box's fill origin; the others
+    // keep their place in the layout relative to it.
+    std::vector<std::pair<QList<QGlyphRun>, BezierPath>> lines;
     std::optional<QPointF> firstOrigin;
     double firstBaseline = 0;
     for (qint64 glyph = glyphRange.location; glyph < maxRange(glyphRange);) {
@@ -425,14 +425,18 @@ void RBTextArea::drawFillImageForGlyphRange(
             firstBaseline = b.y() - layoutManager.defaultLineHeightForFont(font) - font.descender();
         }
         const QPointF offset = origin - *firstOrigin;
-        BezierPath path;
-        path.moveToPoint(QPointF(b.x() + 5 + offset.x(), firstBaseline - offset.y()));
-        platform::appendBezierPathWithAttributedString(path, line, platform::GlyphOrientation::Upright);
-        platform::AffineTransform mirror;
-        mirror.translateXBy(0, 2 * b.y());
-        mirror.scaleXBy(1, -1);
-        path.transformUsingAffineTransform(mirror);
-        linePaths.push_back(std::move(path));
+        // Set upright at the fill origin and mirrored about y = B.y: the runs
+        // as laid out (y down) with their baseline at the mirrored origin.
+        const QPointF baseline(b.x() + 5 + offset.x(), 2 * b.y() - (firstBaseline - offset.y()));
+        QList<QGlyphRun> runs = platform::glyphRunsForAttributedString(line);
+        for (QGlyphRun& run : runs) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& position : positions)
+                position += baseline;
+            run.setPositions(positions);
+        }
+        BezierPath path = platform::bezierPathForGlyphRuns(runs);
+        lines.emplace_back(std::move(runs), std::move(path));
     }
 
     // Each line filled on its own, the gradient spread over its glyphs. A
@@ -445,13 +449,13 @@ void RBTextArea::drawFillImageForGlyphRange(
         return !toDevice.mapRect(b).adjusted(2, 2, -2, -2).contains(toDevice.mapRect(path.bounds()));
     };
     const QImage picture = imageOfType(0);
-    for (const BezierPath& path : linePaths) {
+    for (const auto& [runs, path] : lines) {
         platform::GraphicsStateGuard guard(context);
         if (clipLinesToBox && reachesOutOfBox(path))
             context->clipToRect(b);
         if (shadowType() > 0)
             fillPath(path, Color::colorWithCalibratedWhite(1, graphicAlpha()));
-        context->clipToPath(path);
+        context->clipToGlyphRuns(runs, path);
         if (!picture.isNull()) {
             context->drawImage(picture, b, QRectF(), platform::CompositingOperation::SourceOver, 1.0);
         } else {

@@ -5,8 +5,8 @@
 #include "platform/appkit/PaperSizes.h"
 #include "platform/appkit/Printers.h"
 #include "platform/foundation/HeapRetention.h"
+#include "platform/graphics/PDFDocumentWriter.h"
 
-#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -216,7 +216,8 @@ bool PrintOperation::print(Error* error)
     const int copies = _printer->supportsMultipleCopies() ? 1 : _printer->copyCount();
     if (const QString title = _renderer->jobTitle(); !title.isEmpty())
         _printer->setDocName(title);
-    if (!renderPages(*_printer, copies, error))
+    if (!renderPages(
+            *_printer, [this] { return _printer->newPage(); }, copies, error))
         return false;
     if (_printer->printerState() == QPrinter::Error) {
         setError(error,
@@ -236,15 +237,20 @@ bool PrintOperation::writePDF(Error* error)
                     .arg(_pdfPath, file.errorString())));
         return false;
     }
-    {
-        QPdfWriter writer(&file);
-        writer.setPageLayout(_printInfo->pageLayout());
-        writer.setTitle(_renderer->jobTitle());
-        writer.setResolution(_renderer->outputResolution());
-        if (!renderPages(writer, 1, error)) {
-            file.cancelWriting();
-            return false;
-        }
+    PDFDocumentWriter writer(file, _printInfo->pageLayout().fullRect(QPageLayout::Point).size(),
+        _renderer->outputResolution(), _renderer->jobTitle());
+    if (!renderPages(
+            writer, [&writer] { return writer.newPage(); }, 1, error)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!writer.finish()) {
+        file.cancelWriting();
+        setError(error,
+            printError(PrintOutputError,
+                QStringLiteral("The PDF file \u201c%1\u201d could not be written: %2")
+                    .arg(_pdfPath, file.errorString())));
+        return false;
     }
     if (!file.commit()) {
         setError(error,
@@ -256,7 +262,8 @@ bool PrintOperation::writePDF(Error* error)
     return true;
 }
 
-bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* error)
+bool PrintOperation::renderPages(
+    QPaintDevice& device, const std::function<bool()>& newPage, int copies, Error* error)
 {
     _renderer->prepareForJob(*_printInfo);
     const int pageCount = _renderer->pageCount();
@@ -299,7 +306,7 @@ bool PrintOperation::renderPages(QPagedPaintDevice& device, int copies, Error* e
     bool firstPage = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int i = 0; i < pages.size(); ++i) {
-            if (!firstPage && !device.newPage()) {
+            if (!firstPage && !newPage()) {
                 painter.end();
                 setError(
                     error, printError(PrintOutputError, QStringLiteral("A new page could not be started.")));

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-class QPagedPaintDevice;
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -77,7 +77,7 @@ private:
     bool printAfterPanel(bool accepted, Error* error);
     bool print(Error* error);
     bool writePDF(Error* error);
-    bool renderPages(QPagedPaintDevice& device, int copies, Error* error);
+    bool renderPages(QPaintDevice& device, const std::function<bool()>& newPage, int copies, Error* error);
     void takeSettingsFromPrinter();
     void end(bool success, const Error& failure, const EndCallback& callback);
 

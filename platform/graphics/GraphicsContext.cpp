@@ -1,5 +1,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
+#include "platform/graphics/GlyphRunEngine.h"
+
 #include "platform/graphics/BezierPath.h"
 #include "platform/graphics/ShadowedDrawing.h"
 
@@ -213,6 +215,17 @@ void GraphicsContext::clipToPath(const BezierPath& path)
     if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf)
         clip = clipPathOnDeviceUnits(clip, p->combinedTransform());
     p->setClipPath(clip, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+}
+
+void GraphicsContext::clipToGlyphRuns(const QList<QGlyphRun>& runs, const BezierPath& outline)
+{
+    QPainter* p = painter();
+    QPainterPath clip = outline.toQPainterPath();
+    // An engine that clips to the text itself writes no outline to round.
+    if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Pdf
+        && !GlyphRunEngine::clipsToTextOn(*p))
+        clip = clipPathOnDeviceUnits(clip, p->combinedTransform());
+    GlyphRunEngine::clipToGlyphRuns(*p, runs, clip);
 }
 
 void GraphicsContext::clipToRect(const QRectF& rect)

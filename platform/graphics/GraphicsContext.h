@@ -8,7 +8,9 @@
 #include "platform/graphics/AffineTransform.h"
 #include "platform/graphics/Shadow.h"
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
 #include <QRectF>
 
 #include <memory>
@@ -82,6 +84,9 @@ public:
 
     // Intersects the clip with the path (by its winding rule) or the rectangle.
     void clipToPath(const BezierPath& path);
+    // Clips to outline, the outlines of the runs (y down, at their positions);
+    // a PDF writer that clips to text clips to the runs themselves.
+    void clipToGlyphRuns(const QList<QGlyphRun>& runs, const BezierPath& outline);
     void clipToRect(const QRectF& rect);
 
     CompositingOperation compositingOperation() const;

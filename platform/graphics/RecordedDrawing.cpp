@@ -1,5 +1,7 @@
 #include "platform/graphics/RecordedDrawing.h"
 
+#include "platform/graphics/GlyphRunEngine.h"
+
 #include <QDataStream>
 #include <QGlyphRun>
 #include <QIODevice>
@@ -40,10 +42,10 @@ enum Tag : quint8 {
 } // namespace
 
 // Turns what a painter draws into commands of the recording.
-class RecordingEngine : public QPaintEngine {
+class RecordingEngine : public GlyphRunEngine {
 public:
     explicit RecordingEngine(RecordedDrawing& drawing)
-        : QPaintEngine(QPaintEngine::AllFeatures)
+        : GlyphRunEngine(QPaintEngine::AllFeatures)
         , _drawing(drawing)
         , _stream(&drawing._identity, QIODevice::WriteOnly)
     {
@@ -173,24 +175,19 @@ public:
     // that run, so text stays text; other text becomes its outlines.
     void drawTextItem(const QPointF& position, const QTextItem& item) override
     {
-        if (!_pendingRun) {
+        const QGlyphRun* pending = takePendingGlyphRun();
+        if (!pending) {
             QPaintEngine::drawTextItem(position, item);
             return;
         }
-        const QGlyphRun run = *_pendingRun;
-        const QPointF at = _pendingPosition;
-        _pendingRun = nullptr;
+        const QGlyphRun run = *pending;
+        const QPointF at = pendingPosition();
         const QRawFont font = run.rawFont();
         _stream << quint8(GlyphRunTag) << at << font.familyName() << font.styleName() << font.pixelSize()
                 << run.glyphIndexes() << run.positions();
         grow(run.boundingRect().translated(at), false);
-        add([at, run](QPainter& p, RecordedDrawing::PlayState&) { p.drawGlyphRun(at, run); });
-    }
-
-    void setPendingGlyphRun(const QGlyphRun* run, const QPointF& position)
-    {
-        _pendingRun = run;
-        _pendingPosition = position;
+        add([at, run](
+                QPainter& p, RecordedDrawing::PlayState&) { GlyphRunEngine::drawGlyphRun(p, at, run); });
     }
 
 private:
@@ -232,8 +229,6 @@ private:
     QDataStream _stream;
     QTransform _transform;
     QPen _pen;
-    const QGlyphRun* _pendingRun = nullptr;
-    QPointF _pendingPosition;
 };
 
 RecordedDrawing::RecordedDrawing(int dpiX, int dpiY)
@@ -252,12 +247,7 @@ QPaintEngine* RecordedDrawing::paintEngine() const
 
 void RecordedDrawing::drawGlyphRun(QPainter& painter, const QPointF& position, const QGlyphRun& run)
 {
-    auto* recording = dynamic_cast<RecordingEngine*>(painter.paintEngine());
-    if (recording)
-        recording->setPendingGlyphRun(&run, position);
-    painter.drawGlyphRun(position, run);
-    if (recording)
-        recording->setPendingGlyphRun(nullptr, {});
+    GlyphRunEngine::drawGlyphRun(painter, position, run);
 }
 
 int RecordedDrawing::metric(PaintDeviceMetric metric) const

@@ -137,6 +137,15 @@ void appendBezierPathWithAttributedString(
     appendLine(path, SingleLineLayout(string), orientation);
 }
 
+QList<QGlyphRun> glyphRunsForAttributedString(const AttributedString& string)
+{
+    if (string.length() == 0)
+        return {};
+    const SingleLineLayout layout(string);
+    const ParagraphLine line = layout.line();
+    return line.isValid() ? line.glyphRuns() : QList<QGlyphRun>();
+}
+
 void appendBezierPathWithGlyph(
     BezierPath& path, LayoutManager& layoutManager, qint64 glyphIndex, GlyphOrientation orientation)
 {

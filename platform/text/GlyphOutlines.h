@@ -32,6 +32,8 @@ void appendBezierPathWithString(BezierPath& path, const QString& string, const F
     GlyphOrientation orientation = GlyphOrientation::Upright);
 void appendBezierPathWithAttributedString(BezierPath& path, const AttributedString& string,
     GlyphOrientation orientation = GlyphOrientation::Upright);
+// The glyph runs of the string set on one line, its baseline at y = 0 (y down).
+QList<QGlyphRun> glyphRunsForAttributedString(const AttributedString& string);
 // One glyph (its cluster) of a laid-out text, its origin at the current point.
 void appendBezierPathWithGlyph(BezierPath& path, LayoutManager& layoutManager, qint64 glyphIndex,
     GlyphOrientation orientation = GlyphOrientation::Upright);

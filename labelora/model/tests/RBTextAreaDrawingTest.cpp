@@ -7,6 +7,7 @@
 #include "labelora/model/BezierPathGeometry.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/PDFDocumentWriter.h"
 #include "platform/text/Font.h"
 #include "platform/text/LayoutManager.h"
 #include "platform/text/LayoutManagerDelegate.h"
@@ -14,6 +15,8 @@
 #include "platform/text/TextAttributes.h"
 #include "platform/text/TextStorage.h"
 #include "testing/PDFPages.h"
+
+#include <QBuffer>
 
 #include <poppler-qt6.h>
 
@@ -316,6 +319,43 @@ TEST(RBTextAreaDrawingTest, GradientFilledLinesStopAtTheBoxEdge)
         EXPECT_GT(countInk(image, QRectF(0, lineHeight + 1, 200, lineHeight * 0.5 - 2), coloured).inside, 10);
         EXPECT_EQ(countInk(image, QRectF(0, lineHeight * 1.5 + 1, 200, 100), coloured).inside, 0);
     }
+}
+
+// Into our own PDFs a gradient-filled text goes as a clip to the text itself,
+// one per line, wrapped lines included: its words stay text.
+TEST(RBTextAreaDrawingTest, GradientFilledLinesClipToTheirTextInPDFs)
+{
+    RBTextArea area;
+    area.setBounds(QRectF(0, 0, 110, 100));
+    area.setContents(AttributedString(QStringLiteral("MMMM MMMM"), fontAttributes(30)));
+    area.setFillColor(Color::redColor());
+    area.setFillColor1(Color::blueColor());
+    area.setFillType(RBGraphic::LinearGradientFill);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        platform::PDFDocumentWriter writer(buffer, QSizeF(200, 100), 1200);
+        QPainter painter(&writer);
+        painter.scale(1200 / 72.0, 1200 / 72.0);
+        {
+            platform::GraphicsContext context(painter, platform::GraphicsContext::Destination::Automatic);
+            area.drawInView(nullptr, false);
+        }
+        painter.end();
+        ASSERT_TRUE(writer.finish());
+    }
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->page(0)->text(QRectF()).simplified(), QStringLiteral("MMMM MMMM"));
+    const QImage page = document->page(0)->renderToImage(72, 72).convertToFormat(QImage::Format_RGB32);
+    const auto coloured = [](QColor c) { return c != QColor(Qt::white); };
+    const double lineHeight
+        = platform::Font::fontWithName(QStringLiteral("Helvetica"), 30).defaultLineHeight();
+    const InkCount first = countInk(page, QRectF(0, 0, 200, lineHeight), coloured);
+    EXPECT_GT(first.inside, 50);
+    EXPECT_GT(countInk(page, QRectF(0, lineHeight + 2, 200, lineHeight), coloured).inside, first.inside / 2);
+    EXPECT_EQ(countInk(page, QRectF(0, 2 * lineHeight + 4, 200, 100), coloured).inside, 0);
 }
 
 TEST(RBTextAreaDrawingTest, PathTextGlyphsStandUpright)
