@@ -1,6 +1,9 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -149,4 +152,35 @@ TEST(PropertyListXML, WriterRefusesWhatXmlCannotCarry)
         EXPECT_TRUE(dataFromPropertyList(value, PropertyListFormat::XML, &error).isEmpty());
         EXPECT_EQ(error.code(), PropertyListWriteInvalidError);
     }
+}
+
+// Each input of the folder beside its expected result: what the writer makes
+// of the value read, or the refusal "refused: <description>".
+TEST(PropertyListXML, ReferenceFiles)
+{
+    const QDir folder(QStringLiteral(SUITE_TEST_DATA_DIR "/plist-xml"));
+    const QStringList inputs = folder.entryList({ QStringLiteral("*.plist") }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(inputs.isEmpty());
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        QFile in(folder.filePath(input));
+        QFile expected(folder.filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".expected")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        Error error;
+        const QVariant value = propertyListFromXMLData(in.readAll(), &error);
+        const QByteArray result = value.isValid()
+            ? dataFromPropertyList(value, PropertyListFormat::XML)
+            : "refused: " + error.localizedDescription().toUtf8() + "\n";
+        EXPECT_EQ(result.toStdString(), expected.readAll().toStdString());
+    }
+}
+
+TEST(PropertyListXML, NestingUpToTheLimitReads)
+{
+    const QByteArray data
+        = document(QByteArray("<array>").repeated(512) + QByteArray("</array>").repeated(512));
+    Error error;
+    EXPECT_TRUE(propertyListFromXMLData(data, &error).isValid())
+        << error.localizedDescription().toStdString();
 }
