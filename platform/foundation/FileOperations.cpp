@@ -350,9 +350,15 @@ bool writeNewFile(const QString& path, const QByteArray& data, Error* error, Fil
 std::optional<QByteArray> readRegularFile(
     const QString& path, qint64 maxSize, Error* error, FollowLinks links)
 {
+    return readRegularFileAt(AT_FDCWD, path, path, maxSize, error, links);
+}
+
+std::optional<QByteArray> readRegularFileAt(
+    int folder, const QString& name, const QString& path, qint64 maxSize, Error* error, FollowLinks links)
+{
     const QString cannotRead = QStringLiteral("The file %2 could not be read: %1");
     // O_NONBLOCK: opening a pipe or a device must not wait for a writer.
-    const int fd = ::open(nativePath(path).constData(),
+    const int fd = ::openat(folder, nativePath(name).constData(),
         O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == FollowLinks::No ? O_NOFOLLOW : 0));
     if (fd < 0) {
         setError(error, posixError(errno, cannotRead, path));

@@ -86,6 +86,10 @@ enum class FollowLinks { Yes, No };
 // links are not followed, and a larger file is refused (EFBIG) before it is read.
 std::optional<QByteArray> readRegularFile(
     const QString& path, qint64 maxSize, Error* error = nullptr, FollowLinks links = FollowLinks::Yes);
+// The same for the file `name` of the folder open as the descriptor `folder`
+// (AT_FDCWD for the working folder); errors name `path`.
+std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, const QString& path,
+    qint64 maxSize, Error* error = nullptr, FollowLinks links = FollowLinks::Yes);
 
 // A single path component: not empty, not "." or "..", no "/" and no NUL.
 bool isPlainFileName(const QString& name);
