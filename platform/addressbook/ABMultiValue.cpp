@@ -16,14 +16,19 @@ namespace {
 // A random (version 4) identifier for an entry. Entries' identifiers only
 // tell entries apart while the program runs, and a book makes one for each
 // value it reads: they come from the global generator rather than the system's.
-QString multiValueEntryIdentifier()
+QUuid multiValueEntryIdentifier()
 {
     std::array<quint32, 4> words {};
     QRandomGenerator::global()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
     QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
     bytes[6] = char((bytes[6] & 0x0f) | 0x40);
     bytes[8] = char((bytes[8] & 0x3f) | 0x80);
-    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces).toUpper();
+    return QUuid::fromRfc4122(bytes);
+}
+
+QString multiValueIdentifierText(const QUuid& identifier)
+{
+    return identifier.toString(QUuid::WithoutBraces).toUpper();
 }
 
 } // namespace
@@ -40,10 +45,10 @@ QString ABMultiValue::labelAtIndex(int index) const
 
 QString ABMultiValue::identifierAtIndex(int index) const
 {
-    return isValidIndex(index) ? _entries[index].identifier : QString();
+    return isValidIndex(index) ? multiValueIdentifierText(_entries[index].identifier) : QString();
 }
 
-int ABMultiValue::indexForIdentifier(const QString& identifier) const
+int ABMultiValue::indexForUuid(const QUuid& identifier) const
 {
     for (int i = 0; i < count(); ++i) {
         if (_entries[i].identifier == identifier)
@@ -52,18 +57,28 @@ int ABMultiValue::indexForIdentifier(const QString& identifier) const
     return -1;
 }
 
+// Only the text identifierAtIndex gives names an entry.
+int ABMultiValue::indexForIdentifier(const QString& identifier) const
+{
+    const QUuid uuid = QUuid::fromString(identifier);
+    if (uuid.isNull() || multiValueIdentifierText(uuid) != identifier)
+        return -1;
+    return indexForUuid(uuid);
+}
+
 QString ABMultiValue::primaryIdentifier() const
 {
-    if (!_primaryIdentifier.isEmpty() && indexForIdentifier(_primaryIdentifier) >= 0)
-        return _primaryIdentifier;
+    if (!_primaryIdentifier.isNull() && indexForUuid(_primaryIdentifier) >= 0)
+        return multiValueIdentifierText(_primaryIdentifier);
     return identifierAtIndex(0);
 }
 
 bool ABMultiValue::setPrimaryIdentifier(const QString& identifier)
 {
-    if (identifier.isEmpty() || indexForIdentifier(identifier) < 0)
+    const int index = indexForIdentifier(identifier);
+    if (index < 0)
         return false;
-    _primaryIdentifier = identifier;
+    _primaryIdentifier = _entries[index].identifier;
     return true;
 }
 
@@ -90,7 +105,7 @@ QString ABMultiValue::insertValue(const QVariant& value, const QString& label, i
         return {};
     Entry entry { multiValueEntryIdentifier(), label, value };
     _entries.insert(index, entry);
-    return entry.identifier;
+    return multiValueIdentifierText(entry.identifier);
 }
 
 bool ABMultiValue::removeValueAndLabelAtIndex(int index)
