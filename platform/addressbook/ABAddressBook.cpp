@@ -24,7 +24,6 @@
 #include <limits>
 #include <unordered_set>
 
-#include <sys/stat.h>
 
 namespace platform {
 
@@ -133,17 +132,6 @@ bool isCardFileName(const QString& name)
     return name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive);
 }
 
-// The entry of a file as a listing gives it; nullopt when it is no regular file.
-std::optional<FolderFiles::Entry> cardFileStamp(const QString& folder, const QString& fileName)
-{
-    struct stat status { };
-    if (::stat(QFile::encodeName(QDir(folder).filePath(fileName)).constData(), &status) != 0
-        || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    return FolderFiles::Entry { fileName, qint64(status.st_size),
-        qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec };
-}
-
 } // namespace
 
 QList<VCard> ABAddressBook::cardsOfFile(const QString& fileName) const
@@ -160,20 +148,20 @@ void ABAddressBook::noteWrittenFile(const QString& fileName)
     const auto at = std::lower_bound(_snapshot.begin(), _snapshot.end(), fileName,
         [](const FolderFiles::Entry& entry, const QString& name) { return entry.name < name; });
     const bool listed = at != _snapshot.end() && at->name == fileName;
-    const std::optional<FolderFiles::Entry> stamp = cardFileStamp(_folder, fileName);
+    const std::optional<FileStamp> stamp = FolderFiles(_folder).stamp(fileName);
     if (listed && stamp)
-        *at = *stamp;
+        at->stamp = *stamp;
     else if (listed)
         _snapshot.erase(at);
     else if (stamp)
-        _snapshot.insert(at, *stamp);
+        _snapshot.insert(at, { fileName, *stamp });
     watch();
 }
 
 void ABAddressBook::changedOnDisk()
 {
     const FolderFiles folder(_folder);
-    const std::vector<FolderFiles::Entry> listing = folder.list(isCardFileName);
+    const std::vector<FolderFiles::Entry> listing = folder.list(isCardFileName, FolderFiles::Stamps::Yes);
     if (listing == _snapshot)
         return;
     if (!refresh(folder, listing))
@@ -207,8 +195,11 @@ bool ABAddressBook::refresh(const FolderFiles& folder, const std::vector<FolderF
     }
     _snapshot = listing;
     _repeatedId = false;
+    auto entry = _snapshot.begin();
     for (const QString& fileName : toRead) {
-        if (!loadFile(folder, fileName) || _repeatedId)
+        while (entry->name != fileName)
+            ++entry;
+        if (!loadFile(folder, fileName, &entry->stamp) || _repeatedId)
             return false;
     }
     orderRecords();
@@ -245,17 +236,20 @@ void ABAddressBook::reload()
     _readError = Error();
     // One listing serves the reading and the snapshot; a file changed after it
     // differs from the snapshot and is read again.
+    // The stamps come with the reading, a status call less for each file.
     const FolderFiles folder(_folder);
-    _snapshot = folder.list(isCardFileName);
-    for (const FolderFiles::Entry& entry : _snapshot) {
-        if (!loadFile(folder, entry.name)) {
+    _snapshot = folder.list(isCardFileName, FolderFiles::Stamps::No);
+    for (auto entry = _snapshot.begin(); entry != _snapshot.end(); ++entry) {
+        if (!loadFile(folder, entry->name, &entry->stamp)) {
             _readError = Error::withDescription(ABAddressBookErrorDomain, 1,
                 QStringLiteral("The address book %1 holds more than %2 cards; %3 and the files after it "
                                "are not read.")
                     .arg(_folder)
                     .arg(_maximumCards)
-                    .arg(entry.name));
+                    .arg(entry->name));
             logWarning(_readError.localizedDescription());
+            for (; entry != _snapshot.end(); ++entry)
+                entry->stamp = folder.stamp(entry->name).value_or(FileStamp());
             break;
         }
     }
@@ -264,12 +258,13 @@ void ABAddressBook::reload()
     watch();
 }
 
-bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName)
+bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName, FileStamp* stamp)
 {
     const QString path = QDir(_folder).filePath(fileName);
     Error error;
-    const std::optional<QByteArray> data = folder.read(fileName, maximumCardFileSize, &error);
+    const std::optional<QByteArray> data = folder.read(fileName, maximumCardFileSize, &error, stamp);
     if (!data) {
+        *stamp = folder.stamp(fileName).value_or(FileStamp());
         logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
                        .arg(path, error.localizedDescription()));
         return true;

@@ -125,7 +125,8 @@ private:
     QList<VCard> cardsOfFile(const QString& fileName) const;
     void noteWrittenFile(const QString& fileName);
     // False, reading nothing, when the file's cards would pass the folder's cap.
-    bool loadFile(const FolderFiles& folder, const QString& fileName);
+    // `stamp` receives the file's stamp as it was read.
+    bool loadFile(const FolderFiles& folder, const QString& fileName, FileStamp* stamp);
     // People and groups in the order of their files, and the groups' members.
     void orderRecords();
     void buildGroups();

@@ -12,6 +12,19 @@
 
 namespace platform {
 
+namespace {
+
+std::optional<FileStamp> regularFileStampAt(int folder, const char* name)
+{
+    struct stat status { };
+    if (::fstatat(folder, name, &status, 0) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp { qint64(status.st_size),
+        qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec };
+}
+
+} // namespace
+
 FolderFiles::FolderFiles(const QString& folder)
     : _folder(folder)
     , _fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
@@ -25,7 +38,7 @@ FolderFiles::~FolderFiles()
 }
 
 std::vector<FolderFiles::Entry> FolderFiles::list(
-    const std::function<bool(const QString& name)>& filter) const
+    const std::function<bool(const QString& name)>& filter, Stamps stamps) const
 {
     std::vector<Entry> entries;
     if (_fd < 0)
@@ -41,23 +54,31 @@ std::vector<FolderFiles::Entry> FolderFiles::list(
     while (const dirent* item = ::readdir(folder)) {
         if (item->d_name[0] == '.')
             continue;
-        const QString name = QFile::decodeName(item->d_name);
+        QString name = QFile::decodeName(item->d_name);
         if (!filter(name))
             continue;
-        struct stat status { };
-        if (::fstatat(_fd, item->d_name, &status, 0) != 0 || !S_ISREG(status.st_mode))
-            continue;
-        entries.push_back({ name, qint64(status.st_size),
-            qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec });
+        if (stamps == Stamps::No && item->d_type == DT_REG) {
+            entries.push_back({ std::move(name), {} });
+        } else if (item->d_type == DT_REG || item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
+            if (const std::optional<FileStamp> stamp = regularFileStampAt(_fd, item->d_name))
+                entries.push_back({ std::move(name), stamps == Stamps::Yes ? *stamp : FileStamp() });
+        }
     }
     ::closedir(folder);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return entries;
 }
 
-std::optional<QByteArray> FolderFiles::read(const QString& name, qint64 maxSize, Error* error) const
+std::optional<FileStamp> FolderFiles::stamp(const QString& name) const
 {
-    return readRegularFileAt(_fd, name, _folder + QLatin1Char('/') + name, maxSize, error);
+    return regularFileStampAt(_fd, QFile::encodeName(name).constData());
+}
+
+std::optional<QByteArray> FolderFiles::read(
+    const QString& name, qint64 maxSize, Error* error, FileStamp* stamp) const
+{
+    return readRegularFileAt(
+        _fd, name, _folder + QLatin1Char('/') + name, maxSize, error, FollowLinks::Yes, stamp);
 }
 
 } // namespace platform
