@@ -24,7 +24,6 @@
 #include <limits>
 #include <unordered_set>
 
-
 namespace platform {
 
 const QString ABAddressBookSettingsDomain = QStringLiteral("com.varimel.AddressBook");
@@ -260,7 +259,7 @@ void ABAddressBook::reload()
 
 bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName, FileStamp* stamp)
 {
-    const QString path = QDir(_folder).filePath(fileName);
+    const QString path = _folder + QLatin1Char('/') + fileName;
     Error error;
     const std::optional<QByteArray> data = folder.read(fileName, maximumCardFileSize, &error, stamp);
     if (!data) {
@@ -284,12 +283,13 @@ bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName,
         return false;
     CardFile& file = _files[fileName];
     file.text = *data;
-    const QString baseName = QFileInfo(fileName).completeBaseName();
     for (qsizetype i = 0; i < cards->size(); ++i) {
         const VCard& card = cards->at(i);
         QString uniqueId = vcardUniqueId(card);
-        if (uniqueId.isEmpty())
+        if (uniqueId.isEmpty()) {
+            const QString baseName = QFileInfo(fileName).completeBaseName();
             uniqueId = i == 0 ? baseName : QStringLiteral("%1-%2").arg(baseName).arg(i);
+        }
         if (_byId.contains(uniqueId)) {
             logWarning(QStringLiteral("The card file %1 repeats a card's identifier; the repeat is skipped.")
                            .arg(path));
