@@ -26,9 +26,20 @@ QUuid multiValueEntryIdentifier()
     return QUuid::fromRfc4122(bytes);
 }
 
+// The identifier in upper case without braces: "8-4-4-4-12" hexadecimal digits.
 QString multiValueIdentifierText(const QUuid& identifier)
 {
-    return identifier.toString(QUuid::WithoutBraces).toUpper();
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const QByteArray bytes = identifier.toRfc4122();
+    QString text(36, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = QLatin1Char('-');
+        *out++ = QLatin1Char(digits[uchar(bytes[i]) >> 4]);
+        *out++ = QLatin1Char(digits[uchar(bytes[i]) & 0x0F]);
+    }
+    return text;
 }
 
 } // namespace
