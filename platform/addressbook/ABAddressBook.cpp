@@ -252,7 +252,6 @@ void ABAddressBook::reload()
             break;
         }
     }
-    orderRecords();
     buildGroups();
     watch();
 }
@@ -283,11 +282,14 @@ bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName,
         return false;
     CardFile& file = _files[fileName];
     file.text = *data;
+    // Made at the first card without an identifier.
+    QString baseName;
     for (qsizetype i = 0; i < cards->size(); ++i) {
         const VCard& card = cards->at(i);
         QString uniqueId = vcardUniqueId(card);
         if (uniqueId.isEmpty()) {
-            const QString baseName = QFileInfo(fileName).completeBaseName();
+            if (baseName.isEmpty())
+                baseName = QFileInfo(fileName).completeBaseName();
             uniqueId = i == 0 ? baseName : QStringLiteral("%1-%2").arg(baseName).arg(i);
         }
         if (_byId.contains(uniqueId)) {
@@ -303,10 +305,13 @@ bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName,
             auto group = std::make_shared<ABGroup>(uniqueId);
             group->setValue(groupName(card), kABGroupNameProperty);
             _byId.insert(uniqueId, group);
+            _groups.push_back(std::move(group));
             _memberIdsOfGroup.insert(uniqueId, vcardGroupMemberIds(card));
             continue;
         }
-        _byId.insert(uniqueId, personFromVCard(card, uniqueId));
+        ABPersonRef person = personFromVCard(card, uniqueId);
+        _byId.insert(uniqueId, person);
+        _people.push_back(std::move(person));
         if (QStringList categories = vcardCategories(card); !categories.isEmpty())
             _categoriesOfId.insert(uniqueId, std::move(categories));
     }
@@ -373,6 +378,8 @@ void ABAddressBook::buildGroups()
     QStringList categoryOrder;
     QHash<QString, QStringList> categoryMembers;
     for (const ABPersonRef& person : _people) {
+        if (_categoriesOfId.isEmpty())
+            break;
         for (const QString& category : _categoriesOfId.value(person->uniqueId())) {
             auto members = categoryMembers.find(category);
             if (members == categoryMembers.end()) {

@@ -127,7 +127,7 @@ private:
     // False, reading nothing, when the file's cards would pass the folder's cap.
     // `stamp` receives the file's stamp as it was read.
     bool loadFile(const FolderFiles& folder, const QString& fileName, FileStamp* stamp);
-    // People and groups in the order of their files, and the groups' members.
+    // People and groups in the order of their files, after a refresh.
     void orderRecords();
     void buildGroups();
     // Leaves out each subgroup that would close a loop of groups.
