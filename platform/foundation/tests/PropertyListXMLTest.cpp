@@ -142,6 +142,8 @@ TEST(PropertyListXML, WriterRefusesWhatXmlCannotCarry)
 {
     const QVariant cases[] = {
         QString("bell\a"),
+        QString("a longer text with a bell\a at its end"),
+        QString("a longer text ") + QChar(0xD800) + QString(" with a lone surrogate"),
         QString(QChar(0xDC00)),
         QString(QChar(0xFFFE)),
         QVariantMap { { QString(QChar(1)), "key" } },
@@ -183,4 +185,23 @@ TEST(PropertyListXML, NestingUpToTheLimitReads)
     Error error;
     EXPECT_TRUE(propertyListFromXMLData(data, &error).isValid())
         << error.localizedDescription().toStdString();
+}
+
+// Escaping at every place of a text, inside and across runs of plain characters.
+TEST(PropertyListXML, EscapedCharactersAnywhereInATextReadBack)
+{
+    const QString specials[]
+        = { "<", ">", "&", "\"", "\r", "\t", "\n", "\u00e9", "\u20ac", "\U0001F600", "'" };
+    for (const QString& special : specials) {
+        for (int at = 0; at < 18; ++at) {
+            const QString text = QString(at, 'a') + special + QString(17 - at, 'b') + special;
+            SCOPED_TRACE(text.toStdString());
+            Error error;
+            const QByteArray data
+                = dataFromPropertyList(QVariantList { text }, PropertyListFormat::XML, &error);
+            ASSERT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
+            EXPECT_FALSE(data.contains('\r'));
+            EXPECT_EQ(propertyListFromXMLData(data), QVariant(QVariantList { text }));
+        }
+    }
 }
