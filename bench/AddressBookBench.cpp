@@ -1,5 +1,5 @@
-// The address book on a folder of 10,000 cards: reading the folder, and a
-// two-word search (each word or-combined over every person property, the
+// The address book on a folder of 10,000 cards: reading the folder (also of
+// 100,000 cards), and a two-word search (each word or-combined over every person property, the
 // results of the words intersected). Peak memory is measured from outside
 // (/usr/bin/time -v, maximum resident set size).
 #include "bench/BenchmarkMain.h"
@@ -34,16 +34,19 @@ std::vector<std::shared_ptr<ABRecord>> wordMatches(const ABAddressBook& book, co
 // Counter "heapMB": the heap the book holds once read.
 void BM_OpenFolder(benchmark::State& state)
 {
+    const QString folder = cardFolder(int(state.range(0)));
+    if (folder.isEmpty())
+        state.SkipWithError("the folder could not be written");
     double held = 0;
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
-        ABAddressBook book(cardFolder());
+        ABAddressBook book(folder);
         benchmark::DoNotOptimize(book.people().size());
         held = double(mallinfo2().uordblks + mallinfo2().hblkhd - before) / (1024.0 * 1024.0);
     }
     state.counters["heapMB"] = held;
 }
-BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFolder)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TwoWordSearch(benchmark::State& state)
 {

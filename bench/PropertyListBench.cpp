@@ -1,7 +1,7 @@
 // Reading and writing a property list of about 10 MB (dictionaries of arrays of
 // strings, data and nested dictionaries) in the old-style text and XML forms,
-// against libplist's XML reader on the same XML text; binary reads at growing
-// sizes.
+// against libplist's XML reader and writer on the same XML text; binary reads
+// at growing sizes.
 #include "platform/foundation/PropertyList.h"
 
 #include <plist/plist.h>
@@ -140,6 +140,27 @@ void BM_LibplistXMLRead(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * data.size());
 }
 
+// libplist's XML writer on the tree it reads from the same XML text.
+void BM_LibplistXMLWrite(benchmark::State& state)
+{
+    const QByteArray& data = encoded(PropertyListFormat::XML);
+    plist_t node = nullptr;
+    plist_from_xml(data.constData(), uint32_t(data.size()), &node);
+    if (!node) {
+        state.SkipWithError("libplist does not read the XML");
+        return;
+    }
+    uint32_t size = 0;
+    for (auto _ : state) {
+        char* xml = nullptr;
+        plist_to_xml(node, &xml, &size);
+        benchmark::DoNotOptimize(xml);
+        plist_to_xml_free(xml);
+    }
+    plist_free(node);
+    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenStepRead)->Unit(benchmark::kMillisecond);
@@ -150,5 +171,6 @@ BENCHMARK(BM_BinaryRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryReadScaling)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibplistXMLRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibplistXMLWrite)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

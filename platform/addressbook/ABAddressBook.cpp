@@ -24,8 +24,6 @@
 #include <limits>
 #include <unordered_set>
 
-#include <sys/stat.h>
-
 namespace platform {
 
 const QString ABAddressBookSettingsDomain = QStringLiteral("com.varimel.AddressBook");
@@ -127,65 +125,101 @@ void ABAddressBook::watch()
 
 namespace {
 
-QString snapshotEntry(const QFileInfo& info)
+// "*.vcf" in any case, as a folder's name filters match.
+bool isCardFileName(const QString& name)
 {
-    // The time read as the file system keeps it: a local date would look the
-    // time zone up for every file.
-    struct stat status { };
-    const qint64 modified = ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &status) == 0
-        ? qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000
-        : info.lastModified().toMSecsSinceEpoch();
-    return QStringLiteral("%1/%2/%3").arg(info.fileName()).arg(info.size()).arg(modified);
-}
-
-QStringView snapshotName(const QString& entry)
-{
-    return QStringView(entry).left(entry.indexOf(QLatin1Char('/')));
+    return name.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive);
 }
 
 } // namespace
 
-QFileInfoList ABAddressBook::cardFiles() const
-{
-    // Hidden files are skipped: among them the temporary files of saves in progress.
-    return QDir(_folder).entryInfoList({ QStringLiteral("*.vcf") }, QDir::Files, QDir::Name);
-}
-
-QStringList ABAddressBook::snapshot() const
-{
-    QStringList entries;
-    for (const QFileInfo& info : cardFiles())
-        entries.append(snapshotEntry(info));
-    return entries;
-}
-
 QList<VCard> ABAddressBook::cardsOfFile(const QString& fileName) const
 {
-    const auto text = _textOfFile.constFind(fileName);
-    if (text == _textOfFile.cend())
+    const auto file = _files.find(fileName);
+    if (file == _files.end())
         return {};
-    return readVCards(*text, nullptr, nullptr).value_or(QList<VCard>());
+    return readVCards(file->second.text, nullptr, nullptr).value_or(QList<VCard>());
 }
 
 void ABAddressBook::noteWrittenFile(const QString& fileName)
 {
     // Only the file's own entry changes, so that writing many cards stays linear.
-    const auto byName = [](const QString& entry, QStringView name) { return snapshotName(entry) < name; };
-    auto at = std::lower_bound(_snapshot.begin(), _snapshot.end(), QStringView(fileName), byName);
-    if (at != _snapshot.end() && snapshotName(*at) == fileName)
-        at = _snapshot.erase(at);
-    const QFileInfo info(QDir(_folder).filePath(fileName));
-    if (info.isFile())
-        _snapshot.insert(at, snapshotEntry(info));
+    const auto at = std::lower_bound(_snapshot.begin(), _snapshot.end(), fileName,
+        [](const FolderFiles::Entry& entry, const QString& name) { return entry.name < name; });
+    const bool listed = at != _snapshot.end() && at->name == fileName;
+    const std::optional<FileStamp> stamp = FolderFiles(_folder).stamp(fileName);
+    if (listed && stamp)
+        at->stamp = *stamp;
+    else if (listed)
+        _snapshot.erase(at);
+    else if (stamp)
+        _snapshot.insert(at, { fileName, *stamp });
     watch();
 }
 
 void ABAddressBook::changedOnDisk()
 {
-    if (snapshot() == _snapshot)
+    const FolderFiles folder(_folder);
+    const std::vector<FolderFiles::Entry> listing = folder.list(isCardFileName, FolderFiles::Stamps::Yes);
+    if (listing == _snapshot)
         return;
-    reload();
+    if (!refresh(folder, listing))
+        reload();
     NotificationCenter::defaultCenter().postNotification(kABDatabaseChangedExternallyNotification, this);
+}
+
+bool ABAddressBook::refresh(const FolderFiles& folder, const std::vector<FolderFiles::Entry>& listing)
+{
+    if (!_readError.isNull())
+        return false;
+    // Both lists are sorted by name: one walk finds the files gone, changed and new.
+    QStringList toRead;
+    auto before = _snapshot.cbegin();
+    auto now = listing.cbegin();
+    while (before != _snapshot.cend() || now != listing.cend()) {
+        if (now == listing.cend() || (before != _snapshot.cend() && before->name < now->name)) {
+            forgetFile(before->name);
+            ++before;
+        } else if (before == _snapshot.cend() || now->name < before->name) {
+            toRead.append(now->name);
+            ++now;
+        } else {
+            if (*before != *now) {
+                forgetFile(now->name);
+                toRead.append(now->name);
+            }
+            ++before;
+            ++now;
+        }
+    }
+    _snapshot = listing;
+    _repeatedId = false;
+    auto entry = _snapshot.begin();
+    for (const QString& fileName : toRead) {
+        while (entry->name != fileName)
+            ++entry;
+        if (!loadFile(folder, fileName, &entry->stamp) || _repeatedId)
+            return false;
+    }
+    orderRecords();
+    buildGroups();
+    watch();
+    return true;
+}
+
+void ABAddressBook::forgetFile(const QString& fileName)
+{
+    const auto file = _files.find(fileName);
+    if (file == _files.end())
+        return;
+    for (const QString& id : file->second.ids) {
+        _byId.remove(id);
+        _sourceOfId.remove(id);
+        _memberIdsOfGroup.remove(id);
+        _categoriesOfId.remove(id);
+        --_cardsRead;
+    }
+    _files.erase(file);
 }
 
 void ABAddressBook::reload()
@@ -193,30 +227,28 @@ void ABAddressBook::reload()
     _people.clear();
     _groups.clear();
     _byId.clear();
-    _groupCards.clear();
-    _textOfFile.clear();
+    _files.clear();
     _sourceOfId.clear();
-    _categoryMembers.clear();
-    _categoryOrder.clear();
+    _memberIdsOfGroup.clear();
+    _categoriesOfId.clear();
     _cardsRead = 0;
     _readError = Error();
     // One listing serves the reading and the snapshot; a file changed after it
     // differs from the snapshot and is read again.
-    const QFileInfoList files = cardFiles();
-    _snapshot.clear();
-    _snapshot.reserve(files.size());
-    for (const QFileInfo& info : files)
-        _snapshot.append(snapshotEntry(info));
-    for (const QFileInfo& info : files) {
-        const QString fileName = info.fileName();
-        if (!loadFile(fileName)) {
+    // The stamps come with the reading, a status call less for each file.
+    const FolderFiles folder(_folder);
+    _snapshot = folder.list(isCardFileName, FolderFiles::Stamps::No);
+    for (auto entry = _snapshot.begin(); entry != _snapshot.end(); ++entry) {
+        if (!loadFile(folder, entry->name, &entry->stamp)) {
             _readError = Error::withDescription(ABAddressBookErrorDomain, 1,
                 QStringLiteral("The address book %1 holds more than %2 cards; %3 and the files after it "
                                "are not read.")
                     .arg(_folder)
                     .arg(_maximumCards)
-                    .arg(fileName));
+                    .arg(entry->name));
             logWarning(_readError.localizedDescription());
+            for (; entry != _snapshot.end(); ++entry)
+                entry->stamp = folder.stamp(entry->name).value_or(FileStamp());
             break;
         }
     }
@@ -224,12 +256,13 @@ void ABAddressBook::reload()
     watch();
 }
 
-bool ABAddressBook::loadFile(const QString& fileName)
+bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName, FileStamp* stamp)
 {
-    const QString path = QDir(_folder).filePath(fileName);
+    const QString path = _folder + QLatin1Char('/') + fileName;
     Error error;
-    const std::optional<QByteArray> data = readRegularFile(path, maximumCardFileSize, &error);
+    const std::optional<QByteArray> data = folder.read(fileName, maximumCardFileSize, &error, stamp);
     if (!data) {
+        *stamp = folder.stamp(fileName).value_or(FileStamp());
         logWarning(QStringLiteral("The card file %1 cannot be read and is skipped: %2")
                        .arg(path, error.localizedDescription()));
         return true;
@@ -247,44 +280,71 @@ bool ABAddressBook::loadFile(const QString& fileName)
     // A file is taken whole or not at all, so that a save into it never drops cards it holds.
     if (cards->size() > _maximumCards - _cardsRead)
         return false;
-    _cardsRead += cards->size();
-    _textOfFile.insert(fileName, *data);
-    const QString baseName = QFileInfo(fileName).completeBaseName();
+    CardFile& file = _files[fileName];
+    file.text = *data;
+    // Made at the first card without an identifier.
+    QString baseName;
     for (qsizetype i = 0; i < cards->size(); ++i) {
         const VCard& card = cards->at(i);
         QString uniqueId = vcardUniqueId(card);
-        if (uniqueId.isEmpty())
+        if (uniqueId.isEmpty()) {
+            if (baseName.isEmpty())
+                baseName = QFileInfo(fileName).completeBaseName();
             uniqueId = i == 0 ? baseName : QStringLiteral("%1-%2").arg(baseName).arg(i);
+        }
         if (_byId.contains(uniqueId)) {
             logWarning(QStringLiteral("The card file %1 repeats a card's identifier; the repeat is skipped.")
                            .arg(path));
+            _repeatedId = true;
             continue;
         }
+        ++_cardsRead;
+        file.ids.append(uniqueId);
         _sourceOfId.insert(uniqueId, { fileName, i });
         if (isGroupVCard(card)) {
             auto group = std::make_shared<ABGroup>(uniqueId);
             group->setValue(groupName(card), kABGroupNameProperty);
             _byId.insert(uniqueId, group);
-            _groups.push_back(group);
-            _groupCards.append(card);
+            _groups.push_back(std::move(group));
+            _memberIdsOfGroup.insert(uniqueId, vcardGroupMemberIds(card));
             continue;
         }
         ABPersonRef person = personFromVCard(card, uniqueId);
         _byId.insert(uniqueId, person);
-        _people.push_back(person);
-        for (const QString& category : vcardCategories(card)) {
-            if (!_categoryMembers.contains(category))
-                _categoryOrder.append(category);
-            _categoryMembers[category].append(uniqueId);
-        }
+        _people.push_back(std::move(person));
+        if (QStringList categories = vcardCategories(card); !categories.isEmpty())
+            _categoriesOfId.insert(uniqueId, std::move(categories));
     }
     return true;
 }
 
+void ABAddressBook::orderRecords()
+{
+    _people.clear();
+    _groups.clear();
+    _people.reserve(size_t(_cardsRead));
+    for (const auto& [fileName, file] : _files) {
+        for (const QString& id : file.ids) {
+            std::shared_ptr<ABRecord> record = _byId.value(id);
+            if (auto person = std::dynamic_pointer_cast<ABPerson>(record))
+                _people.push_back(std::move(person));
+            else if (auto group = std::dynamic_pointer_cast<ABGroup>(record))
+                _groups.push_back(std::move(group));
+        }
+    }
+}
+
 // In time linear in the cards: members and subgroups are gathered once each,
-// and one walk over the groups cuts every loop that the cards form.
+// and one walk over the groups cuts every loop that the cards form. The
+// groups of categories are made anew.
 void ABAddressBook::buildGroups()
 {
+    for (auto it = _byId.begin(); it != _byId.end();) {
+        if (it.key().startsWith(QLatin1String("category:")))
+            it = _byId.erase(it);
+        else
+            ++it;
+    }
     const size_t count = _groups.size();
     QHash<const ABGroup*, size_t> indexOf;
     indexOf.reserve(qsizetype(count));
@@ -294,15 +354,17 @@ void ABAddressBook::buildGroups()
     std::vector<std::vector<size_t>> subgroups(count);
     for (size_t i = 0; i < count; ++i) {
         ABGroup& group = *_groups[i];
+        group._members.clear();
+        group._subgroups.clear();
         std::unordered_set<const ABRecord*> listed;
-        for (const QString& memberId : vcardGroupMemberIds(_groupCards[qsizetype(i)])) {
+        for (const QString& memberId : _memberIdsOfGroup.value(group.uniqueId())) {
             const std::shared_ptr<ABRecord> member = _byId.value(memberId);
             if (!member || !listed.insert(member.get()).second)
                 continue;
             if (auto person = std::dynamic_pointer_cast<ABPerson>(member))
                 group._members.push_back(person);
             else if (auto subgroup = std::dynamic_pointer_cast<ABGroup>(member);
-                     subgroup && subgroup.get() != &group)
+                     subgroup && subgroup.get() != &group && indexOf.contains(subgroup.get()))
                 subgroups[i].push_back(indexOf.value(subgroup.get()));
         }
     }
@@ -312,12 +374,27 @@ void ABAddressBook::buildGroups()
             _groups[i]->_subgroups.push_back(_groups[subgroup]);
     }
 
+    // Categories in the order the people first name them.
+    QStringList categoryOrder;
+    QHash<QString, QStringList> categoryMembers;
+    for (const ABPersonRef& person : _people) {
+        if (_categoriesOfId.isEmpty())
+            break;
+        for (const QString& category : _categoriesOfId.value(person->uniqueId())) {
+            auto members = categoryMembers.find(category);
+            if (members == categoryMembers.end()) {
+                categoryOrder.append(category);
+                members = categoryMembers.insert(category, {});
+            }
+            members->append(person->uniqueId());
+        }
+    }
     // A category that a group card of the same name already stands for adds
     // its people to that group (the last card of that name).
     QHash<QString, ABGroupRef> groupNamed;
     for (const ABGroupRef& existing : _groups)
         groupNamed.insert(existing->valueForProperty(kABGroupNameProperty).toString(), existing);
-    for (const QString& category : _categoryOrder) {
+    for (const QString& category : categoryOrder) {
         ABGroupRef group = groupNamed.value(category);
         if (!group) {
             group = std::make_shared<ABGroup>(QStringLiteral("category:") + category);
@@ -328,13 +405,12 @@ void ABAddressBook::buildGroups()
         std::unordered_set<const ABPerson*> members;
         for (const ABPersonRef& member : group->_members)
             members.insert(member.get());
-        for (const QString& memberId : _categoryMembers.value(category)) {
+        for (const QString& memberId : categoryMembers.value(category)) {
             auto person = std::dynamic_pointer_cast<ABPerson>(_byId.value(memberId));
             if (person && members.insert(person.get()).second)
                 group->_members.push_back(person);
         }
     }
-    _groupCards.clear();
 }
 
 // A depth-first walk without recursion: a subgroup still open on the walk's
@@ -421,7 +497,7 @@ bool ABAddressBook::writeCard(
     QList<VCard> cards;
     if (isNew) {
         fileName = fileNameForId(uniqueId);
-        if (_textOfFile.contains(fileName) || itemExists(QDir(_folder).filePath(fileName)))
+        if (_files.count(fileName) || itemExists(QDir(_folder).filePath(fileName)))
             fileName = fileNameForId(uuidString());
         cards.append(card(VCard()));
     } else {
@@ -440,10 +516,14 @@ bool ABAddressBook::writeCard(
         data += writeVCard(each);
     if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
         return false;
-    _textOfFile.insert(fileName, data);
+    CardFile& file = _files[fileName];
+    file.text = data;
     noteWrittenFile(fileName);
-    if (isNew)
+    if (isNew) {
+        file.ids.append(uniqueId);
         _sourceOfId.insert(uniqueId, { fileName, 0 });
+        ++_cardsRead;
+    }
     return true;
 }
 
@@ -497,6 +577,12 @@ bool ABAddressBook::save(const ABGroupRef& group, Error* error)
     };
     if (!writeCard(group->uniqueId(), card, error))
         return false;
+    QStringList memberIds;
+    for (const ABPersonRef& person : group->members())
+        memberIds.append(person->uniqueId());
+    for (const ABGroupRef& subgroup : group->subgroups())
+        memberIds.append(subgroup->uniqueId());
+    _memberIdsOfGroup.insert(group->uniqueId(), memberIds);
     if (isNew) {
         _byId.insert(group->uniqueId(), group);
         _groups.push_back(group);
@@ -519,16 +605,21 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABRecord>& record, Error*
         if (cards.isEmpty()) {
             if (!removeItemAtPath(path, error))
                 return false;
-            _textOfFile.remove(fileName);
+            _files.erase(fileName);
         } else {
             QByteArray data;
             for (const VCard& each : cards)
                 data += writeVCard(each);
             if (!writeAtomically(path, data, error))
                 return false;
-            _textOfFile.insert(fileName, data);
+            CardFile& file = _files[fileName];
+            file.text = data;
+            file.ids.removeOne(record->uniqueId());
         }
         _sourceOfId.remove(record->uniqueId());
+        _memberIdsOfGroup.remove(record->uniqueId());
+        _categoriesOfId.remove(record->uniqueId());
+        --_cardsRead;
         for (auto it = _sourceOfId.begin(); it != _sourceOfId.end(); ++it) {
             if (it->first == fileName && it->second > index)
                 --it->second;

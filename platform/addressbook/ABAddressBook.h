@@ -10,14 +10,15 @@
 #include "platform/addressbook/ABSearchElement.h"
 #include "platform/addressbook/VCard.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/FolderFiles.h"
 #include "platform/foundation/UserDefaults.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -97,23 +98,37 @@ public:
     QString fileNameOfRecord(const QString& uniqueId) const;
     // Whether the file of the folder was read when the book was last loaded;
     // an unreadable file's cards are neither known nor gone.
-    bool wasReadable(const QString& fileName) const { return _textOfFile.contains(fileName); }
+    bool wasReadable(const QString& fileName) const { return _files.count(fileName) != 0; }
 
     // The setting ABDefaultAddressCountryCodeKey, else the locale's
     // territory; lower case ("de").
     static QString defaultCountryCode(const QLocale& locale = QLocale());
 
 private:
+    // A card file as last read or written: its text, far smaller than its
+    // parsed cards, to write a card back with what we do not map, and the
+    // records of its cards in order.
+    struct CardFile {
+        QByteArray text;
+        QStringList ids;
+    };
+
     void watch();
     void changedOnDisk();
-    QStringList snapshot() const;
-    // The card files of the folder by name, with their sizes and times.
-    QFileInfoList cardFiles() const;
+    // Takes in what changed in the folder file by file: the records of a
+    // removed or changed file leave, a changed or added file is read. False,
+    // when only reading everything again gives the same book (the cap was
+    // reached, or an identifier repeats across files), with the book half done.
+    bool refresh(const FolderFiles& folder, const std::vector<FolderFiles::Entry>& listing);
+    void forgetFile(const QString& fileName);
     // The cards of a file of ours, parsed again from the text last read or written.
     QList<VCard> cardsOfFile(const QString& fileName) const;
     void noteWrittenFile(const QString& fileName);
     // False, reading nothing, when the file's cards would pass the folder's cap.
-    bool loadFile(const QString& fileName);
+    // `stamp` receives the file's stamp as it was read.
+    bool loadFile(const FolderFiles& folder, const QString& fileName, FileStamp* stamp);
+    // People and groups in the order of their files, after a refresh.
+    void orderRecords();
     void buildGroups();
     // Leaves out each subgroup that would close a loop of groups.
     void cutGroupLoops(std::vector<std::vector<size_t>>& subgroups) const;
@@ -125,22 +140,25 @@ private:
     qsizetype _maximumCards;
     qsizetype _cardsRead = 0;
     Error _readError;
+    // Set by loadFile when a card's identifier was already known.
+    bool _repeatedId = false;
     std::unique_ptr<QFileSystemWatcher> _watcher;
     // Gathers a burst of changes into one reading.
     std::unique_ptr<QTimer> _changeTimer;
-    // Names, sizes and times of the card files as last read or written, so
-    // that the echo of our own saves is not taken for another program's change.
-    QStringList _snapshot;
+    // The card files by name with their sizes and times as last read or
+    // written, so that the echo of our own saves is not taken for another
+    // program's change, and only the files that changed are read again.
+    std::vector<FolderFiles::Entry> _snapshot;
     std::vector<ABPersonRef> _people;
     std::vector<ABGroupRef> _groups;
     QHash<QString, std::shared_ptr<ABRecord>> _byId;
-    QList<VCard> _groupCards;
-    // Where each card came from, to write it back with what we do not map:
-    // the file's text, far smaller than its parsed cards.
-    QHash<QString, QByteArray> _textOfFile;
+    // The files read, by name.
+    std::map<QString, CardFile> _files;
     QHash<QString, std::pair<QString, qsizetype>> _sourceOfId;
-    QHash<QString, QStringList> _categoryMembers;
-    QStringList _categoryOrder;
+    // What groups are made of: the member ids of each group card and the
+    // categories of each person that has any.
+    QHash<QString, QStringList> _memberIdsOfGroup;
+    QHash<QString, QStringList> _categoriesOfId;
 };
 
 } // namespace platform

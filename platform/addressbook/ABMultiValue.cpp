@@ -16,14 +16,30 @@ namespace {
 // A random (version 4) identifier for an entry. Entries' identifiers only
 // tell entries apart while the program runs, and a book makes one for each
 // value it reads: they come from the global generator rather than the system's.
-QString multiValueEntryIdentifier()
+QUuid multiValueEntryIdentifier()
 {
     std::array<quint32, 4> words {};
     QRandomGenerator::global()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
     QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
     bytes[6] = char((bytes[6] & 0x0f) | 0x40);
     bytes[8] = char((bytes[8] & 0x3f) | 0x80);
-    return QUuid::fromRfc4122(bytes).toString(QUuid::WithoutBraces).toUpper();
+    return QUuid::fromRfc4122(bytes);
+}
+
+// The identifier in upper case without braces: "8-4-4-4-12" hexadecimal digits.
+QString multiValueIdentifierText(const QUuid& identifier)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    const QByteArray bytes = identifier.toRfc4122();
+    QString text(36, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            *out++ = QLatin1Char('-');
+        *out++ = QLatin1Char(digits[uchar(bytes[i]) >> 4]);
+        *out++ = QLatin1Char(digits[uchar(bytes[i]) & 0x0F]);
+    }
+    return text;
 }
 
 } // namespace
@@ -40,10 +56,10 @@ QString ABMultiValue::labelAtIndex(int index) const
 
 QString ABMultiValue::identifierAtIndex(int index) const
 {
-    return isValidIndex(index) ? _entries[index].identifier : QString();
+    return isValidIndex(index) ? multiValueIdentifierText(_entries[index].identifier) : QString();
 }
 
-int ABMultiValue::indexForIdentifier(const QString& identifier) const
+int ABMultiValue::indexForUuid(const QUuid& identifier) const
 {
     for (int i = 0; i < count(); ++i) {
         if (_entries[i].identifier == identifier)
@@ -52,18 +68,28 @@ int ABMultiValue::indexForIdentifier(const QString& identifier) const
     return -1;
 }
 
+// Only the text identifierAtIndex gives names an entry.
+int ABMultiValue::indexForIdentifier(const QString& identifier) const
+{
+    const QUuid uuid = QUuid::fromString(identifier);
+    if (uuid.isNull() || multiValueIdentifierText(uuid) != identifier)
+        return -1;
+    return indexForUuid(uuid);
+}
+
 QString ABMultiValue::primaryIdentifier() const
 {
-    if (!_primaryIdentifier.isEmpty() && indexForIdentifier(_primaryIdentifier) >= 0)
-        return _primaryIdentifier;
+    if (!_primaryIdentifier.isNull() && indexForUuid(_primaryIdentifier) >= 0)
+        return multiValueIdentifierText(_primaryIdentifier);
     return identifierAtIndex(0);
 }
 
 bool ABMultiValue::setPrimaryIdentifier(const QString& identifier)
 {
-    if (identifier.isEmpty() || indexForIdentifier(identifier) < 0)
+    const int index = indexForIdentifier(identifier);
+    if (index < 0)
         return false;
-    _primaryIdentifier = identifier;
+    _primaryIdentifier = _entries[index].identifier;
     return true;
 }
 
@@ -90,7 +116,7 @@ QString ABMultiValue::insertValue(const QVariant& value, const QString& label, i
         return {};
     Entry entry { multiValueEntryIdentifier(), label, value };
     _entries.insert(index, entry);
-    return entry.identifier;
+    return multiValueIdentifierText(entry.identifier);
 }
 
 bool ABMultiValue::removeValueAndLabelAtIndex(int index)

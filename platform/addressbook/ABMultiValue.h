@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 #include <QVariant>
 
 namespace platform {
@@ -45,17 +46,20 @@ public:
     bool operator==(const ABMultiValue& other) const = default;
 
 private:
+    // Identifiers are kept as their 16 bytes and made text when asked for:
+    // a book holds one for every value it reads.
     struct Entry {
-        QString identifier;
+        QUuid identifier;
         QString label;
         QVariant value;
         bool operator==(const Entry& other) const = default;
     };
 
     bool isValidIndex(int index) const { return index >= 0 && index < count(); }
+    int indexForUuid(const QUuid& identifier) const;
 
     QList<Entry> _entries;
-    QString _primaryIdentifier;
+    QUuid _primaryIdentifier;
 };
 
 // The type of one value as a single-valued property: kABStringProperty for a

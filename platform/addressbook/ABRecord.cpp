@@ -30,11 +30,18 @@ ABRecord::ABRecord(QString uniqueId, const PropertyTypes& types)
 {
 }
 
+std::vector<ABRecord::Value>::const_iterator ABRecord::find(const QString& property) const
+{
+    return std::lower_bound(_values.cbegin(), _values.cend(), property,
+        [](const Value& value, const QString& name) { return value.first < name; });
+}
+
 QVariant ABRecord::valueForProperty(const QString& property) const
 {
     if (property == kABUIDProperty)
         return _uniqueId;
-    return _values.value(property);
+    const auto at = find(property);
+    return at != _values.cend() && at->first == property ? at->second : QVariant();
 }
 
 bool ABRecord::setValue(const QVariant& value, const QString& property)
@@ -44,7 +51,11 @@ bool ABRecord::setValue(const QVariant& value, const QString& property)
     const ABPropertyType type = typeOfRecordProperty(property);
     if (type == kABErrorInProperty || !valueHasType(value, type))
         return false;
-    _values.insert(property, value);
+    const auto at = _values.begin() + (find(property) - _values.cbegin());
+    if (at != _values.end() && at->first == property)
+        at->second = value;
+    else
+        _values.emplace(at, property, value);
     return true;
 }
 
@@ -52,14 +63,18 @@ bool ABRecord::removeValueForProperty(const QString& property)
 {
     if (property == kABUIDProperty || typeOfRecordProperty(property) == kABErrorInProperty)
         return false;
-    _values.remove(property);
+    const auto at = find(property);
+    if (at != _values.cend() && at->first == property)
+        _values.erase(at);
     return true;
 }
 
 QStringList ABRecord::propertiesWithValues() const
 {
-    QStringList properties = _values.keys();
-    std::sort(properties.begin(), properties.end());
+    QStringList properties;
+    properties.reserve(qsizetype(_values.size()));
+    for (const Value& value : _values)
+        properties.append(value.first);
     return properties;
 }
 

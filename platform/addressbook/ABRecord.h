@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <utility>
+#include <vector>
+
 namespace platform {
 
 class ABRecord {
@@ -42,8 +45,14 @@ protected:
 
 private:
     QString _uniqueId;
+    // Sorted by property, which also gives propertiesWithValues: a record
+    // holds a few values, and a hash for each of thousands of records would
+    // cost many times their size.
+    using Value = std::pair<QString, QVariant>;
+    std::vector<Value>::const_iterator find(const QString& property) const;
+
     const PropertyTypes& _types;
-    QHash<QString, QVariant> _values;
+    std::vector<Value> _values;
 };
 
 } // namespace platform

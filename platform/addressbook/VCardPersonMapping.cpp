@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <tuple>
 #include <vector>
 
 namespace platform {
@@ -90,29 +91,43 @@ QString standardLabel(const QString& text)
     return labels.value(text.toUpper());
 }
 
-// The lines of a card by property group, looked up in constant time: a card
-// of many grouped lines is read in time linear in its lines.
+// The lines of a card by property group, sorted once and looked up by
+// halving: a card of many grouped lines is read in time n log n of its lines,
+// and a card of none costs nothing.
 class CardGroups {
 public:
     explicit CardGroups(const VCard& card)
     {
         for (const VCardProperty& property : card.properties) {
-            const std::pair<QString, QString> key { property.group.toLower(), property.name.toUpper() };
-            if (!property.group.isEmpty() && !_lines.contains(key))
-                _lines.insert(key, &property);
+            if (!property.group.isEmpty())
+                _lines.push_back({ property.group.toLower(), property.name.toUpper(), &property });
         }
+        // Stable: the first line of a group and name is the one found.
+        std::stable_sort(_lines.begin(), _lines.end(), before);
     }
     // The line of that name in the same group as `of`, or null (the first one).
     const VCardProperty* inGroup(const VCardProperty& of, const QString& name) const
     {
-        if (of.group.isEmpty())
+        if (of.group.isEmpty() || _lines.empty())
             return nullptr;
-        const auto found = _lines.constFind({ of.group.toLower(), name.toUpper() });
-        return found == _lines.constEnd() ? nullptr : found.value();
+        const Line wanted { of.group.toLower(), name.toUpper(), nullptr };
+        const auto found = std::lower_bound(_lines.begin(), _lines.end(), wanted, before);
+        return found != _lines.end() && found->group == wanted.group && found->name == wanted.name
+            ? found->property
+            : nullptr;
     }
 
 private:
-    QHash<std::pair<QString, QString>, const VCardProperty*> _lines;
+    struct Line {
+        QString group;
+        QString name;
+        const VCardProperty* property;
+    };
+    static bool before(const Line& a, const Line& b)
+    {
+        return std::tie(a.group, a.name) < std::tie(b.group, b.name);
+    }
+    std::vector<Line> _lines;
 };
 
 // The label of a value: X-ABLabel of its property group (as stored, or a

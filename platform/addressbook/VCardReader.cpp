@@ -99,19 +99,18 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
     const QString head = QString::fromUtf8(line.left(colon));
     QByteArray rawValue = line.mid(colon + 1);
     VCardProperty property;
+    // Parts between unquoted semicolons, their quotes taken out.
     QStringList parts;
-    QString current;
     bool quoted = false;
-    for (const QChar c : head) {
-        if (c == QLatin1Char('"'))
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= head.size(); ++i) {
+        if (i < head.size() && head.at(i) == QLatin1Char('"')) {
             quoted = !quoted;
-        else if (c == QLatin1Char(';') && !quoted) {
-            parts.append(current);
-            current.clear();
-        } else
-            current.append(c);
+        } else if (i == head.size() || (head.at(i) == QLatin1Char(';') && !quoted)) {
+            parts.append(head.mid(start, i - start).remove(QLatin1Char('"')));
+            start = i + 1;
+        }
     }
-    parts.append(current);
     if (parts.size() > maximumParameters + 1)
         return std::nullopt;
     QString name = parts.takeFirst().trimmed();
@@ -179,7 +178,7 @@ std::optional<QList<VCard>> readVCards(
     std::optional<VCard> open;
     int openedAt = 0;
     for (const RawLine& line : unfold(text)) {
-        const std::optional<VCardProperty> property = parseLine(line.bytes);
+        std::optional<VCardProperty> property = parseLine(line.bytes);
         if (!property) {
             if (warnings)
                 warnings->append(vCardLinePlace(fileName, line.number)
@@ -203,7 +202,7 @@ std::optional<QList<VCard>> readVCards(
                     lineError(line.number, QStringLiteral("END:%1 without its BEGIN.").arg(property->value)));
                 return std::nullopt;
             }
-            cards.append(*open);
+            cards.append(std::move(*open));
             open.reset();
             if (cards.size() > maximumCards) {
                 setError(error,
@@ -224,7 +223,7 @@ std::optional<QList<VCard>> readVCards(
                         .arg(maximumLinesPerCard)));
             return std::nullopt;
         } else {
-            open->properties.append(*property);
+            open->properties.append(std::move(*property));
         }
     }
     if (open) {

@@ -350,9 +350,15 @@ bool writeNewFile(const QString& path, const QByteArray& data, Error* error, Fil
 std::optional<QByteArray> readRegularFile(
     const QString& path, qint64 maxSize, Error* error, FollowLinks links)
 {
+    return readRegularFileAt(AT_FDCWD, path, path, maxSize, error, links);
+}
+
+std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, const QString& path,
+    qint64 maxSize, Error* error, FollowLinks links, FileStamp* stamp)
+{
     const QString cannotRead = QStringLiteral("The file %2 could not be read: %1");
     // O_NONBLOCK: opening a pipe or a device must not wait for a writer.
-    const int fd = ::open(nativePath(path).constData(),
+    const int fd = ::openat(folder, nativePath(name).constData(),
         O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == FollowLinks::No ? O_NOFOLLOW : 0));
     if (fd < 0) {
         setError(error, posixError(errno, cannotRead, path));
@@ -370,6 +376,8 @@ std::optional<QByteArray> readRegularFile(
         return failed(EISDIR, cannotRead);
     if (!S_ISREG(info.st_mode))
         return failed(EINVAL, QStringLiteral("The item %2 is no regular file and is not read: %1"));
+    if (stamp)
+        *stamp = { qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
     const QString tooLarge = QStringLiteral("The file %2 is larger than %3 bytes and is not read: %1")
                                  .replace(QLatin1String("%3"), QString::number(maxSize));
     if (info.st_size > maxSize)

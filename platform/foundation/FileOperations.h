@@ -86,6 +86,18 @@ enum class FollowLinks { Yes, No };
 // links are not followed, and a larger file is refused (EFBIG) before it is read.
 std::optional<QByteArray> readRegularFile(
     const QString& path, qint64 maxSize, Error* error = nullptr, FollowLinks links = FollowLinks::Yes);
+// The size and modification time of a file, as its status gives them.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The same for the file `name` of the folder open as the descriptor `folder`
+// (AT_FDCWD for the working folder); errors name `path`. `stamp` receives
+// the file's stamp as it was opened.
+std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, const QString& path,
+    qint64 maxSize, Error* error = nullptr, FollowLinks links = FollowLinks::Yes, FileStamp* stamp = nullptr);
 
 // A single path component: not empty, not "." or "..", no "/" and no NUL.
 bool isPlainFileName(const QString& name);

@@ -1,139 +1,16 @@
-// The XML form: <plist> holding dict/key, array, string, data (base64),
-// date (ISO 8601, UTC), integer, real, true and false.
+// Reading the XML form: <plist> holding dict/key, array, string, data
+// (base64), date (ISO 8601, UTC), integer, real, true and false.
 #include "platform/foundation/PropertyList.h"
 
 #include "platform/foundation/PropertyListInternal.h"
+#include "platform/foundation/PropertyListXMLScanner.h"
+#include "platform/foundation/PropertyListXMLText.h"
 
-#include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
-
-#include <cmath>
-#include <limits>
 
 namespace platform {
 
 namespace {
-
-// yyyy-MM-ddTHH:mm:ss, optional fraction, Z or an offset.
-QDateTime parseDate(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(?:\.(\d+))?(?:(Z)|([+-])(\d{2}):?(\d{2}))$)"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return {};
-    const auto number = [&m](int group) { return m.capturedView(group).toInt(); };
-    const int msecs
-        = m.capturedView(7).isEmpty() ? 0 : (m.captured(7) + QStringLiteral("00")).left(3).toInt();
-    const QDate date(number(1), number(2), number(3));
-    const QTime time(number(4), number(5), number(6), msecs);
-    if (!date.isValid() || !time.isValid())
-        return {};
-    int offset = 0;
-    if (m.capturedView(8).isEmpty()) {
-        if (number(10) > 23 || number(11) > 59)
-            return {};
-        offset = (number(10) * 3600 + number(11) * 60) * (m.capturedView(9) == u"-" ? -1 : 1);
-    }
-    const QDateTime utc = QDateTime(date, time, Qt::UTC).addSecs(-offset);
-    return plist::isDateInTextRange(utc) ? utc : QDateTime();
-}
-
-QString formatDate(const QDateTime& date)
-{
-    const QDateTime utc = date.toUTC();
-    const QString format = utc.time().msec() ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'")
-                                             : QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'");
-    return utc.toString(format);
-}
-
-bool parseReal(const QString& text, double* value)
-{
-    const QString lower = text.toLower();
-    if (lower == u"inf" || lower == u"+inf" || lower == u"infinity" || lower == u"+infinity") {
-        *value = std::numeric_limits<double>::infinity();
-        return true;
-    }
-    if (lower == u"-inf" || lower == u"-infinity") {
-        *value = -std::numeric_limits<double>::infinity();
-        return true;
-    }
-    if (lower == u"nan") {
-        *value = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok && std::isfinite(*value);
-}
-
-// Characters that XML 1.0 text can carry.
-bool isXmlText(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
-            return false;
-        if (c == 0xFFFE || c == 0xFFFF)
-            return false;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text.at(i + 1).unicode()))
-            ++i;
-        else if (QChar::isSurrogate(c))
-            return false;
-    }
-    return true;
-}
-
-QVariant parseBool(const QString& text, bool value)
-{
-    return text.trimmed().isEmpty() ? QVariant(value) : QVariant();
-}
-
-// Integers beyond qint64 up to 2^64 - 1 are read as quint64, as other writers make them.
-QVariant parseInteger(const QString& text)
-{
-    const QString digits = text.trimmed();
-    bool ok = false;
-    const qint64 value = digits.toLongLong(&ok, 10);
-    if (ok)
-        return value;
-    const quint64 large = digits.startsWith(u'-') ? 0 : digits.toULongLong(&ok, 10);
-    return ok ? QVariant(large) : QVariant();
-}
-
-QVariant parseData(QString text)
-{
-    text.removeIf([](QChar c) { return c.isSpace(); });
-    const auto decoded
-        = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return decoded ? QVariant(decoded.decoded) : QVariant();
-}
-
-// The elements holding text, each with the parser of its text (an invalid QVariant when malformed).
-struct Scalar {
-    const char16_t* name;
-    QVariant (*parse)(const QString& text);
-};
-
-const Scalar Scalars[] = {
-    { u"string", [](const QString& text) { return QVariant(text); } },
-    { u"integer", parseInteger },
-    { u"real",
-        [](const QString& text) {
-            double value = 0;
-            return parseReal(text.trimmed(), &value) ? QVariant(value) : QVariant();
-        } },
-    { u"true", [](const QString& text) { return parseBool(text, true); } },
-    { u"false", [](const QString& text) { return parseBool(text, false); } },
-    { u"date",
-        [](const QString& text) {
-            const QDateTime date = parseDate(text.trimmed());
-            return date.isValid() ? QVariant(date) : QVariant();
-        } },
-    { u"data", [](const QString& text) { return parseData(text); } },
-};
 
 class XmlReader {
 public:
@@ -149,7 +26,7 @@ private:
     QVariant readDictionary(int depth);
     QVariant readArray(int depth);
     bool readText(QString* text);
-    QVariant readScalar(const Scalar& scalar);
+    QVariant readScalar(const plist::XmlScalarElement& element);
 
     QXmlStreamReader _xml;
     qint64 _skippedLines = 0;
@@ -262,9 +139,9 @@ QVariant XmlReader::readValue(int depth)
         return readDictionary(depth + 1);
     if (name == u"array")
         return readArray(depth + 1);
-    for (const Scalar& scalar : Scalars) {
-        if (name == scalar.name)
-            return readScalar(scalar);
+    for (const plist::XmlScalarElement& element : plist::XmlScalarElements) {
+        if (name == QLatin1StringView(element.name))
+            return readScalar(element);
     }
     fail(QStringLiteral("unknown element <%1>").arg(name));
     return {};
@@ -314,7 +191,7 @@ bool XmlReader::readText(QString* text)
             text->append(_xml.text());
             break;
         case QXmlStreamReader::EndElement:
-            return isXmlText(*text)
+            return plist::isXmlText(*text)
                 || fail(QStringLiteral("the text holds a character that XML cannot carry"));
         case QXmlStreamReader::StartElement:
             return fail(QStringLiteral("element <%1> inside a text value").arg(_xml.name()));
@@ -328,140 +205,26 @@ bool XmlReader::readText(QString* text)
     }
 }
 
-QVariant XmlReader::readScalar(const Scalar& scalar)
+QVariant XmlReader::readScalar(const plist::XmlScalarElement& element)
 {
     QString text;
     if (!readText(&text))
         return {};
-    QVariant value = scalar.parse(text);
+    QVariant value = plist::xmlScalarValue(element.scalar, text);
     if (!value.isValid())
-        fail(QStringLiteral("the content of <%1> is not valid").arg(QStringView(scalar.name)));
+        fail(QStringLiteral("the content of <%1> is not valid").arg(QLatin1StringView(element.name)));
     return value;
-}
-
-class XmlWriter {
-public:
-    QByteArray write(const QVariant& plist, Error* error);
-
-private:
-    bool writeValue(const QVariant& value, int depth);
-    bool writeDictionary(const QVariantMap& map, int depth);
-    bool writeArray(const QVariantList& list, int depth);
-    bool writeText(const QString& element, const QString& text);
-
-    QByteArray _out;
-    QXmlStreamWriter _xml { &_out };
-    Error _error;
-};
-
-QByteArray XmlWriter::write(const QVariant& plist, Error* error)
-{
-    _xml.setAutoFormatting(true);
-    _xml.setAutoFormattingIndent(-1);
-    _xml.writeStartDocument();
-    _xml.writeStartElement(QStringLiteral("plist"));
-    _xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
-    if (!writeValue(plist, 0)) {
-        setError(error, _error);
-        return {};
-    }
-    _xml.writeEndDocument();
-    return _out;
-}
-
-bool XmlWriter::writeValue(const QVariant& value, int depth)
-{
-    using plist::Kind;
-    if (depth > plist::MaxNestingDepth) {
-        _error = plist::nestingWriteError();
-        return false;
-    }
-    switch (plist::kindOf(value)) {
-    case Kind::Dictionary:
-        return writeDictionary(value.toMap(), depth);
-    case Kind::Array:
-        return writeArray(value.toList(), depth);
-    case Kind::String:
-        return writeText(QStringLiteral("string"), value.toString());
-    case Kind::Data:
-        return writeText(QStringLiteral("data"), QString::fromLatin1(value.toByteArray().toBase64()));
-    case Kind::Date:
-        if (!plist::isDateInTextRange(value.toDateTime()))
-            break;
-        return writeText(QStringLiteral("date"), formatDate(value.toDateTime()));
-    case Kind::Bool:
-        _xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-        return true;
-    case Kind::Integer:
-        return writeText(QStringLiteral("integer"), plist::integerText(value));
-    case Kind::Real:
-        return writeText(
-            QStringLiteral("real"), QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
-    case Kind::Unsupported:
-        _error = plist::unsupportedValueError(value);
-        return false;
-    }
-    _error = plist::writeError(QStringLiteral("the date %1 is outside the years 1 to 9999")
-                                   .arg(value.toDateTime().toUTC().toString(Qt::ISODate)));
-    return false;
-}
-
-bool XmlWriter::writeDictionary(const QVariantMap& map, int depth)
-{
-    _xml.writeStartElement(QStringLiteral("dict"));
-    for (auto i = map.cbegin(); i != map.cend(); ++i) {
-        if (!writeText(QStringLiteral("key"), i.key()) || !writeValue(i.value(), depth + 1))
-            return false;
-    }
-    _xml.writeEndElement();
-    return true;
-}
-
-bool XmlWriter::writeArray(const QVariantList& list, int depth)
-{
-    _xml.writeStartElement(QStringLiteral("array"));
-    for (const QVariant& item : list) {
-        if (!writeValue(item, depth + 1))
-            return false;
-    }
-    _xml.writeEndElement();
-    return true;
-}
-
-// Carriage returns go out as character references, since XML readers turn raw ones into line feeds.
-bool XmlWriter::writeText(const QString& element, const QString& text)
-{
-    if (!isXmlText(text)) {
-        _error = plist::writeError(
-            QStringLiteral("the text \u201c%1\u201d holds a character that XML cannot carry")
-                .arg(text.left(40)));
-        return false;
-    }
-    _xml.writeStartElement(element);
-    qsizetype start = 0;
-    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; start = cr + 1, cr = text.indexOf(u'\r', start)) {
-        _xml.writeCharacters(text.mid(start, cr - start));
-        _xml.writeEntityReference(QStringLiteral("#13"));
-    }
-    _xml.writeCharacters(start ? text.mid(start) : text);
-    _xml.writeEndElement();
-    return true;
 }
 
 } // namespace
 
+// The scanner reads the common documents; whatever it leaves, errors included,
+// goes to the full XML reader.
 QVariant propertyListFromXMLData(const QByteArray& data, Error* error)
 {
+    if (std::optional<QVariant> value = plist::XmlScanner(data).read())
+        return std::move(*value);
     return XmlReader(data).read(error);
 }
-
-namespace plist {
-
-QByteArray xmlDataFromPropertyList(const QVariant& plist, Error* error)
-{
-    return XmlWriter().write(plist, error);
-}
-
-} // namespace plist
 
 } // namespace platform

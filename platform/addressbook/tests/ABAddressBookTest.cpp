@@ -427,6 +427,60 @@ TEST_F(ABAddressBookTest, AnotherProgramsChangeIsReadAndNoticedButOurOwnSaveIsNo
     EXPECT_EQ(uniqueIds(book.people()), QStringList({ "p1", "p2" }));
 }
 
+TEST_F(ABAddressBookTest, AChangeOfTheFolderReadsOnlyTheFilesThatChanged)
+{
+    writeCard("1.vcf", card("p1", "N:First;Fay;;;\r\n"));
+    writeCard("2.vcf", card("p2", "N:Second;Sid;;;\r\nCATEGORIES:Friends\r\n"));
+    writeCard("3.vcf", card("p3", "N:Third;Tom;;;\r\n"));
+    writeCard("4.vcf",
+        card("g1",
+            "FN:Team\r\nX-ADDRESSBOOKSERVER-KIND:group\r\nX-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p1\r\n"
+            "X-ADDRESSBOOKSERVER-MEMBER:urn:uuid:p3\r\n"));
+    ABAddressBook book(folder());
+    int notices = 0;
+    ScopedObserver observer;
+    observer.observe(
+        kABDatabaseChangedExternallyNotification, &book, [&notices](const Notification&) { ++notices; });
+    const ABPersonRef first = personWithId(book, "p1");
+    const ABPersonRef second = personWithId(book, "p2");
+    const ABGroupRef team = std::dynamic_pointer_cast<ABGroup>(book.recordForUniqueId("g1"));
+    ASSERT_TRUE(first && second && team);
+
+    writeCard("2.vcf", card("p2", "N:Second;Sidney;;;\r\nCATEGORIES:Friends\r\n"));
+    ASSERT_TRUE(QFile::remove(QDir(folder()).filePath("3.vcf")));
+    writeCard("0.vcf", card("p0", "N:Zeroth;Zoe;;;\r\n"));
+    QElapsedTimer timer;
+    timer.start();
+    while (notices == 0 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(notices, 1);
+
+    EXPECT_EQ(uniqueIds(book.people()), QStringList({ "p0", "p1", "p2" }));
+    EXPECT_EQ(personWithId(book, "p1"), first) << "an unchanged file is not read again";
+    const ABPersonRef reread = personWithId(book, "p2");
+    ASSERT_TRUE(reread);
+    EXPECT_NE(reread, second);
+    EXPECT_EQ(reread->valueForProperty(kABFirstNameProperty).toString(), "Sidney");
+    EXPECT_FALSE(book.recordForUniqueId("p3"));
+    EXPECT_TRUE(book.fileNameOfRecord("p3").isEmpty());
+    EXPECT_EQ(book.recordForUniqueId("g1"), team);
+    EXPECT_EQ(uniqueIds(team->members()), QStringList({ "p1" }));
+    QStringList groupNames;
+    for (const ABGroupRef& group : book.groups())
+        groupNames.append(group->valueForProperty(kABGroupNameProperty).toString());
+    EXPECT_EQ(groupNames, QStringList({ "Team", "Friends" }));
+    const auto friends = std::dynamic_pointer_cast<ABGroup>(book.recordForUniqueId("category:Friends"));
+    ASSERT_TRUE(friends);
+    EXPECT_EQ(uniqueIds(friends->members()), QStringList({ "p2" }));
+
+    // Saving the re-read card writes its new text back.
+    reread->setValue(QStringLiteral("Sid"), kABFirstNameProperty);
+    ASSERT_TRUE(book.save(reread));
+    ABAddressBook again(folder());
+    EXPECT_EQ(personWithId(again, "p2")->valueForProperty(kABFirstNameProperty).toString(), "Sid");
+    EXPECT_EQ(uniqueIds(again.people()), QStringList({ "p0", "p1", "p2" }));
+}
+
 TEST_F(ABAddressBookTest, GroupCardsAreSavedAndCardsRemovedFromTheirFiles)
 {
     writeCard("two.vcf", card("ada", "FN:Ada\r\nN:;Ada;;;\r\n") + card("alan", "FN:Alan\r\nN:;Alan;;;\r\n"));

@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 #include <QPointF>
+#include <QRegularExpression>
+#include <QUuid>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,22 @@ TEST(ABMultiValue, EntriesKeepOrderLabelsAndIdentifiers)
     EXPECT_TRUE(phones.removeValueAndLabelAtIndex(0));
     EXPECT_EQ(phones.indexForIdentifier(work), 0);
     EXPECT_EQ(phones.labelAtIndex(0), kABPhoneMainLabel);
+}
+
+TEST(ABMultiValue, IdentifiersAreUpperCaseUuidsAndOnlyTheirOwnTextNamesThem)
+{
+    ABMultiValue mails;
+    const QString identifier = mails.addValue("a@example.org", kABWorkLabel);
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
+                    .match(identifier)
+                    .hasMatch())
+        << identifier.toStdString();
+    EXPECT_EQ(QUuid::fromString(identifier).toString(QUuid::WithoutBraces).toUpper(), identifier);
+    EXPECT_EQ(mails.indexForIdentifier(identifier.toLower()), -1);
+    EXPECT_EQ(mails.indexForIdentifier("{" + identifier + "}"), -1);
+    mails.addValue("b@example.org", kABHomeLabel);
+    EXPECT_TRUE(mails.setPrimaryIdentifier(mails.identifierAtIndex(1)));
+    EXPECT_EQ(mails.primaryIdentifier(), mails.identifierAtIndex(1));
 }
 
 TEST(ABMultiValue, OutOfRangeIndicesChangeNothing)

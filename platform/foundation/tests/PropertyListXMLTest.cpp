@@ -1,6 +1,9 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -139,6 +142,8 @@ TEST(PropertyListXML, WriterRefusesWhatXmlCannotCarry)
 {
     const QVariant cases[] = {
         QString("bell\a"),
+        QString("a longer text with a bell\a at its end"),
+        QString("a longer text ") + QChar(0xD800) + QString(" with a lone surrogate"),
         QString(QChar(0xDC00)),
         QString(QChar(0xFFFE)),
         QVariantMap { { QString(QChar(1)), "key" } },
@@ -148,5 +153,55 @@ TEST(PropertyListXML, WriterRefusesWhatXmlCannotCarry)
         Error error;
         EXPECT_TRUE(dataFromPropertyList(value, PropertyListFormat::XML, &error).isEmpty());
         EXPECT_EQ(error.code(), PropertyListWriteInvalidError);
+    }
+}
+
+// Each input of the folder beside its expected result: what the writer makes
+// of the value read, or the refusal "refused: <description>".
+TEST(PropertyListXML, ReferenceFiles)
+{
+    const QDir folder(QStringLiteral(SUITE_TEST_DATA_DIR "/plist-xml"));
+    const QStringList inputs = folder.entryList({ QStringLiteral("*.plist") }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(inputs.isEmpty());
+    for (const QString& input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        QFile in(folder.filePath(input));
+        QFile expected(folder.filePath(QFileInfo(input).completeBaseName() + QStringLiteral(".expected")));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        Error error;
+        const QVariant value = propertyListFromXMLData(in.readAll(), &error);
+        const QByteArray result = value.isValid()
+            ? dataFromPropertyList(value, PropertyListFormat::XML)
+            : "refused: " + error.localizedDescription().toUtf8() + "\n";
+        EXPECT_EQ(result.toStdString(), expected.readAll().toStdString());
+    }
+}
+
+TEST(PropertyListXML, NestingUpToTheLimitReads)
+{
+    const QByteArray data
+        = document(QByteArray("<array>").repeated(512) + QByteArray("</array>").repeated(512));
+    Error error;
+    EXPECT_TRUE(propertyListFromXMLData(data, &error).isValid())
+        << error.localizedDescription().toStdString();
+}
+
+// Escaping at every place of a text, inside and across runs of plain characters.
+TEST(PropertyListXML, EscapedCharactersAnywhereInATextReadBack)
+{
+    const QString specials[]
+        = { "<", ">", "&", "\"", "\r", "\t", "\n", "\u00e9", "\u20ac", "\U0001F600", "'" };
+    for (const QString& special : specials) {
+        for (int at = 0; at < 18; ++at) {
+            const QString text = QString(at, 'a') + special + QString(17 - at, 'b') + special;
+            SCOPED_TRACE(text.toStdString());
+            Error error;
+            const QByteArray data
+                = dataFromPropertyList(QVariantList { text }, PropertyListFormat::XML, &error);
+            ASSERT_TRUE(error.isNull()) << error.localizedDescription().toStdString();
+            EXPECT_FALSE(data.contains('\r'));
+            EXPECT_EQ(propertyListFromXMLData(data), QVariant(QVariantList { text }));
+        }
     }
 }
