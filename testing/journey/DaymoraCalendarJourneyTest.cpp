@@ -7,7 +7,7 @@
 // week opens its window, which the Edit menu's Done Editing Event closes; a calendar dragged in the
 // sidebar moves there; the weeks panel turns the month into three weeks; a
 // "webcal" address opens the subscription sheet.
-#include "testing/journey/JourneyFixture.h"
+#include "testing/journey/CalendarJourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -22,47 +22,8 @@
 namespace journey {
 namespace {
 
-class DaymoraCalendarJourney : public JourneyFixture {
+class DaymoraCalendarJourney : public CalendarJourneyFixture {
 protected:
-    void TearDown() override
-    {
-        JourneyFixture::TearDown();
-        quitProcesses(QStringLiteral("Chimewell"));
-    }
-
-    // One event today at noon in a calendar of the local library.
-    static void saveTodaysEvent()
-    {
-        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QKLibrary library(
-            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        ASSERT_TRUE(library.connectWithError(nullptr));
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(QStringLiteral("Home"));
-        ASSERT_TRUE(library.addRecord(calendar));
-        auto event = std::make_shared<QKDMCalendarEvent>();
-        event->setSummary(QStringLiteral("Piano lesson"));
-        const QDateTime start(QDate::currentDate(), QTime(12, 0));
-        event->setStartDate(start);
-        event->setEndDate(start.addSecs(3600));
-        calendar->addEvent(event);
-        ASSERT_TRUE(library.addRecordAndChildren(event));
-        ASSERT_TRUE(library.save());
-    }
-
-    // An empty calendar of the local library, after those saved before it.
-    static void saveCalendar(const QString& title)
-    {
-        QKLibrary library(
-            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        ASSERT_TRUE(library.connectWithError(nullptr));
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(title);
-        ASSERT_TRUE(library.addRecord(calendar));
-        ASSERT_TRUE(library.save());
-    }
 };
 
 TEST_F(DaymoraCalendarJourney, TheViewMenuShowsAWeekAMonthAndADayWithTheSavedEvent)

@@ -1,7 +1,7 @@
 // A calendar shown in its own calendar system, as a user sets it up: the
 // calendar's settings sheet takes the Persian calendar, and the month view
 // then names the Persian month of today and lays out its days.
-#include "testing/journey/JourneyFixture.h"
+#include "testing/journey/CalendarJourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -16,28 +16,8 @@
 namespace journey {
 namespace {
 
-class DaymoraCalendarSystemJourney : public JourneyFixture {
+class DaymoraCalendarSystemJourney : public CalendarJourneyFixture {
 protected:
-    void TearDown() override
-    {
-        JourneyFixture::TearDown();
-        quitProcesses(QStringLiteral("Chimewell"));
-    }
-
-    static void saveCalendarNamed(const QString& title)
-    {
-        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QKLibrary library(
-            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        ASSERT_TRUE(library.connectWithError(nullptr));
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(title);
-        ASSERT_TRUE(library.addRecord(calendar));
-        ASSERT_TRUE(library.save());
-    }
-
     static QString persianMonthOf(QDate day)
     {
         const QCalendar jalali(QCalendar::System::Jalali);
@@ -56,7 +36,7 @@ protected:
 
 TEST_F(DaymoraCalendarSystemJourney, TheSettingsSheetGivesACalendarPersianMonths)
 {
-    saveCalendarNamed(QStringLiteral("Nowruz"));
+    saveCalendar(QStringLiteral("Nowruz"));
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("calendar-system"));
     needObject(QStringLiteral("OrganizerWindow"), 60000);
     click(needText(QStringLiteral("View"), QStringLiteral("action")));

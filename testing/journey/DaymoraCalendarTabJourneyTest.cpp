@@ -3,7 +3,7 @@
 // in the day view the tasks toggle folds the tasks pane away and back, and
 // the sidebar's divider, let go between two mini months, settles on whole
 // months.
-#include "testing/journey/JourneyFixture.h"
+#include "testing/journey/CalendarJourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKDMCalendarEvent.h"
@@ -19,35 +19,8 @@ namespace {
 
 constexpr int miniMonthHeight = 152;
 
-class DaymoraCalendarTabJourney : public JourneyFixture {
+class DaymoraCalendarTabJourney : public CalendarJourneyFixture {
 protected:
-    void TearDown() override
-    {
-        JourneyFixture::TearDown();
-        quitProcesses(QStringLiteral("Chimewell"));
-    }
-
-    static void saveTodaysEvent()
-    {
-        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QKLibrary library(
-            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        ASSERT_TRUE(library.connectWithError(nullptr));
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(QStringLiteral("Home"));
-        ASSERT_TRUE(library.addRecord(calendar));
-        auto event = std::make_shared<QKDMCalendarEvent>();
-        event->setSummary(QStringLiteral("Piano lesson"));
-        const QDateTime start(QDate::currentDate(), QTime(12, 0));
-        event->setStartDate(start);
-        event->setEndDate(start.addSecs(3600));
-        calendar->addEvent(event);
-        ASSERT_TRUE(library.addRecordAndChildren(event));
-        ASSERT_TRUE(library.save());
-    }
-
     void chooseView(const QString& title)
     {
         click(needText(QStringLiteral("View"), QStringLiteral("action")));

@@ -2,7 +2,7 @@
 // an event drawn in the week grid, named and given an alarm, shows in the
 // week, the day and the month and again after a relaunch; dragged to another
 // day it moves there and Undo moves it back.
-#include "testing/journey/JourneyFixture.h"
+#include "testing/journey/CalendarJourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
@@ -21,63 +21,20 @@ namespace journey {
 namespace {
 
 const QString weekGrid = QStringLiteral("WeekMultidayView");
+// Today's event from noon to one, whose place in the week grid tells where
+// the hours and today's column are.
 const QString anchorSummary = QStringLiteral("Piano lesson");
 
-class DaymoraCalendarUserJourney : public JourneyFixture {
+class DaymoraCalendarUserJourney : public CalendarJourneyFixture {
 protected:
-    void TearDown() override
-    {
-        JourneyFixture::TearDown();
-        quitProcesses(QStringLiteral("Chimewell"));
-    }
-
-    static std::unique_ptr<QKLibrary> openLibrary()
-    {
-        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
-        EXPECT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        auto library = std::make_unique<QKLibrary>(
-            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        EXPECT_TRUE(library->connectWithError(nullptr));
-        return library;
-    }
-
-    // The calendar "Home" with one event today from noon to one, whose place
-    // in the week grid tells where the hours and today's column are.
-    static void saveHomeWithAnchor()
-    {
-        const std::unique_ptr<QKLibrary> library = openLibrary();
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(QStringLiteral("Home"));
-        ASSERT_TRUE(library->addRecord(calendar));
-        auto event = std::make_shared<QKDMCalendarEvent>();
-        event->setSummary(anchorSummary);
-        const QDateTime start(QDate::currentDate(), QTime(12, 0));
-        event->setStartDate(start);
-        event->setEndDate(start.addSecs(3600));
-        calendar->addEvent(event);
-        ASSERT_TRUE(library->addRecordAndChildren(event));
-        ASSERT_TRUE(library->save());
-    }
-
     // The event as saved, read by a library that lives until the next read.
     std::shared_ptr<QKDMCalendarEvent> storedEvent(const QString& summary)
     {
-        _reader = openLibrary();
+        _reader = openLocalLibrary();
         for (const QKRecordRef& record : _reader->calendarEvents())
             if (auto event = qkRecordCast<QKDMCalendarEvent>(record); event && event->summary() == summary)
                 return event;
         return nullptr;
-    }
-
-    // The calendar "Home" alone.
-    static void saveHome()
-    {
-        const std::unique_ptr<QKLibrary> library = openLibrary();
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(QStringLiteral("Home"));
-        ASSERT_TRUE(library->addRecord(calendar));
-        ASSERT_TRUE(library->save());
     }
 
     // Turns the wheel over the window's scroll bar (a pop-up under the
@@ -126,7 +83,7 @@ protected:
 
     std::shared_ptr<QKDMCalendarTask> storedTask(const QString& summary)
     {
-        _reader = openLibrary();
+        _reader = openLocalLibrary();
         for (const QKRecordRef& record : _reader->calendarTasks())
             if (auto task = qkRecordCast<QKDMCalendarTask>(record); task && task->summary() == summary)
                 return task;
@@ -233,7 +190,7 @@ protected:
 
 TEST_F(DaymoraCalendarUserJourney, AnEventDrawnInTheWeekShowsInEveryViewAndAfterARelaunch)
 {
-    saveHomeWithAnchor();
+    saveCalendar(QStringLiteral("Home"), anchorSummary);
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("draw"));
     openWeek();
     click(needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home")));
@@ -302,7 +259,7 @@ TEST_F(DaymoraCalendarUserJourney, AnEventDrawnInTheWeekShowsInEveryViewAndAfter
 
 TEST_F(DaymoraCalendarUserJourney, AnEventDraggedToAnotherDayMovesAndUndoMovesItBack)
 {
-    saveHomeWithAnchor();
+    saveCalendar(QStringLiteral("Home"), anchorSummary);
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("move"));
     openWeek();
     const WidgetEntry grid = needObject(weekGrid);
@@ -335,7 +292,7 @@ TEST_F(DaymoraCalendarUserJourney, AnEventDraggedToAnotherDayMovesAndUndoMovesIt
 
 TEST_F(DaymoraCalendarUserJourney, AWeeklyEventShowsOnThreeWeeksAndOneDeletedOccurrenceLeavesTwo)
 {
-    saveHome();
+    saveCalendar(QStringLiteral("Home"));
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("repeat"));
     needObject(QStringLiteral("OrganizerWindow"), 60000);
     chooseView(QStringLiteral("Month"), QStringLiteral("MonthGrid"));
@@ -423,7 +380,7 @@ TEST_F(DaymoraCalendarUserJourney, AWeeklyEventShowsOnThreeWeeksAndOneDeletedOcc
 
 TEST_F(DaymoraCalendarUserJourney, ATaskAddedInTheTasksPaneIsTickedCompleteWithItsStatusPopUp)
 {
-    saveHome();
+    saveCalendar(QStringLiteral("Home"));
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("task"));
     openWeek();
     click(needRow(QStringLiteral("CalendarsTable"), QStringLiteral("Home")));
@@ -474,7 +431,7 @@ TEST_F(DaymoraChimewellJourney, AnAlarmMadeInDaymorasWindowRingsInChimewellAndIs
         QThread::msleep(500);
     if (!processesNamed(QStringLiteral("Chimewell"), false).isEmpty())
         GTEST_SKIP() << "a Chimewell of another home runs";
-    saveHome();
+    saveCalendar(QStringLiteral("Home"));
     launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("meeting"));
     openWeek();
     ASSERT_TRUE(waitForProcesses(QStringLiteral("Chimewell"), 1)) << "Daymora starts its alarm service";
