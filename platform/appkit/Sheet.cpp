@@ -57,7 +57,11 @@ void Sheet::beginSheet(QDialog* sheet, QWidget* window, EndHandler handler)
     sheet->setParent(window, sheet->windowFlags() | Qt::Sheet);
     sheet->setWindowModality(Qt::WindowModal);
     placeWindow(sheet, window);
+    const QSize placedSize = sheet->size();
     sheet->show();
+    // A dialog that takes its size as it shows (a message box) is placed again at that size.
+    if (sheet->size() != placedSize)
+        placeWindow(sheet, window);
 }
 
 void Sheet::endSheet(QDialog* sheet, qint64 returnCode)

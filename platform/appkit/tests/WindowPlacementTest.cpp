@@ -1,5 +1,6 @@
 #include "platform/appkit/WindowPlacement.h"
 
+#include "platform/appkit/Alert.h"
 #include "platform/appkit/Sheet.h"
 #include "platform/appkit/SheetFrame.h"
 
@@ -41,6 +42,27 @@ TEST(WindowPlacement, ASheetComesCentredOnItsWindowAndStaysOnTheScreenAsItGrows)
     EXPECT_GE(sheet->frameGeometry().top(), area.top());
     Sheet::endSheet(sheet, ModalResponseCancel);
     delete sheet;
+}
+
+TEST(WindowPlacement, AnAlertSheetOnAWindowAtTheScreensEdgeStaysOnTheScreen)
+{
+    QWidget window;
+    const QRect area = window.screen()->availableGeometry();
+    window.setGeometry(area.right() - 260, area.top() + 40, 260, 240);
+    window.show();
+    Alert alert;
+    alert.setMessageText(QStringLiteral("Do you want to save changes to this note before closing it?"));
+    alert.setInformativeText(QStringLiteral("If you don't save, your changes will be lost."));
+    alert.addButtonWithTitle(QStringLiteral("Save"));
+    alert.addButtonWithTitle(QStringLiteral("Cancel"));
+    alert.addButtonWithTitle(QStringLiteral("Don't Save"));
+    alert.beginSheetModalForWindow(&window, {});
+    QDialog* box = Sheet::attachedSheet(&window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_GT(box->width(), window.width()) << "the box is wider than its window";
+    EXPECT_LE(box->frameGeometry().right(), area.right());
+    EXPECT_GE(box->frameGeometry().left(), area.left());
+    Sheet::endSheet(box, ModalResponseCancel);
 }
 
 TEST(WindowPlacement, AWindowWithoutParentIsCentredOnTheScreen)
