@@ -10,7 +10,7 @@
 namespace platform {
 
 CheckBoxCell::CheckBoxCell(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : BackgroundCell(parent)
 {
 }
 
@@ -27,12 +27,7 @@ QRect CheckBoxCell::boxRect(const QStyleOptionViewItem& option) const
 void CheckBoxCell::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.features &= ~QStyleOptionViewItem::HasDisplay;
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    paintBackground(painter, option, index);
 
     QStyleOptionButton box;
     box.rect = boxRect(option);
@@ -41,6 +36,7 @@ void CheckBoxCell::paint(
     box.state |= state == 1 ? QStyle::State_On : state == 0 ? QStyle::State_Off : QStyle::State_NoChange;
     if (!(index.flags() & Qt::ItemIsEnabled))
         box.state &= ~QStyle::State_Enabled;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_CheckBox, &box, painter, option.widget);
 }
 

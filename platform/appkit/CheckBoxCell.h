@@ -3,11 +3,11 @@
 // the model, which hands it to the data source.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "platform/appkit/BackgroundCell.h"
 
 namespace platform {
 
-class CheckBoxCell : public QStyledItemDelegate {
+class CheckBoxCell : public BackgroundCell {
 public:
     explicit CheckBoxCell(QObject* parent = nullptr);
 

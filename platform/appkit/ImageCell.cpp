@@ -9,7 +9,7 @@
 namespace platform {
 
 ImageCell::ImageCell(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : BackgroundCell(parent)
 {
 }
 
@@ -20,13 +20,7 @@ QRect ImageCell::imageRect(const QRect& frame, const QSize& imageSize) const
 
 void ImageCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = QIcon();
-    background.features &= ~(QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration);
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    paintBackground(painter, option, index);
     const QImage image = index.data(Qt::DecorationRole).value<QImage>();
     if (!image.isNull())
         painter->drawImage(imageRect(option.rect, image.size()), image);

@@ -2,12 +2,12 @@
 // by its alignment, and no text. The base of the cells that act on a click.
 #pragma once
 
+#include "platform/appkit/BackgroundCell.h"
 #include <QEvent>
-#include <QStyledItemDelegate>
 
 namespace platform {
 
-class ImageCell : public QStyledItemDelegate {
+class ImageCell : public BackgroundCell {
 public:
     explicit ImageCell(QObject* parent = nullptr);
 

@@ -16,7 +16,7 @@ constexpr double dayEventCellMargin = 2;
 } // namespace
 
 LWDayEventTextCell::LWDayEventTextCell(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : platform::BackgroundCell(parent)
 {
 }
 
@@ -39,12 +39,7 @@ double LWDayEventTextCell::rowHeight()
 void LWDayEventTextCell::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    background.text.clear();
-    background.features &= ~QStyleOptionViewItem::HasDisplay;
-    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, option.widget);
+    paintBackground(painter, option, index);
 
     const QString text = index.data(Qt::DisplayRole).toString();
     const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));

@@ -3,10 +3,10 @@
 // row's text colour.
 #pragma once
 
+#include "platform/appkit/BackgroundCell.h"
 #include <QFont>
-#include <QStyledItemDelegate>
 
-class LWDayEventTextCell : public QStyledItemDelegate {
+class LWDayEventTextCell : public platform::BackgroundCell {
 public:
     explicit LWDayEventTextCell(QObject* parent = nullptr);
 
