@@ -64,6 +64,37 @@ protected:
         platform::setProcessTimeZone(_oldZone);
     }
 
+    // The local library, connected, or null.
+    static QKLibrary* connectedLocalLibrary()
+    {
+        QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+        if (local && !local->isConnected() && !local->connectWithError(nullptr))
+            return nullptr;
+        return local;
+    }
+
+    // A calendar added to the library, not yet saved.
+    static std::shared_ptr<QKDMCalendar> addCalendar(QKLibrary& library, const QString& title)
+    {
+        auto calendar = std::make_shared<QKDMCalendar>();
+        calendar->setTitle(title);
+        EXPECT_TRUE(library.addRecord(calendar));
+        return calendar;
+    }
+
+    // An event of the calendar added to the library, not yet saved.
+    static std::shared_ptr<QKDMCalendarEvent> addEvent(QKLibrary& library, QKDMCalendar& calendar,
+        const QString& summary, const QDateTime& start, const QDateTime& end)
+    {
+        auto event = std::make_shared<QKDMCalendarEvent>();
+        event->setSummary(summary);
+        event->setStartDate(start);
+        event->setEndDate(end);
+        calendar.addEvent(event);
+        EXPECT_TRUE(library.addRecordAndChildren(event));
+        return event;
+    }
+
     static double totalWidth(platform::SplitView* split)
     {
         double total = 0;
@@ -172,18 +203,12 @@ TEST_F(LWCalendarViewControllerTest, WakingOnAnotherDayTurnsThePage)
 
 TEST_F(LWCalendarViewControllerTest, UncheckingACalendarHidesItsEventsAndTheStateComesBack)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
+    QKLibrary* local = connectedLocalLibrary();
     ASSERT_NE(local, nullptr);
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Work"));
-    ASSERT_TRUE(local->addRecord(calendar));
-    auto event = std::make_shared<QKDMCalendarEvent>();
-    event->setSummary(QStringLiteral("Review"));
-    event->setStartDate(QDateTime(QDate(2024, 6, 3), QTime(9, 0), QTimeZone("Europe/Berlin")));
-    event->setEndDate(QDateTime(QDate(2024, 6, 3), QTime(10, 0), QTimeZone("Europe/Berlin")));
-    calendar->addEvent(event);
-    ASSERT_TRUE(local->addRecordAndChildren(event));
+    const auto calendar = addCalendar(*local, QStringLiteral("Work"));
+    const auto event = addEvent(*local, *calendar, QStringLiteral("Review"),
+        QDateTime(QDate(2024, 6, 3), QTime(9, 0), QTimeZone("Europe/Berlin")),
+        QDateTime(QDate(2024, 6, 3), QTime(10, 0), QTimeZone("Europe/Berlin")));
     ASSERT_TRUE(local->save());
 
     LWCalendarViewController controller;
@@ -358,13 +383,11 @@ TEST_F(LWCalendarViewControllerTest, PagesTurnByCalendarUnits)
 
 TEST_F(LWCalendarViewControllerTest, TheSidebarListsCalendarsWithChecksAndARestoredTabBringsThemBack)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
     QList<std::shared_ptr<QKDMCalendar>> calendars;
     for (const char* title : { "Work", "Home" }) {
-        auto calendar = std::make_shared<QKDMCalendar>();
-        calendar->setTitle(QString::fromLatin1(title));
-        ASSERT_TRUE(local->addRecord(calendar));
+        const auto calendar = addCalendar(*local, QString::fromLatin1(title));
         calendars.append(calendar);
     }
     ASSERT_TRUE(local->save());
@@ -428,11 +451,9 @@ TEST_F(LWCalendarViewControllerTest, HidingTheSidebarInTheJournalViewActsOnTheSp
 
 TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Trips"));
-    ASSERT_TRUE(local->addRecord(calendar));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
+    const auto calendar = addCalendar(*local, QStringLiteral("Trips"));
     ASSERT_TRUE(local->save());
 
     LWCalendarViewController controller;
@@ -443,12 +464,9 @@ TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally
     controller.weekMultidayView()->reloadData();
     const qsizetype before = controller.weekMultidayView()->numberOfEvents();
 
-    auto event = std::make_shared<QKDMCalendarEvent>();
-    event->setSummary(QStringLiteral("Train"));
-    event->setStartDate(QDateTime(QDate(2024, 9, 12), QTime(7, 0), berlin));
-    event->setEndDate(QDateTime(QDate(2024, 9, 12), QTime(9, 0), berlin));
-    calendar->addEvent(event);
-    ASSERT_TRUE(local->addRecordAndChildren(event));
+    const auto event = addEvent(*local, *calendar, QStringLiteral("Train"),
+        QDateTime(QDate(2024, 9, 12), QTime(7, 0), berlin),
+        QDateTime(QDate(2024, 9, 12), QTime(9, 0), berlin));
     ASSERT_TRUE(local->save());
     QCoreApplication::processEvents();
     EXPECT_EQ(controller.weekMultidayView()->numberOfEvents(), before + 1);
@@ -463,11 +481,9 @@ TEST_F(LWCalendarViewControllerTest, ASavedEventReachesTheShownGridIncrementally
 
 TEST_F(LWCalendarViewControllerTest, AnEventSavedInTheWeekShowsInTheMonthAndDayOpenedAfter)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Errands"));
-    ASSERT_TRUE(local->addRecord(calendar));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
+    const auto calendar = addCalendar(*local, QStringLiteral("Errands"));
     ASSERT_TRUE(local->save());
 
     LWCalendarViewController controller;
@@ -481,12 +497,9 @@ TEST_F(LWCalendarViewControllerTest, AnEventSavedInTheWeekShowsInTheMonthAndDayO
     const qsizetype monthBefore = controller.monthView()->numberOfEvents();
     const qsizetype dayBefore = controller.dayMultidayView()->numberOfEvents();
 
-    auto event = std::make_shared<QKDMCalendarEvent>();
-    event->setSummary(QStringLiteral("Post office"));
-    event->setStartDate(QDateTime(QDate(2024, 9, 11), QTime(9, 0), berlin));
-    event->setEndDate(QDateTime(QDate(2024, 9, 11), QTime(10, 0), berlin));
-    calendar->addEvent(event);
-    ASSERT_TRUE(local->addRecordAndChildren(event));
+    const auto event = addEvent(*local, *calendar, QStringLiteral("Post office"),
+        QDateTime(QDate(2024, 9, 11), QTime(9, 0), berlin),
+        QDateTime(QDate(2024, 9, 11), QTime(10, 0), berlin));
     ASSERT_TRUE(local->save());
     QCoreApplication::processEvents();
 
@@ -510,11 +523,9 @@ TEST_F(LWCalendarViewControllerTest, AnEventSavedInTheWeekShowsInTheMonthAndDayO
 
 TEST_F(LWCalendarViewControllerTest, ANewEventAtDawnScrollsTheWeekToIt)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Early"));
-    ASSERT_TRUE(local->addRecord(calendar));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
+    const auto calendar = addCalendar(*local, QStringLiteral("Early"));
     ASSERT_TRUE(local->save());
 
     LWCalendarViewController controller;
@@ -685,18 +696,13 @@ TEST_F(LWCalendarViewControllerTest, EveryViewTypeDraws)
 
 TEST_F(LWCalendarViewControllerTest, SelectingAnEventSelectsItsCalendarWhichHighlightsIt)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Club"));
-    ASSERT_TRUE(local->addRecord(calendar));
-    auto event = std::make_shared<QKDMCalendarEvent>();
-    event->setSummary(QStringLiteral("Match"));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
+    const auto calendar = addCalendar(*local, QStringLiteral("Club"));
     const QTimeZone berlin("Europe/Berlin");
-    event->setStartDate(QDateTime(QDate(2024, 4, 2), QTime(18, 0), berlin));
-    event->setEndDate(QDateTime(QDate(2024, 4, 2), QTime(20, 0), berlin));
-    calendar->addEvent(event);
-    ASSERT_TRUE(local->addRecordAndChildren(event));
+    const auto event = addEvent(*local, *calendar, QStringLiteral("Match"),
+        QDateTime(QDate(2024, 4, 2), QTime(18, 0), berlin),
+        QDateTime(QDate(2024, 4, 2), QTime(20, 0), berlin));
     ASSERT_TRUE(local->save());
 
     LWCalendarViewController controller;
@@ -714,11 +720,9 @@ TEST_F(LWCalendarViewControllerTest, SelectingAnEventSelectsItsCalendarWhichHigh
 
 TEST_F(LWCalendarViewControllerTest, AGroupHoldsItsCalendarsInTheSidebar)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Choir"));
-    ASSERT_TRUE(local->addRecord(calendar));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
+    const auto calendar = addCalendar(*local, QStringLiteral("Choir"));
     auto group = std::make_shared<QKDMCalendarGroup>();
     group->setTitle(QStringLiteral("Leisure"));
     group->addMemberId(QStringLiteral("calendars"), calendar->uniqueId());
@@ -820,18 +824,13 @@ bool holds(const QKRecordList& records, const QKRecordRef& record)
 
 TEST_F(LWCalendarViewControllerTest, TheEventAndTaskSegmentsToggleOnTheirOwnAndFilterTheGrids)
 {
-    QKLibrary* local = QKLibraryManager::sharedManager().localLibrary();
-    ASSERT_TRUE(local->isConnected() || local->connectWithError(nullptr));
-    auto calendar = std::make_shared<QKDMCalendar>();
-    calendar->setTitle(QStringLiteral("Errands"));
-    ASSERT_TRUE(local->addRecord(calendar));
+    QKLibrary* local = connectedLocalLibrary();
+    ASSERT_NE(local, nullptr);
+    const auto calendar = addCalendar(*local, QStringLiteral("Errands"));
     const QTimeZone berlin("Europe/Berlin");
-    auto event = std::make_shared<QKDMCalendarEvent>();
-    event->setSummary(QStringLiteral("Dentist"));
-    event->setStartDate(QDateTime(QDate(2024, 6, 3), QTime(9, 0), berlin));
-    event->setEndDate(QDateTime(QDate(2024, 6, 3), QTime(10, 0), berlin));
-    calendar->addEvent(event);
-    ASSERT_TRUE(local->addRecordAndChildren(event));
+    const auto event = addEvent(*local, *calendar, QStringLiteral("Dentist"),
+        QDateTime(QDate(2024, 6, 3), QTime(9, 0), berlin),
+        QDateTime(QDate(2024, 6, 3), QTime(10, 0), berlin));
     auto task = std::make_shared<QKDMCalendarTask>();
     task->setSummary(QStringLiteral("Post"));
     task->setDueDate(QDateTime(QDate(2024, 6, 3), QTime(12, 0), berlin));
