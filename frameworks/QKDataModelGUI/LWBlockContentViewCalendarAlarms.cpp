@@ -102,10 +102,7 @@ void LWBlockContentViewCalendarAlarms::loadView(QWidget* view)
 {
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    _rowsHolder = new QWidget(view);
-    _rowsLayout = new QVBoxLayout(_rowsHolder);
-    _rowsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_rowsHolder);
+    addRowsHolder(view, layout);
     _add = new QPushButton(blockString(QStringLiteral("Add Alarm")), view);
     _add->setObjectName(QStringLiteral("addAlarm"));
     layout->addWidget(_add, 0, Qt::AlignLeft);

@@ -11,7 +11,6 @@ class QDateTimeEdit;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class QVBoxLayout;
 
 class LWBlockContentViewCalendarAlarms : public LWBlockContentViewCalendarBlock {
     Q_OBJECT
@@ -60,8 +59,6 @@ private:
     void showTriggerControls(const Row& row);
     QKRecordRef alarmAtRow(int row) const;
 
-    QVBoxLayout* _rowsLayout = nullptr;
-    QWidget* _rowsHolder = nullptr;
     QPushButton* _add = nullptr;
     QList<Row> _rows;
 };

@@ -44,10 +44,7 @@ void LWBlockContentViewCalendarAttachments::loadView(QWidget* view)
     _error->setObjectName(QStringLiteral("urlError"));
     _error->hide();
     layout->addWidget(_error);
-    _rowsHolder = new QWidget(view);
-    _rowsLayout = new QVBoxLayout(_rowsHolder);
-    _rowsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_rowsHolder);
+    addRowsHolder(view, layout);
     _addFile = new QPushButton(blockString(QStringLiteral("Add File…")), view);
     _addFile->setObjectName(QStringLiteral("addFile"));
     layout->addWidget(_addFile, 0, Qt::AlignLeft);

@@ -10,7 +10,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 class LWBlockContentViewCalendarAttachments : public LWBlockContentViewCalendarBlock {
     Q_OBJECT
@@ -39,8 +38,6 @@ private:
 
     QLineEdit* _url = nullptr;
     QLabel* _error = nullptr;
-    QWidget* _rowsHolder = nullptr;
-    QVBoxLayout* _rowsLayout = nullptr;
     QPushButton* _addFile = nullptr;
     int _rows = 0;
 };

@@ -64,10 +64,7 @@ void LWBlockContentViewCalendarAttendees::loadView(QWidget* view)
 {
     auto* layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
-    _rowsHolder = new QWidget(view);
-    _rowsLayout = new QVBoxLayout(_rowsHolder);
-    _rowsLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(_rowsHolder);
+    addRowsHolder(view, layout);
     _address = new QLineEdit(view);
     _address->setObjectName(QStringLiteral("attendeeAddress"));
     _address->setPlaceholderText(blockString(QStringLiteral("Add Attendees…")));

@@ -9,7 +9,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QVBoxLayout;
 
 class LWBlockContentViewCalendarAttendees : public LWBlockContentViewCalendarBlock {
     Q_OBJECT
@@ -45,8 +44,6 @@ private:
     QStringList completions() const;
     QKLibrary* contactLibrary() const;
 
-    QWidget* _rowsHolder = nullptr;
-    QVBoxLayout* _rowsLayout = nullptr;
     QLineEdit* _address = nullptr;
     QLabel* _error = nullptr;
     int _rows = 0;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 const QString LWBlockContentViewCalendarWasUpdatedNotification
     = QStringLiteral("LWBlockContentViewCalendarWasUpdatedNotification");
@@ -93,6 +94,14 @@ void LWBlockContentViewCalendarBlock::relayoutStack()
     LWBlockHolderView* holder = blockHolderView();
     if (holder && holder->controller())
         holder->controller()->layoutBlockViews();
+}
+
+void LWBlockContentViewCalendarBlock::addRowsHolder(QWidget* view, QBoxLayout* layout)
+{
+    _rowsHolder = new QWidget(view);
+    _rowsLayout = new QVBoxLayout(_rowsHolder);
+    _rowsLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(_rowsHolder);
 }
 
 void LWBlockContentViewCalendarBlock::clearRows(QLayout* rows)

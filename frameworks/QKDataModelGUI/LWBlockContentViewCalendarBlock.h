@@ -8,8 +8,10 @@
 #include <functional>
 
 class LWBlockContentViewActivity;
+class QBoxLayout;
 class QLayout;
 class QPushButton;
+class QVBoxLayout;
 
 // Posted by the activity block when the chosen calendar changed (object: the block).
 extern const QString LWBlockContentViewCalendarWasUpdatedNotification;
@@ -61,7 +63,11 @@ protected:
         std::function<void()> remove);
     // The small "−" button of a row.
     static QPushButton* newRemoveButton(QWidget* parent);
+    // Adds the holder of a list's rows (_rowsHolder, laid out by _rowsLayout) to the view's layout.
+    void addRowsHolder(QWidget* view, QBoxLayout* layout);
     bool _loading = false;
+    QWidget* _rowsHolder = nullptr;
+    QVBoxLayout* _rowsLayout = nullptr;
 
 private:
     void applyControlState();
