@@ -523,6 +523,9 @@ QDateTime QKCalendarActivity::absoluteEndDate() const
 {
     if (const auto stored = storedSeries())
         return stored->absoluteEndDate();
+    // Without a rule the span is the end; detached occurrences need not be read.
+    if (!recurrenceRule().rule().isValid())
+        return spanEnd();
     const platform::RecurrenceSeries s = series();
     if (!s.rule.isValid())
         return spanEnd();
