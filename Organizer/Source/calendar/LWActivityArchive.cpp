@@ -50,22 +50,19 @@ LWArchiveCandidates LWActivityArchive::candidates(const QKDMCalendarRef& calenda
     LWArchiveCandidates result;
     if (!calendar || !writable || (!includeEvents && !includeTasks))
         return result;
-    if (includeEvents) {
-        for (const QKRecordRef& record : calendar->events()) {
-            const auto event = qkRecordCast<QKCalendarActivity>(record);
-            if (event && event->startDate().isValid() && event->startDate() < cutoff
-                && archiveEndsBefore(*event, cutoff))
+    // The calendar's children are read once for both kinds.
+    for (const QKRecordRef& record : calendar->children()) {
+        const auto activity = qkRecordCast<QKCalendarActivity>(record);
+        if (!activity)
+            continue;
+        if (activity->className() == QLatin1String("QKDMCalendarEvent")) {
+            if (includeEvents && activity->startDate().isValid() && activity->startDate() < cutoff
+                && archiveEndsBefore(*activity, cutoff))
                 result.events.append(record);
-        }
-    }
-    if (includeTasks) {
-        for (const QKRecordRef& record : calendar->tasks()) {
-            const auto task = qkRecordCast<QKCalendarActivity>(record);
-            if (!task)
-                continue;
-            const bool qualifies = task->recurrenceRule().isValid()
-                ? archiveEndsBefore(*task, cutoff)
-                : task->completionDate().isValid() && task->completionDate() < cutoff;
+        } else if (activity->className() == QLatin1String("QKDMCalendarTask") && includeTasks) {
+            const bool qualifies = activity->recurrenceRule().isValid()
+                ? archiveEndsBefore(*activity, cutoff)
+                : activity->completionDate().isValid() && activity->completionDate() < cutoff;
             if (qualifies)
                 result.tasks.append(record);
         }
