@@ -238,6 +238,10 @@ void ABAddressBook::reload()
     // The stamps come with the reading, a status call less for each file.
     const FolderFiles folder(_folder);
     _snapshot = folder.list(isCardFileName, FolderFiles::Stamps::No);
+    // Most files hold one card: room for that many records up front.
+    _byId.reserve(qsizetype(_snapshot.size()));
+    _sourceOfId.reserve(qsizetype(_snapshot.size()));
+    _people.reserve(_snapshot.size());
     for (auto entry = _snapshot.begin(); entry != _snapshot.end(); ++entry) {
         if (!loadFile(folder, entry->name, &entry->stamp)) {
             _readError = Error::withDescription(ABAddressBookErrorDomain, 1,

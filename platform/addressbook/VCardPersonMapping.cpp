@@ -25,6 +25,8 @@ namespace {
 // Line ends of every form (2.1 quoted-printable values carry CRLF) as "\n".
 QString withPlainLineEnds(QString text)
 {
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
@@ -252,8 +254,8 @@ QVariantMap addressOf(const CardGroups& card, const VCardProperty& property)
     const QStringList parts = vcardComponents(property.value);
     QStringList street;
     for (int index : { 0, 1, 2 }) {
-        if (!component(parts, index).isEmpty())
-            street.append(component(parts, index));
+        if (QString part = component(parts, index); !part.isEmpty())
+            street.append(std::move(part));
     }
     QVariantMap address;
     const auto put = [&address](const QString& key, const QString& value) {
