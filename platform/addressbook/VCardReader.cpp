@@ -149,15 +149,24 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
             property.parameters.append(
                 { part.left(equals).trimmed().toUpper(), part.mid(equals + 1).trimmed() });
     }
-    const QStringList encodings = property.parameterValues(QStringLiteral("ENCODING"));
-    const QString encoding = encodings.isEmpty() ? QString() : encodings.first().toUpper();
-    const QStringList charsets = property.parameterValues(QStringLiteral("CHARSET"));
-    const QString charset = charsets.isEmpty() ? QString() : charsets.first();
-    if (encoding == QLatin1String("QUOTED-PRINTABLE")
-        || property.hasType(QStringLiteral("QUOTED-PRINTABLE"))) {
+    // Most lines have no parameters, and so no encoding or character set.
+    QString charset;
+    bool quotedPrintable = false;
+    bool base64 = false;
+    if (!property.parameters.isEmpty()) {
+        const QStringList encodings = property.parameterValues(QStringLiteral("ENCODING"));
+        const QString encoding = encodings.isEmpty() ? QString() : encodings.first().toUpper();
+        const QStringList charsets = property.parameterValues(QStringLiteral("CHARSET"));
+        charset = charsets.isEmpty() ? QString() : charsets.first();
+        quotedPrintable = encoding == QLatin1String("QUOTED-PRINTABLE")
+            || property.hasType(QStringLiteral("QUOTED-PRINTABLE"));
+        base64 = !quotedPrintable
+            && (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")
+                || property.hasType(QStringLiteral("BASE64")));
+    }
+    if (quotedPrintable) {
         property.value = decodeText(decodeQuotedPrintable(rawValue), charset);
-    } else if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")
-        || property.hasType(QStringLiteral("BASE64"))) {
+    } else if (base64) {
         property.binary = QByteArray::fromBase64(rawValue.toByteArray().replace(' ', QByteArray()));
     } else if (rawValue.startsWith("data:")) {
         const qsizetype comma = rawValue.indexOf(',');

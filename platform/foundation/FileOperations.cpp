@@ -402,6 +402,10 @@ std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, con
         if (count == 0)
             break;
         length += count;
+        // All the bytes its status gave, and room left: the read stopped at the
+        // file's end, and asking again would only answer nothing.
+        if (length == info.st_size && length < data.size())
+            break;
     }
     ::close(fd);
     if (length > maxSize) {
