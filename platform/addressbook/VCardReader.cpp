@@ -116,13 +116,17 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
     VCardProperty property;
     // Parts between unquoted semicolons, their quotes taken out.
     QStringList parts;
+    const bool hasQuotes = head.contains(QLatin1Char('"'));
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= head.size(); ++i) {
         if (i < head.size() && head.at(i) == QLatin1Char('"')) {
             quoted = !quoted;
         } else if (i == head.size() || (head.at(i) == QLatin1Char(';') && !quoted)) {
-            parts.append(head.mid(start, i - start).remove(QLatin1Char('"')));
+            QString part = head.mid(start, i - start);
+            if (hasQuotes)
+                part.remove(QLatin1Char('"'));
+            parts.append(std::move(part));
             start = i + 1;
         }
     }
@@ -202,6 +206,7 @@ std::optional<QList<VCard>> readVCards(
     // The lines of the open card, gathered here and moved into it at its end,
     // so that its list is allocated once at its size.
     std::vector<VCardProperty> lines;
+    lines.reserve(16);
     int openedAt = 0;
     for (const RawLine& line : unfold(text)) {
         std::optional<VCardProperty> property = parseLine(line.bytes);
