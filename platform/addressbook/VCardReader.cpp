@@ -2,6 +2,7 @@
 #include "platform/addressbook/VCardReader.h"
 
 #include <QStringDecoder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -114,29 +115,33 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
     const QString head = QString::fromUtf8(QByteArrayView(line).first(colon));
     const QByteArrayView rawValue = QByteArrayView(line).sliced(colon + 1);
     VCardProperty property;
-    // Parts between unquoted semicolons, their quotes taken out.
-    QStringList parts;
+    // Parts between unquoted semicolons, their quotes taken out. They are
+    // views of the head, or of `unquoted` where the head holds quotes.
     const bool hasQuotes = head.contains(QLatin1Char('"'));
+    QStringList unquoted;
+    QVarLengthArray<QStringView, 8> parts;
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= head.size(); ++i) {
         if (i < head.size() && head.at(i) == QLatin1Char('"')) {
             quoted = !quoted;
         } else if (i == head.size() || (head.at(i) == QLatin1Char(';') && !quoted)) {
-            QString part = head.mid(start, i - start);
             if (hasQuotes)
-                part.remove(QLatin1Char('"'));
-            parts.append(std::move(part));
+                unquoted.append(head.mid(start, i - start).remove(QLatin1Char('"')));
+            else
+                parts.append(QStringView(head).sliced(start, i - start));
             start = i + 1;
         }
     }
+    for (const QString& part : std::as_const(unquoted))
+        parts.append(part);
     if (parts.size() > maximumParameters + 1)
         return std::nullopt;
-    QString name = parts.takeFirst().trimmed();
+    QStringView name = parts.front().trimmed();
     const qsizetype dot = name.indexOf(QLatin1Char('.'));
     if (dot >= 0) {
-        property.group = name.left(dot);
-        name = name.mid(dot + 1);
+        property.group = name.first(dot).toString();
+        name = name.sliced(dot + 1);
     }
     if (name.isEmpty())
         return std::nullopt;
@@ -144,14 +149,22 @@ std::optional<VCardProperty> parseLine(const QByteArray& line)
         if (!(c.isLetterOrNumber() || c == QLatin1Char('-')))
             return std::nullopt;
     }
-    property.name = name.toUpper();
-    for (const QString& part : parts) {
+    // A head that is just the name (most lines) gives its text as it is.
+    property.name = name.data() == head.constData() && name.size() == head.size() ? head.toUpper()
+                                                                                  : name.toString().toUpper();
+    property.parameters.reserve(parts.size() - 1);
+    for (qsizetype at = 1; at < parts.size(); ++at) {
+        const QStringView part = parts[at];
         const qsizetype equals = part.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            property.parameters.append({ QStringLiteral("TYPE"), part.trimmed() });
-        else
-            property.parameters.append(
-                { part.left(equals).trimmed().toUpper(), part.mid(equals + 1).trimmed() });
+        if (equals < 0) {
+            property.parameters.append({ QStringLiteral("TYPE"), part.trimmed().toString() });
+            continue;
+        }
+        const QStringView key = part.first(equals).trimmed();
+        property.parameters.append(
+            { key == QLatin1String("TYPE") || key == QLatin1String("type") ? QStringLiteral("TYPE")
+                                                                           : key.toString().toUpper(),
+                part.sliced(equals + 1).trimmed().toString() });
     }
     // Most lines have no parameters, and so no encoding or character set.
     QString charset;
