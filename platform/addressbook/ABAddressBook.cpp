@@ -284,7 +284,8 @@ bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName,
     // A file is taken whole or not at all, so that a save into it never drops cards it holds.
     if (cards->size() > _maximumCards - _cardsRead)
         return false;
-    CardFile& file = _files[fileName];
+    // Files come in name order: the end is the place to insert at.
+    CardFile& file = _files.try_emplace(_files.end(), fileName)->second;
     file.text = *data;
     // Made at the first card without an identifier.
     QString baseName;
@@ -520,7 +521,8 @@ bool ABAddressBook::writeCard(
         data += writeVCard(each);
     if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
         return false;
-    CardFile& file = _files[fileName];
+    // Files come in name order: the end is the place to insert at.
+    CardFile& file = _files.try_emplace(_files.end(), fileName)->second;
     file.text = data;
     noteWrittenFile(fileName);
     if (isNew) {
@@ -616,7 +618,8 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABRecord>& record, Error*
                 data += writeVCard(each);
             if (!writeAtomically(path, data, error))
                 return false;
-            CardFile& file = _files[fileName];
+            // Files come in name order: the end is the place to insert at.
+            CardFile& file = _files.try_emplace(_files.end(), fileName)->second;
             file.text = data;
             file.ids.removeOne(record->uniqueId());
         }

@@ -58,6 +58,7 @@ QString unescapeContentText(const QString& value)
 QStringList splitContentValue(const QString& value, QChar separator)
 {
     QStringList parts;
+    parts.reserve(value.count(separator) + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == QLatin1Char('\\'))
