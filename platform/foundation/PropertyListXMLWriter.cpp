@@ -318,7 +318,7 @@ bool XmlWriter::writeText(QByteArrayView element, const QString& text, int depth
     *out++ = '<';
     out = std::copy_n(element.data(), element.size(), out);
     *out++ = '>';
-    const auto* c = reinterpret_cast<const char16_t*>(text.utf16());
+    const auto* c = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = c + text.size();
     bool valid = true;
     const auto entity
