@@ -32,7 +32,7 @@ bool isQuotedPrintable(const QByteArray& line)
     return head.contains("QUOTED-PRINTABLE");
 }
 
-bool isBlankLine(QByteArrayView line)
+bool isBlankVCardLine(QByteArrayView line)
 {
     return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
@@ -59,7 +59,7 @@ std::vector<RawLine> unfold(const QByteArray& data)
             lines.back().bytes.append(raw);
         } else if (!lines.empty() && !raw.isEmpty() && (raw[0] == ' ' || raw[0] == '\t')) {
             lines.back().bytes.append(raw.sliced(1));
-        } else if (!isBlankLine(raw)) {
+        } else if (!isBlankVCardLine(raw)) {
             lines.push_back({ number, QByteArray::fromRawData(raw.data(), raw.size()) });
         } else {
             softBreak = false;
