@@ -238,6 +238,10 @@ void ABAddressBook::reload()
     // The stamps come with the reading, a status call less for each file.
     const FolderFiles folder(_folder);
     _snapshot = folder.list(isCardFileName, FolderFiles::Stamps::No);
+    // Most files hold one card: room for that many records up front.
+    _byId.reserve(qsizetype(_snapshot.size()));
+    _sourceOfId.reserve(qsizetype(_snapshot.size()));
+    _people.reserve(_snapshot.size());
     for (auto entry = _snapshot.begin(); entry != _snapshot.end(); ++entry) {
         if (!loadFile(folder, entry->name, &entry->stamp)) {
             _readError = Error::withDescription(ABAddressBookErrorDomain, 1,
@@ -280,7 +284,8 @@ bool ABAddressBook::loadFile(const FolderFiles& folder, const QString& fileName,
     // A file is taken whole or not at all, so that a save into it never drops cards it holds.
     if (cards->size() > _maximumCards - _cardsRead)
         return false;
-    CardFile& file = _files[fileName];
+    // Files come in name order: the end is the place to insert at.
+    CardFile& file = _files.try_emplace(_files.end(), fileName)->second;
     file.text = *data;
     // Made at the first card without an identifier.
     QString baseName;
@@ -516,7 +521,8 @@ bool ABAddressBook::writeCard(
         data += writeVCard(each);
     if (!writeAtomically(QDir(_folder).filePath(fileName), data, error))
         return false;
-    CardFile& file = _files[fileName];
+    // Files come in name order: the end is the place to insert at.
+    CardFile& file = _files.try_emplace(_files.end(), fileName)->second;
     file.text = data;
     noteWrittenFile(fileName);
     if (isNew) {
@@ -612,7 +618,8 @@ bool ABAddressBook::removeRecord(const std::shared_ptr<ABRecord>& record, Error*
                 data += writeVCard(each);
             if (!writeAtomically(path, data, error))
                 return false;
-            CardFile& file = _files[fileName];
+            // Files come in name order: the end is the place to insert at.
+            CardFile& file = _files.try_emplace(_files.end(), fileName)->second;
             file.text = data;
             file.ids.removeOne(record->uniqueId());
         }

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <cstring>
 
 namespace platform {
 
@@ -20,24 +21,30 @@ QUuid multiValueEntryIdentifier()
 {
     std::array<quint32, 4> words {};
     QRandomGenerator::global()->fillRange(words.data(), static_cast<qsizetype>(words.size()));
-    QByteArray bytes(reinterpret_cast<const char*>(words.data()), sizeof words);
+    std::array<char, sizeof words> bytes {};
+    std::memcpy(bytes.data(), words.data(), sizeof words);
     bytes[6] = char((bytes[6] & 0x0f) | 0x40);
     bytes[8] = char((bytes[8] & 0x3f) | 0x80);
-    return QUuid::fromRfc4122(bytes);
+    return QUuid::fromRfc4122(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 // The identifier in upper case without braces: "8-4-4-4-12" hexadecimal digits.
 QString multiValueIdentifierText(const QUuid& identifier)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    const QByteArray bytes = identifier.toRfc4122();
+    // The bytes in their RFC 4122 order, the first three fields big-endian.
+    const std::array<uchar, 16> bytes { uchar(identifier.data1 >> 24), uchar(identifier.data1 >> 16),
+        uchar(identifier.data1 >> 8), uchar(identifier.data1), uchar(identifier.data2 >> 8),
+        uchar(identifier.data2), uchar(identifier.data3 >> 8), uchar(identifier.data3), identifier.data4[0],
+        identifier.data4[1], identifier.data4[2], identifier.data4[3], identifier.data4[4],
+        identifier.data4[5], identifier.data4[6], identifier.data4[7] };
     QString text(36, Qt::Uninitialized);
     QChar* out = text.data();
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             *out++ = QLatin1Char('-');
-        *out++ = QLatin1Char(digits[uchar(bytes[i]) >> 4]);
-        *out++ = QLatin1Char(digits[uchar(bytes[i]) & 0x0F]);
+        *out++ = QLatin1Char(digits[bytes[i] >> 4]);
+        *out++ = QLatin1Char(digits[bytes[i] & 0x0F]);
     }
     return text;
 }

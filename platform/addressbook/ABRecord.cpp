@@ -51,11 +51,18 @@ bool ABRecord::setValue(const QVariant& value, const QString& property)
     const ABPropertyType type = typeOfRecordProperty(property);
     if (type == kABErrorInProperty || !valueHasType(value, type))
         return false;
-    const auto at = _values.begin() + (find(property) - _values.cbegin());
-    if (at != _values.end() && at->first == property)
+    auto at = _values.begin() + (find(property) - _values.cbegin());
+    if (at != _values.end() && at->first == property) {
         at->second = value;
-    else
-        _values.emplace(at, property, value);
+        return true;
+    }
+    // Four at the first, then twice as many: a record holds a handful.
+    if (_values.size() == _values.capacity()) {
+        const auto index = at - _values.begin();
+        _values.reserve(std::max<size_t>(4, 2 * _values.size()));
+        at = _values.begin() + index;
+    }
+    _values.emplace(at, property, value);
     return true;
 }
 

@@ -82,9 +82,9 @@ const VCardProperty* VCard::inGroup(const VCardProperty& of, const QString& want
 
 QStringList vcardComponents(const QString& value)
 {
-    QStringList components;
-    for (const QString& part : splitContentValue(value, QLatin1Char(';')))
-        components.append(unescapeContentText(part));
+    QStringList components = splitContentValue(value, QLatin1Char(';'));
+    for (QString& component : components)
+        component = unescapeContentText(component);
     return components;
 }
 

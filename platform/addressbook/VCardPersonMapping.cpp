@@ -25,6 +25,8 @@ namespace {
 // Line ends of every form (2.1 quoted-printable values carry CRLF) as "\n".
 QString withPlainLineEnds(QString text)
 {
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
         .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
@@ -102,8 +104,10 @@ public:
             if (!property.group.isEmpty())
                 _lines.push_back({ property.group.toLower(), property.name.toUpper(), &property });
         }
-        // Stable: the first line of a group and name is the one found.
-        std::stable_sort(_lines.begin(), _lines.end(), before);
+        // The lines' places break ties, so the first line of a group and name is the one found.
+        std::sort(_lines.begin(), _lines.end(), [](const Line& a, const Line& b) {
+            return std::tie(a.group, a.name, a.property) < std::tie(b.group, b.name, b.property);
+        });
     }
     // The line of that name in the same group as `of`, or null (the first one).
     const VCardProperty* inGroup(const VCardProperty& of, const QString& name) const
@@ -198,6 +202,9 @@ public:
         auto found = std::find_if(
             _values.begin(), _values.end(), [&](const Entry& entry) { return entry.property == property; });
         if (found == _values.end()) {
+            // A card has a few: room for them at the first.
+            if (_values.empty())
+                _values.reserve(4);
             _values.push_back({ property, ABMultiValue(), false });
             found = std::prev(_values.end());
         }
@@ -252,8 +259,8 @@ QVariantMap addressOf(const CardGroups& card, const VCardProperty& property)
     const QStringList parts = vcardComponents(property.value);
     QStringList street;
     for (int index : { 0, 1, 2 }) {
-        if (!component(parts, index).isEmpty())
-            street.append(component(parts, index));
+        if (QString part = component(parts, index); !part.isEmpty())
+            street.append(std::move(part));
     }
     QVariantMap address;
     const auto put = [&address](const QString& key, const QString& value) {

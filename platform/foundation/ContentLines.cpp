@@ -36,9 +36,14 @@ QString escapeContentText(const QString& text)
 
 QString unescapeContentText(const QString& value)
 {
+    // Most values hold no escape and are shared as they are.
+    qsizetype i = value.indexOf(QLatin1Char('\\'));
+    if (i < 0)
+        return value;
     QString text;
     text.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
+    text.append(QStringView(value).first(i));
+    for (; i < value.size(); ++i) {
         const QChar c = value[i];
         if (c != QLatin1Char('\\') || i + 1 == value.size()) {
             text.append(c);
@@ -53,19 +58,17 @@ QString unescapeContentText(const QString& value)
 QStringList splitContentValue(const QString& value, QChar separator)
 {
     QStringList parts;
-    QString current;
+    parts.reserve(value.count(separator) + 1);
+    qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
-            current.append(value[i]).append(value[i + 1]);
+        if (value[i] == QLatin1Char('\\'))
             ++i;
-        } else if (value[i] == separator) {
-            parts.append(current);
-            current.clear();
-        } else {
-            current.append(value[i]);
+        else if (value[i] == separator) {
+            parts.append(value.mid(start, i - start));
+            start = i + 1;
         }
     }
-    parts.append(current);
+    parts.append(value.mid(start));
     return parts;
 }
 

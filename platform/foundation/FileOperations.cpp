@@ -378,10 +378,12 @@ std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, con
         return failed(EINVAL, QStringLiteral("The item %2 is no regular file and is not read: %1"));
     if (stamp)
         *stamp = { qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec };
-    const QString tooLarge = QStringLiteral("The file %2 is larger than %3 bytes and is not read: %1")
-                                 .replace(QLatin1String("%3"), QString::number(maxSize));
+    const auto tooLarge = [maxSize] {
+        return QStringLiteral("The file %2 is larger than %3 bytes and is not read: %1")
+            .replace(QLatin1String("%3"), QString::number(maxSize));
+    };
     if (info.st_size > maxSize)
-        return failed(EFBIG, tooLarge);
+        return failed(EFBIG, tooLarge());
     // The file may grow while it is read: one byte more than allowed tells.
     QByteArray data;
     data.resize(static_cast<qsizetype>(info.st_size) + 1);
@@ -389,7 +391,7 @@ std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, con
     for (;;) {
         if (length == data.size()) {
             if (length > maxSize)
-                return failed(EFBIG, tooLarge);
+                return failed(EFBIG, tooLarge());
             data.resize(static_cast<qsizetype>(std::min(maxSize + 1, length * 2 + 4096)));
         }
         const ssize_t count = ::read(fd, data.data() + length, static_cast<size_t>(data.size() - length));
@@ -400,10 +402,14 @@ std::optional<QByteArray> readRegularFileAt(int folder, const QString& name, con
         if (count == 0)
             break;
         length += count;
+        // All the bytes its status gave, and room left: the read stopped at the
+        // file's end, and asking again would only answer nothing.
+        if (length == info.st_size && length < data.size())
+            break;
     }
     ::close(fd);
     if (length > maxSize) {
-        setError(error, posixError(EFBIG, tooLarge, path));
+        setError(error, posixError(EFBIG, tooLarge(), path));
         return std::nullopt;
     }
     data.truncate(static_cast<qsizetype>(length));

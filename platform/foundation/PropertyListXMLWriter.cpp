@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform::plist {
 
@@ -19,6 +25,19 @@ constexpr std::array<bool, 128> xmlWriterPlainBytes = [] {
     return plain;
 }();
 
+// Bytes kept past every room asked for, so that runs of text and indents can
+// be stored sixteen bytes at a time.
+constexpr qsizetype xmlWriterSlack = 16;
+
+// Pairs of base64 digits for each 12 bits.
+constexpr auto xmlWriterBase64Pairs = [] {
+    constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::array<std::array<char, 2>, 4096> pairs {};
+    for (int i = 0; i < 4096; ++i)
+        pairs[i] = { digits[i >> 6], digits[i & 0x3F] };
+    return pairs;
+}();
+
 class XmlWriter {
 public:
     QByteArray write(const QVariant& plist, Error* error);
@@ -29,11 +48,16 @@ private:
     bool writeArray(const QVariantList& list, int depth);
     // Writes <element>text</element>, or fails when XML cannot carry the text.
     bool writeText(QByteArrayView element, const QString& text, int depth);
+    // Copies the run of plain ASCII starting at c to out and answers where it ends.
+    static const char16_t* copyPlainRun(const char16_t* c, const char16_t* end, char*& out);
     void writeAscii(QByteArrayView element, QByteArrayView text, int depth);
     void writeData(const QByteArray& data, int depth);
     void writeEmpty(QByteArrayView element, int depth);
-    void writeTag(QByteArrayView element, int depth, bool end);
-    void indent(int depth);
+    // The indent and <element>, and a line feed when the element holds lines.
+    void writeOpenTag(QByteArrayView element, int depth, bool lineFeed);
+    // </element> and the line feed, after an indent when the element held lines.
+    void writeCloseTag(QByteArrayView element, int depth, bool indented);
+    static char* indentAt(char* out, int depth);
     void put(QByteArrayView bytes);
     // Room for `bytes` more bytes at the end of what is written.
     char* room(qsizetype bytes);
@@ -58,8 +82,8 @@ QByteArray XmlWriter::write(const QVariant& plist, Error* error)
 
 char* XmlWriter::room(qsizetype bytes)
 {
-    if (_used + bytes > _out.size())
-        _out.resize(std::max({ 2 * _out.size(), _used + bytes, qsizetype(64 * 1024) }));
+    if (_used + bytes + xmlWriterSlack > _out.size())
+        _out.resize(std::max({ 2 * _out.size(), _used + bytes + xmlWriterSlack, qsizetype(64 * 1024) }));
     return _out.data() + _used;
 }
 
@@ -69,32 +93,41 @@ void XmlWriter::put(QByteArrayView bytes)
     _used += bytes.size();
 }
 
-void XmlWriter::indent(int depth)
+char* XmlWriter::indentAt(char* out, int depth)
 {
-    std::fill_n(room(depth + 1), depth + 1, '\t');
-    _used += depth + 1;
+    if (depth >= int(xmlWriterSlack))
+        return std::fill_n(out, depth + 1, '\t');
+    std::memcpy(out, "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", xmlWriterSlack);
+    return out + depth + 1;
 }
 
-// <element> or, at the end, </element> and the line feed.
-void XmlWriter::writeTag(QByteArrayView element, int depth, bool end)
+void XmlWriter::writeOpenTag(QByteArrayView element, int depth, bool lineFeed)
 {
-    if (!end)
-        indent(depth);
-    char* out = room(element.size() + 4);
+    char* out = indentAt(room(depth + element.size() + 4), depth);
     *out++ = '<';
-    if (end)
-        *out++ = '/';
     out = std::copy_n(element.data(), element.size(), out);
     *out++ = '>';
-    if (end)
+    if (lineFeed)
         *out++ = '\n';
+    _used = out - _out.constData();
+}
+
+void XmlWriter::writeCloseTag(QByteArrayView element, int depth, bool indented)
+{
+    char* out = room(depth + element.size() + 5);
+    if (indented)
+        out = indentAt(out, depth);
+    *out++ = '<';
+    *out++ = '/';
+    out = std::copy_n(element.data(), element.size(), out);
+    *out++ = '>';
+    *out++ = '\n';
     _used = out - _out.constData();
 }
 
 void XmlWriter::writeEmpty(QByteArrayView element, int depth)
 {
-    indent(depth);
-    char* out = room(element.size() + 4);
+    char* out = indentAt(room(depth + element.size() + 5), depth);
     *out++ = '<';
     out = std::copy_n(element.data(), element.size(), out);
     out = std::copy_n("/>\n", 3, out);
@@ -107,19 +140,29 @@ bool XmlWriter::writeValue(const QVariant& value, int depth)
         _error = nestingWriteError();
         return false;
     }
+    // The common types straight from their storage, the rest by their kind.
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return writeText("string", *static_cast<const QString*>(value.constData()), depth);
+    case QMetaType::QVariantMap:
+        return writeDictionary(*static_cast<const QVariantMap*>(value.constData()), depth);
+    case QMetaType::QVariantList:
+        return writeArray(*static_cast<const QVariantList*>(value.constData()), depth);
+    case QMetaType::QByteArray:
+        writeData(*static_cast<const QByteArray*>(value.constData()), depth);
+        return true;
+    default:
+        break;
+    }
     switch (kindOf(value)) {
     case Kind::Dictionary:
-        if (value.typeId() == QMetaType::QVariantMap)
-            return writeDictionary(*static_cast<const QVariantMap*>(value.constData()), depth);
         return writeDictionary(value.toMap(), depth);
     case Kind::Array:
-        if (value.typeId() == QMetaType::QVariantList)
-            return writeArray(*static_cast<const QVariantList*>(value.constData()), depth);
         return writeArray(value.toList(), depth);
     case Kind::String:
-        return writeText("string", *static_cast<const QString*>(value.constData()), depth);
+        return writeText("string", value.toString(), depth);
     case Kind::Data:
-        writeData(*static_cast<const QByteArray*>(value.constData()), depth);
+        writeData(value.toByteArray(), depth);
         return true;
     case Kind::Date:
         if (!isDateInTextRange(value.toDateTime()))
@@ -151,14 +194,12 @@ bool XmlWriter::writeDictionary(const QVariantMap& map, int depth)
         writeEmpty("dict", depth);
         return true;
     }
-    writeTag("dict", depth, false);
-    put("\n");
+    writeOpenTag("dict", depth, true);
     for (auto i = map.cbegin(); i != map.cend(); ++i) {
         if (!writeText("key", i.key(), depth + 1) || !writeValue(i.value(), depth + 1))
             return false;
     }
-    indent(depth);
-    writeTag("dict", depth, true);
+    writeCloseTag("dict", depth, true);
     return true;
 }
 
@@ -168,38 +209,34 @@ bool XmlWriter::writeArray(const QVariantList& list, int depth)
         writeEmpty("array", depth);
         return true;
     }
-    writeTag("array", depth, false);
-    put("\n");
+    writeOpenTag("array", depth, true);
     for (const QVariant& item : list) {
         if (!writeValue(item, depth + 1))
             return false;
     }
-    indent(depth);
-    writeTag("array", depth, true);
+    writeCloseTag("array", depth, true);
     return true;
 }
 
 void XmlWriter::writeAscii(QByteArrayView element, QByteArrayView text, int depth)
 {
-    writeTag(element, depth, false);
+    writeOpenTag(element, depth, false);
     put(text);
-    writeTag(element, depth, true);
+    writeCloseTag(element, depth, false);
 }
 
 // Base64 on one line.
 void XmlWriter::writeData(const QByteArray& data, int depth)
 {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    writeTag("data", depth, false);
+    writeOpenTag("data", depth, false);
     char* out = room((data.size() + 2) / 3 * 4);
     const auto* in = reinterpret_cast<const uchar*>(data.constData());
     const uchar* const end = in + data.size() - data.size() % 3;
     for (; in < end; in += 3) {
         const uint triple = (uint(in[0]) << 16) | (uint(in[1]) << 8) | in[2];
-        *out++ = digits[triple >> 18];
-        *out++ = digits[(triple >> 12) & 0x3F];
-        *out++ = digits[(triple >> 6) & 0x3F];
-        *out++ = digits[triple & 0x3F];
+        out = std::copy_n(xmlWriterBase64Pairs[triple >> 12].data(), 2, out);
+        out = std::copy_n(xmlWriterBase64Pairs[triple & 0xFFF].data(), 2, out);
     }
     if (data.size() % 3) {
         const bool two = data.size() % 3 == 2;
@@ -210,29 +247,90 @@ void XmlWriter::writeData(const QByteArray& data, int depth)
         *out++ = '=';
     }
     _used = out - _out.constData();
-    writeTag("data", depth, true);
+    writeCloseTag("data", depth, false);
 }
+
+#if defined(__SSE2__)
+// Units packed to bytes with saturation: units from 0x80 up become 0x80 to 0xFF
+// or 0, so one signed comparison finds them with the control characters;
+// (b | 2) == '>' finds '<' and '>', (b | 4) == '&' finds '&' and '"'. Tabs and
+// line feeds are marked too and go the scalar way.
+__m128i xmlWriterSpecialBytes(__m128i bytes)
+{
+    return _mm_or_si128(_mm_cmpgt_epi8(_mm_set1_epi8(0x20), bytes),
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>')),
+            _mm_cmpeq_epi8(_mm_or_si128(bytes, _mm_set1_epi8(4)), _mm_set1_epi8('&'))));
+}
+
+// Stores the first `lanes` of the packed units and moves past the plain ones;
+// true when all of them are plain.
+bool xmlWriterStorePlain(__m128i bytes, int lanes, const char16_t*& c, char*& out)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+    const unsigned mask = unsigned(_mm_movemask_epi8(xmlWriterSpecialBytes(bytes))) | (1u << lanes);
+    const int plain = std::countr_zero(mask);
+    out += plain;
+    c += plain;
+    return plain == lanes;
+}
+
+// Sixteen units at a time, then eight and four. The stores may pass the run:
+// the caller keeps room for the whole text and the slack beyond it.
+const char16_t* XmlWriter::copyPlainRun(const char16_t* c, const char16_t* end, char*& out)
+{
+    while (end - c >= 16) {
+        const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + 8)));
+        if (!xmlWriterStorePlain(bytes, 16, c, out))
+            return c;
+    }
+    if (end - c >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        if (!xmlWriterStorePlain(_mm_packus_epi16(units, units), 8, c, out))
+            return c;
+    }
+    if (end - c >= 4) {
+        const __m128i units = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c));
+        if (!xmlWriterStorePlain(_mm_packus_epi16(units, units), 4, c, out))
+            return c;
+    }
+    while (c < end && *c < 0x80 && xmlWriterPlainBytes[*c])
+        *out++ = char(*c++);
+    return c;
+}
+#else
+const char16_t* XmlWriter::copyPlainRun(const char16_t* c, const char16_t* end, char*& out)
+{
+    while (c < end && *c < 0x80 && xmlWriterPlainBytes[*c])
+        *out++ = char(*c++);
+    return c;
+}
+#endif
 
 // Carriage returns go out as character references, since XML readers turn raw
 // ones into line feeds.
 bool XmlWriter::writeText(QByteArrayView element, const QString& text, int depth)
 {
-    writeTag(element, depth, false);
-    // At most six bytes for a UTF-16 unit ("&quot;"), three for one in UTF-8.
-    char* out = room(6 * text.size());
-    const auto* c = reinterpret_cast<const char16_t*>(text.utf16());
+    // The line at once: at most six bytes for a UTF-16 unit ("&quot;"), three
+    // for one in UTF-8.
+    char* out = room(depth + 1 + 2 * element.size() + 6 + 6 * text.size());
+    out = indentAt(out, depth);
+    *out++ = '<';
+    out = std::copy_n(element.data(), element.size(), out);
+    *out++ = '>';
+    const auto* c = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = c + text.size();
     bool valid = true;
     const auto entity
         = [&out](QByteArrayView reference) { out = std::copy_n(reference.data(), reference.size(), out); };
-    for (; c < end; ++c) {
-        const char16_t u = *c;
+    while ((c = copyPlainRun(c, end, out)) < end) {
+        const char16_t u = *c++;
         if (u < 0x80) {
-            if (xmlWriterPlainBytes[u]) {
-                *out++ = char(u);
-                continue;
-            }
             switch (u) {
+            case u'\t':
+            case u'\n':
+                *out++ = char(u);
+                break;
             case u'<':
                 entity("&lt;");
                 break;
@@ -255,9 +353,8 @@ bool XmlWriter::writeText(QByteArrayView element, const QString& text, int depth
         } else if (u < 0x800) {
             *out++ = char(0xC0 | (u >> 6));
             *out++ = char(0x80 | (u & 0x3F));
-        } else if (QChar::isHighSurrogate(u) && c + 1 < end && QChar::isLowSurrogate(c[1])) {
-            const char32_t code = QChar::surrogateToUcs4(u, c[1]);
-            ++c;
+        } else if (QChar::isHighSurrogate(u) && c < end && QChar::isLowSurrogate(*c)) {
+            const char32_t code = QChar::surrogateToUcs4(u, *c++);
             *out++ = char(0xF0 | (code >> 18));
             *out++ = char(0x80 | ((code >> 12) & 0x3F));
             *out++ = char(0x80 | ((code >> 6) & 0x3F));
@@ -270,13 +367,18 @@ bool XmlWriter::writeText(QByteArrayView element, const QString& text, int depth
             *out++ = char(0x80 | (u & 0x3F));
         }
     }
-    _used = out - _out.constData();
     if (!valid) {
+        _used = out - _out.constData();
         _error = writeError(QStringLiteral("the text \u201c%1\u201d holds a character that XML cannot carry")
                                 .arg(text.left(40)));
         return false;
     }
-    writeTag(element, depth, true);
+    *out++ = '<';
+    *out++ = '/';
+    out = std::copy_n(element.data(), element.size(), out);
+    *out++ = '>';
+    *out++ = '\n';
+    _used = out - _out.constData();
     return true;
 }
 

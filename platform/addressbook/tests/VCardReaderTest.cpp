@@ -51,4 +51,60 @@ TEST(VCardReader, WarningsOfAFileNameTheFile)
             "d.vcf: line 3 cannot be read and is skipped." }));
 }
 
+struct ReadHead {
+    const char* line;
+    const char* group;
+    const char* name;
+    // "KEY=value" for each parameter, joined by "|".
+    const char* parameters;
+    const char* value;
+};
+
+// A line's head: its group, its name in upper case and its parameters,
+// quotes taken out and unquoted semicolons splitting them.
+TEST(VCardReader, HeadsGiveGroupNameAndParameters)
+{
+    const ReadHead heads[] = {
+        { "NOTE:x", "", "NOTE", "", "x" },
+        { "note:x", "", "NOTE", "", "x" },
+        { "FN :x", "", "FN", "", "x" },
+        { "item1.TEL;type=CELL;TYPE=\"HOME,WORK\":+1", "item1", "TEL", "TYPE=CELL|TYPE=HOME,WORK", "+1" },
+        { "ADR;HOME;pref:;;Street", "", "ADR", "TYPE=HOME|TYPE=pref", ";;Street" },
+        { "X-A;\"q;uoted\"=\"a;b\";Type = cell :v", "", "X-A", "Q;UOTED=a;b|TYPE=cell", "v" },
+        { "EMAIL;x-Custom=Yes;Typo=no:a@b", "", "EMAIL", "X-CUSTOM=Yes|TYPO=no", "a@b" },
+        { "G.N\xc3\xa4ME:v", "G", "N\xc3\x84ME", "", "v" },
+        { "URL:http://a.example/b:c", "", "URL", "", "http://a.example/b:c" },
+    };
+    for (const ReadHead& head : heads) {
+        SCOPED_TRACE(head.line);
+        const auto cards
+            = readVCards(QByteArray("BEGIN:VCARD\r\n") + head.line + "\r\nEND:VCARD\r\n", nullptr, nullptr);
+        ASSERT_TRUE(cards);
+        ASSERT_EQ(cards->size(), 1);
+        ASSERT_EQ(cards->first().properties.size(), 1);
+        const VCardProperty& property = cards->first().properties.first();
+        EXPECT_EQ(property.group, QString::fromUtf8(head.group));
+        EXPECT_EQ(property.name, QString::fromUtf8(head.name));
+        QStringList parameters;
+        for (const auto& [key, value] : property.parameters)
+            parameters.append(key + QLatin1Char('=') + value);
+        EXPECT_EQ(parameters.join(QLatin1Char('|')), QString::fromUtf8(head.parameters));
+        EXPECT_EQ(property.value, QString::fromUtf8(head.value));
+    }
+}
+
+TEST(VCardReader, HeadsOfNoValidNameAreSkipped)
+{
+    for (const char* line : { "a.b.NOTE:x", ";TYPE=HOME:x", "NO TE:x", "item1.:x", ":x" }) {
+        SCOPED_TRACE(line);
+        QStringList warnings;
+        const auto cards
+            = readVCards(QByteArray("BEGIN:VCARD\r\n") + line + "\r\nEND:VCARD\r\n", &warnings, nullptr);
+        ASSERT_TRUE(cards);
+        ASSERT_EQ(cards->size(), 1);
+        EXPECT_TRUE(cards->first().properties.isEmpty());
+        EXPECT_EQ(warnings.size(), 1);
+    }
+}
+
 } // namespace

@@ -156,6 +156,25 @@ TEST(PropertyListXML, WriterRefusesWhatXmlCannotCarry)
     }
 }
 
+// A character XML cannot carry is refused wherever it stands in texts of every length.
+TEST(PropertyListXML, WriterRefusesAnUncarriedCharacterAnywhere)
+{
+    const QChar refused[] = { QChar(0x01), QChar(0x1F), QChar(0xD800), QChar(0xDFFF), QChar(0xFFFF) };
+    for (const QChar bad : refused) {
+        for (int length = 1; length <= 40; ++length) {
+            for (int at = 0; at < length; ++at) {
+                QString text(length, 'a');
+                text[at] = bad;
+                Error error;
+                EXPECT_TRUE(
+                    dataFromPropertyList(QVariantList { text }, PropertyListFormat::XML, &error).isEmpty())
+                    << "U+" << std::hex << int(bad.unicode()) << std::dec << " at " << at << " of " << length;
+                EXPECT_EQ(error.code(), PropertyListWriteInvalidError);
+            }
+        }
+    }
+}
+
 // Each input of the folder beside its expected result: what the writer makes
 // of the value read, or the refusal "refused: <description>".
 TEST(PropertyListXML, ReferenceFiles)
@@ -190,8 +209,8 @@ TEST(PropertyListXML, NestingUpToTheLimitReads)
 // Escaping at every place of a text, inside and across runs of plain characters.
 TEST(PropertyListXML, EscapedCharactersAnywhereInATextReadBack)
 {
-    const QString specials[]
-        = { "<", ">", "&", "\"", "\r", "\t", "\n", "\u00e9", "\u20ac", "\U0001F600", "'" };
+    const QString specials[] = { "<", ">", "&", "\"", "\r", "\t", "\n", "\u00e9", "\u0100", "\u20ac",
+        "\u8000", "\uff21", "\U0001F600", "'", "\x7f", " " };
     for (const QString& special : specials) {
         for (int at = 0; at < 18; ++at) {
             const QString text = QString(at, 'a') + special + QString(17 - at, 'b') + special;
