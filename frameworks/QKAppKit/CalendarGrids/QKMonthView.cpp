@@ -61,6 +61,33 @@ void QKMonthView::setEra(int era, int year, int firstWeek, int numberOfWeeks)
     reloadData();
 }
 
+void QKMonthView::calendarDidChange(const std::shared_ptr<icu::Calendar>& previous)
+{
+    std::shared_ptr<icu::Calendar> next = calendar();
+    if (!next)
+        next = currentCalendar();
+    std::shared_ptr<icu::Calendar> before = previous;
+    if (!before)
+        before = currentCalendar();
+    // Another system names the days shown in its own months and weeks; the
+    // same system keeps its place and only lays its columns out anew.
+    if (calendarIdentifierOfCalendar(*before) != calendarIdentifierOfCalendar(*next)) {
+        if (_numberOfWeeks == 0) {
+            const QDateTime dayOne
+                = dateFromCalendarFields(*before, { _place.era, _place.year, _place.month, 1 });
+            const CalendarFields shown = calendarFieldsOfDate(*next, dayOne.addSecs(12 * 3600));
+            _place = { shown.era, shown.year, shown.month, 0 };
+        } else {
+            const QDateTime first(_firstDay, QTime(12, 0), processZone());
+            const WeekOfYear week = weekOfYearForDate(*next, first);
+            _place = { calendarFieldsOfDate(*next, first).era, week.yearForWeekOfYear, 0, week.week };
+        }
+        _scrollOffset = 0;
+    }
+    rebuildGrid();
+    reloadData();
+}
+
 void QKMonthView::rebuildGrid()
 {
     refreshProcessZone();
