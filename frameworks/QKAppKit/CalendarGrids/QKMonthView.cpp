@@ -1,6 +1,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 
 #include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridPainting.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKWeekdayNames.h"
 #include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "frameworks/RUDazizodazi/CalendarMonthLayout.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
@@ -808,7 +809,9 @@ void QKMonthView::paintEvent(QPaintEvent* event)
     if (_drawsWeekdayRegion) {
         painter.setFont(_look.weekdayRegionFont);
         painter.setPen(_look.weekdayRegion);
-        const QStringList names = shortWeekdayNames(*calendar);
+        // The names as short as the columns ask, so that neighbours never touch.
+        const QStringList names = QKWeekdayNames::namesFittingWidth(
+            *calendar, QFontMetricsF(_look.weekdayRegionFont), columnWidth() - 4);
         const int first = firstWeekday(*calendar);
         for (int c = 0; c < numberOfColumns(); ++c) {
             const int index = (_columnWeekdays[c] - first + 7) % 7;
