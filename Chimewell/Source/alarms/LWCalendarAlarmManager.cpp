@@ -11,6 +11,7 @@
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKOccurrenceQueries.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -230,15 +231,20 @@ QString LWCalendarAlarmManager::timeStringForAlarm(
     else
         showsTime = !owner->isAllDay();
     const int timeStyle = showsTime ? DateFormatterShortStyle : DateFormatterNoStyle;
+    // The owner's calendar names the date in its own system; none: the user's.
+    std::unique_ptr<icu::Calendar> system;
+    if (const std::shared_ptr<QKDMCalendar> ownerCalendar = owner->calendar())
+        if (const QString identifier = ownerCalendar->NSCalendar(); !identifier.isEmpty())
+            system = calendarWithCalendarIdentifier(identifier);
     if (days >= -1 && days <= 1) {
         static const char* const prefixes[] = { "Yesterday ", "Today ", "Tomorrow " };
         const QString prefix = platform::localizedString(QString::fromLatin1(prefixes[days + 1]), QString());
         if (!showsTime)
             return prefix;
         return prefix
-            + dateFormatterWithCalendar(nullptr, DateFormatterNoStyle, timeStyle).stringFromDate(date);
+            + dateFormatterWithCalendar(system.get(), DateFormatterNoStyle, timeStyle).stringFromDate(date);
     }
-    return dateFormatterWithCalendar(nullptr, DateFormatterLongStyle, timeStyle).stringFromDate(date);
+    return dateFormatterWithCalendar(system.get(), DateFormatterLongStyle, timeStyle).stringFromDate(date);
 }
 
 bool LWCalendarAlarmManager::alarmsEnabled() const

@@ -4,6 +4,7 @@
 #include "Organizer/Source/calendar/LWActivityLibrarySaver.h"
 #include "Organizer/Source/calendar/LWActivityStrings.h"
 #include "Organizer/Source/calendar/LWCORWCExtensions.h"
+#include "Organizer/Source/calendar/LWDateTextInserter.h"
 #include "Organizer/Source/calendar/LWModifyRecurringRecordSheetController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
@@ -20,8 +21,10 @@
 #include "frameworks/QKDataModelGUI/LWBlockHolderViewCalendarController.h"
 #include "frameworks/QKDataModelGUI/LWBlockView.h"
 #include "frameworks/QKDataModelGUI/LWRaisedTextView.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Sheet.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -236,6 +239,8 @@ void LWActivityWindowController::buildContent()
         updateWindowTitleWithSummary();
         makeWindowDirty(true);
     });
+    platform::Responder::addAction(QStringLiteral("insertDate:"), [this](QObject*) { insertDate(); });
+    platform::Responder::addAction(QStringLiteral("insertTime:"), [this](QObject*) { insertTime(); });
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(
         this, LWBlockViewRecordWasUpdatedNotification, nullptr, [this](const platform::Notification& note) {
@@ -335,6 +340,33 @@ void LWActivityWindowController::setDisplaysRecurringStatusSymbol(bool displays)
 {
     if (auto* task = qobject_cast<LWBlockContentViewTask*>(_nonretainedRecordController))
         task->setDisplaysRecurringStatusSymbol(displays);
+}
+
+std::unique_ptr<icu::Calendar> LWActivityWindowController::recordCalendarSystem() const
+{
+    if (_record)
+        if (const std::shared_ptr<QKDMCalendar> calendar = _record->calendar())
+            if (const QString identifier = calendar->NSCalendar(); !identifier.isEmpty())
+                return calendarWithCalendarIdentifier(identifier);
+    return nullptr;
+}
+
+void LWActivityWindowController::insertDate()
+{
+    LWDateTextInserter::insertDate(focusWidget(), recordCalendarSystem().get(), platform::Clock::now());
+}
+
+void LWActivityWindowController::insertTime()
+{
+    LWDateTextInserter::insertTime(focusWidget(), recordCalendarSystem().get(), platform::Clock::now());
+}
+
+bool LWActivityWindowController::validateUserInterfaceItem(platform::ValidatedItem& item)
+{
+    const QString action = item.action();
+    if (action == QLatin1String("insertDate:") || action == QLatin1String("insertTime:"))
+        return LWDateTextInserter::isTextView(focusWidget());
+    return true;
 }
 
 void LWActivityWindowController::updateWindowTitleWithSummary()

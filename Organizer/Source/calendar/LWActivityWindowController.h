@@ -7,8 +7,11 @@
 
 #include "Organizer/Source/notes/LWSaveableWindowController.h"
 #include "frameworks/QKDataModel/QKCalendarActivity.h"
+#include "platform/appkit/Responder.h"
 
 #include <QRect>
+
+#include <unicode/calendar.h>
 
 #include <memory>
 
@@ -24,7 +27,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 
-class LWActivityWindowController : public LWSaveableWindowController {
+class LWActivityWindowController : public LWSaveableWindowController, public platform::Responder {
     Q_OBJECT
 public:
     ~LWActivityWindowController() override;
@@ -76,6 +79,13 @@ public:
     QCheckBox* allDayBox() const;
     QComboBox* calendarPopUp() const;
     QPlainTextEdit* notesView() const;
+    // The present date (long style) or time (short style), named in the
+    // record's calendar system, into the text view that has the focus.
+    void insertDate();
+    void insertTime();
+    // Insert date and time only while a text view has the focus.
+    bool validateUserInterfaceItem(platform::ValidatedItem& item) override;
+
     // Whether the task block shows the recurring symbol (tasks only).
     bool displaysRecurringStatusSymbol() const;
     void setDisplaysRecurringStatusSymbol(bool displays);
@@ -94,6 +104,8 @@ private:
     void updateWindowTitleWithSummary();
     void makeWindowDirty(bool dirty);
     bool isEditable() const;
+    // The record's calendar system, or none for the user's.
+    std::unique_ptr<icu::Calendar> recordCalendarSystem() const;
     bool saveChangedRecord();
     void recurringSaveDidEnd(qint64 answer);
     void afterSave(bool saved);

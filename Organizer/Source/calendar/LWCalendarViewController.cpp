@@ -26,6 +26,7 @@
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModel/QKNoteFolder.h"
 #include "frameworks/QKDataModel/QKNotifications.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/CheckBoxCell.h"
 #include "platform/appkit/ResizeObserver.h"
@@ -82,10 +83,11 @@ std::function<void(QPainter&, const QRectF&, int, bool)> calendarTabWeekHeaderCe
         return colors;
     });
     return [grid, cell](QPainter& painter, const QRectF& frame, int column, bool selected) {
-        const QDate day = grid->dateForColumn(column).toTimeZone(platform::processTimeZone()).date();
-        const QLocale locale;
-        cell->setTitles(
-            { locale.toString(day, QStringLiteral("ddd d")), locale.toString(day, QStringLiteral("d")) });
+        const QDateTime start = grid->dateForColumn(column);
+        const QDate day = start.toTimeZone(platform::processTimeZone()).date();
+        // The day as the grid's calendar names it, shortened to the column's width.
+        const std::shared_ptr<icu::Calendar> calendar = grid->calendar();
+        cell->setTitles(LWWeekViewHeaderCell::titlesForDay(calendar ? *calendar : *currentCalendar(), start));
         cell->setState(selected);
         cell->highlight(
             day == platform::Clock::now().toTimeZone(platform::processTimeZone()).date(), painter, frame);

@@ -145,6 +145,12 @@ void LWCalendarViewController::splitViewDidResizeSubviews(platform::SplitView* s
             if (splitView == split && split->subviews().size() > 1) {
                 const QRect content = split->subviews()[1]->geometry();
                 bar->setGeometry(content.x(), bar->y(), content.width(), bar->height());
+                // The year's title takes the bar's room right of its mode control.
+                if (bar == _yearViewSwitcherSuperview && _yearViewTimeTxt && _yearViewModeSegmentedControl) {
+                    const int left = _yearViewModeSegmentedControl->geometry().right() + 1 + 8;
+                    _yearViewTimeTxt->setGeometry(
+                        left, 0, std::max(0, bar->width() - 4 - left), bar->height());
+                }
             }
     }
     // A calendar control that would reach past its sidebar is hidden.

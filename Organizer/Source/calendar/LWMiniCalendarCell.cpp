@@ -1,5 +1,6 @@
 #include "Organizer/Source/calendar/LWMiniCalendarCell.h"
 
+#include "frameworks/QKAppKit/CalendarGrids/QKWeekdayNames.h"
 #include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
 #include "frameworks/RUDazizodazi/PaintingState.h"
@@ -221,6 +222,18 @@ void miniCalendarText(
 
 } // namespace
 
+QFont LWMiniCalendarCell::weekdayFont(bool printing)
+{
+    return miniCalendarFont(9, printing);
+}
+
+QStringList LWMiniCalendarCell::weekdayNamesForFrame(const QRectF& cellFrame, bool printing) const
+{
+    // Names too long for their place give way to shorter forms rather than run into each other.
+    return QKWeekdayNames::namesFittingWidth(
+        *effectiveCalendar(), QFontMetricsF(weekdayFont(printing)), unitSizeInRect(cellFrame).width() - 4);
+}
+
 void LWMiniCalendarCell::drawWithFrame(QPainter& painter, const QRectF& cellFrame, QWidget* view) const
 {
     const auto calendar = effectiveCalendar();
@@ -239,7 +252,7 @@ void LWMiniCalendarCell::drawWithFrame(QPainter& painter, const QRectF& cellFram
 
     const QFont dayFont = miniCalendarFont(11, !printing);
     const QFont titleFont = miniCalendarFont(11, true);
-    const QFont weekdayFont = miniCalendarFont(9, printing);
+    const QFont weekdayFont = LWMiniCalendarCell::weekdayFont(printing);
     const QFont smallFont = miniCalendarFont(9, false);
     const QColor dayColor = _enabled ? QColor(Qt::black) : miniCalendarGrey(0.5);
     const QColor embossColor = QColor::fromRgbF(1, 1, 1, _enabled ? 0.5 : 0.8);
@@ -354,7 +367,7 @@ void LWMiniCalendarCell::drawWithFrame(QPainter& painter, const QRectF& cellFram
     }
 
     const QRectF weekdayBand = frameForRow(6, cellFrame);
-    const QStringList names = shortWeekdayNames(*calendar);
+    const QStringList names = weekdayNamesForFrame(cellFrame, printing);
     for (int column = 0; column < 7; ++column) {
         const double x = weekdayBand.left() + 5 + (_drawWeekNumbers ? column + 1 : column) * u;
         const QRectF rect(x + 2, weekdayBand.top() + 4, u - 4, 12);

@@ -7,10 +7,12 @@
 #include "frameworks/RUDazizodazi/CalendarMonthLayout.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QStringList>
 #include <QWidget>
 
 #include <unicode/calendar.h>
@@ -74,6 +76,10 @@ public:
     int columnWithPoint(const QPointF& point, const QRectF& cellFrame) const;
     // The first instant of the day under the point, or invalid.
     QDateTime dateAtPoint(const QPointF& point, const QRectF& cellFrame) const;
+    // The weekday names of the columns, as short as their places ask.
+    QStringList weekdayNamesForFrame(const QRectF& cellFrame, bool printing) const;
+    // The font of the weekday row.
+    static QFont weekdayFont(bool printing);
 
     // What each of the 42 places shows: the day of the month, the day of a
     // neighbouring month (as a negative number) where the row is drawn, or 0

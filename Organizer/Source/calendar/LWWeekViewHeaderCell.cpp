@@ -1,8 +1,29 @@
 #include "Organizer/Source/calendar/LWWeekViewHeaderCell.h"
 
+#include "frameworks/QKAppKit/CalendarGrids/QKWeekdayNames.h"
+#include "frameworks/RUDazizodazi/CalendarMonthLayout.h"
+
 #include <QFontMetricsF>
+#include <QLocale>
 
 LWWeekViewHeaderCell::LWWeekViewHeaderCell() = default;
+
+QStringList LWWeekViewHeaderCell::titlesForDay(const icu::Calendar& calendar, const QDateTime& day)
+{
+    const QDateTime noon = day.addSecs(12 * 3600);
+    const int column = (weekdayOfDate(calendar, noon) - firstWeekday(calendar) + 7) % 7;
+    const QString number = QLocale().toString(calendarFieldsOfDate(calendar, noon).day);
+    QStringList titles;
+    for (const auto width :
+        { QKWeekdayNames::Width::Short, QKWeekdayNames::Width::Shorter, QKWeekdayNames::Width::Narrow }) {
+        const QString name = QKWeekdayNames::names(calendar, width).value(column);
+        if (!name.isEmpty())
+            titles.append(name + QLatin1Char(' ') + number);
+    }
+    titles.append(number);
+    titles.removeDuplicates();
+    return titles;
+}
 
 QString LWWeekViewHeaderCell::titleFittingWidth(double width) const
 {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
 #include <QPainter>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <unicode/calendar.h>
 
 #include <functional>
 
@@ -24,6 +27,10 @@ public:
     using ColorSource = std::function<Colors()>;
 
     LWWeekViewHeaderCell();
+
+    // The titles of a day in the calendar, longest first: its weekday name,
+    // ever shorter, with its day of the month, then the day alone.
+    static QStringList titlesForDay(const icu::Calendar& calendar, const QDateTime& day);
 
     // Where the colours come from (the current calendar theme); none: the theme defaults.
     void setColorSource(ColorSource source) { _colors = std::move(source); }

@@ -35,7 +35,12 @@ QKCalendarGridView::~QKCalendarGridView()
 
 void QKCalendarGridView::setCalendar(std::shared_ptr<icu::Calendar> calendar)
 {
-    _calendar = std::move(calendar);
+    const std::shared_ptr<icu::Calendar> previous = std::exchange(_calendar, std::move(calendar));
+    calendarDidChange(previous);
+}
+
+void QKCalendarGridView::calendarDidChange(const std::shared_ptr<icu::Calendar>&)
+{
     reloadData();
 }
 

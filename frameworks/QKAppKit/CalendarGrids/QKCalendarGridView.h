@@ -35,7 +35,8 @@ public:
     // Each occurrence drawn, by its summary, for tests that drive the program.
     QList<platform::ProbedRow> probedRows() const override;
 
-    // The calendar system and first weekday; none: the user's calendar.
+    // The calendar system and first weekday; none: the user's calendar. The
+    // view lays itself out again in it.
     void setCalendar(std::shared_ptr<icu::Calendar> calendar);
     std::shared_ptr<icu::Calendar> calendar() const { return _calendar; }
     void setSelectedDate(const QDateTime& date);
@@ -112,6 +113,9 @@ protected:
     static QDateTime startOfOccurrence(const QKCalendarActivity& occurrence, bool isTask);
     // The view rebuilds its layout after the items changed.
     virtual void itemsDidChange() { update(); }
+    // The calendar changed from the previous one (none: the user's); the
+    // view lays out and asks for its range again.
+    virtual void calendarDidChange(const std::shared_ptr<icu::Calendar>& previous);
     // The range shown, for the occurrences of added and changed records.
     virtual QDateTime rangeStart() const = 0;
     virtual QDateTime rangeEnd() const = 0;

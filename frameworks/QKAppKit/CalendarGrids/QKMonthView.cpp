@@ -1,6 +1,7 @@
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 
 #include "frameworks/QKAppKit/CalendarGrids/QKCalendarGridPainting.h"
+#include "frameworks/QKAppKit/CalendarGrids/QKWeekdayNames.h"
 #include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "frameworks/RUDazizodazi/CalendarMonthLayout.h"
 #include "frameworks/RUDazizodazi/DateFormatter.h"
@@ -57,6 +58,33 @@ void QKMonthView::setEra(int era, int year, int firstWeek, int numberOfWeeks)
     _place = { era, year, 0, firstWeek };
     _numberOfWeeks = std::max(1, numberOfWeeks);
     _scrollOffset = 0;
+    rebuildGrid();
+    reloadData();
+}
+
+void QKMonthView::calendarDidChange(const std::shared_ptr<icu::Calendar>& previous)
+{
+    std::shared_ptr<icu::Calendar> next = calendar();
+    if (!next)
+        next = currentCalendar();
+    std::shared_ptr<icu::Calendar> before = previous;
+    if (!before)
+        before = currentCalendar();
+    // Another system names the days shown in its own months and weeks; the
+    // same system keeps its place and only lays its columns out anew.
+    if (calendarIdentifierOfCalendar(*before) != calendarIdentifierOfCalendar(*next)) {
+        if (_numberOfWeeks == 0) {
+            const QDateTime dayOne
+                = dateFromCalendarFields(*before, { _place.era, _place.year, _place.month, 1 });
+            const CalendarFields shown = calendarFieldsOfDate(*next, dayOne.addSecs(12 * 3600));
+            _place = { shown.era, shown.year, shown.month, 0 };
+        } else {
+            const QDateTime first(_firstDay, QTime(12, 0), processZone());
+            const WeekOfYear week = weekOfYearForDate(*next, first);
+            _place = { calendarFieldsOfDate(*next, first).era, week.yearForWeekOfYear, 0, week.week };
+        }
+        _scrollOffset = 0;
+    }
     rebuildGrid();
     reloadData();
 }
@@ -781,7 +809,9 @@ void QKMonthView::paintEvent(QPaintEvent* event)
     if (_drawsWeekdayRegion) {
         painter.setFont(_look.weekdayRegionFont);
         painter.setPen(_look.weekdayRegion);
-        const QStringList names = shortWeekdayNames(*calendar);
+        // The names as short as the columns ask, so that neighbours never touch.
+        const QStringList names = QKWeekdayNames::namesFittingWidth(
+            *calendar, QFontMetricsF(_look.weekdayRegionFont), columnWidth() - 4);
         const int first = firstWeekday(*calendar);
         for (int c = 0; c < numberOfColumns(); ++c) {
             const int index = (_columnWeekdays[c] - first + 7) % 7;

@@ -145,6 +145,7 @@ protected:
     QDateTime rangeStart() const override;
     QDateTime rangeEnd() const override;
     void itemsDidChange() override;
+    void calendarDidChange(const std::shared_ptr<icu::Calendar>& previous) override;
     QRectF titleFrameOfItem(qsizetype item, const QPointF& point) const override;
     bool ownerAllowsChangeOf(const Item& item) override;
     bool ownerTakesTitle(const Item& item, const QString& title) override;

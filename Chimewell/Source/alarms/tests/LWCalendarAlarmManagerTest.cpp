@@ -316,4 +316,16 @@ TEST_F(AlarmManager, TimeTextNamesTheDayRelativeToTheTimerDate)
     EXPECT_FALSE(later.contains(QLatin1Char(':'))) << later.toStdString();
 }
 
+TEST_F(AlarmManager, TimeTextIsInTheCalendarsOwnSystem)
+{
+    ASSERT_TRUE(calendar->setNSCalendar(QStringLiteral("persian")));
+    ASSERT_TRUE(library->updateRecord(calendar));
+    auto allDay = save(event("Trip", at(4, 0), {}, true, 86400), -3 * 86400);
+    launch();
+    // 7 March 2030 is 16 Esfand 1408.
+    const QString later = manager->timeStringForAlarm(*allDay, at(1, 0, 0, 1));
+    EXPECT_TRUE(later.contains(QLatin1String("1408"))) << later.toStdString();
+    EXPECT_FALSE(later.contains(QLatin1String("2030"))) << later.toStdString();
+}
+
 } // namespace

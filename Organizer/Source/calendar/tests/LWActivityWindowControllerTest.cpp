@@ -26,8 +26,10 @@
 #include "frameworks/QKDataModelGUI/LWRaisedTextView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Sheet.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,6 +155,30 @@ TEST_F(ActivityWindows, OneWindowPerRecordTitledByItsSummaryAtTheDefaultSize)
         = LWActivityWindowController::activityWindowWithRecord(event, nullptr, false, QRect(), nullptr);
     EXPECT_EQ(readOnly->windowTitle(), "Dentist (Read-Only)[*]");
     EXPECT_FALSE(readOnly->saveDocument());
+}
+
+TEST_F(ActivityWindows, InsertDateNamesTheDayInTheRecordsCalendarSystem)
+{
+    ASSERT_TRUE(calendar->setNSCalendar(QStringLiteral("persian")));
+    library->updateRecord(calendar);
+    ASSERT_TRUE(library->save());
+    const platform::ScopedClock clock(QDateTime(QDate(2024, 5, 15), QTime(9, 30), windowZone));
+    auto* window = open(storedEvent());
+    ASSERT_TRUE(window);
+    QAction item;
+    platform::ValidatedItem::setAction(&item, QStringLiteral("insertDate:"));
+    platform::ValidatedItem validated(&item);
+    window->summaryField()->setFocus();
+    EXPECT_FALSE(window->validateUserInterfaceItem(validated)) << "a line field is no text view";
+    window->notesView()->setFocus();
+    ASSERT_EQ(window->focusWidget(), window->notesView());
+    EXPECT_TRUE(window->validateUserInterfaceItem(validated));
+    EXPECT_TRUE(window->performAction(QStringLiteral("insertDate:"), nullptr));
+    // 15 May 2024 is 26 Ordibehesht 1403.
+    const QString notes = window->notesView()->toPlainText();
+    EXPECT_TRUE(notes.contains(QLatin1String("1403"))) << notes.toStdString();
+    EXPECT_FALSE(notes.contains(QLatin1String("2024"))) << notes.toStdString();
+    EXPECT_TRUE(window->isWindowModified());
 }
 
 TEST_F(ActivityWindows, TheWindowOpensOnItsWholeSummarySoTypingReplacesIt)

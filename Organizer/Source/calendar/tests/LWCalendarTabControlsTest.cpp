@@ -5,6 +5,7 @@
 #include "Organizer/Source/calendar/LWWeekViewCornerView.h"
 #include "Organizer/Source/calendar/LWWeekViewHeaderCell.h"
 #include "Organizer/Source/shell/controls/AutoRowHeightTableColumn.h"
+#include "frameworks/RUDazizodazi/CalendarDate.h"
 
 #include "testing/MouseGestures.h"
 
@@ -12,9 +13,12 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTimeZone>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <unicode/locid.h>
 
 namespace {
 
@@ -105,6 +109,22 @@ TEST(LWWeekViewHeaderCell, SelectedAndHighlightedColumns)
     EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 0, 200));
     EXPECT_TRUE(cell.state()); // restored
     EXPECT_FALSE(cell.font().bold());
+}
+
+TEST(LWWeekViewHeaderCell, TitlesNameTheDayInTheGridsCalendar)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale saved = icu::Locale::getDefault();
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    const QDateTime day(QDate(2024, 5, 15), QTime(0, 0), QTimeZone::systemTimeZone());
+    const std::unique_ptr<icu::Calendar> gregorian
+        = calendarWithCalendarIdentifier(QStringLiteral("gregorian"));
+    EXPECT_EQ(LWWeekViewHeaderCell::titlesForDay(*gregorian, day),
+        QStringList({ "Wed 15", "We 15", "W 15", "15" }));
+    // 15 May 2024 is 26 Ordibehesht 1403.
+    const std::unique_ptr<icu::Calendar> persian = calendarWithCalendarIdentifier(QStringLiteral("persian"));
+    EXPECT_EQ(LWWeekViewHeaderCell::titlesForDay(*persian, day).last(), "26");
+    icu::Locale::setDefault(saved, status);
 }
 
 TEST(LWWeekViewHeaderCell, ANarrowColumnShowsTheShortTitle)

@@ -1065,3 +1065,29 @@ TEST_F(LWCalendarViewControllerTest, OnlyWeeksInAScrollViewScrollAndZoom)
     EXPECT_TRUE(zoom->isHidden()) << "weeks fitted to the window";
     EXPECT_EQ(controller.monthView()->minimumHeight(), 0);
 }
+
+TEST_F(LWCalendarViewControllerTest, TheYearsTitleStandsWholeBesideItsModeControl)
+{
+    LWCalendarViewController controller;
+    controller.view();
+    controller.setCurrentDate(QDateTime(QDate(2024, 9, 11), QTime(12, 0), QTimeZone("Europe/Berlin")));
+    controller.setViewType(LWCalendarYearViewType);
+    QWidget* page = controller.viewOfType(LWCalendarYearViewType);
+    page->resize(720, 480);
+    page->show();
+    QCoreApplication::processEvents();
+    QLabel* label = nullptr;
+    for (QLabel* candidate : page->findChildren<QLabel*>())
+        if (candidate->text().contains(QLatin1String("2024")) && candidate->isVisibleTo(page))
+            label = candidate;
+    ASSERT_TRUE(label);
+    // A longer title, as another calendar system writes it.
+    label->setText(label->text() + QStringLiteral(" Anno Persico"));
+    page->resize(721, 480);
+    QCoreApplication::processEvents();
+    EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+    for (QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (sibling != label && sibling->isVisibleTo(page))
+            EXPECT_FALSE(sibling->geometry().intersects(label->geometry()))
+                << sibling->metaObject()->className() << " " << sibling->objectName().toStdString();
+}

@@ -1,8 +1,10 @@
 // The calendar tab computes its pages in the selected calendar's own system.
+#include "Organizer/Source/calendar-exchange/LWCalendarTheme.h"
 #include "Organizer/Source/calendar/LWCalendarViewController.h"
 #include "Organizer/Source/calendar/LWMiniCalendarCell.h"
 #include "Organizer/Source/calendar/LWMiniCalendarMatrix.h"
 #include "Organizer/Source/calendar/LWYearViewMatrix.h"
+#include "Organizer/Source/shell/LWPreferences.h"
 #include "frameworks/QKAppKit/CalendarGrids/QKMonthView.h"
 #include "frameworks/QKDataModel/QKDMCalendar.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
@@ -204,4 +206,28 @@ TEST_F(LWCalendarViewSystemTest, AHebrewLeapYearShowsItsThirteenMonths)
     controller.selectNext();
     EXPECT_EQ(controller.labelText(), "Year: 5785");
     EXPECT_EQ(year->cellAtRow(0, 0).dateValue().date(), QDate(2024, 10, 3));
+}
+
+TEST_F(LWCalendarViewSystemTest, AFreshMonthPageAndItsMiniMonthsStartWeeksOnTheThemesWeekday)
+{
+    const std::shared_ptr<LWCalendarTheme> theme = LWPreferences::sharedPreferences().currentCalendarTheme();
+    ASSERT_TRUE(theme);
+    const qint64 saved = theme->startOnWeek();
+    // A weekday no locale starts its weeks on.
+    theme->setStartOnWeek(4);
+    LWPreferences::sharedPreferences().addOrUpdateCalendarTheme(*theme);
+    {
+        LWCalendarViewController controller;
+        controller.view();
+        controller.setViewType(LWCalendarMonthViewType);
+        ASSERT_NE(controller.monthView(), nullptr);
+        EXPECT_EQ(controller.monthView()->dateAtRow(0, 0).date().dayOfWeek(), Qt::Wednesday);
+        if (LWMiniCalendarMatrix* minis = controller.miniCalendarMatrix();
+            minis && minis->numberOfRows() > 0) {
+            ASSERT_TRUE(minis->cellAtRow(0).calendar());
+            EXPECT_EQ(minis->cellAtRow(0).calendar()->getFirstDayOfWeek(), UCAL_WEDNESDAY);
+        }
+    }
+    theme->setStartOnWeek(saved);
+    LWPreferences::sharedPreferences().addOrUpdateCalendarTheme(*theme);
 }

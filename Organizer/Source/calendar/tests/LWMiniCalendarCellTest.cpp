@@ -48,6 +48,26 @@ TEST(LWMiniCalendarCell, Geometry)
     EXPECT_EQ(LWMiniCalendarCell::cellSize(), QSizeF(120, 152));
 }
 
+TEST(LWMiniCalendarCell, WeekdayNamesFitTheirPlaces)
+{
+    LWMiniCalendarCell cell;
+    cell.setCalendar(sundayFirstCalendar());
+    for (const bool weekNumbers : { false, true }) {
+        cell.setDrawsWeekInYearNumbers(weekNumbers);
+        for (const bool printing : { false, true }) {
+            const QFontMetricsF metrics(LWMiniCalendarCell::weekdayFont(printing));
+            const QStringList names = cell.weekdayNamesForFrame(standardFrame, printing);
+            ASSERT_EQ(names.size(), 7);
+            for (const QString& name : names) {
+                EXPECT_FALSE(name.isEmpty());
+                // A point clear of each neighbour.
+                EXPECT_LE(metrics.horizontalAdvance(name), cell.unitSizeInRect(standardFrame).width() - 2)
+                    << name.toStdString() << (weekNumbers ? " with week numbers" : "");
+            }
+        }
+    }
+}
+
 TEST(LWMiniCalendarCell, NeighbouringMonthDays)
 {
     auto calendar = sundayFirstCalendar();

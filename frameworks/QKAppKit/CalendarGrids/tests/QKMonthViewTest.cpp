@@ -61,6 +61,35 @@ TEST(QKMonthView, LaysOutTheMonthsWeeks)
     EXPECT_EQ(month.view.dateAtRow(0, 0).date(), QDate(2024, 4, 29));
 }
 
+TEST(QKMonthView, ANewCalendarLaysTheColumnsOutFromItsFirstWeekday)
+{
+    MonthFixture month;
+    month.view.setEra(1, 2024, 5);
+    ASSERT_EQ(month.view.dateAtRow(0, 0).date(), QDate(2024, 4, 28));
+    std::shared_ptr<icu::Calendar> mondayFirst(sundayFirst()->clone());
+    mondayFirst->setFirstDayOfWeek(UCAL_MONDAY);
+    month.view.setCalendar(mondayFirst);
+    // The same month, its weeks now from Monday.
+    EXPECT_EQ(month.view.eraYearMonthWeek().month, 5);
+    EXPECT_EQ(month.view.dateAtRow(0, 0).date(), QDate(2024, 4, 29));
+    EXPECT_EQ(month.view.dateAtRow(4, 6).date(), QDate(2024, 6, 2));
+    ASSERT_FALSE(month.source.eventRanges.isEmpty());
+    EXPECT_EQ(month.source.eventRanges.last().first.date(), QDate(2024, 4, 29));
+}
+
+TEST(QKMonthView, ARunOfWeeksKeepsItsFirstWeekUnderANewFirstWeekday)
+{
+    MonthFixture month;
+    month.view.setEra(1, 2024, 20, 3);
+    const QDate first = month.view.dateAtRow(0, 0).date();
+    ASSERT_EQ(first.dayOfWeek(), Qt::Sunday);
+    std::shared_ptr<icu::Calendar> mondayFirst(sundayFirst()->clone());
+    mondayFirst->setFirstDayOfWeek(UCAL_MONDAY);
+    month.view.setCalendar(mondayFirst);
+    EXPECT_EQ(month.view.numberOfRows(), 3);
+    EXPECT_EQ(month.view.dateAtRow(0, 0).date(), first.addDays(1));
+}
+
 TEST(QKMonthView, AnAllDayEventFillsOnlyItsCellInAnyZone)
 {
     for (const char* name : { "Asia/Tokyo", "Pacific/Honolulu" }) {
