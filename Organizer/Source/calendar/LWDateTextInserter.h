@@ -20,7 +20,4 @@ public:
     // Each does nothing and answers false for a widget that is no text view.
     static bool insertDate(QWidget* textView, const icu::Calendar* calendar, const QDateTime& moment);
     static bool insertTime(QWidget* textView, const icu::Calendar* calendar, const QDateTime& moment);
-
-private:
-    static bool insert(QWidget* textView, const QString& text, bool replacesSelection, bool withColor);
 };

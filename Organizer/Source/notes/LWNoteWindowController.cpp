@@ -28,6 +28,7 @@
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/PopUpButton.h"
+#include "platform/appkit/TextViewInsertion.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/ContinuousSpellChecker.h"
@@ -609,29 +610,20 @@ void LWNoteWindowController::viewPrivateNote()
 
 void LWNoteWindowController::insertDate()
 {
-    if (!noteTextView() || _noteTxt->isReadOnly())
-        return;
-    const QString text = QLocale().toString(QDate::currentDate(), QLocale::LongFormat);
-    QTextCursor cursor = _noteTxt->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    _noteTxt->setTextCursor(cursor);
-    markEdited();
+    if (noteTextView()
+        && platform::insertTextIntoView(_noteTxt,
+            QLocale().toString(QDate::currentDate(), QLocale::LongFormat),
+            platform::TextInsertion::ReplacingSelection, true))
+        markEdited();
 }
 
 void LWNoteWindowController::insertTime()
 {
-    if (!noteTextView() || _noteTxt->isReadOnly())
-        return;
-    const QString text = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    QTextCursor cursor = _noteTxt->textCursor();
-    const int start = cursor.selectionStart();
-    cursor.beginEditBlock();
-    cursor.setPosition(start);
-    cursor.insertText(text);
-    cursor.endEditBlock();
-    markEdited();
+    if (noteTextView()
+        && platform::insertTextIntoView(_noteTxt,
+            QLocale().toString(QTime::currentTime(), QLocale::ShortFormat),
+            platform::TextInsertion::BeforeSelection, true))
+        markEdited();
 }
 
 void LWNoteWindowController::folderChosen()

@@ -8,6 +8,7 @@
 #include "Organizer/Source/shell/LWOrganizerToolbarItems.h"
 #include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "platform/appkit/SearchField.h"
+#include "platform/appkit/TextViewInsertion.h"
 #include "platform/foundation/UndoManager.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -19,24 +20,6 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
-
-namespace {
-
-QTextCharFormat insertedTextFormat(const QTextEdit& textView, bool withColour)
-{
-    QTextCharFormat format;
-    QFont font = textView.currentFont();
-    if (font.family().isEmpty()) {
-        font = QFont();
-        font.setPointSize(12);
-    }
-    format.setFont(font);
-    if (withColour)
-        format.setForeground(textView.textColor());
-    return format;
-}
-
-} // namespace
 
 void LWOrganizerWinController::registerTabCommands()
 {
@@ -141,28 +124,14 @@ void LWOrganizerWinController::registerTabCommands()
 
 void LWOrganizerWinController::insertDateOrTime(bool date)
 {
-    auto* textView = qobject_cast<QTextEdit*>(_window->focusWidget());
-    if (!textView)
-        return;
-    // 1.-2.
+    // The date takes the selection's place, the time goes before the selection and leaves it.
     const QDateTime now = QDateTime::currentDateTime();
     const QString text = date ? QLocale().toString(now.date(), QLocale::LongFormat)
                               : QLocale().toString(now.time(), QLocale::ShortFormat);
-    const QTextCharFormat format = insertedTextFormat(*textView, date);
-    // 3. One editing group: the date takes the selection's place, the time
-    //    goes before the selection and leaves it.
-    QTextCursor cursor = textView->textCursor();
-    cursor.beginEditBlock();
-    if (date) {
-        cursor.insertText(text, format);
-    } else {
-        QTextCursor before(textView->document());
-        before.setPosition(cursor.selectionStart());
-        before.insertText(text, format);
-    }
-    cursor.endEditBlock();
-    // 4. The view tells its listeners of the change itself.
-    textView->viewport()->update();
+    if (qobject_cast<QTextEdit*>(_window->focusWidget()))
+        platform::insertTextIntoView(_window->focusWidget(), text,
+            date ? platform::TextInsertion::ReplacingSelection : platform::TextInsertion::BeforeSelection,
+            date);
 }
 
 void LWOrganizerWinController::showOrHideAuxiliaryView()
