@@ -378,6 +378,40 @@ TEST_F(Card, ZoomScalesFontsPicturesAndLayout)
     EXPECT_DOUBLE_EQ(first->font().pointSizeF(), size);
 }
 
+TEST_F(Card, BlockTitlesZoomWithTheirRows)
+{
+    show(addedPerson());
+    LWBlockView* block = card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first();
+    auto* title = block->findChild<QLabel*>(QStringLiteral("blockTitle"));
+    ASSERT_TRUE(title);
+    const double size = title->font().pointSizeF();
+    ASSERT_GT(size, 0);
+    EXPECT_TRUE(title->font().bold()) << "the theme's title font";
+    card->setZoomFactor(2.0);
+    EXPECT_DOUBLE_EQ(title->font().pointSizeF(), size * 2);
+    EXPECT_TRUE(title->font().bold());
+    // Blocks made while the card is zoomed start zoomed.
+    controller->setupBlockViews();
+    block = card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first();
+    EXPECT_DOUBLE_EQ(block->findChild<QLabel*>(QStringLiteral("blockTitle"))->font().pointSizeF(), size * 2);
+    card->setZoomFactor(1.0);
+    EXPECT_DOUBLE_EQ(block->findChild<QLabel*>(QStringLiteral("blockTitle"))->font().pointSizeF(), size);
+}
+
+TEST_F(Card, TheOrganizationBoxReadsAsAControlNotDimmed)
+{
+    show(addedPerson());
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    QCheckBox* box = name->organizationCheckbox();
+    ASSERT_TRUE(box->isEnabled());
+    QLineEdit* first = name->fieldForProperty(QKFirstNameProperty);
+    const QColor text = first->palette().color(QPalette::Active, QPalette::Text);
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::WindowText), text)
+        << "its text in the colour of the fields' text";
+    EXPECT_NE(box->palette().color(QPalette::Active, QPalette::WindowText),
+        box->palette().color(QPalette::Disabled, QPalette::WindowText));
+}
+
 TEST_F(Card, TheBannerIsDrawnInItsColour)
 {
     show(addedPerson());
