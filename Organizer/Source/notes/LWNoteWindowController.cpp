@@ -70,6 +70,9 @@ QPointer<QWidget>& lastOpenedNoteWindow()
 // from the note window opened before it, inside the screen.
 void placeNewNoteWindow(QWidget* window)
 {
+    // Placed at the size it will show at, as showing a window never sized sizes it.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     QPointer<QWidget>& previous = lastOpenedNoteWindow();
     if (previous && previous != window && previous->isVisible())
         platform::cascadeWindow(window, previous);

@@ -657,7 +657,8 @@ TEST_F(NoteWindowTest, NoteWindowsOpenOverTheirWindowAndCascadeInsideTheScreen)
     ASSERT_TRUE(first);
     const QRect organizerFrame = platform::windowFrame(&organizer);
     const QRect firstFrame = platform::windowFrame(first);
-    EXPECT_TRUE(organizerFrame.contains(firstFrame.center())) << "over the window it came from";
+    EXPECT_LE((firstFrame.center() - organizerFrame.center()).manhattanLength(), 2)
+        << "centred on the window it came from, at the size it shows at";
     EXPECT_TRUE(area.contains(firstFrame));
     const QPointer<LWNoteWindowController> second = open();
     ASSERT_TRUE(second);
