@@ -7,6 +7,7 @@
 #include "frameworks/QKDataModelGUI/LWCardSettings.h"
 #include "frameworks/QKDataModelGUI/LWFrameworkBundle.h"
 #include "frameworks/QKDataModelGUI/LWTheme.h"
+#include "frameworks/QKDataModelGUI/LWWrappingRowLayout.h"
 
 #include "platform/foundation/NotificationCenter.h"
 
@@ -76,7 +77,9 @@ void LWBlockContentViewName::loadView(QWidget* view)
     auto* fields = new QVBoxLayout;
     fields->setSpacing(2);
     layout->addLayout(fields, 1);
-    auto* names = new QHBoxLayout;
+    // The name fields wrap onto a further row rather than shrink past a name.
+    auto* names = new LWWrappingRowLayout;
+    names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(4);
     fields->addLayout(names);
     QStringList properties = namePropertiesForTemplate(settings().defaultContactTemplateForNameBlock);

@@ -288,7 +288,9 @@ void LWBlockHolderViewController::layoutBlockViews()
         }
         const int x = int(std::floor(bestStart * each));
         const int blockWidth = int(std::floor((bestStart + span) * each)) - x;
-        const int height = std::max(block->minimumSizeHint().height(), block->sizeHint().height());
+        // A block whose rows wrap is as high as its width makes it.
+        const int height = std::max(block->minimumSizeHint().height(),
+            block->hasHeightForWidth() ? block->heightForWidth(blockWidth) : block->sizeHint().height());
         block->setGeometry(x, bestTop + gap, blockWidth, height);
         for (int column = bestStart; column < bestStart + span; ++column)
             bottoms[size_t(column)] = bestTop + gap + height;

@@ -5,6 +5,7 @@
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
 #include "frameworks/QKDataModelGUI/LWTheme.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -24,7 +25,9 @@ LWBlockView::LWBlockView(QWidget* parent)
     _disclosure->setAutoRaise(true);
     _disclosure->setCheckable(true);
     _disclosure->setChecked(true);
+    _disclosureIconSize = _disclosure->iconSize();
     _titleLabel->setObjectName(QStringLiteral("blockTitle"));
+    _titleFont = _titleLabel->font();
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->addWidget(_disclosure);
@@ -142,11 +145,33 @@ void LWBlockView::applyTheme(const LWTheme& theme)
     QPalette title = _titleLabel->palette();
     title.setColor(QPalette::WindowText, theme.titleFontColor());
     _titleLabel->setPalette(title);
-    _titleLabel->setFont(theme.titleFont());
+    _titleFont = theme.titleFont();
+    showTitleFont();
+    // Check boxes are controls, not labels: their text reads as a field's.
+    for (QCheckBox* box : findChildren<QCheckBox*>()) {
+        QPalette boxPalette = palette;
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            boxPalette.setColor(group, QPalette::WindowText, palette.color(group, QPalette::Text));
+        box->setPalette(boxPalette);
+    }
 }
 
 void LWBlockView::setZoomFactor(double zoom)
 {
+    _zoomFactor = zoom;
+    showTitleFont();
     if (_content)
         _content->setZoomFactor(zoom);
+}
+
+void LWBlockView::showTitleFont()
+{
+    QFont font = _titleFont;
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(std::max(1.0, font.pointSizeF() * _zoomFactor));
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::floor(font.pixelSize() * _zoomFactor))));
+    _titleLabel->setFont(font);
+    const int side = std::max(1, int(std::floor(_disclosureIconSize.height() * _zoomFactor)));
+    _disclosure->setIconSize(QSize(side, side));
 }

@@ -2,7 +2,9 @@
 // of a block content controller, which the block owns.
 #pragma once
 
+#include <QFont>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -59,6 +61,9 @@ signals:
     void expandedChanged(bool expanded);
 
 private:
+    // The theme's title font at the card's zoom.
+    void showTitleFont();
+
     int _blockID = -1;
     int _columnsSpanned = 1;
     bool _expanded = true;
@@ -71,4 +76,7 @@ private:
     QLabel* _titleLabel;
     QLabel* _markLabel;
     QVBoxLayout* _layout;
+    QFont _titleFont;
+    QSize _disclosureIconSize;
+    double _zoomFactor = 1.0;
 };

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -524,6 +525,91 @@ void TableView::editColumn(int column, int row)
     edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
+void TableView::sizeToFit()
+{
+    fitColumnsToWidth();
+    // Until the table is shown at its size, the width it has is not its own.
+    _sizeToFitPending = true;
+    QTimer::singleShot(0, this, [this] { settleSizeToFit(); });
+}
+
+void TableView::settleSizeToFit()
+{
+    if (!_sizeToFitPending || !isVisible())
+        return;
+    fitColumnsToWidth();
+    _sizeToFitPending = false;
+}
+
+void TableView::fitColumnsToWidth()
+{
+    const int available = viewport()->width();
+    if (available <= 0 || _columns.empty())
+        return;
+    std::vector<double> widths;
+    for (const auto& column : _columns)
+        widths.push_back(column->width());
+    double left = available;
+    for (const double width : widths)
+        left -= width;
+    // Shares by width, again among the columns still free after some reach a bound.
+    for (int round = 0; round < int(_columns.size()) && std::abs(left) >= 0.5; ++round) {
+        double free = 0;
+        for (size_t i = 0; i < _columns.size(); ++i) {
+            const TableColumn& column = *_columns[i];
+            if (left > 0 ? widths[i] < column.maxWidth() : widths[i] > column.minWidth())
+                free += widths[i];
+        }
+        if (free <= 0)
+            break;
+        const double share = left / free;
+        for (size_t i = 0; i < _columns.size(); ++i) {
+            const TableColumn& column = *_columns[i];
+            if (!(left > 0 ? widths[i] < column.maxWidth() : widths[i] > column.minWidth()))
+                continue;
+            const double wanted = widths[i] + widths[i] * share;
+            const double bounded
+                = std::clamp(wanted, column.minWidth(), std::max(column.minWidth(), column.maxWidth()));
+            left -= bounded - widths[i];
+            widths[i] = bounded;
+        }
+    }
+    // Whole points: the last column that can take it gets what rounding left.
+    double sum = 0;
+    for (double& width : widths) {
+        width = std::floor(width);
+        sum += width;
+    }
+    for (size_t i = _columns.size(); i-- > 0;) {
+        const TableColumn& column = *_columns[i];
+        const double bounded = std::clamp(
+            widths[i] + (available - sum), column.minWidth(), std::max(column.minWidth(), column.maxWidth()));
+        if (bounded != widths[i]) {
+            sum += bounded - widths[i];
+            widths[i] = bounded;
+            break;
+        }
+    }
+    _fittingColumns = true;
+    for (size_t i = 0; i < _columns.size(); ++i)
+        _columns[i]->setWidth(widths[i]);
+    _fittingColumns = false;
+}
+
+void TableView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (_sizeToFitPending && isVisible())
+        fitColumnsToWidth();
+}
+
+void TableView::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (_sizeToFitPending)
+        QTimer::singleShot(0, this, [this] { settleSizeToFit(); });
+}
+
 void TableView::setAutosaveName(const QString& name)
 {
     _autosaveName = name;
@@ -582,8 +668,11 @@ void TableView::restoreColumnLayout()
             moveColumn(from, at);
         bool ok = false;
         const double width = saved.value(QStringLiteral("Width")).toDouble(&ok);
-        if (ok && width > 0)
+        if (ok && width > 0) {
             column->setWidth(width);
+            // The saved widths are the user's: they are not fitted over.
+            _sizeToFitPending = false;
+        }
         ++at;
     }
     _restoringLayout = false;
@@ -614,6 +703,9 @@ void TableView::sectionResized(int logicalIndex, int, int newSize)
     if (!column)
         return;
     column->_width = newSize;
+    // A column sized by hand is not fitted over later.
+    if (!_fittingColumns && !_restoringLayout)
+        _sizeToFitPending = false;
     if (_delegate && !_restoringLayout)
         _delegate->tableViewColumnDidResize(this, column);
     saveColumnLayout();

@@ -205,6 +205,12 @@ public:
     // Starts editing the cell (shown column, row) when the delegate allows.
     void editColumn(int column, int row);
 
+    // Widens or narrows the columns, each by its share of its width and within
+    // its minimum and maximum, so that together they fill the table's width.
+    // A table not laid out yet fits once it has its size, unless a saved
+    // layout or the user sized its columns first.
+    void sizeToFit();
+
     // With a name, column order and widths are kept in the user's defaults
     // under "NSTableView Columns <name>" and restored when set.
     void setAutosaveName(const QString& name);
@@ -238,9 +244,13 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    void fitColumnsToWidth();
+    void settleSizeToFit();
     void saveColumnLayout();
     void restoreColumnLayout();
     void headerClicked(int logicalIndex);
@@ -270,6 +280,8 @@ private:
     QString _autosaveName;
     DropHighlight _dropHighlight;
     bool _restoringLayout = false;
+    bool _sizeToFitPending = false;
+    bool _fittingColumns = false;
     bool _applyingSelection = false;
 };
 

@@ -132,6 +132,18 @@ void placeWindow(QWidget* window, const QWidget* parent)
         new PlacementFollower(window, over);
 }
 
+void cascadeWindow(QWidget* window, const QWidget* from)
+{
+    if (!window || !from)
+        return;
+    const QRect area = freeArea(window, from->window());
+    const QPoint step(20, 20);
+    QRect frame(windowFrame(from->window()).topLeft() + step, windowFrame(window).size());
+    if (!area.isEmpty() && !area.contains(frame))
+        frame.moveTopLeft(area.topLeft());
+    window->move(frameInsideArea(frame, area).topLeft());
+}
+
 void setWindowFrame(QWidget* window, const QRect& frame)
 {
     if (!window)

@@ -24,6 +24,10 @@ QRect windowFrame(const QWidget* window);
 // screen's free area when there is none) and lies inside the screen. A parent
 // the window manager has not placed yet is followed until it has been.
 void placeWindow(QWidget* window, const QWidget* parent);
+// Moves the window so that its frame's top left corner lies 20 right of and
+// 20 below that of the other window's frame; a frame that would leave the
+// screen's free area starts again at the area's top left corner.
+void cascadeWindow(QWidget* window, const QWidget* from);
 // Moves the window's frame to the rectangle's top left corner and gives the
 // window the size that frame leaves, kept inside the screen.
 void setWindowFrame(QWidget* window, const QRect& frame);

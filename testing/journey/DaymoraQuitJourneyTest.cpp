@@ -1,7 +1,8 @@
 // Quitting Daymora with an edited note: the note's save sheet comes first,
 // Cancel keeps the program and the note, and a second quit answered with
-// Don't Save ends it without storing the note; the termination signal ends it
-// without asking.
+// Don't Save ends it without storing the note; a quit begun by closing the
+// last organizer window and cancelled brings an organizer window back; the
+// termination signal ends it without asking.
 #include "testing/journey/JourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKLibraryManager.h"
@@ -85,12 +86,7 @@ protected:
         addNewNoteToTheToolbar();
         launchProgram(QStringLiteral(DAYMORA_STAGED_EXECUTABLE), QStringLiteral("daymora"));
         needObject(QStringLiteral("OrganizerWindow"), 60000);
-        click(need(QStringLiteral("Aada's row"), [](const WidgetMap& m) {
-            return m.find([](const WidgetEntry& e) {
-                return e.kind.endsWith(QLatin1String("row")) && e.objectName == QLatin1String("PersonTable")
-                    && e.text.contains(QLatin1String("Aada"));
-            });
-        }));
+        click(personRow());
         click(needText(QStringLiteral("New Note")));
         need(QStringLiteral("the note window"), noteWindow, 30000);
         click(need(QStringLiteral("the note's text"), [](const WidgetMap& m) {
@@ -101,6 +97,16 @@ protected:
                           : std::nullopt;
         }));
         type(typedText);
+    }
+
+    WidgetEntry personRow()
+    {
+        return need(QStringLiteral("Aada's row"), [](const WidgetMap& m) {
+            return m.find([](const WidgetEntry& e) {
+                return e.kind.endsWith(QLatin1String("row")) && e.objectName == QLatin1String("PersonTable")
+                    && e.text.contains(QLatin1String("Aada"));
+            });
+        });
     }
 
     void quitFromTheOrganizerWindow()
@@ -137,6 +143,27 @@ TEST_F(DaymoraQuitJourney, AnEditedNoteIsAskedAboutAtQuitCancelKeepsItAndDontSav
         QKContactsModelMask | QKNotesModelMask);
     ASSERT_TRUE(library.connectWithError(nullptr));
     EXPECT_TRUE(library.notes().isEmpty());
+}
+
+TEST_F(DaymoraQuitJourney, ClosingTheLastOrganizerWindowAndCancellingBringsTheWindowBack)
+{
+    openAnEditedNote();
+    click(personRow());
+    click(needText(QStringLiteral("File"), QStringLiteral("action")));
+    click(needText(QStringLiteral("Close Window"), QStringLiteral("action")));
+    click(needSheetButton(QStringLiteral("Cancel")));
+    ASSERT_TRUE(app().waitUntilGone([](const WidgetMap& m) {
+        return m.find([](const WidgetEntry& e) { return e.className == QLatin1String("QMessageBox"); });
+    }));
+    EXPECT_TRUE(app().isRunning()) << "Cancel keeps Daymora running";
+    need(QStringLiteral("the note still open"), noteWindow);
+    // The way back: an organizer window with the person's tab, from which to quit.
+    needObject(QStringLiteral("OrganizerWindow"), 30000);
+    click(personRow());
+    shot(QStringLiteral("window-back"));
+    quitFromTheOrganizerWindow();
+    click(needSheetButton(QStringLiteral("Don't Save")));
+    expectCleanExit(app());
 }
 
 TEST_F(DaymoraQuitJourney, TheTerminationSignalEndsDaymoraWithoutWaitingOnASaveSheet)

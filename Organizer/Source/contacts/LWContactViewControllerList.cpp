@@ -112,6 +112,8 @@ void LWContactViewController::addListViewColumnsWithIdentifiers(const QStringLis
         _listTable->addTableColumn(std::move(column));
     }
     _listTable->setDataSource(this);
+    // The columns fill the list; a layout the user saved replaces the fit.
+    _listTable->sizeToFit();
     _listTable->setAutosaveName(QStringLiteral("ContactViewListTable"));
     setupListViewSorting();
     LWPreferences& settings = LWPreferences::sharedPreferences();

@@ -29,10 +29,12 @@
 #include "platform/appkit/OpenPanel.h"
 #include "platform/appkit/PopUpButton.h"
 #include "platform/appkit/TextViewInsertion.h"
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/text/ContinuousSpellChecker.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -56,6 +59,29 @@ namespace {
 
 const QString linkFilesDefaultsKey = QStringLiteral("LinkFilesWhenAddingToNote");
 const char* const folderIdProperty = "noteFolderId";
+
+// The note window opened last, from which the next one cascades while it is open.
+QPointer<QWidget>& lastOpenedNoteWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// A new note window comes over the window it was opened from, or cascades
+// from the note window opened before it, inside the screen.
+void placeNewNoteWindow(QWidget* window)
+{
+    // Placed at the size it will show at, as showing a window never sized sizes it.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
+    QPointer<QWidget>& previous = lastOpenedNoteWindow();
+    if (previous && previous != window && previous->isVisible())
+        platform::cascadeWindow(window, previous);
+    else
+        platform::placeWindow(
+            window, QApplication::activeWindow() != window ? QApplication::activeWindow() : nullptr);
+    previous = window;
+}
 
 QKSyncLauncher* syncLauncherForLibrary(const QKLibrary* library)
 {
@@ -175,6 +201,7 @@ LWNoteWindowController* LWNoteWindowController::noteWindowWithNote(
         incoming->setupAsNoteWindow();
     window->setContact(contact);
     window->setNote(note, isNewNote);
+    placeNewNoteWindow(window);
     window->show();
     window->raise();
     window->activateWindow();

@@ -511,7 +511,18 @@ void LWAppController::showFrontmostWindow()
 void LWAppController::terminateApplication()
 {
     // A quit the user cancels, or one that waits for the sheets, leaves us running.
-    _terminating = platform::Application::sharedApplication().terminate();
+    platform::Application& application = platform::Application::sharedApplication();
+    _terminating = application.terminate();
+    if (!_terminating && !application.isAwaitingTerminateReply())
+        quitWasCancelled();
+}
+
+void LWAppController::quitWasCancelled()
+{
+    // The quit that closing the last organizer window began leaves the user
+    // with a way back: an organizer window, restored from the one that closed.
+    if (_winControllerArray.isEmpty() && _finishedLaunching && !_restoreInProgress && !_terminating)
+        newOrganizerWindow();
 }
 
 platform::TerminateReply LWAppController::applicationShouldTerminateReply()
@@ -541,8 +552,10 @@ platform::TerminateReply LWAppController::applicationShouldTerminateReply()
 
 platform::TerminateReply LWAppController::reviewUnsavedWindows()
 {
-    LWSaveableWindowController::reviewChangesAndQuit([](bool terminate) {
+    LWSaveableWindowController::reviewChangesAndQuit([this](bool terminate) {
         platform::Application::sharedApplication().replyToApplicationShouldTerminate(terminate);
+        if (!terminate)
+            QTimer::singleShot(0, this, [this] { quitWasCancelled(); });
     });
     return platform::TerminateReply::Later;
 }

@@ -173,6 +173,7 @@ private:
     void handleAddress(const QString& address);
     LWOrganizerWinController* frontmostOrNewWindow();
     void terminateApplication();
+    void quitWasCancelled();
     platform::TerminateReply reviewUnsavedWindows();
     void windowWillClose(LWOrganizerWinController* controller);
     void observeRestoreNotifications(bool observe);

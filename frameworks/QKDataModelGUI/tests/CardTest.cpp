@@ -378,6 +378,85 @@ TEST_F(Card, ZoomScalesFontsPicturesAndLayout)
     EXPECT_DOUBLE_EQ(first->font().pointSizeF(), size);
 }
 
+TEST_F(Card, BlockTitlesZoomWithTheirRows)
+{
+    show(addedPerson());
+    LWBlockView* block = card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first();
+    auto* title = block->findChild<QLabel*>(QStringLiteral("blockTitle"));
+    ASSERT_TRUE(title);
+    const double size = title->font().pointSizeF();
+    ASSERT_GT(size, 0);
+    EXPECT_TRUE(title->font().bold()) << "the theme's title font";
+    card->setZoomFactor(2.0);
+    EXPECT_DOUBLE_EQ(title->font().pointSizeF(), size * 2);
+    EXPECT_TRUE(title->font().bold());
+    // Blocks made while the card is zoomed start zoomed.
+    controller->setupBlockViews();
+    block = card->blockViewsWithBlockID(LWBlockLabels::PhoneBlock).first();
+    EXPECT_DOUBLE_EQ(block->findChild<QLabel*>(QStringLiteral("blockTitle"))->font().pointSizeF(), size * 2);
+    card->setZoomFactor(1.0);
+    EXPECT_DOUBLE_EQ(block->findChild<QLabel*>(QStringLiteral("blockTitle"))->font().pointSizeF(), size);
+}
+
+TEST_F(Card, TheOrganizationBoxReadsAsAControlNotDimmed)
+{
+    show(addedPerson());
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    QCheckBox* box = name->organizationCheckbox();
+    ASSERT_TRUE(box->isEnabled());
+    QLineEdit* first = name->fieldForProperty(QKFirstNameProperty);
+    const QColor text = first->palette().color(QPalette::Active, QPalette::Text);
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::WindowText), text)
+        << "its text in the colour of the fields' text";
+    EXPECT_NE(box->palette().color(QPalette::Active, QPalette::WindowText),
+        box->palette().color(QPalette::Disabled, QPalette::WindowText));
+}
+
+TEST_F(Card, TheFiveNameFieldsWrapRatherThanHideANameOnANarrowCard)
+{
+    controller->testSettings.defaultContactTemplateForNameBlock = 1;
+    auto person = addedPerson();
+    person->setValue(QStringLiteral("Greta"), QKFirstNameProperty);
+    person->setValue(QStringLiteral("Lindqvist"), QKLastNameProperty);
+    show(person);
+    card->show();
+    const QStringList properties = LWBlockContentViewName::namePropertiesForTemplate(1);
+    auto* name = block<LWBlockContentViewName>(LWBlockLabels::NameBlock);
+    LWBlockView* nameBlock = card->blockViewsWithBlockID(LWBlockLabels::NameBlock).first();
+    for (const int width : { 300, 420, 1000 }) {
+        card->resize(width, 600);
+        controller->layoutBlockViews();
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        QList<QRect> frames;
+        for (const QString& property : properties) {
+            QLineEdit* field = name->fieldForProperty(property);
+            ASSERT_TRUE(field && field->isVisible()) << property.toStdString();
+            // The width the frame and margins leave for text.
+            const int room
+                = field->width() - (field->minimumSizeHint().width() - field->fontMetrics().maxWidth());
+            EXPECT_GE(room, field->fontMetrics().horizontalAdvance(QStringLiteral("Lindqvist")))
+                << property.toStdString() << " at a card " << width << " wide";
+            const QRect frame(field->mapTo(nameBlock, QPoint(0, 0)), field->size());
+            EXPECT_TRUE(nameBlock->rect().contains(frame)) << property.toStdString() << " lies in its block";
+            for (const QRect& other : std::as_const(frames))
+                EXPECT_FALSE(other.intersects(frame)) << property.toStdString() << " overlaps a field";
+            frames.append(frame);
+        }
+        const auto onOneRow = std::all_of(
+            frames.begin(), frames.end(), [&](const QRect& r) { return r.y() == frames[0].y(); });
+        if (width == 1000)
+            EXPECT_TRUE(onOneRow) << "a wide card keeps the names on one row";
+        else
+            EXPECT_FALSE(onOneRow) << "at " << width;
+        // What follows the names comes below them.
+        const QRect job(
+            name->fieldForProperty(QKJobTitleProperty)->mapTo(nameBlock, QPoint(0, 0)), QSize(1, 1));
+        for (const QRect& frame : std::as_const(frames))
+            EXPECT_GT(job.y(), frame.bottom());
+    }
+}
+
 TEST_F(Card, TheBannerIsDrawnInItsColour)
 {
     show(addedPerson());

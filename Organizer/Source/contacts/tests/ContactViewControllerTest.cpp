@@ -18,6 +18,7 @@
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -374,6 +375,34 @@ TEST_F(ContactTabTest, HidingAndShowingTheGroupPane)
     fresh.setAuxiliaryViewHidden(false);
     EXPECT_DOUBLE_EQ(fresh.widthOfGroupListTable(), 136);
     EXPECT_DOUBLE_EQ(fresh.widthOfPersonListTable(), 136);
+}
+
+TEST_F(ContactTabTest, TheListViewsColumnsOpenFillingTheList)
+{
+    platform::UserDefaults::standardUserDefaults().removeObjectForKey(
+        QStringLiteral("NSTableView Columns ContactViewListTable"));
+    addPeople(2);
+    LWContactViewController tab;
+    // Built before it is shown, as for a tab restored in the list view.
+    tab.showListView();
+    QWidget* view = tab.view();
+    view->resize(1000, 600);
+    view->show();
+    for (int pass = 0; pass < 5; ++pass)
+        QCoreApplication::processEvents();
+    LWTableView* list = tab.listTable();
+    ASSERT_TRUE(list->isVisible());
+    double sum = 0;
+    int wider = 0;
+    for (platform::TableColumn* column : list->tableColumns()) {
+        sum += column->width();
+        if (column->width() > column->minWidth())
+            ++wider;
+    }
+    EXPECT_NEAR(sum, list->viewport()->width(), 1.0) << "the columns fill the list";
+    EXPECT_EQ(wider, list->numberOfColumns() - 1) << "every column but the fixed type column grew";
+    EXPECT_DOUBLE_EQ(list->tableColumnWithIdentifier(QStringLiteral("Icon"))->width(), 30);
+    view->hide();
 }
 
 TEST_F(ContactTabTest, SwitchingViewsKeepsTheSelectionAndMovesTheGroupPane)

@@ -20,18 +20,23 @@
 #include "frameworks/QKQTKit/QKWebArchiveBrowserView.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/PopUpButton.h"
+#include "platform/appkit/WindowPlacement.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -634,4 +639,41 @@ TEST_F(NoteWindowTest, EachKindIsShownByItsViewAndStoredBackFromIt)
         ASSERT_TRUE(window->saveDocument());
         EXPECT_EQ(QKFormView::valuesFromXML(reread(note)->contentsAsFormXML()).value("size"), "XL");
     }
+}
+
+TEST_F(NoteWindowTest, NoteWindowsOpenOverTheirWindowAndCascadeInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget organizer;
+    organizer.setGeometry(QRect(area.topLeft() + QPoint(60, 40), QSize(600, 450)));
+    organizer.show();
+    QApplication::setActiveWindow(&organizer);
+    const auto open = [&] {
+        auto note = std::make_shared<QKNote>();
+        return QPointer<LWNoteWindowController>(
+            LWNoteWindowController::noteWindowWithNote(note, person, true));
+    };
+    const QPointer<LWNoteWindowController> first = open();
+    ASSERT_TRUE(first);
+    const QRect organizerFrame = platform::windowFrame(&organizer);
+    const QRect firstFrame = platform::windowFrame(first);
+    EXPECT_LE((firstFrame.center() - organizerFrame.center()).manhattanLength(), 2)
+        << "centred on the window it came from, at the size it shows at";
+    EXPECT_TRUE(area.contains(firstFrame));
+    const QPointer<LWNoteWindowController> second = open();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(platform::windowFrame(second).topLeft(), firstFrame.topLeft() + QPoint(20, 20))
+        << "cascaded from the note window opened before";
+
+    // One that would leave the screen starts again at its top left corner.
+    second->move(area.bottomRight() - QPoint(second->width() / 2, second->height() / 2));
+    const QPointer<LWNoteWindowController> third = open();
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(area.contains(platform::windowFrame(third)));
+    EXPECT_EQ(platform::windowFrame(third).topLeft(), area.topLeft());
+    for (const QPointer<LWNoteWindowController>& window : { first, second, third }) {
+        if (window)
+            window->close();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -682,6 +682,31 @@ TEST_F(LWAppControllerQuitTest, WithNothingEditedTheQuitIsAtOnce)
     EXPECT_TRUE(alerts.isEmpty());
 }
 
+TEST_F(LWAppControllerQuitTest, ACancelledQuitAfterTheLastOrganizerWindowClosedBringsOneBack)
+{
+    LWNoteWindowController* note = editedNote("Kept");
+    ASSERT_EQ(windows().size(), 1);
+    const int tabs = windows().first()->tabCount();
+    // The save sheet's Cancel.
+    answers = { platform::AlertThirdButtonReturn };
+    windows().first()->window()->close();
+    settle();
+    EXPECT_EQ(alerts, QStringList { question("Kept") });
+    platform::Application& application = platform::Application::sharedApplication();
+    EXPECT_FALSE(application.isTerminating());
+    EXPECT_FALSE(application.isAwaitingTerminateReply());
+    EXPECT_TRUE(notes[0] && note->isVisible() && note->isWindowModified()) << "the note is kept";
+    ASSERT_EQ(windows().size(), 1) << "an organizer window is back";
+    EXPECT_TRUE(windows().first()->window()->isVisible());
+    EXPECT_EQ(windows().first()->tabCount(), tabs) << "with the tabs of the one that closed";
+
+    // Closed again with nothing to ask about, the program quits.
+    note->setWindowModified(false);
+    windows().first()->window()->close();
+    settle();
+    EXPECT_TRUE(application.isTerminating());
+}
+
 TEST_F(LWAppControllerQuitTest, DiscardChangesQuitsAtOnceWithoutAskingTheWindows)
 {
     editedNote("A");
