@@ -11,6 +11,28 @@ QString qkNewUniqueId(const QString& className)
     return platform::uuidString() + QLatin1Char('-') + className;
 }
 
+QString qkRecordKey(const QString& uniqueId)
+{
+    // Ids are ASCII (a UUID and a class name): upper-cased without the Unicode tables.
+    const qsizetype size = uniqueId.size();
+    const QChar* from = uniqueId.constData();
+    qsizetype first = 0;
+    while (first < size && from[first].unicode() < 0x80
+        && !(from[first].unicode() >= 'a' && from[first].unicode() <= 'z'))
+        ++first;
+    if (first == size)
+        return uniqueId;
+    QString upper(size, Qt::Uninitialized);
+    QChar* to = upper.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = from[i].unicode();
+        if (c >= 0x80)
+            return uniqueId.toUpper();
+        to[i] = QChar(c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : c);
+    }
+    return upper;
+}
+
 QKRecord::QKRecord(QString className, QString uniqueId)
     : _uniqueId(uniqueId.isEmpty() ? qkNewUniqueId(className) : std::move(uniqueId))
     , _className(std::move(className))

@@ -99,6 +99,8 @@ private:
 
 // A fresh id for a record of the class: upper-case UUID, "-", class name.
 QString qkNewUniqueId(const QString& className);
+// The id upper-cased, as records are looked up whatever the case of the id asked.
+QString qkRecordKey(const QString& uniqueId);
 
 template <typename T> std::shared_ptr<T> qkRecordCast(const QKRecordRef& record)
 {

@@ -75,7 +75,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
             continue;
         QKRecordRef record = recordClass->make(rows.text(0));
         record->_ownerId = rows.text(2);
-        byId.insert(record->uniqueId().toUpper(), record);
+        byId.insert(qkRecordKey(record->uniqueId()), record);
     }
     if (byId.isEmpty())
         return {};
@@ -89,7 +89,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
     while (values.next()) {
         const QString uid = values.text(0);
         if (!record || uid != lastUid) {
-            const QKRecordRef found = byId.value(uid.toUpper());
+            const QKRecordRef found = byId.value(qkRecordKey(uid));
             record = found.get();
             lastUid = uid;
         }
@@ -110,7 +110,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
     while (members.next()) {
         const QString owner = members.text(0);
         if (!record || owner != lastUid) {
-            const QKRecordRef found = byId.value(owner.toUpper());
+            const QKRecordRef found = byId.value(qkRecordKey(owner));
             record = found.get();
             lastUid = owner;
         }
@@ -120,7 +120,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
     QKRecordList result;
     result.reserve(uniqueIds.size());
     for (const QString& uniqueId : uniqueIds) {
-        if (QKRecordRef found = byId.value(uniqueId.toUpper()))
+        if (QKRecordRef found = byId.value(qkRecordKey(uniqueId)))
             result.append(found);
     }
     return result;
@@ -214,14 +214,14 @@ QHash<QString, QStringList> QKRecordStore::uniqueIdsOwnedByEach(const QStringLis
 {
     QHash<QString, QStringList> result;
     for (const QString& owner : owners)
-        result.insert(owner.toUpper(), {});
+        result.insert(qkRecordKey(owner), {});
     if (owners.isEmpty())
         return result;
     QKStatement statement = _database.prepare(QStringLiteral(
         "SELECT owner, uid FROM qk_records WHERE owner IN (SELECT value FROM json_each(?1)) ORDER BY rowid"));
     statement.bind(1, jsonList(owners));
     while (statement.next())
-        result[statement.text(0).toUpper()].append(statement.text(1));
+        result[qkRecordKey(statement.text(0))].append(statement.text(1));
     return result;
 }
 
