@@ -483,7 +483,7 @@ QKRecordRef QKLibrary::canonical(const QKRecordRef& record)
         return record;
     // An edited copy: its changes move onto the one object of that id.
     for (const QString& property : record->_changed)
-        existing->setValue(record->_values.value(property), property);
+        existing->setValue(record->valueForProperty(property), property);
     if (record->_ownerChanged)
         existing->setOwnerId(record->ownerId());
     for (auto it = record->_memberAdds.begin(); it != record->_memberAdds.end(); ++it) {
@@ -680,7 +680,7 @@ bool QKLibrary::recordChanges(const QKRecord& record, int kind, qint64 stamp, pl
             : store.storedValue(record.uniqueId(), property).value<QKMultiValue>();
         const QKMultiValue after = kind == QKSyncChangeLog::Delete
             ? QKMultiValue()
-            : record._values.value(property).value<QKMultiValue>();
+            : record.valueForProperty(property).value<QKMultiValue>();
         const QString entity = multiValueEntityName(property);
         for (int i = 0; i < after.count(); ++i) {
             const int old = before.indexForIdentifier(after.identifierAtIndex(i));
@@ -707,7 +707,7 @@ bool QKLibrary::recordChanges(const QKRecord& record, int kind, qint64 stamp, pl
             : store.storedValue(record.uniqueId(), QKCalendarRecurrenceRuleProperty).toString();
         const QString after = kind == QKSyncChangeLog::Delete
             ? QString()
-            : record._values.value(QKCalendarRecurrenceRuleProperty).toString();
+            : record.valueForProperty(QKCalendarRecurrenceRuleProperty).toString();
         const QString ruleId = record.uniqueId() + QStringLiteral("-QKCalendarRecurrenceRule");
         const int ruleKind = before.isEmpty() ? QKSyncChangeLog::Add
             : after.isEmpty()                 ? QKSyncChangeLog::Delete

@@ -145,6 +145,7 @@ bool QKRecordStore::refresh(QKRecord& record) const
             stored.insert(values.text(0), QVariant());
         versions.insert(values.text(0), values.integer(2));
     }
+    record.settleOwnValues();
     for (auto it = record._values.begin(); it != record._values.end();) {
         if (!record._changed.contains(it.key()) && record.isSavedProperty(it.key())
             && !stored.contains(it.key()))
@@ -251,7 +252,7 @@ bool QKRecordStore::insert(const QKRecord& record, platform::Error* error)
     QKStatement value = _database.prepare(
         QStringLiteral("INSERT INTO qk_values(uid, name, value, version) VALUES (?, ?, ?, 1)"));
     for (const QString& property : record.properties()) {
-        const QVariant stored = record._values.value(property);
+        const QVariant stored = record.valueForProperty(property);
         if (!stored.isValid())
             continue;
         value.reset();
@@ -280,7 +281,7 @@ bool QKRecordStore::update(const QKRecord& record, platform::Error* error)
                        "ON CONFLICT(uid, name) DO UPDATE SET value = excluded.value, version = version + 1"));
     QKStatement erase = _database.prepare(QStringLiteral("DELETE FROM qk_values WHERE uid = ? AND name = ?"));
     for (const QString& property : changed) {
-        const QVariant value = record._values.value(property);
+        const QVariant value = record.valueForProperty(property);
         QKStatement& statement = value.isValid() ? write : erase;
         statement.reset();
         statement.bind(1, record.uniqueId()).bind(2, property);
