@@ -5,7 +5,12 @@ QDateTime QKOccurrenceTimes::inZone(const QDateTime& instant, const QTimeZone& z
 {
     if (!instant.isValid())
         return instant.toTimeZone(zone);
-    QHash<qint64, QDateTime>& times = _byZone[zone.id()];
+    const QByteArray id = zone.id();
+    if (!_lastTimes || id != _lastZone) {
+        _lastZone = id;
+        _lastTimes = &_byZone[id];
+    }
+    QHash<qint64, QDateTime>& times = *_lastTimes;
     const qint64 msecs = instant.toMSecsSinceEpoch();
     const auto found = times.constFind(msecs);
     if (found != times.constEnd())

@@ -10,9 +10,16 @@
 
 class QKOccurrenceTimes {
 public:
+    QKOccurrenceTimes() = default;
+    QKOccurrenceTimes(const QKOccurrenceTimes&) = delete;
+    QKOccurrenceTimes& operator=(const QKOccurrenceTimes&) = delete;
+
     // The instant as a time of the zone, equal to `instant.toTimeZone(zone)`.
     QDateTime inZone(const QDateTime& instant, const QTimeZone& zone);
 
 private:
     QHash<QByteArray, QHash<qint64, QDateTime>> _byZone;
+    // The zone asked last, which the next question mostly asks again.
+    QByteArray _lastZone;
+    QHash<qint64, QDateTime>* _lastTimes = nullptr;
 };

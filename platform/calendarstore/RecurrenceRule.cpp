@@ -1,6 +1,8 @@
 // Recurrence rules as RRULE text.
 #include "platform/calendarstore/RecurrenceRule.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -25,6 +27,27 @@ int rank(const QString& name)
 } // namespace
 
 RecurrenceRule RecurrenceRule::fromText(const QString& text)
+{
+    // The series of a range mostly share a few rules: each text is read once.
+    static QMutex mutex;
+    static QHash<QString, RecurrenceRule> read;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = read.constFind(text);
+        if (found != read.constEnd()) {
+            icalerror_clear_errno();
+            return found.value();
+        }
+    }
+    const RecurrenceRule rule = parse(text);
+    const QMutexLocker lock(&mutex);
+    if (read.size() >= 1000)
+        read.clear();
+    read.insert(text, rule);
+    return rule;
+}
+
+RecurrenceRule RecurrenceRule::parse(const QString& text)
 {
     QString body = text.trimmed();
     if (body.startsWith(QLatin1String("RRULE:"), Qt::CaseInsensitive))

@@ -44,6 +44,8 @@ public:
     bool operator==(const RecurrenceRule& other) const { return text() == other.text(); }
 
 private:
+    static RecurrenceRule parse(const QString& text);
+
     QList<std::pair<QString, QString>> _parts;
 };
 
