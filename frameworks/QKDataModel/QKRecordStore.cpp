@@ -6,9 +6,6 @@
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "frameworks/QKDataModel/QKValueCoding.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace {
 
 // Floating and all-day times are local: the widest offset either way keeps them in.
@@ -25,7 +22,31 @@ QStringList column(QKStatement& statement)
 // Binds a list of ids as one value, read back with json_each.
 QString jsonList(const QStringList& ids)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
+    // Written by hand: a document of thousands of strings costs more than the query.
+    QString json;
+    qsizetype size = 2;
+    for (const QString& id : ids)
+        size += id.size() + 3;
+    json.reserve(size);
+    json += QLatin1Char('[');
+    for (const QString& id : ids) {
+        if (json.size() > 1)
+            json += QLatin1Char(',');
+        json += QLatin1Char('"');
+        for (const QChar c : id) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                json += QLatin1Char('\\');
+                json += c;
+            } else if (c.unicode() < 0x20) {
+                json += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            } else {
+                json += c;
+            }
+        }
+        json += QLatin1Char('"');
+    }
+    json += QLatin1Char(']');
+    return json;
 }
 
 platform::Error conflictError(const QString& uniqueId, const QString& property)
