@@ -18,6 +18,8 @@ const QTimeZone& utcTimeZone()
 
 namespace {
 
+constexpr qint64 unixEpochJulianDay = 2440588;
+
 void freeZone(icaltimezone* zone)
 {
     icaltimezone_free(zone, 1);
@@ -230,8 +232,9 @@ std::optional<QDateTime> CalendarTimeZone::instantOfWallTime(
     if (_offsets) {
         // The same steps on plain numbers, for the zones asked most; what lies within
         // the stretch of one offset needs no second look.
-        const qint64 msecs = wall.timeSpec() == Qt::UTC
-            ? wall.toMSecsSinceEpoch()
+        // The wall clock's own fields as UTC, without a UTC time made of them.
+        const qint64 msecs = wall.isValid()
+            ? (wall.date().toJulianDay() - unixEpochJulianDay) * 86400000 + wall.time().msecsSinceStartOfDay()
             : QDateTime(wall.date(), wall.time(), utcTimeZone()).toMSecsSinceEpoch();
         qint64 from = 0;
         qint64 until = 0;

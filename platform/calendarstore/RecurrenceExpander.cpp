@@ -240,12 +240,7 @@ public:
         if (frequency != QLatin1String("DAILY") && frequency != QLatin1String("WEEKLY"))
             return false;
         static const QStringList plain { "FREQ", "INTERVAL", "COUNT", "UNTIL", "WKST" };
-        const QString text = rule.text();
-        for (const QStringView item : QStringView(text).split(QLatin1Char(';'))) {
-            if (!plain.contains(item.left(item.indexOf(QLatin1Char('=')))))
-                return false;
-        }
-        return true;
+        return rule.hasOnlyParts(plain);
     }
 
     std::optional<QDateTime> next() override

@@ -78,6 +78,21 @@ QString RecurrenceRule::text() const
     return items.join(QLatin1Char(';'));
 }
 
+bool RecurrenceRule::hasOnlyParts(const QStringList& names) const
+{
+    // The items of the text, without making it: a ';' inside a part makes more of them.
+    if (_parts.isEmpty())
+        return names.contains(QString());
+    for (const auto& [name, value] : _parts) {
+        const QString item = name + QLatin1Char('=') + value;
+        for (const QStringView piece : QStringView(item).split(QLatin1Char(';'))) {
+            if (!names.contains(piece.left(piece.indexOf(QLatin1Char('=')))))
+                return false;
+        }
+    }
+    return true;
+}
+
 int RecurrenceRule::interval() const
 {
     const int value = part(QStringLiteral("INTERVAL")).toInt();
