@@ -26,7 +26,8 @@ QString qkRecordKey(const QString& uniqueId)
         return uniqueId;
     QString upper(size, Qt::Uninitialized);
     QChar* to = upper.data();
-    for (qsizetype i = 0; i < size; ++i) {
+    std::copy(from, from + first, to);
+    for (qsizetype i = first; i < size; ++i) {
         const char16_t c = from[i].unicode();
         if (c >= 0x80)
             return uniqueId.toUpper();
