@@ -276,9 +276,11 @@ BENCHMARK(BM_SaveUntilAnotherConnectionHasIt)->Unit(benchmark::kMillisecond);
 void BM_ThreeProcessesFiveHundredRounds(benchmark::State& state)
 {
     const platform::PrivateSessionBus bus;
+    // A file of its own each round: repetitions start their iterations from zero again.
+    static int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = folder().filePath(QStringLiteral("Bar%1.qkdb").arg(state.iterations()));
+        const QString path = folder().filePath(QStringLiteral("Bar%1.qkdb").arg(++round));
         {
             QKLibrary library(path, QStringLiteral("Bar"), 7);
             library.connectWithError(nullptr);

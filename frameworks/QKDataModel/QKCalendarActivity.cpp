@@ -456,6 +456,7 @@ QKCalendarActivity::OccurrenceShape QKCalendarActivity::occurrenceShape() const
 {
     OccurrenceShape shape;
     shape.task = isTask(*this);
+    shape.allDay = isAllDay();
     shape.hasStart = startDate().isValid();
     const QDateTime stored = spanStart();
     shape.zoned = stored.timeSpec() == Qt::TimeZone;
@@ -470,11 +471,20 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
     return makeOccurrence(start, expander, occurrenceShape());
 }
 
-std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
-    const QDateTime& start, const platform::RecurrenceExpander& expander, const OccurrenceShape& shape) const
+std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(const QDateTime& start,
+    const platform::RecurrenceExpander& expander, const OccurrenceShape& shape,
+    QKOccurrenceTimes* times) const
 {
-    const QDateTime localStart = shape.zoned ? start.toTimeZone(shape.zone) : start;
-    const QDateTime end = expander.endOf(localStart);
+    QDateTime localStart;
+    QDateTime end;
+    if (shape.zoned && !shape.allDay && times) {
+        // A timed end follows by elapsed seconds, so it is the same instant whichever zone it is in.
+        localStart = times->inZone(start, shape.zone);
+        end = times->inZone(expander.endOf(start), shape.zone);
+    } else {
+        localStart = shape.zoned ? start.toTimeZone(shape.zone) : start;
+        end = expander.endOf(localStart);
+    }
     QKRecordRef occurrence;
     if (!shape.task) {
         occurrence = copyWithValues(
@@ -496,12 +506,13 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(
     return made;
 }
 
-QKRecordList QKCalendarActivity::occurrencesBetween(
-    const QDateTime& a, const QDateTime& b, platform::RecurrenceBudget* budget) const
+QKRecordList QKCalendarActivity::occurrencesBetween(const QDateTime& a, const QDateTime& b,
+    platform::RecurrenceBudget* budget, QKOccurrenceTimes* times) const
 {
     QKRecordList result;
     if (const auto stored = storedSeries())
-        return stored->occurrencesBetween(a, b, budget);
+        return stored->occurrencesBetween(a, b, budget, times);
+    QKOccurrenceTimes ownTimes;
     const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
     platform::RecurrenceExpander expander(seriesWith(detached));
     expander.setBudget(budget);
@@ -509,7 +520,7 @@ QKRecordList QKCalendarActivity::occurrencesBetween(
     const QList<QDateTime> starts = expander.between(a, b);
     result.reserve(starts.size() + detached.size());
     for (const QDateTime& start : starts)
-        result.append(makeOccurrence(start, expander, shape));
+        result.append(makeOccurrence(start, expander, shape, times ? times : &ownTimes));
     for (const auto& occurrence : detached) {
         const QDateTime s = occurrence->spanStart();
         const QDateTime e = occurrence->spanEnd();

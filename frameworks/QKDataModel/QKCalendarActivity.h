@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include "frameworks/QKDataModel/QKCalendarRecurrenceRule.h"
+#include "frameworks/QKDataModel/QKOccurrenceTimes.h"
 #include "frameworks/QKDataModel/QKRecord.h"
 #include "platform/calendarstore/RecurrenceExpander.h"
 
@@ -99,9 +100,10 @@ public:
     platform::RecurrenceSeries series() const;
     // Starts of the occurrences that meet [a, b), detached ones included.
     QList<QDateTime> occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const;
-    // A budget shared by the activities of one query bounds the work of all.
-    QKRecordList occurrencesBetween(
-        const QDateTime& a, const QDateTime& b, platform::RecurrenceBudget* budget = nullptr) const;
+    // A budget shared by the activities of one query bounds the work of all;
+    // times shared by them are made once for all.
+    QKRecordList occurrencesBetween(const QDateTime& a, const QDateTime& b,
+        platform::RecurrenceBudget* budget = nullptr, QKOccurrenceTimes* times = nullptr) const;
     // The occurrence of the series that starts then.
     std::shared_ptr<QKCalendarActivity> occurrenceAt(const QDateTime& start) const;
     // The end of the last occurrence; invalid for a series without an end
@@ -128,6 +130,7 @@ private:
     // What the occurrences of one series share, worked out once for all of them.
     struct OccurrenceShape {
         bool task = false;
+        bool allDay = false;
         bool hasStart = false;
         bool zoned = false; // the stored start has a time zone, which occurrences keep
         QTimeZone zone;
@@ -136,7 +139,8 @@ private:
     std::shared_ptr<QKCalendarActivity> makeOccurrence(
         const QDateTime& start, const platform::RecurrenceExpander& expander) const;
     std::shared_ptr<QKCalendarActivity> makeOccurrence(const QDateTime& start,
-        const platform::RecurrenceExpander& expander, const OccurrenceShape& shape) const;
+        const platform::RecurrenceExpander& expander, const OccurrenceShape& shape,
+        QKOccurrenceTimes* times = nullptr) const;
 };
 
 using QKCalendarActivityRef = std::shared_ptr<QKCalendarActivity>;

@@ -39,7 +39,7 @@ const QString meRelation = QStringLiteral("me");
 
 QString key(const QString& uniqueId)
 {
-    return uniqueId.toUpper();
+    return qkRecordKey(uniqueId);
 }
 
 // The kind name of a multi-value property's entries.
@@ -227,11 +227,12 @@ QKRecordRef QKLibrary::cached(const QString& uniqueId) const
 
 QKRecordRef QKLibrary::registerLoaded(const QKRecordRef& record)
 {
+    const QString recordKey = key(record->uniqueId());
     QMutexLocker lock(&_mutex);
-    if (QKRecordRef existing = _records.value(key(record->uniqueId())).lock())
+    if (QKRecordRef existing = _records.value(recordKey).lock())
         return existing;
     record->_library = this;
-    _records.insert(key(record->uniqueId()), record);
+    _records.insert(recordKey, record);
     return record;
 }
 
@@ -265,10 +266,19 @@ QKRecordList QKLibrary::recordsWithUniqueIDs(const QStringList& uniqueIds)
         return records;
     }
     // The ones not in memory are read together; held here until every id has its object.
+    QStringList keys;
+    keys.reserve(uniqueIds.size());
+    QKRecordList inMemory;
+    inMemory.reserve(uniqueIds.size());
     QStringList missing;
-    for (const QString& uniqueId : uniqueIds) {
-        if (!uniqueId.isEmpty() && !cached(uniqueId))
-            missing.append(uniqueId);
+    {
+        QMutexLocker lock(&_mutex);
+        for (const QString& uniqueId : uniqueIds) {
+            keys.append(key(uniqueId));
+            inMemory.append(uniqueId.isEmpty() ? nullptr : _records.value(keys.last()).lock());
+            if (!uniqueId.isEmpty() && !inMemory.last())
+                missing.append(uniqueId);
+        }
     }
     QHash<QString, QKRecordRef> loaded;
     for (const QKRecordRef& record : loadRecords(missing)) {
@@ -276,12 +286,12 @@ QKRecordList QKLibrary::recordsWithUniqueIDs(const QStringList& uniqueIds)
         loaded.insert(key(registered->uniqueId()), registered);
     }
     records.reserve(uniqueIds.size());
-    for (const QString& uniqueId : uniqueIds) {
-        if (uniqueId.isEmpty())
+    for (qsizetype i = 0; i < uniqueIds.size(); ++i) {
+        if (uniqueIds.at(i).isEmpty())
             continue;
-        QKRecordRef record = loaded.value(key(uniqueId));
+        QKRecordRef record = inMemory.at(i) ? inMemory.at(i) : loaded.value(keys.at(i));
         if (!record)
-            record = cached(uniqueId);
+            record = cached(uniqueIds.at(i));
         if (record)
             records.append(record);
     }
@@ -473,7 +483,7 @@ QKRecordRef QKLibrary::canonical(const QKRecordRef& record)
         return record;
     // An edited copy: its changes move onto the one object of that id.
     for (const QString& property : record->_changed)
-        existing->setValue(record->_values.value(property), property);
+        existing->setValue(record->valueForProperty(property), property);
     if (record->_ownerChanged)
         existing->setOwnerId(record->ownerId());
     for (auto it = record->_memberAdds.begin(); it != record->_memberAdds.end(); ++it) {
@@ -670,7 +680,7 @@ bool QKLibrary::recordChanges(const QKRecord& record, int kind, qint64 stamp, pl
             : store.storedValue(record.uniqueId(), property).value<QKMultiValue>();
         const QKMultiValue after = kind == QKSyncChangeLog::Delete
             ? QKMultiValue()
-            : record._values.value(property).value<QKMultiValue>();
+            : record.valueForProperty(property).value<QKMultiValue>();
         const QString entity = multiValueEntityName(property);
         for (int i = 0; i < after.count(); ++i) {
             const int old = before.indexForIdentifier(after.identifierAtIndex(i));
@@ -697,7 +707,7 @@ bool QKLibrary::recordChanges(const QKRecord& record, int kind, qint64 stamp, pl
             : store.storedValue(record.uniqueId(), QKCalendarRecurrenceRuleProperty).toString();
         const QString after = kind == QKSyncChangeLog::Delete
             ? QString()
-            : record._values.value(QKCalendarRecurrenceRuleProperty).toString();
+            : record.valueForProperty(QKCalendarRecurrenceRuleProperty).toString();
         const QString ruleId = record.uniqueId() + QStringLiteral("-QKCalendarRecurrenceRule");
         const int ruleKind = before.isEmpty() ? QKSyncChangeLog::Add
             : after.isEmpty()                 ? QKSyncChangeLog::Delete

@@ -41,18 +41,20 @@ QList<QKOccurrenceCache::Part> occurringParts(
     const auto forget = qScopeGuard([&library] { library.forgetOwnedRecords(); });
     QHash<QString, QKRecordList> ownedBySeries;
     for (const QKRecordRef& record : owned)
-        ownedBySeries[record->ownerId().toUpper()].append(record);
+        ownedBySeries[qkRecordKey(record->ownerId())].append(record);
     QList<QKOccurrenceCache::Part> parts;
     parts.reserve(series.size());
     // One budget for the whole query, so that many rules that never match still answer soon.
     platform::RecurrenceBudget budget;
+    QKOccurrenceTimes times;
     for (const QKRecordRef& record : series) {
         const auto activity = qkRecordCast<QKCalendarActivity>(record);
         if (!activity || activity->isDetachedOccurrence() || library.isRemovalStaged(record))
             continue;
-        QKOccurrenceCache::Part part { record->uniqueId().toUpper(),
-            occurrencesNotRemoved(library, activity->occurrencesBetween(start, end, &budget)),
-            ownedBySeries.value(record->uniqueId().toUpper()) };
+        const QString seriesKey = qkRecordKey(record->uniqueId());
+        QKOccurrenceCache::Part part { seriesKey,
+            occurrencesNotRemoved(library, activity->occurrencesBetween(start, end, &budget, &times)),
+            ownedBySeries.value(seriesKey) };
         part.held.append(record);
         parts.append(std::move(part));
     }

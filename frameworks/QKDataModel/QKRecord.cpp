@@ -6,9 +6,34 @@
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "platform/foundation/Uuid.h"
 
+#include <algorithm>
+
 QString qkNewUniqueId(const QString& className)
 {
     return platform::uuidString() + QLatin1Char('-') + className;
+}
+
+QString qkRecordKey(const QString& uniqueId)
+{
+    // Ids are ASCII (a UUID and a class name): upper-cased without the Unicode tables.
+    const qsizetype size = uniqueId.size();
+    const QChar* from = uniqueId.constData();
+    qsizetype first = 0;
+    while (first < size && from[first].unicode() < 0x80
+        && !(from[first].unicode() >= 'a' && from[first].unicode() <= 'z'))
+        ++first;
+    if (first == size)
+        return uniqueId;
+    QString upper(size, Qt::Uninitialized);
+    QChar* to = upper.data();
+    std::copy(from, from + first, to);
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t c = from[i].unicode();
+        if (c >= 0x80)
+            return uniqueId.toUpper();
+        to[i] = QChar(c >= 'a' && c <= 'z' ? char16_t(c - ('a' - 'A')) : c);
+    }
+    return upper;
 }
 
 QKRecord::QKRecord(QString className, QString uniqueId)
@@ -19,11 +44,38 @@ QKRecord::QKRecord(QString className, QString uniqueId)
 
 QVariant QKRecord::valueForProperty(const QString& property) const
 {
+    for (const auto& [name, value] : _ownValues) {
+        if (name == property)
+            return value;
+    }
     return _values.value(property);
+}
+
+QHash<QString, QVariant> QKRecord::allValues() const
+{
+    if (_ownValues.isEmpty())
+        return _values;
+    QHash<QString, QVariant> values = _values;
+    for (const auto& [name, value] : _ownValues) {
+        if (value.isValid())
+            values.insert(name, value);
+        else
+            values.remove(name);
+    }
+    return values;
+}
+
+void QKRecord::settleOwnValues()
+{
+    if (_ownValues.isEmpty())
+        return;
+    _values = allValues();
+    _ownValues.clear();
 }
 
 void QKRecord::setValue(const QVariant& value, const QString& property)
 {
+    settleOwnValues();
     if (!value.isValid() || value.isNull())
         _values.remove(property);
     else
@@ -149,6 +201,7 @@ void QKRecord::copyStateFrom(const QKRecord& other)
 {
     _library = other._library;
     _values = other._values;
+    _ownValues = other._ownValues;
     _versions = other._versions;
     _changed = other._changed;
     _ownerId = other._ownerId;
@@ -171,13 +224,17 @@ QKRecordRef QKRecord::copy() const
 QKRecordRef QKRecord::copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const
 {
     QKRecordRef made = copy();
-    // Shared with this record until here: one copy, sized for what comes.
-    made->_values.reserve(_values.size() + qsizetype(values.size()));
-    for (const auto& [property, value] : values) {
-        if (!value.isValid() || value.isNull())
-            made->_values.remove(property);
+    // The values stay shared with this record: the copy keeps only those set.
+    made->_ownValues.reserve(made->_ownValues.size() + qsizetype(values.size()));
+    for (const std::pair<QString, QVariant>& entry : values) {
+        const QString& property = entry.first;
+        const QVariant own = !entry.second.isValid() || entry.second.isNull() ? QVariant() : entry.second;
+        const auto kept = std::find_if(made->_ownValues.begin(), made->_ownValues.end(),
+            [&property](const std::pair<QString, QVariant>& held) { return held.first == property; });
+        if (kept != made->_ownValues.end())
+            kept->second = own;
         else
-            made->_values.insert(property, value);
+            made->_ownValues.append({ property, own });
     }
     return made;
 }
@@ -186,7 +243,8 @@ QKRecordRef QKRecord::newDuplicate() const
 {
     const QKRecordClass* recordClass = qkRecordClass(_className);
     QKRecordRef duplicate = recordClass->make(QString());
-    for (auto it = _values.begin(); it != _values.end(); ++it) {
+    const QHash<QString, QVariant> values = allValues();
+    for (auto it = values.begin(); it != values.end(); ++it) {
         QVariant value = it.value();
         if (value.typeId() == qMetaTypeId<QKMultiValue>())
             value = QVariant::fromValue(value.value<QKMultiValue>().withNewIdentifiers());

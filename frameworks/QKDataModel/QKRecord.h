@@ -80,11 +80,19 @@ private:
 
     void copyStateFrom(const QKRecord& other);
     void markSaved();
+    // The values with the own ones over the shared ones.
+    QHash<QString, QVariant> allValues() const;
+    // Own values move into `_values` before it changes or is read whole.
+    void settleOwnValues();
 
     QString _uniqueId;
     QString _className;
     QKLibrary* _library = nullptr;
     QHash<QString, QVariant> _values;
+    // Values read before `_values` (an invalid one hides its property): a copy
+    // made for each of many occurrences keeps its few own times here and
+    // shares the rest with its series instead of copying them all.
+    QList<std::pair<QString, QVariant>> _ownValues;
     QHash<QString, qint64> _versions; // versions of the stored values read
     QSet<QString> _changed;
     QString _ownerId;
@@ -99,6 +107,8 @@ private:
 
 // A fresh id for a record of the class: upper-case UUID, "-", class name.
 QString qkNewUniqueId(const QString& className);
+// The id upper-cased, as records are looked up whatever the case of the id asked.
+QString qkRecordKey(const QString& uniqueId);
 
 template <typename T> std::shared_ptr<T> qkRecordCast(const QKRecordRef& record)
 {

@@ -6,9 +6,6 @@
 #include "frameworks/QKDataModel/QKRecordClasses.h"
 #include "frameworks/QKDataModel/QKValueCoding.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 namespace {
 
 // Floating and all-day times are local: the widest offset either way keeps them in.
@@ -25,7 +22,31 @@ QStringList column(QKStatement& statement)
 // Binds a list of ids as one value, read back with json_each.
 QString jsonList(const QStringList& ids)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
+    // Written by hand: a document of thousands of strings costs more than the query.
+    QString json;
+    qsizetype size = 2;
+    for (const QString& id : ids)
+        size += id.size() + 3;
+    json.reserve(size);
+    json += QLatin1Char('[');
+    for (const QString& id : ids) {
+        if (json.size() > 1)
+            json += QLatin1Char(',');
+        json += QLatin1Char('"');
+        for (const QChar c : id) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\')) {
+                json += QLatin1Char('\\');
+                json += c;
+            } else if (c.unicode() < 0x20) {
+                json += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
+            } else {
+                json += c;
+            }
+        }
+        json += QLatin1Char('"');
+    }
+    json += QLatin1Char(']');
+    return json;
 }
 
 platform::Error conflictError(const QString& uniqueId, const QString& property)
@@ -75,7 +96,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
             continue;
         QKRecordRef record = recordClass->make(rows.text(0));
         record->_ownerId = rows.text(2);
-        byId.insert(record->uniqueId().toUpper(), record);
+        byId.insert(qkRecordKey(record->uniqueId()), record);
     }
     if (byId.isEmpty())
         return {};
@@ -89,7 +110,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
     while (values.next()) {
         const QString uid = values.text(0);
         if (!record || uid != lastUid) {
-            const QKRecordRef found = byId.value(uid.toUpper());
+            const QKRecordRef found = byId.value(qkRecordKey(uid));
             record = found.get();
             lastUid = uid;
         }
@@ -110,7 +131,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
     while (members.next()) {
         const QString owner = members.text(0);
         if (!record || owner != lastUid) {
-            const QKRecordRef found = byId.value(owner.toUpper());
+            const QKRecordRef found = byId.value(qkRecordKey(owner));
             record = found.get();
             lastUid = owner;
         }
@@ -120,7 +141,7 @@ QKRecordList QKRecordStore::loadAll(const QStringList& uniqueIds) const
     QKRecordList result;
     result.reserve(uniqueIds.size());
     for (const QString& uniqueId : uniqueIds) {
-        if (QKRecordRef found = byId.value(uniqueId.toUpper()))
+        if (QKRecordRef found = byId.value(qkRecordKey(uniqueId)))
             result.append(found);
     }
     return result;
@@ -145,6 +166,7 @@ bool QKRecordStore::refresh(QKRecord& record) const
             stored.insert(values.text(0), QVariant());
         versions.insert(values.text(0), values.integer(2));
     }
+    record.settleOwnValues();
     for (auto it = record._values.begin(); it != record._values.end();) {
         if (!record._changed.contains(it.key()) && record.isSavedProperty(it.key())
             && !stored.contains(it.key()))
@@ -214,14 +236,14 @@ QHash<QString, QStringList> QKRecordStore::uniqueIdsOwnedByEach(const QStringLis
 {
     QHash<QString, QStringList> result;
     for (const QString& owner : owners)
-        result.insert(owner.toUpper(), {});
+        result.insert(qkRecordKey(owner), {});
     if (owners.isEmpty())
         return result;
     QKStatement statement = _database.prepare(QStringLiteral(
         "SELECT owner, uid FROM qk_records WHERE owner IN (SELECT value FROM json_each(?1)) ORDER BY rowid"));
     statement.bind(1, jsonList(owners));
     while (statement.next())
-        result[statement.text(0).toUpper()].append(statement.text(1));
+        result[qkRecordKey(statement.text(0))].append(statement.text(1));
     return result;
 }
 
@@ -251,7 +273,7 @@ bool QKRecordStore::insert(const QKRecord& record, platform::Error* error)
     QKStatement value = _database.prepare(
         QStringLiteral("INSERT INTO qk_values(uid, name, value, version) VALUES (?, ?, ?, 1)"));
     for (const QString& property : record.properties()) {
-        const QVariant stored = record._values.value(property);
+        const QVariant stored = record.valueForProperty(property);
         if (!stored.isValid())
             continue;
         value.reset();
@@ -280,7 +302,7 @@ bool QKRecordStore::update(const QKRecord& record, platform::Error* error)
                        "ON CONFLICT(uid, name) DO UPDATE SET value = excluded.value, version = version + 1"));
     QKStatement erase = _database.prepare(QStringLiteral("DELETE FROM qk_values WHERE uid = ? AND name = ?"));
     for (const QString& property : changed) {
-        const QVariant value = record._values.value(property);
+        const QVariant value = record.valueForProperty(property);
         QKStatement& statement = value.isValid() ? write : erase;
         statement.reset();
         statement.bind(1, record.uniqueId()).bind(2, property);

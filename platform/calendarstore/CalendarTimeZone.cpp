@@ -18,6 +18,8 @@ const QTimeZone& utcTimeZone()
 
 namespace {
 
+constexpr qint64 unixEpochJulianDay = 2440588;
+
 void freeZone(icaltimezone* zone)
 {
     icaltimezone_free(zone, 1);
@@ -83,6 +85,14 @@ public:
 
     int offsetAt(qint64 utcSeconds)
     {
+        qint64 from = 0;
+        qint64 until = 0;
+        return offsetAt(utcSeconds, &from, &until);
+    }
+
+    // Also the seconds [from, until) around it that have the same offset (maybe empty).
+    int offsetAt(qint64 utcSeconds, qint64* from, qint64* until)
+    {
         const int year = yearOf(utcSeconds);
         const QMutexLocker lock(&_mutex);
         auto found = _years.constFind(year);
@@ -91,10 +101,16 @@ public:
                 _years.clear();
             found = _years.insert(year, read(year));
         }
-        const QList<std::pair<qint64, int>>& changes = found.value();
+        const QList<std::pair<qint64, int>>& changes = found.value().changes;
         const auto after = std::upper_bound(changes.begin(), changes.end(), utcSeconds,
             [](qint64 t, const std::pair<qint64, int>& change) { return t < change.first; });
-        return after == changes.begin() ? changes.first().second : std::prev(after)->second;
+        if (after == changes.begin()) {
+            *from = *until = utcSeconds;
+            return changes.first().second;
+        }
+        *from = std::prev(after)->first;
+        *until = after == changes.end() ? found.value().end : after->first;
+        return std::prev(after)->second;
     }
 
 private:
@@ -112,7 +128,12 @@ private:
         return int(year > 0 ? year : year - 1);
     }
 
-    QList<std::pair<qint64, int>> read(int year) const
+    struct Year {
+        QList<std::pair<qint64, int>> changes;
+        qint64 end = 0; // the next year's first second
+    };
+
+    Year read(int year) const
     {
         const QDateTime start(QDate(year, 1, 1), QTime(0, 0), utcTimeZone());
         const QDateTime end(QDate(year + 1, 1, 1), QTime(0, 0), utcTimeZone());
@@ -121,12 +142,12 @@ private:
             if (change.atUtc.toSecsSinceEpoch() > changes.last().first)
                 changes.append({ change.atUtc.toSecsSinceEpoch(), change.offsetFromUtc });
         }
-        return changes;
+        return { changes, end.toSecsSinceEpoch() };
     }
 
     const QTimeZone _zone;
     QMutex _mutex;
-    QHash<int, QList<std::pair<qint64, int>>> _years;
+    QHash<int, Year> _years;
 };
 
 CalendarTimeZone::CalendarTimeZone(const QTimeZone& zone)
@@ -208,16 +229,24 @@ int CalendarTimeZone::offsetFromUtc(const QDateTime& instant) const
 std::optional<QDateTime> CalendarTimeZone::instantOfWallTime(
     const QDateTime& wall, bool takeOffsetBeforeGap) const
 {
-    const QDateTime asUtc(wall.date(), wall.time(), utcTimeZone());
     if (_offsets) {
-        // The same steps on plain numbers, for the zones asked most.
-        const qint64 msecs = asUtc.toMSecsSinceEpoch();
-        const int before = _offsets->offsetAt((msecs - 86400000) / 1000);
-        const int after = _offsets->offsetAt((msecs + 86400000) / 1000);
+        // The same steps on plain numbers, for the zones asked most; what lies within
+        // the stretch of one offset needs no second look.
+        // The wall clock's own fields as UTC, without a UTC time made of them.
+        const qint64 msecs = wall.isValid()
+            ? (wall.date().toJulianDay() - unixEpochJulianDay) * 86400000 + wall.time().msecsSinceStartOfDay()
+            : QDateTime(wall.date(), wall.time(), utcTimeZone()).toMSecsSinceEpoch();
+        qint64 from = 0;
+        qint64 until = 0;
+        const auto offsetAt = [&](qint64 seconds, int known) {
+            return seconds >= from && seconds < until ? known : _offsets->offsetAt(seconds);
+        };
+        const int before = _offsets->offsetAt((msecs - 86400000) / 1000, &from, &until);
+        const int after = offsetAt((msecs + 86400000) / 1000, before);
         std::optional<qint64> earliest;
         for (const int offset : { before, after }) {
             const qint64 candidate = msecs - qint64(offset) * 1000;
-            if (_offsets->offsetAt(candidate / 1000) == offset && (!earliest || candidate < *earliest))
+            if (offsetAt(candidate / 1000, before) == offset && (!earliest || candidate < *earliest))
                 earliest = candidate;
             if (before == after)
                 break;
@@ -228,6 +257,7 @@ std::optional<QDateTime> CalendarTimeZone::instantOfWallTime(
             return std::nullopt;
         return QDateTime::fromMSecsSinceEpoch(*earliest, utcTimeZone());
     }
+    const QDateTime asUtc(wall.date(), wall.time(), utcTimeZone());
     // The offsets in force a day either side cover every transition of real zones.
     const int before = offsetFromUtc(asUtc.addSecs(-86400));
     const int after = offsetFromUtc(asUtc.addSecs(86400));

@@ -240,12 +240,7 @@ public:
         if (frequency != QLatin1String("DAILY") && frequency != QLatin1String("WEEKLY"))
             return false;
         static const QStringList plain { "FREQ", "INTERVAL", "COUNT", "UNTIL", "WKST" };
-        const QString text = rule.text();
-        for (const QStringView item : QStringView(text).split(QLatin1Char(';'))) {
-            if (!plain.contains(item.left(item.indexOf(QLatin1Char('=')))))
-                return false;
-        }
-        return true;
+        return rule.hasOnlyParts(plain);
     }
 
     std::optional<QDateTime> next() override
@@ -402,12 +397,33 @@ QList<QDateTime> RecurrenceExpander::between(const QDateTime& a, const QDateTime
         return starts;
     const QDateTime from = a.addSecs(-std::max<qint64>(_series.durationSeconds, 0)).addDays(-1);
     const QDateTime past = b.addDays(2);
+    if (_series.isAllDay || !a.isValid() || !b.isValid() || !past.isValid()) {
+        walk(
+            [&](const QDateTime& start) {
+                if (start >= past)
+                    return false;
+                const QDateTime end = endOf(start);
+                const bool meets = end > start ? (start < b && end > a) : (a <= start && start < b);
+                if (meets)
+                    starts.append(start);
+                return starts.size() < cap;
+            },
+            from);
+        return starts;
+    }
+    // A timed occurrence ends a number of elapsed seconds after its start: compared as instants.
+    const qint64 aMsecs = a.toMSecsSinceEpoch();
+    const qint64 bMsecs = b.toMSecsSinceEpoch();
+    const qint64 pastMsecs = past.toMSecsSinceEpoch();
+    const qint64 durationMsecs = _series.durationSeconds * 1000;
     walk(
         [&](const QDateTime& start) {
-            if (start >= past)
+            const qint64 startMsecs = start.toMSecsSinceEpoch();
+            if (startMsecs >= pastMsecs)
                 return false;
-            const QDateTime end = endOf(start);
-            const bool meets = end > start ? (start < b && end > a) : (a <= start && start < b);
+            const qint64 endMsecs = startMsecs + durationMsecs;
+            const bool meets = endMsecs > startMsecs ? (startMsecs < bMsecs && endMsecs > aMsecs)
+                                                     : (aMsecs <= startMsecs && startMsecs < bMsecs);
             if (meets)
                 starts.append(start);
             return starts.size() < cap;

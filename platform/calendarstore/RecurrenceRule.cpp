@@ -1,6 +1,8 @@
 // Recurrence rules as RRULE text.
 #include "platform/calendarstore/RecurrenceRule.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -25,6 +27,27 @@ int rank(const QString& name)
 } // namespace
 
 RecurrenceRule RecurrenceRule::fromText(const QString& text)
+{
+    // The series of a range mostly share a few rules: each text is read once.
+    static QMutex mutex;
+    static QHash<QString, RecurrenceRule> read;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto found = read.constFind(text);
+        if (found != read.constEnd()) {
+            icalerror_clear_errno();
+            return found.value();
+        }
+    }
+    const RecurrenceRule rule = parse(text);
+    const QMutexLocker lock(&mutex);
+    if (read.size() >= 1000)
+        read.clear();
+    read.insert(text, rule);
+    return rule;
+}
+
+RecurrenceRule RecurrenceRule::parse(const QString& text)
 {
     QString body = text.trimmed();
     if (body.startsWith(QLatin1String("RRULE:"), Qt::CaseInsensitive))
@@ -53,6 +76,21 @@ QString RecurrenceRule::text() const
     for (const auto& [name, value] : parts)
         items.append(name + QLatin1Char('=') + value);
     return items.join(QLatin1Char(';'));
+}
+
+bool RecurrenceRule::hasOnlyParts(const QStringList& names) const
+{
+    // The items of the text, without making it: a ';' inside a part makes more of them.
+    if (_parts.isEmpty())
+        return names.contains(QString());
+    for (const auto& [name, value] : _parts) {
+        const QString item = name + QLatin1Char('=') + value;
+        for (const QStringView piece : QStringView(item).split(QLatin1Char(';'))) {
+            if (!names.contains(piece.left(piece.indexOf(QLatin1Char('=')))))
+                return false;
+        }
+    }
+    return true;
 }
 
 int RecurrenceRule::interval() const

@@ -38,12 +38,17 @@ public:
     void setByPart(const QString& name, const QStringList& items);
     QList<int> byNumbers(const QString& name) const;
 
+    // Whether every NAME=VALUE item of the text is named by one of these.
+    bool hasOnlyParts(const QStringList& names) const;
+
     QString part(const QString& name) const;
     void setPart(const QString& name, const QString& value);
 
     bool operator==(const RecurrenceRule& other) const { return text() == other.text(); }
 
 private:
+    static RecurrenceRule parse(const QString& text);
+
     QList<std::pair<QString, QString>> _parts;
 };
 

@@ -45,6 +45,18 @@ TEST_F(Library, UniqueIdsAreUpperCaseUuidsWithTheClassAndMatchInAnyCase)
     EXPECT_EQ(library->recordWithUniqueId(QStringLiteral("nothing-QKPerson")), nullptr);
 }
 
+TEST_F(Library, IdsOfAnyCharactersAskedTogetherFindOnlyTheRecordsThatHaveThem)
+{
+    auto person = added<QKPerson>(*library);
+    ASSERT_TRUE(library->save());
+    auto reopened = open();
+    const QKRecordList found = reopened->recordsWithUniqueIDs({ QStringLiteral("quote\"-QKPerson"),
+        QStringLiteral("back\\slash-QKPerson"), QStringLiteral("line\nfeed\u0001-QKPerson"),
+        QStringLiteral("straße-QKPerson"), QStringLiteral("\",\"]-QKPerson"), person->uniqueId().toLower() });
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->uniqueId(), person->uniqueId());
+}
+
 TEST_F(Library, SavedValuesReadBackInANewProcessAndNullRemovesAValue)
 {
     auto person = added<QKPerson>(*library);

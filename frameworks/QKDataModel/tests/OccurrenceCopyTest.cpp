@@ -101,4 +101,46 @@ TEST_F(OccurrenceCopies, ADuplicateHasItsOwnUidAndNoDetachedOccurrenceFromBefore
     EXPECT_FALSE(kept.first()->valueForProperty(QKDMCalendarVCalUIDProperty).isValid());
 }
 
+TEST_F(OccurrenceCopies, AnOccurrenceKeepsItsOwnTimesThroughEditsAndCopiesAndTheSeriesKeepsItsOwn)
+{
+    const auto third = occurrenceOn(QDate(2024, 3, 27));
+    ASSERT_TRUE(third);
+    third->setSummary("Stand-up, moved room");
+    const auto copied = qkRecordCast<QKCalendarActivity>(third->copy());
+    for (const auto& occurrence : { third, copied }) {
+        EXPECT_EQ(occurrence->summary(), "Stand-up, moved room");
+        EXPECT_EQ(occurrence->startDate(), at(QDate(2024, 3, 27), 10));
+        EXPECT_EQ(occurrence->startDate().timeZone().id(), "Europe/Berlin");
+        EXPECT_EQ(occurrence->endDate(), at(QDate(2024, 3, 27), 11));
+        EXPECT_EQ(occurrence->occurrenceStartDate(), at(QDate(2024, 3, 27), 10));
+    }
+    EXPECT_EQ(series->summary(), "Stand-up");
+    EXPECT_EQ(series->startDate(), at(QDate(2024, 3, 25), 10));
+    EXPECT_FALSE(series->occurrenceStartDate().isValid());
+}
+
+TEST_F(OccurrenceCopies, SeriesOfOtherZonesAtTheSameInstantsKeepTheirOwnZones)
+{
+    auto other = std::make_shared<QKDMCalendarEvent>();
+    other->setSummary("Call");
+    const QTimeZone newYork("America/New_York");
+    other->setStartDate(at(QDate(2024, 3, 25), 10).toTimeZone(newYork));
+    other->setEndDate(at(QDate(2024, 3, 25), 11).toTimeZone(newYork));
+    other->setRecurrenceRule(QKCalendarRecurrenceRule::fromText("FREQ=DAILY;COUNT=3"));
+    calendar->addEvent(other);
+    ASSERT_TRUE(library->addRecordAndChildren(other));
+    ASSERT_TRUE(library->save());
+
+    const QKRecordList found
+        = qkEventsOccurringBetween(*library, at(QDate(2024, 3, 26), 0), at(QDate(2024, 3, 27), 0));
+    ASSERT_EQ(found.size(), 2);
+    for (const QKRecordRef& record : found) {
+        const auto occurrence = qkRecordCast<QKCalendarActivity>(record);
+        const bool isOther = occurrence->summary() == "Call";
+        EXPECT_EQ(occurrence->startDate(), at(QDate(2024, 3, 26), 10));
+        EXPECT_EQ(occurrence->startDate().timeZone().id(), isOther ? "America/New_York" : "Europe/Berlin");
+        EXPECT_EQ(occurrence->endDate().timeZone().id(), isOther ? "America/New_York" : "Europe/Berlin");
+    }
+}
+
 } // namespace

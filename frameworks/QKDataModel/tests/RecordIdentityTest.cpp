@@ -64,3 +64,12 @@ TEST_F(RecordIdentityTest, DefaultFoldersIncludeDailyNotesAndJournal)
     for (const int type : { 1, 4 })
         EXPECT_EQ(library->foldersWithFolderType(type).size(), 1) << type;
 }
+
+TEST(RecordKey, IdsAreUpperCasedAsQtDoesWhateverTheirLetters)
+{
+    for (const QString& id :
+        { QStringLiteral("0A1B-QKDMCalendarEvent"), QStringLiteral("0A1B-QKDMCALENDAREVENT"),
+            QStringLiteral(""), QStringLiteral("straße-QKNote"), QStringLiteral("éa-QKPerson") }) {
+        EXPECT_EQ(qkRecordKey(id), id.toUpper()) << id.toStdString();
+    }
+}

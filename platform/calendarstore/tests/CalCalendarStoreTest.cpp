@@ -1,6 +1,7 @@
 #include "platform/calendarstore/CalCalendarStore.h"
 #include "platform/calendarstore/CalendarTimeZone.h"
 #include "platform/calendarstore/ICalendarReader.h"
+#include "platform/calendarstore/RecurrenceRule.h"
 #include "platform/foundation/Log.h"
 #include "testing/TestFiles.h"
 
@@ -227,6 +228,32 @@ TEST(ICalendarReader, ErrorsAndWarningsNameTheFileAndTheLine)
     EXPECT_TRUE(roots->first().properties.isEmpty());
     EXPECT_EQ(
         warnings, QStringList { QString::fromUtf8("“work.ics”, line 2 cannot be read and is skipped.") });
+}
+
+TEST(RecurrenceRule, OnlyTheNamedPartsAreTheItemsOfItsText)
+{
+    const QStringList plain { "FREQ", "INTERVAL", "COUNT", "UNTIL", "WKST" };
+    RecurrenceRule semicolon = RecurrenceRule::fromText(QStringLiteral("FREQ=DAILY"));
+    semicolon.setPart(QStringLiteral("INTERVAL"), QStringLiteral("2;BYDAY=MO"));
+    const struct {
+        RecurrenceRule rule;
+        bool plain;
+    } cases[] = {
+        { RecurrenceRule::fromText(QStringLiteral("FREQ=WEEKLY;INTERVAL=2;COUNT=4;WKST=SU")), true },
+        { RecurrenceRule::fromText(QStringLiteral("freq=daily;until=20260101T000000Z")), true },
+        { RecurrenceRule::fromText(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,WE")), false },
+        { RecurrenceRule(), false },
+        { semicolon, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rule.hasOnlyParts(plain), c.plain) << c.rule.text().toStdString();
+        // The same answer as the items of the text give.
+        bool byText = true;
+        const QString text = c.rule.text();
+        for (const QStringView item : QStringView(text).split(QLatin1Char(';')))
+            byText = byText && plain.contains(item.left(item.indexOf(QLatin1Char('='))));
+        EXPECT_EQ(c.rule.hasOnlyParts(plain), byText) << text.toStdString();
+    }
 }
 
 TEST(CalendarTimeZone, ObservanceRulesBelowAMonthOrBeyondAThousandObservancesAreRefused)
