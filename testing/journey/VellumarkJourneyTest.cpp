@@ -209,6 +209,7 @@ TEST_F(KitLibraryJourney, SampleKitsOnTheFirstVisit)
     doubleClick(stamp);
     shot(QStringLiteral("stamp-inserted"));
     click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
+    needText(QStringLiteral("Undo Insert Graphic"), QStringLiteral("action"));
     shot(QStringLiteral("edit-menu"));
     saveMap(QStringLiteral("edit-menu"));
     key(QStringLiteral("Escape"));
