@@ -193,6 +193,9 @@ TEST_F(KitLibraryJourney, SampleKitsOnTheFirstVisit)
     doubleClick(needRow(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1")));
     shot(QStringLiteral("use-as-background"));
     click(needText(QStringLiteral("Use As Background"), QStringLiteral("widget")));
+    // The picture sheet's slider tells how transparent the paper is: not at all.
+    needText(QStringLiteral("Transparency:"));
+    shot(QStringLiteral("background-sheet"));
     click(needText(QStringLiteral("Close"), QStringLiteral("widget")));
     shot(QStringLiteral("paper-as-background"));
 
