@@ -450,11 +450,7 @@ TEST_F(KitLibraryJourney, PicturesAreFoundByArtistColourTypeAndWords)
     input().drag(stamp.center(), page.center());
     shot(QStringLiteral("dragged"));
     click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
-    need(QStringLiteral("the Edit menu's Undo"), [](const WidgetMap& m) {
-        return m.find([](const WidgetEntry& e) {
-            return e.kind == QLatin1String("action") && e.text.startsWith(QLatin1String("Undo"));
-        });
-    });
+    needText(QStringLiteral("Undo Insert Graphic"), QStringLiteral("action"));
     shot(QStringLiteral("edit-menu"));
     key(QStringLiteral("Escape"));
     expectCleanStandardError(app());
