@@ -370,6 +370,8 @@ private:
     QPointer<QLabel> _ownerName, _ownerContactName, _ownerURL, _ownerEmailAddress, _ownerPhoneNumber,
         _ownerDescription;
     QPointer<QTextEdit> _ownerAddress;
+    // The Open buttons beside the two web sites, enabled only with an address to open.
+    QPointer<QPushButton> _designerURLButton, _ownerURLButton;
     QPointer<QLabel> _licenseType, _suggestedRetailPrice, _currency, _copyright;
     QPointer<QTextEdit> _licenseAgreement;
     QPointer<QKCompImageButton> _cfCancelButton, _cfChooseButton;

@@ -399,16 +399,16 @@ void YTVellumarkController::loadView()
         _designerImageView->setFixedHeight(64);
         row("Name:", _designerName = textField(sheet, "_designerName"));
         row("Contact:", _designerContactName = textField(sheet, "_designerContactName"));
-        auto* designerLink = new QPushButton(sheet);
-        designerLink->setObjectName(QStringLiteral("designerURLButton"));
-        designerLink->setProperty("tag", 1);
+        _designerURLButton = new QPushButton(YTBundle::viewString(QStringLiteral("Open")), sheet);
+        _designerURLButton->setObjectName(QStringLiteral("designerURLButton"));
+        _designerURLButton->setProperty("tag", 1);
+        _designerURLButton->setEnabled(false);
         _designerURL = textField(sheet, "_designerURL");
         {
             auto* line = new QHBoxLayout;
             line->addWidget(_designerURL, 1);
-            designerLink->setText(YTBundle::viewString(QStringLiteral("Open")));
-            connect(designerLink, &QPushButton::clicked, this, [this] { openURL(1); });
-            line->addWidget(designerLink);
+            connect(_designerURLButton, &QPushButton::clicked, this, [this] { openURL(1); });
+            line->addWidget(_designerURLButton);
             form->addRow(YTBundle::viewString(QStringLiteral("Web site:")), line);
         }
         row("E-mail:", _designerEmailAddress = textField(sheet, "_designerEmailAddress"));
@@ -422,11 +422,12 @@ void YTVellumarkController::loadView()
         {
             auto* line = new QHBoxLayout;
             line->addWidget(_ownerURL, 1);
-            auto* ownerLink = new QPushButton(YTBundle::viewString(QStringLiteral("Open")), sheet);
-            ownerLink->setObjectName(QStringLiteral("ownerURLButton"));
-            ownerLink->setProperty("tag", 2);
-            connect(ownerLink, &QPushButton::clicked, this, [this] { openURL(2); });
-            line->addWidget(ownerLink);
+            _ownerURLButton = new QPushButton(YTBundle::viewString(QStringLiteral("Open")), sheet);
+            _ownerURLButton->setObjectName(QStringLiteral("ownerURLButton"));
+            _ownerURLButton->setProperty("tag", 2);
+            _ownerURLButton->setEnabled(false);
+            connect(_ownerURLButton, &QPushButton::clicked, this, [this] { openURL(2); });
+            line->addWidget(_ownerURLButton);
             form->addRow(YTBundle::viewString(QStringLiteral("Web site:")), line);
         }
         row("E-mail:", _ownerEmailAddress = textField(sheet, "_ownerEmailAddress"));

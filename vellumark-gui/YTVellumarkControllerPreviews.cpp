@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -273,6 +274,12 @@ void YTVellumarkController::loadKitInfoAtIndex(qsizetype index)
     }
     _releasesArray = info.releases();
     reloadTable(_kitHistoryTableView);
+    // An Open button without an address it can open would do nothing.
+    for (auto [button, field] : { std::pair { _designerURLButton.data(), _designerURL.data() },
+             std::pair { _ownerURLButton.data(), _ownerURL.data() } }) {
+        if (button)
+            button->setEnabled(YTKitInfoTexts::openableAddress(field->text()).has_value());
+    }
 }
 
 void YTVellumarkController::openURL(int tag)

@@ -166,7 +166,8 @@ void YTVellumarkController::mainViewResized()
 {
     if (!_view)
         return;
-    if (auto* content = static_cast<YTContentView*>(currentContentView()); content && content->isVisible()) {
+    // Not isVisible(): the first resize arrives while the view is being shown, before it counts as visible.
+    if (auto* content = static_cast<YTContentView*>(currentContentView()); content && !content->isHidden()) {
         content->setGeometry(0, 0, _view->width(), _view->height());
         content->layOut();
     }

@@ -22,6 +22,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -225,6 +226,9 @@ void RBEditController::insertGraphic(const RBGraphicRef& graphic, bool originate
     if (!view || !graphic)
         return;
     view->insertGraphic(graphic, QPointF(-1, -1), originatedInShapesMatrix, 1);
+    // A kit paper or quick page waiting for the user's answer is not in yet.
+    if (const RBDocument* doc = document(); doc && graphic->document() == doc)
+        nameUndoAction(QStringLiteral("Insert Graphic"));
     if (auto* curve = dynamic_cast<RBCurvedLine*>(graphic.get())) {
         if (_windowController)
             _windowController->setBezierMode(true);
@@ -236,8 +240,14 @@ void RBEditController::insertGraphic(const RBGraphicRef& graphic, bool originate
 
 void RBEditController::insertGraphics(const RBLayer& graphics, bool originatedInShapesMatrix)
 {
-    if (_selectedGraphicView)
-        _selectedGraphicView->insertGraphics(graphics, QPointF(-1, -1), originatedInShapesMatrix);
+    if (!_selectedGraphicView)
+        return;
+    _selectedGraphicView->insertGraphics(graphics, QPointF(-1, -1), originatedInShapesMatrix);
+    const RBDocument* doc = document();
+    const auto inserted = std::count_if(graphics.begin(), graphics.end(),
+        [doc](const RBGraphicRef& graphic) { return doc && graphic->document() == doc; });
+    if (inserted > 0)
+        nameUndoAction(inserted == 1 ? QStringLiteral("Insert Graphic") : QStringLiteral("Insert Graphics"));
 }
 
 void RBEditController::insertImageAtPath(const QString& path)

@@ -134,7 +134,8 @@ void RBEditSheets::makeBackgroundImageSheet()
 
     auto* form = new QFormLayout;
     form->addRow(editText("Scaling:"), _backgroundImageScalingPopup);
-    form->addRow(editText("Opacity:"), _backgroundImageTransparencySlider);
+    // The slider shows 1 - the opacity the picture is drawn with: its transparency.
+    form->addRow(editText("Transparency:"), _backgroundImageTransparencySlider);
     auto* layout = new QVBoxLayout(_backgroundImageSheet);
     layout->addLayout(form);
     layout->addLayout(buttonRow({ _backgroundImageCloseButton }));

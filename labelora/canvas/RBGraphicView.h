@@ -191,6 +191,9 @@ public:
     void drawRect(QPainter& painter, const QRectF& dirtyRect);
     void drawRect(QPainter& painter, const QList<QRectF>& dirtyRects);
     void drawDocumentOutline(QPainter& painter, const QRectF& pageRect);
+    // Names the undo step of this turn's changes; without any change it names
+    // nothing, so that an earlier step keeps its name.
+    void nameChangeUndoAction(const QString& name);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -201,9 +204,6 @@ private:
     qint64 indexInSelectedLayer(const RBGraphic* graphic) const;
     void registerSelectionUndo(const RBGraphicRef& graphic, bool reselect);
     void nameUndoAction(const QString& name);
-    // Names the undo step of this turn's changes; without any change it names
-    // nothing, so that an earlier step keeps its name.
-    void nameChangeUndoAction(const QString& name);
     void postSelectionWillChange();
     void postSelectionDidChange();
     // The group members at the parent's run, or g alone; empty when g is a
@@ -638,6 +638,7 @@ private:
     // The ends of the paper and quick page questions.
     void insertPaperSheetDidEnd(const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
     void insertQuickPageSheetDidEnd(const std::shared_ptr<class RBImage>& graphic, qint64 code, bool suppress);
+    void nameInsertOfAnsweredGraphic(const class RBImage& graphic);
     // The paper's kit picture becomes the page background.
     void usePaperAsBackground(const class RBImage& paper);
 

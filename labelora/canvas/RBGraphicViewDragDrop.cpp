@@ -438,7 +438,12 @@ bool RBGraphicView::performDragOperation(const platform::DraggingInfo& info)
     } else if (!_dragOriginatedInThisView) {
         const qint64 before = selectedLayer()->size();
         makeNewGraphicsFromPasteboard(pasteboard, insertion, fromLibrary);
-        changed = selectedLayer()->size() != before || _editingBezierGraphic;
+        // A kit paper or quick page still waiting for the user's answer names its own step.
+        const qint64 inserted = selectedLayer()->size() - before;
+        if (inserted > 0)
+            nameUndoAction(
+                inserted == 1 ? QStringLiteral("Insert Graphic") : QStringLiteral("Insert Graphics"));
+        changed = inserted != 0 || _editingBezierGraphic;
         setFocus();
     } else {
         // The selection has moved with the pointer; it lines up with the guides shown.

@@ -100,6 +100,7 @@ void RBGraphicView::insertPaperSheetDidEnd(const std::shared_ptr<RBImage>& graph
     graphic->setSpecialImageType(
         code == kUseAnswer ? RBImage::PaperAsBackgroundImage : RBImage::PaperAsGraphicImage);
     insertGraphic(graphic, QPointF(0, 0), false, 1);
+    nameInsertOfAnsweredGraphic(*graphic);
 }
 
 void RBGraphicView::insertQuickPageSheetDidEnd(
@@ -111,4 +112,13 @@ void RBGraphicView::insertQuickPageSheetDidEnd(
     graphic->setSpecialImageType(
         code == kUseAnswer ? RBImage::QuickPageOnNewLayerImage : RBImage::QuickPageOnCurrentLayerImage);
     insertGraphic(graphic, QPointF(0, 0), false, 1);
+    nameInsertOfAnsweredGraphic(*graphic);
+}
+
+// The answer came after the caller had finished, so the insert names itself;
+// a paper used as the background has named its own step.
+void RBGraphicView::nameInsertOfAnsweredGraphic(const RBImage& graphic)
+{
+    if (RBDocument* doc = document(); doc && graphic.document() == doc)
+        nameUndoAction(QStringLiteral("Insert Graphic"));
 }

@@ -439,6 +439,7 @@ void RBDrawerController::insertVellumarkFiles(
     if (selected.size() == 1 && selected.front()->isPlaceholder() && paths.size() == 1) {
         view->replacePlaceholderGraphic(
             selected.front(), QImage(), paths.front(), view->visiblePartOfPage().center());
+        view->nameChangeUndoAction(QStringLiteral("Replace Placeholder Image"));
         return;
     }
     const RBLayer images = kitImages(paths, imageSizes, isPaper, isQuickPage);

@@ -114,11 +114,24 @@ public:
     // ---- Services for the editor, the preview and the document ----
 
     bool textMode() const override;
-    // The design's background picture (and a placeholder's prompt) under a
-    // canvas page, drawn as the preview draws it.
+    // A canvas page's background colour, label underlay, background picture
+    // (and a placeholder's prompt) and layout decorations, drawn as the
+    // preview draws them.
+    void drawBackgroundColor(const QRectF& pageRect) override
+    {
+        RBContactServer::drawBackgroundColor(pageRect);
+    }
+    void drawUnderlay(const QRectF& dirtyRect, const QRectF& pageRect) override
+    {
+        RBContactServer::drawUnderlay(dirtyRect, pageRect);
+    }
     void drawBackgroundImage(const QRectF& dirtyRect, const QRectF& pageRect) override
     {
         RBContactServer::drawBackgroundImage(dirtyRect, pageRect);
+    }
+    void drawOverlay(const QRectF& dirtyRect, const QRectF& pageRect, bool printing) override
+    {
+        RBContactServer::drawOverlay(dirtyRect, pageRect, printing);
     }
     // Labels of type 5 or 6 not made for a label printer.
     bool isEnvelope() const override;

@@ -230,12 +230,30 @@ void ImageBrowserView::updateGeometry()
     bar->setSingleStep(std::max(1, int(cellStep().height() / 4)));
 }
 
+unsigned ImageBrowserView::shownTextLines(const QRectF& cell) const
+{
+    // A line of text is shown only while the picture keeps at least half the
+    // cell's height; the subtitle goes first, then the title.
+    unsigned shown = _cellsStyleMask & (CellsStyleTitled | CellsStyleSubtitled);
+    const double line = fontMetrics().height();
+    const auto pictureHeight = [&](unsigned lines) {
+        const int count = ((lines & CellsStyleTitled) ? 1 : 0) + ((lines & CellsStyleSubtitled) ? 1 : 0);
+        return cell.height() - 2 * imageInset - count * line;
+    };
+    for (const unsigned bit : { unsigned(CellsStyleSubtitled), unsigned(CellsStyleTitled) }) {
+        if ((shown & bit) && pictureHeight(shown) < cell.height() / 2)
+            shown &= ~bit;
+    }
+    return shown;
+}
+
 QRectF ImageBrowserView::imageFrameInCell(const QRectF& cell) const
 {
+    const unsigned lines = shownTextLines(cell);
     double textHeight = 0;
-    if (_cellsStyleMask & CellsStyleTitled)
+    if (lines & CellsStyleTitled)
         textHeight += fontMetrics().height();
-    if (_cellsStyleMask & CellsStyleSubtitled)
+    if (lines & CellsStyleSubtitled)
         textHeight += fontMetrics().height();
     QRectF frame = cell.adjusted(imageInset, imageInset, -imageInset, -imageInset - textHeight);
     if (frame.height() < 1)
@@ -362,9 +380,10 @@ void ImageBrowserView::drawCell(QPainter& painter, qsizetype index, const QRectF
             fontMetrics().elidedText(text, Qt::ElideMiddle, int(cell.width())));
         y += lineHeight;
     };
-    if (_cellsStyleMask & CellsStyleTitled)
+    const unsigned lines = shownTextLines(cell);
+    if (lines & CellsStyleTitled)
         drawLine(item.imageTitle);
-    if (_cellsStyleMask & CellsStyleSubtitled)
+    if (lines & CellsStyleSubtitled)
         drawLine(item.imageSubtitle);
 }
 

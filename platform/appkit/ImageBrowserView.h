@@ -98,6 +98,8 @@ protected:
 private:
     int columnCount() const;
     QSizeF cellStep() const;
+    // The title and subtitle bits of the style mask that the cell has room for.
+    unsigned shownTextLines(const QRectF& cell) const;
     QRectF imageFrameInCell(const QRectF& cell) const;
     void updateGeometry();
     void requestThumbnails();

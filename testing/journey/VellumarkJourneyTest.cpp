@@ -193,6 +193,9 @@ TEST_F(KitLibraryJourney, SampleKitsOnTheFirstVisit)
     doubleClick(needRow(QStringLiteral("_imageBrowserG"), QStringLiteral("Solid 1")));
     shot(QStringLiteral("use-as-background"));
     click(needText(QStringLiteral("Use As Background"), QStringLiteral("widget")));
+    // The picture sheet's slider tells how transparent the paper is: not at all.
+    needText(QStringLiteral("Transparency:"));
+    shot(QStringLiteral("background-sheet"));
     click(needText(QStringLiteral("Close"), QStringLiteral("widget")));
     shot(QStringLiteral("paper-as-background"));
 
@@ -209,6 +212,7 @@ TEST_F(KitLibraryJourney, SampleKitsOnTheFirstVisit)
     doubleClick(stamp);
     shot(QStringLiteral("stamp-inserted"));
     click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
+    needText(QStringLiteral("Undo Insert Graphic"), QStringLiteral("action"));
     shot(QStringLiteral("edit-menu"));
     saveMap(QStringLiteral("edit-menu"));
     key(QStringLiteral("Escape"));
@@ -446,11 +450,7 @@ TEST_F(KitLibraryJourney, PicturesAreFoundByArtistColourTypeAndWords)
     input().drag(stamp.center(), page.center());
     shot(QStringLiteral("dragged"));
     click(needText(QStringLiteral("Edit"), QStringLiteral("action")));
-    need(QStringLiteral("the Edit menu's Undo"), [](const WidgetMap& m) {
-        return m.find([](const WidgetEntry& e) {
-            return e.kind == QLatin1String("action") && e.text.startsWith(QLatin1String("Undo"));
-        });
-    });
+    needText(QStringLiteral("Undo Insert Graphic"), QStringLiteral("action"));
     shot(QStringLiteral("edit-menu"));
     key(QStringLiteral("Escape"));
     expectCleanStandardError(app());

@@ -110,6 +110,21 @@ TEST_F(YTBrowserViewTest, ANewUserWalksEveryChainFromHomeToImagesAndBackByThePat
     }
 }
 
+// A host sizes the view before it first shows, as the graphics drawer does:
+// the home view fills it with its controls inside.
+TEST_F(YTBrowserViewTest, TheHomeViewTakesTheSizeTheHostGaveBeforeShowing)
+{
+    view = controller->view();
+    view->resize(178, 500);
+    view->show();
+    QApplication::processEvents();
+    auto* home = view->findChild<QWidget*>(QStringLiteral("_homeView"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->size(), QSize(178, 500));
+    const QRect control = view->findChild<QWidget*>(QStringLiteral("_plusMinusControl"))->geometry();
+    EXPECT_LE(control.right(), view->width() - 1) << "the add, delete and info control shows whole";
+}
+
 TEST_F(YTBrowserViewTest, TheGraphicsGridPaintsItsBackgroundAndThePathBarItsChain)
 {
     showBrowser(labeloraSampleKits());

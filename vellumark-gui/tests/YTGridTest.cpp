@@ -2,6 +2,8 @@
 
 #include "vellumark-gui/YTKitFiles.h"
 
+#include "Vellumark/source/Framework/VellumarkFile.h"
+
 #include "platform/appkit/Drag.h"
 #include "platform/appkit/Pasteboard.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -32,6 +34,12 @@ protected:
         ASSERT_GT(grid()->numberOfItems(), 0) << type.toStdString();
     }
     YTImageBrowserView* grid() const { return outlet<YTImageBrowserView>("_imageBrowserG"); }
+    QPushButton* kitInfoButton(const char* name) const
+    {
+        auto* button = outlet<QDialog>("_kitInfoSheet")->findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        return button;
+    }
     QString kitFolder() const { return kitsFolder() + "/" + kit->string("filename"); }
     QString imagePath(qsizetype index) const
     {
@@ -405,6 +413,32 @@ TEST_F(YTGridTest, TheKitInfoSheetShowsWhatThePackageSays)
     controller->kitInfoSheetAction();
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(controller->allKitsArray().isEmpty());
+}
+
+// An Open button works only with a web site to open.
+TEST_F(YTGridTest, TheKitInfoSheetOffersToOpenOnlyTheWebSitesItHas)
+{
+    const QString path = writeSpec(generatedKitSpec("Acorns", "Bea Kim", 4, 2));
+    {
+        VellumarkFile package;
+        ASSERT_TRUE(package.readFromURL(QUrl::fromLocalFile(path)));
+        package.info()->setDesignerURL(QStringLiteral("www.example.com/bea"));
+        ASSERT_TRUE(package.writeToURLForExistingFile(QUrl::fromLocalFile(path)));
+    }
+    importKits({ path });
+    controller->vellumarkInfoAction();
+    auto* designerOpen = kitInfoButton("designerURLButton");
+    auto* ownerOpen = kitInfoButton("ownerURLButton");
+    ASSERT_EQ(controller->allKitsArray().first()->string("name"), "Acorns");
+    EXPECT_EQ(outlet<QLabel>("_designerURL")->text(), "www.example.com/bea");
+    EXPECT_TRUE(designerOpen->isEnabled());
+    EXPECT_FALSE(ownerOpen->isEnabled()) << "the kit names no owner's site";
+    // The next kit has no site at all.
+    outlet<QTableView>("_kitInfoTableView")->selectRow(1);
+    ASSERT_EQ(outlet<QLabel>("_designerName")->text(), "Ann Lee");
+    EXPECT_FALSE(designerOpen->isEnabled());
+    EXPECT_FALSE(ownerOpen->isEnabled());
+    controller->kitInfoSheetAction();
 }
 
 } // namespace

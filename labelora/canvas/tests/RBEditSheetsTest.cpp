@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,6 +117,12 @@ TEST(RBEditSheetsTest, AChosenPictureIsFollowedByThePictureSheetOnTheNextTurn)
     ASSERT_EQ(Sheet::attachedSheet(&scene.host.windowWidget), sheets->_backgroundImageSheet);
     EXPECT_EQ(sheets->_backgroundImageScalingPopup->currentIndex(), 1);
     EXPECT_DOUBLE_EQ(sheets->transparencySliderValue(), 0.75);
+    // The slider shows how transparent the picture is, and its label says so.
+    auto* form = sheets->_backgroundImageSheet->findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    auto* label = qobject_cast<QLabel*>(form->labelForField(sheets->_backgroundImageTransparencySlider));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Transparency:"));
 
     // The slider moved by keys: each step is one named change of the transparency.
     sheets->_backgroundImageTransparencySlider->setFocus();

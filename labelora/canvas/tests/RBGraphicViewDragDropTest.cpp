@@ -168,6 +168,7 @@ TEST_F(DragDropTest, ADragOntoASecondCanvasInsertsCopiesThereAndTheOriginalsKeep
     EXPECT_EQ(copy->bounds(), QRectF(40, 51, 40, 40));
     EXPECT_EQ(copy->document(), &right.document);
     EXPECT_TRUE(right.view->graphicIsSelected(copy.get()));
+    EXPECT_EQ(right.undoName(), QStringLiteral("Insert Graphic"));
     EXPECT_TRUE(left.view->horizontalDynamicGuides().isEmpty());
 }
 

@@ -361,6 +361,9 @@ TEST_F(SpecialInsertTest, EachAnswerGivesTheSpecialGraphicItsRole)
             EXPECT_FALSE(image->imageOfType(0).isNull());
             EXPECT_TRUE(document.backgroundImagePath().isEmpty());
         }
+        document.undoManager()->closeAutomaticGroup();
+        EXPECT_EQ(document.undoManager()->undoActionName(),
+            c.result < 0 ? QStringLiteral("Set Background Image") : QStringLiteral("Insert Graphic"));
     }
     EXPECT_TRUE(alerts.empty());
 }

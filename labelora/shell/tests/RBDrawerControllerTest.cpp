@@ -35,6 +35,12 @@ platform::UserDefaults& defaults()
     return platform::UserDefaults::standardUserDefaults();
 }
 
+QString undoName(RBDocument& document)
+{
+    document.undoManager()->closeAutomaticGroup();
+    return document.undoManager()->undoActionName();
+}
+
 class GraphicsDrawer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -243,6 +249,12 @@ TEST_F(GraphicsDrawer, DoubleClickedKitPicturesAreInsertedOrFillTheOnePlaceholde
     drawer.insertVellumarkFiles({ path, path }, { "{20, 10}", "{20, 10}" }, false, false);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(canvas->selectedGraphics(true).size(), 2);
+    EXPECT_EQ(undoName(scene.document), "Insert Graphics");
+    drawer.insertVellumarkFiles({ path }, { "{20, 10}" }, false, false);
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(undoName(scene.document), "Insert Graphic");
+    scene.document.undoManager()->undo();
+    EXPECT_EQ(count(), 2) << "one undo takes the picture out again";
 
     auto placeholder = std::make_shared<RBImage>();
     placeholder->setBoundsNoOtherChanges(QRectF(10, 10, 50, 50));
@@ -252,6 +264,7 @@ TEST_F(GraphicsDrawer, DoubleClickedKitPicturesAreInsertedOrFillTheOnePlaceholde
     canvas->selectGraphic(placeholder);
     drawer.insertVellumarkFiles({ path }, { "{20, 10}" }, false, false);
     EXPECT_EQ(count(), 3);
+    EXPECT_EQ(undoName(scene.document), "Replace Placeholder Image");
 
     canvas->deselectAll();
     canvas->selectGraphic(placeholder);

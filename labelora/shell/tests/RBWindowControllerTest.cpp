@@ -33,6 +33,7 @@
 #include "platform/appkit/DocumentController.h"
 #include "platform/appkit/SavePanel.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Color.h"
 #include "platform/foundation/GeometryStrings.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -615,6 +616,24 @@ TEST_F(RBWindowControllerTest, TheBackgroundPictureShowsOnTheDesignCanvas)
     const QImage shown = canvas->grab().toImage();
     const QPoint middle = canvas->visiblePageRect().center().toPoint();
     EXPECT_EQ(shown.pixelColor(middle).rgb(), QColor(200, 30, 40).rgb());
+}
+
+// The canvas page is white, or the design's background colour once it is drawn.
+TEST_F(RBWindowControllerTest, TheDesignCanvasPageShowsTheBackgroundColour)
+{
+    RBWindowController& controller = openDesign();
+    controller.switchToDesignMode();
+    ASSERT_TRUE(controller.editController());
+    RBGraphicView* canvas = controller.editController()->selectedGraphicView();
+    ASSERT_TRUE(canvas);
+    platform::runUntil(0.05);
+    const double zoom = canvas->zoomFactor();
+    const QPoint middle = (canvas->visiblePageRect().center() * zoom).toPoint();
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(middle).rgb(), QColor(Qt::white).rgb());
+    controller.document()->setBackgroundColor(platform::Color::fromQColor(QColor(30, 160, 60)));
+    controller.document()->setDrawBackgroundColor(true);
+    platform::runUntil(0.05);
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(middle).rgb(), QColor(30, 160, 60).rgb());
 }
 
 TEST_F(RBWindowControllerTest, ACounterFieldOpensTheCounterSheetOfTheDesignEditor)

@@ -173,6 +173,32 @@ TEST(ImageBrowserView, ThumbnailsArriveAtTheCellsPixelSizeAndPaintOnTheBackgroun
     EXPECT_EQ(grid.paint().pixelColor(50, 20), gridBackground) << "above the wide picture";
 }
 
+// Titles give way where they would leave the picture less than half the cell.
+TEST(ImageBrowserView, TitlesGiveWayToThePictureInSmallCells)
+{
+    struct Case {
+        double cell;
+        int lines; // of text the picture leaves room for
+    };
+    const Case cases[] = { { 40, 0 }, { 100, 2 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Grid grid;
+        grid.view.setCellSize(QSizeF(c.cell, c.cell));
+        grid.view.setCellsStyleMask(
+            ImageBrowserView::CellsStyleTitled | ImageBrowserView::CellsStyleSubtitled);
+        ImageBrowserItem item = itemWithBytes("cover", pngOf(QSize(200, 200), Qt::blue));
+        item.imageTitle = QStringLiteral("Labelora Papers");
+        item.imageSubtitle = QStringLiteral("Varimel");
+        grid.items.items.push_back(item);
+        grid.show();
+        grid.paint();
+        ASSERT_TRUE(grid.settle());
+        const int side = int(c.cell) - 8 - c.lines * grid.view.fontMetrics().height();
+        EXPECT_EQ(grid.view.cachedThumbnailAtIndex(0).size(), QSize(side, side));
+    }
+}
+
 TEST(ImageBrowserView, PaintingNeverWaitsAndAFifoLeavesItsCellEmpty)
 {
     QTemporaryDir folder;
