@@ -90,6 +90,7 @@ std::shared_ptr<RBGraphic> RBBarcodeImage::copy() const
 {
     const std::shared_ptr<RBGraphic> g = RBImage::copy();
     auto* barcode = static_cast<RBBarcodeImage*>(g.get());
+    const UnannouncedChanges unannounced(*barcode);
     // The encoded barcode and its pictures are taken over, not made again.
     barcode->_barcodeType = _barcodeType;
     barcode->_barcodeDataString = _barcodeDataString;
