@@ -96,7 +96,7 @@ void QKBarcodeImage::drawTexts(QPainter& painter) const
         if (!line.isValid())
             continue;
         // The advance to the line's end, without the last glyph's overhang.
-        const double width = line.cursorToX(int(t.text.size()));
+        const double width = line.horizontalAdvance();
         const double shift = t.anchor == Text::Anchor::Left ? 0
             : t.anchor == Text::Anchor::Right               ? width
                                                             : width / 2;
