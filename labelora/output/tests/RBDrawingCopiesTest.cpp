@@ -6,6 +6,8 @@
 
 #include "labelora/model/RBTextArea.h"
 
+#include "platform/text/TextStorage.h"
+
 #include <gtest/gtest.h>
 
 using platform::AttributedString;
