@@ -1,9 +1,13 @@
 #include "frameworks/QKBarcode/QKBarcodeImage.h"
 
+#include "platform/graphics/GlyphRunEngine.h"
+
 #include <QFont>
-#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -57,18 +61,53 @@ QRectF QKBarcodeImage::onWholePixels(const QPainter& painter, const QRectF& targ
     return toDevice.inverted().mapRect(snapped);
 }
 
+namespace {
+
+// The font of the human-readable lines at a pixel size, made once: a font made
+// anew looks up its font engine again.
+const QFont& barcodeTextFont(int pixelSize)
+{
+    static QHash<int, QFont> fonts;
+    auto found = fonts.find(pixelSize);
+    if (found == fonts.end()) {
+        QFont font(QStringLiteral("Helvetica"));
+        font.setPixelSize(pixelSize);
+        found = fonts.insert(pixelSize, font);
+    }
+    return *found;
+}
+
+} // namespace
+
 void QKBarcodeImage::drawTexts(QPainter& painter) const
 {
     painter.setPen(Qt::black);
     for (const Text& t : _texts) {
-        QFont font(QStringLiteral("Helvetica"));
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(t.fontSize))));
+        const QFont& font = barcodeTextFont(std::max(1, static_cast<int>(std::lround(t.fontSize))));
         painter.setFont(font);
-        const double width = QFontMetricsF(font).horizontalAdvance(t.text);
+        // Shaped once, for its width and its glyphs alike.
+        QTextLayout layout(t.text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            continue;
+        // The advance to the line's end, without the last glyph's overhang.
+        const double width = line.horizontalAdvance();
         const double shift = t.anchor == Text::Anchor::Left ? 0
             : t.anchor == Text::Anchor::Right               ? width
                                                             : width / 2;
-        painter.drawText(QPointF(t.anchorPoint.x() - shift, t.anchorPoint.y()), t.text);
+        // The runs' glyphs are placed from the line's top left corner; across,
+        // on the 64ths of a unit a painter's text starts on.
+        const QPointF origin(
+            std::trunc((t.anchorPoint.x() - shift) * 64) / 64, t.anchorPoint.y() - line.ascent());
+        painter.translate(origin);
+        for (const QGlyphRun& run : layout.glyphRuns())
+            platform::GlyphRunEngine::drawGlyphRun(painter, QPointF(), run);
+        painter.translate(-origin);
     }
 }
 

@@ -90,6 +90,7 @@ std::shared_ptr<RBGraphic> RBBarcodeImage::copy() const
 {
     const std::shared_ptr<RBGraphic> g = RBImage::copy();
     auto* barcode = static_cast<RBBarcodeImage*>(g.get());
+    const UnannouncedChanges unannounced(*barcode);
     // The encoded barcode and its pictures are taken over, not made again.
     barcode->_barcodeType = _barcodeType;
     barcode->_barcodeDataString = _barcodeDataString;
@@ -115,7 +116,8 @@ void RBBarcodeImage::setBarcodeType(int type)
 
 std::optional<QString> RBBarcodeImage::setBarcodeDataString(const std::optional<QString>& data)
 {
-    const BarcodeState before = currentState();
+    // The state to go back to, kept only when undo takes it.
+    const std::optional<BarcodeState> before = registersUndo() ? std::optional(currentState()) : std::nullopt;
     // 1. Whether valid data is being replaced.
     const bool hadData = _barcodeDataString && data && !data->isEmpty();
     // 2.-3. No data: the barcode object and the picture stay.
@@ -154,9 +156,10 @@ void RBBarcodeImage::registerStateUndo(const BarcodeState& state)
     registerUndo([state](RBGraphic& g) { static_cast<RBBarcodeImage&>(g).restoreState(state); });
 }
 
-void RBBarcodeImage::storePicture(const BarcodeState& before, const QKBarcodeImage& vector)
+void RBBarcodeImage::storePicture(const std::optional<BarcodeState>& before, const QKBarcodeImage& vector)
 {
-    registerStateUndo(before);
+    if (before)
+        registerStateUndo(*before);
     storePictureFields(_drawnOnly && !vector.isNull() ? drawnOnlyRaster() : rasterOf(vector), vector);
 }
 

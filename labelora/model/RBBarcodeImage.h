@@ -109,8 +109,8 @@ private:
     BarcodeState currentState() const;
     void registerStateUndo(const BarcodeState& state);
     void restoreState(const BarcodeState& state);
-    // Registers the return to before for undo, then shows the picture.
-    void storePicture(const BarcodeState& before, const QKBarcodeImage& vector);
+    // Registers the return to before for undo (when there is one), then shows the picture.
+    void storePicture(const std::optional<BarcodeState>& before, const QKBarcodeImage& vector);
     // Stores the picture (which drops the processed one) and posts the change.
     void storePictureFields(const QImage& raster, const QKBarcodeImage& vector);
 

@@ -49,6 +49,7 @@ QString RBGraphic::graphicType() const
 std::shared_ptr<RBGraphic> RBGraphic::copy() const
 {
     const std::shared_ptr<RBGraphic> g = newInstance();
+    const UnannouncedChanges unannounced(*g);
     g->setBounds(_bounds);
     g->setFillColor(_fillColor);
     g->setFillColor1(_fillColor1);
@@ -119,6 +120,12 @@ platform::UndoManager* RBGraphic::undoManager() const
     return _document ? _document->undoManager() : nullptr;
 }
 
+bool RBGraphic::registersUndo() const
+{
+    const platform::UndoManager* manager = undoManager();
+    return manager && manager->isUndoRegistrationEnabled();
+}
+
 void RBGraphic::registerUndo(std::function<void(RBGraphic&)> inverse)
 {
     platform::UndoManager* manager = undoManager();
@@ -138,6 +145,8 @@ void RBGraphic::invalidateInDocument() const
 
 void RBGraphic::didChange()
 {
+    if (_unannouncedChanges > 0)
+        return;
     invalidateInDocument();
     platform::NotificationCenter::defaultCenter().postNotification(RBGraphicDidChange, this);
 }

@@ -432,6 +432,24 @@ public:
 protected:
     // A graphic of the receiver's class with the defaults; copy() fills it in.
     virtual std::shared_ptr<RBGraphic> newInstance() const;
+    // While a copy is filled in its changes go unannounced: nobody knows the
+    // new graphic yet, and it belongs to no document.
+    class UnannouncedChanges {
+    public:
+        explicit UnannouncedChanges(RBGraphic& graphic)
+            : _graphic(graphic)
+        {
+            ++_graphic._unannouncedChanges;
+        }
+        ~UnannouncedChanges() { --_graphic._unannouncedChanges; }
+        UnannouncedChanges(const UnannouncedChanges&) = delete;
+        UnannouncedChanges& operator=(const UnannouncedChanges&) = delete;
+
+    private:
+        RBGraphic& _graphic;
+    };
+    // Whether a change registers its inverse now: there is an undo manager taking them.
+    bool registersUndo() const;
     // Registers inverse (called with this graphic) with the undo manager; nothing without one.
     void registerUndo(std::function<void(RBGraphic&)> inverse);
     // Registers setter with the stored value as the inverse, then stores value.
@@ -534,6 +552,7 @@ private:
     double _gradientCenter = 1.0;
     double _gradientCenterSize = 0;
     bool _locked = false;
+    int _unannouncedChanges = 0;
     bool _isGrouped = false;
     qint64 _groupedChildrenCount = 0;
     QRectF _groupBounds;

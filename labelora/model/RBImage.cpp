@@ -69,6 +69,7 @@ std::shared_ptr<RBGraphic> RBImage::copy() const
 {
     const std::shared_ptr<RBGraphic> g = RBGraphic::copy();
     auto* image = static_cast<RBImage*>(g.get());
+    const UnannouncedChanges unannounced(*image);
     image->setSpecialImageType(_specialImageType);
     image->setScaledForPrinting(_scaledForPrinting);
     return g;

@@ -101,6 +101,7 @@ std::shared_ptr<RBGraphic> RBTextArea::copy() const
 {
     const std::shared_ptr<RBGraphic> g = RBGraphic::copy();
     auto* t = static_cast<RBTextArea*>(g.get());
+    const UnannouncedChanges unannounced(*t);
     if (_contents)
         t->setContents(AttributedString(*_contents));
     t->setTextResizeMask(_textResizeMask);
@@ -148,7 +149,7 @@ void RBTextArea::prepareContentsChange()
     if (!_contents) {
         ensureStorage();
         registerTextUndo([](RBTextArea& a) { a.setContents(AttributedString()); });
-    } else {
+    } else if (registersUndo()) {
         registerTextUndo([old = AttributedString(*_contents)](RBTextArea& a) { a.setContents(old); });
     }
 }

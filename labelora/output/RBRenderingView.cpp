@@ -341,6 +341,8 @@ void RBRenderingView::drawRect(const QRectF& dirty)
     if (!context->isDrawingToScreen())
         context->setOutputShadowResolution(double(RBDocument::printQuality()) / 72);
     const auto restoreResolution = qScopeGuard([&] { context->setOutputShadowResolution(shadowResolution); });
+    _drawingCopies.startPage();
+    const auto dropCopies = qScopeGuard([this] { _drawingCopies.endPage(); });
     QPainter& painter = *context->painter();
     painter.fillRect(dirty, Qt::white);
     if (_drawAuxiliaryInfo != 0)

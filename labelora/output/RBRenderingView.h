@@ -11,6 +11,7 @@
 
 #include "labelora/model/RBGraphicsStore.h"
 #include "labelora/model/RBPrintRenderer.h"
+#include "labelora/output/RBDrawingCopies.h"
 #include "labelora/output/RBTextFitMemo.h"
 
 #include "platform/appkit/PageRenderer.h"
@@ -281,6 +282,8 @@ private:
     QSet<qint64> _labelsNotFitting;
     // Merged texts already checked against their boxes.
     RBTextFitMemo _textFitMemo;
+    // The copies of the page's text boxes while it is drawn.
+    RBDrawingCopies _drawingCopies;
 
     // The label being drawn and the transform it is in, while its clip waits
     // for a graphic that reaches out of it.

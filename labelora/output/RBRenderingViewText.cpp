@@ -14,8 +14,8 @@
 #include "platform/text/LayoutManager.h"
 #include "platform/text/ParagraphStyle.h"
 #include "platform/text/TextAttachment.h"
-#include "platform/text/TextContainer.h"
 #include "platform/text/TextAttributes.h"
+#include "platform/text/TextContainer.h"
 #include "platform/text/TextStorage.h"
 
 #include <QImage>
@@ -25,8 +25,8 @@
 #include <cmath>
 
 using platform::AttributedString;
-using platform::Range;
 using platform::makeRange;
+using platform::Range;
 
 namespace {
 
@@ -155,8 +155,8 @@ Range RBRenderingView::findFieldWithName(const QString& propertyName, const Attr
     qint64 position = 0;
     while (position < length) {
         Range run;
-        const QVariant field
-            = text->attributeAtIndexLongestEffectiveRange(ABSFieldAttributeName, position, &run, makeRange(0, length));
+        const QVariant field = text->attributeAtIndexLongestEffectiveRange(
+            ABSFieldAttributeName, position, &run, makeRange(0, length));
         if (run.length <= 0)
             break;
         if (field.isValid()) {
@@ -208,7 +208,8 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
     if (!text || !server || _contactIndex == -1)
         return false;
     RBDocument* document = server->rbDocument();
-    const bool autoDelete = platform::UserDefaults::standardUserDefaults().boolForKey(AutoDeleteBlankLinesSetting);
+    const bool autoDelete
+        = platform::UserDefaults::standardUserDefaults().boolForKey(AutoDeleteBlankLinesSetting);
     auto* storage = dynamic_cast<platform::TextStorage*>(text);
     if (storage)
         storage->beginEditing();
@@ -222,8 +223,9 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
     const qint64 records = recordCount();
 
     const auto removeWithBlankLine = [&](Range range) {
-        const Range removed = autoDelete ? blankLineRange(text->string(), range.location, range.location + range.length)
-                                         : range;
+        const Range removed = autoDelete
+            ? blankLineRange(text->string(), range.location, range.location + range.length)
+            : range;
         text->deleteCharactersInRange(removed);
         result = true;
         return removed.location;
@@ -235,8 +237,8 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
     while (position < text->length()) {
         const qint64 length = text->length();
         Range run;
-        const QVariant attribute
-            = text->attributeAtIndexLongestEffectiveRange(ABSFieldAttributeName, position, &run, makeRange(0, length));
+        const QVariant attribute = text->attributeAtIndexLongestEffectiveRange(
+            ABSFieldAttributeName, position, &run, makeRange(0, length));
         if (run.length <= 0)
             break;
         if (!attribute.isValid()) {
@@ -244,9 +246,9 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
             continue;
         }
         const QString name = text->string().mid(run.location, run.length);
-        const QString lookup
-            = name.compare(QLatin1String("Address(1-line)"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Address (1-line)")
-                                                                                      : name;
+        const QString lookup = name.compare(QLatin1String("Address(1-line)"), Qt::CaseInsensitive) == 0
+            ? QStringLiteral("Address (1-line)")
+            : name;
         bool isMyField = false;
         const QVariantMap field = server->fieldForFieldName(lookup, &isMyField);
         if (field.isEmpty()) {
@@ -280,7 +282,8 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
             }
             if (upper || lower) {
                 const QVariantMap first = value->attributesAtIndex(0);
-                value = AttributedString(upper ? value->string().toUpper() : value->string().toLower(), first);
+                value
+                    = AttributedString(upper ? value->string().toUpper() : value->string().toLower(), first);
             }
             QVariantMap added = runAttributes;
             added.remove(ABSFieldAttributeName);
@@ -460,8 +463,8 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
     }
     if (activitySeen && document && document->calendarColorTextType() == 2) {
         if (const platform::ColorRef color = server->currentActivityColor())
-            text->addAttribute(
-                platform::ForegroundColorAttributeName, QVariant::fromValue(color), makeRange(0, text->length()));
+            text->addAttribute(platform::ForegroundColorAttributeName, QVariant::fromValue(color),
+                makeRange(0, text->length()));
     }
     if (storage)
         storage->endEditing();
@@ -470,9 +473,9 @@ bool RBRenderingView::processTextFields(AttributedString* text, RBTextArea* text
 
 // ---- Fitting ----
 
-void RBRenderingView::fitLine(AttributedString& line, RBTextArea& copy, quint64 mask, QList<double>* shrinkFactors,
-    QList<double>* enlargeFactors, qsizetype* shrinkNext, qsizetype* enlargeNext, const QVariantList* storedShrink,
-    const QVariantList* storedEnlarge)
+void RBRenderingView::fitLine(AttributedString& line, RBTextArea& copy, quint64 mask,
+    QList<double>* shrinkFactors, QList<double>* enlargeFactors, qsizetype* shrinkNext,
+    qsizetype* enlargeNext, const QVariantList* storedShrink, const QVariantList* storedEnlarge)
 {
     const double w = measure(line);
     if (!(w > 0))
@@ -498,7 +501,8 @@ void RBRenderingView::fitLine(AttributedString& line, RBTextArea& copy, quint64 
             }
         }
     } else if (boxWidth > w + 15
-        && ((mask & RBTextArea::EnlargeFont) || ((mask & RBTextArea::WidenSpacing) && line.string().trimmed().size() > 1))) {
+        && ((mask & RBTextArea::EnlargeFont)
+            || ((mask & RBTextArea::WidenSpacing) && line.string().trimmed().size() > 1))) {
         const bool growFont = mask & RBTextArea::EnlargeFont;
         if (replay) {
             if (*enlargeNext < storedEnlarge->size()) {
@@ -532,7 +536,8 @@ std::shared_ptr<RBTextArea> RBRenderingView::textObjectForDrawing(const std::sha
     const QVariantList* storedEnlarge = nullptr;
     QVariantList shrinkEntry;
     QVariantList enlargeEntry;
-    if (!building && _cachedTextAdjustments && _contactIndex >= 0 && !graphic->shrinkMultipliers().isEmpty()) {
+    if (!building && _cachedTextAdjustments && _contactIndex >= 0
+        && !graphic->shrinkMultipliers().isEmpty()) {
         const QVariantList& shrinkList = graphic->shrinkMultipliers();
         const QVariantList& enlargeList = graphic->expandMultipliers();
         const qsizetype index = std::min<qsizetype>(_contactIndex, shrinkList.size() - 1);
@@ -542,15 +547,13 @@ std::shared_ptr<RBTextArea> RBRenderingView::textObjectForDrawing(const std::sha
         storedEnlarge = &enlargeEntry;
     }
 
-    const std::optional<AttributedString> edited = graphic->editedTextForLabelIndex(_counter, _contactUID, nullptr);
-    const auto makeCopy = [&](const AttributedString& text) {
-        auto copy = std::static_pointer_cast<RBTextArea>(graphic->copy());
-        copy->setContents(text);
-        copy->setDocument(graphic->document());
-        return copy;
-    };
+    const std::optional<AttributedString> edited
+        = graphic->editedTextForLabelIndex(_counter, _contactUID, nullptr);
+    const auto makeCopy
+        = [&](const AttributedString& text) { return _drawingCopies.copyHolding(graphic, text); };
     const auto contents = graphic->contents();
-    const AttributedString source = edited ? *edited : (contents ? AttributedString(*contents) : AttributedString());
+    const AttributedString source
+        = edited ? *edited : (contents ? AttributedString(*contents) : AttributedString());
 
     std::shared_ptr<RBTextArea> result;
     if (mask == 0) {
@@ -573,8 +576,9 @@ std::shared_ptr<RBTextArea> RBRenderingView::textObjectForDrawing(const std::sha
                 continue;
             QList<AttributedString> subLines = breakStringIntoLines(line);
             for (AttributedString& sub : subLines)
-                fitLine(sub, *copy, mask, building ? &shrinkFactors : nullptr, building ? &enlargeFactors : nullptr,
-                    &shrinkNext, &enlargeNext, storedShrink, storedEnlarge);
+                fitLine(sub, *copy, mask, building ? &shrinkFactors : nullptr,
+                    building ? &enlargeFactors : nullptr, &shrinkNext, &enlargeNext, storedShrink,
+                    storedEnlarge);
             line = subLines.size() == 1 ? subLines.first() : joinLinesIntoString(subLines);
         }
         if (copy) {
@@ -628,7 +632,8 @@ void RBRenderingView::cacheTextMultipliers()
         return;
     _buildMultiplierArrays = true;
     _cachedTextAdjustments = true;
-    const qint64 n = (_secondaryDocumentType == RepeatBlockPages || _secondaryDocumentType == LinkedTextRepeatBlockPages)
+    const qint64 n
+        = (_secondaryDocumentType == RepeatBlockPages || _secondaryDocumentType == LinkedTextRepeatBlockPages)
         ? 1
         : records;
     for (qint64 record = 0; record < n; ++record) {

@@ -15,19 +15,16 @@ void PDFContentStream::number(double value, int decimals)
     static constexpr long long scales[] = { 1, 10, 100, 1000, 10000, 100000, 1000000 };
     decimals = std::clamp(decimals, 0, 6);
     const long long unit = scales[decimals];
-    // Integer arithmetic on the scaled value: exact digits, no exponent.
+    // Integer arithmetic on the scaled value: exact digits, no exponent. The
+    // number is made in place and appended at once.
     long long whole = std::llround(value * double(unit));
-    if (whole == 0) {
-        _data.append("0 ");
-        return;
-    }
+    char text[32];
+    char* end = text;
     if (whole < 0) {
-        _data.append('-');
+        *end++ = '-';
         whole = -whole;
     }
-    char digits[24];
-    auto result = std::to_chars(digits, digits + sizeof digits, whole / unit);
-    _data.append(digits, result.ptr - digits);
+    end = std::to_chars(end, text + sizeof text, whole / unit).ptr;
     long long fraction = whole % unit;
     if (fraction != 0) {
         int places = decimals;
@@ -35,22 +32,22 @@ void PDFContentStream::number(double value, int decimals)
             fraction /= 10;
             --places;
         }
-        char frac[8];
-        result = std::to_chars(frac, frac + sizeof frac, fraction);
-        const int length = int(result.ptr - frac);
-        _data.append('.');
+        char digits[8];
+        const int length = int(std::to_chars(digits, digits + sizeof digits, fraction).ptr - digits);
+        *end++ = '.';
         for (int i = length; i < places; ++i)
-            _data.append('0');
-        _data.append(frac, length);
+            *end++ = '0';
+        end = std::copy(digits, digits + length, end);
     }
-    _data.append(' ');
+    *end++ = ' ';
+    _data.append(text, end - text);
 }
 
 void PDFContentStream::hexCode(quint32 code)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
-    const char text[6] = { '<', digits[(code >> 12) & 0xf], digits[(code >> 8) & 0xf], digits[(code >> 4) & 0xf],
-        digits[code & 0xf], '>' };
+    const char text[6] = { '<', digits[(code >> 12) & 0xf], digits[(code >> 8) & 0xf],
+        digits[(code >> 4) & 0xf], digits[code & 0xf], '>' };
     _data.append(text, 6);
 }
 

@@ -16,15 +16,53 @@ namespace {
 // Shaped paragraphs by their characters and attributes, shared by the layout
 // managers of a thread: a value that repeats over the records of a merge is
 // shaped once. A layout is lent only while no layout manager holds it, as its
-// lines are those of its last use; a bounded number is kept.
+// lines are those of its last use. A bounded number is kept in two
+// generations: a full generation becomes the older one and the oldest goes,
+// but a layout lent from the older one moves to the newer, so that values
+// that keep repeating among ones that never do stay shaped.
 struct SharedParagraphLayouts {
     struct Entry {
         AttributedString text;
         std::shared_ptr<ParagraphLayout> layout;
     };
-    static constexpr qsizetype MaximumParagraphs = 512;
-    QHash<QString, std::vector<Entry>> byCharacters;
-    qsizetype count = 0;
+    struct Generation {
+        QHash<QString, std::vector<Entry>> byCharacters;
+        qsizetype count = 0;
+    };
+    static constexpr qsizetype MaximumParagraphsPerGeneration = 256;
+
+    // The free layout of exactly these characters, taken out of its generation.
+    static std::shared_ptr<ParagraphLayout> take(Generation& generation, const AttributedString& characters)
+    {
+        const auto found = generation.byCharacters.find(characters.string());
+        if (found == generation.byCharacters.end())
+            return nullptr;
+        std::vector<Entry>& entries = *found;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->layout.use_count() == 1 && it->text == characters) {
+                std::shared_ptr<ParagraphLayout> layout = std::move(it->layout);
+                entries.erase(it);
+                if (entries.empty())
+                    generation.byCharacters.erase(found);
+                --generation.count;
+                return layout;
+            }
+        }
+        return nullptr;
+    }
+    void keep(AttributedString characters, std::shared_ptr<ParagraphLayout> layout)
+    {
+        if (newer.count >= MaximumParagraphsPerGeneration) {
+            older = std::move(newer);
+            newer = Generation();
+        }
+        const QString key = characters.string();
+        newer.byCharacters[key].push_back({ std::move(characters), std::move(layout) });
+        ++newer.count;
+    }
+
+    Generation newer;
+    Generation older;
 };
 
 std::shared_ptr<ParagraphLayout> sharedParagraphLayout(const AttributedString& text, Range paragraph)
@@ -38,23 +76,14 @@ std::shared_ptr<ParagraphLayout> sharedParagraphLayout(const AttributedString& t
         return std::make_shared<ParagraphLayout>(text, paragraph);
     thread_local SharedParagraphLayouts shared;
     AttributedString characters = text.attributedSubstringFromRange(paragraph);
-    if (const auto found = shared.byCharacters.find(characters.string());
-        found != shared.byCharacters.end()) {
-        for (SharedParagraphLayouts::Entry& entry : *found) {
-            if (entry.layout.use_count() == 1 && entry.text == characters) {
-                entry.layout->moveBy(paragraph.location - entry.layout->characters().location);
-                return entry.layout;
-            }
-        }
-    }
-    auto layout = std::make_shared<ParagraphLayout>(text, paragraph);
-    if (shared.count >= SharedParagraphLayouts::MaximumParagraphs) {
-        shared.byCharacters.clear();
-        shared.count = 0;
-    }
-    const QString key = characters.string();
-    shared.byCharacters[key].push_back({ std::move(characters), layout });
-    ++shared.count;
+    std::shared_ptr<ParagraphLayout> layout = SharedParagraphLayouts::take(shared.newer, characters);
+    if (!layout)
+        layout = SharedParagraphLayouts::take(shared.older, characters);
+    if (layout)
+        layout->moveBy(paragraph.location - layout->characters().location);
+    else
+        layout = std::make_shared<ParagraphLayout>(text, paragraph);
+    shared.keep(std::move(characters), layout);
     return layout;
 }
 

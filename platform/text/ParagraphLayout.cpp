@@ -41,7 +41,8 @@ ParagraphLayout::ParagraphLayout(const AttributedString& text, Range paragraph)
     // Formats take the base font's resolution: 72 dots per inch.
     _layout.setFont(QFont(shapingFont(text.attributeSetAtIndex(fontIndex), _scale), pointsPaintDevice()));
     _layout.setText(bodyText);
-    _layout.setFormats(shapingFormats(text, body, _scale));
+    if (needsShapingFormats(text, body, fontIndex))
+        _layout.setFormats(shapingFormats(text, body, _scale));
     _layout.setTextOption(textOptionForParagraph(_style, _rightToLeft, _scale));
     _layout.setCacheEnabled(true);
 }

@@ -221,6 +221,19 @@ QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Ran
     return formats.take();
 }
 
+bool needsShapingFormats(const AttributedString& text, Range range, qint64 fontIndex)
+{
+    if (range.length <= 0)
+        return true;
+    Range run;
+    const AttributeSet& attributes = text.attributeSetAtIndex(range.location, &run);
+    if (run.location > range.location || maxRange(run) < maxRange(range) || fontIndex < run.location
+        || fontIndex >= maxRange(run))
+        return true;
+    const std::optional<double> kern = numberAttribute(attributes, KernAttributeName);
+    return (kern && *kern != 0) || attachmentOfAttributes(attributes);
+}
+
 ParagraphStyle paragraphStyleOfAttributes(const AttributeSet& attributes)
 {
     const QVariant value = attributes.value(ParagraphStyleAttributeName);

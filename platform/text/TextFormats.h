@@ -47,6 +47,10 @@ QTextCharFormat shapingFormat(const AttributeSet& attributes, double scale = 1);
 // ligatures carry across colour changes. Kerns and attachments take
 // per-character spacing.
 QList<QTextLayout::FormatRange> shapingFormats(const AttributedString& text, Range range, double scale = 1);
+// Whether a layout whose font is that of the attributes at fontIndex needs
+// the formats of the range: not for one run of those attributes without kern
+// or attachment, whose one format would say no more than the font.
+bool needsShapingFormats(const AttributedString& text, Range range, qint64 fontIndex);
 ParagraphStyle paragraphStyleOfAttributes(const AttributeSet& attributes);
 
 // Whether the paragraph runs right to left: its style's direction, or for a
