@@ -175,6 +175,8 @@ public:
 
     // Asks the data source for the row count again and forgets every shown value.
     virtual void reloadData();
+    // Asks the data source again for the values of one row.
+    void reloadDataForRow(int row);
     int numberOfRows() const;
 
     double rowHeight() const { return _rowHeight; }

@@ -52,6 +52,8 @@
 namespace {
 
 const QString listsReloadNotification = QStringLiteral("LWReloadCalendarListView");
+const QString listsAddColumnsKey = QStringLiteral("LWAddColumns");
+const QString listsRemoveColumnsKey = QStringLiteral("LWRemoveColumns");
 const QString listsAutosaveName = QStringLiteral("CalendarViewListTable");
 
 std::shared_ptr<QKCalendarActivity> listsActivity(const QKRecordList& rows, int row)
@@ -535,8 +537,17 @@ void LWCalendarViewController::sortListView()
         _listTable->reloadData();
 }
 
-void LWCalendarViewController::reloadListView()
+void LWCalendarViewController::reloadListView(const platform::Notification& notification)
 {
+    if (_reloadingOtherListViews)
+        return;
+    const QVariant added = notification.userInfo.value(listsAddColumnsKey);
+    const QVariant removed = notification.userInfo.value(listsRemoveColumnsKey);
+    if (_listViewHasBeenSetUp && (added.isValid() || removed.isValid())) {
+        addListViewColumnsWithIdentifiers(added.toStringList());
+        removeListViewColumnsWithIdentifiers(removed.toStringList());
+        return;
+    }
     if (_viewType == LWCalendarListViewType) {
         _listViewHasBeenSetUp = false;
         setupListView();
@@ -545,7 +556,9 @@ void LWCalendarViewController::reloadListView()
 
 void LWCalendarViewController::reloadOtherListViews()
 {
+    _reloadingOtherListViews = true;
     platform::NotificationCenter::defaultCenter().postNotification(listsReloadNotification, this);
+    _reloadingOtherListViews = false;
 }
 
 void LWCalendarViewController::setTableFont()
