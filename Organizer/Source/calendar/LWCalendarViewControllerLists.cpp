@@ -548,10 +548,8 @@ void LWCalendarViewController::reloadListView(const platform::Notification& noti
         removeListViewColumnsWithIdentifiers(removed.toStringList());
         return;
     }
-    if (_viewType == LWCalendarListViewType) {
-        _listViewHasBeenSetUp = false;
-        setupListView();
-    }
+    // Built from the columns shown, so that columns added since stay.
+    setupListView();
 }
 
 void LWCalendarViewController::reloadOtherListViews()

@@ -254,6 +254,7 @@ public:
     LWEnhancedSplitView* listViewSplitView() const { return _listViewSplitView; }
     LWBlockHolderView* blockHolderView() const { return _blockHolderView; }
     LWSummaryViewController* summaryViewController() const { return _summaryViewController; }
+    LWOrganizerBlockHolderViewController* blockHolderViewController() const { return _bhvController.get(); }
 
 Q_SIGNALS:
     // An Option-click asks the window for a new contacts tab showing the
