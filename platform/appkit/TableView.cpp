@@ -218,7 +218,12 @@ TableColumn::TableColumn(const QString& identifier)
 {
 }
 
-TableColumn::~TableColumn() = default;
+TableColumn::~TableColumn()
+{
+    // A removed column's cell is the column's own.
+    if (_dataCell && !_dataCell->parent())
+        delete _dataCell;
+}
 
 void TableColumn::setTitle(const QString& title)
 {
