@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+const QString LWBCVAddressEntityDidChangeMultiValueNotification
+    = QStringLiteral("LWBCVAddressEntityDidChangeMultiValueNotification");
+
 namespace {
 
 QString lwAddressPlaceholder(const QString& key)

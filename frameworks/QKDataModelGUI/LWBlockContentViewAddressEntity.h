@@ -17,6 +17,9 @@ namespace platform {
 class PopUpButton;
 }
 
+// Posted by an address block when its record's addresses changed (object: the block's controller).
+extern const QString LWBCVAddressEntityDidChangeMultiValueNotification;
+
 class LWBlockContentViewAddressEntity : public LWBlockContentViewController {
     Q_OBJECT
 public:
@@ -46,6 +49,15 @@ public:
     void setValueForKey(const QString& text, const QString& key);
     void setCountryCode(const QString& code);
     void setLabel(const QString& label);
+    // Whether the card applies the address label template at its next layout.
+    bool blockHolderViewControllerShouldApplyAddressTemplateNextTime() const
+    {
+        return _applyTemplateNextTime;
+    }
+    void setBlockHolderViewControllerShouldApplyAddressTemplateNextTime(bool apply)
+    {
+        _applyTemplateNextTime = apply;
+    }
 
 signals:
     // The user asked for another address block.
@@ -59,6 +71,7 @@ private:
     void storeAddress(const QVariantMap& address, const QString& label);
 
     int _addressIndex = 0;
+    bool _applyTemplateNextTime = false;
     QString _newLabel;
     QHash<QString, LWAutocompleteTextField*> _fields;
     QStringList _order;

@@ -24,6 +24,8 @@
 #include <climits>
 #include <cmath>
 
+const QString LWPersonWasPrunedNotification = QStringLiteral("LWPersonWasPrunedNotification");
+
 namespace {
 
 const QString lwIDKey = QStringLiteral("ID");

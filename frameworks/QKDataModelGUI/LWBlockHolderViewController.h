@@ -18,6 +18,9 @@ class LWBlockView;
 class LWTheme;
 class QWidget;
 
+// Posted when empty entries were dropped from a person (object: the person).
+extern const QString LWPersonWasPrunedNotification;
+
 class LWBlockHolderViewController : public QObject {
     Q_OBJECT
 public:

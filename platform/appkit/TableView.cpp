@@ -85,6 +85,13 @@ public:
 
     void forget() { _cachedRow = -1; }
 
+    void rowChanged(int row)
+    {
+        forget();
+        if (row >= 0 && row < _rows && !_table->_columns.empty())
+            Q_EMIT dataChanged(index(row, 0), index(row, int(_table->_columns.size()) - 1));
+    }
+
     template <typename Change> void insertColumnAt(int at, Change change)
     {
         beginInsertColumns({}, at, at);
@@ -211,7 +218,12 @@ TableColumn::TableColumn(const QString& identifier)
 {
 }
 
-TableColumn::~TableColumn() = default;
+TableColumn::~TableColumn()
+{
+    // A removed column's cell is the column's own.
+    if (_dataCell && !_dataCell->parent())
+        delete _dataCell;
+}
 
 void TableColumn::setTitle(const QString& title)
 {
@@ -379,6 +391,11 @@ TableColumn* TableView::tableColumnWithIdentifier(const QString& identifier) con
 void TableView::moveColumn(int from, int to)
 {
     horizontalHeader()->moveSection(from, to);
+}
+
+void TableView::reloadDataForRow(int row)
+{
+    _model->rowChanged(row);
 }
 
 void TableView::reloadData()

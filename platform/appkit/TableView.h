@@ -85,7 +85,7 @@ public:
 
     // The cell that draws and edits the column's values; null is the table's plain one.
     QAbstractItemDelegate* dataCell() const { return _dataCell; }
-    // Owned by the table once the column is in one.
+    // Owned by the table while the column is in one, else by the column.
     void setDataCell(QAbstractItemDelegate* cell);
     // Null is the plain header.
     TableHeaderCell* headerCell() const { return _headerCell.get(); }
@@ -175,6 +175,8 @@ public:
 
     // Asks the data source for the row count again and forgets every shown value.
     virtual void reloadData();
+    // Asks the data source again for the values of one row.
+    void reloadDataForRow(int row);
     int numberOfRows() const;
 
     double rowHeight() const { return _rowHeight; }

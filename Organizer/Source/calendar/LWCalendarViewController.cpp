@@ -194,8 +194,8 @@ void LWCalendarViewController::registerObservers()
         center.addObserver(this, name, nullptr, [this](const platform::Notification& notification) {
             calendarsModelWasChanged(notification.userInfo);
         });
-    center.addObserver(
-        this, QStringLiteral("LWReloadCalendarListView"), nullptr, [this](const auto&) { reloadListView(); });
+    center.addObserver(this, QStringLiteral("LWReloadCalendarListView"), nullptr,
+        [this](const platform::Notification& notification) { reloadListView(notification); });
     for (const QString& name : { QKCalendarSearchSessionEventsDidUpdateNotification,
              QKCalendarSearchSessionEventsDidFinishNotification,
              QKCalendarSearchSessionTasksDidUpdateNotification,

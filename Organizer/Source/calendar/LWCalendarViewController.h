@@ -38,6 +38,7 @@ class LWActivityGridChanger;
 namespace platform {
 class RadioMatrix;
 class UndoManager;
+struct Notification;
 class ValidatedItem;
 } // namespace platform
 class LWCalendarNotePage;
@@ -455,7 +456,10 @@ public:
     void addListViewColumnsWithIdentifiers(const QStringList& identifiers);
     void removeListViewColumnsWithIdentifiers(const QStringList& identifiers);
     void sortListView();
-    void reloadListView();
+    // Adds the columns under "LWAddColumns" and removes those under
+    // "LWRemoveColumns" once the columns are built; otherwise rebuilds them.
+    void reloadListView(const platform::Notification& notification);
+    // Has every other calendar tab's list reload, not this one's.
     void reloadOtherListViews();
     void setTableFont();
     void adjustFontSize();
@@ -795,6 +799,8 @@ private:
     quint64 _taskSortPreference = 0;
     QKRecordList _listViewEventsAndTasks;
     bool _listViewHasBeenSetUp = false;
+    // Set while this tab asks the others to reload their lists.
+    bool _reloadingOtherListViews = false;
     QVariant _listViewStoredColumnIdentifiers;
     QVariant _sortDataForListView;
     QVariantList _tempCriteria;

@@ -52,6 +52,8 @@
 namespace {
 
 const QString listsReloadNotification = QStringLiteral("LWReloadCalendarListView");
+const QString listsAddColumnsKey = QStringLiteral("LWAddColumns");
+const QString listsRemoveColumnsKey = QStringLiteral("LWRemoveColumns");
 const QString listsAutosaveName = QStringLiteral("CalendarViewListTable");
 
 std::shared_ptr<QKCalendarActivity> listsActivity(const QKRecordList& rows, int row)
@@ -535,17 +537,26 @@ void LWCalendarViewController::sortListView()
         _listTable->reloadData();
 }
 
-void LWCalendarViewController::reloadListView()
+void LWCalendarViewController::reloadListView(const platform::Notification& notification)
 {
-    if (_viewType == LWCalendarListViewType) {
-        _listViewHasBeenSetUp = false;
-        setupListView();
+    if (_reloadingOtherListViews)
+        return;
+    const QVariant added = notification.userInfo.value(listsAddColumnsKey);
+    const QVariant removed = notification.userInfo.value(listsRemoveColumnsKey);
+    if (_listViewHasBeenSetUp && (added.isValid() || removed.isValid())) {
+        addListViewColumnsWithIdentifiers(added.toStringList());
+        removeListViewColumnsWithIdentifiers(removed.toStringList());
+        return;
     }
+    // Built from the columns shown, so that columns added since stay.
+    setupListView();
 }
 
 void LWCalendarViewController::reloadOtherListViews()
 {
+    _reloadingOtherListViews = true;
     platform::NotificationCenter::defaultCenter().postNotification(listsReloadNotification, this);
+    _reloadingOtherListViews = false;
 }
 
 void LWCalendarViewController::setTableFont()

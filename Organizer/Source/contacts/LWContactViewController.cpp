@@ -18,10 +18,12 @@
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKLibraryManager.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
+#include "frameworks/QKDataModelGUI/LWPhoneFormatter.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "platform/foundation/StringTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageResources.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -101,6 +103,8 @@ LWContactViewController::LWContactViewController(QObject* parent)
 LWContactViewController::~LWContactViewController()
 {
     _observer.stopObserving();
+    for (const int token : std::as_const(_distributedTokens))
+        platform::DistributedNotificationCenter::defaultCenter().removeObserver(token);
     disconnectViewDelegates();
     if (_listTable)
         _listTable->setDelegate(nullptr);
@@ -522,6 +526,12 @@ bool LWContactViewController::resizeSubviewsWithOldSize(platform::SplitView* spl
 double LWContactViewController::constrainMinCoordinate(platform::SplitView*, double proposed, int)
 {
     return proposed + contactMinimumPaneWidth;
+}
+
+void LWContactViewController::resetKeyLoopOrder()
+{
+    // The toolbar changes first; the loop is built on a later turn.
+    QTimer::singleShot(0, this, [this] { setupKeyLoop(); });
 }
 
 void LWContactViewController::setupKeyLoop()

@@ -33,6 +33,7 @@ class QKSmartGroup;
 struct LWGroupOutlineItem;
 class LWOrganizationSynchronizerPanelController;
 class LWOrganizerBlockHolderViewController;
+class LWPhoneFormatter;
 class LWOutlineView;
 class LWSummaryViewController;
 class LWTableView;
@@ -41,6 +42,12 @@ class QKContactSearchSession;
 class QScrollArea;
 class QSlider;
 class QTimer;
+
+// Has the contacts tabs rebuild their list columns; the user info may name the
+// columns to add ("LWAddColumns") and to remove ("LWRemoveColumns").
+extern const QString LWReloadContactListView;
+extern const QString LWAddColumnsKey; // "LWAddColumns"
+extern const QString LWRemoveColumnsKey; // "LWRemoveColumns"
 
 class LWContactViewController : public LWOrganizerViewController,
                                 private platform::TableViewDataSource,
@@ -128,6 +135,9 @@ public:
     void setCollapsed(bool collapsed);
     void reloadPersonTable();
     void reloadListTable();
+    // The summary strip redraws the picture, or the line of a property.
+    void updateSummaryViewImage();
+    void updateSummaryViewProperty(const QString& property);
     // How often the card was given a person to show.
     int cardLoadCount() const { return _cardLoads; }
     // Runs the selection handler as a table's selection change would.
@@ -200,6 +210,8 @@ public:
     void setListViewSortColumns(const QVariant& sorting);
     void setupListView();
     void setupListViewSorting();
+    // Has every other contacts tab rebuild its list columns, not this one.
+    void reloadOtherListViews();
     void listTableHeaderClicked(const QString& identifier, bool shift);
     qint32 searchCriteria() const { return _searchCriteria; }
     void setSearchCriteriaButDontActuallySearch(qint32 criteria) { _searchCriteria = criteria; }
@@ -241,6 +253,8 @@ public:
     LWEnhancedSplitView* splitView() const { return _splitView; }
     LWEnhancedSplitView* listViewSplitView() const { return _listViewSplitView; }
     LWBlockHolderView* blockHolderView() const { return _blockHolderView; }
+    LWSummaryViewController* summaryViewController() const { return _summaryViewController; }
+    LWOrganizerBlockHolderViewController* blockHolderViewController() const { return _bhvController.get(); }
 
 Q_SIGNALS:
     // An Option-click asks the window for a new contacts tab showing the
@@ -304,6 +318,22 @@ private:
     void reinitializeBlockHolderView();
     void updateUIForSearchResults(const platform::Notification& notification);
     void addListViewColumnsWithIdentifiers(const QStringList& identifiers);
+    void removeListViewColumnsWithIdentifiers(const QStringList& identifiers);
+    // Notification handlers
+    void adjustFontSize();
+    void phoneFormatterOptionChanged();
+    void reloadListView(const platform::Notification& notification);
+    void reloadSummaryView();
+    void resetKeyLoopOrder();
+    void reloadBlockHolderView(const platform::Notification& notification);
+    void contactWasPruned(const platform::Notification& notification);
+    void summaryImageNeedsUpdate(const platform::Notification& notification);
+    void summaryPropertyNeedsUpdate(const platform::Notification& notification);
+    void personUpdated(const platform::Notification& notification);
+    // Whether a card notice comes from this tab's card or one of its blocks.
+    bool isOwnCardPoster(const void* object) const;
+    // Shows or hides the card's blocks; the keyboard loop follows on a later turn.
+    void setupBlockViewsVisibility();
     QVariant personTableName(const QKPerson& person) const;
     void moveGroupPaneTo(LWEnhancedSplitView* split);
     void updateTabLabel();
@@ -313,6 +343,8 @@ private:
 
     LWOrganizerWinController* _parentContactWinController = nullptr;
     platform::ScopedObserver _observer;
+    QList<int> _distributedTokens;
+    bool _reloadingOtherListViews = false;
 
     // Views
     QPointer<QWidget> _contactView;
@@ -372,6 +404,8 @@ private:
     QStringList _listViewStoredColumnIdentifiers;
     std::optional<QKRecordList> _listViewSortedPeople;
     std::optional<QKRecordList> _personTableRows;
+    // The phone column's formatter while phone formatting is on.
+    std::unique_ptr<LWPhoneFormatter> _listPhoneFormatter;
 
     // Layout state
     double _originalGroupViewWidth = 0;

@@ -11,6 +11,7 @@
 #include "frameworks/QKDataModel/QKContactSearchSession.h"
 #include "frameworks/QKDataModel/QKLibrary.h"
 #include "frameworks/QKDataModel/QKProperties.h"
+#include "frameworks/QKDataModelGUI/LWPhoneFormatter.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/RUDazizodazi/StringDrawing.h"
 #include "platform/foundation/StringTable.h"
@@ -34,6 +35,10 @@ QStringList listStringList(const QVariant& value)
 }
 
 } // namespace
+
+const QString LWReloadContactListView = QStringLiteral("LWReloadContactListView");
+const QString LWAddColumnsKey = QStringLiteral("LWAddColumns");
+const QString LWRemoveColumnsKey = QStringLiteral("LWRemoveColumns");
 
 QVariant LWContactViewController::listViewColumnIdentifiers() const
 {
@@ -96,10 +101,13 @@ void LWContactViewController::setupListView()
 
 void LWContactViewController::addListViewColumnsWithIdentifiers(const QStringList& identifiers)
 {
+    _listTable->setAutosaveName({});
+    bool addedPhone = false;
     for (const QString& identifier : identifiers) {
         const LWContactListColumn* known = LWContactListColumns::columnWithIdentifier(identifier);
         if (!known || _listTable->tableColumnWithIdentifier(identifier))
             continue;
+        addedPhone = addedPhone || identifier == QKPhoneNumbersProperty;
         auto column = std::make_unique<platform::TableColumn>(identifier);
         column->setTitle(listText(known->title));
         column->setMinWidth(known->minWidth);
@@ -112,6 +120,8 @@ void LWContactViewController::addListViewColumnsWithIdentifiers(const QStringLis
         _listTable->addTableColumn(std::move(column));
     }
     _listTable->setDataSource(this);
+    if (addedPhone)
+        phoneFormatterOptionChanged();
     // The columns fill the list; a layout the user saved replaces the fit.
     _listTable->sizeToFit();
     _listTable->setAutosaveName(QStringLiteral("ContactViewListTable"));
@@ -119,6 +129,60 @@ void LWContactViewController::addListViewColumnsWithIdentifiers(const QStringLis
     LWPreferences& settings = LWPreferences::sharedPreferences();
     const platform::ColorRef color = settings.contactListTextColor();
     setTableFont(settings.contactListFont(), color ? color->toQColor() : QColor(Qt::black));
+}
+
+void LWContactViewController::removeListViewColumnsWithIdentifiers(const QStringList& identifiers)
+{
+    _listTable->setAutosaveName({});
+    for (const QString& identifier : identifiers)
+        if (platform::TableColumn* column = _listTable->tableColumnWithIdentifier(identifier))
+            _listTable->removeTableColumn(column);
+    _listTable->sizeToFit();
+    _listTable->setAutosaveName(QStringLiteral("ContactViewListTable"));
+    _listTable->reloadData();
+}
+
+void LWContactViewController::reloadListView(const platform::Notification& notification)
+{
+    if (_reloadingOtherListViews)
+        return;
+    const QVariant added = notification.userInfo.value(LWAddColumnsKey);
+    const QVariant removed = notification.userInfo.value(LWRemoveColumnsKey);
+    if (_listViewHasBeenSetUp && (added.isValid() || removed.isValid())) {
+        if (added.isValid())
+            addListViewColumnsWithIdentifiers(listStringList(added));
+        if (removed.isValid())
+            removeListViewColumnsWithIdentifiers(listStringList(removed));
+        return;
+    }
+    setupListView();
+}
+
+void LWContactViewController::reloadOtherListViews()
+{
+    _reloadingOtherListViews = true;
+    platform::NotificationCenter::defaultCenter().postNotification(LWReloadContactListView);
+    _reloadingOtherListViews = false;
+}
+
+void LWContactViewController::adjustFontSize()
+{
+    LWPreferences& settings = LWPreferences::sharedPreferences();
+    const platform::ColorRef color = settings.contactListTextColor();
+    setTableFont(settings.contactListFont(), color ? color->toQColor() : QColor(Qt::black));
+}
+
+void LWContactViewController::phoneFormatterOptionChanged()
+{
+    // Also outside the list view, so that the built columns are right when it shows again.
+    if (!_listTable->tableColumnWithIdentifier(QKPhoneNumbersProperty))
+        return;
+    LWPreferences& settings = LWPreferences::sharedPreferences();
+    if (settings.phoneFormattingEnabled())
+        _listPhoneFormatter = std::make_unique<LWPhoneFormatter>(settings.phoneFormats());
+    else
+        _listPhoneFormatter.reset();
+    _listTable->reloadData();
 }
 
 void LWContactViewController::setupListViewSorting()
@@ -197,6 +261,8 @@ QVariant LWContactViewController::objectValue(
         return QLocale().toString(value.toDateTime(), QLocale::ShortFormat);
     if (known && known->kind == LWContactListColumn::Switch)
         return person->isCompany() ? Qt::Checked : Qt::Unchecked;
+    if (_listPhoneFormatter && identifier == QKPhoneNumbersProperty)
+        return _listPhoneFormatter->stringForObjectValue(value.toString());
     return value;
 }
 
@@ -252,7 +318,9 @@ void LWContactViewController::setObjectValue(
         tableSelectionDidChange(_listTable, true);
     if (!_editingPerson)
         return;
-    LWContactListColumns::setValueForColumn(*_editingPerson, column->identifier(), value);
+    const bool phone = _listPhoneFormatter && column->identifier() == QKPhoneNumbersProperty;
+    LWContactListColumns::setValueForColumn(*_editingPerson, column->identifier(),
+        phone ? QVariant(LWPhoneFormatter::objectValueForString(value.toString())) : value);
     _firstSelectedPersonWasUpdated = true;
     if (column->identifier() == QKIsCompanyProperty)
         _listTable->reloadData();

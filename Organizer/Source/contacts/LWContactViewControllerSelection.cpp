@@ -7,6 +7,7 @@
 #include "Organizer/Source/contacts/LWOrganizationSynchronizerPanelController.h"
 #include "Organizer/Source/contacts/LWOrganizerBlockHolderViewController.h"
 #include "Organizer/Source/contacts/LWSummaryViewController.h"
+#include "Organizer/Source/shell/LWOrganizerWinController.h"
 #include "Organizer/Source/shell/LWPreferences.h"
 #include "Organizer/Source/shell/controls/LWOutlineView.h"
 #include "Organizer/Source/shell/controls/LWVerticalSegmentedControl.h"
@@ -19,13 +20,16 @@
 #include "frameworks/QKDataModel/QKNotifications.h"
 #include "frameworks/QKDataModel/QKProperties.h"
 #include "frameworks/QKDataModel/QKSmartGroup.h"
+#include "frameworks/QKDataModelGUI/LWBlockContentViewAddressEntity.h"
 #include "frameworks/QKDataModelGUI/LWBlockContentViewController.h"
 #include "frameworks/QKDataModelGUI/LWBlockHolderView.h"
+#include "frameworks/QKDataModelGUI/LWBlockLabels.h"
 #include "frameworks/QKDataModelGUI/LWBlockView.h"
 #include "frameworks/QKDataModelGUI/LWTableView.h"
 #include "frameworks/QKDataModelGUI/QKSyncLauncher.h"
 #include "platform/appkit/Alert.h"
 #include "platform/foundation/StringTable.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 
 #include <QApplication>
 #include <QSet>
@@ -407,32 +411,22 @@ void LWContactViewController::observeNotifications()
 {
     const auto changed
         = [this](const platform::Notification& notification) { uiNeedsUpdating(notification); };
+    _observer.observe(QStringLiteral("LWUIShouldUpdate"), nullptr, changed);
     _observer.observe(QKLibraryRecordsDidChangeNotification, nullptr, changed);
     _observer.observe(QKLibraryRecordsDidChangeExternallyNotification, nullptr, changed);
-    _observer.observe(QStringLiteral("LWUIShouldUpdate"), nullptr, changed);
-    const auto results
-        = [this](const platform::Notification& notification) { updateUIForSearchResults(notification); };
-    _observer.observe(QKContactSearchSessionDidUpdateNotification, nullptr, results);
-    _observer.observe(QKContactSearchSessionDidFinishNotification, nullptr, results);
-    _observer.observe(
-        LWBlockViewRecordWasUpdatedNotification, nullptr, [this](const platform::Notification& notification) {
-            const bool wasUpdated = _firstSelectedPersonWasUpdated;
-            const auto& blocks = _blockHolderView->blockViewArray();
-            if (notification.object == _blockHolderView
-                || std::any_of(blocks.begin(), blocks.end(),
-                    [&](const LWBlockView* block) { return block == notification.object; }))
-                _firstSelectedPersonWasUpdated = true;
-            if (_editingPerson && !_editingPerson->library() && !wasUpdated && _firstSelectedPersonWasUpdated)
-                if (const QKGroupRef group = _groupOutline->selectedGroup(); group && group->library()) {
-                    group->addMember(_editingPerson);
-                    group->library()->updateRecord(group);
-                }
-        });
+    const auto reloadCard
+        = [this](const platform::Notification& notification) { reloadBlockHolderView(notification); };
+    _observer.observe(LWReloadBlockHolderView, nullptr, reloadCard);
+    _observer.observe(LWBCVAddressEntityDidChangeMultiValueNotification, nullptr, reloadCard);
     _observer.observe(
         LWReinitializeBlockHolderView, nullptr, [this](const auto&) { reinitializeBlockHolderView(); });
-    _observer.observe(LWReloadBlockHolderView, nullptr, [this](const auto&) {
-        _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
-    });
+    _observer.observe(LWAdjustFontSize, nullptr, [this](const auto&) { adjustFontSize(); });
+    _observer.observe(LWReloadSummaryView, nullptr, [this](const auto&) { reloadSummaryView(); });
+    _observer.observe(
+        LWPhoneFormatterOptionChanged, nullptr, [this](const auto&) { phoneFormatterOptionChanged(); });
+    _observer.observe(LWReloadContactListView, nullptr,
+        [this](const platform::Notification& notification) { reloadListView(notification); });
+    _observer.observe(LWResetTabViewOrder, nullptr, [this](const auto&) { resetKeyLoopOrder(); });
     _observer.observe(
         QKLibraryManagerDidAddLibraryNotification, nullptr, [this](const auto&) { reloadGroupTable(); });
     _observer.observe(QKLibraryDidConnectNotification, nullptr, [this](const auto&) {
@@ -445,11 +439,121 @@ void LWContactViewController::observeNotifications()
                     : _pendingLibraryID);
     });
     _observer.observe(
-        QKLibraryManagerDidRemoveLibraryNotification, nullptr, [this](const auto&) { reloadGroupTable(); });
-    _observer.observe(
         QKLibraryWillDisconnectNotification, nullptr, [this](const platform::Notification& notification) {
             _groupOutline->forgetLibrary(static_cast<QKLibrary*>(const_cast<void*>(notification.object)));
         });
+    _observer.observe(
+        QKLibraryManagerDidRemoveLibraryNotification, nullptr, [this](const auto&) { reloadGroupTable(); });
+    _observer.observe(LWPersonWasPrunedNotification, nullptr,
+        [this](const platform::Notification& notification) { contactWasPruned(notification); });
+    _observer.observe(LWBlockViewRecordWasUpdatedNotification, nullptr,
+        [this](const platform::Notification& notification) { personUpdated(notification); });
+    _observer.observe(LWBlockViewSummaryImageNeedsUpdateNotification, nullptr,
+        [this](const platform::Notification& notification) { summaryImageNeedsUpdate(notification); });
+    _observer.observe(LWBlockViewSummaryPropertyNeedsUpdateNotification, nullptr,
+        [this](const platform::Notification& notification) { summaryPropertyNeedsUpdate(notification); });
+
+    // The name order and sort order changed in any organizer.
+    platform::DistributedNotificationCenter& distributed
+        = platform::DistributedNotificationCenter::defaultCenter();
+    for (const QString& name :
+        { LWPersonDefaultNameOrderingChangedNotification, LWPersonSortByChangedNotification })
+        _distributedTokens.append(
+            distributed.addObserver(name, [this](const QString& posted, const QString&, const QVariantMap&) {
+                uiNeedsUpdating(platform::Notification { posted, nullptr, {} });
+            }));
+
+    const auto results
+        = [this](const platform::Notification& notification) { updateUIForSearchResults(notification); };
+    _observer.observe(QKContactSearchSessionDidUpdateNotification, nullptr, results);
+    _observer.observe(QKContactSearchSessionDidFinishNotification, nullptr, results);
+}
+
+bool LWContactViewController::isOwnCardPoster(const void* object) const
+{
+    if (!object || !_blockHolderView)
+        return false;
+    if (object == _blockHolderView)
+        return true;
+    const auto& blocks = _blockHolderView->blockViewArray();
+    return std::any_of(
+        blocks.begin(), blocks.end(), [&](const LWBlockView* block) { return block == object; });
+}
+
+void LWContactViewController::personUpdated(const platform::Notification& notification)
+{
+    const bool wasUpdated = _firstSelectedPersonWasUpdated;
+    if (isOwnCardPoster(notification.object))
+        _firstSelectedPersonWasUpdated = true;
+    // The first change of a new contact puts it into the selected group.
+    if (_editingPerson && !_editingPerson->library() && !wasUpdated && _firstSelectedPersonWasUpdated)
+        if (const QKGroupRef group = _groupOutline->selectedGroup(); group && group->library()) {
+            group->addMember(_editingPerson);
+            group->library()->updateRecord(group);
+        }
+}
+
+void LWContactViewController::setupBlockViewsVisibility()
+{
+    _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
+    QTimer::singleShot(0, this, [this] { setupKeyLoop(); });
+}
+
+void LWContactViewController::reloadBlockHolderView(const platform::Notification& notification)
+{
+    if (notification.object)
+        for (LWBlockView* block : _blockHolderView->blockViewsWithBlockID(LWBlockLabels::AddressBlock))
+            if (auto* address
+                = qobject_cast<LWBlockContentViewAddressEntity*>(block->contentViewController());
+                address && static_cast<const void*>(address) == notification.object)
+                _bhvController->setShouldApplyAddressBlockTemplate(
+                    address->blockHolderViewControllerShouldApplyAddressTemplateNextTime());
+    setupBlockViewsVisibility();
+}
+
+void LWContactViewController::contactWasPruned(const platform::Notification& notification)
+{
+    if (_editingPerson && notification.object == _editingPerson.get())
+        setupBlockViewsVisibility();
+}
+
+void LWContactViewController::reloadSummaryView()
+{
+    setupSummaryView();
+    tableSelectionDidChange(_personTable, true);
+}
+
+void LWContactViewController::summaryImageNeedsUpdate(const platform::Notification& notification)
+{
+    if (isOwnCardPoster(notification.object))
+        updateSummaryViewImage();
+}
+
+void LWContactViewController::summaryPropertyNeedsUpdate(const platform::Notification& notification)
+{
+    if (isOwnCardPoster(notification.object))
+        updateSummaryViewProperty(notification.userInfo.value(LWBlockViewPropertyKey).toString());
+}
+
+void LWContactViewController::updateSummaryViewImage()
+{
+    if (_summaryViewController)
+        _summaryViewController->generateSummaryForPersonUsingImageData();
+}
+
+void LWContactViewController::updateSummaryViewProperty(const QString& property)
+{
+    if (_summaryViewController)
+        _summaryViewController->generateSummaryForPersonUsingProperty(property);
+    static const QStringList nameProperties { QKTitleProperty, QKFirstNameProperty, QKMiddleNameProperty,
+        QKLastNameProperty, QKSuffixProperty, QKNicknameProperty, QKOrganizationProperty,
+        QKIsCompanyProperty };
+    if (!_editingPerson || !nameProperties.contains(property))
+        return;
+    const QKRecordList rows = personArrayForTableView(_personTable);
+    const qsizetype row = rows.indexOf(_editingPerson);
+    if (row >= 0)
+        _personTable->reloadDataForRow(int(row));
 }
 
 void LWContactViewController::reinitializeBlockHolderView()
@@ -473,7 +577,7 @@ void LWContactViewController::reinitializeBlockHolderView()
             noted != expanded.cend() && !repeated.contains(block->blockID()))
             block->setExpanded(*noted);
     }
-    _bhvController->setupBlockViewsVisibilityHidingEmptyBlocks(_collapsed, false);
+    setupBlockViewsVisibility();
 }
 
 void LWContactViewController::uiNeedsUpdating(const platform::Notification& notification)

@@ -9,6 +9,7 @@
 #include "platform/appkit/ButtonCell.h"
 #include "platform/appkit/ContextMenu.h"
 #include "platform/appkit/Pasteboard.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/ImageResources.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,30 @@ TEST(LWCalendarViewControllerLists, NothingIsSavedWithoutEdits)
     QMimeData data;
     EXPECT_EQ(controller.tableViewValidateDrop(nullptr, data, -1), 0);
     EXPECT_FALSE(controller.tableViewAcceptDrop(nullptr, data, -1));
+}
+
+TEST(LWCalendarViewControllerLists, AListReloadAddsAndRemovesColumnsAndReachesOnlyTheOtherTabs)
+{
+    LWCalendarViewController asking;
+    LWCalendarViewController other;
+    asking.setViewType(LWCalendarListViewType);
+    other.setViewType(LWCalendarListViewType);
+    QKGradientTableView* list = other.listTable();
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->tableColumnWithIdentifier("status"));
+    ASSERT_FALSE(list->tableColumnWithIdentifier("location"));
+    platform::NotificationCenter::defaultCenter().postNotification(QStringLiteral("LWReloadCalendarListView"),
+        nullptr,
+        QVariantMap { { "LWAddColumns", QStringList { "location" } },
+            { "LWRemoveColumns", QStringList { "status" } } });
+    EXPECT_TRUE(list->tableColumnWithIdentifier("location"));
+    EXPECT_FALSE(list->tableColumnWithIdentifier("status"));
+
+    platform::TableColumn* askingFirst = asking.listTable()->tableColumns().front();
+    platform::TableColumn* otherFirst = list->tableColumns().front();
+    asking.reloadOtherListViews();
+    EXPECT_EQ(asking.listTable()->tableColumns().front(), askingFirst);
+    EXPECT_NE(list->tableColumns().front(), otherFirst);
 }
 
 namespace {
