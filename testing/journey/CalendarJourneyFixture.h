@@ -33,7 +33,8 @@ protected:
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto library = std::make_unique<QKLibrary>(
             QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        EXPECT_TRUE(library->connectWithError(nullptr));
+        platform::Error error;
+        EXPECT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
         return library;
     }
 

@@ -2,7 +2,7 @@
 // seconds after the service starts, the alarm window shows its row, the user
 // snoozes it with the pull-down or dismisses it, and what was chosen is saved
 // when the service is quit as at logout.
-#include "testing/journey/JourneyFixture.h"
+#include "testing/journey/CalendarJourneyFixture.h"
 
 #include "frameworks/QKDataModel/QKCalendarAlarm.h"
 #include "frameworks/QKDataModel/QKCalendarDisplayAlarm.h"
@@ -22,25 +22,12 @@ namespace {
 const QString alarmsWindow = QStringLiteral("Alarms");
 const QString summary = QStringLiteral("Dentist appointment");
 
-class ChimewellJourney : public JourneyFixture {
+class ChimewellJourney : public CalendarJourneyFixture {
 protected:
-    // The local library, opened for this process alone.
-    static std::unique_ptr<QKLibrary> openLibrary()
-    {
-        const QString folder = QFileInfo(QKLibraryManager::localLibraryPath()).absolutePath();
-        EXPECT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        auto library = std::make_unique<QKLibrary>(
-            QKLibraryManager::localLibraryPath(), QStringLiteral("Local"), QKCalendarsModelMask);
-        platform::Error error;
-        EXPECT_TRUE(library->connectWithError(&error)) << error.localizedDescription().toStdString();
-        return library;
-    }
-
     // An event starting in ten minutes whose display alarm rings at the date.
     void saveEventRingingAt(const QDateTime& date)
     {
-        const std::unique_ptr<QKLibrary> library = openLibrary();
+        const std::unique_ptr<QKLibrary> library = openLocalLibrary();
         auto calendar = std::make_shared<QKDMCalendar>();
         calendar->setTitle(QStringLiteral("Home"));
         ASSERT_TRUE(library->addRecord(calendar));
@@ -70,7 +57,7 @@ protected:
     // The trigger date of the event's alarm as saved.
     static QDateTime savedTriggerDate()
     {
-        const std::unique_ptr<QKLibrary> library = openLibrary();
+        const std::unique_ptr<QKLibrary> library = openLocalLibrary();
         for (const QKRecordRef& record : library->calendarAlarms()) {
             const auto alarm = qkRecordCast<QKCalendarAlarm>(record);
             const auto owner = alarm ? qkRecordCast<QKCalendarActivity>(alarm->owner()) : nullptr;

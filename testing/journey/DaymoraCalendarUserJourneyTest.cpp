@@ -27,14 +27,19 @@ const QString anchorSummary = QStringLiteral("Piano lesson");
 
 class DaymoraCalendarUserJourney : public CalendarJourneyFixture {
 protected:
-    // The event as saved, read by a library that lives until the next read.
-    std::shared_ptr<QKDMCalendarEvent> storedEvent(const QString& summary)
+    // The activity as saved, read by a library that lives until the next read.
+    template <typename Activity>
+    std::shared_ptr<Activity> storedActivity(QKRecordList (QKLibrary::*records)(), const QString& summary)
     {
         _reader = openLocalLibrary();
-        for (const QKRecordRef& record : _reader->calendarEvents())
-            if (auto event = qkRecordCast<QKDMCalendarEvent>(record); event && event->summary() == summary)
-                return event;
+        for (const QKRecordRef& record : ((*_reader).*records)())
+            if (auto activity = qkRecordCast<Activity>(record); activity && activity->summary() == summary)
+                return activity;
         return nullptr;
+    }
+    std::shared_ptr<QKDMCalendarEvent> storedEvent(const QString& summary)
+    {
+        return storedActivity<QKDMCalendarEvent>(&QKLibrary::calendarEvents, summary);
     }
 
     // Turns the wheel over the window's scroll bar (a pop-up under the
@@ -83,11 +88,7 @@ protected:
 
     std::shared_ptr<QKDMCalendarTask> storedTask(const QString& summary)
     {
-        _reader = openLocalLibrary();
-        for (const QKRecordRef& record : _reader->calendarTasks())
-            if (auto task = qkRecordCast<QKDMCalendarTask>(record); task && task->summary() == summary)
-                return task;
-        return nullptr;
+        return storedActivity<QKDMCalendarTask>(&QKLibrary::calendarTasks, summary);
     }
 
     std::unique_ptr<QKLibrary> _reader;
