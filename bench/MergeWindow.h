@@ -33,14 +33,19 @@ inline QTemporaryDir& workFolder()
     return folder;
 }
 
-// The merge of a window: the card folder, "All" and its first records selected.
+// The merge of a window: a card folder, "All" and its first records selected.
 template <class Server> struct BasicMerge {
-    platform::ABAddressBook book { cardFolder() };
-    platform::CalCalendarStore store { QDir(cardFolder()).filePath("none") };
+    explicit BasicMerge(int cards = cardCount)
+        : book(cardFolder(cards))
+        , store(QDir(cardFolder(cards)).filePath("none"))
+    {
+        server.setDocument(&document);
+    }
+
+    platform::ABAddressBook book;
+    platform::CalCalendarStore store;
     RBDocument document;
     Server server { &book, &store, environment() };
-
-    BasicMerge() { server.setDocument(&document); }
 
     platform::AttributedString field(const QString& name, double size)
     {

@@ -1,10 +1,11 @@
-// Merged output printed to PDF from a folder of 10,000 cards, at 1,000 and
-// 10,000 records, onto two sheets: an 8-up badge sheet (Letter, 2 x 4 labels
-// of 243 x 168 points, three text fields and a Code 39 barcode) and a 30-up
-// address sheet (a preformatted block that shrinks to fit, a merged text box
-// with a gradient fill, a counter). Counters: "pages", "pdfKBPerPage" and
-// "peakMB", the process's maximum resident set size afterwards (run one
-// record count per process to read it for that count alone). With
+// Merged output printed to PDF from a folder of 10,000 cards (one card a
+// record for 100,000 records), at 1,000, 10,000 and 100,000 records, onto two
+// sheets: an 8-up badge sheet (Letter, 2 x 4 labels of 243 x 168 points, three
+// text fields and a Code 39 barcode) and a 30-up address sheet (a preformatted
+// block that shrinks to fit, a merged text box with a gradient fill, a
+// counter). Counters: "pages", "pdfKBPerPage", "peakMB", the process's maximum
+// resident set size afterwards, and "printMB", what printing added to it (run
+// one record count per process to read them for that count alone). With
 // RENDER_BENCH_KEEP set to a folder, each job's PDF is copied there, to
 // compare the output of two builds.
 #include "bench/BenchmarkMain.h"
@@ -61,9 +62,11 @@ void badgeSheet(Merge& merge)
 void printSheet(benchmark::State& state, void (*sheet)(Merge&), const QString& job)
 {
     const qint64 records = state.range(0);
-    Merge merge;
+    // A folder of the usual size, or one card a record for more records.
+    Merge merge(int(std::max<qint64>(records, bench::cardCount)));
     sheet(merge);
     merge.selectRecords(records);
+    const double beforePrinting = peakResidentMegabytes();
     const QString path = QDir(workFolder().path()).filePath(QStringLiteral("sheet.pdf"));
     // As print jobs do: the sheet prints from the paper's edge.
     auto info = std::make_shared<platform::PrintInfo>();
@@ -92,19 +95,31 @@ void printSheet(benchmark::State& state, void (*sheet)(Merge&), const QString& j
     state.counters["pages"] = double(pages);
     state.counters["pdfKBPerPage"] = pages > 0 ? double(QFileInfo(path).size()) / 1024.0 / double(pages) : 0;
     state.counters["peakMB"] = peakResidentMegabytes();
+    // What printing added to the peak, the cards read before it left out.
+    state.counters["printMB"] = peakResidentMegabytes() - beforePrinting;
 }
 
 void BM_BadgeSheetToPDF(benchmark::State& state)
 {
     printSheet(state, badgeSheet, QStringLiteral("badge"));
 }
-BENCHMARK(BM_BadgeSheetToPDF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BadgeSheetToPDF)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_AddressSheetToPDF(benchmark::State& state)
 {
     printSheet(state, addressSheet, QStringLiteral("address"));
 }
-BENCHMARK(BM_AddressSheetToPDF)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AddressSheetToPDF)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 
