@@ -291,8 +291,8 @@ bool YTVellumarkController::importVellumarkAtPath(const QString& sourcePath, con
         _progressWindow->setIndeterminate(false);
         _progressWindow->setMaxValue(static_cast<double>(kit.objects().size() + 2));
         _progressWindow->setMessage(numFiles <= 1
-                ? YTBundle::viewString(QStringLiteral("Importing %@\\U2026")).arg(kit.info()->name())
-                : YTBundle::viewString(QStringLiteral("Importing %@ (%d of %d)\\U2026"))
+                ? YTBundle::viewString(QStringLiteral("Importing %@\u2026")).arg(kit.info()->name())
+                : YTBundle::viewString(QStringLiteral("Importing %@ (%d of %d)\u2026"))
                       .arg(kit.info()->name())
                       .arg(currentIndex + 1)
                       .arg(numFiles));
@@ -499,7 +499,7 @@ YTKitList YTVellumarkController::verifyAllKits(const YTKitList& kits)
             progressShown = true;
         }
         _progressWindow->setMessage(
-            YTBundle::viewString(QStringLiteral("Rebuilding Vellumark Library (Kit %d)\\U2026"))
+            YTBundle::viewString(QStringLiteral("Rebuilding Vellumark Library (Kit %d)\u2026"))
                 .arg(imported + 1));
         if (importVellumarkAtPath(QString(), path, false, 0, 0))
             ++imported;
@@ -554,7 +554,7 @@ void YTVellumarkController::deleteSelectedKits()
     _progressWindow->setTitle(QString());
     _progressWindow->setIndeterminate(false);
     _progressWindow->setMaxValue(static_cast<double>(_allKitsArray.size()));
-    _progressWindow->setMessage(YTBundle::viewString(QStringLiteral("Deleting the selected kits\\U2026")));
+    _progressWindow->setMessage(YTBundle::viewString(QStringLiteral("Deleting the selected kits\u2026")));
     _progressWindow->beginSheet(nullptr);
 
     YTKitList marked;

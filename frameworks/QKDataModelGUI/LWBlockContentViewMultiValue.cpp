@@ -230,10 +230,8 @@ void LWBlockContentViewMultiValue::fillLabelPopUp(platform::PopUpButton* popUp, 
         selected->setData(label);
     }
     popUp->itemMenu()->addSeparator();
-    QAction* custom
-        = popUp->addItemWithTitle(lwLocalizedString(QStringLiteral("Custom\\U2026"), QStringLiteral("Labels"))
-                                      .replace(QStringLiteral("\\U2026"), QStringLiteral("\u2026")),
-            lwCustomLabelTag);
+    QAction* custom = popUp->addItemWithTitle(
+        lwLocalizedString(QStringLiteral("Custom\u2026"), QStringLiteral("Labels")), lwCustomLabelTag);
     Q_UNUSED(custom);
     if (selected)
         popUp->selectItem(selected);

@@ -55,10 +55,10 @@ QString LWActivityDeleter::confirmationMessage(int events, int tasks, const QStr
         return activityString(QStringLiteral("Are you sure you want to delete the selected event and task?"));
     if (events == 1)
         return activityString(
-            QStringLiteral("Are you sure you want to delete the event \\U201C%@\\U201D?"), { firstSummary });
+            QStringLiteral("Are you sure you want to delete the event \u201C%@\u201D?"), { firstSummary });
     if (tasks == 1)
         return activityString(
-            QStringLiteral("Are you sure you want to delete the task \\U201C%@\\U201D?"), { firstSummary });
+            QStringLiteral("Are you sure you want to delete the task \u201C%@\u201D?"), { firstSummary });
     if (events >= 2)
         return activityString(
             QStringLiteral("Are you sure you want to delete the %@ selected events?"), { number(events) });
@@ -206,7 +206,7 @@ QKRecordList LWActivityDeleter::duplicateRecords(const QKRecordList& records)
         }
     }
     if (progress) {
-        progress->setMessage(activityString(QStringLiteral("Saving duplicates\\U2026")));
+        progress->setMessage(activityString(QStringLiteral("Saving duplicates\u2026")));
         progress->setIndeterminate(true);
     }
     const bool saved = saveLibraries(libraries);

@@ -86,7 +86,7 @@ QString noCalendarMessage(QKLibrary* library)
     const bool local = !library || library == QKLibraryManager::sharedManager().localLibrary();
     const QString where = local
         ? activityString(QStringLiteral("your personal database"))
-        : activityString(QStringLiteral("the database \\U201C%@\\U201D"), { library->name() });
+        : activityString(QStringLiteral("the database \u201C%@\u201D"), { library->name() });
     const QString how = activityString(
         QStringLiteral("You may create a calendar by clicking on the Add (+) button in any calendar view."));
     if (library && !library->calendars().isEmpty())
@@ -397,11 +397,11 @@ QString LWActivityWindowController::localizedSaveChangesConfirmationString() con
     const QString summary = _record ? _record->summary() : QString();
     if (!_personName.isEmpty())
         return activityString(
-            QStringLiteral("Do you want to save changes to \\U201C%@\\U201D which is attached to %@?"),
+            QStringLiteral("Do you want to save changes to \u201C%@\u201D which is attached to %@?"),
             { summary, _personName });
     const bool task = _record && activityWindowIsTask(*_record);
-    return activityString(task ? QStringLiteral("Do you want to save changes to the task \\U201C%@\\U201D?")
-                               : QStringLiteral("Do you want to save changes to the event \\U201C%@\\U201D?"),
+    return activityString(task ? QStringLiteral("Do you want to save changes to the task \u201C%@\u201D?")
+                               : QStringLiteral("Do you want to save changes to the event \u201C%@\u201D?"),
         { summary });
 }
 

@@ -103,7 +103,7 @@ QString LWCalendarTabTexts::dateTitle(qint32 viewType, const QDateTime& date, co
 
 QString LWCalendarTabTexts::countText(SearchState search, qsizetype events, qsizetype tasks)
 {
-    const char* key = search == SearchState::Searching ? "Searching\\U2026 %u events, %u tasks"
+    const char* key = search == SearchState::Searching ? "Searching\u2026 %u events, %u tasks"
         : search == SearchState::Found                 ? "Found %u events, %u tasks"
                                                        : "%u events, %u tasks";
     return fill(tabText(key), { qlonglong(events), qlonglong(tasks) });
@@ -113,7 +113,7 @@ QString LWCalendarTabTexts::listCountText(SearchState search, qsizetype rows, bo
 {
     const char* key = "%u events and tasks";
     if (search == SearchState::Searching)
-        key = "Searching\\U2026 %u events and tasks";
+        key = "Searching\u2026 %u events and tasks";
     else if (search == SearchState::Found)
         key = "Found %u events and tasks";
     else if (showEvents && !showTasks)

@@ -718,7 +718,7 @@ void LWCalendarViewController::showJournalFolderSheet()
             "folder, then you cannot use the journal view."),
         {}));
     alert->addButtonWithTitle(platform::localizedString(QStringLiteral("Create"), {}));
-    alert->addButtonWithTitle(platform::localizedString(QStringLiteral("Don\\U2019t Create"), {}));
+    alert->addButtonWithTitle(platform::localizedString(QStringLiteral("Don\u2019t Create"), {}));
     QWidget* window = _journalView ? _journalView->window() : nullptr;
     if (window) {
         window->raise();

@@ -368,10 +368,10 @@ bool LWCalendarViewController::displayRecurrenceStatusChangeWarning(const QKReco
 {
     auto alert = std::make_shared<platform::Alert>();
     alert->setMessageText(
-        activityString(QStringLiteral("You cannot modify a recurring task\\U2019s status.")));
+        activityString(QStringLiteral("You cannot modify a recurring task\u2019s status.")));
     alert->setInformativeText(activityString(QStringLiteral(
         "This is a recurring task. You cannot change the status of a recurring task from the Tasks "
-        "sidebar since it's not clear which occurrence of the task you\\U2019re modifying. "
+        "sidebar since it's not clear which occurrence of the task you\u2019re modifying. "
         "Instead, change the status of any particular occurrence of the recurring task from a "
         "calendar view such as the Month view.")));
     alert->beginSheetModalForWindow(view() ? view()->window() : nullptr, [alert](qint64) {});
@@ -446,7 +446,7 @@ bool LWCalendarViewController::validateEditItem(platform::ValidatedItem& item) c
     if (lwTabFocusIsIn(tabView, _tasksTable)) {
         const bool selected = !_tasksTable->selectedRowIndexes().isEmpty();
         if (selected)
-            item.setTitle(activityString(QStringLiteral("Edit Task\\U2026")));
+            item.setTitle(activityString(QStringLiteral("Edit Task\u2026")));
         return selected;
     }
     for (const QKCalendarGridView* grid : { static_cast<const QKCalendarGridView*>(_dayViewMultidayView),
@@ -455,11 +455,11 @@ bool LWCalendarViewController::validateEditItem(platform::ValidatedItem& item) c
         if (!lwTabFocusIsIn(tabView, grid))
             continue;
         if (!grid->selectedEvents().isEmpty()) {
-            item.setTitle(activityString(QStringLiteral("Edit Event\\U2026")));
+            item.setTitle(activityString(QStringLiteral("Edit Event\u2026")));
             return true;
         }
         if (!grid->selectedTasks().isEmpty()) {
-            item.setTitle(activityString(QStringLiteral("Edit Task\\U2026")));
+            item.setTitle(activityString(QStringLiteral("Edit Task\u2026")));
             return true;
         }
         return false;

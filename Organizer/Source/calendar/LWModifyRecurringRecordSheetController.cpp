@@ -77,7 +77,7 @@ LWModifyRecurringRecordSheetController* LWModifyRecurringRecordSheetController::
         sheet->_modifyRecurringMessageTxt->setText(activityString(Verb + QLatin1Char(' ') + kind));
         sheet->_modifyRecurringInformationalTxt->setText(activityString(
             QStringLiteral(
-                "The %1 \\U201C%@\\U201D is a recurring %1. Would you like to %2 this and all future "
+                "The %1 \u201C%@\u201D is a recurring %1. Would you like to %2 this and all future "
                 "occurrences of this %1, only the selected occurrence, or all occurrences? This operation "
                 "cannot be undone.")
                 .arg(kind, verb),

@@ -20,7 +20,7 @@ std::optional<LWNewActivityMaker::Refusal> LWNewActivityMaker::refusal(
     if (!library || library->calendars().isEmpty()) {
         const QString where = isLocalLibrary || !library
             ? activityString(QStringLiteral("your personal database"))
-            : activityString(QStringLiteral("the database \\U201C%@\\U201D"), { library->name() });
+            : activityString(QStringLiteral("the database \u201C%@\u201D"), { library->name() });
         const QString how = isLocalLibrary
             ? activityString(QStringLiteral(
                 "You may create a calendar by clicking on the Add (+) button in any calendar view."))
@@ -39,29 +39,28 @@ std::optional<LWNewActivityMaker::Refusal> LWNewActivityMaker::refusal(
     if (calendar->isReadOnly())
         return Refusal { activityString(QStringLiteral("This calendar is read-only.")),
             activityString(
-                QStringLiteral(
-                    "You cannot add events or tasks to the calendar \\U201C%@\\U201D because it is "
-                    "a read-only calendar. Please select a different calendar and try again."),
+                QStringLiteral("You cannot add events or tasks to the calendar \u201C%@\u201D because it is "
+                               "a read-only calendar. Please select a different calendar and try again."),
                 { title }) };
     if (!(library->userAccessLevelForCalendar(calendar) & QKAccessMayWrite))
         return Refusal { activityString(QStringLiteral("Permission denied.")),
             activityString(
                 QStringLiteral(
-                    "You cannot add events or tasks to the calendar \\U201C%@\\U201D because you do not have "
+                    "You cannot add events or tasks to the calendar \u201C%@\u201D because you do not have "
                     "write access to the calendar. If you believe you received this message in error, then "
                     "please consult with the administrator of this database."),
                 { title }) };
     if (isEvent && !calendar->supportsEvents())
         return Refusal { activityString(QStringLiteral("This calendar does not support events.")),
             activityString(
-                QStringLiteral("Your system administrator has configured the calendar \\U201C%@\\U201D to be "
+                QStringLiteral("Your system administrator has configured the calendar \u201C%@\u201D to be "
                                "unwilling to accept events. Please choose a new calendar, or contact your "
                                "system administrator for further support."),
                 { title }) };
     if (!isEvent && !calendar->supportsTasks())
         return Refusal { activityString(QStringLiteral("This calendar does not support tasks.")),
             activityString(
-                QStringLiteral("Your system administrator has configured the calendar \\U201C%@\\U201D to be "
+                QStringLiteral("Your system administrator has configured the calendar \u201C%@\u201D to be "
                                "unwilling to accept tasks. Please choose a new calendar, or contact your "
                                "system administrator for further support."),
                 { title }) };

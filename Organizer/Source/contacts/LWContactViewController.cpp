@@ -338,10 +338,10 @@ QString LWContactViewController::windowTitle() const
                                  ->personArrayForTableView(contactTableViewForViewType())
                                  .size());
         const char* one = _searchSession
-            ? (_searchSession->isCoreDataQuerying() ? "Searching\\U2026 1 contact" : "Found 1 contact")
+            ? (_searchSession->isCoreDataQuerying() ? "Searching\u2026 1 contact" : "Found 1 contact")
             : "1 contact";
         const char* many = _searchSession
-            ? (_searchSession->isCoreDataQuerying() ? "Searching\\U2026 %u contacts" : "Found %u contacts")
+            ? (_searchSession->isCoreDataQuerying() ? "Searching\u2026 %u contacts" : "Found %u contacts")
             : "%u contacts";
         count = rows == 1 ? contactText(one)
                           : contactText(many).replace(QLatin1String("%u"), QString::number(rows));

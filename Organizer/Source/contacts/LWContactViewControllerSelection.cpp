@@ -833,7 +833,7 @@ bool LWContactViewController::validateMenuItem(platform::ValidatedItem& item) co
         const QKGroupRef group = _groupOutline->selectedGroup();
         const bool smart = _groupTable->hasFocus() && group && group->groupType() == QKGroup::Smart;
         if (smart)
-            item.setTitle(platform::localizedString(QStringLiteral("Edit Smart Group\\U2026"), {}));
+            item.setTitle(platform::localizedString(QStringLiteral("Edit Smart Group\u2026"), {}));
         return smart;
     }
     if (action == QLatin1String("refreshSelectedItem:"))

@@ -50,7 +50,7 @@ void LWOrganizationSynchronizerPanelController::beginSheet(
         _sheet->setObjectName(_windowNibName);
         auto* layout = new QVBoxLayout(_sheet);
         layout->addWidget(new QLabel(platform::fillPlaceholders(
-            platform::localizedString(QStringLiteral("Update the %@ people of \\U201C%@\\U201D?"), {}),
+            platform::localizedString(QStringLiteral("Update the %@ people of \u201C%@\u201D?"), {}),
             { QString::number(_people.size()),
                 _organization->valueForProperty(QKOrganizationProperty).toString() })));
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, _sheet);

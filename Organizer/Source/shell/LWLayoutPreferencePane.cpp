@@ -632,9 +632,7 @@ void LWLayoutPreferencePane::addLabelClicked()
         item->setData(offered.constant);
     }
     _labelPopUp->itemMenu()->addSeparator();
-    _labelPopUp->addItemWithTitle(lwLayoutString(QStringLiteral("Custom\\U2026"))
-                                      .replace(QStringLiteral("\\U2026"), QStringLiteral("\u2026")),
-        lwLayoutCustomTag);
+    _labelPopUp->addItemWithTitle(lwLayoutString(QStringLiteral("Custom\u2026")), lwLayoutCustomTag);
     _labelPopUp->setAction([this](QAction* item) { labelChanged(item); });
     if (!_labelPopUp->items().isEmpty())
         _labelPopUp->selectItem(_labelPopUp->items().first());

@@ -143,7 +143,7 @@ TEST(LWCalendarTabTexts, TimeZoneItemsAndCounts)
 
     using S = LWCalendarTabTexts::SearchState;
     EXPECT_EQ(LWCalendarTabTexts::countText(S::None, 3, 1), "3 events, 1 tasks");
-    EXPECT_EQ(LWCalendarTabTexts::countText(S::Searching, 0, 2), "Searching\\U2026 0 events, 2 tasks");
+    EXPECT_EQ(LWCalendarTabTexts::countText(S::Searching, 0, 2), "Searching\u2026 0 events, 2 tasks");
     EXPECT_EQ(LWCalendarTabTexts::countText(S::Found, 4, 0), "Found 4 events, 0 tasks");
     EXPECT_EQ(LWCalendarTabTexts::listCountText(S::None, 5, true, false), "5 events");
     EXPECT_EQ(LWCalendarTabTexts::listCountText(S::None, 5, false, true), "5 tasks");
