@@ -125,8 +125,6 @@ private:
     // The stored series an occurrence copy belongs to; null for others.
     std::shared_ptr<QKCalendarActivity> storedSeries() const;
     QKRecordList childrenOfClass(const QStringList& classNames) const;
-    // The series whose detached occurrences are these.
-    platform::RecurrenceSeries seriesWith(const QList<std::shared_ptr<QKCalendarActivity>>& detached) const;
     // What the occurrences of one series share, worked out once for all of them.
     struct OccurrenceShape {
         bool task = false;
@@ -135,6 +133,12 @@ private:
         bool zoned = false; // the stored start has a time zone, which occurrences keep
         QTimeZone zone;
     };
+    // The series whose detached occurrences are these; `shape` (when given) gets
+    // its occurrences' shape from the same values.
+    platform::RecurrenceSeries seriesWith(
+        const QList<std::shared_ptr<QKCalendarActivity>>& detached, OccurrenceShape* shape = nullptr) const;
+    // The zone, given the span start already read.
+    platform::CalendarTimeZone timeZoneWithStart(const QDateTime& knownStart) const;
     OccurrenceShape occurrenceShape() const;
     std::shared_ptr<QKCalendarActivity> makeOccurrence(
         const QDateTime& start, const platform::RecurrenceExpander& expander) const;

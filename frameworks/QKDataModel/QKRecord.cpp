@@ -221,20 +221,21 @@ QKRecordRef QKRecord::copy() const
     return copy;
 }
 
-QKRecordRef QKRecord::copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const
+QKRecordRef QKRecord::copyWithValues(QList<std::pair<QString, QVariant>> values) const
 {
     QKRecordRef made = copy();
     // The values stay shared with this record: the copy keeps only those set.
-    made->_ownValues.reserve(made->_ownValues.size() + qsizetype(values.size()));
-    for (const std::pair<QString, QVariant>& entry : values) {
+    made->_ownValues.reserve(made->_ownValues.size() + values.size());
+    for (std::pair<QString, QVariant>& entry : values) {
         const QString& property = entry.first;
-        const QVariant own = !entry.second.isValid() || entry.second.isNull() ? QVariant() : entry.second;
+        if (!entry.second.isValid() || entry.second.isNull())
+            entry.second = QVariant();
         const auto kept = std::find_if(made->_ownValues.begin(), made->_ownValues.end(),
             [&property](const std::pair<QString, QVariant>& held) { return held.first == property; });
         if (kept != made->_ownValues.end())
-            kept->second = own;
+            kept->second = std::move(entry.second);
         else
-            made->_ownValues.append({ property, own });
+            made->_ownValues.append(std::move(entry));
     }
     return made;
 }

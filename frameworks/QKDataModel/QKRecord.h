@@ -72,7 +72,7 @@ protected:
     void forgetChanges(const QStringList& properties);
     // A copy with some values set (an invalid one removes its property) without
     // marking them changed; the values are copied once, however many are set.
-    QKRecordRef copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const;
+    QKRecordRef copyWithValues(QList<std::pair<QString, QVariant>> values) const;
 
 private:
     friend class QKLibrary;
