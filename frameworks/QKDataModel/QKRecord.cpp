@@ -224,18 +224,36 @@ QKRecordRef QKRecord::copy() const
 QKRecordRef QKRecord::copyWithValues(QList<std::pair<QString, QVariant>> values) const
 {
     QKRecordRef made = copy();
-    // The values stay shared with this record: the copy keeps only those set.
-    made->_ownValues.reserve(made->_ownValues.size() + values.size());
-    for (std::pair<QString, QVariant>& entry : values) {
-        const QString& property = entry.first;
+    // The values stay shared with this record: the copy keeps only those set. A copy
+    // of a record without own values takes the list itself.
+    QList<std::pair<QString, QVariant>>& own = made->_ownValues;
+    qsizetype next = 0;
+    if (own.isEmpty()) {
+        own.swap(values);
+        values.clear();
+    }
+    const auto take = [&own](qsizetype before, std::pair<QString, QVariant>&& entry) {
         if (!entry.second.isValid() || entry.second.isNull())
             entry.second = QVariant();
-        const auto kept = std::find_if(made->_ownValues.begin(), made->_ownValues.end(),
+        const QString& property = entry.first;
+        const auto end = own.begin() + before;
+        const auto kept = std::find_if(own.begin(), end,
             [&property](const std::pair<QString, QVariant>& held) { return held.first == property; });
-        if (kept != made->_ownValues.end())
-            kept->second = std::move(entry.second);
+        if (kept == end)
+            return false;
+        kept->second = std::move(entry.second);
+        return true;
+    };
+    // Values taken with the list: a later one of a name replaces the earlier.
+    while (next < own.size()) {
+        if (take(next, std::move(own[next])))
+            own.removeAt(next);
         else
-            made->_ownValues.append(std::move(entry));
+            ++next;
+    }
+    for (std::pair<QString, QVariant>& entry : values) {
+        if (!take(own.size(), std::move(entry)))
+            own.append(std::move(entry));
     }
     return made;
 }
