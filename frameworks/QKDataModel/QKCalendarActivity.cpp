@@ -243,8 +243,16 @@ void QKCalendarActivity::addDetachedOccurrence(const std::shared_ptr<QKCalendarA
 
 QList<std::shared_ptr<QKCalendarActivity>> QKCalendarActivity::detachedOccurrences() const
 {
+    return detachedAmong(children());
+}
+
+QList<std::shared_ptr<QKCalendarActivity>> QKCalendarActivity::detachedAmong(
+    const QKRecordList& children) const
+{
     QList<std::shared_ptr<QKCalendarActivity>> result;
-    for (const QKRecordRef& child : childrenOfClass({ className() })) {
+    for (const QKRecordRef& child : children) {
+        if (child->className() != className())
+            continue;
         auto activity = qkRecordCast<QKCalendarActivity>(child);
         if (activity && activity->isDetachedOccurrence())
             result.append(activity);
@@ -529,13 +537,15 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(const QDa
 }
 
 QKRecordList QKCalendarActivity::occurrencesBetween(const QDateTime& a, const QDateTime& b,
-    platform::RecurrenceBudget* budget, QKOccurrenceTimes* times) const
+    platform::RecurrenceBudget* budget, QKOccurrenceTimes* times, const QKRecordList* storedChildren) const
 {
     QKRecordList result;
     if (const auto stored = storedSeries())
-        return stored->occurrencesBetween(a, b, budget, times);
+        return stored->occurrencesBetween(a, b, budget, times, storedChildren);
     QKOccurrenceTimes ownTimes;
-    const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
+    const QList<std::shared_ptr<QKCalendarActivity>> detached = storedChildren && library()
+        ? detachedAmong(childrenWithStored(*storedChildren))
+        : detachedOccurrences();
     OccurrenceShape shape;
     platform::RecurrenceExpander expander(seriesWith(detached, &shape));
     expander.setBudget(budget);

@@ -132,7 +132,12 @@ QKRecordRef QKRecord::owner() const
 
 QKRecordList QKRecord::children() const
 {
-    QKRecordList result = _library ? _library->recordsOwnedBy(_uniqueId) : QKRecordList();
+    return childrenWithStored(_library ? _library->recordsOwnedBy(_uniqueId) : QKRecordList());
+}
+
+QKRecordList QKRecord::childrenWithStored(QKRecordList read) const
+{
+    QKRecordList result = std::move(read);
     if (result.isEmpty())
         return _newChildren;
     QSet<const QKRecord*> stored;

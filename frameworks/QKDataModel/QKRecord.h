@@ -45,6 +45,8 @@ public:
     QKRecordRef owner() const;
     // Stored and unsaved records owned by this one.
     QKRecordList children() const;
+    // The same from its stored children read already (in the library's order).
+    QKRecordList childrenWithStored(QKRecordList stored) const;
     // Children given before the record is saved (alarms, attendees, ...).
     void addChild(const QKRecordRef& child);
     void removeChild(const QKRecordRef& child);
