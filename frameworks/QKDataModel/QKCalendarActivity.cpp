@@ -120,13 +120,18 @@ std::shared_ptr<QKDMCalendar> QKCalendarActivity::calendar() const
 
 platform::CalendarTimeZone QKCalendarActivity::timeZone() const
 {
+    return timeZoneWithStart(QDateTime());
+}
+
+platform::CalendarTimeZone QKCalendarActivity::timeZoneWithStart(const QDateTime& knownStart) const
+{
     const QString tzid = valueForProperty(QKCalendarTimeZoneProperty).toString();
     const QString definition = valueForProperty(QKCalendarTimeZoneDefinitionProperty).toString();
     if (!definition.isEmpty())
         return platform::CalendarTimeZone::fromDefinition(tzid, definition);
     if (!tzid.isEmpty())
         return platform::CalendarTimeZone::systemZone(tzid);
-    const QDateTime start = spanStart();
+    const QDateTime start = knownStart.isValid() ? knownStart : spanStart();
     if (start.timeSpec() == Qt::TimeZone) {
         // The shared zone of that name, with its offsets read once.
         const platform::CalendarTimeZone named
@@ -238,8 +243,16 @@ void QKCalendarActivity::addDetachedOccurrence(const std::shared_ptr<QKCalendarA
 
 QList<std::shared_ptr<QKCalendarActivity>> QKCalendarActivity::detachedOccurrences() const
 {
+    return detachedAmong(children());
+}
+
+QList<std::shared_ptr<QKCalendarActivity>> QKCalendarActivity::detachedAmong(
+    const QKRecordList& children) const
+{
     QList<std::shared_ptr<QKCalendarActivity>> result;
-    for (const QKRecordRef& child : childrenOfClass({ className() })) {
+    for (const QKRecordRef& child : children) {
+        if (child->className() != className())
+            continue;
         auto activity = qkRecordCast<QKCalendarActivity>(child);
         if (activity && activity->isDetachedOccurrence())
             result.append(activity);
@@ -404,17 +417,23 @@ platform::RecurrenceSeries QKCalendarActivity::series() const
 }
 
 platform::RecurrenceSeries QKCalendarActivity::seriesWith(
-    const QList<std::shared_ptr<QKCalendarActivity>>& detached) const
+    const QList<std::shared_ptr<QKCalendarActivity>>& detached, OccurrenceShape* shape) const
 {
+    // Each value is looked up once: spanStart() and spanEnd() from the same reads.
+    const bool task = isTask(*this);
+    const QDateTime startValue = startDate();
+    const QDateTime due = task ? dueDate() : QDateTime();
+    const QDateTime start = startValue.isValid() || !task ? startValue : due;
+    const QDateTime endValue = task ? due : endDate();
+    const QDateTime end = endValue.isValid() && endValue >= start ? endValue : start;
     platform::RecurrenceSeries series;
     series.isAllDay = isAllDay();
-    const QDateTime start = spanStart();
-    const QDateTime end = spanEnd();
     if (series.isAllDay) {
         series.start = QDateTime(start.date(), QTime(0, 0), Qt::LocalTime);
         series.durationSeconds = qint64(start.date().daysTo(end.date())) * 86400;
     } else {
-        series.zone = start.timeSpec() == Qt::LocalTime ? platform::CalendarTimeZone() : timeZone();
+        series.zone
+            = start.timeSpec() == Qt::LocalTime ? platform::CalendarTimeZone() : timeZoneWithStart(start);
         series.start = start;
         series.startWallClock = valueForProperty(QKCalendarStartWallClockProperty).toDateTime();
         series.durationSeconds = series.zone.isValid()
@@ -427,6 +446,13 @@ platform::RecurrenceSeries QKCalendarActivity::seriesWith(
     series.exceptionDays = exceptionDays();
     for (const auto& occurrence : detached)
         series.exceptionDates.append(occurrence->originalDate());
+    if (shape) {
+        shape->task = task;
+        shape->allDay = series.isAllDay;
+        shape->hasStart = startValue.isValid();
+        shape->zoned = start.timeSpec() == Qt::TimeZone;
+        shape->zone = shape->zoned ? start.timeZone() : QTimeZone();
+    }
     return series;
 }
 
@@ -485,19 +511,23 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(const QDa
         localStart = shape.zoned ? start.toTimeZone(shape.zone) : start;
         end = expander.endOf(localStart);
     }
-    QKRecordRef occurrence;
+    // Built in place and moved into the copy: each time is put in a value once.
+    const QVariant startValue(localStart);
+    QList<std::pair<QString, QVariant>> values;
+    values.reserve(4);
     if (!shape.task) {
-        occurrence = copyWithValues(
-            { { QKCalendarStartDateProperty, localStart }, { QKCalendarStartWallClockProperty, QVariant() },
-                { QKCalendarEndDateProperty, end }, { occurrenceStartKey, localStart } });
+        values.emplaceBack(QKCalendarStartDateProperty, startValue);
+        values.emplaceBack(QKCalendarStartWallClockProperty, QVariant());
+        values.emplaceBack(QKCalendarEndDateProperty, QVariant(end));
     } else if (!shape.hasStart) {
-        occurrence = copyWithValues(
-            { { QKCalendarDueDateProperty, localStart }, { occurrenceStartKey, localStart } });
+        values.emplaceBack(QKCalendarDueDateProperty, startValue);
     } else {
-        occurrence = copyWithValues(
-            { { QKCalendarStartDateProperty, localStart }, { QKCalendarStartWallClockProperty, QVariant() },
-                { QKCalendarDueDateProperty, end }, { occurrenceStartKey, localStart } });
+        values.emplaceBack(QKCalendarStartDateProperty, startValue);
+        values.emplaceBack(QKCalendarStartWallClockProperty, QVariant());
+        values.emplaceBack(QKCalendarDueDateProperty, QVariant(end));
     }
+    values.emplaceBack(occurrenceStartKey, startValue);
+    const QKRecordRef occurrence = copyWithValues(std::move(values));
     static const QStringList occurrenceValues { QKCalendarStartDateProperty, QKCalendarStartWallClockProperty,
         QKCalendarEndDateProperty, QKCalendarDueDateProperty, occurrenceStartKey };
     // A copy of this record: of its class.
@@ -507,16 +537,18 @@ std::shared_ptr<QKCalendarActivity> QKCalendarActivity::makeOccurrence(const QDa
 }
 
 QKRecordList QKCalendarActivity::occurrencesBetween(const QDateTime& a, const QDateTime& b,
-    platform::RecurrenceBudget* budget, QKOccurrenceTimes* times) const
+    platform::RecurrenceBudget* budget, QKOccurrenceTimes* times, const QKRecordList* storedChildren) const
 {
     QKRecordList result;
     if (const auto stored = storedSeries())
-        return stored->occurrencesBetween(a, b, budget, times);
+        return stored->occurrencesBetween(a, b, budget, times, storedChildren);
     QKOccurrenceTimes ownTimes;
-    const QList<std::shared_ptr<QKCalendarActivity>> detached = detachedOccurrences();
-    platform::RecurrenceExpander expander(seriesWith(detached));
+    const QList<std::shared_ptr<QKCalendarActivity>> detached = storedChildren && library()
+        ? detachedAmong(childrenWithStored(*storedChildren))
+        : detachedOccurrences();
+    OccurrenceShape shape;
+    platform::RecurrenceExpander expander(seriesWith(detached, &shape));
     expander.setBudget(budget);
-    const OccurrenceShape shape = occurrenceShape();
     const QList<QDateTime> starts = expander.between(a, b);
     result.reserve(starts.size() + detached.size());
     for (const QDateTime& start : starts)

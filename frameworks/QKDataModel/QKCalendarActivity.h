@@ -102,8 +102,10 @@ public:
     QList<QDateTime> occurrenceStartsBetween(const QDateTime& a, const QDateTime& b) const;
     // A budget shared by the activities of one query bounds the work of all;
     // times shared by them are made once for all.
+    // `storedChildren`, when given, are its stored children read already.
     QKRecordList occurrencesBetween(const QDateTime& a, const QDateTime& b,
-        platform::RecurrenceBudget* budget = nullptr, QKOccurrenceTimes* times = nullptr) const;
+        platform::RecurrenceBudget* budget = nullptr, QKOccurrenceTimes* times = nullptr,
+        const QKRecordList* storedChildren = nullptr) const;
     // The occurrence of the series that starts then.
     std::shared_ptr<QKCalendarActivity> occurrenceAt(const QDateTime& start) const;
     // The end of the last occurrence; invalid for a series without an end
@@ -125,8 +127,7 @@ private:
     // The stored series an occurrence copy belongs to; null for others.
     std::shared_ptr<QKCalendarActivity> storedSeries() const;
     QKRecordList childrenOfClass(const QStringList& classNames) const;
-    // The series whose detached occurrences are these.
-    platform::RecurrenceSeries seriesWith(const QList<std::shared_ptr<QKCalendarActivity>>& detached) const;
+    QList<std::shared_ptr<QKCalendarActivity>> detachedAmong(const QKRecordList& children) const;
     // What the occurrences of one series share, worked out once for all of them.
     struct OccurrenceShape {
         bool task = false;
@@ -135,6 +136,12 @@ private:
         bool zoned = false; // the stored start has a time zone, which occurrences keep
         QTimeZone zone;
     };
+    // The series whose detached occurrences are these; `shape` (when given) gets
+    // its occurrences' shape from the same values.
+    platform::RecurrenceSeries seriesWith(
+        const QList<std::shared_ptr<QKCalendarActivity>>& detached, OccurrenceShape* shape = nullptr) const;
+    // The zone, given the span start already read.
+    platform::CalendarTimeZone timeZoneWithStart(const QDateTime& knownStart) const;
     OccurrenceShape occurrenceShape() const;
     std::shared_ptr<QKCalendarActivity> makeOccurrence(
         const QDateTime& start, const platform::RecurrenceExpander& expander) const;

@@ -52,9 +52,12 @@ QList<QKOccurrenceCache::Part> occurringParts(
         if (!activity || activity->isDetachedOccurrence() || library.isRemovalStaged(record))
             continue;
         const QString seriesKey = qkRecordKey(record->uniqueId());
+        // What it owns was read above: its detached occurrences come from there.
+        const QKRecordList ownedOfSeries = ownedBySeries.value(seriesKey);
         QKOccurrenceCache::Part part { seriesKey,
-            occurrencesNotRemoved(library, activity->occurrencesBetween(start, end, &budget, &times)),
-            ownedBySeries.value(seriesKey) };
+            occurrencesNotRemoved(
+                library, activity->occurrencesBetween(start, end, &budget, &times, &ownedOfSeries)),
+            ownedOfSeries };
         part.held.append(record);
         parts.append(std::move(part));
     }

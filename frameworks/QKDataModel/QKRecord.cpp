@@ -132,7 +132,12 @@ QKRecordRef QKRecord::owner() const
 
 QKRecordList QKRecord::children() const
 {
-    QKRecordList result = _library ? _library->recordsOwnedBy(_uniqueId) : QKRecordList();
+    return childrenWithStored(_library ? _library->recordsOwnedBy(_uniqueId) : QKRecordList());
+}
+
+QKRecordList QKRecord::childrenWithStored(QKRecordList read) const
+{
+    QKRecordList result = std::move(read);
     if (result.isEmpty())
         return _newChildren;
     QSet<const QKRecord*> stored;
@@ -221,20 +226,39 @@ QKRecordRef QKRecord::copy() const
     return copy;
 }
 
-QKRecordRef QKRecord::copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const
+QKRecordRef QKRecord::copyWithValues(QList<std::pair<QString, QVariant>> values) const
 {
     QKRecordRef made = copy();
-    // The values stay shared with this record: the copy keeps only those set.
-    made->_ownValues.reserve(made->_ownValues.size() + qsizetype(values.size()));
-    for (const std::pair<QString, QVariant>& entry : values) {
+    // The values stay shared with this record: the copy keeps only those set. A copy
+    // of a record without own values takes the list itself.
+    QList<std::pair<QString, QVariant>>& own = made->_ownValues;
+    qsizetype next = 0;
+    if (own.isEmpty()) {
+        own.swap(values);
+        values.clear();
+    }
+    const auto take = [&own](qsizetype before, std::pair<QString, QVariant>&& entry) {
+        if (!entry.second.isValid() || entry.second.isNull())
+            entry.second = QVariant();
         const QString& property = entry.first;
-        const QVariant own = !entry.second.isValid() || entry.second.isNull() ? QVariant() : entry.second;
-        const auto kept = std::find_if(made->_ownValues.begin(), made->_ownValues.end(),
+        const auto end = own.begin() + before;
+        const auto kept = std::find_if(own.begin(), end,
             [&property](const std::pair<QString, QVariant>& held) { return held.first == property; });
-        if (kept != made->_ownValues.end())
-            kept->second = own;
+        if (kept == end)
+            return false;
+        kept->second = std::move(entry.second);
+        return true;
+    };
+    // Values taken with the list: a later one of a name replaces the earlier.
+    while (next < own.size()) {
+        if (take(next, std::move(own[next])))
+            own.removeAt(next);
         else
-            made->_ownValues.append({ property, own });
+            ++next;
+    }
+    for (std::pair<QString, QVariant>& entry : values) {
+        if (!take(own.size(), std::move(entry)))
+            own.append(std::move(entry));
     }
     return made;
 }

@@ -45,6 +45,8 @@ public:
     QKRecordRef owner() const;
     // Stored and unsaved records owned by this one.
     QKRecordList children() const;
+    // The same from its stored children read already (in the library's order).
+    QKRecordList childrenWithStored(QKRecordList stored) const;
     // Children given before the record is saved (alarms, attendees, ...).
     void addChild(const QKRecordRef& child);
     void removeChild(const QKRecordRef& child);
@@ -72,7 +74,7 @@ protected:
     void forgetChanges(const QStringList& properties);
     // A copy with some values set (an invalid one removes its property) without
     // marking them changed; the values are copied once, however many are set.
-    QKRecordRef copyWithValues(std::initializer_list<std::pair<QString, QVariant>> values) const;
+    QKRecordRef copyWithValues(QList<std::pair<QString, QVariant>> values) const;
 
 private:
     friend class QKLibrary;
