@@ -7,19 +7,14 @@
 #include <QTextLayout>
 
 QKImageTextCell::QKImageTextCell(QObject* parent)
-    : QStyledItemDelegate(parent)
+    : platform::BackgroundCell(parent)
 {
 }
 
 void QKImageTextCell::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QStyleOptionViewItem plain = option;
-    initStyleOption(&plain, index);
-    plain.text.clear();
-    plain.icon = QIcon();
-    plain.features &= ~QStyleOptionViewItem::HasDecoration;
-    QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+    paintBackground(painter, option, index);
 
     const QRect cell = option.rect;
     int textLeft = cell.left() + gap;

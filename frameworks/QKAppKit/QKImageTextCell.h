@@ -3,9 +3,9 @@
 // draws that part of the text in bold.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "platform/appkit/BackgroundCell.h"
 
-class QKImageTextCell : public QStyledItemDelegate {
+class QKImageTextCell : public platform::BackgroundCell {
 public:
     explicit QKImageTextCell(QObject* parent = nullptr);
 
