@@ -27,6 +27,13 @@ void LWOrganizerWinController::registerTabCommands()
         = [this] { return qobject_cast<LWContactViewController*>(selectedViewController()); };
     const auto calendarTab
         = [this] { return qobject_cast<LWCalendarViewController*>(selectedViewController()); };
+    // A command the selected tab carries out itself when it is of the tab's kind.
+    const auto forward = [this](const QString& action, auto tab, auto command) {
+        addAction(action, [tab, command](QObject*) {
+            if (auto* selected = tab())
+                (selected->*command)();
+        });
+    };
     // A new event or task: the calendar tab's own, or one for the edited
     // person; the journal view makes it in the day view.
     for (const bool event : { true, false }) {
@@ -50,14 +57,8 @@ void LWOrganizerWinController::registerTabCommands()
             contacts->newNoteForSelectedContact(item ? int(platform::ValidatedItem(item).tag()) : 0);
         }
     });
-    addAction(QStringLiteral("newIncomingCall:"), [contactsTab](QObject*) {
-        if (LWContactViewController* contacts = contactsTab())
-            contacts->newIncomingCall();
-    });
-    addAction(QStringLiteral("newOutgoingCall:"), [contactsTab](QObject*) {
-        if (LWContactViewController* contacts = contactsTab())
-            contacts->newOutgoingCall();
-    });
+    forward(QStringLiteral("newIncomingCall:"), contactsTab, &LWContactViewController::newIncomingCall);
+    forward(QStringLiteral("newOutgoingCall:"), contactsTab, &LWContactViewController::newOutgoingCall);
     // A new contact or group from a calendar tab turns the tab to contacts.
     addAction(QStringLiteral("addNewContact:"), [this, contactsTab](QObject*) {
         if (!contactsTab())
@@ -71,40 +72,23 @@ void LWOrganizerWinController::registerTabCommands()
         if (LWContactViewController* contacts = contactsTab())
             contacts->addNewGroup();
     });
-    addAction(QStringLiteral("addNewSmartGroup:"), [contactsTab](QObject*) {
-        if (LWContactViewController* contacts = contactsTab())
-            contacts->addNewSmartGroup();
-    });
-    addAction(QStringLiteral("checkForDuplicateRecords:"), [contactsTab](QObject*) {
-        if (LWContactViewController* contacts = contactsTab())
-            contacts->checkForDuplicateContacts();
-    });
-    addAction(QStringLiteral("mergeSelectedContacts:"), [contactsTab](QObject*) {
-        if (LWContactViewController* contacts = contactsTab())
-            contacts->mergeSelectedContacts();
-    });
+    forward(QStringLiteral("addNewSmartGroup:"), contactsTab, &LWContactViewController::addNewSmartGroup);
+    forward(QStringLiteral("checkForDuplicateRecords:"), contactsTab,
+        &LWContactViewController::checkForDuplicateContacts);
+    forward(QStringLiteral("mergeSelectedContacts:"), contactsTab,
+        &LWContactViewController::mergeSelectedContacts);
     addAction(QStringLiteral("exportVData:"), [this, contactsTab, calendarTab](QObject*) {
         if (LWContactViewController* contacts = contactsTab())
             LWOrganizerVExporter::exportSelectedContacts(*contacts, _window);
         else if (LWCalendarViewController* calendar = calendarTab(); calendar && calendar->selectedCalendar())
             LWOrganizerVExporter::exportCalendar(*calendar->selectedCalendar(), _window);
     });
-    addAction(QStringLiteral("showOrHideMiniMonths:"), [calendarTab](QObject*) {
-        if (LWCalendarViewController* calendar = calendarTab())
-            calendar->showOrHideMiniMonths();
-    });
-    addAction(QStringLiteral("showOrHideTaskView:"), [calendarTab](QObject*) {
-        if (LWCalendarViewController* calendar = calendarTab())
-            calendar->showOrHideTaskView();
-    });
-    addAction(QStringLiteral("goToToday:"), [calendarTab](QObject*) {
-        if (LWCalendarViewController* calendar = calendarTab())
-            calendar->goToTodayClicked();
-    });
-    addAction(QStringLiteral("goToDate:"), [calendarTab](QObject*) {
-        if (LWCalendarViewController* calendar = calendarTab())
-            calendar->goToDayClicked();
-    });
+    forward(QStringLiteral("showOrHideMiniMonths:"), calendarTab,
+        &LWCalendarViewController::showOrHideMiniMonths);
+    forward(
+        QStringLiteral("showOrHideTaskView:"), calendarTab, &LWCalendarViewController::showOrHideTaskView);
+    forward(QStringLiteral("goToToday:"), calendarTab, &LWCalendarViewController::goToTodayClicked);
+    forward(QStringLiteral("goToDate:"), calendarTab, &LWCalendarViewController::goToDayClicked);
     // Each tab's own editing: a smart group of the contacts, the calendar's selection.
     addAction(QStringLiteral("edit:"), [contactsTab, calendarTab](QObject*) {
         if (LWContactViewController* contacts = contactsTab())
