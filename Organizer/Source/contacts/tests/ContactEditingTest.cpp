@@ -93,6 +93,17 @@ protected:
         return person;
     }
 
+    // The group's row in a tab's group outline, or null.
+    static platform::OutlineItem groupRow(platform::OutlineView* outline, const QString& uniqueID)
+    {
+        for (int row = 0; row < outline->numberOfRows(); ++row) {
+            const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
+            if (item && item->group && item->group->uniqueId() == uniqueID)
+                return item;
+        }
+        return nullptr;
+    }
+
     QStringList storedNames()
     {
         QStringList names;
@@ -564,21 +575,16 @@ TEST_F(ContactEditing, AContactDroppedOnAGroupRowJoinsItAsTheSamePerson)
     const QKGroupRef group = editing.addGroup("Club", nullptr);
     LWContactViewController tab;
     platform::OutlineView* outline = tab.groupTable();
-    platform::OutlineItem groupRow = nullptr;
-    for (int row = 0; row < outline->numberOfRows(); ++row) {
-        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
-        if (item && item->group && item->group->uniqueId() == group->uniqueId())
-            groupRow = outline->itemAtRow(row);
-    }
-    ASSERT_TRUE(groupRow);
+    const platform::OutlineItem clubRow = groupRow(outline, group->uniqueId());
+    ASSERT_TRUE(clubRow);
     platform::Pasteboard pasteboard;
     pasteboard.declareTypes({ QKPersonPboardType });
     pasteboard.setData(qkPasteboardDataWithRecords({ ada }), QKPersonPboardType);
     const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
     platform::OutlineViewDelegate* delegate = outline->delegate();
-    EXPECT_EQ(delegate->outlineViewValidateDropOnItem(outline, *data, groupRow), platform::DragOperationCopy);
+    EXPECT_EQ(delegate->outlineViewValidateDropOnItem(outline, *data, clubRow), platform::DragOperationCopy);
     EXPECT_EQ(delegate->outlineViewValidateDropOnItem(outline, *data, nullptr), 0) << "between rows";
-    EXPECT_TRUE(delegate->outlineViewAcceptDropOnItem(outline, *data, groupRow));
+    EXPECT_TRUE(delegate->outlineViewAcceptDropOnItem(outline, *data, clubRow));
     EXPECT_EQ(group->members(), QKRecordList { ada });
     EXPECT_EQ(storedNames(), QStringList { "Ada Lovelace" }) << "no copy was added";
     tab.disconnectViewDelegates();
@@ -852,11 +858,9 @@ TEST_F(ContactEditing, RenamingAGroupRowSavesTheName)
     const QKGroupRef group = LWContactGroupEditing(*library).addGroup("Club", nullptr);
     LWContactViewController tab;
     platform::OutlineView* outline = tab.groupTable();
-    for (int row = 0; row < outline->numberOfRows(); ++row) {
-        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
-        if (item && item->group && item->group->uniqueId() == group->uniqueId())
-            outline->dataSource()->setObjectValue(outline, QStringLiteral("Society"), nullptr, item);
-    }
+    const platform::OutlineItem clubRow = groupRow(outline, group->uniqueId());
+    ASSERT_TRUE(clubRow);
+    outline->dataSource()->setObjectValue(outline, QStringLiteral("Society"), nullptr, clubRow);
     EXPECT_EQ(group->name(), "Society");
     EXPECT_FALSE(library->hasStagedChanges());
     tab.disconnectViewDelegates();
@@ -874,14 +878,7 @@ TEST_F(ContactEditing, AGroupDraggedOntoAnotherOrItsLibraryMoves)
     const QKGroupRef cousins = editing.addGroup("Cousins", family);
     LWContactViewController tab;
     platform::OutlineView* outline = tab.groupTable();
-    const auto rowOf = [&](const QString& uniqueID) -> platform::OutlineItem {
-        for (int row = 0; row < outline->numberOfRows(); ++row) {
-            const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
-            if (item && item->group && item->group->uniqueId() == uniqueID)
-                return item;
-        }
-        return nullptr;
-    };
+    const auto rowOf = [outline](const QString& uniqueID) { return groupRow(outline, uniqueID); };
     ASSERT_TRUE(rowOf(family->uniqueId()));
     outline->expandItem(rowOf(family->uniqueId()));
     ASSERT_TRUE(rowOf(cousins->uniqueId()));
@@ -956,14 +953,9 @@ TEST_F(ContactEditing, ARowDraggedFromThePersonTableCarriesItsPersonOntoAGroup)
     const std::unique_ptr<QMimeData> data = pasteboard.copyMimeData();
     EXPECT_FALSE(data->formats().isEmpty());
     platform::OutlineView* outline = tab.groupTable();
-    platform::OutlineItem groupRow = nullptr;
-    for (int row = 0; row < outline->numberOfRows(); ++row) {
-        const auto* item = static_cast<const LWGroupOutlineItem*>(outline->itemAtRow(row));
-        if (item && item->group && item->group->uniqueId() == group->uniqueId())
-            groupRow = outline->itemAtRow(row);
-    }
-    ASSERT_TRUE(groupRow);
-    EXPECT_TRUE(outline->delegate()->outlineViewAcceptDropOnItem(outline, *data, groupRow));
+    const platform::OutlineItem clubRow = groupRow(outline, group->uniqueId());
+    ASSERT_TRUE(clubRow);
+    EXPECT_TRUE(outline->delegate()->outlineViewAcceptDropOnItem(outline, *data, clubRow));
     EXPECT_EQ(group->members(), QKRecordList { ada });
     tab.disconnectViewDelegates();
 }
