@@ -24,6 +24,7 @@
 #include "frameworks/RUDazizodazi/CalendarDate.h"
 #include "platform/appkit/Alert.h"
 #include "platform/appkit/Sheet.h"
+#include "platform/appkit/TextViewInsertion.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -365,7 +366,7 @@ bool LWActivityWindowController::validateUserInterfaceItem(platform::ValidatedIt
 {
     const QString action = item.action();
     if (action == QLatin1String("insertDate:") || action == QLatin1String("insertTime:"))
-        return LWDateTextInserter::isTextView(focusWidget());
+        return platform::isEditableTextView(focusWidget());
     return true;
 }
 

@@ -15,11 +15,6 @@ QString LWDateTextInserter::timeText(const icu::Calendar* calendar, const QDateT
         .stringFromDate(moment);
 }
 
-bool LWDateTextInserter::isTextView(const QWidget* widget)
-{
-    return platform::isEditableTextView(widget);
-}
-
 bool LWDateTextInserter::insertDate(QWidget* textView, const icu::Calendar* calendar, const QDateTime& moment)
 {
     return platform::insertTextIntoView(

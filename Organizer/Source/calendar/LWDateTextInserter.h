@@ -15,9 +15,8 @@ public:
     // calendar: the system the date is named in; none: the user's.
     static QString dateText(const icu::Calendar* calendar, const QDateTime& moment);
     static QString timeText(const icu::Calendar* calendar, const QDateTime& moment);
-    // A plain or rich text view that takes typing.
-    static bool isTextView(const QWidget* widget);
-    // Each does nothing and answers false for a widget that is no text view.
+    // Each does nothing and answers false for a widget that is no editable text
+    // view (`platform::isEditableTextView`).
     static bool insertDate(QWidget* textView, const icu::Calendar* calendar, const QDateTime& moment);
     static bool insertTime(QWidget* textView, const icu::Calendar* calendar, const QDateTime& moment);
 };
