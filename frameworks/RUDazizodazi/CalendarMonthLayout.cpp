@@ -53,15 +53,22 @@ MonthLayout layoutOfMonthForDate(const icu::Calendar& calendar, const QDateTime&
 
 QStringList shortWeekdayNames(const icu::Calendar& calendar)
 {
+    return weekdayNames(calendar, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::ABBREVIATED);
+}
+
+QStringList weekdayNames(const icu::Calendar& calendar, icu::DateFormatSymbols::DtContextType context,
+    icu::DateFormatSymbols::DtWidthType width)
+{
     UErrorCode status = U_ZERO_ERROR;
     const icu::DateFormatSymbols symbols(icu::Locale::getDefault(), calendar.getType(), status);
     int32_t count = 0;
-    const icu::UnicodeString* names = symbols.getShortWeekdays(count);
+    const icu::UnicodeString* names
+        = U_SUCCESS(status) ? symbols.getWeekdays(count, context, width) : nullptr;
     QStringList result;
     const int first = firstWeekday(calendar);
     for (int c = 0; c < 7; ++c) {
         const int weekday = (first - 1 + c) % 7 + 1;
-        if (U_SUCCESS(status) && weekday < count)
+        if (names && weekday < count)
             result.append(
                 QString(reinterpret_cast<const QChar*>(names[weekday].getBuffer()), names[weekday].length()));
         else

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <unicode/calendar.h>
+#include <unicode/dtfmtsym.h>
 
 #include <array>
 
@@ -17,6 +18,9 @@ MonthLayout layoutOfMonthForDate(const icu::Calendar& calendar, const QDateTime&
 
 // Seven short names; entry c names the weekday of column c.
 QStringList shortWeekdayNames(const icu::Calendar& calendar);
+// The same columns in the given form; an empty name where the locale has none.
+QStringList weekdayNames(const icu::Calendar& calendar, icu::DateFormatSymbols::DtContextType context,
+    icu::DateFormatSymbols::DtWidthType width);
 // Weekday numbers 1 (Sunday) to 7 (Saturday).
 int firstWeekday(const icu::Calendar& calendar);
 int lastWeekday(const icu::Calendar& calendar);
