@@ -129,30 +129,26 @@ void PDFContentStream::rect(const QRectF& r, int decimals)
 
 void PDFContentStream::fillColor(const QColor& color)
 {
-    const QColor rgb = color.toRgb();
-    if (rgb.redF() == rgb.greenF() && rgb.greenF() == rgb.blueF()) {
-        number(rgb.redF(), 4);
-        op("g");
-        return;
-    }
-    number(rgb.redF(), 4);
-    number(rgb.greenF(), 4);
-    number(rgb.blueF(), 4);
-    op("rg");
+    colorOperator(color, "g", "rg");
 }
 
 void PDFContentStream::strokeColor(const QColor& color)
 {
+    colorOperator(color, "G", "RG");
+}
+
+void PDFContentStream::colorOperator(const QColor& color, const char* grayOp, const char* rgbOp)
+{
     const QColor rgb = color.toRgb();
     if (rgb.redF() == rgb.greenF() && rgb.greenF() == rgb.blueF()) {
         number(rgb.redF(), 4);
-        op("G");
+        op(grayOp);
         return;
     }
     number(rgb.redF(), 4);
     number(rgb.greenF(), 4);
     number(rgb.blueF(), 4);
-    op("RG");
+    op(rgbOp);
 }
 
 } // namespace platform

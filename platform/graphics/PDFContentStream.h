@@ -40,6 +40,8 @@ public:
 
 private:
     void point(const QPointF& p, int decimals);
+    // A grey in one number with its grey operator, any other colour in three.
+    void colorOperator(const QColor& color, const char* grayOp, const char* rgbOp);
 
     QByteArray _data;
 };
